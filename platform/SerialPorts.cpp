@@ -1,0 +1,82 @@
+#include "platform/SerialPorts.h"
+
+#include <QFile>
+#include <QSerialPortInfo>
+#include <algorithm>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace varnel {
+
+QString SerialDevicePath(const QString& name) {
+    const QString text = name.trimmed();
+    if (text.isEmpty()) return text;
+    if (text.contains(QLatin1Char('/'))) return text;
+    if (text.size() > 3 && text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const int n = text.mid(3).toInt(&ok);
+        if (ok && n >= 1) return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    }
+    return QStringLiteral("/dev/") + text;
+}
+
+QStringList AvailableSerialPorts() {
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) ports << info.systemLocation();
+    std::sort(ports.begin(), ports.end());
+    return ports;
+}
+
+namespace {
+
+// The parity the device is set to now, read without changing anything but the open count.
+std::optional<QSerialPort::Parity> CurrentParity(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    termios tio{};
+    const bool ok = ::tcgetattr(fd, &tio) == 0;
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    if (!(tio.c_cflag & PARENB)) return QSerialPort::NoParity;
+    if (tio.c_cflag & CMSPAR) return (tio.c_cflag & PARODD) ? QSerialPort::MarkParity : QSerialPort::SpaceParity;
+    return (tio.c_cflag & PARODD) ? QSerialPort::OddParity : QSerialPort::EvenParity;
+}
+
+} // namespace
+
+QString OpenSerialPort(QSerialPort& port, const QString& path, const TSerialSettings& settings) {
+    if (port.isOpen()) port.close();
+    if (path.isEmpty()) return QStringLiteral("No serial device given");
+    if (settings.baudRate <= 0) return QStringLiteral("%1: invalid baud rate %2").arg(path).arg(settings.baudRate);
+    if (settings.stopBits == QSerialPort::OneAndHalfStop)
+        return QStringLiteral("%1: 1.5 stop bits are not supported on this system").arg(path);
+
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    if (settings.parity) {
+        parity = *settings.parity;
+    } else if (const auto current = CurrentParity(path)) {
+        parity = *current;
+    }
+
+    // QSerialPort applies these at open on top of raw mode (cfmakeraw, no flow control by default).
+    port.setPortName(path);
+    port.setBaudRate(settings.baudRate);
+    port.setDataBits(settings.dataBits);
+    port.setParity(parity);
+    port.setStopBits(settings.stopBits);
+    port.setFlowControl(settings.flowControl);
+    if (!port.open(QIODevice::ReadWrite)) {
+        const QString reason = port.errorString();
+        port.clearError();
+        return QStringLiteral("%1: %2").arg(path, reason);
+    }
+    // Lines a pseudo-terminal lacks are not an error.
+    port.setDataTerminalReady(settings.dtr);
+    if (settings.flowControl != QSerialPort::HardwareControl) port.setRequestToSend(settings.rts);
+    port.clear(QSerialPort::AllDirections);
+    port.clearError();
+    return QString();
+}
+
+} // namespace varnel

@@ -1,0 +1,49 @@
+# Helpers shared by every subsystem's CMakeLists.
+
+# varnel_add_gtest(NAME <target> SOURCES <files...> LIBS <libs...> [QT] [LOCALES <gtest filter>])
+# One GoogleTest binary registered with CTest. QT: the test main creates a QApplication
+# (offscreen) in a test environment. LOCALES: the tests matching the filter run again under
+# de_DE.UTF-8 and tr_TR.UTF-8, with the process locale taken from the environment.
+function(varnel_add_gtest)
+  if(NOT VARNEL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "QT" "NAME;LOCALES;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${T_NAME} PRIVATE varnel_gtest_main_qt)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE varnel_gtest_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    VARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VARNEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(T_LOCALES)
+    foreach(loc de_DE.UTF-8 tr_TR.UTF-8)
+      add_test(NAME ${T_NAME}.locale.${loc}
+        COMMAND ${T_NAME} --gtest_filter=${T_LOCALES})
+      set_tests_properties(${T_NAME}.locale.${loc} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${loc};LANG=${loc};VARNEL_EXPECT_LOCALE=${loc}")
+    endforeach()
+  endif()
+endfunction()
+
+# varnel_add_benchmark(NAME <target> SOURCES <files...> LIBS <libs...>)
+# A benchmark program under bench/; built only with VARNEL_BENCH in a Release build.
+function(varnel_add_benchmark)
+  if(NOT VARNEL_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()

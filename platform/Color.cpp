@@ -1,0 +1,31 @@
+#include "platform/Color.h"
+
+namespace varnel {
+
+TColor ColorToRGB(TColor color) {
+    if ((static_cast<std::uint32_t>(color) & 0xFF000000u) != 0xFF000000u) return color;
+    switch (color & 0xFF) {
+    case 0x05: return clWhite;            // window
+    case 0x08: return clBlack;            // window text
+    case 0x0D: return RGB(0, 120, 215);   // highlight
+    case 0x0E: return clWhite;            // highlight text
+    case 0x0F: return RGB(240, 240, 240); // button face
+    case 0x10: return RGB(160, 160, 160); // button shadow
+    case 0x12: return clBlack;            // button text
+    default: return RGB(240, 240, 240);
+    }
+}
+
+QColor ToQColor(TColor color) {
+    if (color == clNone) return QColor(Qt::transparent);
+    if (color == clDefault) return QColor(Qt::black);
+    TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor FromQColor(const QColor& color) {
+    if (color.alpha() == 0) return clNone;
+    return RGB(color.red(), color.green(), color.blue());
+}
+
+} // namespace varnel

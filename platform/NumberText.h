@@ -1,0 +1,56 @@
+// Number texts independent of the process locale: the run-time library's "general" and "fixed"
+// forms for writing, the C scanner's "%Lf"/"%lf" grammar for reading, and the text-to-number
+// conversions that raise EConvertError.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QString;
+
+namespace varnel {
+
+enum class TFloatFormat { ffGeneral, ffExponent, ffFixed };
+
+// General form: the shortest text of at most 15 significant digits, no trailing zeros, no decimal
+// point for whole numbers, exponent form ("1E-6", "1.5E20") below 0.00001 or above 15 integer
+// digits. No minus sign when every printed digit is zero; "NAN", "INF", "-INF".
+std::string FloatToStr(long double value);
+
+// The run-time library's FloatToStrF. precision is capped at 18 significant digits (extended).
+//  ffGeneral: as FloatToStr with `precision` digits; `digits` is the minimum exponent width.
+//  ffExponent: "d.dddE+dd" with `precision` significant digits and at least `digits` exponent digits.
+//  ffFixed: `digits` decimals (0..18), at least one digit before the point; values with more than
+//  `precision` integer digits are written in exponent form.
+std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
+
+// Fixed form with precision 20, as the geodetic texts write it: `digits` decimals, 18 significant
+// digits at most (the digits beyond are written as zeros).
+inline std::string FloatToStrFixed(long double value, int digits) {
+    return FloatToStrF(value, TFloatFormat::ffFixed, 20, digits);
+}
+
+// Reads up to `count` numbers from the start of `text` as sscanf with "%Lf%Lf..." would: each
+// conversion skips white space, then takes the longest number prefix (decimal or hexadecimal,
+// "inf", "nan"); reading stops at the first conversion that fails. Returns how many were read.
+// With finiteOnly, a non-finite number counts as a failed conversion.
+int ScanLongDoubles(std::string_view text, long double* out, int count, bool finiteOnly = false);
+
+// The same with "%lf": each number is read as a 64-bit double.
+int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly = false);
+
+// Text-to-number conversions of the class library. Blanks around the number are ignored; '.' is
+// the decimal separator whatever the locale. A text that is not a number throws EConvertError
+// ("'abc' is not a valid floating point value" / "'abc' is not a valid integer value").
+long double StrToFloat(std::string_view text);
+long double StrToFloat(const QString& text);
+int StrToInt(std::string_view text);
+int StrToInt(const QString& text);
+
+// Non-throwing forms: false (or the default) when the text is not a number.
+bool TryStrToFloat(std::string_view text, long double& value);
+bool TryStrToInt(std::string_view text, int& value);
+long double StrToFloatDef(std::string_view text, long double def);
+int StrToIntDef(std::string_view text, int def);
+
+} // namespace varnel

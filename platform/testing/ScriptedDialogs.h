@@ -1,0 +1,49 @@
+// A dialog seam for tests: records every box and file dialog, answers from a queue, and never
+// blocks. Install it for a test's lifetime; it uninstalls itself.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace varnel {
+
+class TScriptedDialogs : public TDialogSeam {
+public:
+    struct Shown {
+        QString kind; // "MessageDlg", "MessageBox", "ShowMessage", "Open", "Save", "Directory", "Document", ...
+        QString text;
+        QString caption;
+        unsigned flags = 0; // buttons or MB_ flags
+    };
+
+    TScriptedDialogs() { SetDialogs(this); }
+    ~TScriptedDialogs() override { SetDialogs(nullptr); }
+
+    // Answers taken in order by MessageDlg/MessageBox (an mr.../ID... value) and by the file dialogs
+    // (a path). With no answer queued: OK for a box that has OK, else No; an empty path.
+    QList<int> answers;
+    QStringList paths;
+    QList<Shown> shown;
+    QStringList started; // programs started, "program arg1 arg2"
+
+    // Texts of the boxes shown, in order.
+    QStringList Texts() const;
+
+    int MessageDlg(QWidget* parent, const QString& text, TMsgDlgType type, unsigned buttons) override;
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override;
+    void ShowMessage(QWidget* parent, const QString& text) override;
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+    QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+    bool OpenDocument(const QString& pathOrUrl) override;
+    bool ShowInFileManager(const QString& path) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+
+private:
+    QString NextPath();
+};
+
+} // namespace varnel

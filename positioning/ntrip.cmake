@@ -1,0 +1,19 @@
+# NTRIP client, its settings and RTCM report windows, and the correction output port.
+find_package(Qt6Keychain REQUIRED)
+
+add_library(varnel_ntrip STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/VarnelNTRIPClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Rtcm3.cpp
+)
+target_include_directories(varnel_ntrip PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(varnel_ntrip PUBLIC varnel_positioning varnel_survey_core varnel_platform
+  Qt6::Widgets Qt6::SerialPort Qt6Keychain::Qt6Keychain)
+
+if(VARNEL_TESTS)
+  varnel_add_gtest(NAME ntrip_tests QT
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/tests/NtripTextsTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/Rtcm3Test.cpp
+    LIBS varnel_ntrip
+    LOCALES "NtripTexts*:Rtcm3*:RtcmReport*")
+endif()

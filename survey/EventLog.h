@@ -1,0 +1,15 @@
+// Appending records to the day's event log.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace varnel {
+
+// Appends one line (ANSI bytes, no line break inside) to a text file, ending it with CR LF. When the
+// file does not end with a line break (a record written without one), a CR LF is written first so the
+// line stands on its own. The file is never read whole or rewritten. Returns false when the file cannot
+// be opened or written.
+bool AppendLogLine(const QString& fileName, const QByteArray& line);
+
+} // namespace varnel

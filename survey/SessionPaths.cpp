@@ -1,0 +1,55 @@
+#include "survey/SessionPaths.h"
+
+#include <QDir>
+#include <optional>
+
+namespace varnel {
+
+QString DateString(const QDate& date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString TodayString() { return DateString(QDate::currentDate()); }
+
+QString SurveyRoot() { return QDir::homePath() + QStringLiteral("/VQZ/"); }
+
+SessionPaths SessionPaths::Build(const QDate& date, const QString& root) {
+    QString base = root;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QString day = DateString(date);
+    SessionPaths p;
+    p.SessionDate = day;
+    p.DayFolder = base + day + QLatin1Char('/');
+    p.DrawingFolder = p.DayFolder + QStringLiteral("VQZ/");
+    p.LogFolder = p.DayFolder + QStringLiteral("LOG/");
+    p.XyzFolder = p.DayFolder + QStringLiteral("XYZ/");
+    p.SvpFolder = p.DayFolder + QStringLiteral("SVP/");
+    p.CoordinatesLogPath = p.LogFolder + day + QStringLiteral(" Coordinates.csv");
+    return p;
+}
+
+namespace {
+std::optional<SessionPaths>& Slot() {
+    static std::optional<SessionPaths> paths;
+    return paths;
+}
+} // namespace
+
+const SessionPaths& CurrentSessionPaths() {
+    auto& slot = Slot();
+    if (!slot)
+        slot = SessionPaths::Build(QDate::currentDate());
+    return *slot;
+}
+
+void SetSessionPaths(const SessionPaths& paths) { Slot() = paths; }
+
+QString EventLogPath(const SessionPaths& paths, const QDate& date) {
+    return paths.LogFolder + DateString(date) + QStringLiteral(" Events.log");
+}
+
+} // namespace varnel

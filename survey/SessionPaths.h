@@ -1,0 +1,42 @@
+// The survey day-folder paths under the survey root ($HOME/VQZ/), fixed once at program start.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace varnel {
+
+// The current local date as "YYYY-MM-DD".
+QString TodayString();
+// A date as "YYYY-MM-DD".
+QString DateString(const QDate& date);
+
+// The survey root: the home folder + "/VQZ/".
+QString SurveyRoot();
+
+// Folders of one survey day, each ending with '/'. Built from the start date and never changed, so a
+// program that runs past midnight keeps writing into the start day's folders. Files inside them are
+// named with the date of writing, except the coordinates log, which keeps the start date.
+struct SessionPaths {
+    QString DayFolder;          // root + date + "/"
+    QString DrawingFolder;      // root + date + "/VQZ/"
+    QString LogFolder;          // root + date + "/LOG/"
+    QString XyzFolder;          // root + date + "/XYZ/"
+    QString SvpFolder;          // root + date + "/SVP/"
+    QString SessionDate;        // date
+    QString CoordinatesLogPath; // LogFolder + date + " Coordinates.csv"
+
+    // The paths for a start date under a root folder (a missing trailing '/' is added).
+    static SessionPaths Build(const QDate& date, const QString& root = SurveyRoot());
+};
+
+// The program's session paths: built from today's date on first use unless the program (or a test)
+// set them before.
+const SessionPaths& CurrentSessionPaths();
+void SetSessionPaths(const SessionPaths& paths);
+
+// The day's event log in the session's LOG folder, named with the date of writing:
+// LogFolder + date + " Events.log".
+QString EventLogPath(const SessionPaths& paths, const QDate& date);
+
+} // namespace varnel

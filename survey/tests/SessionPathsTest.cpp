@@ -1,0 +1,68 @@
+#include "survey/EventLog.h"
+#include "survey/SessionPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace varnel;
+
+TEST(SessionPaths, FoldersOfTheStartDateUnderTheRoot) {
+    const SessionPaths p = SessionPaths::Build(QDate(2024, 1, 5), QStringLiteral("/srv/VQZ"));
+    EXPECT_EQ(p.SessionDate, "2024-01-05");
+    EXPECT_EQ(p.DayFolder, "/srv/VQZ/2024-01-05/");
+    EXPECT_EQ(p.DrawingFolder, "/srv/VQZ/2024-01-05/VQZ/");
+    EXPECT_EQ(p.LogFolder, "/srv/VQZ/2024-01-05/LOG/");
+    EXPECT_EQ(p.XyzFolder, "/srv/VQZ/2024-01-05/XYZ/");
+    EXPECT_EQ(p.SvpFolder, "/srv/VQZ/2024-01-05/SVP/");
+    EXPECT_EQ(p.CoordinatesLogPath, "/srv/VQZ/2024-01-05/LOG/2024-01-05 Coordinates.csv");
+}
+
+TEST(SessionPaths, DefaultRootIsVqzInTheHomeFolder) {
+    const SessionPaths p = SessionPaths::Build(QDate(2024, 12, 31));
+    EXPECT_EQ(p.DayFolder, QDir::homePath() + "/VQZ/2024-12-31/");
+}
+
+TEST(SessionPaths, PastMidnightTheEventLogKeepsTheStartFolderWithTheWriteDate) {
+    const SessionPaths p = SessionPaths::Build(QDate(2024, 5, 1), QStringLiteral("/r/"));
+    EXPECT_EQ(EventLogPath(p, QDate(2024, 5, 2)), "/r/2024-05-01/LOG/2024-05-02 Events.log");
+}
+
+TEST(SessionPaths, SetPathsAreTheProgramsPaths) {
+    const SessionPaths p = SessionPaths::Build(QDate(2023, 2, 3), QStringLiteral("/x"));
+    SetSessionPaths(p);
+    EXPECT_EQ(CurrentSessionPaths().LogFolder, "/x/2023-02-03/LOG/");
+}
+
+class AppendLogLineTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("Events.log"); }
+    QByteArray content() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void write(const QByteArray& bytes) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(AppendLogLineTest, EachLineEndsWithCrLf) {
+    ASSERT_TRUE(AppendLogLine(path(), "one"));
+    ASSERT_TRUE(AppendLogLine(path(), "two"));
+    EXPECT_EQ(content(), "one\r\ntwo\r\n");
+}
+
+TEST_F(AppendLogLineTest, ARecordWithoutLineEndIsNotJoinedToTheNewLine) {
+    // Records of the "Auto Event" writer begin with a line feed and end without one.
+    write("\nAuto Event:\t2024-05-01 143512345\tMark");
+    ASSERT_TRUE(AppendLogLine(path(), "Base"));
+    EXPECT_EQ(content(), "\nAuto Event:\t2024-05-01 143512345\tMark\r\nBase\r\n");
+}
+
+TEST_F(AppendLogLineTest, AMissingFolderIsAFailure) {
+    EXPECT_FALSE(AppendLogLine(dir.filePath("missing/Events.log"), "x"));
+}

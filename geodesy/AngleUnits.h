@@ -1,0 +1,28 @@
+// Angle units and degrees-minutes-seconds texts.
+#pragma once
+
+#include <string>
+
+namespace varnel {
+
+// π rounded to double precision and held in extended precision. Every degree/radian conversion of
+// the geodetic routines uses this value, so that conversions there and back agree.
+inline constexpr long double kPi = 3.141592653589793;
+
+// Unit "r" or "R": degrees to radians (value × π, then ÷ 180). Unit "d" or "D": radians to degrees
+// (value × 180, then ÷ π). Any other unit text (also "rad"): 0.
+long double ConvertAngleUnit(long double value, const std::string& unit);
+
+// Decimal degrees from a text of degrees, minutes and seconds ("41 30 36" is 41.51), of degrees and
+// minutes, or of degrees alone. The sign is that of the degrees number ("-0 30" is -0.5); minutes
+// and seconds are taken as unsigned. 0 when the text does not begin with a finite number.
+long double ParseDms(const std::string& text);
+
+// Degrees as text: form "DMS"/"dms" gives degrees, minutes and seconds ("-41  30  36.0000"), form
+// "DM"/"dm" degrees and minutes ("41  30.000000"), with two blanks between the parts; the seconds
+// or minutes carry the decimals of the output precisions, and a part that rounds to 60 carries into
+// the next. Angles between -1° and 0 are written with "-0" degrees. Another form gives "". A
+// decimals setting that is not an integer throws EConvertError.
+std::string FormatDms(long double value, const std::string& form);
+
+} // namespace varnel

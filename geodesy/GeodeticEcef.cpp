@@ -1,0 +1,74 @@
+#include "geodesy/GeodeticEcef.h"
+
+#include "geodesy/AngleUnits.h"
+#include "geodesy/OutputPrecisions.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace varnel {
+
+std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
+                           long double f) {
+    const long double e = std::sqrt(f * (2 - f));
+    const long double e2 = e * e;
+    const long double phi = ConvertAngleUnit(latitude, "R");
+    const long double lambda = ConvertAngleUnit(longitude, "R");
+    const long double sinPhi = std::sin(phi);
+    const long double cosPhi = std::cos(phi);
+    const long double n = a / std::sqrt(1 - sinPhi * sinPhi * e2);
+    const long double x = std::cos(lambda) * (cosPhi * (n + height));
+    const long double y = std::sin(lambda) * (cosPhi * (n + height));
+    const long double z = sinPhi * ((1 - e2) * n + height);
+    return FloatToStr(x) + '\t' + FloatToStr(y) + '\t' + FloatToStr(z);
+}
+
+long double EquatorialAngle(long double X, long double Y) {
+    if (X > 0) return std::atan(Y / X);
+    if (X < 0) return Y >= 0 ? std::atan(Y / X) + kPi : std::atan(Y / X) - kPi;
+    if (Y > 0) return kPi / 2;
+    if (Y < 0) return -kPi / 2;
+    return 0;
+}
+
+bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
+                           int maxRounds, GeodeticRadians& out) {
+    const long double e = std::sqrt(f * (2 - f));
+    const long double e2 = e * e;
+    const long double p = std::sqrt(X * X + Y * Y);
+    long double phi = 0;
+    long double previous = 1e-9L;
+    long double h = 0;
+    const long double lambda = EquatorialAngle(X, Y);
+    int rounds = 0;
+    while (std::fabs(phi - previous) > 1e-12L) {
+        if (maxRounds > 0) {
+            if (rounds == maxRounds) break;
+            ++rounds;
+        }
+        previous = phi;
+        const long double sinPrevious = std::sin(previous);
+        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
+        phi = std::atan((Z / p) * 1 / (1 - e2 * n / (n + h)));
+        const long double cosPhi = std::cos(phi);
+        if (!(std::fabs(cosPhi) > 1e-10L)) return false;
+        const long double sinPhi = std::sin(phi);
+        h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
+    }
+    out.latitude = phi;
+    out.longitude = lambda;
+    out.height = h;
+    return true;
+}
+
+std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f) {
+    GeodeticRadians g;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return "";
+    const int degrees = DegreeDecimals();
+    const int distance = DistanceDecimals();
+    return FloatToStrFixed(ConvertAngleUnit(g.latitude, "D"), degrees) + '\t' +
+           FloatToStrFixed(ConvertAngleUnit(g.longitude, "D"), degrees) + '\t' +
+           FloatToStrFixed(g.height, distance);
+}
+
+} // namespace varnel

@@ -1,0 +1,43 @@
+// Geodetic coordinates (latitude, longitude, ellipsoidal height) and earth-centred earth-fixed
+// cartesian coordinates on an ellipsoid of semi-major axis a (metres) and flattening f (not its
+// inverse). Angles in decimal degrees, lengths in metres; computed in extended precision.
+#pragma once
+
+#include <string>
+
+namespace varnel {
+
+// The ECEF-to-geodetic step of a datum pipeline: each program passes its own.
+using EcefToGeodeticFn = std::string (*)(long double X, long double Y, long double Z, long double a,
+                                         long double f);
+
+// "X\tY\tZ" in general form. Checks nothing; f = 0 is a sphere.
+std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
+                           long double f);
+
+// "latitude\tlongitude\theight" in fixed form: the angles with the degrees decimals, the height with
+// the distance decimals of the output precisions (by default 8 and 3). Iterates on the latitude to
+// 1e-12 rad, at most 100 rounds. "" at a degenerate latitude (a point on or next to the polar axis,
+// the origin, or parameters that give no number). A decimals setting that is not an integer throws
+// EConvertError.
+std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f);
+
+// Latitude, longitude (radians) and height (metres) of an ECEF point.
+struct GeodeticRadians {
+    long double latitude = 0;
+    long double longitude = 0;
+    long double height = 0;
+};
+
+// The latitude iteration of EcefToGeodetic, for the routines that format its result their own way:
+// from latitude 0 and height 0, rounds until the latitude changes by at most 1e-12 rad or maxRounds
+// rounds have run (maxRounds ≤ 0: no round limit). False, with `out` unspecified, as soon as
+// |cos latitude| is not above 1e-10 (also when it is not a number).
+bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
+                           int maxRounds, GeodeticRadians& out);
+
+// The angle of (X, Y) in the equatorial plane, radians in (−π, π] with the π of kPi:
+// atan(Y / X) for X > 0, shifted by π for X < 0, ±π/2 on the Y axis, 0 at the origin.
+long double EquatorialAngle(long double X, long double Y);
+
+} // namespace varnel

@@ -1,0 +1,137 @@
+#include "geodesy/TransverseMercator.h"
+
+#include "geodesy/AngleUnits.h"
+#include "geodesy/Helmert.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace varnel {
+namespace {
+
+struct Projection {
+    long double lambda0, phi0, k0, falseEasting, falseNorthing;
+};
+
+// Constants of the ellipsoid, derived anew for every call.
+struct Ellipsoid {
+    long double a, e2, e4, e6, ep2, e1;
+
+    Ellipsoid(long double a_, long double f) : a(a_) {
+        const long double e = std::sqrt((2 - f) * f);
+        e2 = std::pow(e, 2);
+        e4 = std::pow(e, 4);
+        e6 = std::pow(e, 6);
+        const long double ep = std::sqrt(e2 / (1 - e2));
+        ep2 = std::pow(ep, 2);
+        e1 = (1 - std::pow(1 - e2, 0.5L)) / (1 + std::pow(1 - e2, 0.5L));
+    }
+
+    // Meridian arc from the equator to latitude phi (radians).
+    long double MeridianArc(long double phi) const {
+        return a *
+               ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
+                (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
+                (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) - (35 * e6 / 3072) * std::sin(6 * phi));
+    }
+};
+
+// Reads the two point numbers, the five projection numbers and the ellipsoid's a and f.
+bool ReadTexts(const std::string& point, const std::string& projection, const std::string& ellipsoid,
+               long double (&p)[2], Projection& prj, long double (&ell)[2]) {
+    long double n[5];
+    if (ScanLongDoubles(point, p, 2, true) < 2) return false;
+    if (ScanLongDoubles(projection, n, 5, true) < 5) return false;
+    if (ScanLongDoubles(ellipsoid, ell, 2, true) < 2) return false;
+    prj = {ConvertAngleUnit(n[0], "R"), ConvertAngleUnit(n[1], "R"), n[2], n[3], n[4]};
+    return true;
+}
+
+std::string JoinBlank(long double first, long double second) {
+    return FloatToStr(first) + ' ' + FloatToStr(second);
+}
+
+} // namespace
+
+std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
+    long double p[2], ell[2];
+    Projection prj;
+    if (!ReadTexts(point, projection, ellipsoid, p, prj, ell)) return "0";
+    const Ellipsoid el(ell[0], ell[1]);
+    const long double phi = ConvertAngleUnit(p[0], "R");
+    const long double lambda = ConvertAngleUnit(p[1], "R");
+
+    const long double sinPhi = std::sin(phi), cosPhi = std::cos(phi), tanPhi = std::tan(phi);
+    const long double t = tanPhi * tanPhi;
+    const long double c = cosPhi * (cosPhi * el.e2) / (1 - el.e2);
+    const long double a = cosPhi * (lambda - prj.lambda0);
+    const long double n = el.a / std::sqrt(1 - sinPhi * (sinPhi * el.e2));
+    const long double m = el.MeridianArc(phi);
+    const long double m0 = el.MeridianArc(prj.phi0);
+
+    const long double easting =
+        prj.falseEasting + prj.k0 * n *
+                               (a + (1 - t + c) * std::pow(a, 3) / 6 +
+                                (5 - 18 * t + std::pow(t, 2) + 72 * c - 58 * el.ep2) * std::pow(a, 5) / 120);
+    const long double northing =
+        prj.falseNorthing +
+        prj.k0 * (m - m0 +
+                  n * tanPhi *
+                      (std::pow(a, 2) / 2 + (5 - t + 9 * c + 4 * std::pow(c, 2)) * std::pow(a, 4) / 24 +
+                       (61 - 58 * t + std::pow(t, 2) + 600 * c - 330 * el.ep2) * std::pow(a, 6) / 720));
+    return JoinBlank(easting, northing);
+}
+
+std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
+    long double p[2], ell[2];
+    Projection prj;
+    if (!ReadTexts(point, projection, ellipsoid, p, prj, ell)) return "0";
+    const Ellipsoid el(ell[0], ell[1]);
+    const long double e1 = el.e1;
+
+    const long double m = el.MeridianArc(prj.phi0) + (p[1] - prj.falseNorthing) / prj.k0;
+    const long double mu = m / (el.a * (1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256));
+    const long double phi1 = mu + (3 * e1 / 2 - 27 * std::pow(e1, 3) / 32) * std::sin(2 * mu) +
+                             (21 * std::pow(e1, 2) / 16 - 55 * std::pow(e1, 4) / 32) * std::sin(4 * mu) +
+                             (151 * std::pow(e1, 3) / 96) * std::sin(6 * mu) +
+                             (1097 * std::pow(e1, 4) / 512) * std::sin(8 * mu);
+
+    const long double sinPhi1 = std::sin(phi1), cosPhi1 = std::cos(phi1), tanPhi1 = std::tan(phi1);
+    const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
+    const long double t1 = std::pow(tanPhi1, 2);
+    const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));
+    const long double r1 = el.a * (1 - el.e2) / std::pow(1 - el.e2 * std::pow(sinPhi1, 2), 1.5L);
+    const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
+
+    const long double phi =
+        phi1 - (n1 * tanPhi1 / r1) *
+                   (std::pow(d, 2) / 2 -
+                    (5 + 3 * t1 + 10 * c1 - 4 * std::pow(c1, 2) - 9 * el.ep2) * std::pow(d, 4) / 24 +
+                    (61 + 90 * t1 + 298 * c1 + 45 * std::pow(t1, 2) - 252 * el.ep2 - 3 * std::pow(c1, 2)) *
+                        std::pow(d, 6) / 720);
+    const long double lambda =
+        prj.lambda0 + (d - (1 + 2 * t1 + c1) * std::pow(d, 3) / 6 +
+                       (5 - 2 * c1 + 28 * t1 - 3 * std::pow(c1, 2) + 8 * el.ep2 + 24 * std::pow(t1, 2)) *
+                           std::pow(d, 5) / 120) /
+                          cosPhi1;
+    return JoinBlank(ConvertAngleUnit(phi, "D"), ConvertAngleUnit(lambda, "D"));
+}
+
+std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid, TmProjectFn project, EcefToGeodeticFn toGeodetic) {
+    const std::string local = TransformGeodeticDatum("BLH", point + " 0", datum, toGeodetic);
+    long double p[2];
+    if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
+    return project(JoinBlank(p[0], p[1]), projection, ellipsoid);
+}
+
+std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid) {
+    const std::string geographic = TmInverse(point, projection, ellipsoid);
+    const std::string local = TransformGeodeticDatum("BLH", geographic + " 0", datum);
+    long double p[2];
+    if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
+    return JoinBlank(p[0], p[1]);
+}
+
+} // namespace varnel

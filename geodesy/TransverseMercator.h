@@ -1,0 +1,44 @@
+// Transverse Mercator projection by the truncated series of Snyder (1987): the meridian arc to e⁶,
+// the footpoint latitude to e₁⁴. Within ±3° of the central meridian the series stays within
+// millimetres of the exact projection; it degrades farther out.
+//
+// Projection text: CM (central meridian, degrees), RL (reference latitude of the false northing,
+// degrees), SF (scale factor on the central meridian), FE, FN (false easting and northing, metres),
+// read as extended values. Ellipsoid text: a (metres) and f (flattening); further numbers (a second
+// ellipsoid) are ignored.
+#pragma once
+
+#include "geodesy/GeodeticEcef.h"
+
+#include <string>
+
+namespace varnel {
+
+// The projection step of GeodeticToTm: each program passes its own.
+using TmProjectFn = std::string (*)(const std::string& point, const std::string& projection,
+                                    const std::string& ellipsoid);
+
+// point: latitude, longitude (degrees). Result "easting northing" (metres, general form, one blank).
+// "0" when the point text holds fewer than two, the projection text fewer than five or the
+// ellipsoid text fewer than two finite numbers. At ±90° latitude the result holds no usable numbers.
+std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid);
+
+// point: easting, northing (metres). Result "latitude longitude" (degrees, general form, one blank).
+// "0" as for TmForward. A scale factor of 0 gives no usable numbers.
+std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid);
+
+// point: latitude, longitude (degrees) on the first datum of `datum` (see Helmert.h); the point
+// goes at height 0 through TransformGeodeticDatum "BLH" to the second datum (its angles carry the
+// toGeodetic step's decimals) and is projected with `project`. Result "easting northing"; "0" when
+// the point cannot be read or the datum step gives no point.
+std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid, TmProjectFn project = TmForward,
+                         EcefToGeodeticFn toGeodetic = EcefToGeodetic);
+
+// point: easting, northing (metres) on the grid, whose datum is the first of `datum`. TmInverse,
+// then height 0 through TransformGeodeticDatum "BLH" to the second datum. Result "latitude longitude"
+// (degrees, general form, one blank); "0" when the point cannot be read or a step gives no point.
+std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid);
+
+} // namespace varnel

@@ -1,0 +1,284 @@
+#include "geodesy/Helmert.h"
+
+#include "ReferenceTool.h"
+#include "TestDatums.h"
+#include "TestPrecisions.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+using namespace testing;
+
+// cct pipeline: geographic (or ECEF) on `from`, through WGS-84, to `to`, ending in ECEF or geographic.
+std::vector<std::string> Pipeline(const Datum& from, const Datum& to, bool geographicIn, bool geographicOut) {
+    std::vector<std::string> args{"-d", "11", "+proj=pipeline"};
+    if (geographicIn) Append(args, CartStep(from));
+    Append(args, DatumSteps(from, to));
+    if (geographicOut) Append(args, CartStep(to, true));
+    return args;
+}
+
+std::vector<long double> Numbers(const std::string& text, int count) {
+    std::vector<long double> v(static_cast<size_t>(count));
+    EXPECT_EQ(ScanLongDoubles(text, v.data(), count), count) << text;
+    return v;
+}
+
+const char* const kEcefPoints[] = {
+    "4208830.512 2334850.023 4171267.389", // Istanbul
+    "-4646000.25 2553000.5 -3534000.75",   // Sydney
+    "6378137 0 0",                         // equator, Greenwich
+    "0 0 6356752.314",                     // north pole
+    "-2694040.4 -4297405.2 3854572.1",     // North America
+};
+
+TEST(Helmert, MatchesPROJExactCoordinateFrame) {
+    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    std::vector<const char*> points(std::begin(kEcefPoints), std::end(kEcefPoints));
+    points.push_back("1000 -2000 3000"); // near the centre: the rotation acts on small vectors too
+    std::string input;
+    for (const char* p : points)
+        input += std::string(p) + "\n";
+    for (const Datum* d : {&kHayford, &kBessel, &kTwisted}) {
+        for (bool forward : {true, false}) {
+            std::vector<std::string> args{"-d", "9"};
+            if (!forward) args.push_back("-I");
+            Append(args, HelmertArgs(*d));
+            const auto output = RunTool("cct", args, input);
+            ASSERT_TRUE(output.has_value());
+            const auto rows = ReadRows(*output, 3);
+            ASSERT_EQ(rows.size(), points.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const std::string ours = Helmert7(forward ? "WGS" : "Local", points[i] + SevenText(*d));
+                const auto v = Numbers(ours, 3);
+                // Both apply the exact rotation; what differs is PROJ's double rounding (~1e-9 m)
+                // and our 15 significant digits (1e-8 m at Earth's radius).
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(v[k], rows[i][k], 1e-7L)
+                        << d->name << (forward ? " WGS " : " Local ") << points[i];
+            }
+        }
+    }
+}
+
+TEST(Helmert, ForwardThenInverseReturnsThePoint) {
+    for (const Datum* d : {&kHayford, &kBessel, &kTwisted})
+        for (const char* p : kEcefPoints) {
+            const std::string wgs = Helmert7("WGS", p + SevenText(*d));
+            const auto back = Numbers(Helmert7("Local", wgs + SevenText(*d)), 3);
+            const auto start = Numbers(p, 3);
+            // 15 significant digits on the way: 1e-8 m at Earth's radius.
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(back[k], start[k], 2e-8L) << d->name << " " << p;
+        }
+}
+
+TEST(Helmert, SmallRotationAndIdentity) {
+    EXPECT_EQ(Helmert7("WGS", "4208830.512 2334850.023 4171267.389 0 0 0 0 0 0 0"),
+              "4208830.512\t2334850.023\t4171267.389");
+    EXPECT_EQ(Helmert7("Local", "4208830.512 2334850.023 4171267.389 0 0 0 0 0 0 0"),
+              "4208830.512\t2334850.023\t4171267.389");
+    // rz = 1″ turns the axes: a point on the X axis moves to negative Y.
+    const long double oneSecond = std::numbers::pi_v<long double> / 180 / 3600;
+    const auto v = Numbers(Helmert7("WGS", "6378137 0 0 0 0 0 1 0 0 0"), 3);
+    EXPECT_NEAR(v[0], 6378137 * std::cos(oneSecond), 1e-8L);
+    EXPECT_NEAR(v[1], -6378137 * std::sin(oneSecond), 1e-8L);
+    EXPECT_NEAR(v[1], -30.92L, 0.005L);
+    EXPECT_EQ(v[2], 0);
+}
+
+TEST(Helmert, UnreadableTextGivesZero) {
+    const char* texts[] = {
+        "",
+        "1 2 3 0 0 0 0 0 0",       // nine numbers
+        "1 2 3 0 0 0 0 0 0 x",     // the tenth is not a number
+        "nan 2 3 0 0 0 0 0 0 0",   // non-finite coordinate
+        "1 2 3 0 0 0 0 0 0 inf",   // non-finite parameter
+        "1e999 2 3 0 0 0 0 0 0 0", // overflows to infinity
+    };
+    for (const char* t : texts) {
+        EXPECT_EQ(Helmert7("WGS", t), "0") << t;
+        EXPECT_EQ(Helmert7("Local", t), "0") << t;
+    }
+}
+
+const char* const kGeographicPoints[] = {
+    "41.015137 28.979530 38.5",
+    "-33.8688 151.2093 0",
+    "51.5 -0.1278 1200",
+    "-54.8 -68.3 -30",
+    "89.9 10 0",
+    "0 179.9999 0",
+    "-60 -135 2000",
+    "10 120 0",
+};
+
+// "lon lat h" for cct from our "lat lon h".
+std::string SwapLatLon(const char* point) {
+    const auto v = Numbers(point, 3);
+    return FloatToStr(v[1]) + " " + FloatToStr(v[0]) + " " + FloatToStr(v[2]);
+}
+
+TEST(Helmert, GeodeticPipelineMatchesPROJ) {
+    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    TestPrecisions precisions;
+    precisions.deg = "11";
+    precisions.dist = "6";
+    std::string input;
+    for (const char* p : kGeographicPoints)
+        input += SwapLatLon(p) + "\n";
+    const std::pair<const Datum*, const Datum*> pairs[] = {
+        {&kWgs84, &kHayford}, {&kHayford, &kWgs84}, {&kBessel, &kHayford}, {&kTwisted, &kBessel}};
+    for (auto [from, to] : pairs) {
+        const std::string datum = DatumText(*from, *to);
+        const auto xyz = RunTool("cct", Pipeline(*from, *to, true, false), input);
+        const auto blh = RunTool("cct", Pipeline(*from, *to, true, true), input);
+        ASSERT_TRUE(xyz && blh);
+        const auto xyzRows = ReadRows(*xyz, 3);
+        const auto blhRows = ReadRows(*blh, 3);
+        ASSERT_EQ(xyzRows.size(), std::size(kGeographicPoints));
+        ASSERT_EQ(blhRows.size(), std::size(kGeographicPoints));
+        for (size_t i = 0; i < std::size(kGeographicPoints); ++i) {
+            const std::string where =
+                std::string(from->name) + " to " + to->name + " at " + kGeographicPoints[i];
+            const auto x = Numbers(TransformGeodeticDatum("XYZ", kGeographicPoints[i], datum), 3);
+            // Three steps through 15-digit text: a few 1e-8 m.
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(x[k], xyzRows[i][k], 1e-7L) << where;
+            const auto g = Numbers(TransformGeodeticDatum("BLH", kGeographicPoints[i], datum), 3);
+            // 11 printed decimals (5e-12°); the height's iteration error grows with tan φ near the pole.
+            EXPECT_NEAR(g[0], blhRows[i][1], 2e-11L) << where;
+            EXPECT_NEAR(g[1], blhRows[i][0], 2e-11L) << where;
+            EXPECT_NEAR(g[2], blhRows[i][2], 1e-4L) << where;
+        }
+    }
+}
+
+TEST(Helmert, EcefPipelineMatchesPROJ) {
+    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    TestPrecisions precisions;
+    precisions.deg = "11";
+    precisions.dist = "6";
+    std::string input;
+    for (const char* p : kEcefPoints)
+        input += std::string(p) + "\n";
+    // The ECEF pipeline runs from the second datum of the text to the first.
+    const std::pair<const Datum*, const Datum*> pairs[] = {{&kWgs84, &kHayford}, {&kBessel, &kTwisted}};
+    for (auto [first, second] : pairs) {
+        const std::string datum = DatumText(*first, *second);
+        const auto xyz = RunTool("cct", Pipeline(*second, *first, false, false), input);
+        const auto blh = RunTool("cct", Pipeline(*second, *first, false, true), input);
+        ASSERT_TRUE(xyz && blh);
+        const auto xyzRows = ReadRows(*xyz, 3);
+        const auto blhRows = ReadRows(*blh, 3);
+        ASSERT_EQ(xyzRows.size(), std::size(kEcefPoints));
+        for (size_t i = 0; i < std::size(kEcefPoints); ++i) {
+            const std::string where =
+                std::string(second->name) + " to " + first->name + " at " + kEcefPoints[i];
+            const auto x = Numbers(TransformEcefDatum("XYZ", kEcefPoints[i], datum), 3);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(x[k], xyzRows[i][k], 1e-7L) << where;
+            const std::string g = TransformEcefDatum("BLH", kEcefPoints[i], datum);
+            const auto v = Numbers(g, 3);
+            EXPECT_NEAR(v[0], blhRows[i][1], 2e-11L) << where;
+            EXPECT_NEAR(v[1], blhRows[i][0], 2e-11L) << where;
+            EXPECT_NEAR(v[2], blhRows[i][2], 1e-4L) << where;
+        }
+    }
+}
+
+TEST(Helmert, EcefPipelineReversesWithTheDatumTextReversed) {
+    for (const auto& [first, second] : {std::pair{&kHayford, &kBessel}, std::pair{&kWgs84, &kTwisted}}) {
+        const std::string datum = DatumText(*first, *second);
+        const std::string reversed = DatumText(*second, *first);
+        for (const char* p : kEcefPoints) {
+            const std::string there = TransformEcefDatum("XYZ", p, datum);
+            const auto back = Numbers(TransformEcefDatum("XYZ", there, reversed), 3);
+            const auto start = Numbers(p, 3);
+            // Four Helmert steps through 15-digit text.
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(back[k], start[k], 5e-8L) << first->name << " " << p;
+        }
+    }
+}
+
+TEST(Helmert, GeodeticToEcefAndBackWithOneDatumText) {
+    // A tab showing a geographic point on the first datum and ECEF on the second converts both ways.
+    const std::string datum = DatumText(kHayford, kBessel);
+    for (const char* p : kGeographicPoints) {
+        const std::string ecef = TransformGeodeticDatum("XYZ", p, datum);
+        const auto back = Numbers(TransformEcefDatum("BLH", ecef, datum), 3);
+        const auto start = Numbers(p, 3);
+        EXPECT_NEAR(back[0], start[0], 0.5e-8L) << p;
+        EXPECT_NEAR(back[1], start[1], 0.5e-8L) << p;
+        EXPECT_NEAR(back[2], start[2], 0.5e-3L) << p;
+    }
+}
+
+TEST(Helmert, IdenticalDatumsReturnThePoint) {
+    const std::string datum = DatumText(kBessel, kBessel);
+    EXPECT_EQ(TransformGeodeticDatum("BLH", "41.015137 28.97953 38.5", datum),
+              "41.01513700\t28.97953000\t38.500");
+}
+
+TEST(Helmert, PipelinesGiveZeroForUnreadableTexts) {
+    const std::string datum = DatumText(kWgs84, kHayford);
+    const std::string seventeen = datum.substr(0, datum.rfind(' ', datum.size() - 2));
+    struct Case {
+        std::string point, datum;
+        const char* why;
+    } cases[] = {
+        {"41 29", datum, "two point numbers"},
+        {"", datum, "empty point"},
+        {"nan 29 0", datum, "mended: a non-finite point number is unreadable"},
+        {"41 29 inf", datum, "mended: infinite height"},
+        {"41 29 0", seventeen, "mended: datum text of 17 numbers"},
+        {"41 29 0", "", "mended: empty datum text (a chooser that names no datum)"},
+        {"41 29 0", "nan" + datum.substr(datum.find(' ')), "mended: non-finite datum number"},
+    };
+    for (const Case& c : cases) {
+        for (const char* mode : {"XYZ", "BLH"}) {
+            EXPECT_EQ(TransformGeodeticDatum(mode, c.point, c.datum), "0") << c.why;
+            // The same texts as an ECEF point (three numbers where the geographic one has them).
+            EXPECT_EQ(
+                TransformEcefDatum(mode, c.point == "41 29 0" ? "4208830 2334850 4171267" : c.point, c.datum),
+                "0")
+                << c.why;
+        }
+    }
+}
+
+// The ECEF-to-geodetic step a program plugs into the pipeline.
+struct StepCall {
+    long double x, y, z, a, f;
+    int calls = 0;
+} stepCall;
+
+std::string RecordingStep(long double x, long double y, long double z, long double a, long double f) {
+    stepCall = {x, y, z, a, f, stepCall.calls + 1};
+    return "step result";
+}
+
+TEST(Helmert, GeodeticPipelineEndsWithTheProgramsStep) {
+    stepCall = {};
+    const std::string datum = DatumText(kWgs84, kHayford);
+    EXPECT_EQ(TransformGeodeticDatum("BLH", "41 29 10", datum, RecordingStep), "step result");
+    EXPECT_EQ(stepCall.calls, 1);
+    const auto xyz = Numbers(TransformGeodeticDatum("XYZ", "41 29 10", datum, RecordingStep), 3);
+    EXPECT_EQ(stepCall.calls, 1) << "mode XYZ ends without the step";
+    EXPECT_EQ(stepCall.x, xyz[0]);
+    EXPECT_EQ(stepCall.y, xyz[1]);
+    EXPECT_EQ(stepCall.z, xyz[2]);
+    EXPECT_EQ(stepCall.a, 6378388);
+    EXPECT_EQ(stepCall.f, static_cast<long double>(0.003367003367003367)); // read as a double
+}
+
+} // namespace
+} // namespace varnel

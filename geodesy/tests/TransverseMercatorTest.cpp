@@ -1,0 +1,244 @@
+#include "geodesy/TransverseMercator.h"
+
+#include "ReferenceTool.h"
+#include "TestDatums.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+using namespace testing;
+
+const std::string kUtm35 = "27 0 0.9996 500000 0";
+const std::string kWgsEllipsoid = "6378137 0.0033528106647474";
+
+std::vector<long double> Numbers(const std::string& text, int count) {
+    std::vector<long double> v(static_cast<size_t>(count));
+    EXPECT_EQ(ScanLongDoubles(text, v.data(), count), count) << text;
+    return v;
+}
+
+TEST(TransverseMercator, CentralMeridianAtReferenceLatitudeIsTheFalseOrigin) {
+    EXPECT_EQ(TmForward("35 27", "27 35 0.9996 500000 100", kWgsEllipsoid), "500000 100");
+    EXPECT_EQ(TmForward("-12.5 -63", "-63 -12.5 1 200000 -5000", "6378388 0.003367003367003367"),
+              "200000 -5000");
+}
+
+TEST(TransverseMercator, UnreadableTextsGiveZero) {
+    struct Case {
+        std::string point, projection, ellipsoid;
+        const char* why;
+    } cases[] = {
+        {"41", kUtm35, kWgsEllipsoid, "one point number"},
+        {"", kUtm35, kWgsEllipsoid, "empty point"},
+        {"N41 E29", kUtm35, kWgsEllipsoid, "no leading number"},
+        {"nan 29", kUtm35, kWgsEllipsoid, "mended: non-finite point number"},
+        {"41 -inf", kUtm35, kWgsEllipsoid, "mended: infinite point number"},
+        {"41 29", "27 0 0.9996 500000", kWgsEllipsoid, "mended: projection text of four numbers"},
+        {"41 29", "", kWgsEllipsoid, "mended: empty projection text"},
+        {"41 29", kUtm35, "6378137", "mended: ellipsoid text of one number"},
+        {"41 29", kUtm35, "", "mended: empty ellipsoid text"},
+        {"41 29", kUtm35, "6378137 nan", "mended: non-finite flattening"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TmForward(c.point, c.projection, c.ellipsoid), "0") << c.why;
+        EXPECT_EQ(TmInverse(c.point, c.projection, c.ellipsoid), "0") << c.why;
+    }
+}
+
+TEST(TransverseMercator, EllipsoidTextOfTwoEllipsoidsUsesTheFirst) {
+    const std::string two = kWgsEllipsoid + " 6378388 0.003367";
+    EXPECT_EQ(TmForward("41 29", kUtm35, two), TmForward("41 29", kUtm35, kWgsEllipsoid));
+    EXPECT_NE(TmForward("41 29", kUtm35, two), TmForward("41 29", kUtm35, "6378388 0.003367"));
+    EXPECT_EQ(TmInverse("668208 4540684", kUtm35, two), TmInverse("668208 4540684", kUtm35, kWgsEllipsoid));
+}
+
+TEST(TransverseMercator, DegenerateParametersGiveTextWithoutFault) {
+    // Each gives unusable numbers; none may crash or run into undefined behaviour.
+    struct Case {
+        const char* point;
+        const char* projection;
+        const char* ellipsoid;
+    } cases[] = {
+        {"90 29", "27 0 0.9996 500000 0", "6378137 0.0033528106647474"},     // tan φ at the pole
+        {"668208 4540684", "27 0 0 500000 0", "6378137 0.0033528106647474"}, // zero scale factor
+        {"41 29", "27 0 0.9996 500000 0", "0 0"},                            // no ellipsoid
+        {"41 29", "27 0 0.9996 500000 0", "6378137 1"},                      // e = 1
+        {"41 29", "27 0 0.9996 500000 0", "6378137 5"},                      // e² < 0
+        {"1e300 -1e300", "1e300 1e300 1e300 1e300 1e300", "1e300 1e-300"},   // overflow
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(TmForward(c.point, c.projection, c.ellipsoid).empty())
+            << c.point << " | " << c.ellipsoid;
+        EXPECT_FALSE(TmInverse(c.point, c.projection, c.ellipsoid).empty())
+            << c.point << " | " << c.ellipsoid;
+    }
+}
+
+TEST(TransverseMercator, InverseUndoesForwardWithinTheZone) {
+    // The forward and inverse series are separate truncations; within ±3° of the central meridian
+    // the round trip lands within 2 mm on the ground (1e-8° of latitude is 1.1 mm).
+    const long double metresPerDegree = 111320;
+    for (long double latitude : {-80.0L, -41.5L, 0.0L, 12.25L, 41.0L, 60.0L, 84.0L})
+        for (long double offset : {-3.0L, -1.5L, 0.0L, 2.0L, 3.0L}) {
+            const std::string point = FloatToStr(latitude) + " " + FloatToStr(27 + offset);
+            const auto back =
+                Numbers(TmInverse(TmForward(point, kUtm35, kWgsEllipsoid), kUtm35, kWgsEllipsoid), 2);
+            const long double cosLatitude = std::cos(latitude * std::numbers::pi_v<long double> / 180);
+            EXPECT_NEAR(back[0] * metresPerDegree, latitude * metresPerDegree, 0.002L) << point;
+            EXPECT_NEAR(back[1] * metresPerDegree * cosLatitude,
+                        (27 + offset) * metresPerDegree * cosLatitude, 0.002L)
+                << point;
+        }
+}
+
+// The first terms that our series leaves out (A⁷ in the easting, A⁸ in the northing), in metres:
+// how far it may part from PROJ's approximate series, which keeps them.
+long double OmittedTerms(long double latitude, long double offset) {
+    const long double phi = latitude * std::numbers::pi_v<long double> / 180;
+    const long double a = std::cos(phi) * offset * std::numbers::pi_v<long double> / 180;
+    const long double t = std::tan(phi) * std::tan(phi);
+    const long double n = 6378137 / std::sqrt(1 - 0.00669438L * std::sin(phi) * std::sin(phi));
+    const long double easting =
+        n * std::pow(std::fabs(a), 7) / 5040 * std::fabs(61 - 479 * t + 179 * t * t - t * t * t);
+    const long double northing = n * std::fabs(std::tan(phi)) * std::pow(a, 8) / 40320 *
+                                 std::fabs(1385 - 3111 * t + 543 * t * t - t * t * t);
+    return easting + northing;
+}
+
+TEST(TransverseMercator, FarFromTheCentralMeridianFollowsPROJsApproximateSeries) {
+    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    struct Point {
+        long double latitude, offset;
+    };
+    std::vector<Point> points;
+    for (long double latitude : {-70.0L, -41.0L, 0.0L, 20.0L, 41.0L, 70.0L})
+        for (long double offset : {-8.0L, -5.0L, 4.0L, 6.0L, 10.0L})
+            points.push_back({latitude, offset});
+    std::string input;
+    for (const Point& p : points)
+        input += FloatToStr(27 + p.offset) + " " + FloatToStr(p.latitude) + " 0\n";
+    const auto output = RunTool("cct",
+                                {"-d", "6", "+proj=tmerc", "+approx", "+lon_0=27", "+k=0.9996", "+x_0=500000",
+                                 "+a=6378137", "+f=0.0033528106647474"},
+                                input);
+    ASSERT_TRUE(output.has_value());
+    const auto rows = ReadRows(*output, 2);
+    ASSERT_EQ(rows.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
+        const auto ours = Numbers(
+            TmForward(FloatToStr(p.latitude) + " " + FloatToStr(27 + p.offset), kUtm35, kWgsEllipsoid), 2);
+        // PROJ's meridian arc and series differ from ours by under 2 mm near the zone; beyond, by
+        // the terms we leave out (taken 1.5 times for the terms after them).
+        const long double tolerance = 0.002L + 1.5L * OmittedTerms(p.latitude, p.offset);
+        const std::string where =
+            "latitude " + FloatToStr(p.latitude) + ", " + FloatToStr(p.offset) + "° from CM";
+        EXPECT_NEAR(ours[0], rows[i][0], tolerance) << where;
+        EXPECT_NEAR(ours[1], rows[i][1], tolerance) << where;
+    }
+}
+
+// The grid datum: Hayford with its shift; Meridane's ellipsoid text lists the grid side first.
+const std::string kGridEllipsoids = std::string(kHayford.n[0]) + " " + kHayford.n[1] + " " + kWgsEllipsoid;
+
+std::vector<std::string> TmercArgs(const Datum& d) {
+    std::vector<std::string> s{"+proj=tmerc", "+lon_0=27", "+lat_0=0", "+k=0.9996", "+x_0=500000", "+y_0=0"};
+    Append(s, EllipsoidArgs(d));
+    return s;
+}
+
+const char* const kZonePoints[] = {"41.015137 28.97953", "36.5 25", "42 29.9", "38.2 24.1", "40 27"};
+
+TEST(TransverseMercator, GeodeticToTmMatchesPROJ) {
+    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    std::vector<std::string> args{"-d", "6", "+proj=pipeline"};
+    Append(args, CartStep(kWgs84));
+    Append(args, DatumSteps(kWgs84, kHayford));
+    Append(args, CartStep(kHayford, true));
+    args.push_back("+step");
+    Append(args, TmercArgs(kHayford)); // PROJ's exact projection
+    std::string input;
+    for (const char* p : kZonePoints) {
+        const auto v = Numbers(p, 2);
+        input += FloatToStr(v[1]) + " " + FloatToStr(v[0]) + " 0\n";
+    }
+    const auto output = RunTool("cct", args, input);
+    ASSERT_TRUE(output.has_value());
+    const auto rows = ReadRows(*output, 2);
+    ASSERT_EQ(rows.size(), std::size(kZonePoints));
+    const std::string datum = DatumText(kWgs84, kHayford);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto ours = Numbers(GeodeticToTm(kZonePoints[i], datum, kUtm35, kGridEllipsoids), 2);
+        // The datum step's 8 decimals (0.6 mm) and the series within the zone (1 mm).
+        EXPECT_NEAR(ours[0], rows[i][0], 0.003L) << kZonePoints[i];
+        EXPECT_NEAR(ours[1], rows[i][1], 0.003L) << kZonePoints[i];
+    }
+}
+
+TEST(TransverseMercator, TmToGeodeticMatchesPROJ) {
+    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    std::vector<std::string> args{"-d", "11", "+proj=pipeline", "+step", "+inv"};
+    Append(args, TmercArgs(kHayford));
+    Append(args, CartStep(kHayford));
+    Append(args, DatumSteps(kHayford, kWgs84));
+    Append(args, CartStep(kWgs84, true));
+    const char* grid[] = {"668208 4540684", "410000 4040000", "500000 4650000", "750000 4430000"};
+    std::string input;
+    for (const char* p : grid)
+        input += std::string(p) + " 0\n";
+    const auto output = RunTool("cct", args, input);
+    ASSERT_TRUE(output.has_value());
+    const auto rows = ReadRows(*output, 2);
+    ASSERT_EQ(rows.size(), std::size(grid));
+    const std::string datum = DatumText(kHayford, kWgs84);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto ours = Numbers(TmToGeodetic(grid[i], datum, kUtm35, kGridEllipsoids), 2);
+        // The inverse series within the zone (1e-8°) and the datum step's 8 decimals.
+        EXPECT_NEAR(ours[0], rows[i][1], 3e-8L) << grid[i];
+        EXPECT_NEAR(ours[1], rows[i][0], 3e-8L) << grid[i];
+    }
+}
+
+TEST(TransverseMercator, DatumRoutinesGiveZeroWhenAStepFails) {
+    const std::string datum = DatumText(kWgs84, kHayford);
+    EXPECT_EQ(GeodeticToTm("41", datum, kUtm35, kGridEllipsoids), "0");
+    EXPECT_EQ(GeodeticToTm("41 nan", datum, kUtm35, kGridEllipsoids), "0");
+    EXPECT_EQ(GeodeticToTm("41 29", "", kUtm35, kGridEllipsoids), "0") << "mended: empty datum text";
+    EXPECT_EQ(GeodeticToTm("41 29", datum, "27 0", kGridEllipsoids), "0") << "mended: short projection text";
+    EXPECT_EQ(GeodeticToTm("90 29", DatumText(kWgs84, kWgs84), kUtm35, kGridEllipsoids), "0")
+        << "the pole has no geodetic text";
+    EXPECT_EQ(TmToGeodetic("668208", datum, kUtm35, kGridEllipsoids), "0");
+    EXPECT_EQ(TmToGeodetic("668208 4540684", datum, kUtm35, "6378388"), "0")
+        << "mended: short ellipsoid text";
+    EXPECT_EQ(TmToGeodetic("668208 4540684", datum.substr(0, 20), kUtm35, kGridEllipsoids), "0");
+}
+
+// The projection step a program plugs into GeodeticToTm.
+std::string projectedPoint, projectedProjection, projectedEllipsoid;
+
+std::string RecordingProjection(const std::string& point, const std::string& projection,
+                                const std::string& ellipsoid) {
+    projectedPoint = point;
+    projectedProjection = projection;
+    projectedEllipsoid = ellipsoid;
+    return "projected";
+}
+
+TEST(TransverseMercator, GeodeticToTmEndsWithTheProgramsProjection) {
+    const std::string datum = DatumText(kWgs84, kWgs84);
+    EXPECT_EQ(GeodeticToTm("41.5 29.25", datum, kUtm35, kGridEllipsoids, RecordingProjection), "projected");
+    // The datum step's text (8 decimals) rewritten in general form, one blank between.
+    EXPECT_EQ(projectedPoint, "41.5 29.25");
+    EXPECT_EQ(projectedProjection, kUtm35);
+    EXPECT_EQ(projectedEllipsoid, kGridEllipsoids);
+}
+
+} // namespace
+} // namespace varnel

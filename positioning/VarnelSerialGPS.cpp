@@ -1,0 +1,331 @@
+#include "positioning/VarnelSerialGPS.h"
+
+#include "platform/Application.h"
+#include "platform/DateTimeText.h"
+#include "platform/NumberText.h"
+#include "platform/SerialPorts.h"
+#include "positioning/NmeaChecksum.h"
+
+#include <QDateTime>
+#include <QSerialPort>
+#include <QTimer>
+#include <algorithm>
+
+namespace varnel {
+
+namespace {
+
+constexpr int kDefaultPollInterval = 50;
+constexpr int kDefaultNoDataInterval = 5000;
+constexpr size_t kBufferLimit = 4096; // LineBuffer without a line feed beyond this ...
+constexpr size_t kBufferKeep = 2048;  // ... keeps only its last bytes
+constexpr qint64 kInputBacklog = 64 * 1024;
+constexpr long double kKnotsToKmh = 1.852L;
+
+std::string_view TrimControls(std::string_view s) {
+    size_t begin = 0;
+    size_t end = s.size();
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
+    return s.substr(begin, end - begin);
+}
+
+} // namespace
+
+TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
+    : QObject(owner), PollTimer(new QTimer(this)), NoDataTimer(new QTimer(this)), port_(new QSerialPort(this)),
+      writeStallTimer_(new QTimer(this)) {
+    PollTimer->setInterval(kDefaultPollInterval);
+    NoDataTimer->setInterval(kDefaultNoDataInterval);
+    writeStallTimer_->setSingleShot(true);
+    // Bytes the polls cannot take up wait in the port up to this bound, then in the device.
+    port_->setReadBufferSize(kInputBacklog);
+    // An exception from an event handler ends the tick and goes to the program's error box.
+    connect(PollTimer, &QTimer::timeout, this, GuardedSlot([this] { PollTimerTick(); }));
+    connect(NoDataTimer, &QTimer::timeout, this, GuardedSlot([this] { NoDataTimerTick(); }));
+    connect(port_, &QSerialPort::bytesWritten, this, [this] {
+        UpdateBacklog();
+        if (portBacklog_ == 0) writeStallTimer_->stop();
+        else writeStallTimer_->start(WriteTimeout);
+    });
+    // Output that has not moved for WriteTimeout is dropped.
+    connect(writeStallTimer_, &QTimer::timeout, this, [this] {
+        if (port_->isOpen()) port_->clear(QSerialPort::Output);
+        UpdateBacklog();
+    });
+}
+
+TVarnelSerialGPS::~TVarnelSerialGPS() {
+    Guarded([this] { Close(); });
+}
+
+void TVarnelSerialGPS::Open() {
+    if (Connected) return;
+    LastError.clear();
+    const QString path = PortPath.trimmed().isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(PortNumber - 1)
+                                                      : SerialDevicePath(PortPath);
+    if (DataBits < 1 || DataBits > 4) {
+        LastError = QStringLiteral("%1: invalid data bits code %2").arg(path).arg(DataBits);
+        return;
+    }
+    TSerialSettings settings;
+    settings.baudRate = BaudRate;
+    settings.dataBits = static_cast<QSerialPort::DataBits>(DataBits + 4);
+    settings.stopBits = StopBits == 2   ? QSerialPort::OneAndHalfStop
+                        : StopBits == 3 ? QSerialPort::TwoStop
+                                        : QSerialPort::OneStop;
+    static constexpr QSerialPort::Parity kParities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+                                                        QSerialPort::EvenParity, QSerialPort::MarkParity,
+                                                        QSerialPort::SpaceParity};
+    if (Parity >= 0 && Parity <= 4) settings.parity = kParities[Parity];
+    else settings.parity.reset();
+    settings.dtr = EnableDTR;
+    settings.rts = EnableRTS;
+    const QString error = OpenSerialPort(*port_, path, settings);
+    if (!error.isEmpty()) {
+        LastError = error;
+        Handle = -1;
+        return;
+    }
+    Handle = port_->handle();
+    portBacklog_ = 0;
+    Connected = true;
+    LineBuffer.clear();
+    DataSeen = false;
+    IdleReported = false;
+    if (LogEnabled && !LogFileName.isEmpty()) {
+        logFile_.setFileName(LogFileName);
+        logFile_.open(QIODevice::WriteOnly | QIODevice::Append); // no log when it fails
+    }
+    PollTimer->setInterval(PollInterval < 1 ? kDefaultPollInterval : PollInterval);
+    NoDataTimer->setInterval(NoDataInterval < 1 ? kDefaultNoDataInterval : NoDataInterval);
+    PollTimer->start();
+    NoDataTimer->start();
+    if (OnConnect) OnConnect(this, PortNumber);
+}
+
+void TVarnelSerialGPS::Close() {
+    if (!Connected) return;
+    PollTimer->stop();
+    NoDataTimer->stop();
+    writeStallTimer_->stop();
+    if (Handle != -1) {
+        port_->close();
+        Handle = -1;
+    }
+    portBacklog_ = 0;
+    if (logFile_.isOpen()) logFile_.close();
+    Connected = false;
+    Latitude = Longitude = Altitude = Speed = Course = 0;
+    FixQuality = Satellites = 0;
+    if (OnDisconnect) OnDisconnect(this, PortNumber);
+}
+
+void TVarnelSerialGPS::Write(const std::string& data) {
+    if (!Connected || Handle == -1) return;
+    WriteToPort(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+    if (OnSend) OnSend(this, data);
+}
+
+bool TVarnelSerialGPS::WriteFromAnyThread(const QByteArray& bytes) {
+    const qint64 size = bytes.size();
+    if (size == 0) return true;
+    qint64 queued = queuedBytes_.load();
+    do {
+        if (queued + portBacklog_.load() + size > kMaxWaitingBytes) return false;
+    } while (!queuedBytes_.compare_exchange_weak(queued, queued + size));
+    QMetaObject::invokeMethod(
+        this,
+        [this, bytes, size] {
+            queuedBytes_ -= size;
+            if (Connected && Handle != -1) WriteToPort(bytes);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void TVarnelSerialGPS::WriteToPort(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    port_->write(bytes);
+    UpdateBacklog();
+    if (portBacklog_ > 0 && !writeStallTimer_->isActive()) writeStallTimer_->start(WriteTimeout);
+}
+
+void TVarnelSerialGPS::UpdateBacklog() { portBacklog_ = port_->isOpen() ? port_->bytesToWrite() : 0; }
+
+int TVarnelSerialGPS::PortNumberFromName(const QString& name) {
+    QString text = name.toUpper();
+    if (text.startsWith(QLatin1String("COM"))) text = text.mid(3);
+    const int n = StrToIntDef(text.toStdString(), 1);
+    return std::clamp(n, 1, 20);
+}
+
+QString TVarnelSerialGPS::PortName(int n) { return QStringLiteral("COM%1").arg(n); }
+
+int TVarnelSerialGPS::ValidBaudRate(int rate) {
+    static constexpr int kRates[] = {110, 300, 600, 1200, 2400, 4800, 14400, 19200, 38400, 57600, 115200, 230400};
+    return std::find(std::begin(kRates), std::end(kRates), rate) != std::end(kRates) ? rate : 9600;
+}
+
+void TVarnelSerialGPS::PollTimerTick() {
+    if (!Connected || Handle == -1) return;
+    // Take up what the device has delivered, without waiting (the port reads in small pieces).
+    while (port_->bytesAvailable() < kReadChunk && port_->waitForReadyRead(0)) {
+    }
+    port_->clearError();
+    const qint64 waiting = port_->bytesAvailable();
+    if (waiting <= 0) return;
+    char buffer[kReadChunk];
+    const qint64 n = port_->read(buffer, std::min(waiting, kReadChunk));
+    if (n <= 0) {
+        port_->clearError();
+        return;
+    }
+    // Zero bytes are binary noise: drop them, keep what follows.
+    for (qint64 i = 0; i < n; ++i)
+        if (buffer[i] != '\0') LineBuffer.push_back(buffer[i]);
+    DataSeen = true;
+    NoDataTimer->start(); // the silence count starts again
+    ProcessBuffer();
+}
+
+void TVarnelSerialGPS::NoDataTimerTick() {
+    if (DataSeen) {
+        IdleReported = false;
+    } else if (!IdleReported) {
+        IdleReported = true;
+        if (OnIdle) OnIdle(this);
+        if (OnTimeout) OnTimeout(this);
+    }
+    DataSeen = false;
+}
+
+void TVarnelSerialGPS::ProcessBuffer() {
+    size_t lf;
+    while ((lf = LineBuffer.find('\n')) != std::string::npos) {
+        // The line leaves the buffer before anything is raised, so a handler that runs the event loop
+        // or throws never sees it twice.
+        const std::string line(TrimControls(std::string_view(LineBuffer).substr(0, lf + 1)));
+        LineBuffer.erase(0, lf + 1);
+        if (line.empty()) continue;
+        LogRawLine(line);
+        if (OnNewCommand) OnNewCommand(this, line);
+        if (line[0] == '$') DispatchSentence(line);
+    }
+    if (LineBuffer.size() > kBufferLimit) LineBuffer.erase(0, LineBuffer.size() - kBufferKeep);
+}
+
+void TVarnelSerialGPS::LogRawLine(const std::string& line) {
+    if (!LogEnabled || !logFile_.isOpen()) return;
+    std::string text;
+    if (LogTimeStamp) {
+        const QDateTime now = QDateTime::currentDateTime();
+        text = FormatDateTime(LogDateFormat, now) + ' ' + FormatDateTime(LogTimeFormat, now) + ' ';
+    }
+    text += line;
+    text += "\r\n";
+    logFile_.write(text.data(), static_cast<qint64>(text.size()));
+    logFile_.flush();
+}
+
+// --- NMEA decoding -------------------------------------------------------------------------------
+
+void TVarnelSerialGPS::DispatchSentence(std::string_view line) {
+    // A bit error on the line must not move the vessel: a wrong checksum means no decoding.
+    if (!NmeaChecksumOk(line)) return;
+    const std::string_view sentence = line.substr(0, line.find('*'));
+    if (sentence.size() < 6) return;
+    const std::string_view type = sentence.substr(3, 3); // after '$' and the talker
+    if (type == "GGA") ParseGGA(sentence);
+    else if (type == "RMC") ParseRMC(sentence);
+    else if (type == "VTG") ParseVTG(sentence);
+    // ZDA, GSA and all others: nothing.
+}
+
+std::vector<std::string> TVarnelSerialGPS::SplitFields(std::string_view s, char delimiter) {
+    std::vector<std::string> fields;
+    fields.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), delimiter)) + 1);
+    size_t start = 0;
+    for (;;) {
+        const size_t end = s.find(delimiter, start);
+        if (end == std::string_view::npos) {
+            fields.emplace_back(s.substr(start));
+            return fields;
+        }
+        fields.emplace_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+long double TVarnelSerialGPS::NmeaCoordToDegrees(std::string_view value, std::string_view hemisphere) {
+    if (value.empty()) return 0;
+    const size_t dot = value.find('.');
+    if (dot == std::string_view::npos || dot + 1 < 3) return 0; // 1-based position below 3
+    const size_t degreeDigits = (hemisphere == "E" || hemisphere == "W") ? 3 : 2;
+    const long double degrees = StrToFloatDef(value.substr(0, degreeDigits), 0);
+    const long double minutes = StrToFloatDef(value.substr(std::min(degreeDigits, value.size())), 0);
+    long double result = degrees + minutes / 60;
+    if (hemisphere == "S" || hemisphere == "W") result = -result;
+    return result;
+}
+
+// $GPGGA,hhmmss.ss,llll.ll,a,yyyyy.yy,a,q,ss,h.h,a.a,M,g.g,M,,
+// 1 time  2-3 latitude  4-5 longitude  6 fix quality  7 satellites  8 HDOP  9-10 altitude
+// 11-12 geoid separation  13 age of corrections  14 station
+void TVarnelSerialGPS::ParseGGA(std::string_view sentence) {
+    try {
+        const std::vector<std::string> f = SplitFields(sentence, ',');
+        if (f.size() < 10) return;
+        const double latitude = static_cast<double>(NmeaCoordToDegrees(f[2], f[3]));
+        const double longitude = static_cast<double>(NmeaCoordToDegrees(f[4], f[5]));
+        if (!f[6].empty()) FixQuality = StrToIntDef(f[6], 0);
+        if (!f[7].empty()) Satellites = StrToIntDef(f[7], 0);
+        double altitude = Altitude;
+        if (!f[9].empty()) altitude = static_cast<double>(StrToFloatDef(f[9], 0));
+        if (latitude != Latitude || longitude != Longitude || altitude != Altitude) {
+            Latitude = latitude;
+            Longitude = longitude;
+            Altitude = altitude;
+            if (OnPosition3DChange) OnPosition3DChange(this, Latitude, Longitude, Altitude);
+        }
+    } catch (...) {
+    }
+}
+
+// $GPRMC,hhmmss.ss,A,llll.ll,a,yyyyy.yy,a,x.x,x.x,ddmmyy,x.x,a
+// 1 time  2 status  3-6 position  7 speed (knots)  8 course  9 date  10-11 magnetic variation
+void TVarnelSerialGPS::ParseRMC(std::string_view sentence) {
+    try {
+        const std::vector<std::string> f = SplitFields(sentence, ',');
+        if (f.size() < 9) return;
+        if (!f[7].empty()) {
+            const double speed = static_cast<double>(StrToFloatDef(f[7], 0) * kKnotsToKmh);
+            if (speed != Speed) {
+                Speed = speed;
+                if (OnSpeedChange) OnSpeedChange(this, Speed);
+            }
+        }
+        if (!f[8].empty()) Course = static_cast<double>(StrToFloatDef(f[8], 0));
+    } catch (...) {
+    }
+}
+
+// $GPVTG,x.x,T,x.x,M,x.x,N,x.x,K
+// 1-2 course true  3-4 course magnetic  5-6 speed (knots)  7-8 speed (km/h)
+void TVarnelSerialGPS::ParseVTG(std::string_view sentence) {
+    try {
+        const std::vector<std::string> f = SplitFields(sentence, ',');
+        if (f.size() < 8) return;
+        if (!f[1].empty()) Course = static_cast<double>(StrToFloatDef(f[1], 0));
+        if (!f[7].empty()) {
+            const double speed = static_cast<double>(StrToFloatDef(f[7], 0));
+            if (speed != Speed) {
+                Speed = speed;
+                if (OnSpeedChange) OnSpeedChange(this, Speed);
+            }
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace varnel

@@ -1,0 +1,166 @@
+// TVarnelSerialGPS: a serial device read by polling on the main thread. It cuts the received bytes
+// into lines at line feed, writes each line to an optional raw log, raises an event per line, decodes
+// the GGA, RMC and VTG sentences of an NMEA 0183 receiver and reports a port that falls silent.
+//
+// Threads: everything runs on the thread that owns the component (the main thread), driven by two
+// timers; the one exception is WriteFromAnyThread, which any thread may call. Bytes from other threads
+// never touch the QSerialPort: they reach it through a queued call on the component's thread.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QSerialPort;
+class QTimer;
+
+namespace varnel {
+
+class TVarnelSerialGPS : public QObject {
+    Q_OBJECT
+
+public:
+    using TNotifyEvent = std::function<void(QObject* Sender)>;
+    using TPortEvent = std::function<void(QObject* Sender, int port)>;
+    using TTextEvent = std::function<void(QObject* Sender, const std::string& text)>;
+    using TPositionEvent =
+        std::function<void(QObject* Sender, long double latitude, long double longitude, long double altitude)>;
+    using TSpeedEvent = std::function<void(QObject* Sender, long double speed)>;
+
+    explicit TVarnelSerialGPS(QObject* owner = nullptr);
+    // Closes the port (raising OnDisconnect when it was open).
+    ~TVarnelSerialGPS() override;
+
+    // The open port's file descriptor, -1 while closed. For display and checks only: other threads
+    // write through WriteFromAnyThread, never into the descriptor.
+    int Handle = -1;
+    bool Connected = false;
+
+    // Settings, copied in by the owner before Open.
+    int PortNumber = 1;  // used when PortPath is empty: "/dev/ttyS" + (PortNumber - 1)
+    QString PortPath;    // device path or name (SerialDevicePath rules), e.g. "/dev/ttyUSB0"
+    int BaudRate = 9600; // bits per second; 0 or below makes Open fail
+    int DataBits = 4;    // code 1..4 for 5..8 data bits; another code makes Open fail
+    int StopBits = 1;    // 1 one, 2 one and a half (not available: Open fails), 3 two, other one
+    int Parity = 0;      // 0 none, 1 odd, 2 even, 3 mark, 4 space, other: the device's current parity
+    quint8 Priority = 3; // stored only
+    int PollInterval = 50; // poll timer interval (ms), applied at Open; below 1 gives 50
+    bool LogEnabled = false;
+    bool LogTimeStamp = false;
+    bool EnableDTR = false; // a device without the line (a pseudo-terminal) opens all the same
+    bool EnableRTS = false;
+    QString LogFileName;
+
+    // Decoded values (NMEA): degrees (south and west negative), altitude as sent, km/h, degrees.
+    double Latitude = 0;
+    double Longitude = 0;
+    double Altitude = 0;
+    double Speed = 0;
+    double Course = 0;
+    int FixQuality = 0;
+    int Satellites = 0;
+
+    std::string LineBuffer; // received bytes not yet cut into lines
+    QTimer* PollTimer;      // runs PollTimerTick
+    QTimer* NoDataTimer;    // runs NoDataTimerTick
+    bool DataSeen = false;  // a read returned data since the last NoDataTimerTick
+    bool IdleReported = false; // this port's silence has been reported (one flag per instance)
+
+    // Events: each fires only when assigned; Sender is the component.
+    TPortEvent OnConnect;              // end of a successful Open (port = PortNumber)
+    TPortEvent OnDisconnect;           // end of Close of an open port
+    TNotifyEvent OnIdle;               // a silence is reported
+    TNotifyEvent OnTimeout;            // right after OnIdle
+    TTextEvent OnNewCommand;           // every non-empty received line, trimmed
+    TTextEvent OnSend;                 // after every Write on the open port
+    TPositionEvent OnPosition3DChange; // a GGA changed latitude, longitude or altitude
+    TSpeedEvent OnSpeedChange;         // an RMC or VTG changed the speed
+
+    // Raw log stamp formats (FormatDateTime notation).
+    std::string LogTimeFormat = "hhnnsszzz";
+    std::string LogDateFormat = "YYYY-MM-DD";
+
+    // Silence timer interval (ms), applied at Open: a port that brings nothing is reported one interval
+    // after Open, a port that falls silent two intervals after its last byte.
+    int NoDataInterval = 5000;
+    // Bytes that cannot go out for this long (ms) are dropped, as a write time-out would drop them.
+    int WriteTimeout = 1000;
+    // Why the last Open failed (empty after a successful Open), for the program to show.
+    QString LastError;
+
+    // Opens the port described by the settings; nothing when already open. A failure raises nothing,
+    // leaves Connected false and Handle -1, and keeps its reason in LastError.
+    void Open();
+    // Closes an open port, zeroes the decoded values and raises OnDisconnect; nothing when closed.
+    void Close();
+    // Sends the bytes of `data` to the open port and raises OnSend; nothing when closed. The bytes
+    // are queued without blocking; what the device has not taken WriteTimeout ms after the output
+    // stopped moving is dropped.
+    void Write(const std::string& data);
+    // Thread-safe: callable from any thread. The bytes reach the port on the component's thread
+    // through a queued call; at most 64 KiB (kMaxWaitingBytes) may wait, counting the port's own
+    // output backlog: a whole chunk that would go beyond is dropped and false is returned. Bytes that
+    // arrive while the port is closed are discarded. OnSend is not raised for these bytes. Do not call
+    // it while the component is being destroyed.
+    bool WriteFromAnyThread(const QByteArray& bytes);
+    static constexpr qint64 kMaxWaitingBytes = 64 * 1024;
+
+    // "COM7" or "7" to 7; text that is not a number gives 1; the result is kept within 1..20.
+    static int PortNumberFromName(const QString& name);
+    // "COM" followed by n.
+    static QString PortName(int n);
+    // rate when it is one of the standard rates the settings offer, otherwise 9600.
+    static int ValidBaudRate(int rate);
+
+    int GetFixQuality() const { return FixQuality; }
+    int GetSatellites() const { return Satellites; }
+    long double GetCourse() const { return Course; }
+    long double GetLatitude() const { return Latitude; }
+    long double GetLongitude() const { return Longitude; }
+    long double GetAltitude() const { return Altitude; }
+
+    // One poll: reads at most kReadChunk bytes that are waiting, drops zero bytes, appends the rest
+    // to LineBuffer and processes the complete lines.
+    void PollTimerTick();
+    static constexpr qint64 kReadChunk = 1023;
+    // One silence check: reports a port that brought nothing since the last check, once per silence.
+    void NoDataTimerTick();
+    // Cuts LineBuffer at line feeds; each trimmed non-empty line is logged, raised and, when it starts
+    // with '$', decoded. Beyond 4096 bytes without a line feed only the last 2048 are kept.
+    void ProcessBuffer();
+    // Appends a line to the raw log (with the date and time stamp when LogTimeStamp), ended by CR LF.
+    void LogRawLine(const std::string& line);
+
+    // NMEA decoding (any talker). A sentence whose "*hh" checksum does not match its text is not
+    // decoded; one without a checksum is.
+    void DispatchSentence(std::string_view line);
+    // Fields between delimiters, empty ones kept: always one more than the delimiters.
+    static std::vector<std::string> SplitFields(std::string_view s, char delimiter);
+    // "ddmm.mmmm" (latitude) or "dddmm.mmmm" (hemisphere "E" or "W") to signed degrees; 0 for a
+    // value without a decimal point at position 3 or later.
+    static long double NmeaCoordToDegrees(std::string_view value, std::string_view hemisphere);
+    // Each decodes one sentence cut before its '*'; a sentence with too few fields is ignored, a number
+    // that does not convert gives 0, an empty field keeps the value. Exceptions (from the event
+    // handlers too) end the sentence silently.
+    void ParseGGA(std::string_view sentence);
+    void ParseRMC(std::string_view sentence);
+    void ParseVTG(std::string_view sentence);
+
+private:
+    void WriteToPort(const QByteArray& bytes);
+    void UpdateBacklog();
+
+    QSerialPort* port_;
+    QTimer* writeStallTimer_;
+    QFile logFile_;
+    std::atomic<qint64> queuedBytes_{0};  // handed to WriteFromAnyThread, not yet at the port
+    std::atomic<qint64> portBacklog_{0};  // in the port's output buffer
+};
+
+} // namespace varnel

@@ -1,0 +1,413 @@
+// The serial receiver on real pseudo-terminals: the test plays the device on the master side.
+#include "PtyPair.h"
+#include "positioning/VarnelSerialGPS.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <tuple>
+
+using varnel::TVarnelSerialGPS;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+const std::string kAis = "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C";
+
+// Runs `step` (and the event loop) until `done` holds or `limit` passes.
+bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit,
+           const std::function<void()>& step = [] {}) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count()) return false;
+        step();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+int WaitingAtSlave(int slaveFd) {
+    int n = 0;
+    ::ioctl(slaveFd, FIONREAD, &n);
+    return n;
+}
+
+class SerialGps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.Ok());
+        ASSERT_TRUE(dir.isValid());
+        gps.PortPath = pty.SlavePath();
+        gps.OnNewCommand = [this](QObject* sender, const std::string& line) {
+            EXPECT_EQ(sender, &gps);
+            lines.push_back(line);
+        };
+    }
+
+    void OpenOrFail() {
+        gps.Open();
+        ASSERT_TRUE(gps.Connected) << gps.LastError.toStdString();
+        // The polls are driven by hand unless a test lets the timers run.
+        gps.PollTimer->stop();
+        gps.NoDataTimer->stop();
+    }
+
+    // Ticks the poll by hand until `done`.
+    bool PollUntil(const std::function<bool()>& done) {
+        return Until(done, 3000ms, [this] { gps.PollTimerTick(); });
+    }
+
+    std::string LogBytes() const {
+        QFile file(gps.LogFileName);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll().toStdString();
+    }
+
+    PtyPair pty;
+    QTemporaryDir dir;
+    TVarnelSerialGPS gps;
+    std::vector<std::string> lines;
+};
+
+TEST_F(SerialGps, CutsLinesAcrossReadsAndLogsThemRaw) {
+    gps.LogEnabled = true;
+    gps.LogFileName = dir.filePath("2024-03-07 JXQ_GNSS_V3.log");
+    int positions = 0;
+    gps.OnPosition3DChange = [&](QObject*, long double, long double, long double) { ++positions; };
+    OpenOrFail();
+
+    // A GGA split across two reads.
+    pty.Write(kGga.substr(0, 30));
+    ASSERT_TRUE(PollUntil([&] { return gps.LineBuffer.size() == 30; }));
+    EXPECT_TRUE(lines.empty());
+    pty.Write(kGga.substr(30) + "\r\n");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 1; }));
+    EXPECT_EQ(lines[0], kGga); // without its CR
+    EXPECT_EQ(positions, 1);
+    EXPECT_NEAR(gps.GetLatitude(), 48.1173L, 1e-9L);
+
+    // Blank lines raise nothing; an AIS line is raised but not decoded; a started RMC waits.
+    pty.Write("\r\n   \t \r\n\n" + kAis + "\r\n$GPRMC,12");
+    ASSERT_TRUE(PollUntil([&] { return gps.LineBuffer == "$GPRMC,12"; }));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], kAis);
+    EXPECT_EQ(gps.Speed, 0);
+
+    // Leading blanks are trimmed, a carriage return inside a line stays.
+    pty.Write(kRmc.substr(9) + "\n  $PINNER\rCR\r\n");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 4; }));
+    EXPECT_EQ(lines[2], kRmc);
+    EXPECT_EQ(lines[3], "$PINNER\rCR");
+    EXPECT_NEAR(gps.Speed, 22.4 * 1.852, 1e-9);
+
+    // Without the time stamp the raw log holds exactly the trimmed lines, each ended by CR LF.
+    EXPECT_EQ(LogBytes(), kGga + "\r\n" + kAis + "\r\n" + kRmc + "\r\n$PINNER\rCR\r\n");
+}
+
+TEST_F(SerialGps, RawLogTimeStampAndAppend) {
+    gps.LogEnabled = true;
+    gps.LogTimeStamp = true;
+    gps.LogFileName = dir.filePath("stamped.log");
+    {
+        QFile old(gps.LogFileName);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier\r\n");
+    }
+    OpenOrFail();
+    pty.Write(kGga + "\r\n");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 1; }));
+    const QString log = QString::fromLatin1(LogBytes());
+    // The line form the log merge reads: date, blank, hhnnsszzz, blank, line.
+    const QRegularExpression form(QStringLiteral("^earlier\r\n\\d{4}-\\d\\d-\\d\\d \\d{9} ") +
+                                  QRegularExpression::escape(QString::fromStdString(kGga)) +
+                                  QStringLiteral("\r\n$"));
+    EXPECT_TRUE(form.match(log).hasMatch()) << log.toStdString();
+}
+
+// Binary noise used to cut a read at its first zero byte and lose the NMEA behind it.
+TEST_F(SerialGps, ZeroBytesAreDroppedAndWhatFollowsIsKept) {
+    OpenOrFail();
+    pty.Write(std::string("\x00\xB5\x62\x00", 4) + kGga + std::string("\x00\r\n", 3));
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 1; }));
+    EXPECT_EQ(lines[0], "\xB5\x62" + kGga);
+    pty.Write(std::string("\x00", 1) + kRmc + "\r\n");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 2; }));
+    EXPECT_EQ(lines[1], kRmc);
+    EXPECT_NEAR(gps.Speed, 22.4 * 1.852, 1e-9);
+}
+
+TEST_F(SerialGps, ReadsAtMostOneChunkPerTickAndCapsALineWithoutEnd) {
+    OpenOrFail();
+    std::string noise(5000, ' ');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>('A' + i % 23 + (i / 23) % 3);
+    std::vector<size_t> sizes;
+    // Each part waits whole at the device (its input queue holds 4095 bytes) before the ticks.
+    for (const auto& [from, count, ticks] : {std::tuple{0, 4092, 4}, std::tuple{4092, 908, 1}}) {
+        pty.Write(std::string_view(noise).substr(from, count));
+        // No event loop here: the port must not take the bytes up before the ticks do.
+        for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.SlaveFd()) != count; ++wait)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(WaitingAtSlave(pty.SlaveFd()), count);
+        for (int i = 0; i < ticks; ++i) {
+            gps.PollTimerTick();
+            sizes.push_back(gps.LineBuffer.size());
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<size_t>{1023, 2046, 3069, 4092, 2048}));
+    EXPECT_EQ(gps.LineBuffer, noise.substr(5000 - 2048));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SerialGps, OpenAppliesSettingsAndRaisesConnectOnce) {
+    struct Case {
+        int stopBits;
+        bool opens;
+        bool twoStopBits;
+    } cases[] = {
+        {0, true, false}, // what the settings window stores with nothing chosen: one stop bit
+        {1, true, false},
+        {3, true, true},
+        {2, false, false}, // one and a half: not available here
+    };
+    for (const Case& c : cases) {
+        TVarnelSerialGPS port;
+        port.PortPath = pty.SlavePath();
+        port.PortNumber = 4;
+        port.StopBits = c.stopBits;
+        port.PollInterval = 0;
+        port.EnableDTR = port.EnableRTS = true;
+        std::vector<int> connects;
+        port.OnConnect = [&](QObject*, int n) { connects.push_back(n); };
+        port.Open();
+        port.Open(); // a second Open changes nothing
+        EXPECT_EQ(port.Connected, c.opens) << c.stopBits;
+        EXPECT_EQ(port.LastError.isEmpty(), c.opens) << c.stopBits << port.LastError.toStdString();
+        if (!c.opens) {
+            EXPECT_EQ(port.Handle, -1);
+            EXPECT_TRUE(connects.empty());
+            continue;
+        }
+        EXPECT_NE(port.Handle, -1);
+        EXPECT_EQ(connects, std::vector<int>{4});
+        EXPECT_EQ(port.PollTimer->interval(), 50);
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(pty.SlaveFd(), &tio), 0);
+        EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.twoStopBits) << c.stopBits;
+        port.Close();
+    }
+}
+
+TEST_F(SerialGps, FailedOpenIsSilentAndKeepsItsReason) {
+    bool raised = false;
+    gps.OnConnect = [&](QObject*, int) { raised = true; };
+    gps.PortPath = QStringLiteral("/dev/varnel-no-such-port");
+    gps.Open();
+    EXPECT_FALSE(gps.Connected);
+    EXPECT_EQ(gps.Handle, -1);
+    EXPECT_FALSE(raised);
+    EXPECT_TRUE(gps.LastError.contains(QLatin1String("varnel-no-such-port"))) << gps.LastError.toStdString();
+
+    gps.PortPath.clear(); // then the port number names the device
+    gps.PortNumber = 20;
+    gps.Open();
+    if (!gps.Connected) {
+        EXPECT_TRUE(gps.LastError.contains(QLatin1String("/dev/ttyS19")));
+    }
+    gps.Close();
+
+    gps.PortPath = pty.SlavePath();
+    gps.DataBits = 5; // no such code
+    gps.Open();
+    EXPECT_FALSE(gps.Connected);
+    EXPECT_FALSE(gps.LastError.isEmpty());
+}
+
+TEST_F(SerialGps, PollIntervalIsTakenAtOpen) {
+    gps.PollInterval = 5;
+    gps.Open();
+    ASSERT_TRUE(gps.Connected);
+    EXPECT_EQ(gps.PollTimer->interval(), 5);
+    EXPECT_TRUE(gps.PollTimer->isActive());
+    EXPECT_TRUE(gps.NoDataTimer->isActive());
+}
+
+TEST_F(SerialGps, CloseZeroesTheDecodedValues) {
+    std::vector<int> disconnects;
+    gps.OnDisconnect = [&](QObject*, int n) { disconnects.push_back(n); };
+    gps.PortNumber = 3;
+    OpenOrFail();
+    pty.Write(kGga + "\r\n" + kRmc + "\r\n$GPVTG,1");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 2; }));
+    EXPECT_NE(gps.GetLatitude(), 0);
+    EXPECT_NE(gps.GetCourse(), 0);
+    gps.Close();
+    EXPECT_FALSE(gps.Connected);
+    EXPECT_EQ(gps.Handle, -1);
+    EXPECT_EQ(disconnects, std::vector<int>{3});
+    EXPECT_EQ(gps.GetLatitude(), 0);
+    EXPECT_EQ(gps.GetLongitude(), 0);
+    EXPECT_EQ(gps.GetAltitude(), 0);
+    EXPECT_EQ(gps.GetCourse(), 0);
+    EXPECT_EQ(gps.Speed, 0);
+    EXPECT_EQ(gps.GetFixQuality(), 0);
+    EXPECT_EQ(gps.GetSatellites(), 0);
+    EXPECT_EQ(gps.LineBuffer, "$GPVTG,1"); // kept until the next Open
+    gps.Close();
+    EXPECT_EQ(disconnects.size(), 1u);
+}
+
+// Silence with the real timers at short intervals: one interval after an open without data, two
+// after the last byte, each silence once.
+TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
+    constexpr int kInterval = 100;
+    gps.NoDataInterval = kInterval;
+    gps.PollInterval = 5;
+    std::vector<std::string> order;
+    QElapsedTimer clock;
+    std::vector<qint64> reports;
+    gps.OnIdle = [&](QObject* sender) {
+        EXPECT_EQ(sender, &gps);
+        order.push_back("idle");
+        reports.push_back(clock.elapsed());
+    };
+    gps.OnTimeout = [&](QObject*) { order.push_back("timeout"); };
+    clock.start();
+    gps.Open();
+    ASSERT_TRUE(gps.Connected);
+    ASSERT_TRUE(Until([&] { return reports.size() == 1; }, 3000ms));
+    EXPECT_GE(reports[0], kInterval - 10);
+    EXPECT_EQ(order, (std::vector<std::string>{"idle", "timeout"}));
+    Until([] { return false; }, std::chrono::milliseconds(3 * kInterval)); // the silence goes on
+    EXPECT_EQ(reports.size(), 1u);
+
+    // Data every 20 ms for a while: no report; then silence: one report two intervals later.
+    qint64 lastLine = 0;
+    gps.OnNewCommand = [&](QObject*, const std::string& line) {
+        lines.push_back(line);
+        lastLine = clock.elapsed();
+    };
+    {
+        PacedWriter writer(pty, std::vector<std::string>(15, kGga + "\r\n"), 20ms);
+        Until([&] { return lines.size() == 15; }, 3000ms);
+    }
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(Until([&] { return reports.size() == 2; }, 3000ms));
+    EXPECT_GE(reports[1] - lastLine, 2 * kInterval - 15); // timers may fire 5 % early
+    Until([] { return false; }, std::chrono::milliseconds(3 * kInterval));
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+// One receiver's silence used to hide or repeat the other's through a shared flag.
+TEST(SerialGpsTwoPorts, EachPortReportsItsOwnSilence) {
+    PtyPair ptyA, ptyB;
+    ASSERT_TRUE(ptyA.Ok() && ptyB.Ok());
+    TVarnelSerialGPS a, b;
+    a.PortPath = ptyA.SlavePath();
+    b.PortPath = ptyB.SlavePath();
+    int idleA = 0, idleB = 0;
+    a.OnIdle = [&](QObject*) { ++idleA; };
+    b.OnIdle = [&](QObject*) { ++idleB; };
+    a.Open();
+    b.Open();
+    ASSERT_TRUE(a.Connected && b.Connected);
+    for (TVarnelSerialGPS* p : {&a, &b}) {
+        p->PollTimer->stop();
+        p->NoDataTimer->stop();
+    }
+    auto feedA = [&] {
+        ptyA.Write("$GPGGA,1\r\n");
+        ASSERT_TRUE(Until([&] { return a.DataSeen; }, 3000ms, [&] { a.PollTimerTick(); }));
+    };
+
+    b.NoDataTimerTick(); // the sounder is silent from the start
+    EXPECT_EQ(idleB, 1);
+    feedA();
+    a.NoDataTimerTick(); // the receiver brought data: clears only its own flag
+    b.NoDataTimerTick(); // still silent: not reported again
+    EXPECT_EQ(idleB, 1);
+    a.NoDataTimerTick(); // the receiver falls silent: reported although the sounder's was
+    EXPECT_EQ(idleA, 1);
+    a.NoDataTimerTick();
+    b.NoDataTimerTick();
+    EXPECT_EQ(idleA, 1);
+    EXPECT_EQ(idleB, 1);
+}
+
+TEST_F(SerialGps, WriteSendsBytesAndRaisesOnSend) {
+    std::vector<std::string> sent;
+    gps.OnSend = [&](QObject*, const std::string& data) { sent.push_back(data); };
+    gps.Write("$PNOTOPEN\r\n"); // closed: nothing, no event
+    EXPECT_TRUE(sent.empty());
+    OpenOrFail();
+    gps.Write("$PVARNEL,1\r\n");
+    EXPECT_EQ(sent, std::vector<std::string>{"$PVARNEL,1\r\n"});
+    std::string got;
+    Until([&] { return got.size() >= 12; }, 3000ms, [&] { got += pty.Read(1ms, 1); });
+    EXPECT_EQ(got, "$PVARNEL,1\r\n");
+}
+
+// Corrections written from another thread arrive complete and in order; none while closed.
+TEST_F(SerialGps, WriteFromAnotherThreadReachesTheDevice) {
+    std::string expected;
+    std::vector<QByteArray> chunks;
+    for (int i = 0; i < 200; ++i) {
+        QByteArray chunk(100, '\0');
+        for (int j = 0; j < chunk.size(); ++j) chunk[j] = static_cast<char>((i * 7 + j) & 0xFF);
+        chunks.push_back(chunk);
+        expected.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+    }
+    EXPECT_TRUE(gps.WriteFromAnyThread("while closed"));
+    QCoreApplication::processEvents();
+    OpenOrFail();
+    std::atomic<int> refused{0};
+    std::thread writer([&] {
+        for (const QByteArray& chunk : chunks) {
+            while (!gps.WriteFromAnyThread(chunk)) {
+                ++refused;
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+    });
+    std::string got;
+    Until([&] { return got.size() >= expected.size(); }, 5000ms, [&] { got += pty.Read(1ms, 1); });
+    writer.join();
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+}
+
+TEST_F(SerialGps, WaitingBytesAreBoundedAndAStalledOutputIsDropped) {
+    gps.WriteTimeout = 100;
+    OpenOrFail();
+    // Nobody reads the device. Without the event loop nothing moves: 64 KiB may wait, no more.
+    const QByteArray kib(1024, 'x');
+    int accepted = 0;
+    std::thread writer([&] {
+        while (gps.WriteFromAnyThread(kib)) ++accepted;
+    });
+    writer.join();
+    EXPECT_EQ(accepted, 64);
+    // More than the device can take: the output stops moving, and WriteTimeout later the rest is
+    // dropped, so bytes are taken again.
+    gps.Write(std::string(1 << 20, 'y'));
+    EXPECT_FALSE(gps.WriteFromAnyThread(kib));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Until([&] { return gps.WriteFromAnyThread(kib); }, 5000ms));
+    EXPECT_GE(clock.elapsed(), gps.WriteTimeout - 10);
+}
+
+} // namespace

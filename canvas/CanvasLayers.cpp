@@ -1,0 +1,355 @@
+// Lookups, layers, property accessors, the font table and blocks of the canvas.
+#include "canvas/VarnelCanvas.h"
+
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+
+namespace varnel {
+
+// ---- lookups
+
+TVLayer* TVarnelCanvas::FindLayer(int id) const {
+    for (const auto& layer : Layers)
+        if (layer->Id == id) return layer.get();
+    return nullptr;
+}
+
+TVShape* TVarnelCanvas::FindShape(long number) const {
+    for (const auto& shape : Shapes)
+        if (shape->Number == number) return shape.get();
+    return nullptr;
+}
+
+long TVarnelCanvas::GetShapeAt(double x, double y) const {
+    const int clientWidth = width() > 0 ? width() : 1;
+    const double tolerance = (WorldRight - WorldLeft) / clientWidth * 5.0;
+    for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
+        if ((*it)->Visible && (*it)->HitTest(x, y, tolerance)) return (*it)->Number;
+    return -1;
+}
+
+// ---- layers
+
+int TVarnelCanvas::LayerOpen(const QString& name) {
+    int id = LayerFindByName(name);
+    if (id < 0) {
+        auto layer = std::make_unique<TVLayer>();
+        layer->Id = NextLayerId++;
+        layer->Name = name;
+        id = layer->Id;
+        Layers.push_back(std::move(layer));
+    }
+    CurrentLayer = id;
+    return id;
+}
+
+int TVarnelCanvas::LayerFindByName(const QString& name) const {
+    for (const auto& layer : Layers)
+        if (layer->Name == name) return layer->Id;
+    return -1;
+}
+
+void TVarnelCanvas::LayerCopy(int from, int to, int mode) {
+    if (mode == 1)
+        for (auto& shape : Shapes)
+            if (shape->Layer == from) shape->Layer = to;
+    Dirty = true;
+}
+
+void TVarnelCanvas::LayerSelectShapes(int layer, bool add) {
+    if (!add) DeselectAll();
+    for (auto& shape : Shapes)
+        if (shape->Layer == layer) MarkSelected(*shape);
+    Dirty = true;
+}
+
+void TVarnelCanvas::LayerDeselectShapes(int layer) {
+    // Numbers of the shapes on the layer; numbers of shapes that no longer exist stay listed.
+    std::unordered_set<long> onLayer;
+    for (auto& shape : Shapes) {
+        if (shape->Layer != layer) continue;
+        shape->Selected = false;
+        onLayer.insert(shape->Number);
+    }
+    std::erase_if(SelectedNumbers, [&](long n) { return onLayer.count(n) != 0; });
+    Dirty = true;
+}
+
+// ---- layer accessors
+
+namespace {
+
+template <typename Getter, typename T>
+T LayerValue(const TVarnelCanvas& canvas, int id, Getter get, T fallback) {
+    const TVLayer* layer = canvas.FindLayer(id);
+    return layer ? get(*layer) : fallback;
+}
+
+} // namespace
+
+int TVarnelCanvas::GetLayerAction(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.Action; }, 0);
+}
+TColor TVarnelCanvas::GetLayerPenFg(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.PenFg; }, TColor(0));
+}
+int TVarnelCanvas::GetLayerPenWidth(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.PenWidth; }, 1);
+}
+int TVarnelCanvas::GetLayerPenStyle(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.PenStyle; }, 0);
+}
+TColor TVarnelCanvas::GetLayerBrushFg(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushFg; }, TColor(0xFFFFFF));
+}
+TColor TVarnelCanvas::GetLayerBrushBg(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushBg; }, TColor(0xFFFFFF));
+}
+std::uint8_t TVarnelCanvas::GetLayerBrushStyle(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushStyle; }, std::uint8_t(bsClear));
+}
+int TVarnelCanvas::GetLayerBrushMode(int layer) const {
+    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushMode; }, 0);
+}
+
+void TVarnelCanvas::SetLayerAction(int layer, int value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->Action = value;
+        Dirty = true;
+    }
+}
+
+void TVarnelCanvas::SetLayerPenFg(int layer, TColor value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->PenFg = value;
+        for (auto& shape : Shapes)
+            if (shape->Layer == layer) shape->PenFg = value;
+        Dirty = true;
+    }
+}
+
+void TVarnelCanvas::SetLayerPenWidth(int layer, int value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->PenWidth = value;
+        for (auto& shape : Shapes)
+            if (shape->Layer == layer) shape->PenWidth = value;
+        Dirty = true;
+    }
+}
+
+void TVarnelCanvas::SetLayerPenStyle(int layer, int value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->PenStyle = value;
+        Dirty = true;
+    }
+}
+
+void TVarnelCanvas::SetLayerBrushFg(int layer, TColor value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->BrushFg = value;
+        Dirty = true;
+    }
+}
+
+void TVarnelCanvas::SetLayerBrushBg(int layer, TColor value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->BrushBg = value;
+        Dirty = true;
+    }
+}
+
+void TVarnelCanvas::SetLayerBrushStyle(int layer, std::uint8_t value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->BrushStyle = value;
+        Dirty = true;
+    }
+}
+
+void TVarnelCanvas::SetLayerBrushMode(int layer, int value) {
+    if (TVLayer* l = FindLayer(layer)) {
+        l->BrushMode = value;
+        Dirty = true;
+    }
+}
+
+// ---- shape accessors
+
+short TVarnelCanvas::GetShapeType(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? static_cast<short>(s->Type) : 0;
+}
+int TVarnelCanvas::GetShapePenWidth(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->PenWidth : 1;
+}
+TColor TVarnelCanvas::GetShapePenFg(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->PenFg : 0;
+}
+int TVarnelCanvas::GetShapePenStyle(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->PenStyle : 0;
+}
+TColor TVarnelCanvas::GetShapeBrushFg(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->BrushFg : 0xFFFFFF;
+}
+int TVarnelCanvas::GetShapeBrushStyle(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->BrushStyle : 0;
+}
+int TVarnelCanvas::GetShapeBrushMode(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->BrushMode : 0;
+}
+int TVarnelCanvas::GetShapeOnLayer(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->Layer : -1;
+}
+bool TVarnelCanvas::GetShapeIsSelected(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->Selected : false;
+}
+QString TVarnelCanvas::GetShapeText(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->Text.ToString() : QString();
+}
+QString TVarnelCanvas::GetShapeNotes(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->Notes.ToString() : QString();
+}
+long TVarnelCanvas::GetShapeZOrder(long number) const {
+    const TVShape* s = FindShape(number);
+    return s ? s->ZOrder : 0;
+}
+
+void TVarnelCanvas::SetShapePenWidth(long number, int value) {
+    if (TVShape* s = FindShape(number)) {
+        s->PenWidth = value;
+        Dirty = true;
+    }
+}
+void TVarnelCanvas::SetShapePenFg(long number, TColor value) {
+    if (TVShape* s = FindShape(number)) {
+        s->PenFg = value;
+        Dirty = true;
+    }
+}
+void TVarnelCanvas::SetShapePenStyle(long number, int value) {
+    if (TVShape* s = FindShape(number)) {
+        s->PenStyle = value;
+        Dirty = true;
+    }
+}
+void TVarnelCanvas::SetShapeBrushFg(long number, TColor value) {
+    if (TVShape* s = FindShape(number)) {
+        s->BrushFg = value;
+        Dirty = true;
+    }
+}
+void TVarnelCanvas::SetShapeBrushStyle(long number, int value) {
+    if (TVShape* s = FindShape(number)) {
+        s->BrushStyle = static_cast<std::uint8_t>(value);
+        Dirty = true;
+    }
+}
+void TVarnelCanvas::SetShapeBrushMode(long number, int value) {
+    if (TVShape* s = FindShape(number)) {
+        s->BrushMode = value;
+        Dirty = true;
+    }
+}
+void TVarnelCanvas::SetShapeText(long number, const QString& value) {
+    if (TVShape* s = FindShape(number)) {
+        s->Text = value;
+        Dirty = true;
+    }
+}
+void TVarnelCanvas::SetShapeNotes(long number, const QString& value) {
+    if (TVShape* s = FindShape(number)) s->Notes = value;
+}
+void TVarnelCanvas::SetShapeZOrder(long number, long value) {
+    if (TVShape* s = FindShape(number)) {
+        s->ZOrder = static_cast<int>(value);
+        Dirty = true;
+    }
+}
+
+// ---- fonts
+
+namespace {
+
+// An optionally signed run of decimal digits within the int range, nothing else.
+bool ParseDecimalInt(const QString& text, int& value) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+        if (v > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (negative) v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+int TVarnelCanvas::FontOpen(const QString& spec, int) {
+    TVFont font; // "Arial", 10, plain
+    qsizetype comma = spec.indexOf(u',');
+    if (comma < 0) {
+        font.Name = spec;
+    } else {
+        font.Name = spec.left(comma);
+        QString rest = spec.mid(comma + 1);
+        QString sizeText = rest;
+        qsizetype second = rest.indexOf(u',');
+        if (second >= 0) {
+            sizeText = rest.left(second);
+            QString styles = rest.mid(second + 1);
+            font.Bold = styles.contains(u'B', Qt::CaseInsensitive);
+            font.Italic = styles.contains(u'I', Qt::CaseInsensitive);
+        }
+        if (!ParseDecimalInt(sizeText, font.Size)) font.Size = 10;
+    }
+    if (SameTextAscii(font.Name, u"TXT")) font.Name = QStringLiteral("Arial");
+    Fonts.push_back(font);
+    return static_cast<int>(Fonts.size()) - 1;
+}
+
+void TVarnelCanvas::CadFontBehaviorReset() {
+    TextHAlign = 0;
+    TextVAlign = 0;
+}
+
+void TVarnelCanvas::LayerFontBehaviorReset(int) {}
+
+void TVarnelCanvas::ShapeFontBehaviorReset(long) {}
+
+// ---- blocks
+
+TVBlock* TVarnelCanvas::FindBlock(const QString& name) const {
+    for (const auto& block : Blocks)
+        if (block->Name == name) return block.get();
+    return nullptr;
+}
+
+int TVarnelCanvas::GetOrCreateDXFLayer(const QString& name) {
+    const QString layerName = QStringLiteral("_dxf_") + name;
+    int id = LayerFindByName(layerName);
+    if (id >= 0) return id;
+    id = LayerOpen(layerName);
+    FindLayer(id)->Imported = true;
+    return id;
+}
+
+} // namespace varnel

@@ -1,0 +1,259 @@
+// The shapes of a drawing: the abstract base TVShape and its eight classes. Coordinates are world
+// units (doubles, x to the east, y to the north). Each class computes its own hit test, bounding
+// box and translate, scale and rotate; Draw paints it through a world-to-pixel transform.
+#pragma once
+
+#include "canvas/CanvasTransform.h"
+#include "platform/Color.h"
+
+#include <QPointF>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace varnel {
+
+// Shape type codes (TVShape::Type). The interaction modes use the same numbers.
+enum TVShapeTypeCode : int {
+    stRectangle = 1,
+    stLine = 3,
+    stEllipseMode = 4, // interaction mode of the two-point ellipse; an ellipse object carries 20
+    stPolyline = 5,
+    stPolygon = 6,
+    stSpline = 8,
+    stArc = 10,
+    stText = 11,
+    stPoint = 17,
+    stCircle = 19,
+    stEllipse = 20,
+};
+
+// Brush style ordinals of TVShape::BrushStyle.
+enum TVBrushStyle : std::uint8_t { bsSolid = 0, bsClear = 1 };
+
+// A free text of a shape that costs one pointer while empty: almost every shape of a large drawing
+// leaves its Notes and Text empty. Reads and assigns like a QString.
+class TShapeText {
+public:
+    TShapeText() = default;
+    TShapeText(const QString& text) { Assign(text); }
+    TShapeText(const TShapeText& other) : d_(other.d_ ? std::make_unique<QString>(*other.d_) : nullptr) {}
+    TShapeText(TShapeText&&) noexcept = default;
+    TShapeText& operator=(const TShapeText& other) {
+        if (this != &other) d_ = other.d_ ? std::make_unique<QString>(*other.d_) : nullptr;
+        return *this;
+    }
+    TShapeText& operator=(TShapeText&&) noexcept = default;
+    TShapeText& operator=(const QString& text) {
+        Assign(text);
+        return *this;
+    }
+
+    operator QString() const { return d_ ? *d_ : QString(); }
+    QString ToString() const { return d_ ? *d_ : QString(); }
+    bool isEmpty() const { return !d_; }
+
+    friend bool operator==(const TShapeText& a, const QString& b) { return a.ToString() == b; }
+    friend bool operator==(const TShapeText& a, const char* b) { return a.ToString() == QString::fromUtf8(b); }
+
+private:
+    void Assign(const QString& text) { d_ = text.isEmpty() ? nullptr : std::make_unique<QString>(text); }
+    std::unique_ptr<QString> d_;
+};
+
+// Base of all shapes. Its creator sets the type, layer, geometry, number and colours and then
+// calls UpdateBounds.
+class TVShape {
+public:
+    TVShape() = default;
+    TVShape(const TVShape&) = default;
+    TVShape& operator=(const TVShape&) = default;
+    virtual ~TVShape() = default;
+
+    // Paints the shape on `painter` for the world window of `view`; nothing when not Visible.
+    virtual void Draw(QPainter& painter, const TCanvasTransform& view) = 0;
+    // Whether the world point (x, y) lies within `tolerance` world units of the shape.
+    virtual bool HitTest(double x, double y, double tolerance) const = 0;
+    // Recomputes MinX..MaxY from the geometry.
+    virtual void UpdateBounds() = 0;
+    // Moves by (dx, dy), then UpdateBounds.
+    virtual void Translate(double dx, double dy) = 0;
+    // Scales by (sx, sy) about (cx, cy), then UpdateBounds.
+    virtual void Scale(double sx, double sy, double cx, double cy) = 0;
+    // Rotates by `degrees` counter-clockwise about (cx, cy), then UpdateBounds.
+    virtual void Rotate(double degrees, double cx, double cy) = 0;
+
+    long Number = 0;             // unique number from the canvas counter
+    int Layer = 0;               // id of the layer the shape lies on
+    int Type = 0;                // shape type code
+    TColor PenFg = 0;            // outline and text colour
+    int PenWidth = 1;            // pixels
+    int PenStyle = 0;            // stored only
+    TColor BrushFg = 0xFFFFFF;   // fill colour
+    TColor BrushBg = 0xFFFFFF;   // stored only
+    int BrushMode = 0;           // stored only
+    int ZOrder = 0;              // stored only: the drawing order is the order of the canvas's shapes
+    std::uint8_t BrushStyle = bsClear;
+    bool Selected = false;
+    bool Visible = true;         // an invisible shape is neither drawn nor hit
+    TShapeText Notes;            // free text of the caller
+    TShapeText Text;             // free text of the caller; a text shape also keeps its string here
+    double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0; // world bounding box
+};
+
+// The rotation of one point about (cx, cy), with c = cos θ and s = sin θ.
+inline void RotatePoint(double& x, double& y, double c, double s, double cx, double cy) {
+    double rx = x - cx, ry = y - cy;
+    x = cx + c * rx - s * ry;
+    y = cy + s * rx + c * ry;
+}
+inline void ScalePoint(double& x, double& y, double sx, double sy, double cx, double cy) {
+    x = cx + (x - cx) * sx;
+    y = cy + (y - cy) * sy;
+}
+// Distance from (x, y) to the segment (x1, y1)-(x2, y2); a segment of zero length is its first point.
+double DistanceToSegment(double x, double y, double x1, double y1, double x2, double y2);
+
+// A marker: Size is the half-size of its bounding box in world units and its drawing radius in pixels.
+class TVPoint : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    bool HitTest(double x, double y, double tolerance) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+
+    double X = 0.0, Y = 0.0;
+    double Z = 0.0; // carried and saved, never drawn
+    int Size = 0;
+};
+
+class TVLine : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    bool HitTest(double x, double y, double tolerance) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+
+    double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
+};
+
+// A circle, hit on its rim only.
+class TVCircle : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    bool HitTest(double x, double y, double tolerance) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    // The centre is scaled; the radius is multiplied by the mean of |sx| and |sy|, so a mirror keeps it.
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+
+    double CX = 0.0, CY = 0.0, Radius = 0.0;
+};
+
+// An axis-aligned rectangle given by two opposite corners; it never rotates.
+class TVRectangle : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    bool HitTest(double x, double y, double tolerance) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    // Only recomputes the bounds: a rectangle stays axis-aligned.
+    void Rotate(double degrees, double cx, double cy) override;
+
+    double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
+    double Value = 0.0;        // a number carried with the rectangle (the depth of a grid cell); never drawn
+    bool Rounded = false;      // drawn with rounded corners of CornerRadius
+    double CornerRadius = 0.0; // world units
+};
+
+// An ellipse in the box of two opposite corners; it never rotates.
+class TVEllipse : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    // On the outline: |u² + v² − 1| ≤ tolerance / min(a, b); never hit when a box side is 0.
+    bool HitTest(double x, double y, double tolerance) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+
+    double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
+};
+
+// A three-point arc held as its three points (drawn as two segments).
+class TVArc : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    bool HitTest(double x, double y, double tolerance) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+
+    double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0, X3 = 0.0, Y3 = 0.0;
+};
+
+// A text at an anchor point. DisplayText is what is drawn; the DXF code calls the same field Caption.
+class TVText : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    bool HitTest(double x, double y, double tolerance) const override;
+    // X .. X + 10·length, Y − 10 .. Y + 10 (world units, whatever the height).
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    // Adds to Angle; the anchor stays.
+    void Rotate(double degrees, double cx, double cy) override;
+
+    QString& Caption() { return DisplayText; }
+    const QString& Caption() const { return DisplayText; }
+
+    double X = 0.0, Y = 0.0;
+    QString DisplayText;
+    int FontIndex = 0;      // font table index it was made with (−1 for DXF texts), kept even when invalid
+    double Angle = 0.0;     // degrees, counter-clockwise
+    int HAlign = 0;         // 0 left, 1 centre, 2 right
+    int VAlign = 0;         // 0 top, 1 middle, 2 bottom
+    float TextScale = 0.0f; // carried for the DXF code
+    double Height = 10.0;   // world units
+    QString FontName = QStringLiteral("Arial");
+    bool Bold = false;
+    bool Italic = false;
+};
+
+// A polyline, polygon (Closed), spline (type 8) or interactively drawn three-point arc (type 10).
+class TVPolyline : public TVShape {
+public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    // The segment test on each pair of neighbouring vertices (zero-length segments skipped); the
+    // closing edge and the interior of a polygon are not tested.
+    bool HitTest(double x, double y, double tolerance) const override;
+    // Unchanged when there are no vertices.
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+
+    // Appends a vertex and updates the bounds.
+    void AddPoint(double x, double y);
+    // The coordinate of vertex i; 0.0 when i is out of range.
+    double GetPointX(int i) const;
+    double GetPointY(int i) const;
+    // Replaces vertex i and updates the bounds; out-of-range i changes nothing.
+    void SetPoint(int i, double x, double y);
+    int PointCount() const { return static_cast<int>(Points.size()); }
+
+    std::vector<QPointF> Points;
+    bool Closed = false;
+};
+
+} // namespace varnel

@@ -1,0 +1,76 @@
+#include "canvas/VarnelCanvas.h"
+
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace varnel {
+
+TVarnelCanvas::TVarnelCanvas(QWidget* parent) : QWidget(parent) {
+    resize(400, 300);
+    setFocusPolicy(Qt::StrongFocus);
+    LayerOpen(QStringLiteral("Default"));
+    Fonts.push_back(TVFont{});
+}
+
+TVarnelCanvas::~TVarnelCanvas() = default;
+
+void TVarnelCanvas::Update() {
+    Dirty = true;
+    update();
+}
+
+void TVarnelCanvas::Refresh() { Update(); }
+
+void TVarnelCanvas::AboutBox() {
+    Dialogs().MessageBox(this,
+                         QStringLiteral("TVarnelCanvas: vector drawing component of the Varnel suite.\n"
+                                        "A native drawing control that replaces an ActiveX drawing control."),
+                         QStringLiteral("About TVarnelCanvas"), MB_OK | MB_ICONINFORMATION);
+}
+
+bool TVarnelCanvas::MetafileSave(const QString&) { return false; }
+
+bool TVarnelCanvas::MetafileToClipboard() { return false; }
+
+void TVarnelCanvas::PrintView(int, const QString&) {}
+
+int TVarnelCanvas::ViewDialogShow(int, long) { return 0; }
+
+// ---- shared internals
+
+TVLayer& TVarnelCanvas::LayerOrDefault(int layer) {
+    if (TVLayer* found = FindLayer(layer)) return *found;
+    return *FindLayer(LayerOpen(QStringLiteral("Default")));
+}
+
+void TVarnelCanvas::MarkSelected(TVShape& shape) {
+    shape.Selected = true;
+    SelectedNumbers.push_back(shape.Number);
+}
+
+void TVarnelCanvas::DeselectAll() {
+    for (auto& shape : Shapes) shape->Selected = false;
+    SelectedNumbers.clear();
+}
+
+void TVarnelCanvas::RemoveShapesIf(const std::function<bool(const TVShape&)>& pred, bool dropNumbers) {
+    std::unordered_set<long> removed;
+    auto keep = Shapes.begin();
+    for (auto it = Shapes.begin(); it != Shapes.end(); ++it) {
+        if (pred(**it)) {
+            if (dropNumbers) removed.insert((*it)->Number);
+            it->reset();
+        } else {
+            if (keep != it) *keep = std::move(*it);
+            ++keep;
+        }
+    }
+    Shapes.erase(keep, Shapes.end());
+    ShapeCount = static_cast<int>(Shapes.size());
+    if (dropNumbers && !removed.empty())
+        std::erase_if(SelectedNumbers, [&](long n) { return removed.count(n) != 0; });
+}
+
+} // namespace varnel

@@ -1,0 +1,336 @@
+// TVarnelCanvas: the vector drawing control. It keeps a drawing in world coordinates (shapes on
+// layers, a font table, DXF blocks) and shows it through a world window. Shapes are addressed by
+// number, layers by id. Every operation that changes what is drawn sets Dirty and leaves repainting
+// to the caller unless its comment says that it invalidates or repaints. Main thread only.
+//
+// Sources: VarnelCanvas.cpp (construction, small methods, shared internals), CanvasLayers.cpp
+// (lookups, layers, accessors, fonts, blocks), CanvasEditing.cpp (creation, deletion, selection,
+// order, transforms, vertices), CanvasSelection.cpp (polygon and layer selection), CadFile.cpp (the
+// native drawing file), Shapes.cpp / ShapeDraw.cpp (the shape classes).
+#pragma once
+
+#include "canvas/CanvasRecords.h"
+#include "canvas/Shapes.h"
+#include "platform/Color.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace varnel {
+
+// Events. Button: 1 left, 2 right, 4 middle. Shift: bit 1 Shift, 2 Ctrl, 4 Alt. Action: CurrentAction.
+using TVShapeSelectedEvent = std::function<void(QObject* Sender, short ShapeType, long ShapeNumber)>;
+using TVWorldMouseMoveEvent =
+    std::function<void(QObject* Sender, short Shift, double X, double Y, double Magnitude, double Angle)>;
+using TVWorldMouseDownEvent =
+    std::function<void(QObject* Sender, short Button, short Shift, short Action, double X, double Y)>;
+using TVDrawBeginEvent = std::function<void(QObject* Sender, short ShapeType, double X, double Y)>;
+
+class TVarnelCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    // One layer "Default" (id 0, current), font entry 0 ("Arial", 10), no shapes, 400 x 300 pixels.
+    explicit TVarnelCanvas(QWidget* parent = nullptr);
+    ~TVarnelCanvas() override;
+
+    // ======================================================================================
+    // Events (called synchronously when assigned)
+    // ======================================================================================
+    TVShapeSelectedEvent OnShapeNumberSelected;
+    TVWorldMouseMoveEvent OnWorldMouseMove;
+    TVWorldMouseDownEvent OnWorldMouseDown;
+    TVDrawBeginEvent OnDrawBegin;
+    TVDrawBeginEvent OnDrawEnd;
+
+    // ======================================================================================
+    // World window: world x at the left and right edges, world y at the top and bottom edges
+    // ======================================================================================
+    double WorldLeft = 0.0;
+    double WorldRight = 1000.0;
+    double WorldTop = 1000.0;
+    double WorldBottom = 0.0;
+
+    // ======================================================================================
+    // Drawing model
+    // ======================================================================================
+    std::vector<std::unique_ptr<TVLayer>> Layers; // in order of creation; id == index in a running canvas
+    int CurrentLayer = 0;                          // layer of new interactive shapes; set by LayerOpen
+    int NextLayerId = 0;                           // id of the next new layer
+    std::vector<std::unique_ptr<TVShape>> Shapes;  // drawing order: first drawn first, last on top
+    int ShapeCount = 0;                            // the number of shapes in Shapes; makers add one
+    int NextShapeNumber = 1;                       // number of the next new shape
+    std::vector<std::unique_ptr<TVBlock>> Blocks;  // DXF blocks, in the order the reader completed them
+    std::vector<TVFont> Fonts;                     // font table, addressed by index
+    int TextHAlign = 0;                            // alignment given to new texts: 0 left, 1 centre, 2 right
+    int TextVAlign = 0;                            // 0 top, 1 middle, 2 bottom
+    std::vector<long> SelectedNumbers;             // selected shape numbers in order of selection (may repeat)
+    bool Dirty = true;                             // the back buffer must be redrawn at the next paint
+
+    // ======================================================================================
+    // Interaction state (the mouse and keyboard handling works on these)
+    // ======================================================================================
+    int CurrentAction = 0;          // a shape type code, or 0 and negative codes for select, pan and zoom
+    bool KeepAction = false;        // keep CurrentAction after a shape is finished
+    bool DeleteKeyEnabled = false;  // the Delete key deletes the selected shapes
+    bool RubberBandActive = false;
+    bool DrawingActive = false;
+    bool SkipNextClick = false;
+    double StartX = 0.0, StartY = 0.0;     // anchor point of the operation under way (world)
+    double CurrentX = 0.0, CurrentY = 0.0; // pointer point of the operation under way (world)
+    int MouseX = 0, MouseY = 0;            // client pixel of the last mouse move
+    bool Panning = false;
+    bool DragZooming = false;
+    int LastMouseX = 0, LastMouseY = 0;    // client pixel where the pan or drag zoom was last applied
+    std::unique_ptr<TVPolyline> ConstructionShape; // polyline, polygon, spline or arc under construction
+    double LastClickX = 0.0, LastClickY = 0.0;     // world point of the last mouse-down
+
+    // ======================================================================================
+    // View settings (grid, background, back buffer)
+    // ======================================================================================
+    bool GridVisible = false;
+    bool GridAutoScale = true;
+    double GridSpacingX = 100.0;
+    double GridSpacingY = 100.0;
+    TColor GridColor = 0xC0C0C0;
+    int GridOnTop = 0;              // 0 grid under the shapes, 1 over them
+    TColor BackColor = 0xFFFFFF;    // background of the drawing (the widget's own colour is not)
+    QImage BackBuffer;              // off-screen image of background, grid and shapes
+
+    // ======================================================================================
+    // Overlay state (distance measure, depth and event labels, depth/speed box, status box)
+    // ======================================================================================
+    struct DepthLabel {
+        double X = 0.0, Y = 0.0, Depth = 0.0;
+    };
+    struct EventLabel {
+        double X = 0.0, Y = 0.0;
+        int Number = 0;
+    };
+    bool Measuring = false;
+    double MeasureStartX = 0.0, MeasureStartY = 0.0, MeasureEndX = 0.0, MeasureEndY = 0.0;
+    double MeasureDistance = 0.0, MeasureBearing = 0.0;
+    std::vector<DepthLabel> DepthLabels;
+    bool DepthLabelShow = true;
+    double DepthLabelMinSpacing = 10.0;
+    QString DepthLabelFace = QStringLiteral("Arial");
+    int DepthLabelSize = 12;
+    TColor DepthLabelTextColor = 0;
+    std::vector<EventLabel> EventLabels;
+    double CurrentHF = 0.0, CurrentLF = 0.0;
+    bool ShowCurrentDepth = false;
+    double CurrentSpeedKnots = 0.0;
+    bool ShowCurrentSpeed = false;
+    int DepthSpeedDisplayMode = 0;  // corner of the depth/speed box
+    int GGAOverlayPosition = 0;     // corner of the status box
+
+    // ======================================================================================
+    // Control: small methods
+    // ======================================================================================
+    // Sets Dirty and invalidates: the next paint redraws the back buffer.
+    void Update();
+    void Refresh();
+    // A message box describing the component.
+    void AboutBox();
+    // Kept for a complete interface; they do nothing.
+    bool MetafileSave(const QString& file);
+    bool MetafileToClipboard();
+    void PrintView(int, const QString&);
+    int ViewDialogShow(int, long);
+
+    // ======================================================================================
+    // Lookups, layers, property accessors, fonts, blocks (CanvasLayers.cpp)
+    // ======================================================================================
+    TVLayer* FindLayer(int id) const;       // null when no layer has the id
+    TVShape* FindShape(long number) const;  // null when no shape has the number
+    // Number of the topmost visible shape within five pixels (in world units) of (x, y), or −1.
+    long GetShapeAt(double x, double y) const;
+
+    // Id of the layer of that name, opened (appended with the next id) when missing; it becomes current.
+    int LayerOpen(const QString& name);
+    // Id of the first layer of exactly that name, or −1.
+    int LayerFindByName(const QString& name) const;
+    // Mode 1 moves every shape of layer `from` to layer `to`; other modes change nothing. Dirty.
+    void LayerCopy(int from, int to, int mode);
+    // Selects every shape of the layer (after clearing the selection unless add). Dirty.
+    void LayerSelectShapes(int layer, bool add);
+    // Deselects the shapes of the layer and drops their numbers from SelectedNumbers. Dirty.
+    void LayerDeselectShapes(int layer);
+
+    // Layer accessors: getters return the default in the comment for an unknown id; setters ignore
+    // unknown ids and set Dirty.
+    int GetLayerAction(int layer) const;            // 0
+    void SetLayerAction(int layer, int value);
+    TColor GetLayerPenFg(int layer) const;          // 0
+    void SetLayerPenFg(int layer, TColor value);    // also every shape on the layer
+    int GetLayerPenWidth(int layer) const;          // 1
+    void SetLayerPenWidth(int layer, int value);    // also every shape on the layer
+    int GetLayerPenStyle(int layer) const;          // 0
+    void SetLayerPenStyle(int layer, int value);
+    TColor GetLayerBrushFg(int layer) const;        // 0xFFFFFF
+    void SetLayerBrushFg(int layer, TColor value);
+    TColor GetLayerBrushBg(int layer) const;        // 0xFFFFFF
+    void SetLayerBrushBg(int layer, TColor value);
+    std::uint8_t GetLayerBrushStyle(int layer) const; // 1
+    void SetLayerBrushStyle(int layer, std::uint8_t value);
+    int GetLayerBrushMode(int layer) const;         // 0
+    void SetLayerBrushMode(int layer, int value);
+
+    // Shape accessors: getters return the default in the comment for an unknown number; setters
+    // ignore unknown numbers and set Dirty (SetShapeNotes only stores).
+    short GetShapeType(long number) const;          // 0
+    int GetShapePenWidth(long number) const;        // 1
+    void SetShapePenWidth(long number, int value);
+    TColor GetShapePenFg(long number) const;        // 0
+    void SetShapePenFg(long number, TColor value);
+    int GetShapePenStyle(long number) const;        // 0
+    void SetShapePenStyle(long number, int value);
+    TColor GetShapeBrushFg(long number) const;      // 0xFFFFFF
+    void SetShapeBrushFg(long number, TColor value);
+    int GetShapeBrushStyle(long number) const;      // 0
+    void SetShapeBrushStyle(long number, int value); // stored as a byte
+    int GetShapeBrushMode(long number) const;       // 0
+    void SetShapeBrushMode(long number, int value);
+    int GetShapeOnLayer(long number) const;         // −1
+    bool GetShapeIsSelected(long number) const;     // false
+    QString GetShapeText(long number) const;        // empty; a text shape's drawn string is separate
+    void SetShapeText(long number, const QString& value);
+    QString GetShapeNotes(long number) const;       // empty
+    void SetShapeNotes(long number, const QString& value);
+    long GetShapeZOrder(long number) const;         // 0
+    void SetShapeZOrder(long number, long value);
+
+    // Adds a font entry from "name", "name,size" or "name,size,styles" (B bold, I italic) and returns
+    // its index. A size that is not a decimal integer counts as 10; the name "TXT" becomes "Arial".
+    int FontOpen(const QString& spec, int = 0);
+    // TextHAlign and TextVAlign back to 0.
+    void CadFontBehaviorReset();
+    void LayerFontBehaviorReset(int);
+    void ShapeFontBehaviorReset(long);
+
+    // The first block of exactly that name, or null.
+    TVBlock* FindBlock(const QString& name) const;
+    // Id of the layer "_dxf_" + name; opened (current, Imported) when missing, else not made current.
+    int GetOrCreateDXFLayer(const QString& name);
+
+    // ======================================================================================
+    // Native drawing file (CadFile.cpp)
+    // ======================================================================================
+    // Writes "VQZ1" and a zlib stream of the drawing's record text; false on any error, in which
+    // case an existing file stays as it was.
+    bool CadSave(const QString& file, int = -1);
+    // Reads a drawing file (compressed, or the plain record text). Mode 0 replaces the drawing,
+    // any other mode adds to it. False when the file is missing or unreadable or its compressed
+    // data is damaged; the drawing is then unchanged. Sets Dirty and invalidates.
+    bool CadLoad(const QString& file, int, int, int mode);
+
+    // ======================================================================================
+    // Creating and editing shapes (CanvasEditing.cpp)
+    // ======================================================================================
+    // Creators return the new shape's number. An unknown layer id puts the shape on "Default"
+    // (opened through LayerOpen). The shape takes the layer's pen (and brush) settings. Dirty.
+    long DrawLine(double x1, double y1, double x2, double y2, int layer);
+    long DrawRectangle(double x1, double y1, double x2, double y2, int layer);
+    long DrawCircle(double cx, double cy, double r, int layer);
+    long DrawPoint(double x, double y, int layer);
+    long DrawTwoPointEllipse(double x1, double y1, double x2, double y2, int layer);
+    long DrawThreePointArc(double x1, double y1, double x2, double y2, double x3, double y3, int layer);
+    // The font comes from entry fontIndex when it exists, else "Arial", height 10; the alignment from
+    // TextHAlign/TextVAlign.
+    long TextAdd(int layer, const QString& text, double x, double y, int fontIndex);
+    // −1 and nothing made with fewer than 2 points.
+    long DrawPolyline(const std::vector<QPointF>& points, int layer, bool closed);
+    long ShapeAdd(int, int);
+
+    // Layer −1: every shape, numbering restarts at 1; else the shapes of that layer. Repaints.
+    void CadClearShapes(int layer);
+    // Destroys the selected shapes (linear in the number of shapes). Repaints.
+    void CadClearSelectedShapes();
+    // The same, but invalidates; nothing at all without shapes (the Delete key).
+    void ShapeSelectDelete();
+    void ShapeDelete(long number);
+    // Ends any interactive construction; CurrentAction stays.
+    void ClearDrawingState();
+
+    void ShapeSelect(long number, bool add);
+    void ShapeDeselect(long number);
+    void CadSelectShapes();
+    void CadDeselectShapes();
+    // SelectedNumbers in order, or nothing (not an empty list) when it is empty.
+    std::optional<std::vector<long>> GetShapeSelectNumbers() const;
+    long ShapeHitTest(double x, double y) const;
+    void ShapeSelectMoveDelta(double dx, double dy);
+
+    void ShapeToLayer(long number, int layer);
+    void ShapeToFront(long number);
+    void ShapeToBack(long number);
+    void ShapeZOrderJump(long number, long delta);
+
+    void ShapeTranslate(long number, double dx, double dy);
+    void ShapeScale(long number, double cx, double cy, double sx, double sy);
+    void ShapeRotate(long number, double degrees, double cx, double cy);
+    // Axis 0 mirrors across the vertical line through x, axis 1 across the horizontal line through y.
+    void ShapeReflect(long number, int axis, double x, double y);
+
+    // Vertex editing of TVPolyline shapes; other shapes and unknown numbers give 0 and change nothing.
+    int ShapePointCount(long number) const;
+    double ShapePointGetX(long number, int index) const;
+    double ShapePointGetY(long number, int index) const;
+    void ShapePointSet(long number, int index, double x, double y);
+    void ShapePointInsert(long number, int index, double x, double y);
+    void ShapePointDelete(long number, int index);
+
+    // ======================================================================================
+    // Selection by polygon and by layer (CanvasSelection.cpp)
+    // ======================================================================================
+    // Vertices of the newest polyline of at least 2 vertices on "Varnel_Route" or "Varnel_SelectPoly"
+    // (on any layer when neither exists), or empty.
+    std::vector<QPointF> GetLastPolylinePoints() const;
+    // Even-odd test; an empty polygon gives false.
+    static bool PointInPolygon(double x, double y, const std::vector<QPointF>& polygon);
+    // Selects the shapes of the listed layers inside the polygon (at least 3 vertices). Invalidates.
+    void SelectShapesInPolygon(const std::vector<QPointF>& polygon, const std::vector<long>& layers);
+    // Selects the shapes of every layer but "Varnel_SelectPoly" inside the polygon. Invalidates.
+    void SelectAllShapesInPolygon(const std::vector<QPointF>& polygon);
+    // Selects every shape of the listed layers. Invalidates.
+    void SelectShapesOnLayers(const std::vector<long>& layers);
+    // Deselects everything; Dirty, so no shape stays highlighted.
+    void ClearSelection();
+    // Destroys the selected shapes (linear). Invalidates.
+    void DeleteSelectedShapes();
+    // Number of shapes whose Selected flag is set.
+    int SelectedShapeCount() const;
+
+private:
+    // The layer of that id, or "Default" (opened through LayerOpen) when there is none.
+    TVLayer& LayerOrDefault(int layer);
+    // Numbers the shape from NextShapeNumber, appends it to Shapes, counts it and sets Dirty.
+    template <typename T> T* AppendShape(std::unique_ptr<T> shape) {
+        T* raw = shape.get();
+        raw->Number = NextShapeNumber++;
+        Shapes.push_back(std::move(shape));
+        ++ShapeCount;
+        Dirty = true;
+        return raw;
+    }
+    TVText* MakeText(int layer, const QString& text, double x, double y, int fontIndex);
+    TVLine* MakeLine(double x1, double y1, double x2, double y2, int layer);
+    TVCircle* MakeCircle(double cx, double cy, double r, int layer);
+    // Destroys every shape for which pred is true, keeping the order of the others, and drops their
+    // numbers from SelectedNumbers when dropNumbers; linear in the number of shapes.
+    void RemoveShapesIf(const std::function<bool(const TVShape&)>& pred, bool dropNumbers);
+    // Selects the shape and appends its number.
+    void MarkSelected(TVShape& shape);
+    // Clears every shape's Selected flag and SelectedNumbers.
+    void DeselectAll();
+
+    friend class TCadFileReader;
+};
+
+} // namespace varnel

@@ -1,0 +1,84 @@
+// Lambert conformal conic projection on the ellipsoid (Snyder, "Map Projections: A Working Manual",
+// 1987), with one standard parallel and a scale factor on it, or with two standard parallels. The
+// two-parallel form is turned into the equivalent one-parallel form, which does all projecting.
+// Angles in radians, lengths in metres, every value a double.
+//
+// The parameters live in two process-wide records, one per form, that start as φ₀ = 45°, k₀ = 1
+// (one parallel) and φ₁ = 40°, φ₂ = 50°, φ₀ = 45° (two parallels) on WGS-84 with λ₀ = 0 and no false
+// origin. A setter validates its parameters into error bits and keeps the records as they were when
+// any bit is set. A two-parallel setter, forward or inverse call also puts the equivalent projection
+// into the one-parallel record. Main thread only: the records have no lock.
+#pragma once
+
+namespace varnel {
+
+// Error bits of the one-parallel routines.
+enum : unsigned {
+    kLcc1LatitudeError = 0x0001,
+    kLcc1LongitudeError = 0x0002,
+    kLcc1EastingError = 0x0004,
+    kLcc1NorthingError = 0x0008, // also: the inverse did not converge
+    kLcc1OriginLatitudeError = 0x0010,
+    kLcc1CentralMeridianError = 0x0020,
+    kLcc1ScaleFactorError = 0x0040,
+    kLcc1SemiMajorAxisError = 0x0080,
+    kLcc1InverseFlatteningError = 0x0100,
+};
+
+// Error bits of the two-parallel routines.
+enum : unsigned {
+    kLcc2LatitudeError = 0x0001,
+    kLcc2LongitudeError = 0x0002,
+    kLcc2EastingError = 0x0004,
+    kLcc2NorthingError = 0x0008,
+    kLcc2FirstParallelError = 0x0010,
+    kLcc2SecondParallelError = 0x0020,
+    kLcc2OriginLatitudeError = 0x0040,
+    kLcc2CentralMeridianError = 0x0080,
+    kLcc2SemiMajorAxisError = 0x0100,
+    kLcc2InverseFlatteningError = 0x0200,
+    kLcc2OppositeParallelsError = 0x0400, // φ₁ = −φ₂
+    kLcc2ZeroParallelsError = 0x0800,     // φ₁ = φ₂ = 0
+    kLcc2EquivalentError = 0x1000,        // the equivalent one-parallel projection is out of range
+};
+
+// Latitude parameters must lie within ±89°59′59″.
+inline constexpr double kLccMaxLatitude = 1.5707914786580854;
+
+// Sets the one-parallel projection: semi-major axis a (> 0), flattening f (1/f within 250..350),
+// standard parallel φ₀ (also the latitude of origin; within ±kLccMaxLatitude, not 0), central
+// meridian λ₀ (−π..2π, kept in (−π, π]), false easting and northing, scale factor k₀ (0.3..3).
+// Returns the cone constant n in force after the call: the new one, or the old one when the call
+// was rejected. `errors` (optional) receives the error bits; non-finite values are rejected too.
+double Lcc1SetParameters(double a, double f, double phi0, double lambda0, double falseEasting,
+                         double falseNorthing, double k0, unsigned* errors = nullptr);
+
+// Projects φ (±π/2) and λ (−π..2π); returns error bits and leaves the outputs untouched when any is set.
+// At the pole on the cone's side the result is the apex; the other pole is a latitude error.
+unsigned Lcc1Forward(double phi, double lambda, double& easting, double& northing);
+
+// Grid to φ, λ; returns error bits (coordinates more than 40000 km from the false origin, or an
+// iteration that does not converge) and leaves the outputs untouched when any is set. The latitude
+// iteration stops at a change of 4.85e-10 rad.
+unsigned Lcc1Inverse(double easting, double northing, double& phi, double& lambda);
+
+void Lcc1GetParameters(double& a, double& f, double& phi0, double& lambda0, double& falseEasting,
+                       double& falseNorthing, double& k0);
+
+// Sets the two-parallel projection: a, f as above, latitude of origin φ₀ (±kLccMaxLatitude, 0
+// allowed), central meridian λ₀, standard parallels φ₁ and φ₂ (±kLccMaxLatitude, not both 0, not
+// opposite), false easting and northing. Parallels closer than 1e-10 rad are one parallel with scale
+// factor 1. Returns the one-parallel record's n after the call; `errors` receives the error bits.
+double Lcc2SetParameters(double a, double f, double phi0, double lambda0, double phi1, double phi2,
+                         double falseEasting, double falseNorthing, unsigned* errors = nullptr);
+
+// As Lcc1Forward, with the two-parallel projection.
+unsigned Lcc2Forward(double phi, double lambda, double& easting, double& northing);
+
+// As Lcc1Inverse, with the two-parallel projection.
+unsigned Lcc2Inverse(double easting, double northing, double& phi, double& lambda);
+
+void Lcc2GetParameters(double& a, double& f, double& phi0, double& lambda0, double& phi1, double& phi2,
+                       double& falseEasting, double& falseNorthing);
+
+} // namespace varnel

@@ -1,0 +1,69 @@
+#include "positioning/SondaraProjections.h"
+
+#include "geodesy/AngleUnits.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace varnel {
+
+std::string EcefToGeodeticFixed(long double X, long double Y, long double Z, long double a, long double f) {
+    GeodeticRadians g;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return "";
+    return FloatToStrFixed(ConvertAngleUnit(g.latitude, "D"), 8) + '\t' +
+           FloatToStrFixed(ConvertAngleUnit(g.longitude, "D"), 8) + '\t' + FloatToStrFixed(g.height, 2);
+}
+
+namespace {
+
+bool IsScanSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+} // namespace
+
+std::string TMProject(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
+    // Skip two words as "%*20s %*20s" does; what is left holds a and f.
+    size_t pos = 0;
+    for (int word = 0; word < 2; ++word) {
+        while (pos < ellipsoid.size() && IsScanSpace(ellipsoid[pos])) ++pos;
+        if (pos == ellipsoid.size()) return TmForward(point, projection, std::string());
+        const size_t start = pos;
+        while (pos < ellipsoid.size() && !IsScanSpace(ellipsoid[pos]) && pos - start < 20) ++pos;
+    }
+    return TmForward(point, projection, ellipsoid.substr(pos));
+}
+
+long double TMScaleAndConvergence(const std::string& mode, double a, double f, double latitude, double longitude,
+                                  double CM, double /*RL*/, double SF, double /*FE*/, double /*FN*/) {
+    const bool convergence = mode == "GrdConv";
+    if (!convergence && mode != "PtScFac") return 0;
+    const double pi = 3.141592653589793;
+    const double phi = latitude * pi / 180;
+    const double lambda = longitude * pi / 180;
+    const double lambda0 = CM * pi / 180;
+    const double e = std::sqrt((2 - f) * f);
+    const double e2 = std::pow(e, 2);
+    const long double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    const long double w = 1 - e2 * sinPhi * sinPhi;
+    const long double rho = a * (1 - e * e) / std::pow(w, 1.5L); // meridian radius of curvature
+    const long double nu = a / std::pow(w, 0.5L);                // prime vertical radius
+    const long double psi = nu / rho;
+    const long double t = std::tan(phi), t2 = t * t;
+    const long double omega = lambda - lambda0;
+    const long double cos2 = cosPhi * cosPhi;
+    if (convergence) {
+        const long double gamma =
+            -omega * sinPhi - (std::pow(omega, 3) / 3) * sinPhi * cos2 * (2 * psi * psi - psi) -
+            (std::pow(omega, 5) / 15) * sinPhi * std::pow(cosPhi, 4) *
+                (std::pow(psi, 4) * (11 - 24 * t2) - std::pow(psi, 3) * (11 - 36 * t2) + 2 * psi * psi * (1 - 7 * t2) +
+                 psi * t2) -
+            (std::pow(omega, 7) / 315) * sinPhi * std::pow(cosPhi, 6) * (17 - 26 * t2 + 2 * t2 * t2);
+        return gamma * 180 / pi;
+    }
+    const long double k = 1 + (omega * omega / 2) * psi * cos2 +
+                          (std::pow(omega, 4) / 24) * std::pow(cosPhi, 4) *
+                              (4 * std::pow(psi, 3) * (1 - 6 * t2) + psi * psi * (1 + 24 * t2) - 4 * psi * t2) +
+                          (std::pow(omega, 6) / 720) * std::pow(cosPhi, 6) * (61 - 148 * t2 + 16 * t2 * t2);
+    return SF * k;
+}
+
+} // namespace varnel

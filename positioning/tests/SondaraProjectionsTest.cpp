@@ -1,0 +1,104 @@
+// Sondara's pipeline steps: the fixed-decimal ECEF-to-geodetic step, the projection on the second
+// ellipsoid of the ellipsoid text, and the grid convergence.
+#include "positioning/SondaraProjections.h"
+
+#include "geodesy/GeodeticEcef.h"
+#include "platform/NumberText.h"
+
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace varnel;
+
+namespace {
+
+constexpr double kWgsA = 6378137.0;
+constexpr double kWgsF = 0.0033528106647474;
+const std::string kProjection = "27 0 0.9996 500000 0";
+
+} // namespace
+
+TEST(TMProject, ProjectsOnTheSecondEllipsoidOfTheText) {
+    const std::string point = "41 29";
+    const std::string ellipsoid = "6378137.0 0.0033528106647474 6378388 0.003367";
+    const std::string projected = TMProject(point, kProjection, ellipsoid);
+    EXPECT_EQ(projected, TmForward(point, kProjection, "6378388 0.003367"));
+    EXPECT_NE(projected, TmForward(point, kProjection, ellipsoid)); // which takes the first pair
+
+    // A first word longer than 20 characters shifts what is read: "%*20s %*20s" takes it as two.
+    EXPECT_EQ(TMProject(point, kProjection, "637813700000000000000123 0.0033528106647474 6378388 0.003367"),
+              TmForward(point, kProjection, "0.0033528106647474 6378388"));
+
+    struct Unreadable {
+        const char* point;
+        const char* ellipsoid;
+    } cases[] = {{"41", "6378137 0.00335 6378388 0.003367"}, // one number in the point
+                 {"41 29", "6378137 0.00335"},               // no second ellipsoid
+                 {"41 29", ""}};
+    for (const Unreadable& c : cases) EXPECT_EQ(TMProject(c.point, kProjection, c.ellipsoid), "0") << c.ellipsoid;
+}
+
+TEST(EcefToGeodeticFixed, EightAndTwoDecimals) {
+    EXPECT_EQ(EcefToGeodeticFixed(6378137, 0, 0, kWgsA, kWgsF), "0.00000000\t0.00000000\t0.00");
+
+    struct Case {
+        long double latitude, longitude, height;
+        const char* text;
+    } cases[] = {
+        {41.012345678L, 29.0L, 123.456L, "41.01234568\t29.00000000\t123.46"},
+        {-33.5L, 120.0L, -20.0L, "-33.50000000\t120.00000000\t-20.00"},   // south, east of 90°
+        {12.25L, -120.0L, 4000.004L, "12.25000000\t-120.00000000\t4000.00"}, // west of -90°
+        {89.9L, -45.0L, 0.0L, "89.90000000\t-45.00000000\t0.00"},
+    };
+    for (const Case& c : cases) {
+        long double xyz[3];
+        ASSERT_EQ(ScanLongDoubles(GeodeticToEcef(c.latitude, c.longitude, c.height, kWgsA, kWgsF), xyz, 3), 3);
+        EXPECT_EQ(EcefToGeodeticFixed(xyz[0], xyz[1], xyz[2], kWgsA, kWgsF), c.text);
+    }
+}
+
+// On the polar axis the iteration has no answer: it ends at once with the empty text.
+TEST(EcefToGeodeticFixed, PolarAxisAndOriginGiveTheEmptyText) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(EcefToGeodeticFixed(0, 0, 6356752.314, kWgsA, kWgsF), "");
+    EXPECT_EQ(EcefToGeodeticFixed(0, 0, -6356752.314, kWgsA, kWgsF), "");
+    EXPECT_EQ(EcefToGeodeticFixed(1e-9L, 0, 6356752.314, kWgsA, kWgsF), "");
+    EXPECT_EQ(EcefToGeodeticFixed(0, 0, 0, kWgsA, kWgsF), "");
+    EXPECT_EQ(EcefToGeodeticFixed(NAN, 0, 0, kWgsA, kWgsF), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(SondaraPipeline, WgsToLocalGrid) {
+    // WGS-84 to itself: the grid of Transverse Mercator CM 27 on WGS-84.
+    const std::string wgs = "6378137 0.0033528106647474 0 0 0 0 0 0 0 ";
+    const std::string datum = wgs + wgs;
+    const std::string ellipsoid = "6378137.0 0.0033528106647474 6378137.0 0.0033528106647474";
+    EXPECT_EQ(sondara::TransformGeodeticDatum("BLH", "41 29 0", datum), "41.00000000\t29.00000000\t0.00");
+    long double en[2];
+    ASSERT_EQ(ScanLongDoubles(sondara::GeodeticToTm("41 29", datum, kProjection, ellipsoid), en, 2), 2);
+    EXPECT_NEAR(static_cast<double>(en[0]), 668208, 1);
+    EXPECT_NEAR(static_cast<double>(en[1]), 4540684, 1);
+    EXPECT_EQ(sondara::GeodeticToTm("41", datum, kProjection, ellipsoid), "0");
+
+    // To a local datum on the international ellipsoid: projected on that ellipsoid, so the grid
+    // differs from the one on WGS-84 by the datum shift and the ellipsoid.
+    const std::string local = "6378388 0.003367003367 0 0 0 0 -87 -98 -121";
+    const std::string toLocal = wgs + local;
+    const std::string localEllipsoid = "6378137.0 0.0033528106647474 6378388 0.003367003367";
+    long double local2[2];
+    ASSERT_EQ(ScanLongDoubles(sondara::GeodeticToTm("41 29", toLocal, kProjection, localEllipsoid), local2, 2), 2);
+    EXPECT_GT(std::hypot(static_cast<double>(local2[0] - en[0]), static_cast<double>(local2[1] - en[1])), 50);
+    EXPECT_LT(std::hypot(static_cast<double>(local2[0] - en[0]), static_cast<double>(local2[1] - en[1])), 500);
+}
+
+TEST(TMScaleAndConvergence, ExamplesAndModes) {
+    const double f = 1 / 298.257223563;
+    EXPECT_EQ(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 27, 27, 0, 0.9996, 500000, 0), 0);
+    EXPECT_NEAR(static_cast<double>(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 30, 27, 0, 0.9996, 500000, 0)),
+                -1.9692, 5e-5);
+    EXPECT_NEAR(static_cast<double>(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 24, 27, 0, 0.9996, 500000, 0)),
+                1.9692, 5e-5);
+    for (const char* mode : {"", "grdconv", "GrdConv ", "Conv"})
+        EXPECT_EQ(TMScaleAndConvergence(mode, kWgsA, f, 41, 30, 27, 0, 0.9996, 500000, 0), 0) << mode;
+}

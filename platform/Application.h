@@ -1,0 +1,67 @@
+// How every program starts and where its unexpected errors end:
+//
+//   int main(int argc, char** argv) {
+//       varnel::TApplication app(argc, argv, "Varnel Tervalis");   // numbers reset to C here
+//       varnel::ApplyStyle(TIniFile(varnel::ApplicationIniPath()).ReadString(...));
+//       ... create the windows ...
+//       return app.exec();
+//   }
+//
+// An exception that escapes a handler (the conversion error EConvertError or any other) is shown in
+// the application's error box through the dialog seam by ShowException, the one catch point of the
+// program. Handlers connected to signals go through Guarded, because an exception must not unwind
+// through Qt's signal code; TApplication::notify catches what escapes an event handler.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <utility>
+
+namespace varnel {
+
+// The visual styles a program can apply, by name: "Windows" (the default look), "Light" and
+// "Dark", each Qt's Fusion style with its own palette.
+QStringList StyleNames();
+// The name of the default style ("Windows").
+QString DefaultStyleName();
+// Applies the named style (case-insensitive) to the running application; an unknown name applies
+// the default style and returns false.
+bool ApplyStyle(const QString& name);
+
+// The text the error box shows for an error: its message, ending with a full stop as the class
+// library's exception box writes it; a fixed text for an exception that is not a std::exception.
+QString ExceptionText(std::exception_ptr error);
+// Shows an error in the application's error box (caption: the application's display name).
+void ShowException(std::exception_ptr error);
+
+// Runs a handler; an exception it raises is shown by ShowException and goes no further.
+template <typename F> void Guarded(F&& handler) noexcept {
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        ShowException(std::current_exception());
+    }
+}
+
+// A slot for connect() that runs `handler` through Guarded; the signal's arguments are dropped.
+template <typename F> auto GuardedSlot(F handler) {
+    return [handler = std::move(handler)]() mutable { Guarded(handler); };
+}
+
+class TApplication : public QApplication {
+  public:
+    // Creates the application object, names it `title` (the error box's caption) and sets the C
+    // numeric conventions the number texts rely on.
+    TApplication(int& argc, char** argv, const QString& title);
+
+    // Delivers an event; an exception that escapes the receiver is shown by ShowException and the
+    // event counts as not handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The program's settings file: the executable's path + ".INI".
+QString ApplicationIniPath();
+
+} // namespace varnel

@@ -1,0 +1,16 @@
+// The "About" window: product name, version and maker.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+class TfAbout : public QDialog {
+  public:
+    explicit TfAbout(QWidget* parent = nullptr);
+    ~TfAbout() override;
+
+    QPushButton* OKButton;
+};
+
+extern TfAbout* fAbout;

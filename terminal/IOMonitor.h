@@ -1,0 +1,110 @@
+// Tervalis's main window: the terminal, the port settings panel, the quick value search with its
+// running mean, and sending typed text. Its handlers call the terminal library; the port zSerial
+// is polled on this thread, so the receive handler may touch the controls directly.
+#pragma once
+
+#include "terminal/TerminalPort.h"
+#include "terminal/TerminalSettings.h"
+#include "terminal/ValueSearch.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+class TfIOMonitor : public QMainWindow {
+  public:
+    // iniFile: the settings file; surveyRoot and startDate: where the day folder and the terminal
+    // log are (both taken from startDate, the date the program started).
+    TfIOMonitor(const QString& iniFile, const QString& surveyRoot, const QDate& startDate,
+                QWidget* parent = nullptr);
+    ~TfIOMonitor() override;
+
+    // The terminal.
+    QPlainTextEdit* mTerminal;
+    // Settings panel with the group "COM Port Settings".
+    QWidget* pSettings;
+    QComboBox* Port;
+    QComboBox* BaudRate;
+    QComboBox* DataWidth;
+    QComboBox* StopBits;
+    QComboBox* Parity;
+    QComboBox* Priority;
+    QComboBox* Delay;
+    QComboBox* NMEALog;
+    QComboBox* LogTime;
+    QComboBox* EnableDTR;
+    QComboBox* EnableRTS;
+    QLineEdit* eCatchString;
+    QPushButton* bConnect;
+    QPushButton* bPause;
+    // Group "Quick Value Search".
+    QLineEdit* eSearcString;
+    QLineEdit* eFormatIdentifier;
+    QLineEdit* eAX;
+    QLineEdit* eB;
+    QLineEdit* eValue;
+    QMenu* PopupMenu1;
+    QAction* PopupMenu11;
+    // Group "Transmit".
+    QLineEdit* eBroadcast;
+    QPushButton* Button1;
+    // Menu items: Help > About; Tools > Settings, Clear, Toggle Date Time.
+    QAction* About2;
+    QAction* ShowControls1;
+    QAction* Clear1;
+    QAction* DateTime1;
+    // Empties a full terminal every 60 s.
+    QTimer* Timer1;
+    // The port.
+    varnel::TTerminalPort* zSerial;
+
+    bool Paused = false;
+    bool ShowDateTime = true;
+    // SampleCount and RunningMean of the values found while "Average" is shown.
+    varnel::TRunningMean Mean;
+    // The terminal log, fixed at start.
+    const QString TerminalLogPath;
+
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void bConnectClick();
+    void eCatchStringChange();
+    void eFormatIdentifierChange();
+    void zSerialReceive(QObject* sender, const std::string& text);
+    void zSerialUnknownCommand(QObject* sender, const std::string& sentence);
+    void bPauseClick();
+    void DateTime1Click();
+    void Clear1Click();
+    void Timer1Timer();
+    void ShowControls1Click();
+    void About2Click();
+    void PopupMenu11Click();
+    void Button1Click();
+
+    // The settings as the controls hold them, and the controls set from settings.
+    varnel::TTerminalSettings ControlSettings() const;
+    void SetControlSettings(const varnel::TTerminalSettings& settings);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildControls();
+
+    const QString iniFile_;
+    const QString surveyRoot_;
+    const QDate startDate_;
+    bool shown_ = false;
+    varnel::TValueSearch valueSearch_;
+};
+
+extern TfIOMonitor* fIOMonitor;

@@ -1,0 +1,59 @@
+#include "terminal/SentenceLog.h"
+
+#include <QFile>
+
+namespace varnel {
+
+namespace {
+constexpr std::size_t kMaxPending = 64 * 1024;
+}
+
+void TSentenceSplitter::SetTerminator(std::string terminator) {
+    terminator_ = terminator.empty() ? std::string("\r") : std::move(terminator);
+}
+
+std::vector<std::string> TSentenceSplitter::Add(std::string_view bytes) {
+    pending_.append(bytes);
+    std::vector<std::string> sentences;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = pending_.find(terminator_, from);
+        if (end == std::string::npos) break;
+        const std::string_view piece = std::string_view(pending_).substr(from, end - from);
+        from = end + terminator_.size();
+        std::size_t start = 0;
+        if (!prefix_.empty()) {
+            start = piece.rfind(prefix_);
+            if (start == std::string_view::npos) continue;
+        } else {
+            start = piece.find_first_not_of("\r\n");
+            if (start == std::string_view::npos) continue;
+        }
+        sentences.emplace_back(piece.substr(start));
+    }
+    pending_.erase(0, from);
+    if (pending_.size() > kMaxPending) pending_.clear();
+    return sentences;
+}
+
+std::string TSentenceLog::Line(std::string_view sentence, const QDateTime& now) const {
+    std::string line;
+    if (DateTime) {
+        line = now.toString(Format.ShortDateFormat).toStdString() + ' ' +
+               now.toString(Format.LongTimeFormat).toStdString() + ' ';
+    }
+    line.append(sentence);
+    return line;
+}
+
+bool TSentenceLog::Append(std::string_view sentence, const QDateTime& now) const {
+    if (FileName.isEmpty()) return false;
+    QFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const std::string line = Line(sentence, now) + "\r\n";
+    const qint64 written = file.write(line.data(), static_cast<qint64>(line.size()));
+    file.close();
+    return written == static_cast<qint64>(line.size()) && file.error() == QFileDevice::NoError;
+}
+
+} // namespace varnel

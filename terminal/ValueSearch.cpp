@@ -1,0 +1,38 @@
+#include "terminal/ValueSearch.h"
+
+#include "platform/NumberText.h"
+#include "platform/ScanFormat.h"
+
+#include <climits>
+
+namespace varnel {
+
+std::string TValueSearch::SetFormat(std::string format) {
+    formatError_ = CheckScanFormat(format, 1);
+    format_ = std::move(format);
+    return formatError_;
+}
+
+std::optional<TFoundValue> TValueSearch::Find(std::string_view chunk, std::string_view search,
+                                              const QString& a, const QString& b) const {
+    if (search.empty() || chunk.find(search) == std::string_view::npos || !formatError_.empty())
+        return std::nullopt;
+    double x = 0;
+    if (ScanWithFormat(chunk, format_, &x, 1) != 1) return std::nullopt;
+    long double factor = 0;
+    long double offset = 0;
+    if (!TryStrToFloat(a.toStdString(), factor) || !TryStrToFloat(b.toStdString(), offset))
+        return std::nullopt;
+    TFoundValue found;
+    found.Text = QString::fromStdString(FloatToStr(factor * static_cast<long double>(x) + offset));
+    long double shown = 0;
+    if (TryStrToFloat(found.Text.toStdString(), shown)) found.Shown = static_cast<double>(shown);
+    return found;
+}
+
+void TRunningMean::Add(double value) {
+    if (SampleCount < INT_MAX) ++SampleCount;
+    RunningMean = ((SampleCount - 1) * RunningMean + value) / SampleCount;
+}
+
+} // namespace varnel

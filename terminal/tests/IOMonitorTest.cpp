@@ -1,0 +1,278 @@
+#include "terminal/IOMonitor.h"
+#include "platform/IniFile.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "terminal/About.h"
+#include "terminal/Average.h"
+#include "terminal/tests/PtyPair.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using varnel::TTerminalSettings;
+using varnel::testing::TPtyPair;
+using varnel::testing::WaitFor;
+
+namespace {
+
+constexpr const char* kGga = "$GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+
+class IOMonitor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty_.Ok());
+        ASSERT_TRUE(dir_.isValid());
+        ini_ = dir_.filePath("Tervalis.INI");
+        root_ = dir_.filePath("VQZ");
+    }
+
+    // Settings that open the test's pty, log with time and search GGA sentences.
+    TTerminalSettings PtySettings() const {
+        TTerminalSettings s;
+        s.Port = pty_.Path();
+        s.BaudRate = "9600";
+        s.DataWidth = "8";
+        s.StopBits = "1";
+        s.Parity = "None";
+        s.Priority = "Normal";
+        s.Delay = "1";
+        s.NMEALog = "True";
+        s.LogTime = "True";
+        s.EnableDTR = "True";
+        s.EnableRTS = "True";
+        s.eCatchString = "$";
+        s.eSearcString = "GGA";
+        s.eFormatIdentifier = "$GPGGA,%lf";
+        s.eAX = "1";
+        s.eB = "0";
+        s.ShowDateTime = false;
+        return s;
+    }
+
+    void WriteSettings(const TTerminalSettings& s) {
+        varnel::TIniFile ini(ini_);
+        ASSERT_TRUE(varnel::WriteTerminalSettings(ini, s));
+    }
+
+    // Creates the three windows as start-up does and shows the main one (which connects).
+    TfIOMonitor& Start(const QDate& startDate = QDate::currentDate()) {
+        monitor_ = std::make_unique<TfIOMonitor>(ini_, root_, startDate);
+        new TfAbout(monitor_.get());
+        new TfAverage(monitor_.get());
+        monitor_->show();
+        return *monitor_;
+    }
+
+    // Sends a line from the device and waits until the terminal or the value box shows its effect.
+    void Receive(const std::string& line) {
+        const QString before = monitor_->mTerminal->toPlainText() + monitor_->eValue->text();
+        ASSERT_TRUE(pty_.Write(line + "\r\n"));
+        ASSERT_TRUE(WaitFor([&] {
+            return monitor_->mTerminal->toPlainText() + monitor_->eValue->text() != before;
+        })) << line;
+    }
+
+    QString Terminal() const { return monitor_->mTerminal->toPlainText(); }
+
+    TPtyPair pty_;
+    QTemporaryDir dir_;
+    QString ini_;
+    QString root_;
+    varnel::TScriptedDialogs dialogs_;
+    std::unique_ptr<TfIOMonitor> monitor_;
+};
+
+TEST_F(IOMonitor, BroadcastSendsTheTextAndOneCarriageReturn) {
+    WriteSettings(PtySettings());
+    TfIOMonitor& w = Start();
+    ASSERT_TRUE(w.zSerial->Active());
+    w.Button1->click();
+    EXPECT_EQ(pty_.Read(3, 300), std::string("\x6D\x0D"));
+    EXPECT_EQ(Terminal(), "Varnel\nm\n");
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
+TEST_F(IOMonitor, BroadcastWithoutAPortShowsTheErrorAndAddsNoLine) {
+    TfIOMonitor& w = Start(); // no settings file: nothing is opened
+    EXPECT_FALSE(w.zSerial->Active());
+    w.Button1->click();
+    EXPECT_EQ(dialogs_.Texts(), QStringList{"Port /dev/vcom1 is not open."});
+    EXPECT_EQ(Terminal(), "Varnel");
+}
+
+TEST_F(IOMonitor, ReceivedLinesReachTheTerminalAndTheDayLog) {
+    WriteSettings(PtySettings());
+    TfIOMonitor& w = Start();
+    Receive(kGga);
+    Receive("$SDDPT,12.5,0.3*00");
+    EXPECT_TRUE(Terminal().startsWith(QString("Varnel\n") + kGga + "\n")) << Terminal().toStdString();
+    EXPECT_TRUE(Terminal().contains("$SDDPT,12.5,0.3*00"));
+
+    QFile log(w.TerminalLogPath);
+    ASSERT_TRUE(WaitFor([&] { return log.size() > 0 && QFile(w.TerminalLogPath).size() > 100; }));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
+    EXPECT_TRUE(stamp.match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QString(" ") + kGga));
+    EXPECT_TRUE(lines[1].endsWith(" $SDDPT,12.5,0.3*00"));
+}
+
+TEST_F(IOMonitor, MatchingLinesUpdateTheValueAndTheMean) {
+    TTerminalSettings s = PtySettings();
+    s.eAX = "2";
+    s.eB = "0.5";
+    WriteSettings(s);
+    TfIOMonitor& w = Start();
+    fAverage->show();
+
+    Receive("$GPGGA,1.0,x*00");
+    EXPECT_EQ(w.eValue->text(), "2.5");
+    Receive("$GPGGA,2.0,x*00");
+    EXPECT_EQ(w.eValue->text(), "4.5");
+    EXPECT_EQ(fAverage->eAvrage->text(), "3.5");
+    EXPECT_EQ(fAverage->eSample->text(), "2");
+
+    // Fault guarded: a chunk with the search text that the format does not match reused the last x.
+    Receive("$GPRMC,GGA,9.0*00");
+    EXPECT_EQ(w.eValue->text(), "4.5");
+    EXPECT_EQ(fAverage->eSample->text(), "2");
+    EXPECT_EQ(w.Mean.SampleCount, 2);
+
+    // A value found while "Average" is hidden resets the mean; the next one starts over.
+    fAverage->hide();
+    Receive("$GPGGA,5.0,x*00");
+    EXPECT_EQ(w.eValue->text(), "10.5");
+    EXPECT_EQ(w.Mean.SampleCount, 0);
+    w.PopupMenu11->trigger();
+    EXPECT_FALSE(fAverage->isHidden());
+    Receive("$GPGGA,3.0,x*00");
+    EXPECT_EQ(fAverage->eAvrage->text(), "6.5");
+    EXPECT_EQ(fAverage->eSample->text(), "1");
+}
+
+// Fault guarded: a factor that is not a number dropped the received text from the terminal.
+TEST_F(IOMonitor, AFactorThatIsNoNumberStopsOnlyTheValueSearch) {
+    TTerminalSettings s = PtySettings();
+    s.eAX = "two";
+    s.eValue = "0";
+    WriteSettings(s);
+    TfIOMonitor& w = Start();
+    Receive(kGga);
+    EXPECT_TRUE(Terminal().contains(kGga));
+    EXPECT_EQ(w.eValue->text(), "0");
+}
+
+TEST_F(IOMonitor, ARefusedScanFormatIsReportedAndSearchesNothingUntilMended) {
+    TTerminalSettings s = PtySettings();
+    s.eFormatIdentifier = "$GPGGA,%s";
+    WriteSettings(s);
+    TfIOMonitor& w = Start();
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Value search off: "))
+        << w.statusBar()->currentMessage().toStdString();
+    Receive(kGga);
+    EXPECT_EQ(w.eValue->text(), "0");
+
+    w.eFormatIdentifier->setText("$GPGGA,%lf");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    Receive(kGga);
+    EXPECT_EQ(w.eValue->text(), "123519");
+}
+
+TEST_F(IOMonitor, PauseKeepsSearchingButAddsNoLinesUntilConnect) {
+    WriteSettings(PtySettings());
+    TfIOMonitor& w = Start();
+    w.bPause->click();
+    Receive("$GPGGA,7.25,x*00");
+    EXPECT_EQ(w.eValue->text(), "7.25");
+    EXPECT_EQ(Terminal(), "Varnel");
+
+    w.bConnect->click();
+    EXPECT_FALSE(w.Paused);
+    Receive("$GPGGA,8,x*00");
+    EXPECT_TRUE(Terminal().contains("$GPGGA,8,x*00"));
+}
+
+TEST_F(IOMonitor, TheTimerEmptiesATerminalOfMoreThan1000Lines) {
+    TfIOMonitor& w = Start();
+    w.Timer1->setInterval(10);
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QString::number(i);
+    w.mTerminal->setPlainText(lines.join('\n'));
+    varnel::testing::RunEvents(60);
+    EXPECT_EQ(w.mTerminal->document()->blockCount(), 1000); // exactly 1000 lines stay
+
+    w.mTerminal->appendPlainText("one more");
+    EXPECT_TRUE(WaitFor([&] { return Terminal().isEmpty(); }, 2000));
+}
+
+TEST_F(IOMonitor, MenuCommands) {
+    WriteSettings(PtySettings());
+    TfIOMonitor& w = Start();
+    w.DateTime1->trigger();
+    EXPECT_TRUE(w.ShowDateTime);
+    Receive("$GPRMC,1*00");
+    const QRegularExpression stamped("\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\$GPRMC,1\\*00\n");
+    EXPECT_TRUE(stamped.match(Terminal()).hasMatch()) << Terminal().toStdString();
+
+    w.Clear1->trigger();
+    EXPECT_EQ(Terminal(), "");
+    w.ShowControls1->trigger();
+    EXPECT_TRUE(w.pSettings->isHidden());
+    w.ShowControls1->trigger();
+    EXPECT_FALSE(w.pSettings->isHidden());
+    w.About2->trigger();
+    EXPECT_FALSE(fAbout->isHidden());
+}
+
+TEST_F(IOMonitor, WhatStartUpRestoresIsWhatTheLastCloseSaved) {
+    // First start without a settings file: empty lists, the edits' defaults, nothing opened.
+    TfIOMonitor& first = Start();
+    EXPECT_EQ(first.ControlSettings(), TTerminalSettings());
+    EXPECT_FALSE(first.zSerial->Active());
+    first.close();
+    ASSERT_TRUE(QFile::exists(ini_));
+
+    TfIOMonitor& second = Start();
+    EXPECT_EQ(second.ControlSettings(), TTerminalSettings());
+
+    // The user's choices survive a restart, padded port keys included, and the port opens again.
+    TTerminalSettings chosen = PtySettings();
+    chosen.Priority = "Idle";
+    chosen.eValue = "12.5";
+    chosen.eBroadcast = "$PVAR,1";
+    second.SetControlSettings(chosen);
+    second.close();
+    varnel::TIniFile ini(ini_);
+    EXPECT_EQ(ini.ReadString("TERMINAL", "Priority", ""), "Idle");
+    QFile file(ini_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nPort No        =" + pty_.Path().toLatin1() + "\r\n"));
+
+    TfIOMonitor& third = Start();
+    EXPECT_EQ(third.ControlSettings(), chosen);
+    EXPECT_EQ(third.Priority->currentIndex(), 2); // the chosen item follows the text
+    EXPECT_TRUE(third.zSerial->Active());
+}
+
+// Fault guarded: the day folder was made for the date of the first show, the log named the start date.
+TEST_F(IOMonitor, TheDayFolderAndTheLogShareTheStartDate) {
+    const QDate start(2001, 2, 3);
+    TfIOMonitor& w = Start(start);
+    EXPECT_EQ(w.TerminalLogPath, root_ + "/2001-02-03/Tervalis/2001-02-03 Terminal.log");
+    EXPECT_TRUE(QDir(root_ + "/2001-02-03/Tervalis").exists());
+    EXPECT_EQ(QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"2001-02-03"});
+}
+
+} // namespace

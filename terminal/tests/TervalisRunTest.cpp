@@ -1,0 +1,112 @@
+// The program as a user starts it: its own folder with a prepared Tervalis.INI, a home folder of its
+// own, a pseudo-terminal as the GNSS receiver's port, and the terminal log checked line by line.
+#include "platform/IniFile.h"
+#include "terminal/TerminalSettings.h"
+#include "terminal/tests/PtyPair.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using varnel::testing::TPtyPair;
+
+namespace {
+
+QStringList LogLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+}
+
+TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
+    TPtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("program"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("home"));
+    const QString program = dir.filePath("program/Tervalis");
+    ASSERT_TRUE(QFile::copy(TERVALIS_EXECUTABLE, program));
+
+    varnel::TIniFile ini(program + ".INI");
+    ASSERT_TRUE(ini.WriteString("APPLICATION", "ThemeStyle", "Dark"));
+    varnel::TTerminalSettings s;
+    s.Port = pty.Path();
+    s.BaudRate = "4800";
+    s.DataWidth = "8";
+    s.StopBits = "1";
+    s.Parity = "None";
+    s.Priority = "Normal";
+    s.Delay = "5";
+    s.NMEALog = "True";
+    s.LogTime = "True";
+    s.EnableDTR = "True";
+    s.EnableRTS = "True";
+    s.eCatchString = "$GP";
+    ASSERT_TRUE(varnel::WriteTerminalSettings(ini, s));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess tervalis;
+    tervalis.setProcessEnvironment(env);
+    tervalis.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QDate firstDay = QDate::currentDate();
+    tervalis.start(program, QStringList());
+    ASSERT_TRUE(tervalis.waitForStarted(10000));
+    const QDate lastDay = QDate::currentDate();
+
+    // The log of the start date (a start at midnight may give either day).
+    const auto logOf = [&](const QDate& d) {
+        const QString day = d.toString("yyyy-MM-dd");
+        return dir.filePath("home/VQZ/" + day + "/Tervalis/" + day + " Terminal.log");
+    };
+    QString log;
+    // Until the program has opened the port, what is written may be discarded: repeat a ready
+    // sentence until it is logged.
+    const bool ready = varnel::testing::WaitFor(
+        [&] {
+            pty.Write("$GPTXT,01,01,02,ready*00\r\n");
+            QThread::msleep(50);
+            for (const QDate& d : {firstDay, lastDay})
+                if (QFile::exists(logOf(d))) log = logOf(d);
+            return !log.isEmpty() || tervalis.state() != QProcess::Running;
+        },
+        30000);
+    ASSERT_TRUE(ready && !log.isEmpty()) << "no terminal log";
+    ASSERT_EQ(tervalis.state(), QProcess::Running);
+
+    const QStringList sentences = {
+        "$GPGGA,120000.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4D",
+        "$GPRMC,120000.00,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+        "$GPGGA,120001.00,4807.039,N,01131.001,E,4,12,0.7,545.6,M,46.9,M,1.0,0000*5F"};
+    for (const QString& sentence : sentences) {
+        ASSERT_TRUE(pty.Write(sentence.toStdString() + "\r\n"));
+        ASSERT_TRUE(pty.Write("$SDDPT,12.5,0.3*6E\r\n")); // not caught: another prefix
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(
+        varnel::testing::WaitFor([&] { return LogLines(log).filter("$GPGGA,120001.00").size() == 1; }, 10000))
+        << LogLines(log).join('\n').toStdString();
+    QThread::msleep(100);
+    tervalis.kill();
+    tervalis.waitForFinished(5000);
+
+    QStringList lines = LogLines(log);
+    while (!lines.isEmpty() && lines.first().endsWith("ready*00"))
+        lines.removeFirst();
+    ASSERT_EQ(lines.size(), sentences.size()) << lines.join('\n').toStdString();
+    const QRegularExpression stamp("^(\\d{4}-\\d\\d-\\d\\d) \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (.*)$");
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = stamp.match(lines[i]);
+        ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+        EXPECT_GE(QDate::fromString(m.captured(1), "yyyy-MM-dd"), firstDay);
+        EXPECT_EQ(m.captured(2), sentences[i]);
+    }
+}
+
+} // namespace

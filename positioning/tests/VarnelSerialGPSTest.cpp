@@ -1,5 +1,6 @@
 // The serial receiver on real pseudo-terminals: the test plays the device on the master side.
 #include "PtyPair.h"
+#include "platform/testing/ScriptedDialogs.h"
 #include "positioning/VarnelSerialGPS.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -171,6 +173,31 @@ TEST_F(SerialGps, ReadsAtMostOneChunkPerTickAndCapsALineWithoutEnd) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A handler's exception ends the tick in the program's error box; the line it was raised for is
+// gone, the lines after it wait for the next tick that reads data.
+TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
+    varnel::TScriptedDialogs dialogs;
+    gps.OnNewCommand = [this](QObject*, const std::string& line) {
+        lines.push_back(line);
+        if (line == "$PFAIL") throw std::runtime_error("handler failed");
+    };
+    gps.PollInterval = 5;
+    gps.Open();
+    ASSERT_TRUE(gps.Connected);
+    gps.PollTimer->stop(); // both lines wait whole at the device, so one read takes them
+    pty.Write("$PFAIL\r\n$PNEXT\r\n");
+    for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.SlaveFd()) != 16; ++wait) std::this_thread::sleep_for(1ms);
+    gps.PollTimer->start();
+    ASSERT_TRUE(Until([&] { return !dialogs.shown.isEmpty(); }, 3000ms));
+    EXPECT_EQ(lines, std::vector<std::string>{"$PFAIL"});
+    EXPECT_EQ(gps.LineBuffer, "$PNEXT\r\n");
+    EXPECT_TRUE(dialogs.Texts().join(QString()).contains(QLatin1String("handler failed")));
+    pty.Write("$PLAST\r\n");
+    ASSERT_TRUE(Until([&] { return lines.size() == 3; }, 3000ms));
+    EXPECT_EQ(lines, (std::vector<std::string>{"$PFAIL", "$PNEXT", "$PLAST"}));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
 TEST_F(SerialGps, OpenAppliesSettingsAndRaisesConnectOnce) {
     struct Case {
         int stopBits;
@@ -233,6 +260,29 @@ TEST_F(SerialGps, FailedOpenIsSilentAndKeepsItsReason) {
     gps.Open();
     EXPECT_FALSE(gps.Connected);
     EXPECT_FALSE(gps.LastError.isEmpty());
+}
+
+TEST_F(SerialGps, ALogThatCannotBeOpenedLeavesThePortWorking) {
+    gps.LogEnabled = true;
+    gps.LogFileName = dir.filePath("no-such-folder/raw.log");
+    OpenOrFail();
+    pty.Write(kGga + "\r\n");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 1; }));
+    EXPECT_FALSE(QFile::exists(gps.LogFileName));
+}
+
+TEST(SerialGpsNames, PortNumbersNamesAndRates) {
+    struct Case {
+        const char* name;
+        int number;
+    } names[] = {{"com7", 7}, {"COM", 1}, {"COM25", 20}, {"7", 7}, {"COM0", 1}, {"COMX", 1}, {"com12", 12}, {"-3", 1}};
+    for (const Case& c : names)
+        EXPECT_EQ(TVarnelSerialGPS::PortNumberFromName(QString::fromLatin1(c.name)), c.number) << c.name;
+    EXPECT_EQ(TVarnelSerialGPS::PortName(7), QStringLiteral("COM7"));
+    EXPECT_EQ(TVarnelSerialGPS::PortName(12), QStringLiteral("COM12"));
+    for (const auto& [rate, valid] : {std::pair{56000, 9600}, {230400, 230400}, {9600, 9600}, {110, 110},
+                                      {14400, 14400}, {128000, 9600}, {0, 9600}})
+        EXPECT_EQ(TVarnelSerialGPS::ValidBaudRate(rate), valid) << rate;
 }
 
 TEST_F(SerialGps, PollIntervalIsTakenAtOpen) {

@@ -242,34 +242,93 @@ private:
     std::array<char, 1 << 16> buffer_{};
 };
 
-// The whole zlib stream of `data` inflated into `text`; false when the stream is damaged or ends early.
-bool InflateAll(const char* data, size_t size, std::string& text) {
-    if (size > UINT_MAX) return false;
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return false;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs.avail_in = static_cast<uInt>(size);
-    text.clear();
-    text.reserve(size * 4);
-    std::array<char, 1 << 16> buffer;
-    int rc = Z_OK;
-    try {
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            zs.avail_out = static_cast<uInt>(buffer.size());
-            rc = inflate(&zs, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END) break; // damaged, or input ended before the stream
-            text.append(buffer.data(), buffer.size() - zs.avail_out);
-        } while (rc != Z_STREAM_END);
-    } catch (...) {
-        inflateEnd(&zs);
-        throw;
-    }
-    inflateEnd(&zs);
-    return rc == Z_STREAM_END;
-}
-
 // ---- reading
+
+// Lines of the record text, each without its LF (and a CR before it). A line stays valid until
+// the next call.
+class TLineSource {
+public:
+    virtual ~TLineSource() = default;
+    // False at the end of the text (or when the text cannot be read further).
+    virtual bool NextLine(std::string_view& line) = 0;
+    // Whether the text was damaged; what was read before is not to be trusted either.
+    virtual bool Failed() const { return false; }
+
+protected:
+    // Cuts the next line out of [data + pos, data + size); false when none is left.
+    static bool CutLine(const char* data, size_t size, size_t& pos, bool needEnd, std::string_view& line) {
+        if (pos >= size) return false;
+        const char* start = data + pos;
+        const void* nl = std::memchr(start, '\n', size - pos);
+        if (!nl && needEnd) return false;
+        const size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : size - pos;
+        pos += len + (nl ? 1 : 0);
+        line = std::string_view(start, len);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+};
+
+// The record text held whole in memory (a file without the magic).
+class TPlainSource : public TLineSource {
+public:
+    explicit TPlainSource(std::string_view text) : text_(text) {}
+    bool NextLine(std::string_view& line) override { return CutLine(text_.data(), text_.size(), pos_, false, line); }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// The record text inflated from a zlib stream a chunk at a time, so the whole text is never held.
+// A stream that is damaged or ends early fails.
+class TInflatingSource : public TLineSource {
+public:
+    TInflatingSource(const char* data, size_t size) {
+        failed_ = size > UINT_MAX || inflateInit(&zs_) != Z_OK;
+        initialised_ = !failed_;
+        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        zs_.avail_in = static_cast<uInt>(size);
+    }
+    ~TInflatingSource() override {
+        if (initialised_) inflateEnd(&zs_);
+    }
+    TInflatingSource(const TInflatingSource&) = delete;
+    TInflatingSource& operator=(const TInflatingSource&) = delete;
+
+    bool NextLine(std::string_view& line) override {
+        for (;;) {
+            if (CutLine(buffer_.data(), buffer_.size(), pos_, !finished_, line)) return true;
+            if (finished_ || failed_ || !Fill()) return false;
+        }
+    }
+    bool Failed() const override { return failed_; }
+
+private:
+    // Drops the lines already read and inflates the next chunk behind the partial line left.
+    bool Fill() {
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+        const size_t kept = buffer_.size();
+        buffer_.resize(kept + kChunk);
+        zs_.next_out = reinterpret_cast<Bytef*>(buffer_.data() + kept);
+        zs_.avail_out = static_cast<uInt>(kChunk);
+        const int rc = inflate(&zs_, Z_NO_FLUSH);
+        buffer_.resize(kept + (kChunk - zs_.avail_out));
+        if (rc == Z_STREAM_END) finished_ = true;
+        else if (rc != Z_OK) failed_ = true; // damaged data, or the input ended before the stream
+        return !failed_;
+    }
+
+    static constexpr size_t kChunk = 1 << 20;
+    z_stream zs_{};
+    bool initialised_ = false;
+    bool failed_ = false;
+    bool finished_ = false;
+    std::string buffer_;
+    size_t pos_ = 0;
+};
+
 
 // The blank- or tab-separated tokens of a line, with where each ends.
 struct TFields {
@@ -316,9 +375,8 @@ class TCadFileReader {
 public:
     TCadFileReader(TVarnelCanvas& canvas, int mode) : c_(canvas), adding_(mode != 0) {}
 
-    void Run(std::string_view text) {
-        text_ = text;
-        pos_ = 0;
+    void Run(TLineSource& source) {
+        source_ = &source;
         std::string_view line;
         while (NextLine(line)) {
             if (line.empty() || line[0] == '#') continue;
@@ -355,17 +413,7 @@ public:
     }
 
 private:
-    // The next line without its LF (and a CR before it); false at the end of the text.
-    bool NextLine(std::string_view& line) {
-        if (pos_ >= text_.size()) return false;
-        const char* start = text_.data() + pos_;
-        const void* nl = std::memchr(start, '\n', text_.size() - pos_);
-        size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : text_.size() - pos_;
-        pos_ += len + (nl ? 1 : 0);
-        line = std::string_view(start, len);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return true;
-    }
+    bool NextLine(std::string_view& line) { return source_->NextLine(line); }
 
     // In an adding load, the file's layer k is the layer that its k-th LAYER record opened.
     int MapLayer(int id) const {
@@ -555,13 +603,65 @@ private:
 
     TVarnelCanvas& c_;
     const bool adding_;
-    std::string_view text_;
-    size_t pos_ = 0;
+    TLineSource* source_ = nullptr;
     TFields f_;
     std::vector<int> layerMap_;
     std::string lastFontToken_;
     QString lastFontName_;
 };
+
+namespace {
+
+// What a load changes, kept so that a load that fails half way (damaged compressed data found
+// late, memory exhausted) leaves the drawing as it was. A replacing load sets the old drawing
+// aside; an adding load remembers how far the lists went.
+class TLoadCheckpoint {
+public:
+    TLoadCheckpoint(TVarnelCanvas& c, bool replacing)
+        : c_(c), replacing_(replacing), worldLeft_(c.WorldLeft), worldRight_(c.WorldRight),
+          worldBottom_(c.WorldBottom), worldTop_(c.WorldTop), currentLayer_(c.CurrentLayer),
+          nextLayerId_(c.NextLayerId), nextShapeNumber_(c.NextShapeNumber), shapeCount_(c.ShapeCount),
+          dirty_(c.Dirty), shapes_(c.Shapes.size()), layers_(c.Layers.size()) {
+        if (replacing_) {
+            oldShapes_.swap(c.Shapes);
+            oldLayers_.swap(c.Layers);
+            oldSelection_.swap(c.SelectedNumbers);
+        }
+    }
+
+    void Restore() {
+        if (replacing_) {
+            c_.Shapes.swap(oldShapes_);
+            c_.Layers.swap(oldLayers_);
+            c_.SelectedNumbers.swap(oldSelection_);
+        } else {
+            c_.Shapes.erase(c_.Shapes.begin() + static_cast<std::ptrdiff_t>(shapes_), c_.Shapes.end());
+            c_.Layers.erase(c_.Layers.begin() + static_cast<std::ptrdiff_t>(layers_), c_.Layers.end());
+        }
+        c_.WorldLeft = worldLeft_;
+        c_.WorldRight = worldRight_;
+        c_.WorldBottom = worldBottom_;
+        c_.WorldTop = worldTop_;
+        c_.CurrentLayer = currentLayer_;
+        c_.NextLayerId = nextLayerId_;
+        c_.NextShapeNumber = nextShapeNumber_;
+        c_.ShapeCount = shapeCount_;
+        c_.Dirty = dirty_;
+    }
+
+private:
+    TVarnelCanvas& c_;
+    const bool replacing_;
+    const double worldLeft_, worldRight_, worldBottom_, worldTop_;
+    const int currentLayer_, nextLayerId_, nextShapeNumber_, shapeCount_;
+    const bool dirty_;
+    const size_t shapes_, layers_;
+    std::vector<std::unique_ptr<TVShape>> oldShapes_;
+    std::vector<std::unique_ptr<TVLayer>> oldLayers_;
+    std::vector<long> oldSelection_;
+};
+
+} // namespace
 
 bool TVarnelCanvas::CadSave(const QString& file, int) {
     try {
@@ -596,39 +696,44 @@ bool TVarnelCanvas::CadSave(const QString& file, int) {
 }
 
 bool TVarnelCanvas::CadLoad(const QString& file, int, int, int mode) {
+    QByteArray raw;
     try {
         QFile in(file);
         if (!in.exists() || !in.open(QIODevice::ReadOnly)) return false;
-        QByteArray raw = in.readAll();
+        raw = in.readAll();
         if (in.error() != QFileDevice::NoError) return false;
-        in.close();
+    } catch (const std::exception&) {
+        return false;
+    }
 
-        std::string inflated;
-        std::string_view text(raw.constData(), static_cast<size_t>(raw.size()));
-        if (text.substr(0, kMagicSize) == std::string_view(kMagic, kMagicSize)) {
-            if (!InflateAll(raw.constData() + kMagicSize, static_cast<size_t>(raw.size()) - kMagicSize, inflated))
-                return false;
-            raw = QByteArray();
-            text = inflated;
-        }
+    const std::string_view bytes(raw.constData(), static_cast<size_t>(raw.size()));
+    std::unique_ptr<TLineSource> source;
+    if (bytes.substr(0, kMagicSize) == std::string_view(kMagic, kMagicSize))
+        source = std::make_unique<TInflatingSource>(bytes.data() + kMagicSize, bytes.size() - kMagicSize);
+    else
+        source = std::make_unique<TPlainSource>(bytes);
 
+    TLoadCheckpoint checkpoint(*this, mode == 0);
+    try {
         if (mode == 0) {
-            Shapes.clear();
             ShapeCount = 0;
-            Layers.clear();
-            SelectedNumbers.clear();
             NextLayerId = 0;
             NextShapeNumber = 1;
             LayerOpen(QStringLiteral("Default"));
         }
         TCadFileReader reader(*this, mode);
-        reader.Run(text);
-        Dirty = true;
-        update();
-        return true;
+        reader.Run(*source);
+        if (source->Failed()) {
+            checkpoint.Restore();
+            return false;
+        }
     } catch (const std::exception&) {
+        checkpoint.Restore();
         return false;
     }
+    Dirty = true;
+    update();
+    return true;
 }
 
 } // namespace varnel

@@ -450,6 +450,30 @@ TEST_F(CadFile, DamagedCompressedDataChangesNothingInEitherMode) {
     }
 }
 
+TEST_F(CadFile, DamageFoundAfterManyRecordsStillChangesNothing) {
+    // Several megabytes of text: the damage near the end is found after records were read.
+    TVarnelCanvas source;
+    for (int i = 0; i < 30000; ++i) source.DrawPoint(i * 1.37, i * 2.71, 0);
+    ASSERT_TRUE(source.CadSave(Path("large.vqz")));
+    QByteArray bytes = ReadAll(Path("large.vqz"));
+    const std::pair<const char*, QByteArray> damaged[] = {
+        {"truncated", bytes.left(bytes.size() - 200)},
+        {"checksum", bytes.left(bytes.size() - 1) + char(bytes.back() ^ 1)},
+    };
+    for (const auto& [name, data] : damaged) {
+        ASSERT_TRUE(WriteAll(Path("large-damaged.vqz"), data));
+        for (int mode : {0, 2}) {
+            TVarnelCanvas c;
+            c.LayerOpen(QStringLiteral("Survey"));
+            c.DrawLine(1, 2, 3, 4, 1);
+            c.ShapeSelect(1, false);
+            const QStringList before = Snapshot(c);
+            EXPECT_FALSE(c.CadLoad(Path("large-damaged.vqz"), 0, 0, mode)) << name << " mode " << mode;
+            EXPECT_EQ(Snapshot(c), before) << name << " mode " << mode;
+        }
+    }
+}
+
 TEST_F(CadFile, FailedSaveKeepsTheLastGoodFile) {
     TVarnelCanvas c;
     EXPECT_FALSE(c.CadSave(Path("no/such/folder/x.vqz")));

@@ -19,7 +19,8 @@ namespace {
 
 std::string WithChecksum(const std::string& body) {
     unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
     char tail[8];
     std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
     return '$' + body + tail;
@@ -40,12 +41,14 @@ std::string Stream(long sentences) {
         const double course = (epoch % 3600) * 0.1;
         switch (i % 3) {
         case 0:
-            std::snprintf(body, sizeof body, "GNGGA,%02d%02d%02d.00,48%09.6f,N,011%09.6f,E,4,12,0.8,%.3f,M,46.9,M,1.0,0001",
+            std::snprintf(body, sizeof body,
+                          "GNGGA,%02d%02d%02d.00,48%09.6f,N,011%09.6f,E,4,12,0.8,%.3f,M,46.9,M,1.0,0001",
                           hour, min, sec, latMin, lonMin, 45.0 + (epoch % 100) * 0.001);
             break;
         case 1:
-            std::snprintf(body, sizeof body, "GNRMC,%02d%02d%02d.00,A,48%09.6f,N,011%09.6f,E,%.2f,%.1f,070324,,,R",
-                          hour, min, sec, latMin, lonMin, knots, course);
+            std::snprintf(body, sizeof body,
+                          "GNRMC,%02d%02d%02d.00,A,48%09.6f,N,011%09.6f,E,%.2f,%.1f,070324,,,R", hour, min,
+                          sec, latMin, lonMin, knots, course);
             break;
         default:
             std::snprintf(body, sizeof body, "GNVTG,%.1f,T,,M,%.2f,N,%.2f,K,R", course, knots, knots * 1.852);
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
 
     std::printf("%ld sentences (%.1f MB) in %.3f s: %.0f sentences/s\n", lines, stream.size() / 1e6, seconds,
                 lines / seconds);
-    std::printf("position events %ld, speed events %ld (target: at least 1000000 sentences/s)\n", positions, speeds);
+    std::printf("position events %ld, speed events %ld (target: at least 1000000 sentences/s)\n", positions,
+                speeds);
     return lines == sentences ? 0 : 1;
 }

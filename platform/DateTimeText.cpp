@@ -45,17 +45,24 @@ std::string FormatDateTime(std::string_view format, const QDateTime& when) {
         bool hour = false;
         switch (lower) {
         case 'y':
-            if (run <= 2) AppendNumber(out, date.year() % 100, 2);
-            else AppendNumber(out, date.year(), 4);
+            if (run <= 2)
+                AppendNumber(out, date.year() % 100, 2);
+            else
+                AppendNumber(out, date.year(), 4);
             break;
         case 'm':
-            if (afterHour && run <= 2) AppendNumber(out, time.minute(), static_cast<int>(run));
-            else if (run <= 2) AppendNumber(out, date.month(), static_cast<int>(run));
-            else out += (run == 3 ? kMonthShort : kMonthLong)[date.month() - 1];
+            if (afterHour && run <= 2)
+                AppendNumber(out, time.minute(), static_cast<int>(run));
+            else if (run <= 2)
+                AppendNumber(out, date.month(), static_cast<int>(run));
+            else
+                out += (run == 3 ? kMonthShort : kMonthLong)[date.month() - 1];
             break;
         case 'd':
-            if (run <= 2) AppendNumber(out, date.day(), static_cast<int>(run));
-            else out += (run == 3 ? kDayShort : kDayLong)[date.dayOfWeek() - 1];
+            if (run <= 2)
+                AppendNumber(out, date.day(), static_cast<int>(run));
+            else
+                out += (run == 3 ? kDayShort : kDayLong)[date.dayOfWeek() - 1];
             break;
         case 'h':
             AppendNumber(out, time.hour(), run >= 2 ? 2 : 1);

@@ -23,7 +23,8 @@ QString SerialDevicePath(const QString& name) {
 
 QStringList AvailableSerialPorts() {
     QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) ports << info.systemLocation();
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports << info.systemLocation();
     std::sort(ports.begin(), ports.end());
     return ports;
 }
@@ -39,7 +40,8 @@ std::optional<QSerialPort::Parity> CurrentParity(const QString& path) {
     ::close(fd);
     if (!ok) return std::nullopt;
     if (!(tio.c_cflag & PARENB)) return QSerialPort::NoParity;
-    if (tio.c_cflag & CMSPAR) return (tio.c_cflag & PARODD) ? QSerialPort::MarkParity : QSerialPort::SpaceParity;
+    if (tio.c_cflag & CMSPAR)
+        return (tio.c_cflag & PARODD) ? QSerialPort::MarkParity : QSerialPort::SpaceParity;
     return (tio.c_cflag & PARODD) ? QSerialPort::OddParity : QSerialPort::EvenParity;
 }
 
@@ -48,7 +50,8 @@ std::optional<QSerialPort::Parity> CurrentParity(const QString& path) {
 QString OpenSerialPort(QSerialPort& port, const QString& path, const TSerialSettings& settings) {
     if (port.isOpen()) port.close();
     if (path.isEmpty()) return QStringLiteral("No serial device given");
-    if (settings.baudRate <= 0) return QStringLiteral("%1: invalid baud rate %2").arg(path).arg(settings.baudRate);
+    if (settings.baudRate <= 0)
+        return QStringLiteral("%1: invalid baud rate %2").arg(path).arg(settings.baudRate);
     if (settings.stopBits == QSerialPort::OneAndHalfStop)
         return QStringLiteral("%1: 1.5 stop bits are not supported on this system").arg(path);
 

@@ -34,8 +34,8 @@ struct TwoParallels {
     double f = 0.0033528106647474805;
     double e = 0.081819190842621;
     double halfE = 0.040909595421311;
-    double lat0 = 0.78669154042193; // latitude of the equivalent one-parallel projection
-    double k0 = 0.99620424745181;   // its scale factor
+    double lat0 = 0.78669154042193;          // latitude of the equivalent one-parallel projection
+    double k0 = 0.99620424745181;            // its scale factor
     double falseNorthing0 = 8204.2214438468; // its false northing
     double phi1 = 40 * kPiD / 180;
     double phi2 = 50 * kPiD / 180;
@@ -50,7 +50,9 @@ struct TwoParallels {
 OneParallel lcc1;
 TwoParallels lcc2;
 
-bool Outside(double value, double low, double high) { return !std::isfinite(value) || value < low || value > high; }
+bool Outside(double value, double low, double high) {
+    return !std::isfinite(value) || value < low || value > high;
+}
 
 double M(double e, double phi) {
     const double s = e * std::sin(phi);
@@ -62,7 +64,9 @@ double T(double e, double phi) {
     return std::tan(kPiD / 4 - phi / 2) / std::pow((1 - s) / (1 + s), e / 2);
 }
 
-double Eccentricity(double f) { return std::sqrt(2 * f - f * f); }
+double Eccentricity(double f) {
+    return std::sqrt(2 * f - f * f);
+}
 
 unsigned CheckEllipsoid(double a, double f, unsigned axisBit, unsigned flatteningBit) {
     unsigned bits = 0;
@@ -92,7 +96,8 @@ unsigned CheckPoint(double phi, double lambda) {
 
 // Puts the two-parallel record's equivalent projection into the one-parallel record.
 void SetEquivalentOneParallel() {
-    Lcc1SetParameters(lcc2.a, lcc2.f, lcc2.lat0, lcc2.lambda0, lcc2.falseEasting, lcc2.falseNorthing0, lcc2.k0);
+    Lcc1SetParameters(lcc2.a, lcc2.f, lcc2.lat0, lcc2.lambda0, lcc2.falseEasting, lcc2.falseNorthing0,
+                      lcc2.k0);
 }
 
 } // namespace
@@ -173,19 +178,27 @@ unsigned Lcc1Inverse(double easting, double northing, double& phi, double& lambd
     double longitude = theta / lcc1.n + lcc1.lambda0;
 
     if (std::fabs(latitude) < 2.0e-7) latitude = 0;
-    if (latitude > kHalfPi) latitude = kHalfPi;
-    else if (latitude < -kHalfPi) latitude = -kHalfPi;
+    if (latitude > kHalfPi)
+        latitude = kHalfPi;
+    else if (latitude < -kHalfPi)
+        latitude = -kHalfPi;
     if (longitude > kPiD) {
-        if (longitude - kPiD < 3.5e-6) longitude = kPiD;
-        else longitude -= kTwoPi;
+        if (longitude - kPiD < 3.5e-6)
+            longitude = kPiD;
+        else
+            longitude -= kTwoPi;
     }
     if (longitude < -kPiD) {
-        if (std::fabs(longitude + kPiD) < 3.5e-6) longitude = -kPiD;
-        else longitude += kTwoPi;
+        if (std::fabs(longitude + kPiD) < 3.5e-6)
+            longitude = -kPiD;
+        else
+            longitude += kTwoPi;
     }
     if (std::fabs(longitude) < 2.0e-7) longitude = 0;
-    if (longitude > kPiD) longitude = kPiD;
-    else if (longitude < -kPiD) longitude = -kPiD;
+    if (longitude > kPiD)
+        longitude = kPiD;
+    else if (longitude < -kPiD)
+        longitude = -kPiD;
     phi = latitude;
     lambda = longitude;
     return 0;
@@ -244,7 +257,8 @@ double Lcc2SetParameters(double a, double f, double phi0, double lambda0, double
         }
         // The equivalent projection must be one the one-parallel record accepts; otherwise the
         // two records would disagree and forward calls would project with the old parameters.
-        if (CheckLcc1(next.a, next.f, next.lat0, next.lambda0, next.falseEasting, next.falseNorthing0, next.k0))
+        if (CheckLcc1(next.a, next.f, next.lat0, next.lambda0, next.falseEasting, next.falseNorthing0,
+                      next.k0))
             bits |= kLcc2EquivalentError;
     }
     if (errors) *errors = bits;

@@ -24,7 +24,8 @@ bool NmeaChecksumOk(std::string_view line) {
     size_t begin = 0;
     if (!line.empty() && (line[0] == '$' || line[0] == '!')) begin = 1;
     unsigned char sum = 0;
-    for (size_t i = begin; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    for (size_t i = begin; i < star; ++i)
+        sum ^= static_cast<unsigned char>(line[i]);
     return sum == (high << 4 | low);
 }
 

@@ -16,7 +16,9 @@ std::string EcefToGeodeticFixed(long double X, long double Y, long double Z, lon
 
 namespace {
 
-bool IsScanSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsScanSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 } // namespace
 
@@ -24,16 +26,19 @@ std::string TMProject(const std::string& point, const std::string& projection, c
     // Skip two words as "%*20s %*20s" does; what is left holds a and f.
     size_t pos = 0;
     for (int word = 0; word < 2; ++word) {
-        while (pos < ellipsoid.size() && IsScanSpace(ellipsoid[pos])) ++pos;
+        while (pos < ellipsoid.size() && IsScanSpace(ellipsoid[pos]))
+            ++pos;
         if (pos == ellipsoid.size()) return TmForward(point, projection, std::string());
         const size_t start = pos;
-        while (pos < ellipsoid.size() && !IsScanSpace(ellipsoid[pos]) && pos - start < 20) ++pos;
+        while (pos < ellipsoid.size() && !IsScanSpace(ellipsoid[pos]) && pos - start < 20)
+            ++pos;
     }
     return TmForward(point, projection, ellipsoid.substr(pos));
 }
 
-long double TMScaleAndConvergence(const std::string& mode, double a, double f, double latitude, double longitude,
-                                  double CM, double /*RL*/, double SF, double /*FE*/, double /*FN*/) {
+long double TMScaleAndConvergence(const std::string& mode, double a, double f, double latitude,
+                                  double longitude, double CM, double /*RL*/, double SF, double /*FE*/,
+                                  double /*FN*/) {
     const bool convergence = mode == "GrdConv";
     if (!convergence && mode != "PtScFac") return 0;
     const double pi = 3.141592653589793;
@@ -54,15 +59,16 @@ long double TMScaleAndConvergence(const std::string& mode, double a, double f, d
         const long double gamma =
             -omega * sinPhi - (std::pow(omega, 3) / 3) * sinPhi * cos2 * (2 * psi * psi - psi) -
             (std::pow(omega, 5) / 15) * sinPhi * std::pow(cosPhi, 4) *
-                (std::pow(psi, 4) * (11 - 24 * t2) - std::pow(psi, 3) * (11 - 36 * t2) + 2 * psi * psi * (1 - 7 * t2) +
-                 psi * t2) -
+                (std::pow(psi, 4) * (11 - 24 * t2) - std::pow(psi, 3) * (11 - 36 * t2) +
+                 2 * psi * psi * (1 - 7 * t2) + psi * t2) -
             (std::pow(omega, 7) / 315) * sinPhi * std::pow(cosPhi, 6) * (17 - 26 * t2 + 2 * t2 * t2);
         return gamma * 180 / pi;
     }
-    const long double k = 1 + (omega * omega / 2) * psi * cos2 +
-                          (std::pow(omega, 4) / 24) * std::pow(cosPhi, 4) *
-                              (4 * std::pow(psi, 3) * (1 - 6 * t2) + psi * psi * (1 + 24 * t2) - 4 * psi * t2) +
-                          (std::pow(omega, 6) / 720) * std::pow(cosPhi, 6) * (61 - 148 * t2 + 16 * t2 * t2);
+    const long double k =
+        1 + (omega * omega / 2) * psi * cos2 +
+        (std::pow(omega, 4) / 24) * std::pow(cosPhi, 4) *
+            (4 * std::pow(psi, 3) * (1 - 6 * t2) + psi * psi * (1 + 24 * t2) - 4 * psi * t2) +
+        (std::pow(omega, 6) / 720) * std::pow(cosPhi, 6) * (61 - 148 * t2 + 16 * t2 * t2);
     return SF * k;
 }
 

@@ -28,8 +28,8 @@ std::string TMProject(const std::string& point, const std::string& projection, c
 // seventh power of the longitude difference; negative east of the central meridian in the northern
 // hemisphere. Mode "PtScFac": the point scale factor by Redfearn's series, times SF. Any other mode: 0.
 // RL, FE and FN are not used. Near ±90° latitude the series gives no usable value.
-long double TMScaleAndConvergence(const std::string& mode, double a, double f, double latitude, double longitude,
-                                  double CM, double RL, double SF, double FE, double FN);
+long double TMScaleAndConvergence(const std::string& mode, double a, double f, double latitude,
+                                  double longitude, double CM, double RL, double SF, double FE, double FN);
 
 namespace sondara {
 
@@ -40,8 +40,8 @@ inline std::string TransformGeodeticDatum(const std::string& mode, const std::st
 }
 
 // Geographic WGS-84 point to the local grid with Sondara's steps (see geodesy/TransverseMercator.h).
-inline std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                                const std::string& ellipsoid) {
+inline std::string GeodeticToTm(const std::string& point, const std::string& datum,
+                                const std::string& projection, const std::string& ellipsoid) {
     return varnel::GeodeticToTm(point, datum, projection, ellipsoid, TMProject, EcefToGeodeticFixed);
 }
 

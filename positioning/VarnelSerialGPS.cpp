@@ -25,16 +25,18 @@ constexpr long double kKnotsToKmh = 1.852L;
 std::string_view TrimControls(std::string_view s) {
     size_t begin = 0;
     size_t end = s.size();
-    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32)
+        --end;
     return s.substr(begin, end - begin);
 }
 
 } // namespace
 
 TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
-    : QObject(owner), PollTimer(new QTimer(this)), NoDataTimer(new QTimer(this)), port_(new QSerialPort(this)),
-      writeStallTimer_(new QTimer(this)) {
+    : QObject(owner), PollTimer(new QTimer(this)), NoDataTimer(new QTimer(this)),
+      port_(new QSerialPort(this)), writeStallTimer_(new QTimer(this)) {
     PollTimer->setInterval(kDefaultPollInterval);
     NoDataTimer->setInterval(kDefaultNoDataInterval);
     writeStallTimer_->setSingleShot(true);
@@ -45,8 +47,10 @@ TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
     connect(NoDataTimer, &QTimer::timeout, this, GuardedSlot([this] { NoDataTimerTick(); }));
     connect(port_, &QSerialPort::bytesWritten, this, [this] {
         UpdateBacklog();
-        if (portBacklog_ == 0) writeStallTimer_->stop();
-        else writeStallTimer_->start(WriteTimeout);
+        if (portBacklog_ == 0)
+            writeStallTimer_->stop();
+        else
+            writeStallTimer_->start(WriteTimeout);
     });
     // Output that has not moved for WriteTimeout is dropped.
     connect(writeStallTimer_, &QTimer::timeout, this, [this] {
@@ -77,8 +81,10 @@ void TVarnelSerialGPS::Open() {
     static constexpr QSerialPort::Parity kParities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
                                                         QSerialPort::EvenParity, QSerialPort::MarkParity,
                                                         QSerialPort::SpaceParity};
-    if (Parity >= 0 && Parity <= 4) settings.parity = kParities[Parity];
-    else settings.parity.reset();
+    if (Parity >= 0 && Parity <= 4)
+        settings.parity = kParities[Parity];
+    else
+        settings.parity.reset();
     settings.dtr = EnableDTR;
     settings.rts = EnableRTS;
     const QString error = OpenSerialPort(*port_, path, settings);
@@ -151,7 +157,9 @@ void TVarnelSerialGPS::WriteToPort(const QByteArray& bytes) {
     if (portBacklog_ > 0 && !writeStallTimer_->isActive()) writeStallTimer_->start(WriteTimeout);
 }
 
-void TVarnelSerialGPS::UpdateBacklog() { portBacklog_ = port_->isOpen() ? port_->bytesToWrite() : 0; }
+void TVarnelSerialGPS::UpdateBacklog() {
+    portBacklog_ = port_->isOpen() ? port_->bytesToWrite() : 0;
+}
 
 int TVarnelSerialGPS::PortNumberFromName(const QString& name) {
     QString text = name.toUpper();
@@ -160,10 +168,13 @@ int TVarnelSerialGPS::PortNumberFromName(const QString& name) {
     return std::clamp(n, 1, 20);
 }
 
-QString TVarnelSerialGPS::PortName(int n) { return QStringLiteral("COM%1").arg(n); }
+QString TVarnelSerialGPS::PortName(int n) {
+    return QStringLiteral("COM%1").arg(n);
+}
 
 int TVarnelSerialGPS::ValidBaudRate(int rate) {
-    static constexpr int kRates[] = {110, 300, 600, 1200, 2400, 4800, 14400, 19200, 38400, 57600, 115200, 230400};
+    static constexpr int kRates[] = {110,   300,   600,   1200,  2400,   4800,
+                                     14400, 19200, 38400, 57600, 115200, 230400};
     return std::find(std::begin(kRates), std::end(kRates), rate) != std::end(kRates) ? rate : 9600;
 }
 
@@ -236,9 +247,12 @@ void TVarnelSerialGPS::DispatchSentence(std::string_view line) {
     const std::string_view sentence = line.substr(0, line.find('*'));
     if (sentence.size() < 6) return;
     const std::string_view type = sentence.substr(3, 3); // after '$' and the talker
-    if (type == "GGA") ParseGGA(sentence);
-    else if (type == "RMC") ParseRMC(sentence);
-    else if (type == "VTG") ParseVTG(sentence);
+    if (type == "GGA")
+        ParseGGA(sentence);
+    else if (type == "RMC")
+        ParseRMC(sentence);
+    else if (type == "VTG")
+        ParseVTG(sentence);
     // ZDA, GSA and all others: nothing.
 }
 

@@ -25,12 +25,12 @@ namespace varnel {
 class TVarnelSerialGPS : public QObject {
     Q_OBJECT
 
-public:
+  public:
     using TNotifyEvent = std::function<void(QObject* Sender)>;
     using TPortEvent = std::function<void(QObject* Sender, int port)>;
     using TTextEvent = std::function<void(QObject* Sender, const std::string& text)>;
-    using TPositionEvent =
-        std::function<void(QObject* Sender, long double latitude, long double longitude, long double altitude)>;
+    using TPositionEvent = std::function<void(QObject* Sender, long double latitude, long double longitude,
+                                              long double altitude)>;
     using TSpeedEvent = std::function<void(QObject* Sender, long double speed)>;
 
     explicit TVarnelSerialGPS(QObject* owner = nullptr);
@@ -43,13 +43,13 @@ public:
     bool Connected = false;
 
     // Settings, copied in by the owner before Open.
-    int PortNumber = 1;  // used when PortPath is empty: "/dev/ttyS" + (PortNumber - 1)
-    QString PortPath;    // device path or name (SerialDevicePath rules), e.g. "/dev/ttyUSB0"
-    int BaudRate = 9600; // bits per second; 0 or below makes Open fail
-    int DataBits = 4;    // code 1..4 for 5..8 data bits; another code makes Open fail
-    int StopBits = 1;    // 1 one, 2 one and a half (not available: Open fails), 3 two, other one
-    int Parity = 0;      // 0 none, 1 odd, 2 even, 3 mark, 4 space, other: the device's current parity
-    quint8 Priority = 3; // stored only
+    int PortNumber = 1;    // used when PortPath is empty: "/dev/ttyS" + (PortNumber - 1)
+    QString PortPath;      // device path or name (SerialDevicePath rules), e.g. "/dev/ttyUSB0"
+    int BaudRate = 9600;   // bits per second; 0 or below makes Open fail
+    int DataBits = 4;      // code 1..4 for 5..8 data bits; another code makes Open fail
+    int StopBits = 1;      // 1 one, 2 one and a half (not available: Open fails), 3 two, other one
+    int Parity = 0;        // 0 none, 1 odd, 2 even, 3 mark, 4 space, other: the device's current parity
+    quint8 Priority = 3;   // stored only
     int PollInterval = 50; // poll timer interval (ms), applied at Open; below 1 gives 50
     bool LogEnabled = false;
     bool LogTimeStamp = false;
@@ -66,10 +66,10 @@ public:
     int FixQuality = 0;
     int Satellites = 0;
 
-    std::string LineBuffer; // received bytes not yet cut into lines
-    QTimer* PollTimer;      // runs PollTimerTick
-    QTimer* NoDataTimer;    // runs NoDataTimerTick
-    bool DataSeen = false;  // a read returned data since the last NoDataTimerTick
+    std::string LineBuffer;    // received bytes not yet cut into lines
+    QTimer* PollTimer;         // runs PollTimerTick
+    QTimer* NoDataTimer;       // runs NoDataTimerTick
+    bool DataSeen = false;     // a read returned data since the last NoDataTimerTick
     bool IdleReported = false; // this port's silence has been reported (one flag per instance)
 
     // Events: each fires only when assigned; Sender is the component.
@@ -152,15 +152,15 @@ public:
     void ParseRMC(std::string_view sentence);
     void ParseVTG(std::string_view sentence);
 
-private:
+  private:
     void WriteToPort(const QByteArray& bytes);
     void UpdateBacklog();
 
     QSerialPort* port_;
     QTimer* writeStallTimer_;
     QFile logFile_;
-    std::atomic<qint64> queuedBytes_{0};  // handed to WriteFromAnyThread, not yet at the port
-    std::atomic<qint64> portBacklog_{0};  // in the port's output buffer
+    std::atomic<qint64> queuedBytes_{0}; // handed to WriteFromAnyThread, not yet at the port
+    std::atomic<qint64> portBacklog_{0}; // in the port's output buffer
 };
 
 } // namespace varnel

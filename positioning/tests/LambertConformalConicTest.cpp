@@ -43,7 +43,8 @@ std::vector<GridPoint> ProjLcc(const QStringList& lccParameters, double a, doubl
     std::istringstream lines(proj.readAllStandardOutput().toStdString());
     GridPoint p;
     double z = 0;
-    while (lines >> p.easting >> p.northing >> z) out.push_back(p);
+    while (lines >> p.easting >> p.northing >> z)
+        out.push_back(p);
     return out;
 }
 
@@ -74,7 +75,8 @@ TEST(Lambert, StartValuesBeforeAnySetter) {
 
 TEST(Lambert, TwoParallelSetterDerivesTheStartValues) {
     unsigned errors = 0xFFFF;
-    const double n = Lcc2SetParameters(kWgsA, 0.0033528106647474805, 45 * kDeg, 0, 40 * kDeg, 50 * kDeg, 0, 0, &errors);
+    const double n =
+        Lcc2SetParameters(kWgsA, 0.0033528106647474805, 45 * kDeg, 0, 40 * kDeg, 50 * kDeg, 0, 0, &errors);
     EXPECT_EQ(errors, 0u);
     EXPECT_NEAR(n, 0.7080207451636, 1e-13);
     double a, f, lat0, lambda0, fe, fn, k0;
@@ -100,14 +102,16 @@ TEST_P(LambertVersusProj, ForwardToAMicrometreInverseToANanodegree) {
     const double lat0 = c.twoParallels ? (c.phi1 + c.phi2) / 2 : c.phi0;
     const double lon0 = c.lambda0 > 180 ? c.lambda0 - 360 : c.lambda0;
     for (double dLat : {-6.0, 0.0, 0.7, 5.0})
-        for (double dLon : {-10.0, 0.0, 3.3, 12.0}) points.emplace_back(lat0 + dLat, lon0 + dLon);
+        for (double dLon : {-10.0, 0.0, 3.3, 12.0})
+            points.emplace_back(lat0 + dLat, lon0 + dLon);
     const std::vector<GridPoint> want = ProjLcc(c.proj, c.a, c.f, points);
     if (want.empty()) GTEST_SKIP() << "PROJ's cs2cs is not installed";
     ASSERT_EQ(want.size(), points.size());
 
     unsigned errors = 0xFFFF;
     if (c.twoParallels)
-        Lcc2SetParameters(c.a, c.f, c.phi0 * kDeg, c.lambda0 * kDeg, c.phi1 * kDeg, c.phi2 * kDeg, c.fe, c.fn, &errors);
+        Lcc2SetParameters(c.a, c.f, c.phi0 * kDeg, c.lambda0 * kDeg, c.phi1 * kDeg, c.phi2 * kDeg, c.fe, c.fn,
+                          &errors);
     else
         Lcc1SetParameters(c.a, c.f, c.phi0 * kDeg, c.lambda0 * kDeg, c.fe, c.fn, c.k0, &errors);
     ASSERT_EQ(errors, 0u);
@@ -129,19 +133,68 @@ TEST_P(LambertVersusProj, ForwardToAMicrometreInverseToANanodegree) {
 INSTANTIATE_TEST_SUITE_P(
     Projections, LambertVersusProj,
     ::testing::Values(
-        LccCase{"TwoParallelsNorth", true, kWgsA, kWgsF, 39, 35, 37, 41, 1, 500000, 0,
+        LccCase{"TwoParallelsNorth",
+                true,
+                kWgsA,
+                kWgsF,
+                39,
+                35,
+                37,
+                41,
+                1,
+                500000,
+                0,
                 {"+lat_1=37", "+lat_2=41", "+lat_0=39", "+lon_0=35", "+x_0=500000", "+y_0=0"}},
-        LccCase{"OneParallelWithScale", false, 6378137, 1 / 298.257222101, 46.5, 3, 0, 0, 0.99987742, 700000,
+        LccCase{"OneParallelWithScale",
+                false,
+                6378137,
+                1 / 298.257222101,
+                46.5,
+                3,
+                0,
+                0,
+                0.99987742,
+                700000,
                 6600000,
                 {"+lat_1=46.5", "+lat_0=46.5", "+lon_0=3", "+k_0=0.99987742", "+x_0=700000", "+y_0=6600000"}},
         // South of the equator the cone opens the other way (n < 0).
-        LccCase{"TwoParallelsSouth", true, 6378249.145, 1 / 293.465, -25, 25, -30, -20, 1, 1000000, 2000000,
+        LccCase{"TwoParallelsSouth",
+                true,
+                6378249.145,
+                1 / 293.465,
+                -25,
+                25,
+                -30,
+                -20,
+                1,
+                1000000,
+                2000000,
                 {"+lat_1=-30", "+lat_2=-20", "+lat_0=-25", "+lon_0=25", "+x_0=1000000", "+y_0=2000000"}},
         // A central meridian above 180° is taken as its equivalent west of Greenwich.
-        LccCase{"CentralMeridianAbove180", false, kWgsA, kWgsF, 60, 200, 0, 0, 1, 0, 0,
+        LccCase{"CentralMeridianAbove180",
+                false,
+                kWgsA,
+                kWgsF,
+                60,
+                200,
+                0,
+                0,
+                1,
+                0,
+                0,
                 {"+lat_1=60", "+lat_0=60", "+lon_0=-160", "+k_0=1", "+x_0=0", "+y_0=0"}},
         // One parallel given twice: the latitude of origin plays no part.
-        LccCase{"SameParallelTwice", true, kWgsA, kWgsF, 10, -75, 33, 33, 1, 200000, 100000,
+        LccCase{"SameParallelTwice",
+                true,
+                kWgsA,
+                kWgsF,
+                10,
+                -75,
+                33,
+                33,
+                1,
+                200000,
+                100000,
                 {"+lat_1=33", "+lat_0=33", "+lon_0=-75", "+k_0=1", "+x_0=200000", "+y_0=100000"}}),
     [](const ::testing::TestParamInfo<LccCase>& info) { return std::string(info.param.name); });
 
@@ -180,8 +233,8 @@ TEST(Lambert, RejectedParametersChangeNothing) {
     const double n0 = Lcc1SetParameters(kWgsA, kWgsF, 52 * kDeg, 0.1, 10, 20, 0.99);
     for (const Case& c : cases) {
         unsigned errors = 0;
-        const double n = Lcc1SetParameters(c.a, 1 / c.inverseFlattening, c.phi0Deg * kDeg, c.lambda0, 0, 0, c.k0,
-                                           &errors);
+        const double n =
+            Lcc1SetParameters(c.a, 1 / c.inverseFlattening, c.phi0Deg * kDeg, c.lambda0, 0, 0, c.k0, &errors);
         EXPECT_EQ(errors, c.bits) << c.what;
         EXPECT_EQ(n, n0) << c.what;
         double a, f, phi0, lambda0, fe, fn, k0;
@@ -199,7 +252,8 @@ TEST(Lambert, RejectedTwoParallelSetsChangeNothing) {
         unsigned bits;
     } cases[] = {
         {"opposite parallels", 298.257223563, 0, 30, -30, 0, kLcc2OppositeParallelsError},
-        {"both parallels zero", 298.257223563, 0, 0, 0, 0, kLcc2ZeroParallelsError | kLcc2OppositeParallelsError},
+        {"both parallels zero", 298.257223563, 0, 0, 0, 0,
+         kLcc2ZeroParallelsError | kLcc2OppositeParallelsError},
         {"origin latitude 90", 298.257223563, 90, 30, 40, 0, kLcc2OriginLatitudeError},
         {"first parallel 91", 298.257223563, 45, 91, 40, 0, kLcc2FirstParallelError},
         {"second parallel -90", 298.257223563, 45, 30, -90, 0, kLcc2SecondParallelError},
@@ -286,7 +340,8 @@ TEST(Lambert, TwoParallelCallsSetTheOneParallelProjection) {
     Lcc1SetParameters(kWgsA, kWgsF, 45 * kDeg, 0, 0, 0, 1);
     ASSERT_EQ(Lcc1Forward(40 * kDeg, 36 * kDeg, one.easting, one.northing), 0u);
     EXPECT_NE(one.easting, two.easting);
-    ASSERT_EQ(Lcc2Forward(40 * kDeg, 36 * kDeg, one.easting, one.northing), 0u); // the two-parallel record is kept
+    ASSERT_EQ(Lcc2Forward(40 * kDeg, 36 * kDeg, one.easting, one.northing),
+              0u); // the two-parallel record is kept
     EXPECT_EQ(one.easting, two.easting);
     SetStartTwoParallels();
 }

@@ -26,7 +26,8 @@ Decoded Decode(const std::vector<std::string>& lines) {
     Decoded d;
     gps.OnPosition3DChange = [&](QObject*, long double, long double, long double) { ++d.positionEvents; };
     gps.OnSpeedChange = [&](QObject*, long double) { ++d.speedEvents; };
-    for (const std::string& line : lines) gps.DispatchSentence(line);
+    for (const std::string& line : lines)
+        gps.DispatchSentence(line);
     d.latitude = gps.Latitude;
     d.longitude = gps.Longitude;
     d.altitude = gps.Altitude;
@@ -44,8 +45,8 @@ const std::string kRmc = "$GPRMC,,A,4807.038,N,01131.000,E,022.4,084.4,,003.1,W"
 const std::string kRmcChecked = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 const std::string kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K";
 const std::string kVtgChecked = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48";
-constexpr double kLat = 48.1173;              // 48 + 7.038 / 60
-constexpr double kLon = 11.0 + 31.0 / 60.0;   // 11.516666...
+constexpr double kLat = 48.1173;            // 48 + 7.038 / 60
+constexpr double kLon = 11.0 + 31.0 / 60.0; // 11.516666...
 
 struct DecodeCase {
     const char* name;
@@ -104,15 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"RmcCutToEightFieldsIgnored",
                    {"$GPRMC,,A,4807.038,N,01131.000,E,022.4"},
                    {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        DecodeCase{"VoidRmcStillUpdates",
-                   {"$GPRMC,,V,,,,,001.0,270.0,,,"},
-                   {0, 0, 0, 1.852, 270, 0, 0, 0, 1}},
+        DecodeCase{
+            "VoidRmcStillUpdates", {"$GPRMC,,V,,,,,001.0,270.0,,,"}, {0, 0, 0, 1.852, 270, 0, 0, 0, 1}},
         DecodeCase{"Vtg", {kVtg}, {0, 0, 0, 10.2, 54.7, 0, 0, 0, 1}},
         DecodeCase{"SameSpeedRaisesOnce", {kVtg, kVtg}, {0, 0, 0, 10.2, 54.7, 0, 0, 0, 1}},
         DecodeCase{"EmptyVtgChangesNothing", {kVtg, "$GPVTG,,,,,,,,"}, {0, 0, 0, 10.2, 54.7, 0, 0, 0, 1}},
         DecodeCase{"ShortAndUnhandledSentences",
-                   {"$GPGG", "$GPZDA,201530.00,04,07,2002,00,00", "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1",
-                    "$GPHDT,274.07,T"},
+                   {"$GPGG", "$GPZDA,201530.00,04,07,2002,00,00",
+                    "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", "$GPHDT,274.07,T"},
                    {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         DecodeCase{"MatchingChecksumsDecoded",
                    {kGgaChecked, kRmcChecked, "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48"},
@@ -190,8 +190,8 @@ TEST(NmeaFields, CoordinateToDegrees) {
         {"01131.000", "W", -(11 + 31.0L / 60)},
         {"01131.000", "w", 1 + 131.0L / 60}, // case-sensitive: read as a latitude
         {"4807.038", "", 48.1173L},
-        {"4807", "N", 0},    // no decimal point
-        {"4.5", "N", 0},     // point before position 3
+        {"4807", "N", 0}, // no decimal point
+        {"4.5", "N", 0},  // point before position 3
         {"", "N", 0},
         {"48x7.0", "N", 48}, // minutes that do not convert give 0
     };
@@ -216,7 +216,8 @@ TEST(NmeaChecksum, MatchMismatchAndAbsent) {
         {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48*", false},
         {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*4G", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(NmeaChecksumOk(c.line), c.ok) << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(NmeaChecksumOk(c.line), c.ok) << c.line;
 }
 
 } // namespace

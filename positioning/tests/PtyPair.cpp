@@ -48,7 +48,8 @@ std::string PtyPair::Read(std::chrono::milliseconds wait, size_t want) {
     std::string out;
     const auto end = std::chrono::steady_clock::now() + wait;
     while (out.size() < want) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) break;
         char buf[4096];
@@ -67,7 +68,9 @@ PacedWriter::PacedWriter(PtyPair& pty, std::vector<std::string> chunks, std::chr
           }
       }) {}
 
-PacedWriter::~PacedWriter() { Join(); }
+PacedWriter::~PacedWriter() {
+    Join();
+}
 
 void PacedWriter::Join() {
     if (thread_.joinable()) thread_.join();

@@ -10,7 +10,7 @@
 #include <vector>
 
 class PtyPair {
-public:
+  public:
     PtyPair();
     ~PtyPair();
     PtyPair(const PtyPair&) = delete;
@@ -26,7 +26,7 @@ public:
     // bytes have come (or the wait is over).
     std::string Read(std::chrono::milliseconds wait, size_t want = 1);
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;
@@ -35,11 +35,11 @@ private:
 // Writes chunks into a pty master from its own thread with a pause between them, as a device at a
 // given rate would.
 class PacedWriter {
-public:
+  public:
     PacedWriter(PtyPair& pty, std::vector<std::string> chunks, std::chrono::milliseconds pause);
     ~PacedWriter();
     void Join();
 
-private:
+  private:
     std::thread thread_;
 };

@@ -1,5 +1,5 @@
-#include "PtyPair.h"
 #include "platform/SerialPorts.h"
+#include "PtyPair.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,17 +15,18 @@ TEST(SerialDevicePath, MapsUserAndIniTexts) {
         const char* name;
         const char* path;
     } cases[] = {
-        {"COM1", "/dev/ttyS0"},           // old settings file
-        {"com12", "/dev/ttyS11"},         // any case
-        {" COM3 ", "/dev/ttyS2"},         // blanks around
-        {"ttyUSB0", "/dev/ttyUSB0"},      // bare name under /dev
-        {"/dev/pts/7", "/dev/pts/7"},     // path as it is
+        {"COM1", "/dev/ttyS0"},       // old settings file
+        {"com12", "/dev/ttyS11"},     // any case
+        {" COM3 ", "/dev/ttyS2"},     // blanks around
+        {"ttyUSB0", "/dev/ttyUSB0"},  // bare name under /dev
+        {"/dev/pts/7", "/dev/pts/7"}, // path as it is
         {"serial/by-id/x", "serial/by-id/x"},
-        {"COM0", "/dev/COM0"},            // no port 0: a name
+        {"COM0", "/dev/COM0"}, // no port 0: a name
         {"COMX", "/dev/COMX"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SerialDevicePath(QString::fromLatin1(c.name)), QString::fromLatin1(c.path)) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(SerialDevicePath(QString::fromLatin1(c.name)), QString::fromLatin1(c.path)) << c.name;
 }
 
 namespace {
@@ -107,7 +108,8 @@ TEST(OpenSerialPort, FailuresGiveAReadableTextAndLeaveThePortClosed) {
     const Case cases[] = {
         {"1.5 stop bits", pty.SlavePath(), oneAndHalf, "1.5 stop bits"},
         {"rate 0", pty.SlavePath(), zeroRate, "baud rate"},
-        {"missing device", QStringLiteral("/dev/varnel-no-such-port"), TSerialSettings{}, "varnel-no-such-port"},
+        {"missing device", QStringLiteral("/dev/varnel-no-such-port"), TSerialSettings{},
+         "varnel-no-such-port"},
         {"no device", QString(), TSerialSettings{}, "No serial device"},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ TEST(TMProject, ProjectsOnTheSecondEllipsoidOfTheText) {
     } cases[] = {{"41", "6378137 0.00335 6378388 0.003367"}, // one number in the point
                  {"41 29", "6378137 0.00335"},               // no second ellipsoid
                  {"41 29", ""}};
-    for (const Unreadable& c : cases) EXPECT_EQ(TMProject(c.point, kProjection, c.ellipsoid), "0") << c.ellipsoid;
+    for (const Unreadable& c : cases)
+        EXPECT_EQ(TMProject(c.point, kProjection, c.ellipsoid), "0") << c.ellipsoid;
 }
 
 TEST(EcefToGeodeticFixed, EightAndTwoDecimals) {
@@ -47,13 +48,14 @@ TEST(EcefToGeodeticFixed, EightAndTwoDecimals) {
         const char* text;
     } cases[] = {
         {41.012345678L, 29.0L, 123.456L, "41.01234568\t29.00000000\t123.46"},
-        {-33.5L, 120.0L, -20.0L, "-33.50000000\t120.00000000\t-20.00"},   // south, east of 90°
+        {-33.5L, 120.0L, -20.0L, "-33.50000000\t120.00000000\t-20.00"},      // south, east of 90°
         {12.25L, -120.0L, 4000.004L, "12.25000000\t-120.00000000\t4000.00"}, // west of -90°
         {89.9L, -45.0L, 0.0L, "89.90000000\t-45.00000000\t0.00"},
     };
     for (const Case& c : cases) {
         long double xyz[3];
-        ASSERT_EQ(ScanLongDoubles(GeodeticToEcef(c.latitude, c.longitude, c.height, kWgsA, kWgsF), xyz, 3), 3);
+        ASSERT_EQ(ScanLongDoubles(GeodeticToEcef(c.latitude, c.longitude, c.height, kWgsA, kWgsF), xyz, 3),
+                  3);
         EXPECT_EQ(EcefToGeodeticFixed(xyz[0], xyz[1], xyz[2], kWgsA, kWgsF), c.text);
     }
 }
@@ -87,18 +89,22 @@ TEST(SondaraPipeline, WgsToLocalGrid) {
     const std::string toLocal = wgs + local;
     const std::string localEllipsoid = "6378137.0 0.0033528106647474 6378388 0.003367003367";
     long double local2[2];
-    ASSERT_EQ(ScanLongDoubles(sondara::GeodeticToTm("41 29", toLocal, kProjection, localEllipsoid), local2, 2), 2);
+    ASSERT_EQ(
+        ScanLongDoubles(sondara::GeodeticToTm("41 29", toLocal, kProjection, localEllipsoid), local2, 2), 2);
     EXPECT_GT(std::hypot(static_cast<double>(local2[0] - en[0]), static_cast<double>(local2[1] - en[1])), 50);
-    EXPECT_LT(std::hypot(static_cast<double>(local2[0] - en[0]), static_cast<double>(local2[1] - en[1])), 500);
+    EXPECT_LT(std::hypot(static_cast<double>(local2[0] - en[0]), static_cast<double>(local2[1] - en[1])),
+              500);
 }
 
 TEST(TMScaleAndConvergence, ExamplesAndModes) {
     const double f = 1 / 298.257223563;
     EXPECT_EQ(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 27, 27, 0, 0.9996, 500000, 0), 0);
-    EXPECT_NEAR(static_cast<double>(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 30, 27, 0, 0.9996, 500000, 0)),
-                -1.9692, 5e-5);
-    EXPECT_NEAR(static_cast<double>(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 24, 27, 0, 0.9996, 500000, 0)),
-                1.9692, 5e-5);
+    EXPECT_NEAR(
+        static_cast<double>(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 30, 27, 0, 0.9996, 500000, 0)),
+        -1.9692, 5e-5);
+    EXPECT_NEAR(
+        static_cast<double>(TMScaleAndConvergence("GrdConv", kWgsA, f, 41, 24, 27, 0, 0.9996, 500000, 0)),
+        1.9692, 5e-5);
     for (const char* mode : {"", "grdconv", "GrdConv ", "Conv"})
         EXPECT_EQ(TMScaleAndConvergence(mode, kWgsA, f, 41, 30, 27, 0, 0.9996, 500000, 0), 0) << mode;
 }

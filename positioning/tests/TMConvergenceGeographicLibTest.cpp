@@ -22,7 +22,8 @@ TEST(TMScaleAndConvergence, AgreesWithGeographicLib) {
             tm.Forward(cm, latitude, cm + dLon, x, y, gamma, k);
             const auto convergence =
                 TMScaleAndConvergence("GrdConv", kWgsA, f, latitude, cm + dLon, cm, 0, 0.9996, 500000, 0);
-            const auto scale = TMScaleAndConvergence("PtScFac", kWgsA, f, latitude, cm + dLon, cm, 0, 0.9996, 500000, 0);
+            const auto scale =
+                TMScaleAndConvergence("PtScFac", kWgsA, f, latitude, cm + dLon, cm, 0, 0.9996, 500000, 0);
             EXPECT_NEAR(static_cast<double>(convergence), -gamma, 1e-7) << latitude << " " << dLon;
             EXPECT_NEAR(static_cast<double>(scale), k, 1e-8) << latitude << " " << dLon;
         }

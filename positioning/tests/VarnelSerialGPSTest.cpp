@@ -1,7 +1,7 @@
 // The serial receiver on real pseudo-terminals: the test plays the device on the master side.
+#include "positioning/VarnelSerialGPS.h"
 #include "PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
-#include "positioning/VarnelSerialGPS.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
-#include <stdexcept>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
@@ -28,8 +28,9 @@ const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230
 const std::string kAis = "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C";
 
 // Runs `step` (and the event loop) until `done` holds or `limit` passes.
-bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit,
-           const std::function<void()>& step = [] {}) {
+bool Until(
+    const std::function<bool()>& done, std::chrono::milliseconds limit,
+    const std::function<void()>& step = [] {}) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -48,7 +49,7 @@ int WaitingAtSlave(int slaveFd) {
 }
 
 class SerialGps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(pty.Ok());
         ASSERT_TRUE(dir.isValid());
@@ -154,7 +155,8 @@ TEST_F(SerialGps, ZeroBytesAreDroppedAndWhatFollowsIsKept) {
 TEST_F(SerialGps, ReadsAtMostOneChunkPerTickAndCapsALineWithoutEnd) {
     OpenOrFail();
     std::string noise(5000, ' ');
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>('A' + i % 23 + (i / 23) % 3);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>('A' + i % 23 + (i / 23) % 3);
     std::vector<size_t> sizes;
     // Each part waits whole at the device (its input queue holds 4095 bytes) before the ticks.
     for (const auto& [from, count, ticks] : {std::tuple{0, 4092, 4}, std::tuple{4092, 908, 1}}) {
@@ -186,7 +188,8 @@ TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
     ASSERT_TRUE(gps.Connected);
     gps.PollTimer->stop(); // both lines wait whole at the device, so one read takes them
     pty.Write("$PFAIL\r\n$PNEXT\r\n");
-    for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.SlaveFd()) != 16; ++wait) std::this_thread::sleep_for(1ms);
+    for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.SlaveFd()) != 16; ++wait)
+        std::this_thread::sleep_for(1ms);
     gps.PollTimer->start();
     ASSERT_TRUE(Until([&] { return !dialogs.shown.isEmpty(); }, 3000ms));
     EXPECT_EQ(lines, std::vector<std::string>{"$PFAIL"});
@@ -275,13 +278,19 @@ TEST(SerialGpsNames, PortNumbersNamesAndRates) {
     struct Case {
         const char* name;
         int number;
-    } names[] = {{"com7", 7}, {"COM", 1}, {"COM25", 20}, {"7", 7}, {"COM0", 1}, {"COMX", 1}, {"com12", 12}, {"-3", 1}};
+    } names[] = {{"com7", 7}, {"COM", 1},  {"COM25", 20}, {"7", 7},
+                 {"COM0", 1}, {"COMX", 1}, {"com12", 12}, {"-3", 1}};
     for (const Case& c : names)
         EXPECT_EQ(TVarnelSerialGPS::PortNumberFromName(QString::fromLatin1(c.name)), c.number) << c.name;
     EXPECT_EQ(TVarnelSerialGPS::PortName(7), QStringLiteral("COM7"));
     EXPECT_EQ(TVarnelSerialGPS::PortName(12), QStringLiteral("COM12"));
-    for (const auto& [rate, valid] : {std::pair{56000, 9600}, {230400, 230400}, {9600, 9600}, {110, 110},
-                                      {14400, 14400}, {128000, 9600}, {0, 9600}})
+    for (const auto& [rate, valid] : {std::pair{56000, 9600},
+                                      {230400, 230400},
+                                      {9600, 9600},
+                                      {110, 110},
+                                      {14400, 14400},
+                                      {128000, 9600},
+                                      {0, 9600}})
         EXPECT_EQ(TVarnelSerialGPS::ValidBaudRate(rate), valid) << rate;
 }
 
@@ -416,7 +425,8 @@ TEST_F(SerialGps, WriteFromAnotherThreadReachesTheDevice) {
     std::vector<QByteArray> chunks;
     for (int i = 0; i < 200; ++i) {
         QByteArray chunk(100, '\0');
-        for (int j = 0; j < chunk.size(); ++j) chunk[j] = static_cast<char>((i * 7 + j) & 0xFF);
+        for (int j = 0; j < chunk.size(); ++j)
+            chunk[j] = static_cast<char>((i * 7 + j) & 0xFF);
         chunks.push_back(chunk);
         expected.append(chunk.constData(), static_cast<size_t>(chunk.size()));
     }
@@ -446,7 +456,8 @@ TEST_F(SerialGps, WaitingBytesAreBoundedAndAStalledOutputIsDropped) {
     const QByteArray kib(1024, 'x');
     int accepted = 0;
     std::thread writer([&] {
-        while (gps.WriteFromAnyThread(kib)) ++accepted;
+        while (gps.WriteFromAnyThread(kib))
+            ++accepted;
     });
     writer.join();
     EXPECT_EQ(accepted, 64);

@@ -12,47 +12,37 @@
 namespace varnel {
 namespace {
 
-QPalette LightPalette() {
+// The colours of a palette that differ between the styles.
+struct TStyleColours {
+    QColor window, text, base, alternateBase, button, highlight, link, bright, disabled;
+};
+
+QPalette MakePalette(const TStyleColours& c) {
     QPalette p;
-    p.setColor(QPalette::Window, QColor(243, 243, 243));
-    p.setColor(QPalette::WindowText, QColor(26, 26, 26));
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
-    p.setColor(QPalette::ToolTipBase, Qt::white);
-    p.setColor(QPalette::ToolTipText, QColor(26, 26, 26));
-    p.setColor(QPalette::Text, QColor(26, 26, 26));
-    p.setColor(QPalette::Button, QColor(251, 251, 251));
-    p.setColor(QPalette::ButtonText, QColor(26, 26, 26));
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Highlight, QColor(0, 120, 212));
+    p.setColor(QPalette::Window, c.window);
+    p.setColor(QPalette::WindowText, c.text);
+    p.setColor(QPalette::Base, c.base);
+    p.setColor(QPalette::AlternateBase, c.alternateBase);
+    p.setColor(QPalette::ToolTipBase, c.base);
+    p.setColor(QPalette::ToolTipText, c.text);
+    p.setColor(QPalette::Text, c.text);
+    p.setColor(QPalette::Button, c.button);
+    p.setColor(QPalette::ButtonText, c.text);
+    p.setColor(QPalette::BrightText, c.bright);
+    p.setColor(QPalette::Highlight, c.highlight);
     p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(0, 95, 184));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(160, 160, 160));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(160, 160, 160));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(160, 160, 160));
+    p.setColor(QPalette::Link, c.link);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, c.disabled);
     return p;
 }
 
-QPalette DarkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(45, 45, 48));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(30, 30, 30));
-    p.setColor(QPalette::AlternateBase, QColor(50, 50, 52));
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 60));
-    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(60, 60, 64));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    p.setColor(QPalette::BrightText, QColor(255, 80, 80));
-    p.setColor(QPalette::Highlight, QColor(38, 79, 120));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(86, 156, 214));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    return p;
-}
+const TStyleColours kLight = {
+    QColor(243, 243, 243), QColor(26, 26, 26), Qt::white, QColor(247, 247, 247), QColor(251, 251, 251),
+    QColor(0, 120, 212),   QColor(0, 95, 184), Qt::red,   QColor(160, 160, 160)};
+const TStyleColours kDark = {QColor(45, 45, 48),   QColor(230, 230, 230), QColor(30, 30, 30),
+                             QColor(50, 50, 52),   QColor(60, 60, 64),    QColor(38, 79, 120),
+                             QColor(86, 156, 214), QColor(255, 80, 80),   QColor(120, 120, 120)};
 
 } // namespace
 
@@ -69,11 +59,11 @@ bool ApplyStyle(const QString& name) {
     if (fusion == nullptr) return false;
     QApplication::setStyle(fusion); // the application takes ownership
     if (SameTextAscii(name, u"Light")) {
-        QApplication::setPalette(LightPalette());
+        QApplication::setPalette(MakePalette(kLight));
         return true;
     }
     if (SameTextAscii(name, u"Dark")) {
-        QApplication::setPalette(DarkPalette());
+        QApplication::setPalette(MakePalette(kDark));
         return true;
     }
     QApplication::setPalette(fusion->standardPalette());

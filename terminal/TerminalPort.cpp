@@ -32,6 +32,11 @@ TTerminalPort::TTerminalPort(QObject* parent) : QObject(parent) {
     commPort_ = StringToCommPort(QStringLiteral("COM1"));
     poll_.setInterval(delay_);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+    // A device that goes away (a USB adapter pulled, the other end of a pty closed) would keep
+    // signalling a dead descriptor (Qt reports it as a resource or read error): the port is closed.
+    connect(&serial_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) Close();
+    });
 }
 
 TTerminalPort::~TTerminalPort() {

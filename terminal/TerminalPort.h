@@ -89,7 +89,8 @@ class TTerminalPort : public QObject {
     // not exist. Raises "Cannot connect to port <device>." when the device cannot be opened, and the
     // reason when the settings cannot be set on this system (a rate of 0, 1.5 stop bits).
     void Open();
-    // Stops polling and closes the port; bytes waiting for a terminator are dropped.
+    // Stops polling and closes the port; bytes waiting for a terminator are dropped. A device that
+    // disappears while open is closed this way too.
     void Close();
     bool Active() const { return serial_.isOpen(); }
 

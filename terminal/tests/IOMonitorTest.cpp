@@ -4,6 +4,7 @@
 #include "terminal/About.h"
 #include "terminal/Average.h"
 #include "terminal/tests/PtyPair.h"
+#include "terminal/tests/TestSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,18 +38,9 @@ class IOMonitor : public ::testing::Test {
 
     // Settings that open the test's pty, log with time and search GGA sentences.
     TTerminalSettings PtySettings() const {
-        TTerminalSettings s;
-        s.Port = pty_.Path();
-        s.BaudRate = "9600";
-        s.DataWidth = "8";
-        s.StopBits = "1";
-        s.Parity = "None";
-        s.Priority = "Normal";
-        s.Delay = "1";
+        TTerminalSettings s = varnel::testing::OpenablePortSettings(pty_.Path());
         s.NMEALog = "True";
         s.LogTime = "True";
-        s.EnableDTR = "True";
-        s.EnableRTS = "True";
         s.eCatchString = "$";
         s.eSearcString = "GGA";
         s.eFormatIdentifier = "$GPGGA,%lf";
@@ -117,11 +109,9 @@ TEST_F(IOMonitor, ReceivedLinesReachTheTerminalAndTheDayLog) {
     EXPECT_TRUE(Terminal().startsWith(QString("Varnel\n") + kGga + "\n")) << Terminal().toStdString();
     EXPECT_TRUE(Terminal().contains("$SDDPT,12.5,0.3*00"));
 
-    QFile log(w.TerminalLogPath);
-    ASSERT_TRUE(WaitFor([&] { return log.size() > 0 && QFile(w.TerminalLogPath).size() > 100; }));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2);
+    QStringList lines;
+    ASSERT_TRUE(WaitFor([&] { return (lines = varnel::testing::FileLines(w.TerminalLogPath)).size() == 2; }))
+        << lines.join('\n').toStdString();
     const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
     EXPECT_TRUE(stamp.match(lines[0]).hasMatch()) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QString(" ") + kGga));

@@ -2,18 +2,21 @@
 #include "platform/ConvertError.h"
 #include "terminal/TerminalSettings.h"
 #include "terminal/tests/PtyPair.h"
+#include "terminal/tests/TestSettings.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 using varnel::ESerialError;
 using varnel::TTerminalPort;
 using varnel::TTerminalSettings;
+using varnel::testing::OpenablePortSettings;
 using varnel::testing::TPtyPair;
 
 namespace {
@@ -187,6 +190,18 @@ TEST_F(TerminalPortOnPty, OpeningTheOpenPortAgainKeepsItAsItIs) {
     EXPECT_EQ(chunks_, std::vector<std::string>{"kept"});
 }
 
+TEST(TerminalPort, ADeviceThatGoesAwayClosesThePort) {
+    auto pty = std::make_unique<TPtyPair>();
+    ASSERT_TRUE(pty->Ok());
+    TTerminalPort port;
+    port.SetCommPort(pty->Path());
+    port.SetDelay(5);
+    port.Open();
+    ASSERT_TRUE(port.Active());
+    pty.reset();
+    EXPECT_TRUE(varnel::testing::WaitFor([&] { return !port.Active(); }, 2000));
+}
+
 TEST_F(TerminalPortOnPty, LogsTheSentencesThatBeginWithThePrefix) {
     QTemporaryDir dir;
     port_.SetNMEAPrefix("$GP");
@@ -211,18 +226,11 @@ TEST_F(TerminalPortOnPty, LogsTheSentencesThatBeginWithThePrefix) {
 // The settings applied by the connection. A pty keeps 8 bits without parity whatever it is told,
 // so the framing is read from the port and the speed from the device.
 TEST_F(TerminalPortOnPty, ConnectAppliesTheChosenSettingsByName) {
-    TTerminalSettings s;
-    s.Port = pty_.Path();
+    TTerminalSettings s = OpenablePortSettings(pty_.Path());
     s.BaudRate = "19200";
-    s.DataWidth = "8";
     s.StopBits = "2";
     s.Parity = "Odd";
-    s.Priority = "Normal";
-    s.Delay = "5";
-    s.NMEALog = "False";
-    s.LogTime = "False";
     s.EnableDTR = "False";
-    s.EnableRTS = "True";
     varnel::ConnectTerminalPort(port_, s, "unused.log");
     ASSERT_TRUE(port_.Active());
     termios device = pty_.Settings();
@@ -249,18 +257,12 @@ TEST_F(TerminalPortOnPty, ConnectAppliesTheChosenSettingsByName) {
 
 // What a connection that stops part-way has applied, and that it opened nothing.
 TEST_F(TerminalPortOnPty, ConnectStopsAtTheFirstFailingSetting) {
-    TTerminalSettings s;
-    s.Port = pty_.Path();
-    s.BaudRate = "9600";
-    s.DataWidth = "8";
-    s.StopBits = "1";
+    TTerminalSettings s = OpenablePortSettings(pty_.Path());
     s.Parity = "Even";
     s.Priority = "Highest";
     s.Delay = "fast";
     s.NMEALog = "True";
     s.LogTime = "True";
-    s.EnableDTR = "True";
-    s.EnableRTS = "True";
     EXPECT_THROW(varnel::ConnectTerminalPort(port_, s, "day.log"), varnel::EConvertError);
     EXPECT_EQ(port_.Parity(), QSerialPort::EvenParity);
     EXPECT_EQ(port_.Priority(), TTerminalPort::tpHighest);
@@ -277,12 +279,7 @@ TEST_F(TerminalPortOnPty, ConnectStopsAtTheFirstFailingSetting) {
 }
 
 TEST_F(TerminalPortOnPty, NmeaLogInLowerCaseLogsButKeepsTheLogFile) {
-    TTerminalSettings s;
-    s.Port = pty_.Path();
-    s.BaudRate = "9600";
-    s.DataWidth = "8";
-    s.StopBits = "1";
-    s.Delay = "5";
+    TTerminalSettings s = OpenablePortSettings(pty_.Path());
     s.NMEALog = "true";
     s.LogTime = "0";
     port_.SetLogFile("varnel_GPS.log");
@@ -294,14 +291,9 @@ TEST_F(TerminalPortOnPty, NmeaLogInLowerCaseLogsButKeepsTheLogFile) {
 
 // The data width is tested against the stop bits of the previous attempt.
 TEST_F(TerminalPortOnPty, DataWidthMeetsThePreviousStopBits) {
-    TTerminalSettings s;
-    s.Port = pty_.Path();
-    s.BaudRate = "9600";
+    TTerminalSettings s = OpenablePortSettings(pty_.Path());
     s.DataWidth = "5";
     s.StopBits = "1.5";
-    s.Delay = "5";
-    s.NMEALog = "False";
-    s.LogTime = "False";
     EXPECT_THROW(varnel::ConnectTerminalPort(port_, s, "day.log"), ESerialError); // 1.5 cannot be set here
     EXPECT_EQ(port_.StopBits(), TTerminalPort::sbOne5StopBits);
 

@@ -2,6 +2,7 @@
 #include "platform/ConvertError.h"
 #include "platform/IniFile.h"
 #include "terminal/LogFolders.h"
+#include "terminal/tests/TestSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +38,6 @@ TTerminalSettings Chosen() {
     return s;
 }
 
-QStringList Lines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
-}
-
 TEST(TerminalSettings, WrittenSettingsReadBackAlthoughThePortKeysArePaddedDifferently) {
     QTemporaryDir dir;
     TIniFile ini(dir.filePath("Tervalis.INI"));
@@ -50,33 +45,33 @@ TEST(TerminalSettings, WrittenSettingsReadBackAlthoughThePortKeysArePaddedDiffer
     EXPECT_EQ(varnel::ReadTerminalSettings(ini), Chosen());
 
     // Port keys padded to 15 characters, in table order; the edits and the flag after them.
-    EXPECT_EQ(Lines(ini.FileName()), (QStringList{"[TERMINAL]",
-                                                  "Port No        =/dev/ttyUSB0",
-                                                  "Baud Rate      =115200",
-                                                  "Data Width     =7",
-                                                  "Stop Bits      =2",
-                                                  "Parity         =Odd",
-                                                  "Priority       =Higher",
-                                                  "Delay          =10",
-                                                  "NMEA LOG       =True",
-                                                  "Log Time       =False",
-                                                  "Enable DTR     =False",
-                                                  "Enable RTS     =True",
-                                                  "eCatchString=$GP",
-                                                  "eSearcString=GGA",
-                                                  "eFormatIdentifier=$GPGGA,%lf",
-                                                  "eAX=0.5",
-                                                  "eB=-3",
-                                                  "eValue=61759.5",
-                                                  "GV_SHOW_DATE_TIME=0",
-                                                  "eBroadcast=hello"}));
+    EXPECT_EQ(varnel::testing::FileLines(ini.FileName()), (QStringList{"[TERMINAL]",
+                                                                       "Port No        =/dev/ttyUSB0",
+                                                                       "Baud Rate      =115200",
+                                                                       "Data Width     =7",
+                                                                       "Stop Bits      =2",
+                                                                       "Parity         =Odd",
+                                                                       "Priority       =Higher",
+                                                                       "Delay          =10",
+                                                                       "NMEA LOG       =True",
+                                                                       "Log Time       =False",
+                                                                       "Enable DTR     =False",
+                                                                       "Enable RTS     =True",
+                                                                       "eCatchString=$GP",
+                                                                       "eSearcString=GGA",
+                                                                       "eFormatIdentifier=$GPGGA,%lf",
+                                                                       "eAX=0.5",
+                                                                       "eB=-3",
+                                                                       "eValue=61759.5",
+                                                                       "GV_SHOW_DATE_TIME=0",
+                                                                       "eBroadcast=hello"}));
 
     // Writing again rewrites each key where it stands.
     TTerminalSettings changed = Chosen();
     changed.BaudRate = "4800";
     ASSERT_TRUE(varnel::WriteTerminalSettings(ini, changed));
     EXPECT_EQ(varnel::ReadTerminalSettings(ini), changed);
-    EXPECT_EQ(Lines(ini.FileName()).size(), 20);
+    EXPECT_EQ(varnel::testing::FileLines(ini.FileName()).size(), 20);
 }
 
 TEST(TerminalSettings, MissingFileGivesTheDefaults) {

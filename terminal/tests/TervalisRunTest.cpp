@@ -1,8 +1,8 @@
 // The program as a user starts it: its own folder with a prepared Tervalis.INI, a home folder of its
 // own, a pseudo-terminal as the GNSS receiver's port, and the terminal log checked line by line.
 #include "platform/IniFile.h"
-#include "terminal/TerminalSettings.h"
 #include "terminal/tests/PtyPair.h"
+#include "terminal/tests/TestSettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,12 +17,6 @@ using varnel::testing::TPtyPair;
 
 namespace {
 
-QStringList LogLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
-}
-
 TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
     TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
@@ -34,18 +28,11 @@ TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
 
     varnel::TIniFile ini(program + ".INI");
     ASSERT_TRUE(ini.WriteString("APPLICATION", "ThemeStyle", "Dark"));
-    varnel::TTerminalSettings s;
-    s.Port = pty.Path();
+    varnel::TTerminalSettings s = varnel::testing::OpenablePortSettings(pty.Path());
     s.BaudRate = "4800";
-    s.DataWidth = "8";
-    s.StopBits = "1";
-    s.Parity = "None";
-    s.Priority = "Normal";
     s.Delay = "5";
     s.NMEALog = "True";
     s.LogTime = "True";
-    s.EnableDTR = "True";
-    s.EnableRTS = "True";
     s.eCatchString = "$GP";
     ASSERT_TRUE(varnel::WriteTerminalSettings(ini, s));
 
@@ -89,14 +76,14 @@ TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
         ASSERT_TRUE(pty.Write("$SDDPT,12.5,0.3*6E\r\n")); // not caught: another prefix
         QThread::msleep(20);
     }
-    ASSERT_TRUE(
-        varnel::testing::WaitFor([&] { return LogLines(log).filter("$GPGGA,120001.00").size() == 1; }, 10000))
-        << LogLines(log).join('\n').toStdString();
+    ASSERT_TRUE(varnel::testing::WaitFor(
+        [&] { return varnel::testing::FileLines(log).filter("$GPGGA,120001.00").size() == 1; }, 10000))
+        << varnel::testing::FileLines(log).join('\n').toStdString();
     QThread::msleep(100);
     tervalis.kill();
     tervalis.waitForFinished(5000);
 
-    QStringList lines = LogLines(log);
+    QStringList lines = varnel::testing::FileLines(log);
     while (!lines.isEmpty() && lines.first().endsWith("ready*00"))
         lines.removeFirst();
     ASSERT_EQ(lines.size(), sentences.size()) << lines.join('\n').toStdString();

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kDefaultPollInterval = 50;
 constexpr int kDefaultNoDataInterval = 5000;
+constexpr int kDefaultWriteTimeout = 1000;
 constexpr size_t kBufferLimit = 4096; // LineBuffer without a line feed beyond this ...
 constexpr size_t kBufferKeep = 2048;  // ... keeps only its last bytes
 constexpr qint64 kInputBacklog = 64 * 1024;
@@ -50,7 +51,7 @@ TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
         if (portBacklog_ == 0)
             writeStallTimer_->stop();
         else
-            writeStallTimer_->start(WriteTimeout);
+            writeStallTimer_->start(WriteTimeout < 1 ? kDefaultWriteTimeout : WriteTimeout);
     });
     // Output that has not moved for WriteTimeout is dropped.
     connect(writeStallTimer_, &QTimer::timeout, this, [this] {
@@ -154,7 +155,8 @@ void TVarnelSerialGPS::WriteToPort(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
     port_->write(bytes);
     UpdateBacklog();
-    if (portBacklog_ > 0 && !writeStallTimer_->isActive()) writeStallTimer_->start(WriteTimeout);
+    if (portBacklog_ > 0 && !writeStallTimer_->isActive())
+        writeStallTimer_->start(WriteTimeout < 1 ? kDefaultWriteTimeout : WriteTimeout);
 }
 
 void TVarnelSerialGPS::UpdateBacklog() {

@@ -86,10 +86,11 @@ class TVarnelSerialGPS : public QObject {
     std::string LogTimeFormat = "hhnnsszzz";
     std::string LogDateFormat = "YYYY-MM-DD";
 
-    // Silence timer interval (ms), applied at Open: a port that brings nothing is reported one interval
-    // after Open, a port that falls silent two intervals after its last byte.
+    // Silence timer interval (ms), applied at Open (below 1: 5000): a port that brings nothing is
+    // reported one interval after Open, a port that falls silent two intervals after its last byte.
     int NoDataInterval = 5000;
-    // Bytes that cannot go out for this long (ms) are dropped, as a write time-out would drop them.
+    // Bytes that cannot go out for this long (ms) are dropped, as a write time-out would drop them
+    // (below 1: 1000).
     int WriteTimeout = 1000;
     // Why the last Open failed (empty after a successful Open), for the program to show.
     QString LastError;

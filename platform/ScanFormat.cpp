@@ -16,7 +16,10 @@ bool IsOneOf(char c, std::string_view set) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
 }
 
 // Conversion letters with their C meaning; 'a'/'A' are left out because older GNU scanners read

@@ -4,6 +4,7 @@
 #include "geodesy/LongDoubleMatrix.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -11,12 +12,50 @@ namespace {
 
 constexpr int kDatumCount = 18;
 
-// " ds rx ry rz dx dy dz" of the datum whose nine numbers start at `datum`, in general form.
+int Scan(std::string_view text, double* out, int count) {
+    return ScanDoubles(text, out, count, true);
+}
+int Scan(std::string_view text, long double* out, int count) {
+    return ScanLongDoubles(text, out, count, true);
+}
+
+// A datum text read as doubles or extended values, with each datum's " ds rx ry rz dx dy dz" in
+// general form, as the pipelines append them to a point.
+template <typename T> struct DatumParameters {
+    T first[9], second[9];
+    std::string firstSeven, secondSeven;
+};
+
 template <typename T> std::string SevenParameters(const T* datum) {
     std::string text;
     for (int i = 2; i < 9; ++i)
         text += ' ' + FloatToStr(datum[i]);
     return text;
+}
+
+// False when the text holds fewer than 18 finite numbers. A converter runs the pipeline point after
+// point with one datum text, so the last text read on this thread is kept with what it gave: the
+// same text gives the same numbers and texts as reading and writing them anew.
+template <typename T> bool ReadDatum(const std::string& datum, const DatumParameters<T>*& out) {
+    struct Cache {
+        bool valid = false;
+        std::string text;
+        DatumParameters<T> parameters;
+    };
+    thread_local Cache cache;
+    if (!cache.valid || cache.text != datum) {
+        T n[kDatumCount];
+        if (Scan(datum, n, kDatumCount) < kDatumCount) return false;
+        DatumParameters<T>& p = cache.parameters;
+        std::copy(n, n + 9, p.first);
+        std::copy(n + 9, n + 18, p.second);
+        p.firstSeven = SevenParameters(p.first);
+        p.secondSeven = SevenParameters(p.second);
+        cache.text = datum;
+        cache.valid = true;
+    }
+    out = &cache.parameters;
+    return true;
 }
 
 } // namespace
@@ -69,33 +108,29 @@ std::string TransformGeodeticDatum(const std::string& mode, const std::string& p
                                    const std::string& datum, EcefToGeodeticFn toGeodetic) {
     double p[3];
     if (ScanDoubles(point, p, 3, true) < 3) return "0";
-    double d[kDatumCount];
-    if (ScanDoubles(datum, d, kDatumCount, true) < kDatumCount) return "0";
-    const double* first = d;
-    const double* second = d + 9;
+    const DatumParameters<double>* d = nullptr;
+    if (!ReadDatum(datum, d)) return "0";
 
-    const std::string ecef = GeodeticToEcef(p[0], p[1], p[2], first[0], first[1]);
-    const std::string wgs = Helmert7("WGS", ecef + SevenParameters(first));
-    const std::string local = Helmert7("Local", wgs + SevenParameters(second));
+    const std::string ecef = GeodeticToEcef(p[0], p[1], p[2], d->first[0], d->first[1]);
+    const std::string wgs = Helmert7("WGS", ecef + d->firstSeven);
+    const std::string local = Helmert7("Local", wgs + d->secondSeven);
     if (mode == "XYZ") return local;
     long double xyz[3];
     if (ScanLongDoubles(local, xyz, 3, true) < 3) return "0";
-    return toGeodetic(xyz[0], xyz[1], xyz[2], second[0], second[1]);
+    return toGeodetic(xyz[0], xyz[1], xyz[2], d->second[0], d->second[1]);
 }
 
 std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum) {
-    long double d[kDatumCount];
-    if (ScanLongDoubles(datum, d, kDatumCount, true) < kDatumCount) return "0";
-    const long double* first = d;
-    const long double* second = d + 9;
+    const DatumParameters<long double>* d = nullptr;
+    if (!ReadDatum(datum, d)) return "0";
 
-    const std::string wgs = Helmert7("WGS", point + SevenParameters(second));
-    const std::string local = Helmert7("Local", wgs + SevenParameters(first));
+    const std::string wgs = Helmert7("WGS", point + d->secondSeven);
+    const std::string local = Helmert7("Local", wgs + d->firstSeven);
     if (local == "0") return "0";
     if (mode == "XYZ") return local;
     long double xyz[3];
     if (ScanLongDoubles(local, xyz, 3, true) < 3) return "0";
-    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], first[0], first[1]);
+    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d->first[0], d->first[1]);
 }
 
 } // namespace varnel

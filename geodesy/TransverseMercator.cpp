@@ -13,10 +13,11 @@ struct Projection {
     long double lambda0, phi0, k0, falseEasting, falseNorthing;
 };
 
-// Constants of the ellipsoid, derived anew for every call.
+// Constants of the ellipsoid. Powers of e and e₁ come from the power function.
 struct Ellipsoid {
-    long double a, e2, e4, e6, ep2, e1;
+    long double a, e2, e4, e6, ep2, e1, e1p2, e1p3, e1p4;
 
+    Ellipsoid() = default;
     Ellipsoid(long double a_, long double f) : a(a_) {
         const long double e = std::sqrt((2 - f) * f);
         e2 = std::pow(e, 2);
@@ -25,6 +26,9 @@ struct Ellipsoid {
         const long double ep = std::sqrt(e2 / (1 - e2));
         ep2 = std::pow(ep, 2);
         e1 = (1 - std::pow(1 - e2, 0.5L)) / (1 + std::pow(1 - e2, 0.5L));
+        e1p2 = std::pow(e1, 2);
+        e1p3 = std::pow(e1, 3);
+        e1p4 = std::pow(e1, 4);
     }
 
     // Meridian arc from the equator to latitude phi (radians).
@@ -36,14 +40,37 @@ struct Ellipsoid {
     }
 };
 
-// Reads the two point numbers, the five projection numbers and the ellipsoid's a and f.
-bool ReadTexts(const std::string& point, const std::string& projection, const std::string& ellipsoid,
-               long double (&p)[2], Projection& prj, long double (&ell)[2]) {
-    long double n[5];
-    if (ScanLongDoubles(point, p, 2, true) < 2) return false;
-    if (ScanLongDoubles(projection, n, 5, true) < 5) return false;
-    if (ScanLongDoubles(ellipsoid, ell, 2, true) < 2) return false;
-    prj = {ConvertAngleUnit(n[0], "R"), ConvertAngleUnit(n[1], "R"), n[2], n[3], n[4]};
+// The projection and ellipsoid texts read, with the constants derived from them.
+struct Parameters {
+    Projection projection;
+    Ellipsoid ellipsoid;
+    long double m0; // meridian arc of the reference latitude
+};
+
+// Reads the projection and ellipsoid texts; false when either holds too few finite numbers. A
+// converter calls the projection point after point with the same two texts, so the last texts
+// read on this thread are kept with what they gave: the same texts give the same numbers, and
+// the results are those of reading them anew.
+bool ReadParameters(const std::string& projection, const std::string& ellipsoid, Parameters& out) {
+    struct Cache {
+        bool valid = false;
+        std::string projection, ellipsoid;
+        Parameters parameters;
+    };
+    thread_local Cache cache;
+    if (!cache.valid || cache.projection != projection || cache.ellipsoid != ellipsoid) {
+        long double n[5], ell[2];
+        if (ScanLongDoubles(projection, n, 5, true) < 5 || ScanLongDoubles(ellipsoid, ell, 2, true) < 2)
+            return false;
+        Parameters& p = cache.parameters;
+        p.projection = {ConvertAngleUnit(n[0], "R"), ConvertAngleUnit(n[1], "R"), n[2], n[3], n[4]};
+        p.ellipsoid = Ellipsoid(ell[0], ell[1]);
+        p.m0 = p.ellipsoid.MeridianArc(p.projection.phi0);
+        cache.projection = projection;
+        cache.ellipsoid = ellipsoid;
+        cache.valid = true;
+    }
+    out = cache.parameters;
     return true;
 }
 
@@ -54,10 +81,12 @@ std::string JoinBlank(long double first, long double second) {
 } // namespace
 
 std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
-    long double p[2], ell[2];
-    Projection prj;
-    if (!ReadTexts(point, projection, ellipsoid, p, prj, ell)) return "0";
-    const Ellipsoid el(ell[0], ell[1]);
+    long double p[2];
+    Parameters parameters;
+    if (ScanLongDoubles(point, p, 2, true) < 2 || !ReadParameters(projection, ellipsoid, parameters))
+        return "0";
+    const Projection& prj = parameters.projection;
+    const Ellipsoid& el = parameters.ellipsoid;
     const long double phi = ConvertAngleUnit(p[0], "R");
     const long double lambda = ConvertAngleUnit(p[1], "R");
 
@@ -67,34 +96,36 @@ std::string TmForward(const std::string& point, const std::string& projection, c
     const long double a = cosPhi * (lambda - prj.lambda0);
     const long double n = el.a / std::sqrt(1 - sinPhi * (sinPhi * el.e2));
     const long double m = el.MeridianArc(phi);
-    const long double m0 = el.MeridianArc(prj.phi0);
+    const long double m0 = parameters.m0;
 
+    const long double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
     const long double easting =
-        prj.falseEasting + prj.k0 * n *
-                               (a + (1 - t + c) * std::pow(a, 3) / 6 +
-                                (5 - 18 * t + std::pow(t, 2) + 72 * c - 58 * el.ep2) * std::pow(a, 5) / 120);
+        prj.falseEasting +
+        prj.k0 * n *
+            (a + (1 - t + c) * a3 / 6 + (5 - 18 * t + std::pow(t, 2) + 72 * c - 58 * el.ep2) * a5 / 120);
     const long double northing =
         prj.falseNorthing +
         prj.k0 * (m - m0 +
                   n * tanPhi *
-                      (std::pow(a, 2) / 2 + (5 - t + 9 * c + 4 * std::pow(c, 2)) * std::pow(a, 4) / 24 +
-                       (61 - 58 * t + std::pow(t, 2) + 600 * c - 330 * el.ep2) * std::pow(a, 6) / 720));
+                      (a2 / 2 + (5 - t + 9 * c + 4 * std::pow(c, 2)) * a4 / 24 +
+                       (61 - 58 * t + std::pow(t, 2) + 600 * c - 330 * el.ep2) * a6 / 720));
     return JoinBlank(easting, northing);
 }
 
 std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
-    long double p[2], ell[2];
-    Projection prj;
-    if (!ReadTexts(point, projection, ellipsoid, p, prj, ell)) return "0";
-    const Ellipsoid el(ell[0], ell[1]);
-    const long double e1 = el.e1;
+    long double p[2];
+    Parameters parameters;
+    if (ScanLongDoubles(point, p, 2, true) < 2 || !ReadParameters(projection, ellipsoid, parameters))
+        return "0";
+    const Projection& prj = parameters.projection;
+    const Ellipsoid& el = parameters.ellipsoid;
 
-    const long double m = el.MeridianArc(prj.phi0) + (p[1] - prj.falseNorthing) / prj.k0;
+    const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
     const long double mu = m / (el.a * (1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256));
-    const long double phi1 = mu + (3 * e1 / 2 - 27 * std::pow(e1, 3) / 32) * std::sin(2 * mu) +
-                             (21 * std::pow(e1, 2) / 16 - 55 * std::pow(e1, 4) / 32) * std::sin(4 * mu) +
-                             (151 * std::pow(e1, 3) / 96) * std::sin(6 * mu) +
-                             (1097 * std::pow(e1, 4) / 512) * std::sin(8 * mu);
+    const long double phi1 = mu + (3 * el.e1 / 2 - 27 * el.e1p3 / 32) * std::sin(2 * mu) +
+                             (21 * el.e1p2 / 16 - 55 * el.e1p4 / 32) * std::sin(4 * mu) +
+                             (151 * el.e1p3 / 96) * std::sin(6 * mu) +
+                             (1097 * el.e1p4 / 512) * std::sin(8 * mu);
 
     const long double sinPhi1 = std::sin(phi1), cosPhi1 = std::cos(phi1), tanPhi1 = std::tan(phi1);
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
@@ -103,17 +134,17 @@ std::string TmInverse(const std::string& point, const std::string& projection, c
     const long double r1 = el.a * (1 - el.e2) / std::pow(1 - el.e2 * std::pow(sinPhi1, 2), 1.5L);
     const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
 
+    const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
     const long double phi =
         phi1 - (n1 * tanPhi1 / r1) *
-                   (std::pow(d, 2) / 2 -
-                    (5 + 3 * t1 + 10 * c1 - 4 * std::pow(c1, 2) - 9 * el.ep2) * std::pow(d, 4) / 24 +
+                   (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * std::pow(c1, 2) - 9 * el.ep2) * d4 / 24 +
                     (61 + 90 * t1 + 298 * c1 + 45 * std::pow(t1, 2) - 252 * el.ep2 - 3 * std::pow(c1, 2)) *
-                        std::pow(d, 6) / 720);
+                        d6 / 720);
     const long double lambda =
-        prj.lambda0 + (d - (1 + 2 * t1 + c1) * std::pow(d, 3) / 6 +
-                       (5 - 2 * c1 + 28 * t1 - 3 * std::pow(c1, 2) + 8 * el.ep2 + 24 * std::pow(t1, 2)) *
-                           std::pow(d, 5) / 120) /
-                          cosPhi1;
+        prj.lambda0 +
+        (d - (1 + 2 * t1 + c1) * d3 / 6 +
+         (5 - 2 * c1 + 28 * t1 - 3 * std::pow(c1, 2) + 8 * el.ep2 + 24 * std::pow(t1, 2)) * d5 / 120) /
+            cosPhi1;
     return JoinBlank(ConvertAngleUnit(phi, "D"), ConvertAngleUnit(lambda, "D"));
 }
 

@@ -57,8 +57,8 @@ int LoadOnly(const QString& file) {
     double seconds = Seconds(t);
     double rss, peak;
     Memory(rss, peak);
-    std::printf("load: %s, %zu shapes in %.3f s (%.3f s CPU)\n", ok ? "ok" : "FAILED", canvas.Shapes.size(), seconds,
-                CpuSeconds() - cpu);
+    std::printf("load: %s, %zu shapes in %.3f s (%.3f s CPU)\n", ok ? "ok" : "FAILED", canvas.Shapes.size(),
+                seconds, CpuSeconds() - cpu);
     std::printf("memory: %.1f MB resident after loading (%.1f MB before), peak %.1f MB\n", rss, rss0, peak);
     return ok ? 0 : 1;
 }
@@ -71,10 +71,17 @@ void Build(TVarnelCanvas& canvas, int count) {
     for (int i = 0; i < count; ++i) {
         const double nx = x + 0.731 + (i % 17) * 0.01, ny = y + 0.419 - (i % 13) * 0.02;
         switch (i % 10) {
-        case 0: case 1: case 2: case 3: case 4: case 5:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             canvas.DrawPolyline({{x, y}, {nx, ny}}, track, false);
             break;
-        case 6: case 7: case 8: {
+        case 6:
+        case 7:
+        case 8: {
             canvas.DrawPoint(nx, ny, soundings);
             static_cast<TVPoint*>(canvas.Shapes.back().get())->Z = 12.5 + (i % 100) * 0.01;
             break;
@@ -97,7 +104,8 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QStringLiteral("--load")) return LoadOnly(args[2]);
 
     const int count = args.size() >= 2 ? args[1].toInt() : 1000000;
-    const QString file = args.size() >= 3 ? args[2] : QDir::temp().filePath(QStringLiteral("canvas_file_bench.vqz"));
+    const QString file =
+        args.size() >= 3 ? args[2] : QDir::temp().filePath(QStringLiteral("canvas_file_bench.vqz"));
 
     {
         double seconds;
@@ -114,7 +122,8 @@ int main(int argc, char** argv) {
                     CpuSeconds() - cpu, QFileInfo(file).size() / 1048576.0);
         if (!saved) return 1;
 
-        for (size_t i = 0; i < canvas.Shapes.size(); i += 2) canvas.Shapes[i]->Selected = true;
+        for (size_t i = 0; i < canvas.Shapes.size(); i += 2)
+            canvas.Shapes[i]->Selected = true;
         t = std::chrono::steady_clock::now();
         canvas.DeleteSelectedShapes();
         std::printf("delete: half the shapes as one selection in %.3f s (%zu left)\n", Seconds(t),

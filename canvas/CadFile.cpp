@@ -187,7 +187,10 @@ void AppendShapeRecord(std::string& out, const TVShape& s) {
             Ints(out, {s.Layer, s.PenFg, s.PenWidth});
             out += '\n';
         } else if (auto* p = dynamic_cast<const TVPolyline*>(&s)) {
-            out += s.Type == stSpline ? "SPLINE" : s.Type == stArc ? "ARC3P" : p->Closed ? "POLYGON" : "POLYLINE";
+            out += s.Type == stSpline ? "SPLINE"
+                   : s.Type == stArc  ? "ARC3P"
+                   : p->Closed        ? "POLYGON"
+                                      : "POLYLINE";
             Ints(out, {s.Layer, static_cast<long long>(p->Points.size()), s.PenFg, s.PenWidth});
             out += '\n';
             for (const QPointF& v : p->Points) {
@@ -205,7 +208,7 @@ void AppendShapeRecord(std::string& out, const TVShape& s) {
 
 // Deflates text chunk by chunk into a file.
 class TDeflateWriter {
-public:
+  public:
     explicit TDeflateWriter(QIODevice& out) : out_(out) {
         ok_ = deflateInit(&zs_, Z_DEFAULT_COMPRESSION) == Z_OK;
         initialised_ = ok_;
@@ -219,7 +222,7 @@ public:
     bool Write(std::string_view data) { return Pump(data, Z_NO_FLUSH); }
     bool Finish() { return Pump({}, Z_FINISH); }
 
-private:
+  private:
     bool Pump(std::string_view data, int flush) {
         if (!ok_) return false;
         zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -231,7 +234,8 @@ private:
             if (rc == Z_STREAM_ERROR) return ok_ = false;
             const qint64 produced = static_cast<qint64>(buffer_.size() - zs_.avail_out);
             if (produced > 0 && out_.write(buffer_.data(), produced) != produced) return ok_ = false;
-            if (flush == Z_FINISH ? rc == Z_STREAM_END : (zs_.avail_in == 0 && zs_.avail_out != 0)) return true;
+            if (flush == Z_FINISH ? rc == Z_STREAM_END : (zs_.avail_in == 0 && zs_.avail_out != 0))
+                return true;
         }
     }
 
@@ -247,14 +251,14 @@ private:
 // Lines of the record text, each without its LF (and a CR before it). A line stays valid until
 // the next call.
 class TLineSource {
-public:
+  public:
     virtual ~TLineSource() = default;
     // False at the end of the text (or when the text cannot be read further).
     virtual bool NextLine(std::string_view& line) = 0;
     // Whether the text was damaged; what was read before is not to be trusted either.
     virtual bool Failed() const { return false; }
 
-protected:
+  protected:
     // Cuts the next line out of [data + pos, data + size); false when none is left.
     static bool CutLine(const char* data, size_t size, size_t& pos, bool needEnd, std::string_view& line) {
         if (pos >= size) return false;
@@ -271,11 +275,13 @@ protected:
 
 // The record text held whole in memory (a file without the magic).
 class TPlainSource : public TLineSource {
-public:
+  public:
     explicit TPlainSource(std::string_view text) : text_(text) {}
-    bool NextLine(std::string_view& line) override { return CutLine(text_.data(), text_.size(), pos_, false, line); }
+    bool NextLine(std::string_view& line) override {
+        return CutLine(text_.data(), text_.size(), pos_, false, line);
+    }
 
-private:
+  private:
     std::string_view text_;
     size_t pos_ = 0;
 };
@@ -283,7 +289,7 @@ private:
 // The record text inflated from a zlib stream a chunk at a time, so the whole text is never held.
 // A stream that is damaged or ends early fails.
 class TInflatingSource : public TLineSource {
-public:
+  public:
     TInflatingSource(const char* data, size_t size) {
         failed_ = size > UINT_MAX || inflateInit(&zs_) != Z_OK;
         initialised_ = !failed_;
@@ -304,7 +310,7 @@ public:
     }
     bool Failed() const override { return failed_; }
 
-private:
+  private:
     // Drops the lines already read and inflates the next chunk behind the partial line left.
     bool Fill() {
         buffer_.erase(0, pos_);
@@ -315,8 +321,10 @@ private:
         zs_.avail_out = static_cast<uInt>(kChunk);
         const int rc = inflate(&zs_, Z_NO_FLUSH);
         buffer_.resize(kept + (kChunk - zs_.avail_out));
-        if (rc == Z_STREAM_END) finished_ = true;
-        else if (rc != Z_OK) failed_ = true; // damaged data, or the input ended before the stream
+        if (rc == Z_STREAM_END)
+            finished_ = true;
+        else if (rc != Z_OK)
+            failed_ = true; // damaged data, or the input ended before the stream
         return !failed_;
     }
 
@@ -329,7 +337,6 @@ private:
     size_t pos_ = 0;
 };
 
-
 // The blank- or tab-separated tokens of a line, with where each ends.
 struct TFields {
     static constexpr int kMax = 11;
@@ -341,10 +348,12 @@ struct TFields {
         count = 0;
         size_t i = 0;
         while (count < kMax) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+                ++i;
             if (i >= line.size()) break;
             size_t b = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                ++i;
             tok[count] = line.substr(b, i - b);
             end[count++] = i;
         }
@@ -372,7 +381,7 @@ struct TFields {
 
 // Parses the record text into the canvas (see the top of this file).
 class TCadFileReader {
-public:
+  public:
     TCadFileReader(TVarnelCanvas& canvas, int mode) : c_(canvas), adding_(mode != 0) {}
 
     void Run(TLineSource& source) {
@@ -412,12 +421,13 @@ public:
         }
     }
 
-private:
+  private:
     bool NextLine(std::string_view& line) { return source_->NextLine(line); }
 
     // In an adding load, the file's layer k is the layer that its k-th LAYER record opened.
     int MapLayer(int id) const {
-        if (adding_ && id >= 0 && static_cast<size_t>(id) < layerMap_.size()) return layerMap_[static_cast<size_t>(id)];
+        if (adding_ && id >= 0 && static_cast<size_t>(id) < layerMap_.size())
+            return layerMap_[static_cast<size_t>(id)];
         return id;
     }
 
@@ -508,14 +518,10 @@ private:
         int layer;
         if (!f_.Reals(1, 4, v) || !f_.Int(5, layer)) return;
         auto s = std::make_unique<TVRectangle>();
-        s->X1 = v[0];
-        s->Y1 = v[1];
-        s->X2 = v[2];
-        s->Y2 = v[3];
+        s->SetPoints(v[0], v[1], v[2], v[3]);
         s->Value = f_.RealOr(10, 0.0);
         s->Type = stRectangle;
         s->Layer = MapLayer(layer);
-        s->UpdateBounds();
         s->PenFg = f_.IntOr(6, 0);
         s->PenWidth = f_.IntOr(7, 1);
         s->BrushFg = f_.IntOr(8, 0);
@@ -529,13 +535,9 @@ private:
         int layer;
         if (!f_.Reals(1, 4, v) || !f_.Int(5, layer)) return;
         auto s = std::make_unique<TVEllipse>();
-        s->X1 = v[0];
-        s->Y1 = v[1];
-        s->X2 = v[2];
-        s->Y2 = v[3];
+        s->SetPoints(v[0], v[1], v[2], v[3]);
         s->Type = stEllipse;
         s->Layer = MapLayer(layer);
-        s->UpdateBounds();
         ApplyPen(*s, f_.IntOr(6, 0), f_.IntOr(7, 1));
         c_.AppendShape(std::move(s));
     }
@@ -616,7 +618,7 @@ namespace {
 // late, memory exhausted) leaves the drawing as it was. A replacing load sets the old drawing
 // aside; an adding load remembers how far the lists went.
 class TLoadCheckpoint {
-public:
+  public:
     TLoadCheckpoint(TVarnelCanvas& c, bool replacing)
         : c_(c), replacing_(replacing), worldLeft_(c.WorldLeft), worldRight_(c.WorldRight),
           worldBottom_(c.WorldBottom), worldTop_(c.WorldTop), currentLayer_(c.CurrentLayer),
@@ -649,7 +651,7 @@ public:
         c_.Dirty = dirty_;
     }
 
-private:
+  private:
     TVarnelCanvas& c_;
     const bool replacing_;
     const double worldLeft_, worldRight_, worldBottom_, worldTop_;

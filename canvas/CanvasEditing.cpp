@@ -9,6 +9,13 @@ namespace varnel {
 
 namespace {
 
+template <typename T> std::unique_ptr<T> NewShape(int type, const TVLayer& layer) {
+    auto shape = std::make_unique<T>();
+    shape->Type = type;
+    shape->Layer = layer.Id;
+    return shape;
+}
+
 void TakePen(TVShape& shape, const TVLayer& layer) {
     shape.PenFg = layer.PenFg;
     shape.PenWidth = layer.PenWidth;
@@ -23,14 +30,8 @@ void TakeBrush(TVShape& shape, const TVLayer& layer) {
 
 TVLine* TVarnelCanvas::MakeLine(double x1, double y1, double x2, double y2, int layer) {
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVLine>();
-    s->Type = stLine;
-    s->Layer = l.Id;
-    s->X1 = x1;
-    s->Y1 = y1;
-    s->X2 = x2;
-    s->Y2 = y2;
-    s->UpdateBounds();
+    auto s = NewShape<TVLine>(stLine, l);
+    s->SetPoints(x1, y1, x2, y2);
     TakePen(*s, l);
     return AppendShape(std::move(s));
 }
@@ -41,14 +42,8 @@ long TVarnelCanvas::DrawLine(double x1, double y1, double x2, double y2, int lay
 
 long TVarnelCanvas::DrawRectangle(double x1, double y1, double x2, double y2, int layer) {
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVRectangle>();
-    s->Type = stRectangle;
-    s->Layer = l.Id;
-    s->X1 = x1;
-    s->Y1 = y1;
-    s->X2 = x2;
-    s->Y2 = y2;
-    s->UpdateBounds();
+    auto s = NewShape<TVRectangle>(stRectangle, l);
+    s->SetPoints(x1, y1, x2, y2);
     TakePen(*s, l);
     TakeBrush(*s, l);
     return AppendShape(std::move(s))->Number;
@@ -56,9 +51,7 @@ long TVarnelCanvas::DrawRectangle(double x1, double y1, double x2, double y2, in
 
 TVCircle* TVarnelCanvas::MakeCircle(double cx, double cy, double r, int layer) {
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVCircle>();
-    s->Type = stCircle;
-    s->Layer = l.Id;
+    auto s = NewShape<TVCircle>(stCircle, l);
     s->CX = cx;
     s->CY = cy;
     s->Radius = r;
@@ -74,9 +67,7 @@ long TVarnelCanvas::DrawCircle(double cx, double cy, double r, int layer) {
 
 long TVarnelCanvas::DrawPoint(double x, double y, int layer) {
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVPoint>();
-    s->Type = stPoint;
-    s->Layer = l.Id;
+    auto s = NewShape<TVPoint>(stPoint, l);
     s->X = x;
     s->Y = y;
     s->Z = 0.0;
@@ -88,14 +79,8 @@ long TVarnelCanvas::DrawPoint(double x, double y, int layer) {
 
 long TVarnelCanvas::DrawTwoPointEllipse(double x1, double y1, double x2, double y2, int layer) {
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVEllipse>();
-    s->Type = stEllipse;
-    s->Layer = l.Id;
-    s->X1 = x1;
-    s->Y1 = y1;
-    s->X2 = x2;
-    s->Y2 = y2;
-    s->UpdateBounds();
+    auto s = NewShape<TVEllipse>(stEllipse, l);
+    s->SetPoints(x1, y1, x2, y2);
     TakePen(*s, l);
     return AppendShape(std::move(s))->Number;
 }
@@ -103,9 +88,7 @@ long TVarnelCanvas::DrawTwoPointEllipse(double x1, double y1, double x2, double 
 long TVarnelCanvas::DrawThreePointArc(double x1, double y1, double x2, double y2, double x3, double y3,
                                       int layer) {
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVArc>();
-    s->Type = stArc;
-    s->Layer = l.Id;
+    auto s = NewShape<TVArc>(stArc, l);
     s->X1 = x1;
     s->Y1 = y1;
     s->X2 = x2;
@@ -119,9 +102,7 @@ long TVarnelCanvas::DrawThreePointArc(double x1, double y1, double x2, double y2
 
 TVText* TVarnelCanvas::MakeText(int layer, const QString& text, double x, double y, int fontIndex) {
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVText>();
-    s->Type = stText;
-    s->Layer = l.Id;
+    auto s = NewShape<TVText>(stText, l);
     s->X = x;
     s->Y = y;
     s->DisplayText = text;
@@ -149,19 +130,20 @@ long TVarnelCanvas::TextAdd(int layer, const QString& text, double x, double y, 
 long TVarnelCanvas::DrawPolyline(const std::vector<QPointF>& points, int layer, bool closed) {
     if (points.size() < 2) return -1;
     TVLayer& l = LayerOrDefault(layer);
-    auto s = std::make_unique<TVPolyline>();
-    s->Type = closed ? stPolygon : stPolyline;
-    s->Layer = l.Id;
+    auto s = NewShape<TVPolyline>(closed ? stPolygon : stPolyline, l);
     s->Closed = closed;
     s->Points.reserve(points.size());
-    for (const QPointF& p : points) s->AddPoint(p.x(), p.y());
+    for (const QPointF& p : points)
+        s->AddPoint(p.x(), p.y());
     TakePen(*s, l);
     s->PenStyle = l.PenStyle;
     TakeBrush(*s, l);
     return AppendShape(std::move(s))->Number;
 }
 
-long TVarnelCanvas::ShapeAdd(int, int) { return -1; }
+long TVarnelCanvas::ShapeAdd(int, int) {
+    return -1;
+}
 
 // ---- deleting
 
@@ -228,7 +210,8 @@ void TVarnelCanvas::ShapeDeselect(long number) {
 }
 
 void TVarnelCanvas::CadSelectShapes() {
-    for (auto& shape : Shapes) MarkSelected(*shape);
+    for (auto& shape : Shapes)
+        MarkSelected(*shape);
     Dirty = true;
 }
 
@@ -242,7 +225,9 @@ std::optional<std::vector<long>> TVarnelCanvas::GetShapeSelectNumbers() const {
     return SelectedNumbers;
 }
 
-long TVarnelCanvas::ShapeHitTest(double x, double y) const { return GetShapeAt(x, y); }
+long TVarnelCanvas::ShapeHitTest(double x, double y) const {
+    return GetShapeAt(x, y);
+}
 
 void TVarnelCanvas::ShapeSelectMoveDelta(double dx, double dy) {
     for (auto& shape : Shapes)
@@ -260,13 +245,15 @@ void TVarnelCanvas::ShapeToLayer(long number, int layer) {
 }
 
 void TVarnelCanvas::ShapeToFront(long number) {
-    auto it = std::find_if(Shapes.begin(), Shapes.end(), [number](const auto& s) { return s->Number == number; });
+    auto it =
+        std::find_if(Shapes.begin(), Shapes.end(), [number](const auto& s) { return s->Number == number; });
     if (it != Shapes.end()) std::rotate(it, it + 1, Shapes.end());
     Dirty = true;
 }
 
 void TVarnelCanvas::ShapeToBack(long number) {
-    auto it = std::find_if(Shapes.begin(), Shapes.end(), [number](const auto& s) { return s->Number == number; });
+    auto it =
+        std::find_if(Shapes.begin(), Shapes.end(), [number](const auto& s) { return s->Number == number; });
     if (it != Shapes.end()) std::rotate(Shapes.begin(), it, it + 1);
     Dirty = true;
 }
@@ -312,7 +299,9 @@ void TVarnelCanvas::ShapeReflect(long number, int axis, double x, double y) {
 
 namespace {
 
-TVPolyline* AsPolyline(TVShape* shape) { return dynamic_cast<TVPolyline*>(shape); }
+TVPolyline* AsPolyline(TVShape* shape) {
+    return dynamic_cast<TVPolyline*>(shape);
+}
 
 } // namespace
 

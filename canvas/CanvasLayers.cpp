@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 #include <unordered_set>
 
 namespace varnel {
@@ -78,204 +79,164 @@ void TVarnelCanvas::LayerDeselectShapes(int layer) {
     Dirty = true;
 }
 
-// ---- layer accessors
+// ---- layer and shape accessors
 
 namespace {
 
-template <typename Getter, typename T>
-T LayerValue(const TVarnelCanvas& canvas, int id, Getter get, T fallback) {
-    const TVLayer* layer = canvas.FindLayer(id);
-    return layer ? get(*layer) : fallback;
+template <typename T>
+T LayerField(const TVarnelCanvas& c, int id, T TVLayer::*field, std::type_identity_t<T> fallback) {
+    const TVLayer* layer = c.FindLayer(id);
+    return layer ? layer->*field : fallback;
+}
+
+// Stores the value in the layer and sets Dirty; false (nothing done) when there is no such layer.
+template <typename T>
+bool StoreLayerField(TVarnelCanvas& c, int id, T TVLayer::*field, std::type_identity_t<T> value) {
+    TVLayer* layer = c.FindLayer(id);
+    if (!layer) return false;
+    layer->*field = value;
+    c.Dirty = true;
+    return true;
+}
+
+template <typename T>
+T ShapeField(const TVarnelCanvas& c, long number, T TVShape::*field, std::type_identity_t<T> fallback) {
+    const TVShape* shape = c.FindShape(number);
+    return shape ? shape->*field : fallback;
+}
+
+// Stores the value in the shape and sets Dirty; nothing when there is no such shape.
+template <typename T>
+void StoreShapeField(TVarnelCanvas& c, long number, T TVShape::*field, std::type_identity_t<T> value) {
+    if (TVShape* shape = c.FindShape(number)) {
+        shape->*field = value;
+        c.Dirty = true;
+    }
+}
+
+// The same field of every shape on the layer.
+template <typename T> void StoreOnLayerShapes(TVarnelCanvas& c, int layer, T TVShape::*field, T value) {
+    for (auto& shape : c.Shapes)
+        if (shape->Layer == layer) (*shape).*field = value;
 }
 
 } // namespace
 
 int TVarnelCanvas::GetLayerAction(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.Action; }, 0);
+    return LayerField(*this, layer, &TVLayer::Action, 0);
 }
 TColor TVarnelCanvas::GetLayerPenFg(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.PenFg; }, TColor(0));
+    return LayerField(*this, layer, &TVLayer::PenFg, 0);
 }
 int TVarnelCanvas::GetLayerPenWidth(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.PenWidth; }, 1);
+    return LayerField(*this, layer, &TVLayer::PenWidth, 1);
 }
 int TVarnelCanvas::GetLayerPenStyle(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.PenStyle; }, 0);
+    return LayerField(*this, layer, &TVLayer::PenStyle, 0);
 }
 TColor TVarnelCanvas::GetLayerBrushFg(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushFg; }, TColor(0xFFFFFF));
+    return LayerField(*this, layer, &TVLayer::BrushFg, 0xFFFFFF);
 }
 TColor TVarnelCanvas::GetLayerBrushBg(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushBg; }, TColor(0xFFFFFF));
+    return LayerField(*this, layer, &TVLayer::BrushBg, 0xFFFFFF);
 }
 std::uint8_t TVarnelCanvas::GetLayerBrushStyle(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushStyle; }, std::uint8_t(bsClear));
+    return LayerField(*this, layer, &TVLayer::BrushStyle, bsClear);
 }
 int TVarnelCanvas::GetLayerBrushMode(int layer) const {
-    return LayerValue(*this, layer, [](const TVLayer& l) { return l.BrushMode; }, 0);
+    return LayerField(*this, layer, &TVLayer::BrushMode, 0);
 }
 
 void TVarnelCanvas::SetLayerAction(int layer, int value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->Action = value;
-        Dirty = true;
-    }
+    StoreLayerField(*this, layer, &TVLayer::Action, value);
 }
-
 void TVarnelCanvas::SetLayerPenFg(int layer, TColor value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->PenFg = value;
-        for (auto& shape : Shapes)
-            if (shape->Layer == layer) shape->PenFg = value;
-        Dirty = true;
-    }
+    if (StoreLayerField(*this, layer, &TVLayer::PenFg, value))
+        StoreOnLayerShapes(*this, layer, &TVShape::PenFg, value);
 }
-
 void TVarnelCanvas::SetLayerPenWidth(int layer, int value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->PenWidth = value;
-        for (auto& shape : Shapes)
-            if (shape->Layer == layer) shape->PenWidth = value;
-        Dirty = true;
-    }
+    if (StoreLayerField(*this, layer, &TVLayer::PenWidth, value))
+        StoreOnLayerShapes(*this, layer, &TVShape::PenWidth, value);
 }
-
 void TVarnelCanvas::SetLayerPenStyle(int layer, int value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->PenStyle = value;
-        Dirty = true;
-    }
+    StoreLayerField(*this, layer, &TVLayer::PenStyle, value);
 }
-
 void TVarnelCanvas::SetLayerBrushFg(int layer, TColor value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->BrushFg = value;
-        Dirty = true;
-    }
+    StoreLayerField(*this, layer, &TVLayer::BrushFg, value);
 }
-
 void TVarnelCanvas::SetLayerBrushBg(int layer, TColor value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->BrushBg = value;
-        Dirty = true;
-    }
+    StoreLayerField(*this, layer, &TVLayer::BrushBg, value);
 }
-
 void TVarnelCanvas::SetLayerBrushStyle(int layer, std::uint8_t value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->BrushStyle = value;
-        Dirty = true;
-    }
+    StoreLayerField(*this, layer, &TVLayer::BrushStyle, value);
 }
-
 void TVarnelCanvas::SetLayerBrushMode(int layer, int value) {
-    if (TVLayer* l = FindLayer(layer)) {
-        l->BrushMode = value;
-        Dirty = true;
-    }
+    StoreLayerField(*this, layer, &TVLayer::BrushMode, value);
 }
-
-// ---- shape accessors
 
 short TVarnelCanvas::GetShapeType(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? static_cast<short>(s->Type) : 0;
+    return static_cast<short>(ShapeField(*this, number, &TVShape::Type, 0));
 }
 int TVarnelCanvas::GetShapePenWidth(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->PenWidth : 1;
+    return ShapeField(*this, number, &TVShape::PenWidth, 1);
 }
 TColor TVarnelCanvas::GetShapePenFg(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->PenFg : 0;
+    return ShapeField(*this, number, &TVShape::PenFg, 0);
 }
 int TVarnelCanvas::GetShapePenStyle(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->PenStyle : 0;
+    return ShapeField(*this, number, &TVShape::PenStyle, 0);
 }
 TColor TVarnelCanvas::GetShapeBrushFg(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->BrushFg : 0xFFFFFF;
+    return ShapeField(*this, number, &TVShape::BrushFg, 0xFFFFFF);
 }
 int TVarnelCanvas::GetShapeBrushStyle(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->BrushStyle : 0;
+    return ShapeField(*this, number, &TVShape::BrushStyle, 0);
 }
 int TVarnelCanvas::GetShapeBrushMode(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->BrushMode : 0;
+    return ShapeField(*this, number, &TVShape::BrushMode, 0);
 }
 int TVarnelCanvas::GetShapeOnLayer(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->Layer : -1;
+    return ShapeField(*this, number, &TVShape::Layer, -1);
 }
 bool TVarnelCanvas::GetShapeIsSelected(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->Selected : false;
+    return ShapeField(*this, number, &TVShape::Selected, false);
 }
 QString TVarnelCanvas::GetShapeText(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->Text.ToString() : QString();
+    return ShapeField(*this, number, &TVShape::Text, TShapeText()).ToString();
 }
 QString TVarnelCanvas::GetShapeNotes(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->Notes.ToString() : QString();
+    return ShapeField(*this, number, &TVShape::Notes, TShapeText()).ToString();
 }
 long TVarnelCanvas::GetShapeZOrder(long number) const {
-    const TVShape* s = FindShape(number);
-    return s ? s->ZOrder : 0;
+    return ShapeField(*this, number, &TVShape::ZOrder, 0);
 }
 
 void TVarnelCanvas::SetShapePenWidth(long number, int value) {
-    if (TVShape* s = FindShape(number)) {
-        s->PenWidth = value;
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::PenWidth, value);
 }
 void TVarnelCanvas::SetShapePenFg(long number, TColor value) {
-    if (TVShape* s = FindShape(number)) {
-        s->PenFg = value;
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::PenFg, value);
 }
 void TVarnelCanvas::SetShapePenStyle(long number, int value) {
-    if (TVShape* s = FindShape(number)) {
-        s->PenStyle = value;
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::PenStyle, value);
 }
 void TVarnelCanvas::SetShapeBrushFg(long number, TColor value) {
-    if (TVShape* s = FindShape(number)) {
-        s->BrushFg = value;
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::BrushFg, value);
 }
 void TVarnelCanvas::SetShapeBrushStyle(long number, int value) {
-    if (TVShape* s = FindShape(number)) {
-        s->BrushStyle = static_cast<std::uint8_t>(value);
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::BrushStyle, static_cast<std::uint8_t>(value));
 }
 void TVarnelCanvas::SetShapeBrushMode(long number, int value) {
-    if (TVShape* s = FindShape(number)) {
-        s->BrushMode = value;
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::BrushMode, value);
 }
 void TVarnelCanvas::SetShapeText(long number, const QString& value) {
-    if (TVShape* s = FindShape(number)) {
-        s->Text = value;
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::Text, TShapeText(value));
 }
 void TVarnelCanvas::SetShapeNotes(long number, const QString& value) {
-    if (TVShape* s = FindShape(number)) s->Notes = value;
+    if (TVShape* s = FindShape(number)) s->Notes = value; // the notes are not drawn: no Dirty
 }
 void TVarnelCanvas::SetShapeZOrder(long number, long value) {
-    if (TVShape* s = FindShape(number)) {
-        s->ZOrder = static_cast<int>(value);
-        Dirty = true;
-    }
+    StoreShapeField(*this, number, &TVShape::ZOrder, static_cast<int>(value));
 }
 
 // ---- fonts

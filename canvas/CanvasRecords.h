@@ -14,17 +14,17 @@ namespace varnel {
 // A layer, addressed by id. New shapes on the layer take its pen and brush settings.
 struct TVLayer {
     int Id = 0;
-    QString Name;                 // compared exactly (case-sensitive)
-    bool Visible = true;          // the drawing pass skips shapes of invisible layers
-    bool Imported = false;        // made by the DXF reader
-    int Action = 0;               // kept for the caller, not interpreted
+    QString Name;          // compared exactly (case-sensitive)
+    bool Visible = true;   // the drawing pass skips shapes of invisible layers
+    bool Imported = false; // made by the DXF reader
+    int Action = 0;        // kept for the caller, not interpreted
     TColor PenFg = 0;
     int PenWidth = 1;
     int PenStyle = 0;
     TColor BrushFg = 0xFFFFFF;
-    TColor BrushBg = 0xFFFFFF;    // stored only
+    TColor BrushBg = 0xFFFFFF; // stored only
     std::uint8_t BrushStyle = bsClear;
-    int BrushMode = 0;            // stored only
+    int BrushMode = 0; // stored only
 };
 
 // An entry of the font table; Size is the height in world units that a text made from it gets.

@@ -44,9 +44,11 @@ bool InsideByClassPoints(const TVShape& shape, const std::vector<QPointF>& polyg
         return in(r->X1, r->Y1) || in(r->X2, r->Y2) || in(r->X1, r->Y2) || in(r->X2, r->Y1) ||
                in((r->X1 + r->X2) / 2.0, (r->Y1 + r->Y2) / 2.0);
     if (auto* c = dynamic_cast<const TVCircle*>(&shape)) return in(c->CX, c->CY);
-    if (auto* e = dynamic_cast<const TVEllipse*>(&shape)) return in((e->X1 + e->X2) / 2.0, (e->Y1 + e->Y2) / 2.0);
+    if (auto* e = dynamic_cast<const TVEllipse*>(&shape))
+        return in((e->X1 + e->X2) / 2.0, (e->Y1 + e->Y2) / 2.0);
     if (auto* t = dynamic_cast<const TVText*>(&shape)) return in(t->X, t->Y);
-    if (auto* a = dynamic_cast<const TVArc*>(&shape)) return in(a->X1, a->Y1) || in(a->X2, a->Y2) || in(a->X3, a->Y3);
+    if (auto* a = dynamic_cast<const TVArc*>(&shape))
+        return in(a->X1, a->Y1) || in(a->X2, a->Y2) || in(a->X3, a->Y3);
     return false;
 }
 
@@ -76,7 +78,8 @@ bool TVarnelCanvas::PointInPolygon(double x, double y, const std::vector<QPointF
     return inside;
 }
 
-void TVarnelCanvas::SelectShapesInPolygon(const std::vector<QPointF>& polygon, const std::vector<long>& layers) {
+void TVarnelCanvas::SelectShapesInPolygon(const std::vector<QPointF>& polygon,
+                                          const std::vector<long>& layers) {
     ClearSelection();
     if (polygon.size() < 3 || layers.empty()) return;
     for (auto& shape : Shapes)

@@ -73,15 +73,13 @@ void TVPoint::Rotate(double degrees, double cx, double cy) {
     UpdateBounds();
 }
 
-// ---- TVLine
+// ---- TVTwoPointShape
 
-bool TVLine::HitTest(double x, double y, double tolerance) const {
-    return tolerance >= DistanceToSegment(x, y, X1, Y1, X2, Y2);
+void TVTwoPointShape::UpdateBounds() {
+    BoxOf(*this, X1, Y1, X2, Y2);
 }
 
-void TVLine::UpdateBounds() { BoxOf(*this, X1, Y1, X2, Y2); }
-
-void TVLine::Translate(double dx, double dy) {
+void TVTwoPointShape::Translate(double dx, double dy) {
     X1 += dx;
     Y1 += dy;
     X2 += dx;
@@ -89,10 +87,24 @@ void TVLine::Translate(double dx, double dy) {
     UpdateBounds();
 }
 
-void TVLine::Scale(double sx, double sy, double cx, double cy) {
+void TVTwoPointShape::Scale(double sx, double sy, double cx, double cy) {
     ScalePoint(X1, Y1, sx, sy, cx, cy);
     ScalePoint(X2, Y2, sx, sy, cx, cy);
     UpdateBounds();
+}
+
+void TVTwoPointShape::SetPoints(double x1, double y1, double x2, double y2) {
+    X1 = x1;
+    Y1 = y1;
+    X2 = x2;
+    Y2 = y2;
+    UpdateBounds();
+}
+
+// ---- TVLine
+
+bool TVLine::HitTest(double x, double y, double tolerance) const {
+    return tolerance >= DistanceToSegment(x, y, X1, Y1, X2, Y2);
 }
 
 void TVLine::Rotate(double degrees, double cx, double cy) {
@@ -142,23 +154,9 @@ bool TVRectangle::HitTest(double x, double y, double tolerance) const {
            y >= std::min(Y1, Y2) - tolerance && y <= std::max(Y1, Y2) + tolerance;
 }
 
-void TVRectangle::UpdateBounds() { BoxOf(*this, X1, Y1, X2, Y2); }
-
-void TVRectangle::Translate(double dx, double dy) {
-    X1 += dx;
-    Y1 += dy;
-    X2 += dx;
-    Y2 += dy;
+void TVRectangle::Rotate(double, double, double) {
     UpdateBounds();
 }
-
-void TVRectangle::Scale(double sx, double sy, double cx, double cy) {
-    ScalePoint(X1, Y1, sx, sy, cx, cy);
-    ScalePoint(X2, Y2, sx, sy, cx, cy);
-    UpdateBounds();
-}
-
-void TVRectangle::Rotate(double, double, double) { UpdateBounds(); }
 
 // ---- TVEllipse
 
@@ -170,27 +168,15 @@ bool TVEllipse::HitTest(double x, double y, double tolerance) const {
     return std::fabs(u * u + v * v - 1.0) <= tolerance / std::min(a, b);
 }
 
-void TVEllipse::UpdateBounds() { BoxOf(*this, X1, Y1, X2, Y2); }
-
-void TVEllipse::Translate(double dx, double dy) {
-    X1 += dx;
-    Y1 += dy;
-    X2 += dx;
-    Y2 += dy;
+void TVEllipse::Rotate(double, double, double) {
     UpdateBounds();
 }
-
-void TVEllipse::Scale(double sx, double sy, double cx, double cy) {
-    ScalePoint(X1, Y1, sx, sy, cx, cy);
-    ScalePoint(X2, Y2, sx, sy, cx, cy);
-    UpdateBounds();
-}
-
-void TVEllipse::Rotate(double, double, double) { UpdateBounds(); }
 
 // ---- TVArc
 
-bool TVArc::HitTest(double x, double y, double tolerance) const { return InGrownBox(*this, x, y, tolerance); }
+bool TVArc::HitTest(double x, double y, double tolerance) const {
+    return InGrownBox(*this, x, y, tolerance);
+}
 
 void TVArc::UpdateBounds() {
     MinX = std::min({X1, X2, X3});
@@ -227,7 +213,9 @@ void TVArc::Rotate(double degrees, double cx, double cy) {
 
 // ---- TVText
 
-bool TVText::HitTest(double x, double y, double tolerance) const { return InGrownBox(*this, x, y, tolerance); }
+bool TVText::HitTest(double x, double y, double tolerance) const {
+    return InGrownBox(*this, x, y, tolerance);
+}
 
 void TVText::UpdateBounds() {
     MinX = X;
@@ -277,19 +265,22 @@ void TVPolyline::UpdateBounds() {
 }
 
 void TVPolyline::Translate(double dx, double dy) {
-    for (QPointF& p : Points) p += QPointF(dx, dy);
+    for (QPointF& p : Points)
+        p += QPointF(dx, dy);
     UpdateBounds();
 }
 
 void TVPolyline::Scale(double sx, double sy, double cx, double cy) {
-    for (QPointF& p : Points) ScalePoint(p.rx(), p.ry(), sx, sy, cx, cy);
+    for (QPointF& p : Points)
+        ScalePoint(p.rx(), p.ry(), sx, sy, cx, cy);
     UpdateBounds();
 }
 
 void TVPolyline::Rotate(double degrees, double cx, double cy) {
     double c, s;
     RotationOf(degrees, c, s);
-    for (QPointF& p : Points) RotatePoint(p.rx(), p.ry(), c, s, cx, cy);
+    for (QPointF& p : Points)
+        RotatePoint(p.rx(), p.ry(), c, s, cx, cy);
     UpdateBounds();
 }
 

@@ -37,7 +37,7 @@ enum TVBrushStyle : std::uint8_t { bsSolid = 0, bsClear = 1 };
 // A free text of a shape that costs one pointer while empty: almost every shape of a large drawing
 // leaves its Notes and Text empty. Reads and assigns like a QString.
 class TShapeText {
-public:
+  public:
     TShapeText() = default;
     TShapeText(const QString& text) { Assign(text); }
     TShapeText(const TShapeText& other) : d_(other.d_ ? std::make_unique<QString>(*other.d_) : nullptr) {}
@@ -57,9 +57,11 @@ public:
     bool isEmpty() const { return !d_; }
 
     friend bool operator==(const TShapeText& a, const QString& b) { return a.ToString() == b; }
-    friend bool operator==(const TShapeText& a, const char* b) { return a.ToString() == QString::fromUtf8(b); }
+    friend bool operator==(const TShapeText& a, const char* b) {
+        return a.ToString() == QString::fromUtf8(b);
+    }
 
-private:
+  private:
     void Assign(const QString& text) { d_ = text.isEmpty() ? nullptr : std::make_unique<QString>(text); }
     std::unique_ptr<QString> d_;
 };
@@ -67,7 +69,7 @@ private:
 // Base of all shapes. Its creator sets the type, layer, geometry, number and colours and then
 // calls UpdateBounds.
 class TVShape {
-public:
+  public:
     TVShape() = default;
     TVShape(const TVShape&) = default;
     TVShape& operator=(const TVShape&) = default;
@@ -86,21 +88,21 @@ public:
     // Rotates by `degrees` counter-clockwise about (cx, cy), then UpdateBounds.
     virtual void Rotate(double degrees, double cx, double cy) = 0;
 
-    long Number = 0;             // unique number from the canvas counter
-    int Layer = 0;               // id of the layer the shape lies on
-    int Type = 0;                // shape type code
-    TColor PenFg = 0;            // outline and text colour
-    int PenWidth = 1;            // pixels
-    int PenStyle = 0;            // stored only
-    TColor BrushFg = 0xFFFFFF;   // fill colour
-    TColor BrushBg = 0xFFFFFF;   // stored only
-    int BrushMode = 0;           // stored only
-    int ZOrder = 0;              // stored only: the drawing order is the order of the canvas's shapes
+    long Number = 0;           // unique number from the canvas counter
+    int Layer = 0;             // id of the layer the shape lies on
+    int Type = 0;              // shape type code
+    TColor PenFg = 0;          // outline and text colour
+    int PenWidth = 1;          // pixels
+    int PenStyle = 0;          // stored only
+    TColor BrushFg = 0xFFFFFF; // fill colour
+    TColor BrushBg = 0xFFFFFF; // stored only
+    int BrushMode = 0;         // stored only
+    int ZOrder = 0;            // stored only: the drawing order is the order of the canvas's shapes
     std::uint8_t BrushStyle = bsClear;
     bool Selected = false;
-    bool Visible = true;         // an invisible shape is neither drawn nor hit
-    TShapeText Notes;            // free text of the caller
-    TShapeText Text;             // free text of the caller; a text shape also keeps its string here
+    bool Visible = true; // an invisible shape is neither drawn nor hit
+    TShapeText Notes;    // free text of the caller
+    TShapeText Text;     // free text of the caller; a text shape also keeps its string here
     double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0; // world bounding box
 };
 
@@ -119,7 +121,7 @@ double DistanceToSegment(double x, double y, double x1, double y1, double x2, do
 
 // A marker: Size is the half-size of its bounding box in world units and its drawing radius in pixels.
 class TVPoint : public TVShape {
-public:
+  public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
     void UpdateBounds() override;
@@ -132,21 +134,29 @@ public:
     int Size = 0;
 };
 
-class TVLine : public TVShape {
-public:
-    void Draw(QPainter& painter, const TCanvasTransform& view) override;
-    bool HitTest(double x, double y, double tolerance) const override;
+// The common part of the shapes given by two points (X1, Y1) and (X2, Y2): line ends, or opposite
+// corners of a rectangle or of an ellipse's box. Bounds, translate and scale move both points.
+class TVTwoPointShape : public TVShape {
+  public:
     void UpdateBounds() override;
     void Translate(double dx, double dy) override;
     void Scale(double sx, double sy, double cx, double cy) override;
-    void Rotate(double degrees, double cx, double cy) override;
+    // Sets both points and updates the bounds.
+    void SetPoints(double x1, double y1, double x2, double y2);
 
     double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
 };
 
+class TVLine : public TVTwoPointShape {
+  public:
+    void Draw(QPainter& painter, const TCanvasTransform& view) override;
+    bool HitTest(double x, double y, double tolerance) const override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
 // A circle, hit on its rim only.
 class TVCircle : public TVShape {
-public:
+  public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
     void UpdateBounds() override;
@@ -159,39 +169,31 @@ public:
 };
 
 // An axis-aligned rectangle given by two opposite corners; it never rotates.
-class TVRectangle : public TVShape {
-public:
+class TVRectangle : public TVTwoPointShape {
+  public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
-    void UpdateBounds() override;
-    void Translate(double dx, double dy) override;
-    void Scale(double sx, double sy, double cx, double cy) override;
     // Only recomputes the bounds: a rectangle stays axis-aligned.
     void Rotate(double degrees, double cx, double cy) override;
 
-    double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
     double Value = 0.0;        // a number carried with the rectangle (the depth of a grid cell); never drawn
     bool Rounded = false;      // drawn with rounded corners of CornerRadius
     double CornerRadius = 0.0; // world units
 };
 
 // An ellipse in the box of two opposite corners; it never rotates.
-class TVEllipse : public TVShape {
-public:
+class TVEllipse : public TVTwoPointShape {
+  public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     // On the outline: |u² + v² − 1| ≤ tolerance / min(a, b); never hit when a box side is 0.
     bool HitTest(double x, double y, double tolerance) const override;
-    void UpdateBounds() override;
-    void Translate(double dx, double dy) override;
-    void Scale(double sx, double sy, double cx, double cy) override;
+    // Only recomputes the bounds: an ellipse stays axis-aligned.
     void Rotate(double degrees, double cx, double cy) override;
-
-    double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
 };
 
 // A three-point arc held as its three points (drawn as two segments).
 class TVArc : public TVShape {
-public:
+  public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
     void UpdateBounds() override;
@@ -204,7 +206,7 @@ public:
 
 // A text at an anchor point. DisplayText is what is drawn; the DXF code calls the same field Caption.
 class TVText : public TVShape {
-public:
+  public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
     // X .. X + 10·length, Y − 10 .. Y + 10 (world units, whatever the height).
@@ -232,7 +234,7 @@ public:
 
 // A polyline, polygon (Closed), spline (type 8) or interactively drawn three-point arc (type 10).
 class TVPolyline : public TVShape {
-public:
+  public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     // The segment test on each pair of neighbouring vertices (zero-length segments skipped); the
     // closing edge and the interior of a polygon are not tested.

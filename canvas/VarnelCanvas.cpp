@@ -21,7 +21,9 @@ void TVarnelCanvas::Update() {
     update();
 }
 
-void TVarnelCanvas::Refresh() { Update(); }
+void TVarnelCanvas::Refresh() {
+    Update();
+}
 
 void TVarnelCanvas::AboutBox() {
     Dialogs().MessageBox(this,
@@ -30,13 +32,19 @@ void TVarnelCanvas::AboutBox() {
                          QStringLiteral("About TVarnelCanvas"), MB_OK | MB_ICONINFORMATION);
 }
 
-bool TVarnelCanvas::MetafileSave(const QString&) { return false; }
+bool TVarnelCanvas::MetafileSave(const QString&) {
+    return false;
+}
 
-bool TVarnelCanvas::MetafileToClipboard() { return false; }
+bool TVarnelCanvas::MetafileToClipboard() {
+    return false;
+}
 
 void TVarnelCanvas::PrintView(int, const QString&) {}
 
-int TVarnelCanvas::ViewDialogShow(int, long) { return 0; }
+int TVarnelCanvas::ViewDialogShow(int, long) {
+    return 0;
+}
 
 // ---- shared internals
 
@@ -51,7 +59,8 @@ void TVarnelCanvas::MarkSelected(TVShape& shape) {
 }
 
 void TVarnelCanvas::DeselectAll() {
-    for (auto& shape : Shapes) shape->Selected = false;
+    for (auto& shape : Shapes)
+        shape->Selected = false;
     SelectedNumbers.clear();
 }
 

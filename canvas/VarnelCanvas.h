@@ -35,7 +35,7 @@ using TVDrawBeginEvent = std::function<void(QObject* Sender, short ShapeType, do
 class TVarnelCanvas : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // One layer "Default" (id 0, current), font entry 0 ("Arial", 10), no shapes, 400 x 300 pixels.
     explicit TVarnelCanvas(QWidget* parent = nullptr);
     ~TVarnelCanvas() override;
@@ -61,24 +61,24 @@ public:
     // Drawing model
     // ======================================================================================
     std::vector<std::unique_ptr<TVLayer>> Layers; // in order of creation; id == index in a running canvas
-    int CurrentLayer = 0;                          // layer of new interactive shapes; set by LayerOpen
-    int NextLayerId = 0;                           // id of the next new layer
-    std::vector<std::unique_ptr<TVShape>> Shapes;  // drawing order: first drawn first, last on top
-    int ShapeCount = 0;                            // the number of shapes in Shapes; makers add one
-    int NextShapeNumber = 1;                       // number of the next new shape
-    std::vector<std::unique_ptr<TVBlock>> Blocks;  // DXF blocks, in the order the reader completed them
-    std::vector<TVFont> Fonts;                     // font table, addressed by index
-    int TextHAlign = 0;                            // alignment given to new texts: 0 left, 1 centre, 2 right
-    int TextVAlign = 0;                            // 0 top, 1 middle, 2 bottom
-    std::vector<long> SelectedNumbers;             // selected shape numbers in order of selection (may repeat)
-    bool Dirty = true;                             // the back buffer must be redrawn at the next paint
+    int CurrentLayer = 0;                         // layer of new interactive shapes; set by LayerOpen
+    int NextLayerId = 0;                          // id of the next new layer
+    std::vector<std::unique_ptr<TVShape>> Shapes; // drawing order: first drawn first, last on top
+    int ShapeCount = 0;                           // the number of shapes in Shapes; makers add one
+    int NextShapeNumber = 1;                      // number of the next new shape
+    std::vector<std::unique_ptr<TVBlock>> Blocks; // DXF blocks, in the order the reader completed them
+    std::vector<TVFont> Fonts;                    // font table, addressed by index
+    int TextHAlign = 0;                           // alignment given to new texts: 0 left, 1 centre, 2 right
+    int TextVAlign = 0;                           // 0 top, 1 middle, 2 bottom
+    std::vector<long> SelectedNumbers;            // selected shape numbers in order of selection (may repeat)
+    bool Dirty = true;                            // the back buffer must be redrawn at the next paint
 
     // ======================================================================================
     // Interaction state (the mouse and keyboard handling works on these)
     // ======================================================================================
-    int CurrentAction = 0;          // a shape type code, or 0 and negative codes for select, pan and zoom
-    bool KeepAction = false;        // keep CurrentAction after a shape is finished
-    bool DeleteKeyEnabled = false;  // the Delete key deletes the selected shapes
+    int CurrentAction = 0;         // a shape type code, or 0 and negative codes for select, pan and zoom
+    bool KeepAction = false;       // keep CurrentAction after a shape is finished
+    bool DeleteKeyEnabled = false; // the Delete key deletes the selected shapes
     bool RubberBandActive = false;
     bool DrawingActive = false;
     bool SkipNextClick = false;
@@ -87,7 +87,7 @@ public:
     int MouseX = 0, MouseY = 0;            // client pixel of the last mouse move
     bool Panning = false;
     bool DragZooming = false;
-    int LastMouseX = 0, LastMouseY = 0;    // client pixel where the pan or drag zoom was last applied
+    int LastMouseX = 0, LastMouseY = 0;            // client pixel where the pan or drag zoom was last applied
     std::unique_ptr<TVPolyline> ConstructionShape; // polyline, polygon, spline or arc under construction
     double LastClickX = 0.0, LastClickY = 0.0;     // world point of the last mouse-down
 
@@ -99,9 +99,9 @@ public:
     double GridSpacingX = 100.0;
     double GridSpacingY = 100.0;
     TColor GridColor = 0xC0C0C0;
-    int GridOnTop = 0;              // 0 grid under the shapes, 1 over them
-    TColor BackColor = 0xFFFFFF;    // background of the drawing (the widget's own colour is not)
-    QImage BackBuffer;              // off-screen image of background, grid and shapes
+    int GridOnTop = 0;           // 0 grid under the shapes, 1 over them
+    TColor BackColor = 0xFFFFFF; // background of the drawing (the widget's own colour is not)
+    QImage BackBuffer;           // off-screen image of background, grid and shapes
 
     // ======================================================================================
     // Overlay state (distance measure, depth and event labels, depth/speed box, status box)
@@ -127,8 +127,8 @@ public:
     bool ShowCurrentDepth = false;
     double CurrentSpeedKnots = 0.0;
     bool ShowCurrentSpeed = false;
-    int DepthSpeedDisplayMode = 0;  // corner of the depth/speed box
-    int GGAOverlayPosition = 0;     // corner of the status box
+    int DepthSpeedDisplayMode = 0; // corner of the depth/speed box
+    int GGAOverlayPosition = 0;    // corner of the status box
 
     // ======================================================================================
     // Control: small methods
@@ -147,8 +147,8 @@ public:
     // ======================================================================================
     // Lookups, layers, property accessors, fonts, blocks (CanvasLayers.cpp)
     // ======================================================================================
-    TVLayer* FindLayer(int id) const;       // null when no layer has the id
-    TVShape* FindShape(long number) const;  // null when no shape has the number
+    TVLayer* FindLayer(int id) const;      // null when no layer has the id
+    TVShape* FindShape(long number) const; // null when no shape has the number
     // Number of the topmost visible shape within five pixels (in world units) of (x, y), or −1.
     long GetShapeAt(double x, double y) const;
 
@@ -165,45 +165,45 @@ public:
 
     // Layer accessors: getters return the default in the comment for an unknown id; setters ignore
     // unknown ids and set Dirty.
-    int GetLayerAction(int layer) const;            // 0
+    int GetLayerAction(int layer) const; // 0
     void SetLayerAction(int layer, int value);
-    TColor GetLayerPenFg(int layer) const;          // 0
-    void SetLayerPenFg(int layer, TColor value);    // also every shape on the layer
-    int GetLayerPenWidth(int layer) const;          // 1
-    void SetLayerPenWidth(int layer, int value);    // also every shape on the layer
-    int GetLayerPenStyle(int layer) const;          // 0
+    TColor GetLayerPenFg(int layer) const;       // 0
+    void SetLayerPenFg(int layer, TColor value); // also every shape on the layer
+    int GetLayerPenWidth(int layer) const;       // 1
+    void SetLayerPenWidth(int layer, int value); // also every shape on the layer
+    int GetLayerPenStyle(int layer) const;       // 0
     void SetLayerPenStyle(int layer, int value);
-    TColor GetLayerBrushFg(int layer) const;        // 0xFFFFFF
+    TColor GetLayerBrushFg(int layer) const; // 0xFFFFFF
     void SetLayerBrushFg(int layer, TColor value);
-    TColor GetLayerBrushBg(int layer) const;        // 0xFFFFFF
+    TColor GetLayerBrushBg(int layer) const; // 0xFFFFFF
     void SetLayerBrushBg(int layer, TColor value);
     std::uint8_t GetLayerBrushStyle(int layer) const; // 1
     void SetLayerBrushStyle(int layer, std::uint8_t value);
-    int GetLayerBrushMode(int layer) const;         // 0
+    int GetLayerBrushMode(int layer) const; // 0
     void SetLayerBrushMode(int layer, int value);
 
     // Shape accessors: getters return the default in the comment for an unknown number; setters
     // ignore unknown numbers and set Dirty (SetShapeNotes only stores).
-    short GetShapeType(long number) const;          // 0
-    int GetShapePenWidth(long number) const;        // 1
+    short GetShapeType(long number) const;   // 0
+    int GetShapePenWidth(long number) const; // 1
     void SetShapePenWidth(long number, int value);
-    TColor GetShapePenFg(long number) const;        // 0
+    TColor GetShapePenFg(long number) const; // 0
     void SetShapePenFg(long number, TColor value);
-    int GetShapePenStyle(long number) const;        // 0
+    int GetShapePenStyle(long number) const; // 0
     void SetShapePenStyle(long number, int value);
-    TColor GetShapeBrushFg(long number) const;      // 0xFFFFFF
+    TColor GetShapeBrushFg(long number) const; // 0xFFFFFF
     void SetShapeBrushFg(long number, TColor value);
-    int GetShapeBrushStyle(long number) const;      // 0
+    int GetShapeBrushStyle(long number) const;       // 0
     void SetShapeBrushStyle(long number, int value); // stored as a byte
-    int GetShapeBrushMode(long number) const;       // 0
+    int GetShapeBrushMode(long number) const;        // 0
     void SetShapeBrushMode(long number, int value);
-    int GetShapeOnLayer(long number) const;         // −1
-    bool GetShapeIsSelected(long number) const;     // false
-    QString GetShapeText(long number) const;        // empty; a text shape's drawn string is separate
+    int GetShapeOnLayer(long number) const;     // −1
+    bool GetShapeIsSelected(long number) const; // false
+    QString GetShapeText(long number) const;    // empty; a text shape's drawn string is separate
     void SetShapeText(long number, const QString& value);
-    QString GetShapeNotes(long number) const;       // empty
+    QString GetShapeNotes(long number) const; // empty
     void SetShapeNotes(long number, const QString& value);
-    long GetShapeZOrder(long number) const;         // 0
+    long GetShapeZOrder(long number) const; // 0
     void SetShapeZOrder(long number, long value);
 
     // Adds a font entry from "name", "name,size" or "name,size,styles" (B bold, I italic) and returns
@@ -307,7 +307,7 @@ public:
     // Number of shapes whose Selected flag is set.
     int SelectedShapeCount() const;
 
-private:
+  private:
     // The layer of that id, or "Default" (opened through LayerOpen) when there is none.
     TVLayer& LayerOrDefault(int layer);
     // Numbers the shape from NextShapeNumber, appends it to Shapes, counts it and sets Dirty.

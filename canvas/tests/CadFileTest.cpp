@@ -22,8 +22,10 @@ const char* kPython = "/usr/bin/python3";
 // Runs a Python snippet with arguments (no shell); returns its standard output, or nothing when it fails.
 std::optional<QByteArray> RunPython(const char* script, const QStringList& args) {
     QProcess p;
-    p.start(QString::fromLatin1(kPython), QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+    p.start(QString::fromLatin1(kPython),
+            QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
     return p.readAllStandardOutput();
 }
 
@@ -42,9 +44,10 @@ bool PythonDeflate(const QByteArray& text, const QString& file) {
     QFile f(plain);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return false;
     f.close();
-    return RunPython("import sys, zlib\n"
-                     "open(sys.argv[2], 'wb').write(b'VQZ1' + zlib.compress(open(sys.argv[1], 'rb').read()))\n",
-                     {plain, file})
+    return RunPython(
+               "import sys, zlib\n"
+               "open(sys.argv[2], 'wb').write(b'VQZ1' + zlib.compress(open(sys.argv[1], 'rb').read()))\n",
+               {plain, file})
         .has_value();
 }
 
@@ -58,13 +61,21 @@ bool WriteAll(const QString& file, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QString Num(double v) { return QString::number(v, 'g', 17); }
+QString Num(double v) {
+    return QString::number(v, 'g', 17);
+}
 
 // One line per shape with the fields that its record carries, and its number.
 QString Describe(const TVShape& s) {
-    QString d = QStringLiteral("#%1 type %2 layer %3 pen %4/%5:").arg(s.Number).arg(s.Type).arg(s.Layer).arg(s.PenFg).arg(s.PenWidth);
+    QString d = QStringLiteral("#%1 type %2 layer %3 pen %4/%5:")
+                    .arg(s.Number)
+                    .arg(s.Type)
+                    .arg(s.Layer)
+                    .arg(s.PenFg)
+                    .arg(s.PenWidth);
     auto add = [&d](std::initializer_list<double> vs) {
-        for (double v : vs) d += u' ' + Num(v);
+        for (double v : vs)
+            d += u' ' + Num(v);
     };
     if (auto* p = dynamic_cast<const TVPoint*>(&s)) {
         d += QStringLiteral(" POINT");
@@ -94,7 +105,8 @@ QString Describe(const TVShape& s) {
         add({t->X, t->Y, t->Height, t->Angle});
     } else if (auto* pl = dynamic_cast<const TVPolyline*>(&s)) {
         d += pl->Closed ? QStringLiteral(" CLOSED") : QStringLiteral(" OPEN");
-        for (const QPointF& v : pl->Points) add({v.x(), v.y()});
+        for (const QPointF& v : pl->Points)
+            add({v.x(), v.y()});
     }
     return d;
 }
@@ -102,16 +114,21 @@ QString Describe(const TVShape& s) {
 // The whole drawing: world window, layers, shapes, selection and counters.
 QStringList Snapshot(const TVarnelCanvas& c) {
     QStringList out;
-    out << QStringLiteral("world %1 %2 %3 %4").arg(Num(c.WorldLeft), Num(c.WorldRight), Num(c.WorldBottom), Num(c.WorldTop));
-    for (const auto& l : c.Layers) out << QStringLiteral("layer %1 [%2]").arg(l->Id).arg(l->Name);
-    for (const auto& s : c.Shapes) out << Describe(*s);
+    out << QStringLiteral("world %1 %2 %3 %4")
+               .arg(Num(c.WorldLeft), Num(c.WorldRight), Num(c.WorldBottom), Num(c.WorldTop));
+    for (const auto& l : c.Layers)
+        out << QStringLiteral("layer %1 [%2]").arg(l->Id).arg(l->Name);
+    for (const auto& s : c.Shapes)
+        out << Describe(*s);
     QString sel = QStringLiteral("selected");
-    for (long n : c.SelectedNumbers) sel += u' ' + QString::number(n);
-    out << sel << QStringLiteral("next %1 layer %2 count %3 current %4")
-                      .arg(c.NextShapeNumber)
-                      .arg(c.NextLayerId)
-                      .arg(c.ShapeCount)
-                      .arg(c.CurrentLayer);
+    for (long n : c.SelectedNumbers)
+        sel += u' ' + QString::number(n);
+    out << sel
+        << QStringLiteral("next %1 layer %2 count %3 current %4")
+               .arg(c.NextShapeNumber)
+               .arg(c.NextLayerId)
+               .arg(c.ShapeCount)
+               .arg(c.CurrentLayer);
     return out;
 }
 
@@ -132,7 +149,8 @@ void BuildSample(TVarnelCanvas& c) {
     const long point = c.DrawPoint(1, 2, 0);
     static_cast<TVPoint*>(c.FindShape(point))->Z = -3.25;
     c.SetShapePenFg(point, 0x00FF00);
-    const long text = c.TextAdd(0, QStringLiteral("Buoy 7  north"), 3, 4, c.FontOpen(QStringLiteral("Courier New,12,b")));
+    const long text =
+        c.TextAdd(0, QStringLiteral("Buoy 7  north"), 3, 4, c.FontOpen(QStringLiteral("Courier New,12,b")));
     static_cast<TVText*>(c.FindShape(text))->Angle = 15.5;
     const long rect = c.DrawRectangle(0, 0, 5, -5, 0);
     static_cast<TVRectangle*>(c.FindShape(rect))->Value = 12.75;
@@ -143,7 +161,11 @@ void BuildSample(TVarnelCanvas& c) {
     c.DrawPolyline({{0, 0}, {1, 0}, {1, 1}}, 0, true);
     c.FindShape(c.DrawPolyline({{0, 0}, {2, 2}}, 0, false))->Type = stSpline;
     c.FindShape(c.DrawPolyline({{0, 0}, {5, 10}, {10, 0}}, 0, false))->Type = stArc;
-    c.TextAdd(vessel, QString::fromUtf8("\xC5\x9E" "amand\xC4\xB1" "ra"), 0.000001, -0.5, 0); // Şamandıra
+    c.TextAdd(vessel,
+              QString::fromUtf8("\xC5\x9E"
+                                "amand\xC4\xB1"
+                                "ra"),
+              0.000001, -0.5, 0); // Şamandıra
     auto odd = std::make_unique<TVPoint>();
     odd->Type = stLine;
     c.Shapes.push_back(std::move(odd));
@@ -158,7 +180,8 @@ const std::string kSampleRecords =
     "LINE 0.000000 0.000000 10.500000 -20.250000 1 255 2\n"
     "CIRCLE 500000.125000 4500000.500000 12.000000 2 0 1\n"
     "POINT 1.000000 2.000000 0 65280 1 -3.250000\n"
-    "TEXT 3.000000 4.000000 0 1 0 12.000000 15.500000 1 0 Courier\xA0" "New Buoy 7  north\n"
+    "TEXT 3.000000 4.000000 0 1 0 12.000000 15.500000 1 0 Courier\xA0"
+    "New Buoy 7  north\n"
     "RECTANGLE 0.000000 0.000000 5.000000 -5.000000 0 0 1 16777215 1 12.750000\n"
     "ELLIPSE 1.000000 1.000000 3.000000 4.000000 0 -16777201 1\n"
     "ARC 0.000000 0.000000 1.000000 1.000000 2.000000 0.000000 2 0 1\n"
@@ -176,10 +199,12 @@ const std::string kSampleRecords =
     "0.000000 0.000000\n"
     "5.000000 10.000000\n"
     "10.000000 0.000000\n"
-    "TEXT 0.000001 -0.500000 2 0 0 10.000000 0.000000 0 0 Arial \xDE" "amand\xFD" "ra\n";
+    "TEXT 0.000001 -0.500000 2 0 0 10.000000 0.000000 0 0 Arial \xDE"
+    "amand\xFD"
+    "ra\n";
 
 class CadFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     static bool HavePython() { return QFile::exists(QString::fromLatin1(kPython)); }
@@ -196,7 +221,8 @@ TEST_F(CadFile, WritesTheRecordTextThroughZlib) {
     const QByteArray bytes = ReadAll(file);
     ASSERT_GE(bytes.size(), 6);
     EXPECT_EQ(bytes.left(4), QByteArray("VQZ1"));
-    EXPECT_EQ(bytes.mid(4, 2), QByteArray("\x78\x9C")) << "a zlib header of the default level, no length prefix";
+    EXPECT_EQ(bytes.mid(4, 2), QByteArray("\x78\x9C"))
+        << "a zlib header of the default level, no length prefix";
 
     auto text = PythonInflate(file);
     ASSERT_TRUE(text.has_value());
@@ -204,13 +230,15 @@ TEST_F(CadFile, WritesTheRecordTextThroughZlib) {
     ASSERT_GT(lines.size(), 4);
     EXPECT_EQ(lines[0], QByteArray("# Varnel Helmara - VQZ"));
     EXPECT_TRUE(lines[1].startsWith("# "));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^# Created on: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d\\d$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^# Created on: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d\\d$"))
                     .match(QString::fromLatin1(lines[2]))
                     .hasMatch())
         << lines[2].toStdString();
     EXPECT_EQ(lines[3], QByteArray("#"));
     qsizetype afterHeader = 0;
-    for (int i = 0; i < 4; ++i) afterHeader = text->indexOf('\n', afterHeader) + 1;
+    for (int i = 0; i < 4; ++i)
+        afterHeader = text->indexOf('\n', afterHeader) + 1;
     EXPECT_EQ(text->mid(afterHeader).toStdString(), kSampleRecords);
 }
 
@@ -221,7 +249,8 @@ TEST_F(CadFile, EmptyDrawingWritesHeaderWorldAndLayersOnly) {
     ASSERT_TRUE(c.CadSave(Path("empty.vqz")));
     auto text = PythonInflate(Path("empty.vqz"));
     ASSERT_TRUE(text.has_value());
-    EXPECT_TRUE(text->endsWith("#\nWORLD 0.000000 1000.000000 0.000000 1000.000000\nLAYER Default\nLAYER Track\n"))
+    EXPECT_TRUE(
+        text->endsWith("#\nWORLD 0.000000 1000.000000 0.000000 1000.000000\nLAYER Default\nLAYER Track\n"))
         << text->toStdString();
     EXPECT_EQ(text->count('\n'), 7);
 }
@@ -261,7 +290,8 @@ TEST_F(CadFile, RoundTripKeepsLayersOrderFieldsAndWorld) {
     // Numbers restart at 1 in file order; the selection is emptied (mended: it used to keep the
     // numbers of the replaced drawing).
     long expected = 1;
-    for (const auto& s : c.Shapes) s->Number = expected++;
+    for (const auto& s : c.Shapes)
+        s->Number = expected++;
     c.CadDeselectShapes();
     c.NextShapeNumber = static_cast<int>(expected);
     c.CurrentLayer = c.NextLayerId - 1; // the last LAYER record was opened last
@@ -272,11 +302,13 @@ TEST_F(CadFile, RoundTripKeepsLayersOrderFieldsAndWorld) {
 
 TEST_F(CadFile, LayerNamesAreTheRestOfTheLine) {
     // Mended: a LAYER record used to keep only the first word of the name.
-    ASSERT_TRUE(WriteAll(Path("names.txt"), "LAYER Varnel Grid\r\nLAYER  ~~Varnel Vessel \r\nLAYER\nLAYER Varnel\n"));
+    ASSERT_TRUE(
+        WriteAll(Path("names.txt"), "LAYER Varnel Grid\r\nLAYER  ~~Varnel Vessel \r\nLAYER\nLAYER Varnel\n"));
     TVarnelCanvas c;
     ASSERT_TRUE(c.CadLoad(Path("names.txt"), 0, 0, 0));
     QStringList names;
-    for (const auto& l : c.Layers) names << l->Name;
+    for (const auto& l : c.Layers)
+        names << l->Name;
     EXPECT_EQ(names, (QStringList{"Default", "Varnel Grid", " ~~Varnel Vessel ", "", "Varnel"}));
 }
 
@@ -294,7 +326,8 @@ TEST_F(CadFile, LineBreaksInNamesAndTextsCannotForgeRecords) {
     EXPECT_EQ(static_cast<TVText*>(back.Shapes[0].get())->DisplayText, QStringLiteral("a LINE 0 0 1 1 0 "));
     auto* second = static_cast<TVText*>(back.Shapes[1].get());
     EXPECT_TRUE(second->DisplayText.isEmpty());
-    EXPECT_EQ(second->FontName, QStringLiteral("Arial")) << "an empty font name is written as 0 and keeps the font";
+    EXPECT_EQ(second->FontName, QStringLiteral("Arial"))
+        << "an empty font name is written as 0 and keeps the font";
 }
 
 TEST_F(CadFile, AddingLoadMapsTheFilesLayersByTheirRecords) {
@@ -311,7 +344,8 @@ TEST_F(CadFile, AddingLoadMapsTheFilesLayersByTheirRecords) {
     const int x = c.LayerFindByName(QStringLiteral("X"));
     EXPECT_EQ(x, 3);
     std::vector<int> layers;
-    for (const auto& s : c.Shapes) layers.push_back(s->Layer);
+    for (const auto& s : c.Shapes)
+        layers.push_back(s->Layer);
     EXPECT_EQ(layers, (std::vector<int>{2, x, 1, 0, 7})) << "no 7th LAYER record: 7 is used as it stands";
     EXPECT_EQ(c.Shapes.back()->Number, 5);
     EXPECT_EQ(c.SelectedNumbers, (std::vector<long>{existing})) << "an adding load keeps the selection";
@@ -320,7 +354,8 @@ TEST_F(CadFile, AddingLoadMapsTheFilesLayersByTheirRecords) {
     TVarnelCanvas replaced;
     ASSERT_TRUE(replaced.CadLoad(Path("adding.txt"), 0, 0, 0));
     layers.clear();
-    for (const auto& s : replaced.Shapes) layers.push_back(s->Layer);
+    for (const auto& s : replaced.Shapes)
+        layers.push_back(s->Layer);
     EXPECT_EQ(layers, (std::vector<int>{1, 2, 0, 7})) << "a replacing load uses the ids as written";
 }
 
@@ -341,7 +376,8 @@ TEST_F(CadFile, ColourZeroMeansNoColourExceptForPointsAndRectangles) {
     c.SetLayerPenFg(red, 255);
     ASSERT_TRUE(c.CadLoad(Path("colours.txt"), 0, 0, 1));
     QStringList pens;
-    for (const auto& s : c.Shapes) pens << QStringLiteral("%1/%2").arg(s->PenFg).arg(s->PenWidth);
+    for (const auto& s : c.Shapes)
+        pens << QStringLiteral("%1/%2").arg(s->PenFg).arg(s->PenWidth);
     EXPECT_EQ(pens, (QStringList{"255/1", "255/1", "0/1", "0/1", "0/1", "255/1", "0/3", "0/3", "65280/3"}))
         << "made through DrawLine/DrawCircle/TextAdd the shape takes the layer's pen; others the defaults";
     auto* t = static_cast<TVText*>(c.Shapes[5].get());
@@ -350,8 +386,9 @@ TEST_F(CadFile, ColourZeroMeansNoColourExceptForPointsAndRectangles) {
 }
 
 TEST_F(CadFile, ReaderTakesTabsExponentsAndCrLf) {
-    ASSERT_TRUE(WriteAll(Path("forms.txt"), "LINE\t1e1  -2.5E+1\t3 4 0 255 2\r\n\r\n#LINE 0 0 0 0 0\r\nline 0 0 1 1 0\r\n"
-                                            "WORLD 0x10 2.5e2 -1 +3\r\n"));
+    ASSERT_TRUE(WriteAll(Path("forms.txt"),
+                         "LINE\t1e1  -2.5E+1\t3 4 0 255 2\r\n\r\n#LINE 0 0 0 0 0\r\nline 0 0 1 1 0\r\n"
+                         "WORLD 0x10 2.5e2 -1 +3\r\n"));
     TVarnelCanvas c;
     ASSERT_TRUE(c.CadLoad(Path("forms.txt"), 0, 0, 0));
     ASSERT_EQ(c.Shapes.size(), 1u) << "comments and lower-case keywords are skipped";
@@ -397,7 +434,8 @@ TEST_F(CadFile, UnreadableRecordsAreSkippedWholeAndUseNoNumber) {
         TVarnelCanvas c;
         ASSERT_TRUE(c.CadLoad(Path("bad.txt"), 0, 0, 0)) << k.name;
         ASSERT_EQ(c.Shapes.size(), 1u) << k.name;
-        EXPECT_EQ(Describe(*c.Shapes[0]), QStringLiteral("#1 type 17 layer 0 pen 0/1: POINT 9 9 0")) << k.name;
+        EXPECT_EQ(Describe(*c.Shapes[0]), QStringLiteral("#1 type 17 layer 0 pen 0/1: POINT 9 9 0"))
+            << k.name;
         EXPECT_EQ(c.WorldRight, 1000.0) << k.name;
     }
 }
@@ -422,21 +460,11 @@ TEST_F(CadFile, MissingAndForeignFiles) {
     EXPECT_EQ(c.Layers[0]->Name, QStringLiteral("Default"));
 }
 
-TEST_F(CadFile, DamagedCompressedDataChangesNothingInEitherMode) {
-    TVarnelCanvas source;
-    BuildSample(source);
-    ASSERT_TRUE(source.CadSave(Path("good.vqz")));
-    const QByteArray good = ReadAll(Path("good.vqz"));
-    QByteArray flipped = good;
-    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x55);
-    const std::pair<const char*, QByteArray> damaged[] = {
-        {"not zlib", QByteArray("VQZ1this is not a zlib stream")},
-        {"magic only", QByteArray("VQZ1")},
-        {"truncated stream", good.left(good.size() - 10)},
-        {"corrupted byte", flipped},
-    };
+// Each damaged file fails to load in a replacing and in an adding load and changes nothing.
+void ExpectDamagedFilesChangeNothing(const QString& file,
+                                     const std::vector<std::pair<const char*, QByteArray>>& damaged) {
     for (const auto& [name, bytes] : damaged) {
-        ASSERT_TRUE(WriteAll(Path("damaged.vqz"), bytes));
+        ASSERT_TRUE(WriteAll(file, bytes)) << name;
         for (int mode : {0, 2}) {
             TVarnelCanvas c;
             c.LayerOpen(QStringLiteral("Survey"));
@@ -444,34 +472,40 @@ TEST_F(CadFile, DamagedCompressedDataChangesNothingInEitherMode) {
             c.ShapeSelect(1, false);
             c.WorldTop = 555;
             const QStringList before = Snapshot(c);
-            EXPECT_FALSE(c.CadLoad(Path("damaged.vqz"), 0, 0, mode)) << name << " mode " << mode;
+            EXPECT_FALSE(c.CadLoad(file, 0, 0, mode)) << name << " mode " << mode;
             EXPECT_EQ(Snapshot(c), before) << name << " mode " << mode;
         }
     }
 }
 
-TEST_F(CadFile, DamageFoundAfterManyRecordsStillChangesNothing) {
-    // Several megabytes of text: the damage near the end is found after records were read.
+TEST_F(CadFile, DamagedCompressedDataChangesNothingInEitherMode) {
     TVarnelCanvas source;
-    for (int i = 0; i < 30000; ++i) source.DrawPoint(i * 1.37, i * 2.71, 0);
+    BuildSample(source);
+    ASSERT_TRUE(source.CadSave(Path("good.vqz")));
+    const QByteArray good = ReadAll(Path("good.vqz"));
+    QByteArray flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x55);
+    ExpectDamagedFilesChangeNothing(Path("damaged.vqz"),
+                                    {
+                                        {"not zlib", QByteArray("VQZ1this is not a zlib stream")},
+                                        {"magic only", QByteArray("VQZ1")},
+                                        {"truncated stream", good.left(good.size() - 10)},
+                                        {"corrupted byte", flipped},
+                                    });
+}
+
+TEST_F(CadFile, DamageFoundAfterManyRecordsStillChangesNothing) {
+    // Megabytes of text: the damage near the end is found after records were read.
+    TVarnelCanvas source;
+    for (int i = 0; i < 30000; ++i)
+        source.DrawPoint(i * 1.37, i * 2.71, 0);
     ASSERT_TRUE(source.CadSave(Path("large.vqz")));
-    QByteArray bytes = ReadAll(Path("large.vqz"));
-    const std::pair<const char*, QByteArray> damaged[] = {
-        {"truncated", bytes.left(bytes.size() - 200)},
-        {"checksum", bytes.left(bytes.size() - 1) + char(bytes.back() ^ 1)},
-    };
-    for (const auto& [name, data] : damaged) {
-        ASSERT_TRUE(WriteAll(Path("large-damaged.vqz"), data));
-        for (int mode : {0, 2}) {
-            TVarnelCanvas c;
-            c.LayerOpen(QStringLiteral("Survey"));
-            c.DrawLine(1, 2, 3, 4, 1);
-            c.ShapeSelect(1, false);
-            const QStringList before = Snapshot(c);
-            EXPECT_FALSE(c.CadLoad(Path("large-damaged.vqz"), 0, 0, mode)) << name << " mode " << mode;
-            EXPECT_EQ(Snapshot(c), before) << name << " mode " << mode;
-        }
-    }
+    const QByteArray bytes = ReadAll(Path("large.vqz"));
+    ExpectDamagedFilesChangeNothing(Path("large-damaged.vqz"),
+                                    {
+                                        {"truncated", bytes.left(bytes.size() - 200)},
+                                        {"checksum", bytes.left(bytes.size() - 1) + char(bytes.back() ^ 1)},
+                                    });
 }
 
 TEST_F(CadFile, FailedSaveKeepsTheLastGoodFile) {
@@ -485,7 +519,8 @@ TEST_F(CadFile, FailedSaveKeepsTheLastGoodFile) {
     const QByteArray lastGood = ReadAll(file);
 
     // A file-size limit makes the writes fail half way, as a full disk would.
-    for (int i = 0; i < 20000; ++i) c.DrawPoint(i * 1.37, i * 2.71, 0);
+    for (int i = 0; i < 20000; ++i)
+        c.DrawPoint(i * 1.37, i * 2.71, 0);
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -11,13 +11,14 @@ namespace {
 
 std::vector<long> Order(const TVarnelCanvas& c) {
     std::vector<long> numbers;
-    for (const auto& s : c.Shapes) numbers.push_back(s->Number);
+    for (const auto& s : c.Shapes)
+        numbers.push_back(s->Number);
     return numbers;
 }
 
 // A canvas with a layer "Styled" whose pen and brush differ from every default.
 class CanvasEditing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         styled = c.LayerOpen(QStringLiteral("Styled"));
         c.SetLayerPenFg(styled, 0x123456);
@@ -43,22 +44,32 @@ TEST_F(CanvasEditing, CreatorsTakeTheirClassTypeAndLayerSettings) {
     const Case cases[] = {
         {"DrawLine", [](TVarnelCanvas& k, int l) { return k.DrawLine(0, 0, 1, 1, l); }, 3, true, false, false,
          [](const TVShape& s) { return dynamic_cast<const TVLine*>(&s) != nullptr; }},
-        {"DrawRectangle", [](TVarnelCanvas& k, int l) { return k.DrawRectangle(0, 0, 1, 1, l); }, 1, true, false,
-         true, [](const TVShape& s) { return dynamic_cast<const TVRectangle*>(&s) != nullptr; }},
-        {"DrawCircle", [](TVarnelCanvas& k, int l) { return k.DrawCircle(0, 0, 1, l); }, 19, true, false, true,
-         [](const TVShape& s) { return dynamic_cast<const TVCircle*>(&s) != nullptr; }},
+        {"DrawRectangle", [](TVarnelCanvas& k, int l) { return k.DrawRectangle(0, 0, 1, 1, l); }, 1, true,
+         false, true, [](const TVShape& s) { return dynamic_cast<const TVRectangle*>(&s) != nullptr; }},
+        {"DrawCircle", [](TVarnelCanvas& k, int l) { return k.DrawCircle(0, 0, 1, l); }, 19, true, false,
+         true, [](const TVShape& s) { return dynamic_cast<const TVCircle*>(&s) != nullptr; }},
         {"DrawPoint", [](TVarnelCanvas& k, int l) { return k.DrawPoint(0, 0, l); }, 17, true, false, false,
          [](const TVShape& s) { return dynamic_cast<const TVPoint*>(&s) != nullptr; }},
-        {"DrawTwoPointEllipse", [](TVarnelCanvas& k, int l) { return k.DrawTwoPointEllipse(0, 0, 1, 1, l); }, 20,
-         true, false, false, [](const TVShape& s) { return dynamic_cast<const TVEllipse*>(&s) != nullptr; }},
-        {"DrawThreePointArc", [](TVarnelCanvas& k, int l) { return k.DrawThreePointArc(0, 0, 1, 1, 2, 0, l); }, 10,
-         true, false, false, [](const TVShape& s) { return dynamic_cast<const TVArc*>(&s) != nullptr; }},
+        {"DrawTwoPointEllipse", [](TVarnelCanvas& k, int l) { return k.DrawTwoPointEllipse(0, 0, 1, 1, l); },
+         20, true, false, false,
+         [](const TVShape& s) { return dynamic_cast<const TVEllipse*>(&s) != nullptr; }},
+        {"DrawThreePointArc",
+         [](TVarnelCanvas& k, int l) { return k.DrawThreePointArc(0, 0, 1, 1, 2, 0, l); }, 10, true, false,
+         false, [](const TVShape& s) { return dynamic_cast<const TVArc*>(&s) != nullptr; }},
         {"TextAdd", [](TVarnelCanvas& k, int l) { return k.TextAdd(l, QStringLiteral("t"), 0, 0, 0); }, 11,
          false, false, false, [](const TVShape& s) { return dynamic_cast<const TVText*>(&s) != nullptr; }},
-        {"DrawPolyline", [](TVarnelCanvas& k, int l) { return k.DrawPolyline({{0, 0}, {1, 1}}, l, false); }, 5,
-         true, true, true, [](const TVShape& s) { return dynamic_cast<const TVPolyline*>(&s) != nullptr; }},
-        {"DrawPolyline closed", [](TVarnelCanvas& k, int l) { return k.DrawPolyline({{0, 0}, {1, 1}, {1, 0}}, l, true); },
-         6, true, true, true, [](const TVShape& s) { return dynamic_cast<const TVPolyline*>(&s) != nullptr; }},
+        {"DrawPolyline",
+         [](TVarnelCanvas& k, int l) {
+             return k.DrawPolyline({{0, 0}, {1, 1}}, l, false);
+         },
+         5, true, true, true,
+         [](const TVShape& s) { return dynamic_cast<const TVPolyline*>(&s) != nullptr; }},
+        {"DrawPolyline closed",
+         [](TVarnelCanvas& k, int l) {
+             return k.DrawPolyline({{0, 0}, {1, 1}, {1, 0}}, l, true);
+         },
+         6, true, true, true,
+         [](const TVShape& s) { return dynamic_cast<const TVPolyline*>(&s) != nullptr; }},
     };
     for (const Case& k : cases) {
         c.Dirty = false;
@@ -156,7 +167,8 @@ TEST_F(CanvasEditing, ClearingOneLayerKeepsNumberingAndOtherShapes) {
 }
 
 TEST_F(CanvasEditing, DeletingSelectedKeepsSurvivorsInOrder) {
-    for (int i = 0; i < 6; ++i) c.DrawPoint(i, 0, 0);
+    for (int i = 0; i < 6; ++i)
+        c.DrawPoint(i, 0, 0);
     c.ShapeSelect(2, true);
     c.ShapeSelect(5, true);
     c.CadClearSelectedShapes();
@@ -202,7 +214,8 @@ TEST_F(CanvasEditing, ClearDrawingStateEndsConstructionButKeepsTheMode) {
 // ---- selecting
 
 TEST_F(CanvasEditing, SelectionListsRepeatsAndDeselectRemovesAll) {
-    for (int i = 0; i < 4; ++i) c.DrawPoint(i, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        c.DrawPoint(i, 0, 0);
     EXPECT_FALSE(c.GetShapeSelectNumbers().has_value()) << "nothing selected gives no list at all";
     c.ShapeSelect(2, true);
     c.ShapeSelect(2, true);
@@ -241,7 +254,8 @@ TEST_F(CanvasEditing, MoveDeltaMovesOnlySelectedShapes) {
 // ---- layer and drawing order
 
 TEST_F(CanvasEditing, OrderOperations) {
-    for (int i = 0; i < 4; ++i) c.DrawPoint(i, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        c.DrawPoint(i, 0, 0);
     c.ShapeToFront(2);
     EXPECT_EQ(Order(c), (std::vector<long>{1, 3, 4, 2}));
     c.ShapeToBack(4);
@@ -313,7 +327,8 @@ TEST_F(CanvasEditing, VertexEditingOfPolylines) {
     EXPECT_EQ(c.FindShape(p)->MinX, 0);
     c.ShapePointDelete(p, 3);
     EXPECT_EQ(c.ShapePointCount(p), 3);
-    for (int i = 0; i < 3; ++i) c.ShapePointDelete(p, 0);
+    for (int i = 0; i < 3; ++i)
+        c.ShapePointDelete(p, 0);
     EXPECT_EQ(c.ShapePointCount(p), 0) << "a polyline may lose all its vertices";
 }
 

@@ -28,12 +28,13 @@ TEST(PointInPolygon, EvenOddRule) {
         {5, 5, notch, false, "in the notch of a concave polygon"},
         {1, 1, notch, true, "in the body of a concave polygon"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TVarnelCanvas::PointInPolygon(c.x, c.y, c.polygon), c.inside) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(TVarnelCanvas::PointInPolygon(c.x, c.y, c.polygon), c.inside) << c.name;
 }
 
 // Shapes inside, outside and across the square (0,0)-(10,10) on the layer "Track", each named.
 class PolygonSelection : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         track = c.LayerOpen(QStringLiteral("Track"));
         other = c.LayerOpen(QStringLiteral("Other"));
@@ -48,8 +49,10 @@ protected:
         names[c.DrawRectangle(-20, -20, 30, 30, track)] = "rectangle around, centre inside";
         names[c.DrawRectangle(8, 8, 20, 20, track)] = "rectangle with one corner inside";
         names[c.DrawTwoPointEllipse(-10, -10, 20, 20, track)] = "ellipse centred inside";
-        names[c.TextAdd(track, QStringLiteral("abcdefghij"), 5, 5, 0)] = "text anchored inside, box centre outside";
-        names[c.DrawThreePointArc(5, 5, 50, 50, 60, 0, track)] = "arc with a point inside, box centre outside";
+        names[c.TextAdd(track, QStringLiteral("abcdefghij"), 5, 5, 0)] =
+            "text anchored inside, box centre outside";
+        names[c.DrawThreePointArc(5, 5, 50, 50, 60, 0, track)] =
+            "arc with a point inside, box centre outside";
         names[c.DrawPoint(3, 3, other)] = "point inside on another layer";
         const long hidden = c.DrawPoint(4, 4, track);
         names[hidden] = "hidden point inside";
@@ -58,7 +61,8 @@ protected:
 
     std::vector<std::string> Selected() const {
         std::vector<std::string> out;
-        for (long n : c.SelectedNumbers) out.push_back(names.at(n));
+        for (long n : c.SelectedNumbers)
+            out.push_back(names.at(n));
         return out;
     }
 
@@ -144,7 +148,8 @@ TEST(LastPolyline, NewestOnRouteOrSelectionLayerElseAnyLayer) {
     const long single = c.DrawPolyline({{3, 3}, {4, 4}}, misc, false);
     c.ShapePointDelete(single, 1); // one vertex left: never taken
     c.DrawLine(0, 0, 1, 1, misc);
-    EXPECT_EQ(c.GetLastPolylinePoints(), (std::vector<QPointF>{{1, 1}, {2, 2}})) << "no route layer: any layer";
+    EXPECT_EQ(c.GetLastPolylinePoints(), (std::vector<QPointF>{{1, 1}, {2, 2}}))
+        << "no route layer: any layer";
 
     const int route = c.LayerOpen(QStringLiteral("Varnel_Route"));
     EXPECT_TRUE(c.GetLastPolylinePoints().empty());

@@ -61,7 +61,8 @@ std::unique_ptr<TVShape> Text(double x, double y, const QString& text, double an
 }
 std::unique_ptr<TVShape> Poly(std::vector<QPointF> points, bool closed = false) {
     auto s = std::make_unique<TVPolyline>();
-    for (const QPointF& p : points) s->AddPoint(p.x(), p.y());
+    for (const QPointF& p : points)
+        s->AddPoint(p.x(), p.y());
     s->Closed = closed;
     return s;
 }
@@ -77,15 +78,18 @@ std::vector<double> Geometry(const TVShape& s) {
     if (auto* t = dynamic_cast<const TVText*>(&s)) return {t->X, t->Y, t->Angle, t->Height};
     if (auto* pl = dynamic_cast<const TVPolyline*>(&s)) {
         std::vector<double> g;
-        for (const QPointF& p : pl->Points) g.insert(g.end(), {p.x(), p.y()});
+        for (const QPointF& p : pl->Points)
+            g.insert(g.end(), {p.x(), p.y()});
         return g;
     }
     return {};
 }
 
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what) {
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " [" << i << "]";
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " [" << i << "]";
 }
 
 // ---- hit tests
@@ -123,16 +127,39 @@ TEST(ShapeHitTest, TableOfCases) {
         {"text: inside its box", [] { return Text(0, 0, "abc"); }, 29, 9, 0, true},
         {"text: beside its box within tolerance", [] { return Text(0, 0, "abc"); }, 31, 0, 1, true},
         {"text: beyond tolerance", [] { return Text(0, 0, "abc"); }, 31, 0, 0.5, false},
-        {"polyline: on the second segment", [] { return Poly({{0, 0}, {10, 0}, {10, 10}}); }, 10.4, 5, 0.5, true},
-        {"polyline: open end not closed", [] { return Poly({{0, 0}, {10, 0}, {10, 10}}); }, 5, 5, 0.5, false},
-        {"polygon: closing edge not tested", [] { return Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true); },
+        {"polyline: on the second segment",
+         [] {
+             return Poly({{0, 0}, {10, 0}, {10, 10}});
+         },
+         10.4, 5, 0.5, true},
+        {"polyline: open end not closed",
+         [] {
+             return Poly({{0, 0}, {10, 0}, {10, 10}});
+         },
+         5, 5, 0.5, false},
+        {"polygon: closing edge not tested",
+         [] {
+             return Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+         },
          0, 5, 0.5, false},
-        {"polygon: interior not tested", [] { return Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true); }, 5, 5,
-         0.5, false},
-        {"polyline of two equal vertices never hit", [] { return Poly({{3, 3}, {3, 3}}); }, 3, 3, 5, false},
-        {"polyline of one vertex never hit", [] { return Poly({{3, 3}}); }, 3, 3, 5, false},
+        {"polygon: interior not tested",
+         [] {
+             return Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+         },
+         5, 5, 0.5, false},
+        {"polyline of two equal vertices never hit",
+         [] {
+             return Poly({{3, 3}, {3, 3}});
+         },
+         3, 3, 5, false},
+        {"polyline of one vertex never hit",
+         [] {
+             return Poly({{3, 3}});
+         },
+         3, 3, 5, false},
     };
-    for (const HitCase& c : cases) EXPECT_EQ(c.make()->HitTest(c.x, c.y, c.tolerance), c.hit) << c.name;
+    for (const HitCase& c : cases)
+        EXPECT_EQ(c.make()->HitTest(c.x, c.y, c.tolerance), c.hit) << c.name;
 }
 
 // ---- bounds
@@ -151,8 +178,13 @@ TEST(ShapeBounds, TableOfCases) {
         {"rectangle: reversed corners", [] { return Rect(10, 5, 0, -5); }, 0, -5, 10, 5},
         {"ellipse", [] { return Ellipse(4, 9, 2, 1); }, 2, 1, 4, 9},
         {"arc: three points", [] { return Arc(0, 0, 5, 10, 10, -1); }, 0, -1, 10, 10},
-        {"text: 10 units a letter, +-10 whatever the height", [] { return Text(1, 2, "abcd"); }, 1, -8, 41, 12},
-        {"polyline: all vertices", [] { return Poly({{3, 1}, {-2, 4}, {5, -6}}); }, -2, -6, 5, 4},
+        {"text: 10 units a letter, +-10 whatever the height", [] { return Text(1, 2, "abcd"); }, 1, -8, 41,
+         12},
+        {"polyline: all vertices",
+         [] {
+             return Poly({{3, 1}, {-2, 4}, {5, -6}});
+         },
+         -2, -6, 5, 4},
     };
     for (const BoundsCase& c : cases) {
         auto s = c.make();
@@ -183,46 +215,109 @@ struct TransformCase {
 
 TEST(ShapeTransform, TableOfCases) {
     const TransformCase cases[] = {
-        {"point translate; Z and Size stay", [] { return Point(1, 2, 3); }, [](TVShape& s) { s.Translate(3, -1); },
-         {4, 1, 7.5, 3}, {1, -2, 7, 4}},
-        {"point rotate 90 about the origin", [] { return Point(1, 0, 1); }, [](TVShape& s) { s.Rotate(90, 0, 0); },
-         {0, 1, 7.5, 1}, {-1, 0, 1, 2}},
-        {"line scale (2, 3) about (1, 1)", [] { return Line(1, 1, 2, 2); },
-         [](TVShape& s) { s.Scale(2, 3, 1, 1); }, {1, 1, 3, 4}, {1, 1, 3, 4}},
-        {"line rotate 180 about the origin", [] { return Line(1, 2, 3, 4); },
-         [](TVShape& s) { s.Rotate(180, 0, 0); }, {-1, -2, -3, -4}, {-3, -4, -1, -2}},
-        {"circle scale (2, 4) about its centre: radius x3", [] { return Circle(5, 5, 2); },
-         [](TVShape& s) { s.Scale(2, 4, 5, 5); }, {5, 5, 6}, {-1, -1, 11, 11}},
+        {"point translate; Z and Size stay",
+         [] { return Point(1, 2, 3); },
+         [](TVShape& s) { s.Translate(3, -1); },
+         {4, 1, 7.5, 3},
+         {1, -2, 7, 4}},
+        {"point rotate 90 about the origin",
+         [] { return Point(1, 0, 1); },
+         [](TVShape& s) { s.Rotate(90, 0, 0); },
+         {0, 1, 7.5, 1},
+         {-1, 0, 1, 2}},
+        {"line scale (2, 3) about (1, 1)",
+         [] { return Line(1, 1, 2, 2); },
+         [](TVShape& s) { s.Scale(2, 3, 1, 1); },
+         {1, 1, 3, 4},
+         {1, 1, 3, 4}},
+        {"line rotate 180 about the origin",
+         [] { return Line(1, 2, 3, 4); },
+         [](TVShape& s) { s.Rotate(180, 0, 0); },
+         {-1, -2, -3, -4},
+         {-3, -4, -1, -2}},
+        {"circle scale (2, 4) about its centre: radius x3",
+         [] { return Circle(5, 5, 2); },
+         [](TVShape& s) { s.Scale(2, 4, 5, 5); },
+         {5, 5, 6},
+         {-1, -1, 11, 11}},
         // Mended: a mirror used to give (−1 + 1) / 2 = 0 as the radius.
-        {"circle mirrored in x keeps its radius", [] { return Circle(5, 0, 2); },
-         [](TVShape& s) { s.Scale(-1, 1, 0, 0); }, {-5, 0, 2}, {-7, -2, -3, 2}},
+        {"circle mirrored in x keeps its radius",
+         [] { return Circle(5, 0, 2); },
+         [](TVShape& s) { s.Scale(-1, 1, 0, 0); },
+         {-5, 0, 2},
+         {-7, -2, -3, 2}},
         // Mended: scaling by (−1, −1) used to give a negative radius.
-        {"circle scaled by (-1, -1) keeps a positive radius", [] { return Circle(5, 0, 2); },
-         [](TVShape& s) { s.Scale(-1, -1, 0, 0); }, {-5, 0, 2}, {-7, -2, -3, 2}},
-        {"circle rotate 90 about another point moves the centre", [] { return Circle(5, 0, 2); },
-         [](TVShape& s) { s.Rotate(90, 0, 0); }, {0, 5, 2}, {-2, 3, 2, 7}},
-        {"rectangle rotate: corners stay", [] { return Rect(0, 0, 10, 5); }, [](TVShape& s) { s.Rotate(45, 3, 3); },
-         {0, 0, 10, 5}, {0, 0, 10, 5}},
-        {"rectangle mirrored in x", [] { return Rect(1, 0, 10, 5); }, [](TVShape& s) { s.Scale(-1, 1, 0, 0); },
-         {-1, 0, -10, 5}, {-10, 0, -1, 5}},
-        {"ellipse rotate: corners stay", [] { return Ellipse(0, 0, 10, 5); },
-         [](TVShape& s) { s.Rotate(30, 0, 0); }, {0, 0, 10, 5}, {0, 0, 10, 5}},
-        {"ellipse translate", [] { return Ellipse(0, 0, 10, 5); }, [](TVShape& s) { s.Translate(-1, 1); },
-         {-1, 1, 9, 6}, {-1, 1, 9, 6}},
-        {"arc rotate 90 about (1, 1)", [] { return Arc(2, 1, 1, 2, 0, 1); }, [](TVShape& s) { s.Rotate(90, 1, 1); },
-         {1, 2, 0, 1, 1, 0}, {0, 0, 1, 2}},
-        {"arc scale about the origin", [] { return Arc(1, 1, 2, 2, 3, 1); }, [](TVShape& s) { s.Scale(2, -1, 0, 0); },
-         {2, -1, 4, -2, 6, -1}, {2, -2, 6, -1}},
-        {"text rotate changes only the angle", [] { return Text(3, 4, "ab", 10); },
-         [](TVShape& s) { s.Rotate(30, 100, 100); }, {3, 4, 40, 50}, {3, -6, 23, 14}},
-        {"text scale moves the anchor, height stays", [] { return Text(3, 4, "ab"); },
-         [](TVShape& s) { s.Scale(2, 2, 0, 0); }, {6, 8, 0, 50}, {6, -2, 26, 18}},
-        {"polyline rotate 90 about the origin", [] { return Poly({{1, 0}, {2, 0}}); },
-         [](TVShape& s) { s.Rotate(90, 0, 0); }, {0, 1, 0, 2}, {0, 1, 0, 2}},
-        {"polyline translate", [] { return Poly({{1, 0}, {2, 3}}); }, [](TVShape& s) { s.Translate(1, 1); },
-         {2, 1, 3, 4}, {2, 1, 3, 4}},
-        {"polyline scale", [] { return Poly({{1, 1}, {2, 3}}); }, [](TVShape& s) { s.Scale(2, 2, 0, 0); },
-         {2, 2, 4, 6}, {2, 2, 4, 6}},
+        {"circle scaled by (-1, -1) keeps a positive radius",
+         [] { return Circle(5, 0, 2); },
+         [](TVShape& s) { s.Scale(-1, -1, 0, 0); },
+         {-5, 0, 2},
+         {-7, -2, -3, 2}},
+        {"circle rotate 90 about another point moves the centre",
+         [] { return Circle(5, 0, 2); },
+         [](TVShape& s) { s.Rotate(90, 0, 0); },
+         {0, 5, 2},
+         {-2, 3, 2, 7}},
+        {"rectangle rotate: corners stay",
+         [] { return Rect(0, 0, 10, 5); },
+         [](TVShape& s) { s.Rotate(45, 3, 3); },
+         {0, 0, 10, 5},
+         {0, 0, 10, 5}},
+        {"rectangle mirrored in x",
+         [] { return Rect(1, 0, 10, 5); },
+         [](TVShape& s) { s.Scale(-1, 1, 0, 0); },
+         {-1, 0, -10, 5},
+         {-10, 0, -1, 5}},
+        {"ellipse rotate: corners stay",
+         [] { return Ellipse(0, 0, 10, 5); },
+         [](TVShape& s) { s.Rotate(30, 0, 0); },
+         {0, 0, 10, 5},
+         {0, 0, 10, 5}},
+        {"ellipse translate",
+         [] { return Ellipse(0, 0, 10, 5); },
+         [](TVShape& s) { s.Translate(-1, 1); },
+         {-1, 1, 9, 6},
+         {-1, 1, 9, 6}},
+        {"arc rotate 90 about (1, 1)",
+         [] { return Arc(2, 1, 1, 2, 0, 1); },
+         [](TVShape& s) { s.Rotate(90, 1, 1); },
+         {1, 2, 0, 1, 1, 0},
+         {0, 0, 1, 2}},
+        {"arc scale about the origin",
+         [] { return Arc(1, 1, 2, 2, 3, 1); },
+         [](TVShape& s) { s.Scale(2, -1, 0, 0); },
+         {2, -1, 4, -2, 6, -1},
+         {2, -2, 6, -1}},
+        {"text rotate changes only the angle",
+         [] { return Text(3, 4, "ab", 10); },
+         [](TVShape& s) { s.Rotate(30, 100, 100); },
+         {3, 4, 40, 50},
+         {3, -6, 23, 14}},
+        {"text scale moves the anchor, height stays",
+         [] { return Text(3, 4, "ab"); },
+         [](TVShape& s) { s.Scale(2, 2, 0, 0); },
+         {6, 8, 0, 50},
+         {6, -2, 26, 18}},
+        {"polyline rotate 90 about the origin",
+         [] {
+             return Poly({{1, 0}, {2, 0}});
+         },
+         [](TVShape& s) { s.Rotate(90, 0, 0); },
+         {0, 1, 0, 2},
+         {0, 1, 0, 2}},
+        {"polyline translate",
+         [] {
+             return Poly({{1, 0}, {2, 3}});
+         },
+         [](TVShape& s) { s.Translate(1, 1); },
+         {2, 1, 3, 4},
+         {2, 1, 3, 4}},
+        {"polyline scale",
+         [] {
+             return Poly({{1, 1}, {2, 3}});
+         },
+         [](TVShape& s) { s.Scale(2, 2, 0, 0); },
+         {2, 2, 4, 6},
+         {2, 2, 4, 6}},
     };
     for (const TransformCase& c : cases) {
         auto s = c.make();

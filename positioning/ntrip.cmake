@@ -16,4 +16,7 @@ if(VARNEL_TESTS)
       ${CMAKE_CURRENT_LIST_DIR}/tests/Rtcm3Test.cpp
     LIBS varnel_ntrip
     LOCALES "NtripTexts*:Rtcm3*:RtcmReport*")
+  varnel_add_gtest(NAME ntrip_client_tests QT
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/NtripClientTest.cpp
+    LIBS varnel_ntrip)
 endif()

@@ -74,6 +74,12 @@ bool ReadParameters(const std::string& projection, const std::string& ellipsoid,
     return true;
 }
 
+// The point's two numbers and the parameters; false when any text cannot be read.
+bool ReadInput(const std::string& point, const std::string& projection, const std::string& ellipsoid,
+               long double (&p)[2], Parameters& parameters) {
+    return ScanLongDoubles(point, p, 2, true) == 2 && ReadParameters(projection, ellipsoid, parameters);
+}
+
 std::string JoinBlank(long double first, long double second) {
     return FloatToStr(first) + ' ' + FloatToStr(second);
 }
@@ -83,8 +89,7 @@ std::string JoinBlank(long double first, long double second) {
 std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
     long double p[2];
     Parameters parameters;
-    if (ScanLongDoubles(point, p, 2, true) < 2 || !ReadParameters(projection, ellipsoid, parameters))
-        return "0";
+    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
     const long double phi = ConvertAngleUnit(p[0], "R");
@@ -115,8 +120,7 @@ std::string TmForward(const std::string& point, const std::string& projection, c
 std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
     long double p[2];
     Parameters parameters;
-    if (ScanLongDoubles(point, p, 2, true) < 2 || !ReadParameters(projection, ellipsoid, parameters))
-        return "0";
+    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
 

@@ -4,6 +4,7 @@
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/Vincenty.h"
 
+#include "ReferenceTool.h"
 #include "TestPrecisions.h"
 #include "platform/NumberText.h"
 
@@ -31,12 +32,6 @@ const Ellipsoid kEllipsoids[] = {
     {"Bessel 1841", 6377397.155, 1 / 299.1528128, "0.0033427731821748"},
 };
 
-std::vector<long double> Numbers(const std::string& text, int count) {
-    std::vector<long double> v(static_cast<size_t>(count));
-    EXPECT_EQ(ScanLongDoubles(text, v.data(), count), count) << text;
-    return v;
-}
-
 struct Geographic {
     double latitude, longitude, height;
 };
@@ -60,7 +55,8 @@ TEST(GeographicLib, GeodeticToEcefMatchesGeocentric) {
         for (const Geographic& p : GlobePoints()) {
             double x, y, z;
             reference.Forward(p.latitude, p.longitude, p.height, x, y, z);
-            const auto ours = Numbers(GeodeticToEcef(p.latitude, p.longitude, p.height, e.a, e.f), 3);
+            const auto ours =
+                testing::ReadNumbers(GeodeticToEcef(p.latitude, p.longitude, p.height, e.a, e.f), 3);
             // 15 significant digits: 1e-8 m at Earth's radius, 3e-8 m at orbit radius.
             const long double tolerance = 1e-7L;
             EXPECT_NEAR(ours[0], x, tolerance) << e.name << " " << p.latitude << " " << p.longitude;
@@ -81,7 +77,7 @@ TEST(GeographicLib, EcefToGeodeticMatchesGeocentric) {
             double x, y, z, latitude, longitude, height;
             reference.Forward(p.latitude, p.longitude, p.height, x, y, z);
             reference.Reverse(x, y, z, latitude, longitude, height);
-            const auto ours = Numbers(EcefToGeodetic(x, y, z, e.a, e.f), 3);
+            const auto ours = testing::ReadNumbers(EcefToGeodetic(x, y, z, e.a, e.f), 3);
             // 12 printed decimals. The iteration stops once the latitude moves by 1e-12 rad; the
             // height, p / cos φ − N, magnifies what is left by tan φ: 2e-5 m at 89.99°, far below
             // the millimetre that is printed by default.
@@ -97,7 +93,7 @@ TEST(GeographicLib, TmForwardAndInverseWithinTheZone) {
     // 2 mm (measured worst 1 mm, northing near ±84°), inverse within 2e-8° (≤ 2.2 mm).
     for (const Ellipsoid& e : kEllipsoids) {
         const std::string ellipsoid = FloatToStr(e.a) + " " + e.fText;
-        const double f = Numbers(e.fText, 1)[0];
+        const double f = testing::ReadNumbers(e.fText, 1)[0];
         struct Zone {
             double cm, rl, k0, fe, fn;
         } zones[] = {{27, 0, 0.9996, 500000, 0}, {-63, 0, 0.9996, 500000, 10000000}, {30, 35, 1, 0, 100}};
@@ -114,16 +110,16 @@ TEST(GeographicLib, TmForwardAndInverseWithinTheZone) {
                     const std::string where = std::string(e.name) + " CM " + FloatToStr(z.cm) + " at " +
                                               FloatToStr(latitude) + " " + FloatToStr(z.cm + offset);
                     const auto grid =
-                        Numbers(TmForward(FloatToStr(latitude) + " " + FloatToStr(z.cm + offset), projection,
-                                          ellipsoid),
-                                2);
+                        testing::ReadNumbers(TmForward(FloatToStr(latitude) + " " + FloatToStr(z.cm + offset),
+                                                       projection, ellipsoid),
+                                             2);
                     EXPECT_NEAR(grid[0], z.fe + x, 0.002) << where;
                     EXPECT_NEAR(grid[1], z.fn + y - y0, 0.002) << where;
 
                     const auto geographic =
-                        Numbers(TmInverse(FloatToStr(z.fe + x) + " " + FloatToStr(z.fn + y - y0), projection,
-                                          ellipsoid),
-                                2);
+                        testing::ReadNumbers(TmInverse(FloatToStr(z.fe + x) + " " + FloatToStr(z.fn + y - y0),
+                                                       projection, ellipsoid),
+                                             2);
                     EXPECT_NEAR(geographic[0], latitude, 2e-8) << where;
                     EXPECT_NEAR(geographic[1], z.cm + offset, 2e-8) << where;
                 }
@@ -136,7 +132,8 @@ TEST(GeographicLib, TmForwardExampleOfUtmZone35) {
     const GeographicLib::TransverseMercator reference(6378137, 1 / 298.257223563, 0.9996);
     double x, y;
     reference.Forward(27, 41, 29, x, y);
-    const auto ours = Numbers(TmForward("41 29", "27 0 0.9996 500000 0", "6378137 0.0033528106647474"), 2);
+    const auto ours =
+        testing::ReadNumbers(TmForward("41 29", "27 0 0.9996 500000 0", "6378137 0.0033528106647474"), 2);
     EXPECT_EQ(std::round(ours[0]), std::round(500000 + x));
     EXPECT_EQ(std::round(ours[1]), std::round(y));
     EXPECT_EQ(std::round(ours[0]), 668208);

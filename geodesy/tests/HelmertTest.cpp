@@ -25,12 +25,6 @@ std::vector<std::string> Pipeline(const Datum& from, const Datum& to, bool geogr
     return args;
 }
 
-std::vector<long double> Numbers(const std::string& text, int count) {
-    std::vector<long double> v(static_cast<size_t>(count));
-    EXPECT_EQ(ScanLongDoubles(text, v.data(), count), count) << text;
-    return v;
-}
-
 const char* const kEcefPoints[] = {
     "4208830.512 2334850.023 4171267.389", // Istanbul
     "-4646000.25 2553000.5 -3534000.75",   // Sydney
@@ -57,7 +51,7 @@ TEST(Helmert, MatchesPROJExactCoordinateFrame) {
             ASSERT_EQ(rows.size(), points.size());
             for (size_t i = 0; i < rows.size(); ++i) {
                 const std::string ours = Helmert7(forward ? "WGS" : "Local", points[i] + SevenText(*d));
-                const auto v = Numbers(ours, 3);
+                const auto v = ReadNumbers(ours, 3);
                 // Both apply the exact rotation; what differs is PROJ's double rounding (~1e-9 m)
                 // and our 15 significant digits (1e-8 m at Earth's radius).
                 for (int k = 0; k < 3; ++k)
@@ -72,8 +66,8 @@ TEST(Helmert, ForwardThenInverseReturnsThePoint) {
     for (const Datum* d : {&kHayford, &kBessel, &kTwisted})
         for (const char* p : kEcefPoints) {
             const std::string wgs = Helmert7("WGS", p + SevenText(*d));
-            const auto back = Numbers(Helmert7("Local", wgs + SevenText(*d)), 3);
-            const auto start = Numbers(p, 3);
+            const auto back = ReadNumbers(Helmert7("Local", wgs + SevenText(*d)), 3);
+            const auto start = ReadNumbers(p, 3);
             // 15 significant digits on the way: 1e-8 m at Earth's radius.
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(back[k], start[k], 2e-8L) << d->name << " " << p;
@@ -87,7 +81,7 @@ TEST(Helmert, SmallRotationAndIdentity) {
               "4208830.512\t2334850.023\t4171267.389");
     // rz = 1″ turns the axes: a point on the X axis moves to negative Y.
     const long double oneSecond = std::numbers::pi_v<long double> / 180 / 3600;
-    const auto v = Numbers(Helmert7("WGS", "6378137 0 0 0 0 0 1 0 0 0"), 3);
+    const auto v = ReadNumbers(Helmert7("WGS", "6378137 0 0 0 0 0 1 0 0 0"), 3);
     EXPECT_NEAR(v[0], 6378137 * std::cos(oneSecond), 1e-8L);
     EXPECT_NEAR(v[1], -6378137 * std::sin(oneSecond), 1e-8L);
     EXPECT_NEAR(v[1], -30.92L, 0.005L);
@@ -122,75 +116,77 @@ const char* const kGeographicPoints[] = {
 
 // "lon lat h" for cct from our "lat lon h".
 std::string SwapLatLon(const char* point) {
-    const auto v = Numbers(point, 3);
+    const auto v = ReadNumbers(point, 3);
     return FloatToStr(v[1]) + " " + FloatToStr(v[0]) + " " + FloatToStr(v[2]);
 }
 
-TEST(Helmert, GeodeticPipelineMatchesPROJ) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+// Our pipeline in modes "XYZ" and "BLH" against cct's pipelines ending in ECEF and in geographic
+// coordinates (lon lat h), point by point.
+void ExpectPipelineMatchesPROJ(const std::string& label, const std::vector<std::string>& points,
+                               const std::string& cctInput, const std::vector<std::string>& toEcef,
+                               const std::vector<std::string>& toGeographic,
+                               std::string (*ours)(const std::string& mode, const std::string& point)) {
     TestPrecisions precisions;
     precisions.deg = "11";
     precisions.dist = "6";
+    const auto xyz = RunTool("cct", toEcef, cctInput);
+    const auto blh = RunTool("cct", toGeographic, cctInput);
+    ASSERT_TRUE(xyz && blh);
+    const auto xyzRows = ReadRows(*xyz, 3);
+    const auto blhRows = ReadRows(*blh, 3);
+    ASSERT_EQ(xyzRows.size(), points.size());
+    ASSERT_EQ(blhRows.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const std::string where = label + " at " + points[i];
+        const auto x = ReadNumbers(ours("XYZ", points[i]), 3);
+        // Three steps through 15-digit text: a few 1e-8 m.
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(x[k], xyzRows[i][k], 1e-7L) << where;
+        const auto g = ReadNumbers(ours("BLH", points[i]), 3);
+        // 11 printed decimals (5e-12°); the height's iteration error grows with tan φ near the pole.
+        EXPECT_NEAR(g[0], blhRows[i][1], 2e-11L) << where;
+        EXPECT_NEAR(g[1], blhRows[i][0], 2e-11L) << where;
+        EXPECT_NEAR(g[2], blhRows[i][2], 1e-4L) << where;
+    }
+}
+
+// The datum text of the pipeline under test.
+std::string pipelineDatum;
+
+TEST(Helmert, GeodeticPipelineMatchesPROJ) {
+    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    const std::vector<std::string> points(std::begin(kGeographicPoints), std::end(kGeographicPoints));
     std::string input;
     for (const char* p : kGeographicPoints)
         input += SwapLatLon(p) + "\n";
     const std::pair<const Datum*, const Datum*> pairs[] = {
         {&kWgs84, &kHayford}, {&kHayford, &kWgs84}, {&kBessel, &kHayford}, {&kTwisted, &kBessel}};
     for (auto [from, to] : pairs) {
-        const std::string datum = DatumText(*from, *to);
-        const auto xyz = RunTool("cct", Pipeline(*from, *to, true, false), input);
-        const auto blh = RunTool("cct", Pipeline(*from, *to, true, true), input);
-        ASSERT_TRUE(xyz && blh);
-        const auto xyzRows = ReadRows(*xyz, 3);
-        const auto blhRows = ReadRows(*blh, 3);
-        ASSERT_EQ(xyzRows.size(), std::size(kGeographicPoints));
-        ASSERT_EQ(blhRows.size(), std::size(kGeographicPoints));
-        for (size_t i = 0; i < std::size(kGeographicPoints); ++i) {
-            const std::string where =
-                std::string(from->name) + " to " + to->name + " at " + kGeographicPoints[i];
-            const auto x = Numbers(TransformGeodeticDatum("XYZ", kGeographicPoints[i], datum), 3);
-            // Three steps through 15-digit text: a few 1e-8 m.
-            for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(x[k], xyzRows[i][k], 1e-7L) << where;
-            const auto g = Numbers(TransformGeodeticDatum("BLH", kGeographicPoints[i], datum), 3);
-            // 11 printed decimals (5e-12°); the height's iteration error grows with tan φ near the pole.
-            EXPECT_NEAR(g[0], blhRows[i][1], 2e-11L) << where;
-            EXPECT_NEAR(g[1], blhRows[i][0], 2e-11L) << where;
-            EXPECT_NEAR(g[2], blhRows[i][2], 1e-4L) << where;
-        }
+        pipelineDatum = DatumText(*from, *to);
+        ExpectPipelineMatchesPROJ(std::string(from->name) + " to " + to->name, points, input,
+                                  Pipeline(*from, *to, true, false), Pipeline(*from, *to, true, true),
+                                  [](const std::string& mode, const std::string& point) {
+                                      return TransformGeodeticDatum(mode, point, pipelineDatum);
+                                  });
     }
 }
 
 TEST(Helmert, EcefPipelineMatchesPROJ) {
     if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
-    TestPrecisions precisions;
-    precisions.deg = "11";
-    precisions.dist = "6";
+    const std::vector<std::string> points(std::begin(kEcefPoints), std::end(kEcefPoints));
     std::string input;
     for (const char* p : kEcefPoints)
         input += std::string(p) + "\n";
     // The ECEF pipeline runs from the second datum of the text to the first.
     const std::pair<const Datum*, const Datum*> pairs[] = {{&kWgs84, &kHayford}, {&kBessel, &kTwisted}};
     for (auto [first, second] : pairs) {
-        const std::string datum = DatumText(*first, *second);
-        const auto xyz = RunTool("cct", Pipeline(*second, *first, false, false), input);
-        const auto blh = RunTool("cct", Pipeline(*second, *first, false, true), input);
-        ASSERT_TRUE(xyz && blh);
-        const auto xyzRows = ReadRows(*xyz, 3);
-        const auto blhRows = ReadRows(*blh, 3);
-        ASSERT_EQ(xyzRows.size(), std::size(kEcefPoints));
-        for (size_t i = 0; i < std::size(kEcefPoints); ++i) {
-            const std::string where =
-                std::string(second->name) + " to " + first->name + " at " + kEcefPoints[i];
-            const auto x = Numbers(TransformEcefDatum("XYZ", kEcefPoints[i], datum), 3);
-            for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(x[k], xyzRows[i][k], 1e-7L) << where;
-            const std::string g = TransformEcefDatum("BLH", kEcefPoints[i], datum);
-            const auto v = Numbers(g, 3);
-            EXPECT_NEAR(v[0], blhRows[i][1], 2e-11L) << where;
-            EXPECT_NEAR(v[1], blhRows[i][0], 2e-11L) << where;
-            EXPECT_NEAR(v[2], blhRows[i][2], 1e-4L) << where;
-        }
+        pipelineDatum = DatumText(*first, *second);
+        ExpectPipelineMatchesPROJ(std::string(second->name) + " to " + first->name, points, input,
+                                  Pipeline(*second, *first, false, false),
+                                  Pipeline(*second, *first, false, true),
+                                  [](const std::string& mode, const std::string& point) {
+                                      return TransformEcefDatum(mode, point, pipelineDatum);
+                                  });
     }
 }
 
@@ -200,8 +196,8 @@ TEST(Helmert, EcefPipelineReversesWithTheDatumTextReversed) {
         const std::string reversed = DatumText(*second, *first);
         for (const char* p : kEcefPoints) {
             const std::string there = TransformEcefDatum("XYZ", p, datum);
-            const auto back = Numbers(TransformEcefDatum("XYZ", there, reversed), 3);
-            const auto start = Numbers(p, 3);
+            const auto back = ReadNumbers(TransformEcefDatum("XYZ", there, reversed), 3);
+            const auto start = ReadNumbers(p, 3);
             // Four Helmert steps through 15-digit text.
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(back[k], start[k], 5e-8L) << first->name << " " << p;
@@ -214,8 +210,8 @@ TEST(Helmert, GeodeticToEcefAndBackWithOneDatumText) {
     const std::string datum = DatumText(kHayford, kBessel);
     for (const char* p : kGeographicPoints) {
         const std::string ecef = TransformGeodeticDatum("XYZ", p, datum);
-        const auto back = Numbers(TransformEcefDatum("BLH", ecef, datum), 3);
-        const auto start = Numbers(p, 3);
+        const auto back = ReadNumbers(TransformEcefDatum("BLH", ecef, datum), 3);
+        const auto start = ReadNumbers(p, 3);
         EXPECT_NEAR(back[0], start[0], 0.5e-8L) << p;
         EXPECT_NEAR(back[1], start[1], 0.5e-8L) << p;
         EXPECT_NEAR(back[2], start[2], 0.5e-3L) << p;
@@ -271,7 +267,7 @@ TEST(Helmert, GeodeticPipelineEndsWithTheProgramsStep) {
     const std::string datum = DatumText(kWgs84, kHayford);
     EXPECT_EQ(TransformGeodeticDatum("BLH", "41 29 10", datum, RecordingStep), "step result");
     EXPECT_EQ(stepCall.calls, 1);
-    const auto xyz = Numbers(TransformGeodeticDatum("XYZ", "41 29 10", datum, RecordingStep), 3);
+    const auto xyz = ReadNumbers(TransformGeodeticDatum("XYZ", "41 29 10", datum, RecordingStep), 3);
     EXPECT_EQ(stepCall.calls, 1) << "mode XYZ ends without the step";
     EXPECT_EQ(stepCall.x, xyz[0]);
     EXPECT_EQ(stepCall.y, xyz[1]);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <spawn.h>
 #include <sstream>
@@ -78,6 +79,12 @@ std::optional<std::string> RunTool(const std::string& program, const std::vector
 
     std::ifstream result(out.path(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>());
+}
+
+std::vector<long double> ReadNumbers(const std::string& text, int count) {
+    std::vector<long double> v(static_cast<size_t>(count));
+    EXPECT_EQ(ScanLongDoubles(text, v.data(), count), count) << text;
+    return v;
 }
 
 std::vector<std::vector<double>> ReadRows(const std::string& output, int columns) {

@@ -15,6 +15,9 @@ bool HaveTool(const std::string& program);
 std::optional<std::string> RunTool(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& input);
 
+// The first `count` numbers of a text (C-locale reading); a failure of the calling test when fewer.
+std::vector<long double> ReadNumbers(const std::string& text, int count);
+
 // The rows of a tool's output, each the first `columns` numbers of a line (C-locale reading).
 std::vector<std::vector<double>> ReadRows(const std::string& output, int columns);
 

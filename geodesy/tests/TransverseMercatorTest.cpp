@@ -18,12 +18,6 @@ using namespace testing;
 const std::string kUtm35 = "27 0 0.9996 500000 0";
 const std::string kWgsEllipsoid = "6378137 0.0033528106647474";
 
-std::vector<long double> Numbers(const std::string& text, int count) {
-    std::vector<long double> v(static_cast<size_t>(count));
-    EXPECT_EQ(ScanLongDoubles(text, v.data(), count), count) << text;
-    return v;
-}
-
 TEST(TransverseMercator, CentralMeridianAtReferenceLatitudeIsTheFalseOrigin) {
     EXPECT_EQ(TmForward("35 27", "27 35 0.9996 500000 100", kWgsEllipsoid), "500000 100");
     EXPECT_EQ(TmForward("-12.5 -63", "-63 -12.5 1 200000 -5000", "6378388 0.003367003367003367"),
@@ -89,7 +83,7 @@ TEST(TransverseMercator, InverseUndoesForwardWithinTheZone) {
         for (long double offset : {-3.0L, -1.5L, 0.0L, 2.0L, 3.0L}) {
             const std::string point = FloatToStr(latitude) + " " + FloatToStr(27 + offset);
             const auto back =
-                Numbers(TmInverse(TmForward(point, kUtm35, kWgsEllipsoid), kUtm35, kWgsEllipsoid), 2);
+                ReadNumbers(TmInverse(TmForward(point, kUtm35, kWgsEllipsoid), kUtm35, kWgsEllipsoid), 2);
             const long double cosLatitude = std::cos(latitude * std::numbers::pi_v<long double> / 180);
             EXPECT_NEAR(back[0] * metresPerDegree, latitude * metresPerDegree, 0.002L) << point;
             EXPECT_NEAR(back[1] * metresPerDegree * cosLatitude,
@@ -133,7 +127,7 @@ TEST(TransverseMercator, FarFromTheCentralMeridianFollowsPROJsApproximateSeries)
     ASSERT_EQ(rows.size(), points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const Point& p = points[i];
-        const auto ours = Numbers(
+        const auto ours = ReadNumbers(
             TmForward(FloatToStr(p.latitude) + " " + FloatToStr(27 + p.offset), kUtm35, kWgsEllipsoid), 2);
         // PROJ's meridian arc and series differ from ours by under 2 mm near the zone; beyond, by
         // the terms we leave out (taken 1.5 times for the terms after them).
@@ -166,7 +160,7 @@ TEST(TransverseMercator, GeodeticToTmMatchesPROJ) {
     Append(args, TmercArgs(kHayford)); // PROJ's exact projection
     std::string input;
     for (const char* p : kZonePoints) {
-        const auto v = Numbers(p, 2);
+        const auto v = ReadNumbers(p, 2);
         input += FloatToStr(v[1]) + " " + FloatToStr(v[0]) + " 0\n";
     }
     const auto output = RunTool("cct", args, input);
@@ -175,7 +169,7 @@ TEST(TransverseMercator, GeodeticToTmMatchesPROJ) {
     ASSERT_EQ(rows.size(), std::size(kZonePoints));
     const std::string datum = DatumText(kWgs84, kHayford);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto ours = Numbers(GeodeticToTm(kZonePoints[i], datum, kUtm35, kGridEllipsoids), 2);
+        const auto ours = ReadNumbers(GeodeticToTm(kZonePoints[i], datum, kUtm35, kGridEllipsoids), 2);
         // The datum step's 8 decimals (0.6 mm) and the series within the zone (1 mm).
         EXPECT_NEAR(ours[0], rows[i][0], 0.003L) << kZonePoints[i];
         EXPECT_NEAR(ours[1], rows[i][1], 0.003L) << kZonePoints[i];
@@ -199,7 +193,7 @@ TEST(TransverseMercator, TmToGeodeticMatchesPROJ) {
     ASSERT_EQ(rows.size(), std::size(grid));
     const std::string datum = DatumText(kHayford, kWgs84);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto ours = Numbers(TmToGeodetic(grid[i], datum, kUtm35, kGridEllipsoids), 2);
+        const auto ours = ReadNumbers(TmToGeodetic(grid[i], datum, kUtm35, kGridEllipsoids), 2);
         // The inverse series within the zone (1e-8°) and the datum step's 8 decimals.
         EXPECT_NEAR(ours[0], rows[i][1], 3e-8L) << grid[i];
         EXPECT_NEAR(ours[1], rows[i][0], 3e-8L) << grid[i];

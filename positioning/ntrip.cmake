@@ -4,6 +4,9 @@ find_package(Qt6Keychain REQUIRED)
 add_library(varnel_ntrip STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VarnelNTRIPClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Rtcm3.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NTRIPPasswordStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NTRIPSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtcmParsing.cpp
 )
 target_include_directories(varnel_ntrip PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnel_ntrip PUBLIC varnel_positioning varnel_survey_core varnel_platform
@@ -19,4 +22,7 @@ if(VARNEL_TESTS)
   varnel_add_gtest(NAME ntrip_client_tests QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/NtripClientTest.cpp
     LIBS varnel_ntrip)
+  varnel_add_gtest(NAME ntrip_settings_tests QT
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/NTRIPSettingsTest.cpp
+    LIBS varnel_ntrip varnel_pty_testing)
 endif()

@@ -1,0 +1,83 @@
+#include "positioning/RtcmParsing.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
+#include "survey/SessionPaths.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace varnel {
+
+TfRTCMParsing::TfRTCMParsing(QWidget* parent, const QString& surveyRoot)
+    : QDialog(parent), surveyRoot_(surveyRoot.isEmpty() ? SurveyRoot() : surveyRoot) {
+    setObjectName(QStringLiteral("fRTCMParsing"));
+    setWindowTitle(QStringLiteral("RTCM Message Parser"));
+    setFont(QFont(QStringLiteral("Segoe UI")));
+    resize(624, 441);
+    MemoRTCM = new QPlainTextEdit(this);
+    MemoRTCM->setObjectName(QStringLiteral("MemoRTCM"));
+    MemoRTCM->setReadOnly(true);
+    MemoRTCM->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono(QStringLiteral("Consolas"));
+    mono.setStyleHint(QFont::Monospace);
+    MemoRTCM->setFont(mono);
+    btnClear = new QPushButton(QStringLiteral("Clear"), this);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnClose = new QPushButton(QStringLiteral("Save && Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnClear);
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MemoRTCM);
+    layout->addLayout(buttons);
+    connect(btnClear, &QPushButton::clicked, this, &TfRTCMParsing::btnClearClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfRTCMParsing::btnCloseClick);
+}
+
+void TfRTCMParsing::AddReportLine(const QString& text) { MemoRTCM->appendPlainText(text); }
+
+void TfRTCMParsing::ClearReport() { MemoRTCM->clear(); }
+
+void TfRTCMParsing::btnClearClick() { ClearReport(); }
+
+QStringList TfRTCMParsing::ReportLines() const {
+    if (MemoRTCM->document()->isEmpty())
+        return {};
+    return MemoRTCM->toPlainText().split(QLatin1Char('\n'));
+}
+
+QString TfRTCMParsing::ReportFileName() const {
+    QString root = surveyRoot_;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    const QString today = TodayString();
+    return root + today + QStringLiteral("/LOG/") + today + QStringLiteral(" Varnel RTCM Parsing.log");
+}
+
+void TfRTCMParsing::btnCloseClick() {
+    const QStringList lines = ReportLines();
+    if (!lines.isEmpty()) {
+        const QString fileName = ReportFileName();
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        QSaveFile file(fileName);
+        QByteArray bytes;
+        for (const QString& line : lines)
+            bytes += StringToAnsi(line) + "\r\n";
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            Dialogs().MessageDlg(this, QStringLiteral("Cannot save the report to ") + fileName,
+                                 TMsgDlgType::mtError, mbOK);
+            return;
+        }
+    }
+    hide();
+}
+
+} // namespace varnel

@@ -307,6 +307,27 @@ class TVarnelCanvas : public QWidget {
     // Number of shapes whose Selected flag is set.
     int SelectedShapeCount() const;
 
+    // ======================================================================================
+    // DXF import and export, XYZ sounding import. Defined in drawing_io/ (library
+    // varnel_drawing_io): DxfReader.cpp, DxfEntities.cpp, DxfWriter.cpp, XyzImport.cpp.
+    // ======================================================================================
+    // Adds an ASCII DXF file's layer table ("_dxf_" layers), blocks and entities to the drawing,
+    // fits the view and shows a summary. False (with a message) when the file has no ENTITIES
+    // section or no usable entity; false without a message when it is missing or unreadable.
+    bool DXFLoad(const QString& file);
+    // Writes the visible shapes as a DXF R12 file through a temporary file; false when the file
+    // cannot be written to its end, in which case an existing file stays as it was.
+    bool DXFSave(const QString& file);
+    // Adds the x y z soundings of a text file on `layer`, coloured by depth over zMin..zMax (both 0:
+    // the data's range), as filled cells when they lie on a regular grid, else as points. False when
+    // nothing was added.
+    bool XYZLoad(const QString& file, int layer, double zMin, double zMax);
+    // Message boxes of the canvas go to this hook when it is set, else to Dialogs().ShowMessage.
+    std::function<void(const QString& text)> MessageBoxHook;
+    // Fits the world window to the visible shapes (5 % margin, the control's aspect); Dirty and
+    // invalidates. Defined in canvas/CanvasWorldExtents.cpp.
+    void WorldExtents();
+
   private:
     // The layer of that id, or "Default" (opened through LayerOpen) when there is none.
     TVLayer& LayerOrDefault(int layer);

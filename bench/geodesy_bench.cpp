@@ -1,8 +1,9 @@
 // Throughput of the geodetic text routines: one million points through each, text in and text out
 // where the routine takes text, reported in points per second. When PROJ's cs2cs is on PATH, the
 // same geographic points go through its transverse Mercator, text file to text file, for comparison.
+// With several rounds each figure is the best round's, which steadies it on a busy machine.
 //
-//   geodesy_bench [points]
+//   geodesy_bench [points [rounds]]
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/TransverseMercator.h"
@@ -35,10 +36,18 @@ const std::string kWgsEllipsoid = "6378137 0.0033528106647474";
 const std::string kDatum = "6378137 0.0033528106647474 0 0 0 0 0 0 0 "
                            "6378388 0.003367003367003367 -1.1 0.39 -0.25 1.13 -84.1 -101.8 -129.7";
 
+int rounds = 1;
+
+// The shortest time of the rounds.
 double Seconds(const std::function<void()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double best = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (i == 0 || s < best) best = s;
+    }
+    return best;
 }
 
 void Report(const char* name, size_t points, double seconds, size_t checksum) {
@@ -82,8 +91,9 @@ double TimeCs2cs(const std::vector<std::string>& lonLat) {
 
 int main(int argc, char** argv) {
     const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
-    if (count == 0) {
-        std::fprintf(stderr, "usage: geodesy_bench [points]\n");
+    rounds = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (count == 0 || rounds < 1) {
+        std::fprintf(stderr, "usage: geodesy_bench [points [rounds]]\n");
         return 2;
     }
 
@@ -107,7 +117,7 @@ int main(int argc, char** argv) {
         lonLat[i] = FloatToStr(p.longitude) + " " + FloatToStr(p.latitude);
     }
 
-    std::printf("%zu points\n", count);
+    std::printf("%zu points, best of %d round(s)\n", count, rounds);
     size_t sum = 0;
     double s = Seconds([&] {
         for (const Point& p : points)
@@ -151,7 +161,11 @@ int main(int argc, char** argv) {
     });
     Report("TransformGeodeticDatum", count, s, sum);
 
-    const double cs2cs = TimeCs2cs(lonLat);
+    double cs2cs = -1;
+    for (int i = 0; i < rounds; ++i) {
+        const double s = TimeCs2cs(lonLat);
+        if (s > 0 && (cs2cs < 0 || s < cs2cs)) cs2cs = s;
+    }
     if (cs2cs > 0) {
         std::printf("%-24s %10.0f points/s  (%.2f s, text file to text file)\n", "cs2cs tmerc", count / cs2cs,
                     cs2cs);

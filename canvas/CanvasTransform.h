@@ -9,7 +9,9 @@ namespace varnel {
 // World window Left..Right (x) and Bottom..Top (y) shown on Width x Height pixels.
 // Sx = Width / (Right - Left), Sy = Height / (Top - Bottom); a span of exactly 0 counts as 1.
 // A world point (x, y) goes to column trunc((x - Left) * Sx) and row trunc((Top - y) * Sy),
-// truncated toward zero; results beyond +-1e9 pixels are clamped and NaN gives 0.
+// truncated toward zero. The pixel is computed in double and clamped to +-1e9 before it becomes
+// an int (NaN gives 0), and the pixel size is only ever multiplied: a control of no width or
+// height maps everything to 0 and never divides by zero.
 struct TCanvasTransform {
     double Left = 0.0;
     double Right = 1000.0;
@@ -39,5 +41,25 @@ struct TCanvasTransform {
     int PixelY(double y) const { return TruncPixel((Top - y) * Sy); }
     QPoint Pixel(double x, double y) const { return QPoint(PixelX(x), PixelY(y)); }
 };
+
+// Widens the box minX..maxX x minY..maxY about its centre to the aspect (width / height) `aspect`:
+// when the box is relatively wider its height grows to width / aspect, otherwise its width grows
+// to height x aspect. A height of 0 or less counts as 1. `aspect` must be positive and finite.
+inline void FitToAspect(double& minX, double& maxX, double& minY, double& maxY, double aspect) {
+    const double w = maxX - minX;
+    double h = maxY - minY;
+    if (h <= 0) h = 1.0;
+    if (w / h > aspect) {
+        const double cy = (minY + maxY) / 2.0;
+        const double newH = w / aspect;
+        minY = cy - newH / 2.0;
+        maxY = cy + newH / 2.0;
+    } else {
+        const double cx = (minX + maxX) / 2.0;
+        const double newW = h * aspect;
+        minX = cx - newW / 2.0;
+        maxX = cx + newW / 2.0;
+    }
+}
 
 } // namespace varnel

@@ -37,22 +37,9 @@ void TVarnelCanvas::WorldExtents() {
         maxX += marginX;
         minY -= marginY;
         maxY += marginY;
-        const double h = height() <= 0 ? 1.0 : height();
-        const double aspect = width() / h;
-        const double w = maxX - minX;
-        double ht = maxY - minY;
-        if (ht <= 0) ht = 1.0;
-        if (w / ht > aspect) {
-            const double cy = (minY + maxY) / 2.0;
-            const double newH = w / aspect;
-            minY = cy - newH / 2.0;
-            maxY = cy + newH / 2.0;
-        } else {
-            const double cx = (minX + maxX) / 2.0;
-            const double newW = ht * aspect;
-            minX = cx - newW / 2.0;
-            maxX = cx + newW / 2.0;
-        }
+        // A control without area has no aspect: the padded box is used as it is.
+        double aspect = 0.0;
+        if (ControlAspect(aspect)) FitToAspect(minX, maxX, minY, maxY, aspect);
         WorldLeft = minX;
         WorldRight = maxX;
         WorldBottom = minY;

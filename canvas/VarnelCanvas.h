@@ -6,7 +6,9 @@
 // Sources: VarnelCanvas.cpp (construction, small methods, shared internals), CanvasLayers.cpp
 // (lookups, layers, accessors, fonts, blocks), CanvasEditing.cpp (creation, deletion, selection,
 // order, transforms, vertices), CanvasSelection.cpp (polygon and layer selection), CadFile.cpp (the
-// native drawing file), Shapes.cpp / ShapeDraw.cpp (the shape classes).
+// native drawing file), Shapes.cpp / ShapeDraw.cpp (the shape classes), CanvasView.cpp (world
+// window, resize), CanvasPaint.cpp (back buffer, grid, shapes, rubber band), CanvasInteraction.cpp
+// (mouse, keyboard, wheel), CanvasOverlays.cpp (measure, labels, depth/speed and status boxes).
 #pragma once
 
 #include "canvas/CanvasRecords.h"
@@ -31,6 +33,28 @@ using TVWorldMouseMoveEvent =
 using TVWorldMouseDownEvent =
     std::function<void(QObject* Sender, short Button, short Shift, short Action, double X, double Y)>;
 using TVDrawBeginEvent = std::function<void(QObject* Sender, short ShapeType, double X, double Y)>;
+using TVDrawCancelEvent = std::function<void(QObject* Sender)>;
+// The control's own events, fired before the canvas handles the input. X, Y: client pixels; Key: a
+// Qt::Key code that a handler may set to 0 to keep the canvas from acting on it.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+using TMouseEvent = std::function<void(QObject* Sender, short Button, short Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(QObject* Sender, short Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(QObject* Sender, int& Key, short Shift)>;
+
+// Values the status box and the event labels read at paint time from the canvas's owner. The
+// defaults are what the canvas shows without an owner: no status box, 24-point red event labels.
+class TCanvasOverlaySource {
+  public:
+    virtual ~TCanvasOverlaySource() = default;
+    virtual QString GGAOverlayText() const { return QString(); }
+    virtual int GGAFixQuality() const { return 0; }
+    virtual int EventLabelFontSize() const { return 24; }
+    virtual TColor EventLabelColor() const { return 0x0000FF; }
+};
+
+// Grid step of about span / count rounded to 1, 2, 5 or 10 times a power of ten; 1 when span or
+// count is not positive.
+double NiceGridStep(double span, int count);
 
 class TVarnelCanvas : public QWidget {
     Q_OBJECT
@@ -48,6 +72,14 @@ class TVarnelCanvas : public QWidget {
     TVWorldMouseDownEvent OnWorldMouseDown;
     TVDrawBeginEvent OnDrawBegin;
     TVDrawBeginEvent OnDrawEnd;
+    // Escape ended a shape under construction: nothing was stored and OnDrawEnd does not follow.
+    TVDrawCancelEvent OnDrawCancel;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
+    TNotifyEvent OnResize;
 
     // ======================================================================================
     // World window: world x at the left and right edges, world y at the top and bottom edges
@@ -56,6 +88,29 @@ class TVarnelCanvas : public QWidget {
     double WorldRight = 1000.0;
     double WorldTop = 1000.0;
     double WorldBottom = 0.0;
+
+    // The window mapped onto the control's pixels (span 0 counts as 1; pixels truncate toward zero
+    // and are clamped to ±1e9, so no window or control size gives an overflow or NaN).
+    TCanvasTransform ViewTransform() const;
+    void WorldToScreen(double x, double y, int& px, int& py) const;
+    // Pixel to world point; a control size of 0 counts as 1.
+    void ScreenToWorld(int px, int py, double& x, double& y) const;
+    double GetWorldWidth() const;  // WorldRight − WorldLeft
+    double GetWorldHeight() const; // WorldTop − WorldBottom
+    int WorldToAbsX(double x) const;
+    int WorldToAbsY(double y) const;
+    // Sets the window; Dirty; invalidates.
+    void WorldSet(double left, double top, double right, double bottom);
+    // Moves the window by (dx, dy) world units; Dirty; invalidates.
+    void WorldPan(double dx, double dy);
+    // Scales the window about the world point (x, y), which keeps its place: the width becomes
+    // (1 − factor) times as large, limited to 0.1 .. 10; the height follows the control's aspect
+    // (the window's own aspect while the control has no area). Dirty; invalidates.
+    void WorldZoom(int, double factor, double x, double y);
+    // A new background colour: Dirty and an immediate repaint; an equal colour changes nothing.
+    void SetBackColor(TColor color);
+    // The colour to draw `color` with on BackColor: black or white where the two are too close.
+    TColor GetContrastColor(TColor color) const;
 
     // ======================================================================================
     // Drawing model
@@ -104,6 +159,24 @@ class TVarnelCanvas : public QWidget {
     QImage BackBuffer;           // off-screen image of background, grid and shapes
 
     // ======================================================================================
+    // Painting (CanvasPaint.cpp)
+    // ======================================================================================
+    // The shapes of visible layers that meet the window, texts last, into BackBuffer: points closer
+    // than 3 pixels to the last drawn one and shapes under half a pixel are passed over; at most
+    // 500000 shapes are drawn.
+    void DrawAllShapes();
+    // The dotted grid with its labels and the red axes through the origin, into BackBuffer. An
+    // axis that would need more than 1000 lines is left out.
+    void DrawGrid();
+    // The preview of the operation under way (XOR), on `painter`.
+    void DrawRubberBand(QPainter& painter);
+    // Redraws BackBuffer when Dirty or resized, then shows it with the rubber band and overlays.
+    void Paint();
+    // The frame that Paint shows, rendered into `image` (sized to the control; null while the
+    // control has no area), for tests and for programs without a screen.
+    void RenderFrame(QImage& image);
+
+    // ======================================================================================
     // Overlay state (distance measure, depth and event labels, depth/speed box, status box)
     // ======================================================================================
     struct DepthLabel {
@@ -129,6 +202,38 @@ class TVarnelCanvas : public QWidget {
     bool ShowCurrentSpeed = false;
     int DepthSpeedDisplayMode = 0; // corner of the depth/speed box
     int GGAOverlayPosition = 0;    // corner of the status box
+    // Source of the status text, fix quality and event-label font size and colour; not owned.
+    // Without one the defaults of TCanvasOverlaySource apply.
+    const TCanvasOverlaySource* OverlaySource = nullptr;
+
+    // None of these sets Dirty: they invalidate, and the next paint draws the overlays afresh.
+    void StartDistanceMeasure(double x, double y);
+    // Only while Measuring.
+    void UpdateDistanceMeasure(double x, double y, double distance, double bearing);
+    void EndDistanceMeasure();
+    // Adds a depth label unless one lies closer than DepthLabelMinSpacing; past 10000 labels the
+    // oldest 1000 go.
+    void AddDepthLabel(double x, double y, double depth);
+    void ClearDepthLabels();
+    void SetDepthLabelSettings(bool show, double minSpacing, const QString& fontName, int fontSize, TColor colour);
+    void AddEventLabel(double x, double y, int number);
+    void ClearEventLabels();
+    void SetCurrentDepth(double hf, double lf, bool show);
+    void SetCurrentSpeed(double knots, bool show);
+    // Next corner, cycling 0, 1, 2, 3.
+    void ToggleDepthSpeedDisplayMode();
+    void ToggleGGAOverlayPosition();
+    // The depth/speed box's text: "HF: " depth " m" (with "  LF: " depth " m" when both are above
+    // 0) and the speed + " kn"; empty when there is nothing to show.
+    QString DepthSpeedText() const;
+    // Whether the client pixel lies on the status box as drawn (edges included).
+    bool IsPointInGGAOverlay(int x, int y) const;
+    void DrawDistanceOverlay(QPainter& painter);
+    void DrawDepthLabelsOverlay(QPainter& painter);
+    void DrawEventLabelsOverlay(QPainter& painter);
+    void DrawCurrentDepthOverlay(QPainter& painter);
+    void DrawCurrentSpeedOverlay(QPainter& painter); // draws nothing: the speed is in the depth box
+    void DrawGGAOverlay(QPainter& painter);
 
     // ======================================================================================
     // Control: small methods
@@ -328,7 +433,46 @@ class TVarnelCanvas : public QWidget {
     // invalidates. Defined in canvas/CanvasWorldExtents.cpp.
     void WorldExtents();
 
+  protected:
+    // Input handlers (CanvasInteraction.cpp). Each fires the control's own event first, then acts
+    // by CurrentAction. Button: 1 left, 2 right, 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt.
+    void MouseDown(short Button, short Shift, int X, int Y);
+    void MouseMove(short Shift, int X, int Y);
+    void MouseUp(short Button, short Shift, int X, int Y);
+    // Between the two mouse-downs of a left double click.
+    void DblClick();
+    void KeyDown(int& Key, short Shift);
+    // One zoom step of 10 % about the pointer per wheel notch (120 units of angle, accumulated).
+    void WMMouseWheel(int angleDelta, int X, int Y);
+    // Fits the window to the control's new aspect about its centre; Dirty.
+    void Resize();
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
   private:
+    // Width / height of the control; false while it has no area.
+    bool ControlAspect(double& aspect) const;
+    // Paint's work on any surface: BackBuffer brought up to date, copied, then the overlays.
+    void PaintFrame(QPainter& painter);
+    void DrawAllShapes(QPainter& painter);
+    void DrawGrid(QPainter& painter);
+    // Stores ConstructionShape when it has at least 2 vertices, else discards it.
+    void StoreConstruction();
+    // Ends the operation under way after a right click or a double click at (wx, wy).
+    void FinishByClick(double wx, double wy);
+    // DrawingActive and RubberBandActive set, anchor and pointer at (wx, wy), cross cursor.
+    void StartOperation(double wx, double wy);
+    // The shapes of a two-click mode (1, 4, 19) and the zoom box: second click at (wx, wy).
+    void SecondCorner(double wx, double wy);
+    int WheelRemainder = 0; // wheel angle not yet turned into a zoom step
+
     // The layer of that id, or "Default" (opened through LayerOpen) when there is none.
     TVLayer& LayerOrDefault(int layer);
     // Numbers the shape from NextShapeNumber, appends it to Shapes, counts it and sets Dirty.

@@ -1,0 +1,273 @@
+// TVarnelCanvas::DXFLoad: the passes over an ASCII DXF file (check, layer table, blocks,
+// entities) and the summary. The file is read into memory once; each pass searches its section
+// from the start of the bytes, so the order of the sections does not matter.
+#include "drawing_io/DxfReader.h"
+#include "drawing_io/DxfImport.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+namespace varnel {
+
+int DxfColorIndexToColor(int index) {
+    switch (index) {
+    case 1:
+        return 0x0000FF;
+    case 2:
+        return 0x00FFFF;
+    case 3:
+        return 0x00FF00;
+    case 4:
+        return 0xFFFF00;
+    case 5:
+        return 0xFF0000;
+    case 6:
+        return 0xFF00FF;
+    case 7:
+        return 0xFFFFFF;
+    case 8:
+        return 0x808080;
+    case 9:
+        return 0xC0C0C0;
+    default:
+        break;
+    }
+    if (index < 10 || index > 255) return -1;
+    const int red = (17 * index) % 256;
+    const int green = (37 * index) % 256;
+    const int blue = (53 * index) % 256;
+    return red | (green << 8) | (blue << 16);
+}
+
+void ShowCanvasMessage(TVarnelCanvas& canvas, const QString& text) {
+    if (canvas.MessageBoxHook)
+        canvas.MessageBoxHook(text);
+    else
+        Dialogs().ShowMessage(&canvas, text);
+}
+
+TDxfImport::TDxfImport(TVarnelCanvas& canvas, const QByteArray& bytes)
+    : canvas_(canvas), cursor_(bytes.constData(), static_cast<std::size_t>(bytes.size())) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) start_ = 3;
+}
+
+TDxfImport::TLayerRef TDxfImport::Layer(std::string_view dxfName) {
+    if (hasLastLayer_ && dxfName == lastLayerName_) return lastLayer_;
+    std::string key(dxfName);
+    auto it = layers_.find(key);
+    TLayerRef ref;
+    if (it != layers_.end()) {
+        ref = it->second;
+    } else {
+        ref.Id = canvas_.GetOrCreateDXFLayer(
+            DecodeUtf8OrAnsi(QByteArrayView(dxfName.data(), static_cast<qsizetype>(dxfName.size()))));
+        ref.Record = canvas_.FindLayer(ref.Id);
+        layers_.emplace(key, ref);
+    }
+    lastLayerName_ = std::move(key);
+    lastLayer_ = ref;
+    hasLastLayer_ = true;
+    return ref;
+}
+
+bool TDxfImport::HasEntities() {
+    return cursor_.FindSection("ENTITIES", start_);
+}
+
+// TABLES section: every LAYER record becomes a "_dxf_" layer coloured from its group 62.
+//   0 LAYER  2 name  70 flags  62 colour (negative: switched off)  6 line type
+void TDxfImport::ReadLayerTable() {
+    if (!cursor_.FindSection("TABLES", start_)) return;
+    std::string_view type;
+    while (cursor_.NextRecord(type)) {
+        if (type == "ENDSEC") return;
+        if (type != "LAYER") continue;
+        std::string_view name;
+        int colorIndex = 7;
+        cursor_.ReadGroupList([&](const TDxfGroup& g) {
+            if (g.Code == 2)
+                name = g.Value;
+            else if (g.Code == 62)
+                colorIndex = DxfAtol(g.Value);
+        });
+        if (name.empty()) continue;
+        const TLayerRef layer = Layer(name);
+        const int color = DxfColorIndexToColor(colorIndex);
+        if (color >= 0 && layer.Id >= 0 && layer.Record) layer.Record->PenFg = static_cast<TColor>(color);
+    }
+}
+
+// BLOCKS section: each BLOCK ... ENDBLK becomes a TVBlock holding its LINE entities only.
+//   0 BLOCK  2 name  10 base x  20 base y      0 LINE  10 20 first end  11 21 second end
+void TDxfImport::ReadBlocks() {
+    if (!cursor_.FindSection("BLOCKS", start_)) return;
+    std::unique_ptr<TVBlock> open;
+    std::string_view type;
+    while (cursor_.NextRecord(type)) {
+        if (type == "ENDSEC") break;
+        if (type == "BLOCK") {
+            open = std::make_unique<TVBlock>();
+            TVBlock& block = *open;
+            cursor_.ReadGroupList([&](const TDxfGroup& g) {
+                switch (g.Code) {
+                case 2:
+                    block.Name = DecodeUtf8OrAnsi(
+                        QByteArrayView(g.Value.data(), static_cast<qsizetype>(g.Value.size())));
+                    break;
+                case 10:
+                    block.BaseX = DxfAtof(g.Value);
+                    break;
+                case 20:
+                    block.BaseY = DxfAtof(g.Value);
+                    break;
+                default:
+                    break;
+                }
+            });
+        } else if (type == "ENDBLK") {
+            if (open) canvas_.Blocks.push_back(std::move(open));
+        } else if (type == "LINE" && open) {
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            cursor_.ReadGroupList([&](const TDxfGroup& g) {
+                switch (g.Code) {
+                case 10:
+                    x1 = DxfAtof(g.Value);
+                    break;
+                case 20:
+                    y1 = DxfAtof(g.Value);
+                    break;
+                case 11:
+                    x2 = DxfAtof(g.Value);
+                    break;
+                case 21:
+                    y2 = DxfAtof(g.Value);
+                    break;
+                default:
+                    break;
+                }
+            });
+            auto line = std::make_unique<TVLine>();
+            line->Type = stLine;
+            line->SetPoints(x1, y1, x2, y2);
+            open->Shapes.push_back(std::move(line));
+        }
+    }
+    // A block still open here had no ENDBLK: it is dropped.
+}
+
+void TDxfImport::ReadEntities() {
+    if (!cursor_.FindSection("ENTITIES", start_)) return;
+    std::string_view type;
+    bool haveType = false; // a record type handed back by the POLYLINE converter
+    for (;;) {
+        if (!haveType && !cursor_.NextRecord(type)) return;
+        haveType = false;
+        if (type == "ENDSEC") return;
+        if (type == "LINE")
+            ConvertLine();
+        else if (type == "CIRCLE")
+            ConvertCircle();
+        else if (type == "ARC")
+            ConvertArc();
+        else if (type == "ELLIPSE")
+            ConvertEllipse();
+        else if (type == "SOLID" || type == "TRACE")
+            ConvertSolid();
+        else if (type == "POINT")
+            ConvertPoint();
+        else if (type == "SPLINE")
+            ConvertSpline();
+        else if (type == "TEXT" || type == "MTEXT")
+            ConvertText(type == "MTEXT");
+        else if (type == "LWPOLYLINE")
+            ConvertLwPolyline();
+        else if (type == "POLYLINE") {
+            std::string_view next = ConvertPolyline();
+            if (!next.empty()) {
+                type = next;
+                haveType = true;
+            }
+        } else if (type == "INSERT")
+            ConvertInsert();
+    }
+}
+
+bool TVarnelCanvas::DXFLoad(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() || info.isDir()) return false;
+    try {
+        QByteArray bytes;
+        {
+            QFile in(file);
+            if (!in.open(QIODevice::ReadOnly)) return false;
+            bytes = in.readAll();
+            if (in.error() != QFileDevice::NoError) return false;
+        }
+        TDxfImport import(*this, bytes);
+        if (!import.HasEntities()) {
+            ShowCanvasMessage(*this, QStringLiteral("DXF load failed: ENTITIES section not found"));
+            return false;
+        }
+        import.ReadLayerTable();
+        import.ReadBlocks();
+        import.ReadEntities();
+
+        if (import.Imported() == 0) {
+            ShowCanvasMessage(*this, QStringLiteral("DXF load failed: No entities found"));
+            WorldExtents();
+            Dirty = true;
+            update();
+            return false;
+        }
+
+        WorldExtents();
+        int lines = 0, circles = 0, texts = 0, polylines = 0;
+        const TVText* firstText = nullptr;
+        for (const auto& shape : Shapes) {
+            switch (shape->Type) {
+            case stLine:
+                ++lines;
+                break;
+            case stCircle:
+                ++circles;
+                break;
+            case stPolyline:
+            case stPolygon:
+                ++polylines;
+                break;
+            case stText:
+                ++texts;
+                if (!firstText) firstText = dynamic_cast<const TVText*>(shape.get());
+                break;
+            default:
+                break;
+            }
+        }
+        QString textPart;
+        if (firstText)
+            textPart = QStringLiteral("\nFirst text: '") + firstText->Caption() +
+                       QStringLiteral("' FontSize=") + QString::fromStdString(FloatToStr(firstText->Height));
+        ShowCanvasMessage(*this, QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
+                                                "Polylines: %5\nBlocks: %6")
+                                         .arg(import.Imported())
+                                         .arg(lines)
+                                         .arg(circles)
+                                         .arg(texts)
+                                         .arg(polylines)
+                                         .arg(static_cast<qsizetype>(Blocks.size())) +
+                                     textPart);
+        WorldExtents();
+        Dirty = true;
+        update();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace varnel

@@ -1,0 +1,22 @@
+// DXF import helpers that do not need a canvas. The import itself is TVarnelCanvas::DXFLoad
+// (DxfReader.cpp, with the entity converters in DxfEntities.cpp).
+#pragma once
+
+#include "platform/Color.h"
+
+#include <string>
+#include <string_view>
+
+namespace varnel {
+
+// A DXF colour index to a colour: 1-9 the standard colours (1 red, 2 yellow, 3 green, 4 cyan,
+// 5 blue, 6 magenta, 7 white, 8 grey, 9 light grey), 10-255 computed as red 17·i, green 37·i,
+// blue 53·i (each mod 256); -1 for 0 (by block), 256 (by layer) and anything out of range.
+int DxfColorIndexToColor(int index);
+
+// Removes MTEXT formatting codes: \P becomes a blank, \L \O \K are dropped, the codes \A \C \F \H
+// \Q \S \T \W \f \p are dropped together with their argument up to and including the next ';' or
+// blank, and "\\" is one backslash. Braces and any other backslash pass through.
+std::string StripMTextCodes(std::string_view text);
+
+} // namespace varnel

@@ -1,0 +1,441 @@
+// The DXF reader: group-pair mechanics on hand-written files (line ends, right-aligned codes, a
+// byte-order mark, values "0", missing ENDBLK, lower-case names), the layer and block passes, the
+// messages, and the text decoding of names and texts.
+#include "drawing_io/DxfReader.h"
+#include "drawing_io/DxfGroups.h"
+#include "drawing_io/tests/DxfFixture.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+// ---- helpers without a canvas
+
+TEST(DxfGroups, TrimBlanksRemovesBlanksTabsAndCarriageReturnsOnly) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  0", "0"},    // right-aligned group code
+        {" 10\r", "10"}, // CR LF line end
+        {"\t LINE \t\r", "LINE"},
+        {"a b", "a b"},         // inner blanks stay
+        {"\v x \f", "\v x \f"}, // other white space is not trimmed
+        {" \r\t", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string s = c.in;
+        TrimBlanks(s);
+        EXPECT_EQ(s, c.out) << '"' << c.in << '"';
+        EXPECT_EQ(TrimBlanks(std::string_view(c.in)), c.out);
+    }
+}
+
+TEST(DxfGroups, NumbersReadAsTheCLibraryReadsTheirLeadingPart) {
+    const struct {
+        const char* text;
+        double value;
+    } reals[] = {
+        {"12.5", 12.5},
+        {"-3", -3},
+        {"+4.25", 4.25},
+        {"1e3", 1000},
+        {".5", 0.5},
+        {"12abc", 12},
+        {"0x10", 16}, // hexadecimal, as strtod reads it
+        {"abc", 0},
+        {"", 0},
+        {" 7", 7},
+        {"1,5", 1}, // the decimal separator is '.' in every locale
+        // Values that are not finite read as 0, so no NaN or infinity reaches a shape.
+        {"nan", 0},
+        {"inf", 0},
+        {"-infinity", 0},
+        {"1e999", 0},
+    };
+    for (const auto& r : reals)
+        EXPECT_EQ(DxfAtof(r.text), r.value) << r.text;
+
+    const struct {
+        const char* text;
+        int value;
+    } ints[] = {{"10", 10},
+                {"+5", 5},
+                {"-3", -3},
+                {"62x", 62},
+                {"abc", 0},
+                {"", 0},
+                {"010", 10},
+                {"99999999999", INT_MAX},
+                {"-99999999999", INT_MIN},
+                {"7.9", 7}};
+    for (const auto& i : ints)
+        EXPECT_EQ(DxfAtol(i.text), i.value) << i.text;
+}
+
+TEST(DxfGroups, ColourIndexTable) {
+    const struct {
+        int index;
+        int color;
+    } cases[] = {
+        {1, 0x0000FF},   {2, 0x00FFFF},   {3, 0x00FF00}, {4, 0xFFFF00}, {5, 0xFF0000},
+        {6, 0xFF00FF},   {7, 0xFFFFFF},   {8, 0x808080}, {9, 0xC0C0C0}, {10, 0x1272AA},
+        {100, 0xB474A4}, {255, 0xCBDBEF},                           // computed range, not a standard palette
+        {0, -1},         {256, -1},       {-3, -1},      {257, -1}, // by block, by layer, off, out of range
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DxfColorIndexToColor(c.index), c.color) << c.index;
+}
+
+TEST(DxfGroups, MTextCodesAreStripped) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        // Codes without an argument: \P is a paragraph break (a blank), \L \O \K stand alone.
+        {"First\\PSecond line", "First Second line"},
+        {"\\LUnder\\l and \\Oover\\o \\Kgone\\k", "Under\\l and over\\o gone\\k"},
+        // Codes with an argument run to their ';' (or a blank).
+        {"{\\fArial|b1;Text}", "{Text}"},
+        {"\\H2.5x;Big \\C1;red", "Big red"},
+        {"\\A1;\\W0.8;\\Q15;\\T1.1;\\pxqc;\\Fromans;x", "x"},
+        {"\\H2 Big", "Big"}, // a blank also ends the argument
+        {"a\\S1/2;b", "ab"},
+        {"back\\\\slash", "back\\slash"},
+        {"keep \\~ and \\U+00E7 and %%d", "keep \\~ and \\U+00E7 and %%d"},
+        {"trailing\\", "trailing\\"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StripMTextCodes(c.in), c.out) << c.in;
+}
+
+// ---- the reader
+
+class DxfReader : public DxfFixture {};
+
+const char kTwoSections[] = "0\nSECTION\n2\nTABLES\n"
+                            "0\nTABLE\n2\nLAYER\n70\n1\n"
+                            "0\nLAYER\n2\nRoads\n70\n0\n62\n1\n6\nCONTINUOUS\n"
+                            "0\nENDTAB\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nENTITIES\n"
+                            "0\nLINE\n8\nRoads\n10\n1.5\n20\n2.5\n30\n0.0\n11\n3.5\n21\n4.5\n31\n0.0\n"
+                            "0\nCIRCLE\n8\n0\n10\n5\n20\n6\n40\n2\n"
+                            "0\nENDSEC\n0\nEOF\n";
+
+// Group codes padded to three characters, blanks and tabs after the values, CR LF line ends.
+QByteArray RightAlignedCrLf(const QByteArray& text) {
+    QList<QByteArray> lines = text.split('\n');
+    QByteArray out;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (i % 2 == 0)
+            out += QByteArray(3 - std::min<qsizetype>(3, lines[i].size()), ' ') + lines[i];
+        else
+            out += lines[i] + " \t";
+        out += "\r\n";
+    }
+    return out;
+}
+
+TEST_F(DxfReader, CrLfAndRightAlignedCodesReadLikeLfAndLeftAligned) {
+    const QStringList expected{"3 _dxf_Roads 0000ff 1.5 2.5 3.5 4.5", "19 _dxf_0 000000 5 6 2"};
+    ASSERT_TRUE(Load(kTwoSections, "lf.dxf"));
+    EXPECT_EQ(DumpShapes(*canvas), expected);
+
+    SetUp();
+    const QByteArray crlf = RightAlignedCrLf(kTwoSections);
+    ASSERT_TRUE(crlf.contains(" 10 \t\r\n") == false && crlf.contains(" 10\r\n1.5 \t\r\n"));
+    ASSERT_TRUE(Load(crlf, "crlf.dxf"));
+    EXPECT_EQ(DumpShapes(*canvas), expected);
+}
+
+TEST_F(DxfReader, ByteOrderMarkAndSectionsInAnyOrder) {
+    // ENTITIES first, right after the mark; the layer table after it still colours the layer.
+    const QByteArray file =
+        QByteArray("\xEF\xBB\xBF") + Section("ENTITIES", "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n1\n") +
+        Section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n5\n0\nENDTAB\n") + "0\nEOF\n";
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(DumpShapes(*canvas), QStringList{"3 _dxf_A ff0000 0 0 1 1"});
+}
+
+TEST_F(DxfReader, AValueZeroNeverStartsARecord) {
+    // ENDBLK and SEQEND on layer "0" end with the value 0; a TEXT reads "0"; two LAYER records in
+    // a row. Every record after them is still read.
+    const QByteArray file = Section("TABLES", "0\nTABLE\n2\nLAYER\n70\n2\n"
+                                              "0\nLAYER\n2\nOne\n70\n0\n62\n0\n"
+                                              "0\nLAYER\n2\nTwo\n70\n0\n62\n3\n"
+                                              "0\nENDTAB\n") +
+                            Section("BLOCKS", "0\nBLOCK\n8\n0\n2\nA\n70\n0\n10\n0\n20\n0\n"
+                                              "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                                              "0\nENDBLK\n8\n0\n"
+                                              "0\nBLOCK\n2\nB\n8\n0\n"
+                                              "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n0\n21\n1\n"
+                                              "0\nENDBLK\n5\n1F\n8\n0\n") +
+                            Section("ENTITIES", "0\nTEXT\n8\nTwo\n10\n1\n20\n2\n40\n3\n1\n0\n"
+                                                "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n"
+                                                "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n"
+                                                "0\nVERTEX\n8\n0\n10\n0\n20\n0\n"
+                                                "0\nVERTEX\n8\n0\n10\n1\n20\n1\n"
+                                                "0\nSEQEND\n8\n0\n"
+                                                "0\nINSERT\n2\nB\n8\n0\n10\n10\n20\n10\n"
+                                                "0\nLINE\n10\n7\n20\n7\n11\n8\n21\n8\n") +
+                            "0\nEOF\n";
+    ASSERT_TRUE(Load(file));
+    ASSERT_EQ(canvas->Blocks.size(), 2u);
+    EXPECT_EQ(canvas->Blocks[0]->Name, "A");
+    EXPECT_EQ(canvas->Blocks[1]->Name, "B");
+    ASSERT_NE(LayerNamed("_dxf_One"), nullptr);
+    EXPECT_EQ(LayerNamed("_dxf_One")->PenFg, 0);
+    ASSERT_NE(LayerNamed("_dxf_Two"), nullptr);
+    EXPECT_EQ(LayerNamed("_dxf_Two")->PenFg, 0x00FF00);
+    EXPECT_EQ(DumpShapes(*canvas), (QStringList{
+                                       "11 _dxf_Two 00ff00 1 2 3 0 |0",
+                                       "3 _dxf_0 000000 0 0 5 5",
+                                       "5 _dxf_0 000000 2 0 0 1 1",
+                                       "3 _dxf_0 000000 10 10 10 11",
+                                       "3 _dxf_0 000000 7 7 8 8",
+                                   }));
+}
+
+TEST_F(DxfReader, BlocksKeepTheirLinesAndNeedEndblk) {
+    const QByteArray file = Section("BLOCKS", "0\nBLOCK\n2\nX\n10\n1\n20\n2\n"
+                                              "0\nLINE\n8\nW\n62\n1\n10\n3\n20\n4\n11\n5\n21\n6\n"
+                                              "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n"
+                                              "0\nENDBLK\n"
+                                              "0\nBLOCK\n2\nY\n"
+                                              "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                              "0\nBLOCK\n2\nZ\n"
+                                              "0\nLINE\n10\n0\n20\n0\n11\n2\n21\n2\n"
+                                              "0\nENDBLK\n"
+                                              "0\nBLOCK\n2\nOpenAtEnd\n"
+                                              "0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n") +
+                            EntitiesFile("0\nPOINT\n10\n0\n20\n0\n");
+    ASSERT_TRUE(Load(file));
+    ASSERT_EQ(canvas->Blocks.size(), 2u) << "Y and OpenAtEnd have no ENDBLK";
+    const TVBlock& x = *canvas->Blocks[0];
+    EXPECT_EQ(x.Name, "X");
+    EXPECT_EQ(x.BaseX, 1);
+    EXPECT_EQ(x.BaseY, 2);
+    ASSERT_EQ(x.Shapes.size(), 1u) << "the circle is not kept";
+    const auto* line = dynamic_cast<const TVLine*>(x.Shapes[0].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Type, stLine);
+    EXPECT_EQ(line->Number, 0);
+    EXPECT_EQ(line->Layer, 0);
+    EXPECT_EQ(line->PenFg, 0) << "block lines are black whatever their colour group";
+    EXPECT_EQ((std::array{line->X1, line->Y1, line->X2, line->Y2}), (std::array{3.0, 4.0, 5.0, 6.0}));
+    EXPECT_EQ((std::array{line->MinX, line->MinY, line->MaxX, line->MaxY}), (std::array{3.0, 4.0, 5.0, 6.0}));
+    EXPECT_EQ(canvas->Blocks[1]->Name, "Z");
+    EXPECT_EQ(LayerId("_dxf_W"), -1) << "block entities make no layers";
+}
+
+TEST_F(DxfReader, NamesAreCaseSensitive) {
+    // A lower-case section name is no section.
+    EXPECT_FALSE(Load("0\nSECTION\n2\nentities\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n"));
+    EXPECT_EQ(messages, QStringList{"DXF load failed: ENTITIES section not found"});
+    EXPECT_TRUE(canvas->Shapes.empty());
+    EXPECT_EQ(canvas->Layers.size(), 1u);
+
+    // A lower-case entity type is passed over.
+    messages.clear();
+    EXPECT_FALSE(Load(EntitiesFile("0\nline\n10\n0\n20\n0\n11\n1\n21\n1\n")));
+    EXPECT_EQ(messages, QStringList{"DXF load failed: No entities found"});
+    EXPECT_TRUE(canvas->Shapes.empty());
+}
+
+TEST_F(DxfReader, MissingOrUnreadableFilesFailSilently) {
+    canvas->DrawLine(0, 0, 10, 10, 0);
+    canvas->WorldLeft = -5;
+    EXPECT_FALSE(canvas->DXFLoad(Path("missing.dxf")));
+    EXPECT_FALSE(canvas->DXFLoad(dir.path())) << "a folder";
+    EXPECT_FALSE(canvas->DXFLoad(QString()));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(canvas->Shapes.size(), 1u);
+    EXPECT_EQ(canvas->Layers.size(), 1u);
+    EXPECT_EQ(canvas->WorldLeft, -5);
+}
+
+TEST_F(DxfReader, NoEntitiesSectionLeavesTheCanvasAndViewAlone) {
+    canvas->WorldLeft = -5;
+    const QByteArray file = Section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n1\n0\nENDTAB\n") +
+                            Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nENDBLK\n") + "0\nEOF\n";
+    EXPECT_FALSE(Load(file));
+    EXPECT_EQ(messages, QStringList{"DXF load failed: ENTITIES section not found"});
+    EXPECT_EQ(canvas->Layers.size(), 1u);
+    EXPECT_TRUE(canvas->Blocks.empty());
+    EXPECT_EQ(canvas->WorldLeft, -5);
+}
+
+TEST_F(DxfReader, NothingUsableFailsButKeepsLayersAndBlocks) {
+    canvas->WorldLeft = -5;
+    canvas->Dirty = false;
+    const QByteArray file =
+        Section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nHatches\n62\n5\n0\nENDTAB\n") +
+        Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nLINE\n11\n1\n0\nENDBLK\n") +
+        EntitiesFile("0\nHATCH\n8\nHatches\n2\nSOLID\n0\nDIMENSION\n8\n0\n"
+                     "0\nSPLINE\n10\n1\n20\n1\n"                         // one control point
+                     "0\nSPLINE\n10\n1\n20\n1\n10\n2\n"                  // unpaired coordinates
+                     "0\nLWPOLYLINE\n10\n1\n20\n1\n20\n5\n"              // one vertex
+                     "0\nPOLYLINE\n0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n" // one vertex
+                     "0\nTEXT\n1\n\\H2;\n0\nMTEXT\n1\n\n"                // nothing left of the texts
+                     "0\nINSERT\n2\nb\n");                               // block names are case-sensitive
+    EXPECT_FALSE(Load(file));
+    EXPECT_EQ(messages, QStringList{"DXF load failed: No entities found"});
+    EXPECT_TRUE(canvas->Shapes.empty());
+    ASSERT_NE(LayerNamed("_dxf_Hatches"), nullptr);
+    EXPECT_EQ(LayerNamed("_dxf_Hatches")->PenFg, 0xFF0000);
+    EXPECT_EQ(canvas->Blocks.size(), 1u);
+    EXPECT_EQ((std::array{canvas->WorldLeft, canvas->WorldRight}), (std::array{0.0, 1000.0}))
+        << "view fitted";
+    EXPECT_TRUE(canvas->Dirty);
+}
+
+TEST_F(DxfReader, LayerTableColoursAndImportedFlag) {
+    const char* table = "0\nTABLE\n2\nLAYER\n"
+                        "0\nLAYER\n2\nNoColour\n70\n0\n"
+                        "0\nLAYER\n2\nSwitchedOff\n62\n-3\n"
+                        "0\nLAYER\n2\nRed\n62\n1\n"
+                        "0\nLAYER\n2\nByLayer\n62\n256\n"
+                        "0\nLAYER\n70\n0\n62\n2\n" // no name: no layer
+                        "0\nENDTAB\n";
+    ASSERT_TRUE(Load(Section("TABLES", table) + EntitiesFile("0\nPOINT\n8\nRed\n")));
+    const struct {
+        const char* name;
+        TColor color;
+    } expected[] = {
+        {"_dxf_NoColour", 0xFFFFFF}, {"_dxf_SwitchedOff", 0}, {"_dxf_Red", 0x0000FF}, {"_dxf_ByLayer", 0}};
+    for (const auto& e : expected) {
+        const TVLayer* layer = LayerNamed(e.name);
+        ASSERT_NE(layer, nullptr) << e.name;
+        EXPECT_EQ(layer->PenFg, e.color) << e.name;
+        EXPECT_TRUE(layer->Imported) << e.name;
+    }
+    EXPECT_EQ(canvas->Layers.size(), 5u) << "Default and four named layers";
+    EXPECT_EQ(canvas->CurrentLayer, LayerId("_dxf_ByLayer")) << "the last layer created becomes current";
+    EXPECT_FALSE(canvas->FindLayer(0)->Imported);
+
+    // A later import recolours the layer it made before and does not make it current again.
+    canvas->LayerOpen("Default");
+    ASSERT_TRUE(Load(Section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nRed\n62\n3\n0\nENDTAB\n") +
+                         EntitiesFile("0\nPOINT\n8\nRed\n"),
+                     "again.dxf"));
+    EXPECT_EQ(LayerNamed("_dxf_Red")->PenFg, 0x00FF00);
+    EXPECT_EQ(canvas->CurrentLayer, 0);
+    EXPECT_EQ(canvas->Layers.size(), 5u);
+}
+
+TEST_F(DxfReader, ImportingTwiceAddsShapesAndBlocksAgainAndInsertsUseTheFirstBlock) {
+    const QByteArray first =
+        Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n") +
+        EntitiesFile("0\nLINE\n8\nL\n10\n5\n20\n5\n11\n6\n21\n6\n0\nINSERT\n2\nB\n8\nL\n");
+    ASSERT_TRUE(Load(first, "first.dxf"));
+    ASSERT_TRUE(Load(first, "first.dxf"));
+    EXPECT_EQ(canvas->Shapes.size(), 4u);
+    EXPECT_EQ(canvas->Blocks.size(), 2u);
+    EXPECT_EQ(canvas->Layers.size(), 2u) << "the layer is reused";
+    EXPECT_EQ(canvas->Shapes.back()->Number, 4);
+
+    // A block of the same name in a later file: the INSERT still finds the first one (horizontal).
+    const QByteArray second =
+        Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nLINE\n10\n0\n20\n0\n11\n0\n21\n1\n0\nENDBLK\n") +
+        EntitiesFile("0\nINSERT\n2\nB\n8\nL\n10\n100\n20\n0\n");
+    ASSERT_TRUE(Load(second, "second.dxf"));
+    EXPECT_EQ(DumpShapes(*canvas).back(), "3 _dxf_L 000000 100 0 101 0");
+    EXPECT_EQ(canvas->Blocks.size(), 3u);
+}
+
+TEST_F(DxfReader, SummaryCountsTheWholeDrawing) {
+    canvas->DrawLine(-100, -100, -90, -90, 0);
+    canvas->DrawLine(-80, -80, -70, -70, 0);
+    const QByteArray file = Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nENDBLK\n") +
+                            EntitiesFile("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                         "0\nLINE\n10\n0\n20\n0\n11\n2\n21\n1\n"
+                                         "0\nLINE\n10\n0\n20\n0\n11\n3\n21\n1\n"
+                                         "0\nCIRCLE\n10\n0\n20\n0\n40\n5\n"
+                                         "0\nTEXT\n10\n1\n20\n1\n40\n12.75\n1\nHello\n"
+                                         "0\nTEXT\n10\n1\n20\n1\n40\n1\n1\nSecond\n"
+                                         "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"
+                                         "0\nARC\n10\n0\n20\n0\n40\n1\n51\n90\n"
+                                         "0\nPOINT\n10\n0\n20\n0\n");
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(messages, QStringList{"DXF loaded: 9 entities\n"
+                                    "Lines: 5, Circles: 1, Texts: 2, Polylines: 2\n"
+                                    "Blocks: 1\n"
+                                    "First text: 'Hello' FontSize=12.75"});
+    // The view holds the whole drawing, with the margin.
+    EXPECT_LT(canvas->WorldLeft, -100);
+    EXPECT_LT(canvas->WorldBottom, -100);
+    EXPECT_GT(canvas->WorldRight, 5);
+    EXPECT_GT(canvas->WorldTop, 5);
+    EXPECT_TRUE(canvas->Dirty);
+    EXPECT_EQ(canvas->ShapeCount, 11);
+    EXPECT_EQ(canvas->NextShapeNumber, 12);
+}
+
+TEST_F(DxfReader, SummaryWithoutTexts) {
+    ASSERT_TRUE(Load(EntitiesFile("0\nLINE\n11\n1\n21\n1\n")));
+    EXPECT_EQ(messages,
+              QStringList{"DXF loaded: 1 entities\nLines: 1, Circles: 0, Texts: 0, Polylines: 0\nBlocks: 0"});
+}
+
+TEST_F(DxfReader, NamesAndTextsAreUtf8WhenValidElseAnsi) {
+    // "Şamandıra" and "Güneş" in Windows-1254 bytes and in UTF-8: both spellings name the same layer
+    // and block, and both texts read alike.
+    const QByteArray ansiLayer = "\xDE"
+                                 "amand\xFD"
+                                 "ra";
+    const QByteArray utf8Layer = "\xC5\x9E"
+                                 "amand\xC4\xB1"
+                                 "ra";
+    const QByteArray ansiText = "G\xFCne\xFE";
+    const QByteArray utf8Text = "G\xC3\xBCne\xC5\x9F";
+    const QByteArray file =
+        Section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" + ansiLayer + "\n62\n1\n0\nENDTAB\n") +
+        Section("BLOCKS", "0\nBLOCK\n2\n" + ansiText + "\n0\nLINE\n11\n1\n0\nENDBLK\n") +
+        EntitiesFile("0\nTEXT\n8\n" + utf8Layer + "\n1\n" + utf8Text + "\n" + "0\nTEXT\n8\n" + ansiLayer +
+                     "\n1\n" + ansiText + "\n" + "0\nINSERT\n8\n" + utf8Layer + "\n2\n" + utf8Text + "\n" +
+                     "0\nINSERT\n8\n" + ansiLayer + "\n2\n" + ansiText + "\n");
+    ASSERT_TRUE(Load(file));
+    const QString layer = QStringLiteral("_dxf_\u015Eamand\u0131ra");
+    const QString text = QStringLiteral("G\u00FCne\u015F");
+    EXPECT_EQ(canvas->Layers.size(), 2u);
+    ASSERT_EQ(canvas->Blocks.size(), 1u);
+    EXPECT_EQ(canvas->Blocks[0]->Name, text);
+    EXPECT_EQ(DumpShapes(*canvas), (QStringList{
+                                       "11 " + layer + " 0000ff 0 0 2.5 0 |" + text,
+                                       "11 " + layer + " 0000ff 0 0 2.5 0 |" + text,
+                                       "3 " + layer + " 000000 0 0 1 0",
+                                       "3 " + layer + " 000000 0 0 1 0",
+                                   }));
+    EXPECT_EQ(canvas->GetShapeText(1), text);
+}
+
+TEST_F(DxfReader, FileEndingInsideARecordKeepsWhatWasRead) {
+    ASSERT_TRUE(Load("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n1\n20\n2\n11"));
+    EXPECT_EQ(DumpShapes(*canvas), QStringList{"3 _dxf_A 000000 1 2 0 0"});
+}
+
+TEST_F(DxfReader, PolylineWithoutSeqendHandsTheNextRecordBack) {
+    // The LINE after the vertices is still an entity, and the ENDSEC still ends the section, so the
+    // BLOCKS section after it is not read as entities.
+    const QByteArray file =
+        Section("ENTITIES", "0\nPOLYLINE\n8\nP\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n"
+                            "0\nLINE\n8\nP\n10\n5\n20\n5\n11\n6\n21\n6\n"
+                            "0\nPOLYLINE\n8\nP\n70\n1\n0\nVERTEX\n10\n0\n20\n1\n0\nVERTEX\n10\n1\n20\n1\n") +
+        Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nLINE\n10\n9\n20\n9\n11\n9\n21\n8\n0\nENDBLK\n") + "0\nEOF\n";
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(DumpShapes(*canvas), (QStringList{
+                                       "5 _dxf_P 000000 2 0 0 1 0",
+                                       "3 _dxf_P 000000 5 5 6 6",
+                                       "6 _dxf_P 000000 2 0 1 1 1",
+                                   }));
+    EXPECT_EQ(canvas->Blocks.size(), 1u);
+}
+
+} // namespace

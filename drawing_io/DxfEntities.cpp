@@ -17,27 +17,6 @@ QString Decode(std::string_view bytes) {
     return DecodeUtf8OrAnsi(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-// The groups that most entities share: 8 layer name ("0" when absent), 62 colour index.
-struct TEntityCommon {
-    std::string_view LayerName = "0";
-    bool HasColor = false;
-    int ColorIndex = 0;
-
-    // True when the group was one of these.
-    bool Take(const TDxfGroup& g) {
-        if (g.Code == 8) {
-            LayerName = g.Value;
-            return true;
-        }
-        if (g.Code == 62) {
-            HasColor = true;
-            ColorIndex = DxfAtol(g.Value);
-            return true;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 std::string StripMTextCodes(std::string_view text) {
@@ -90,9 +69,9 @@ std::string StripMTextCodes(std::string_view text) {
     return out;
 }
 
-TColor TDxfImport::PenOf(bool hasColor, int colorIndex, const TLayerRef& layer) {
-    if (hasColor) {
-        const int color = DxfColorIndexToColor(colorIndex);
+TColor TDxfImport::PenOf(const TDxfEntityCommon& common, const TLayerRef& layer) {
+    if (common.HasColor) {
+        const int color = DxfColorIndexToColor(common.ColorIndex);
         if (color != -1) return static_cast<TColor>(color);
     }
     return layer.Record ? layer.Record->PenFg : 0;
@@ -109,94 +88,58 @@ void TDxfImport::Finish(std::unique_ptr<TVShape> shape, int type, int layerId, T
     ++imported_;
 }
 
+void TDxfImport::FinishPolyline(std::unique_ptr<TVPolyline> poly, bool closed,
+                                const TDxfEntityCommon& common) {
+    const TLayerRef layer = Layer(common.LayerName);
+    poly->Closed = closed;
+    Finish(std::move(poly), closed ? stPolygon : stPolyline, layer.Id, PenOf(common, layer), 1);
+}
+
+// The groups of an entity: 8 and 62 into `common`, the listed reals, and every other group to `other`.
+template <typename F>
+static void ReadEntity(TDxfCursor& cursor, TDxfEntityCommon& common, std::initializer_list<TDxfReal> reals,
+                       F&& other) {
+    cursor.ReadGroupList(reals, [&](const TDxfGroup& g) {
+        if (!common.Take(g)) other(g);
+    });
+}
+static void ReadEntity(TDxfCursor& cursor, TDxfEntityCommon& common, std::initializer_list<TDxfReal> reals) {
+    ReadEntity(cursor, common, reals, [](const TDxfGroup&) {});
+}
+
 // 0 LINE  8 layer  62 colour  10 20 (30) first end  11 21 (31) second end
 void TDxfImport::ConvertLine() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        switch (g.Code) {
-        case 10:
-            x1 = DxfAtof(g.Value);
-            break;
-        case 20:
-            y1 = DxfAtof(g.Value);
-            break;
-        case 11:
-            x2 = DxfAtof(g.Value);
-            break;
-        case 21:
-            y2 = DxfAtof(g.Value);
-            break;
-        default:
-            break;
-        }
-    });
+    ReadEntity(cursor_, common, {{10, &x1}, {20, &y1}, {11, &x2}, {21, &y2}});
     const TLayerRef layer = Layer(common.LayerName);
     auto line = std::make_unique<TVLine>();
     line->SetPoints(x1, y1, x2, y2);
-    Finish(std::move(line), stLine, layer.Id, PenOf(common.HasColor, common.ColorIndex, layer),
+    Finish(std::move(line), stLine, layer.Id, PenOf(common, layer),
            layer.Record ? layer.Record->PenWidth : 1);
 }
 
 // 0 CIRCLE  8 layer  62 colour  10 20 centre  40 radius
 void TDxfImport::ConvertCircle() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     double cx = 0, cy = 0, r = 0;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        switch (g.Code) {
-        case 10:
-            cx = DxfAtof(g.Value);
-            break;
-        case 20:
-            cy = DxfAtof(g.Value);
-            break;
-        case 40:
-            r = DxfAtof(g.Value);
-            break;
-        default:
-            break;
-        }
-    });
+    ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {40, &r}});
     const TLayerRef layer = Layer(common.LayerName);
     auto circle = std::make_unique<TVCircle>();
     circle->CX = cx;
     circle->CY = cy;
     circle->Radius = r;
     circle->UpdateBounds();
-    Finish(std::move(circle), stCircle, layer.Id, PenOf(common.HasColor, common.ColorIndex, layer),
+    Finish(std::move(circle), stCircle, layer.Id, PenOf(common, layer),
            layer.Record ? layer.Record->PenWidth : 1);
 }
 
 // 0 ARC  8 layer  62 colour  10 20 centre  40 radius  50 start angle  51 end angle (degrees)
 // Made a polyline of 21 vertices counter-clockwise from the start angle.
 void TDxfImport::ConvertArc() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     double cx = 0, cy = 0, r = 0, start = 0, end = 0;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        switch (g.Code) {
-        case 10:
-            cx = DxfAtof(g.Value);
-            break;
-        case 20:
-            cy = DxfAtof(g.Value);
-            break;
-        case 40:
-            r = DxfAtof(g.Value);
-            break;
-        case 50:
-            start = DxfAtof(g.Value);
-            break;
-        case 51:
-            end = DxfAtof(g.Value);
-            break;
-        default:
-            break;
-        }
-    });
-    const TLayerRef layer = Layer(common.LayerName);
+    ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {40, &r}, {50, &start}, {51, &end}});
     double sweep = end - start;
     if (sweep < 0) sweep += 360.0;
     auto arc = std::make_unique<TVPolyline>();
@@ -204,171 +147,96 @@ void TDxfImport::ConvertArc() {
         const double a = (start + sweep * i / 20.0) * kPi / 180.0;
         arc->AddPoint(cx + r * std::cos(a), cy + r * std::sin(a));
     }
-    Finish(std::move(arc), stPolyline, layer.Id, PenOf(common.HasColor, common.ColorIndex, layer), 1);
+    FinishPolyline(std::move(arc), false, common);
 }
 
 // 0 ELLIPSE  8 layer  62 colour  10 20 centre  11 21 major axis end relative to the centre
 // 40 minor/major ratio  41 start parameter  42 end parameter (radians). 37 vertices.
 void TDxfImport::ConvertEllipse() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     double cx = 0, cy = 0, dx = 0, dy = 0, ratio = 1.0, start = 0, end = 2 * kPi;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        switch (g.Code) {
-        case 10:
-            cx = DxfAtof(g.Value);
-            break;
-        case 20:
-            cy = DxfAtof(g.Value);
-            break;
-        case 11:
-            dx = DxfAtof(g.Value);
-            break;
-        case 21:
-            dy = DxfAtof(g.Value);
-            break;
-        case 40:
-            ratio = DxfAtof(g.Value);
-            break;
-        case 41:
-            start = DxfAtof(g.Value);
-            break;
-        case 42:
-            end = DxfAtof(g.Value);
-            break;
-        default:
-            break;
-        }
-    });
-    const TLayerRef layer = Layer(common.LayerName);
+    ReadEntity(cursor_, common,
+               {{10, &cx}, {20, &cy}, {11, &dx}, {21, &dy}, {40, &ratio}, {41, &start}, {42, &end}});
     const bool closed = std::fabs(end - start) >= 2 * kPi - 0.01;
     const double major = std::sqrt(dx * dx + dy * dy);
     const double rotation = std::atan2(dy, dx);
     const double cr = std::cos(rotation), sr = std::sin(rotation);
     auto ellipse = std::make_unique<TVPolyline>();
-    ellipse->Closed = closed;
     for (int i = 0; i <= 36; ++i) {
         const double t = start + (end - start) * i / 36.0;
         const double ex = major * std::cos(t);
         const double ey = major * ratio * std::sin(t);
         ellipse->AddPoint(cx + ex * cr - ey * sr, cy + ex * sr + ey * cr);
     }
-    Finish(std::move(ellipse), closed ? stPolygon : stPolyline, layer.Id,
-           PenOf(common.HasColor, common.ColorIndex, layer), 1);
+    FinishPolyline(std::move(ellipse), closed, common);
 }
 
 // 0 SOLID / TRACE  8 layer  62 colour  10 20, 11 21, 12 22, 13 23 corners 1 to 4.
 // A closed polygon through corners 1, 2, 4 and 3 (a triangle when 3 and 4 coincide).
 void TDxfImport::ConvertSolid() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     double x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        if (g.Code >= 10 && g.Code <= 13)
-            x[g.Code - 10] = DxfAtof(g.Value);
-        else if (g.Code >= 20 && g.Code <= 23)
-            y[g.Code - 20] = DxfAtof(g.Value);
-    });
-    const TLayerRef layer = Layer(common.LayerName);
+    ReadEntity(cursor_, common,
+               {{10, &x[0]},
+                {20, &y[0]},
+                {11, &x[1]},
+                {21, &y[1]},
+                {12, &x[2]},
+                {22, &y[2]},
+                {13, &x[3]},
+                {23, &y[3]}});
     auto solid = std::make_unique<TVPolyline>();
-    solid->Closed = true;
     solid->AddPoint(x[0], y[0]);
     solid->AddPoint(x[1], y[1]);
     solid->AddPoint(x[3], y[3]);
     if (!(x[2] == x[3] && y[2] == y[3])) solid->AddPoint(x[2], y[2]);
-    Finish(std::move(solid), stPolygon, layer.Id, PenOf(common.HasColor, common.ColorIndex, layer), 1);
+    FinishPolyline(std::move(solid), true, common);
 }
 
-// 0 POINT  8 layer  10 20 position. Made by DrawPoint, so it takes its layer's pen.
+// 0 POINT  8 layer  10 20 position. Made by DrawPoint, so it takes its layer's pen; 62 is not read.
 void TDxfImport::ConvertPoint() {
-    std::string_view layerName = "0";
+    TDxfEntityCommon common;
     double x = 0, y = 0;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        switch (g.Code) {
-        case 8:
-            layerName = g.Value;
-            break;
-        case 10:
-            x = DxfAtof(g.Value);
-            break;
-        case 20:
-            y = DxfAtof(g.Value);
-            break;
-        default:
-            break;
-        }
-    });
-    canvas_.DrawPoint(x, y, Layer(layerName).Id);
+    ReadEntity(cursor_, common, {{10, &x}, {20, &y}});
+    canvas_.DrawPoint(x, y, Layer(common.LayerName).Id);
     ++imported_;
 }
 
 // 0 SPLINE  8 layer  62 colour  70 flags (bit 0 closed)  10 20 control points (collected).
 // A polyline through the control points; nothing with fewer than two or unpaired coordinates.
 void TDxfImport::ConvertSpline() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     int flags = 0;
     std::vector<double> xs, ys;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        switch (g.Code) {
-        case 70:
+    ReadEntity(cursor_, common, {}, [&](const TDxfGroup& g) {
+        if (g.Code == 70)
             flags = DxfAtol(g.Value);
-            break;
-        case 10:
+        else if (g.Code == 10)
             xs.push_back(DxfAtof(g.Value));
-            break;
-        case 20:
+        else if (g.Code == 20)
             ys.push_back(DxfAtof(g.Value));
-            break;
-        default:
-            break;
-        }
     });
     if (xs.size() < 2 || xs.size() != ys.size()) return;
-    const TLayerRef layer = Layer(common.LayerName);
     auto spline = std::make_unique<TVPolyline>();
-    spline->Closed = (flags & 1) != 0;
     spline->Points.reserve(xs.size());
     for (std::size_t i = 0; i < xs.size(); ++i)
         spline->AddPoint(xs[i], ys[i]);
-    const int type = spline->Closed ? stPolygon : stPolyline;
-    Finish(std::move(spline), type, layer.Id, PenOf(common.HasColor, common.ColorIndex, layer), 1);
+    FinishPolyline(std::move(spline), (flags & 1) != 0, common);
 }
 
 // 0 TEXT / MTEXT  8 layer  10 20 insertion point  40 height  50 rotation (degrees)  1 text
 // (MTEXT: 3 leading chunks of a long text, joined in order before group 1). The text keeps its
-// layer's colour; its insertion point is its bottom-left corner.
-void TDxfImport::ConvertText(bool mtext) {
-    std::string_view layerName = "0";
+// layer's colour (62 is not read); its insertion point is its bottom-left corner.
+void TDxfImport::ConvertTextRecord(bool mtext) {
+    TDxfEntityCommon common;
     double x = 0, y = 0, height = 2.5, angle = 0;
     std::string_view last;
     std::string chunks;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        switch (g.Code) {
-        case 8:
-            layerName = g.Value;
-            break;
-        case 10:
-            x = DxfAtof(g.Value);
-            break;
-        case 20:
-            y = DxfAtof(g.Value);
-            break;
-        case 40:
-            height = DxfAtof(g.Value);
-            break;
-        case 50:
-            angle = DxfAtof(g.Value);
-            break;
-        case 1:
+    ReadEntity(cursor_, common, {{10, &x}, {20, &y}, {40, &height}, {50, &angle}}, [&](const TDxfGroup& g) {
+        if (g.Code == 1)
             last = mtext ? g.Raw : g.Value;
-            break;
-        case 3:
-            if (mtext) chunks.append(g.Raw);
-            break;
-        default:
-            break;
-        }
+        else if (g.Code == 3 && mtext)
+            chunks.append(g.Raw);
     });
     // The chunks keep their blanks where they meet; only the ends of the whole text are trimmed.
     std::string_view text = last;
@@ -380,7 +248,7 @@ void TDxfImport::ConvertText(bool mtext) {
     if (text.empty()) return;
     const std::string cleaned = StripMTextCodes(text);
     if (cleaned.empty()) return;
-    const TLayerRef layer = Layer(layerName);
+    const TLayerRef layer = Layer(common.LayerName);
     auto shape = std::make_unique<TVText>();
     shape->X = x;
     shape->Y = y;
@@ -399,119 +267,68 @@ void TDxfImport::ConvertText(bool mtext) {
 // 0 LWPOLYLINE  8 layer  62 colour  70 flags (bit 0 closed)  10 x, 20 y per vertex.
 // Bulges are not read: arc segments become straight.
 void TDxfImport::ConvertLwPolyline() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     int flags = 0;
     double x = 0;
     bool xWaiting = false;
     auto poly = std::make_unique<TVPolyline>();
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        switch (g.Code) {
-        case 70:
+    ReadEntity(cursor_, common, {}, [&](const TDxfGroup& g) {
+        if (g.Code == 70) {
             flags = DxfAtol(g.Value);
-            break;
-        case 10:
+        } else if (g.Code == 10) {
             x = DxfAtof(g.Value);
             xWaiting = true;
-            break;
-        case 20: {
+        } else if (g.Code == 20) {
             const double y = DxfAtof(g.Value);
-            if (xWaiting) {
-                poly->AddPoint(x, y);
-                xWaiting = false;
-            }
-            break;
-        }
-        default:
-            break;
+            if (xWaiting) poly->AddPoint(x, y);
+            xWaiting = false;
         }
     });
-    if (poly->PointCount() < 2) return;
-    const TLayerRef layer = Layer(common.LayerName);
-    poly->Closed = (flags & 1) != 0;
-    const int type = poly->Closed ? stPolygon : stPolyline;
-    Finish(std::move(poly), type, layer.Id, PenOf(common.HasColor, common.ColorIndex, layer), 1);
+    if (poly->PointCount() >= 2) FinishPolyline(std::move(poly), (flags & 1) != 0, common);
 }
 
 // 0 POLYLINE  8 layer  62 colour  70 flags (bit 0 closed), then 0 VERTEX  10 20 position ...
 // and 0 SEQEND. A record other than VERTEX or SEQEND that follows the vertices (a file without
 // SEQEND) is handed back to the record loop rather than stepped over.
-std::string_view TDxfImport::ConvertPolyline() {
-    TEntityCommon common;
+void TDxfImport::ConvertPolyline() {
+    TDxfEntityCommon common;
     int flags = 0;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
+    ReadEntity(cursor_, common, {}, [&](const TDxfGroup& g) {
         if (g.Code == 70) flags = DxfAtol(g.Value);
     });
     auto poly = std::make_unique<TVPolyline>();
-    std::string_view next;
     for (;;) {
         std::string_view line;
         if (!cursor_.Pending()) {
             bool found = false;
-            while (cursor_.NextLine(line))
-                if (line == "0") {
-                    found = true;
-                    break;
-                }
+            while (!found && cursor_.NextLine(line))
+                found = line == "0";
             if (!found) break;
         }
         cursor_.SetPending(false);
         std::string_view type;
         if (!cursor_.NextLine(type)) break;
         if (type != "VERTEX") {
-            if (type != "SEQEND") next = type;
+            if (type != "SEQEND") handedBack_ = type;
             break;
         }
         double x = 0, y = 0;
-        cursor_.ReadGroupList([&](const TDxfGroup& g) {
-            if (g.Code == 10)
-                x = DxfAtof(g.Value);
-            else if (g.Code == 20)
-                y = DxfAtof(g.Value);
-        });
+        cursor_.ReadGroupList({{10, &x}, {20, &y}}, [](const TDxfGroup&) {});
         poly->AddPoint(x, y);
     }
-    if (poly->PointCount() >= 2) {
-        const TLayerRef layer = Layer(common.LayerName);
-        poly->Closed = (flags & 1) != 0;
-        const int type = poly->Closed ? stPolygon : stPolyline;
-        Finish(std::move(poly), type, layer.Id, PenOf(common.HasColor, common.ColorIndex, layer), 1);
-    }
-    return next;
+    if (poly->PointCount() >= 2) FinishPolyline(std::move(poly), (flags & 1) != 0, common);
 }
 
 // 0 INSERT  2 block name  8 layer  62 colour  10 20 insertion point  41 42 x and y scale
 // 50 rotation (degrees). Copies the block's lines, scaled about its base point, rotated and moved.
 void TDxfImport::ConvertInsert() {
-    TEntityCommon common;
+    TDxfEntityCommon common;
     std::string_view blockName;
     double ix = 0, iy = 0, sx = 1.0, sy = 1.0, rotation = 0;
-    cursor_.ReadGroupList([&](const TDxfGroup& g) {
-        if (common.Take(g)) return;
-        switch (g.Code) {
-        case 2:
-            blockName = g.Value;
-            break;
-        case 10:
-            ix = DxfAtof(g.Value);
-            break;
-        case 20:
-            iy = DxfAtof(g.Value);
-            break;
-        case 41:
-            sx = DxfAtof(g.Value);
-            break;
-        case 42:
-            sy = DxfAtof(g.Value);
-            break;
-        case 50:
-            rotation = DxfAtof(g.Value);
-            break;
-        default:
-            break;
-        }
-    });
+    ReadEntity(cursor_, common, {{10, &ix}, {20, &iy}, {41, &sx}, {42, &sy}, {50, &rotation}},
+               [&](const TDxfGroup& g) {
+                   if (g.Code == 2) blockName = g.Value;
+               });
     const TVBlock* block = canvas_.FindBlock(Decode(blockName));
     if (!block) return;
     const TLayerRef layer = Layer(common.LayerName);

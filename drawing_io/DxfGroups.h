@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ int DxfAtol(std::string_view text);
 // atof in the C locale: the longest leading number, 0.0 without one. A value that is not finite
 // ("nan", "inf", 1e999) also reads as 0.0, so no such coordinate reaches a shape.
 double DxfAtof(std::string_view text);
+
+// A group read as a real (atof) into a variable.
+struct TDxfReal {
+    int Code;
+    double* Value;
+};
 
 // One group of a record: the code, the value line trimmed, and the value line as it stands (without
 // its line feed and carriage return) for texts whose inner blanks matter.
@@ -52,6 +59,19 @@ class TDxfCursor {
             g.Code = DxfAtol(code);
             onGroup(g);
         }
+    }
+
+    // The same, storing the groups of the listed codes as reals and handing every other group to
+    // `other`.
+    template <typename F> void ReadGroupList(std::initializer_list<TDxfReal> reals, F&& other) {
+        ReadGroupList([&](const TDxfGroup& g) {
+            for (const TDxfReal& r : reals)
+                if (r.Code == g.Code) {
+                    *r.Value = DxfAtof(g.Value);
+                    return;
+                }
+            other(g);
+        });
     }
 
     // Steps over the groups of the current record (unless a record start is pending) and reads the

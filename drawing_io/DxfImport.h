@@ -14,6 +14,27 @@
 
 namespace varnel {
 
+// The groups that most entities share: 8 layer name ("0" when absent), 62 colour index.
+struct TDxfEntityCommon {
+    std::string_view LayerName = "0";
+    bool HasColor = false;
+    int ColorIndex = 0;
+
+    // True when the group was one of these.
+    bool Take(const TDxfGroup& g) {
+        if (g.Code == 8) {
+            LayerName = g.Value;
+            return true;
+        }
+        if (g.Code == 62) {
+            HasColor = true;
+            ColorIndex = DxfAtol(g.Value);
+            return true;
+        }
+        return false;
+    }
+};
+
 class TDxfImport {
   public:
     TDxfImport(TVarnelCanvas& canvas, const QByteArray& bytes);
@@ -39,7 +60,9 @@ class TDxfImport {
     // drawing, counting it.
     void Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth);
     // The pen colour of an entity shape: its colour index when that names a colour, else the layer's.
-    static TColor PenOf(bool hasColor, int colorIndex, const TLayerRef& layer);
+    static TColor PenOf(const TDxfEntityCommon& common, const TLayerRef& layer);
+    // Finishes a polyline made from an entity: open (type 5) or closed (type 6), pen width 1.
+    void FinishPolyline(std::unique_ptr<TVPolyline> poly, bool closed, const TDxfEntityCommon& common);
 
     // Entity converters: the record's type has been read, its group list not yet.
     void ConvertLine();
@@ -49,11 +72,12 @@ class TDxfImport {
     void ConvertSolid();
     void ConvertPoint();
     void ConvertSpline();
-    void ConvertText(bool mtext);
+    void ConvertText() { ConvertTextRecord(false); }
+    void ConvertMText() { ConvertTextRecord(true); }
+    void ConvertTextRecord(bool mtext);
     void ConvertLwPolyline();
-    // Returns the type of a record that ended the vertices without being a SEQEND (to be handled
-    // by the record loop), or an empty view.
-    std::string_view ConvertPolyline();
+    // A record that ends the vertices without being a SEQEND is left in handedBack_.
+    void ConvertPolyline();
     void ConvertInsert();
 
     TVarnelCanvas& canvas_;
@@ -64,6 +88,7 @@ class TDxfImport {
     TLayerRef lastLayer_;
     bool hasLastLayer_ = false;
     int imported_ = 0;
+    std::string_view handedBack_; // a record type for the entity loop to handle next
 };
 
 // Shows a message through the canvas's hook, or the program's dialog seam.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
+#include <utility>
 
 namespace varnel {
 
@@ -113,44 +114,16 @@ void TDxfImport::ReadBlocks() {
         if (type == "BLOCK") {
             open = std::make_unique<TVBlock>();
             TVBlock& block = *open;
-            cursor_.ReadGroupList([&](const TDxfGroup& g) {
-                switch (g.Code) {
-                case 2:
+            cursor_.ReadGroupList({{10, &block.BaseX}, {20, &block.BaseY}}, [&](const TDxfGroup& g) {
+                if (g.Code == 2)
                     block.Name = DecodeUtf8OrAnsi(
                         QByteArrayView(g.Value.data(), static_cast<qsizetype>(g.Value.size())));
-                    break;
-                case 10:
-                    block.BaseX = DxfAtof(g.Value);
-                    break;
-                case 20:
-                    block.BaseY = DxfAtof(g.Value);
-                    break;
-                default:
-                    break;
-                }
             });
         } else if (type == "ENDBLK") {
             if (open) canvas_.Blocks.push_back(std::move(open));
         } else if (type == "LINE" && open) {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            cursor_.ReadGroupList([&](const TDxfGroup& g) {
-                switch (g.Code) {
-                case 10:
-                    x1 = DxfAtof(g.Value);
-                    break;
-                case 20:
-                    y1 = DxfAtof(g.Value);
-                    break;
-                case 11:
-                    x2 = DxfAtof(g.Value);
-                    break;
-                case 21:
-                    y2 = DxfAtof(g.Value);
-                    break;
-                default:
-                    break;
-                }
-            });
+            cursor_.ReadGroupList({{10, &x1}, {20, &y1}, {11, &x2}, {21, &y2}}, [](const TDxfGroup&) {});
             auto line = std::make_unique<TVLine>();
             line->Type = stLine;
             line->SetPoints(x1, y1, x2, y2);
@@ -161,39 +134,37 @@ void TDxfImport::ReadBlocks() {
 }
 
 void TDxfImport::ReadEntities() {
+    using TConverter = void (TDxfImport::*)();
+    static constexpr std::pair<std::string_view, TConverter> kConverters[] = {
+        {"LINE", &TDxfImport::ConvertLine},
+        {"CIRCLE", &TDxfImport::ConvertCircle},
+        {"ARC", &TDxfImport::ConvertArc},
+        {"ELLIPSE", &TDxfImport::ConvertEllipse},
+        {"SOLID", &TDxfImport::ConvertSolid},
+        {"TRACE", &TDxfImport::ConvertSolid},
+        {"POINT", &TDxfImport::ConvertPoint},
+        {"SPLINE", &TDxfImport::ConvertSpline},
+        {"TEXT", &TDxfImport::ConvertText},
+        {"MTEXT", &TDxfImport::ConvertMText},
+        {"LWPOLYLINE", &TDxfImport::ConvertLwPolyline},
+        {"POLYLINE", &TDxfImport::ConvertPolyline},
+        {"INSERT", &TDxfImport::ConvertInsert},
+    };
     if (!cursor_.FindSection("ENTITIES", start_)) return;
     std::string_view type;
-    bool haveType = false; // a record type handed back by the POLYLINE converter
     for (;;) {
-        if (!haveType && !cursor_.NextRecord(type)) return;
-        haveType = false;
+        if (!handedBack_.empty()) {
+            type = handedBack_;
+            handedBack_ = {};
+        } else if (!cursor_.NextRecord(type)) {
+            return;
+        }
         if (type == "ENDSEC") return;
-        if (type == "LINE")
-            ConvertLine();
-        else if (type == "CIRCLE")
-            ConvertCircle();
-        else if (type == "ARC")
-            ConvertArc();
-        else if (type == "ELLIPSE")
-            ConvertEllipse();
-        else if (type == "SOLID" || type == "TRACE")
-            ConvertSolid();
-        else if (type == "POINT")
-            ConvertPoint();
-        else if (type == "SPLINE")
-            ConvertSpline();
-        else if (type == "TEXT" || type == "MTEXT")
-            ConvertText(type == "MTEXT");
-        else if (type == "LWPOLYLINE")
-            ConvertLwPolyline();
-        else if (type == "POLYLINE") {
-            std::string_view next = ConvertPolyline();
-            if (!next.empty()) {
-                type = next;
-                haveType = true;
+        for (const auto& [name, convert] : kConverters)
+            if (type == name) {
+                (this->*convert)();
+                break;
             }
-        } else if (type == "INSERT")
-            ConvertInsert();
     }
 }
 

@@ -9,10 +9,12 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace varnel {
@@ -28,6 +30,10 @@ class TDxfPairWriter {
         buffer_.append(value);
         buffer_.append("\r\n");
         if (buffer_.size() >= kChunk) Flush();
+    }
+    void Pairs(std::initializer_list<std::pair<int, std::string_view>> pairs) {
+        for (const auto& [code, value] : pairs)
+            Pair(code, value);
     }
     // Fixed notation, six decimals, '.' as the decimal point whatever the locale.
     void Real(int code, double value) {
@@ -68,14 +74,21 @@ std::string ValueText(const QString& text) {
     return StringToAnsiStd(clean);
 }
 
-void WriteVertex(TDxfPairWriter& w, std::string_view layer, double x, double y) {
-    w.Pair(0, "VERTEX");
+// An entity's type and layer, then a point: 10 x, 20 y, 30 "0.0".
+void BeginEntity(TDxfPairWriter& w, std::string_view type, std::string_view layer, double x, double y) {
+    w.Pair(0, type);
     w.Pair(8, layer);
     w.Real(10, x);
     w.Real(20, y);
     w.Pair(30, "0.0");
 }
 
+void WriteCircle(TDxfPairWriter& w, std::string_view layer, double cx, double cy, double r) {
+    BeginEntity(w, "CIRCLE", layer, cx, cy);
+    w.Real(40, r);
+}
+
+// POLYLINE (66 "1", 70 closed), one VERTEX per point, SEQEND.
 void WritePolyline(TDxfPairWriter& w, std::string_view layer, bool closed,
                    const std::vector<QPointF>& points) {
     w.Pair(0, "POLYLINE");
@@ -83,7 +96,7 @@ void WritePolyline(TDxfPairWriter& w, std::string_view layer, bool closed,
     w.Pair(66, "1");
     w.Pair(70, closed ? "1" : "0");
     for (const QPointF& p : points)
-        WriteVertex(w, layer, p.x(), p.y());
+        BeginEntity(w, "VERTEX", layer, p.x(), p.y());
     w.Pair(0, "SEQEND");
     w.Pair(8, layer);
 }
@@ -95,42 +108,22 @@ void WriteShape(TDxfPairWriter& w, const TVShape& shape, std::string_view layer)
     switch (shape.Type) {
     case stLine:
         if (const auto* s = dynamic_cast<const TVLine*>(&shape)) {
-            w.Pair(0, "LINE");
-            w.Pair(8, layer);
-            w.Real(10, s->X1);
-            w.Real(20, s->Y1);
-            w.Pair(30, "0.0");
+            BeginEntity(w, "LINE", layer, s->X1, s->Y1);
             w.Real(11, s->X2);
             w.Real(21, s->Y2);
             w.Pair(31, "0.0");
         }
         break;
     case stCircle:
-        if (const auto* s = dynamic_cast<const TVCircle*>(&shape)) {
-            w.Pair(0, "CIRCLE");
-            w.Pair(8, layer);
-            w.Real(10, s->CX);
-            w.Real(20, s->CY);
-            w.Pair(30, "0.0");
-            w.Real(40, s->Radius);
-        }
+        if (const auto* s = dynamic_cast<const TVCircle*>(&shape))
+            WriteCircle(w, layer, s->CX, s->CY, s->Radius);
         break;
     case stPoint:
-        if (const auto* s = dynamic_cast<const TVPoint*>(&shape)) {
-            w.Pair(0, "POINT");
-            w.Pair(8, layer);
-            w.Real(10, s->X);
-            w.Real(20, s->Y);
-            w.Pair(30, "0.0");
-        }
+        if (const auto* s = dynamic_cast<const TVPoint*>(&shape)) BeginEntity(w, "POINT", layer, s->X, s->Y);
         break;
     case stText:
         if (const auto* s = dynamic_cast<const TVText*>(&shape)) {
-            w.Pair(0, "TEXT");
-            w.Pair(8, layer);
-            w.Real(10, s->X);
-            w.Real(20, s->Y);
-            w.Pair(30, "0.0");
+            BeginEntity(w, "TEXT", layer, s->X, s->Y);
             w.Real(40, s->Height > 0 ? s->Height : 2.5);
             w.Pair(1, ValueText(s->Caption()));
             if (s->Angle != 0) w.Real(50, s->Angle);
@@ -143,14 +136,10 @@ void WriteShape(TDxfPairWriter& w, const TVShape& shape, std::string_view layer)
                 {QPointF(s->X1, s->Y1), QPointF(s->X2, s->Y1), QPointF(s->X2, s->Y2), QPointF(s->X1, s->Y2)});
         break;
     case stEllipse:
-        if (const auto* s = dynamic_cast<const TVEllipse*>(&shape)) {
-            w.Pair(0, "CIRCLE");
-            w.Pair(8, layer);
-            w.Real(10, (s->X1 + s->X2) / 2);
-            w.Real(20, (s->Y1 + s->Y2) / 2);
-            w.Pair(30, "0.0");
-            w.Real(40, (std::abs(s->X2 - s->X1) / 2 + std::abs(s->Y2 - s->Y1) / 2) / 2);
-        }
+        // A circle at the box's centre whose radius is the mean of the half-width and half-height.
+        if (const auto* s = dynamic_cast<const TVEllipse*>(&shape))
+            WriteCircle(w, layer, (s->X1 + s->X2) / 2, (s->Y1 + s->Y2) / 2,
+                        (std::abs(s->X2 - s->X1) / 2 + std::abs(s->Y2 - s->Y1) / 2) / 2);
         break;
     case stPolyline:
     case stPolygon:
@@ -170,23 +159,21 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
         if (!out.open(QIODevice::WriteOnly)) return false;
         TDxfPairWriter w(out);
 
-        w.Pair(0, "SECTION");
-        w.Pair(2, "HEADER");
-        w.Pair(9, "$ACADVER");
-        w.Pair(1, "AC1009");
-        w.Pair(9, "$INSBASE");
-        w.Pair(10, "0.0");
-        w.Pair(20, "0.0");
-        w.Pair(30, "0.0");
-        w.Pair(9, "$EXTMIN");
+        w.Pairs({{0, "SECTION"},
+                 {2, "HEADER"},
+                 {9, "$ACADVER"},
+                 {1, "AC1009"},
+                 {9, "$INSBASE"},
+                 {10, "0.0"},
+                 {20, "0.0"},
+                 {30, "0.0"},
+                 {9, "$EXTMIN"}});
         w.Real(10, WorldLeft);
         w.Real(20, WorldBottom);
-        w.Pair(30, "0.0");
-        w.Pair(9, "$EXTMAX");
+        w.Pairs({{30, "0.0"}, {9, "$EXTMAX"}});
         w.Real(10, WorldRight);
         w.Real(20, WorldTop);
-        w.Pair(30, "0.0");
-        w.Pair(0, "ENDSEC");
+        w.Pairs({{30, "0.0"}, {0, "ENDSEC"}});
 
         // Layer ids in use, visible shapes or not, in order of first appearance.
         std::vector<int> used;
@@ -194,26 +181,15 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
         for (const auto& shape : Shapes)
             if (seen.insert(shape->Layer).second) used.push_back(shape->Layer);
         std::unordered_map<int, std::string> layerNames; // ids that name a layer
-        w.Pair(0, "SECTION");
-        w.Pair(2, "TABLES");
-        w.Pair(0, "TABLE");
-        w.Pair(2, "LAYER");
+        w.Pairs({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}});
         w.Pair(70, std::to_string(used.size()));
         for (int id : used) {
             const TVLayer* layer = FindLayer(id);
             if (!layer) continue;
             const std::string& name = layerNames.emplace(id, ValueText(layer->Name)).first->second;
-            w.Pair(0, "LAYER");
-            w.Pair(2, name);
-            w.Pair(70, "0");
-            w.Pair(62, "7");
-            w.Pair(6, "CONTINUOUS");
+            w.Pairs({{0, "LAYER"}, {2, name}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}});
         }
-        w.Pair(0, "ENDTAB");
-        w.Pair(0, "ENDSEC");
-
-        w.Pair(0, "SECTION");
-        w.Pair(2, "ENTITIES");
+        w.Pairs({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
         int lastId = 0;
         std::string_view lastName;
         bool haveLast = false;
@@ -227,8 +203,7 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
             }
             WriteShape(w, *shape, lastName);
         }
-        w.Pair(0, "ENDSEC");
-        w.Pair(0, "EOF");
+        w.Pairs({{0, "ENDSEC"}, {0, "EOF"}});
         if (!w.Flush()) return false;
         return out.commit();
     } catch (const std::exception&) {

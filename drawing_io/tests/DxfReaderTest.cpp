@@ -4,6 +4,7 @@
 #include "drawing_io/DxfReader.h"
 #include "drawing_io/DxfGroups.h"
 #include "drawing_io/tests/DxfFixture.h"
+#include "platform/testing/ScriptedDialogs.h"
 
 #include <array>
 #include <climits>
@@ -376,6 +377,15 @@ TEST_F(DxfReader, SummaryCountsTheWholeDrawing) {
     EXPECT_TRUE(canvas->Dirty);
     EXPECT_EQ(canvas->ShapeCount, 11);
     EXPECT_EQ(canvas->NextShapeNumber, 12);
+}
+
+TEST_F(DxfReader, WithoutAHookTheBoxGoesThroughTheDialogSeam) {
+    TScriptedDialogs dialogs;
+    canvas->MessageBoxHook = nullptr;
+    ASSERT_TRUE(Load(EntitiesFile("0\nCIRCLE\n40\n1\n")));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, "ShowMessage");
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("DXF loaded: 1 entities\n"));
 }
 
 TEST_F(DxfReader, SummaryWithoutTexts) {

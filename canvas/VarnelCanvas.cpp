@@ -10,6 +10,8 @@ namespace varnel {
 TVarnelCanvas::TVarnelCanvas(QWidget* parent) : QWidget(parent) {
     resize(400, 300);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);                  // every move reaches the canvas, buttons held or not
+    setAttribute(Qt::WA_OpaquePaintEvent);   // the back buffer covers the whole control
     LayerOpen(QStringLiteral("Default"));
     Fonts.push_back(TVFont{});
 }

@@ -1,0 +1,273 @@
+// Painting of the canvas: which shapes the drawing pass draws, the grid, the back buffer's Dirty
+// contract and the rubber band.
+#include "ViewTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+// Pixel row of world y on the 300-pixel-high canvas.
+constexpr int Row(double y) {
+    return 300 - static_cast<int>(y);
+}
+
+void SetPointSize(TVarnelCanvas& c, long number, int size, int penWidth) {
+    auto* point = dynamic_cast<TVPoint*>(c.FindShape(number));
+    ASSERT_NE(point, nullptr);
+    point->Size = size;
+    point->PenWidth = penWidth;
+    point->UpdateBounds();
+}
+
+// ---- the drawing pass
+
+TEST(CanvasPaintShapes, HiddenLayersHiddenShapesAndUnknownLayersAreNotDrawn) {
+    auto c = PixelCanvas();
+    const int shown = c->LayerOpen(QStringLiteral("shown"));
+    const int hidden = c->LayerOpen(QStringLiteral("hidden"));
+    c->FindLayer(hidden)->Visible = false;
+    c->SetLayerPenFg(shown, clBlue);
+    c->SetLayerPenFg(hidden, clBlue);
+    c->DrawLine(10, 50, 390, 50, shown);
+    c->DrawLine(10, 100, 390, 100, hidden);
+    c->FindShape(c->DrawLine(10, 150, 390, 150, shown))->Visible = false;
+    c->ShapeToLayer(c->DrawLine(10, 200, 390, 200, shown), 99);
+    c->ShapeToLayer(c->DrawLine(10, 250, 390, 250, shown), -1);
+    const QImage frame = Frame(*c);
+    EXPECT_TRUE(IsColour(frame, 200, Row(50), clBlue));
+    for (double y : {100, 150, 200, 250})
+        EXPECT_TRUE(IsColour(frame, 200, Row(y), clWhite)) << y;
+}
+
+TEST(CanvasPaintShapes, PointsWithinThreePixelsOfTheLastDrawnOneAreThinned) {
+    auto c = PixelCanvas();
+    c->SetLayerPenFg(0, clBlue);
+    // One-pixel points (size 1, pen 0); x pixels 100 102 | 200 203 | 300 302 304.
+    for (double x : {100, 102, 200, 203, 300, 302, 304})
+        SetPointSize(*c, c->DrawPoint(x, 150, 0), 1, 0);
+    const QImage frame = Frame(*c);
+    const int row = Row(150);
+    EXPECT_TRUE(IsColour(frame, 100, row, clBlue));
+    EXPECT_TRUE(IsColour(frame, 102, row, clWhite)) << "2 pixels from the last drawn point";
+    EXPECT_TRUE(IsColour(frame, 200, row, clBlue));
+    EXPECT_TRUE(IsColour(frame, 203, row, clBlue)) << "3 pixels apart: both drawn";
+    EXPECT_TRUE(IsColour(frame, 302, row, clWhite));
+    EXPECT_TRUE(IsColour(frame, 304, row, clBlue)) << "measured from the last drawn point, not the last point";
+}
+
+TEST(CanvasPaintShapes, ShapesUnderHalfAPixelAreSkipped) {
+    auto c = PixelCanvas();
+    c->SetLayerPenFg(0, clBlue);
+    c->DrawLine(50, 50, 50.3, 50.3, 0); // 0.3 pixel
+    c->DrawLine(60, 50, 60.6, 50, 0);   // 0.6 pixel wide
+    const QImage frame = Frame(*c);
+    EXPECT_TRUE(IsColour(frame, 50, Row(50), clWhite));
+    EXPECT_TRUE(IsColour(frame, 60, Row(50), clBlue));
+}
+
+TEST(CanvasPaintShapes, PenColourIsSwappedForContrastOnlyWhileDrawing) {
+    auto c = PixelCanvas();
+    c->BackColor = clBlack;
+    const long line = c->DrawLine(10, 50, 390, 50, 0); // black pen on black
+    const QImage frame = Frame(*c);
+    EXPECT_TRUE(IsColour(frame, 200, Row(50), clWhite));
+    EXPECT_TRUE(IsColour(frame, 200, Row(100), clBlack));
+    EXPECT_EQ(c->GetShapePenFg(line), clBlack);
+}
+
+TEST(CanvasPaintShapes, TextsLieAboveEveryOtherShape) {
+    auto c = PixelCanvas();
+    c->SetLayerPenFg(0, clBlue);
+    const long text = c->TextAdd(0, QStringLiteral("HHH"), 100, 200, 0);
+    static_cast<TVText*>(c->FindShape(text))->Height = 40;
+    const long cell = c->DrawRectangle(50, 50, 350, 250, 0); // added later, filled, covers the text
+    c->SetShapePenWidth(cell, 0);
+    c->SetShapeBrushStyle(cell, bsSolid);
+    c->SetShapeBrushFg(cell, clLime);
+    const QImage frame = Frame(*c);
+    EXPECT_TRUE(IsColour(frame, 300, 200, clLime));
+    EXPECT_GT(CountColour(frame, QRect(100, Row(200), 150, 50), clBlue), 50);
+}
+
+// ---- grid
+
+TEST(CanvasPaintGrid, AutomaticStepLinesAndAxesThroughTheOrigin) {
+    auto c = PixelCanvas();
+    c->GridVisible = true;
+    c->GridColor = clBlue;
+    QImage frame = Frame(*c); // window 0..400: step 50
+    // Probed between the lines of the other direction (rows 50, 100 …; columns 50, 100 …).
+    EXPECT_GT(CountColour(frame, QRect(50, 55, 1, 40), clBlue), 8) << "dotted line at x 50";
+    EXPECT_EQ(CountColour(frame, QRect(75, 55, 1, 40), clBlue), 0);
+    EXPECT_GT(CountColour(frame, QRect(105, Row(150), 40, 1), clBlue), 8) << "dotted line at y 150";
+    EXPECT_EQ(CountColour(frame, QRect(105, Row(175), 40, 1), clBlue), 0);
+    EXPECT_EQ(CountColour(frame, QRect(0, 0, 400, 300), clRed), 0) << "the origin is on the edge, not inside";
+
+    c->WorldSet(-200, 150, 200, -150);
+    frame = Frame(*c);
+    EXPECT_GT(CountColour(frame, QRect(20, 150, 300, 1), clRed), 250);
+    EXPECT_GT(CountColour(frame, QRect(200, 20, 1, 200), clRed), 180);
+}
+
+TEST(CanvasPaintGrid, FixedStepsOnlyWhenBothArePositive) {
+    auto c = PixelCanvas();
+    c->GridVisible = true;
+    c->GridColor = clBlue;
+    c->GridAutoScale = false;
+    c->GridSpacingX = 80;
+    c->GridSpacingY = 80;
+    // Probed between the lines of the other direction.
+    QImage frame = Frame(*c); // rows 60, 140, 220
+    EXPECT_GT(CountColour(frame, QRect(80, 70, 1, 60), clBlue), 10);
+    EXPECT_EQ(CountColour(frame, QRect(50, 70, 1, 60), clBlue), 0);
+
+    c->GridSpacingY = 0; // both steps automatic (50): rows 50, 100 …
+    c->Update();
+    frame = Frame(*c);
+    EXPECT_EQ(CountColour(frame, QRect(80, 55, 1, 40), clBlue), 0);
+    EXPECT_GT(CountColour(frame, QRect(50, 55, 1, 40), clBlue), 8);
+}
+
+TEST(CanvasPaintGrid, LineCountIsBoundedAtTinyStepsAndDeepZoom) {
+    auto c = PixelCanvas();
+    c->GridVisible = true;
+    c->GridColor = clBlue;
+    c->GridAutoScale = false;
+    c->GridSpacingX = c->GridSpacingY = 0.001; // 400000 lines across the window: left out
+    EXPECT_EQ(CountColour(Frame(*c), QRect(0, 0, 400, 300), clBlue), 0);
+
+    // Guards an endless loop: two units in the last place at 4.5e6 m give a step where x + step == x.
+    c->GridAutoScale = true;
+    const double x = 4500000.0, y = 5600000.0;
+    c->WorldSet(x, std::nextafter(std::nextafter(y, 1e7), 1e7), std::nextafter(std::nextafter(x, 1e7), 1e7), y);
+    ASSERT_LT(NiceGridStep(c->GetWorldWidth(), 8), (std::nextafter(x, 1e7) - x) / 2);
+    Frame(*c); // returns
+    SUCCEED();
+}
+
+TEST(CanvasPaintGrid, GridOnTopDrawsOverTheShapes) {
+    auto c = PixelCanvas();
+    c->GridVisible = true;
+    c->GridColor = clBlue;
+    const long cell = c->DrawRectangle(20, 20, 380, 280, 0);
+    c->SetShapePenWidth(cell, 0);
+    c->SetShapeBrushStyle(cell, bsSolid);
+    c->SetShapeBrushFg(cell, clLime);
+    EXPECT_EQ(CountColour(Frame(*c), QRect(100, 40, 1, 200), clBlue), 0);
+    c->GridOnTop = 1;
+    c->Update();
+    EXPECT_GT(CountColour(Frame(*c), QRect(100, 40, 1, 200), clBlue), 20);
+}
+
+// ---- the back buffer
+
+TEST(CanvasPaintBuffer, RedrawnOnlyWhenDirtyOrResized) {
+    auto c = PixelCanvas();
+    Frame(*c);
+    EXPECT_FALSE(c->Dirty);
+    const QRgb magenta = qRgb(255, 0, 255);
+    c->BackBuffer.setPixel(5, 5, magenta); // marks the buffer; a redraw would clear it
+
+    c->AddDepthLabel(200, 150, 12.5); // overlays repaint over the same buffer
+    QImage frame = Frame(*c);
+    EXPECT_EQ(frame.pixel(5, 5), magenta);
+    EXPECT_GT(CountInk(frame, QRect(170, 130, 60, 40), clWhite), 10) << "the label is drawn all the same";
+    EXPECT_FALSE(c->Dirty);
+
+    c->DrawLine(0, 0, 1, 1, 0); // creators set Dirty
+    EXPECT_TRUE(c->Dirty);
+    EXPECT_EQ(Frame(*c).pixel(5, 5), qRgb(255, 255, 255));
+
+    c->BackBuffer.setPixel(5, 5, magenta);
+    c->Refresh(); // nothing changed, still a full redraw
+    EXPECT_EQ(Frame(*c).pixel(5, 5), qRgb(255, 255, 255));
+
+    c->BackBuffer.setPixel(5, 5, magenta);
+    c->resize(390, 300);
+    c->Dirty = false;
+    EXPECT_EQ(Frame(*c).pixel(5, 5), qRgb(255, 255, 255)) << "a new size redraws";
+}
+
+class TCountingCanvas : public TVarnelCanvas {
+  public:
+    int Paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++Paints;
+        TVarnelCanvas::paintEvent(event);
+    }
+};
+
+TEST(CanvasPaintBuffer, CreatorsLeaveRepaintingToTheCaller) {
+    TCountingCanvas c;
+    c.resize(200, 150);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QApplication::processEvents();
+    const int before = c.Paints;
+    ASSERT_FALSE(c.Dirty);
+
+    c.DrawLine(0, 0, 100, 100, 0);
+    c.ShapeTranslate(1, 5, 5);
+    QApplication::processEvents();
+    EXPECT_EQ(c.Paints, before) << "no paint was requested";
+    EXPECT_TRUE(c.Dirty);
+
+    c.Update();
+    QApplication::processEvents();
+    EXPECT_EQ(c.Paints, before + 1);
+    EXPECT_FALSE(c.Dirty);
+
+    c.SetCurrentSpeed(4.5, true); // an overlay invalidates without Dirty
+    QApplication::processEvents();
+    EXPECT_EQ(c.Paints, before + 2);
+    EXPECT_FALSE(c.Dirty);
+}
+
+// ---- rubber band
+
+TEST(CanvasPaintRubberBand, PreviewIsDrawnOverTheBufferInXor) {
+    const struct {
+        const char* what;
+        int action;
+        QPoint inverted[2]; // pixels the preview turns from white to black
+    } cases[] = {
+        {"rectangle", stRectangle, {QPoint(100, 50), QPoint(149, 85)}},
+        {"zoom box", -3, {QPoint(50, 85), QPoint(100, 119)}},
+        {"line", stLine, {QPoint(75, 67), QPoint(100, 85)}},
+        // radius √(100² + 70²) = 122.07 world units: 122 pixels
+        {"circle about the start", stCircle, {QPoint(171, 50), QPoint(50, 171)}},
+        {"polygon closes back to its first vertex", stPolygon, {QPoint(100, 50), QPoint(100, 85)}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto c = PixelCanvas();
+        c->CurrentAction = k.action;
+        c->DrawingActive = c->RubberBandActive = true;
+        c->StartX = 50, c->StartY = Row(50);
+        c->CurrentX = 150, c->CurrentY = Row(120);
+        if (k.action == stPolygon) {
+            c->ConstructionShape = std::make_unique<TVPolyline>();
+            c->ConstructionShape->AddPoint(50, Row(50));
+            c->ConstructionShape->AddPoint(150, Row(50));
+        }
+        const QImage frame = Frame(*c);
+        for (const QPoint& p : k.inverted)
+            EXPECT_TRUE(ColourNear(frame, p.x(), p.y(), clBlack)) << p.x() << "," << p.y();
+        EXPECT_EQ(CountColour(c->BackBuffer, QRect(0, 0, 400, 300), clBlack), 0) << "not in the back buffer";
+    }
+
+    auto c = PixelCanvas();
+    c->CurrentAction = stRectangle;
+    c->RubberBandActive = true; // a finished rectangle: no preview until the next first corner
+    c->CurrentX = 150, c->CurrentY = Row(120);
+    EXPECT_EQ(CountColour(Frame(*c), QRect(0, 0, 400, 300), clBlack), 0);
+}
+
+} // namespace

@@ -4,11 +4,16 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <locale.h>
 
 namespace varnel {
@@ -27,10 +32,12 @@ struct Decimal {
     bool zero = true;
 };
 
-// Every digit a 64-bit mantissa needs to tell a tie from its neighbours, and more.
+// The expansion printf gives: 41 significant digits, the last one rounded. Every digit a 64-bit
+// mantissa needs to tell a tie from its neighbours, and more; it works for any finite value but
+// costs a multiple-precision conversion in the C library.
 constexpr int kExpandDigits = 40;
 
-Decimal Expand(long double mag) {
+Decimal ExpandPrinted(long double mag) {
     Decimal d;
     if (mag == 0) {
         d.point = 1;
@@ -50,6 +57,117 @@ Decimal Expand(long double mag) {
     return d;
 }
 
+using u128 = unsigned __int128;
+
+template <int Base, int Count> constexpr std::array<u128, Count> PowerTable() {
+    std::array<u128, Count> t{};
+    t[0] = 1;
+    for (int i = 1; i < Count; ++i)
+        t[i] = t[i - 1] * Base;
+    return t;
+}
+
+constexpr auto kPow5 = PowerTable<5, 32>();   // 5^31 < 2^72
+constexpr auto kPow10 = PowerTable<10, 21>(); // 10^20 < 2^67
+constexpr u128 kTen18 = kPow10[18];
+
+// Writes the `count` lowest decimal digits of v, leading zeros included, two at a time.
+void WriteDigits(uint64_t v, char* out, int count) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    int i = count;
+    for (; i >= 2; i -= 2, v /= 100)
+        std::memcpy(out + i - 2, kPairs + 2 * (v % 100), 2);
+    if (i == 1) out[0] = static_cast<char>('0' + v % 10);
+}
+
+// The exact expansion of a magnitude 2^-42 <= mag < 2^128 (about 2.3E-13 to 3.4E38): its first 19
+// or 20 significant digits, truncated, found in integer arithmetic. False outside that range.
+//
+// mag = m * 2^e with a 64-bit mantissa m (2^63 <= m < 2^64). With 2^b <= mag < 2^(b+1),
+// L = floor(b * log10(2)) and k = 18 - L, the integer Q = floor(mag * 10^k) lies in
+// [10^18, 2 * 10^19), and its digits are the leading digits of mag:
+//  k >= 0 (mag < 2^64): mag * 10^k = m * 5^k / 2^r with r = -(e + k) in 0..74; k <= 31, so the
+//         product is below 2^64 * 5^31 < 2^136 and is formed exactly as high * 2^64 + low, then shifted.
+//  k < 0  (mag >= 2^64): m * 2^e is an integer below 2^128 and Q = (m * 2^e) / 10^-k, -k <= 20.
+// Both steps are exact, so every digit is the true one.
+//
+// These digits give the same texts as the printed ones. The printed expansion rounds at the 41st
+// digit; with 10^(p-1) <= mag < 10^p, that changes one of the first 19 digits, or the decimal
+// point, only when mag lies less than 10^(p-41) / 2 below a multiple Y of 10^(p-19). Here that
+// cannot happen: mag - Y is a nonzero multiple of 2^min(e, p-19) * 5^min(p-19, 0), which exceeds
+// 10^(p-41) / 2 in every binade from 2^-42 up (the bound that sets the lower end of the range).
+// RoundAt reads no digit beyond the 19th (it keeps at most 18), and an exact tie is a 5 followed by
+// zeros in both expansions, which it rounds up alike.
+bool ExpandExact(long double mag, Decimal& d) {
+    // The x87 extended format: the 64-bit mantissa (leading bit explicit) in the low 8 bytes, the
+    // sign and the 15-bit biased exponent in the next 2.
+    constexpr bool kX87 = std::numeric_limits<long double>::digits == 64 &&
+                          std::numeric_limits<long double>::max_exponent == 16384 &&
+                          std::endian::native == std::endian::little;
+    if constexpr (!kX87) {
+        return false;
+    } else {
+        if (!(mag >= 0x1p-42L && mag < 0x1p128L)) return false;
+        unsigned char bytes[sizeof(long double)];
+        std::memcpy(bytes, &mag, sizeof bytes);
+        uint64_t m = 0;
+        uint16_t biasedExp = 0;
+        std::memcpy(&m, bytes, sizeof m);
+        std::memcpy(&biasedExp, bytes + 8, sizeof biasedExp);
+        const int b = (biasedExp & 0x7fff) - 16383; // 2^b <= mag < 2^(b+1)
+        const int e = b - 63;                       // mag = m * 2^e
+        const int L = (b * 78913) >> 18;            // floor(b * log10(2)), exact over this range
+        const int k = 18 - L;
+
+        u128 q = 0;
+        if (k >= 0) {
+            const u128 p5 = kPow5[static_cast<size_t>(k)];
+            // m * 5^k = high * 2^64 + low, from the two 64-bit halves of 5^k
+            const u128 lowProduct = static_cast<u128>(m) * static_cast<uint64_t>(p5);
+            const u128 high = (lowProduct >> 64) + static_cast<u128>(m) * static_cast<uint64_t>(p5 >> 64);
+            const uint64_t low = static_cast<uint64_t>(lowProduct);
+            const int r = -(e + k);
+            if (r >= 64)
+                q = high >> (r - 64);
+            else
+                q = (high << (64 - r)) | (low >> r);
+        } else {
+            q = (static_cast<u128>(m) << e) / kPow10[static_cast<size_t>(-k)];
+        }
+        if (q < kTen18 || q >= 2 * kPow10[19]) return false; // cannot happen, see above
+
+        // Q's digits: a leading "1" when Q has 20 digits, then the 19 digits of the 64-bit rest,
+        // written as two independent halves.
+        char buf[20];
+        int n = 0;
+        if (q >= kPow10[19]) {
+            buf[n++] = '1';
+            q -= kPow10[19];
+        }
+        const uint64_t rest = static_cast<uint64_t>(q);
+        constexpr uint64_t kTen10 = 10000000000ULL;
+        WriteDigits(rest / kTen10, buf + n, 9);
+        WriteDigits(rest % kTen10, buf + n + 9, 10);
+        n += 19;
+        d.digits.assign(buf, static_cast<size_t>(n));
+        d.point = n - k;
+        d.zero = false;
+        return true;
+    }
+}
+
+// The decimal expansion of a magnitude: exact and cheap where ExpandExact covers it, else printf's.
+Decimal Expand(long double mag) {
+    Decimal d;
+    if (ExpandExact(mag, d)) return d;
+    return ExpandPrinted(mag);
+}
+
+using ExpandFunction = Decimal (*)(long double);
+
 // Keeps n significant digits of an expansion (n may be 0 or negative: a value below the last place).
 Decimal RoundAt(const Decimal& x, int n) {
     Decimal d;
@@ -59,7 +177,7 @@ Decimal RoundAt(const Decimal& x, int n) {
         return d;
     }
     if (n == 0) {
-        d.digits = "1";
+        d.digits.assign(1, '1');
         d.point = x.point + 1;
         d.zero = false;
         return d;
@@ -82,8 +200,8 @@ Decimal RoundAt(const Decimal& x, int n) {
     return d;
 }
 
-Decimal ToDecimal(long double value, int sig) {
-    Decimal d = RoundAt(Expand(std::fabs(value)), sig);
+Decimal ToDecimal(long double value, int sig, ExpandFunction expand) {
+    Decimal d = RoundAt(expand(std::fabs(value)), sig);
     if (d.zero) d.digits.assign(static_cast<size_t>(sig), '0');
     return d;
 }
@@ -109,12 +227,12 @@ std::string GeneralExponent(const Decimal& d, int minExpDigits) {
     std::string digits = d.digits;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string s(1, digits[0]);
-    if (digits.size() > 1) s += "." + digits.substr(1);
+    if (digits.size() > 1) s.append(1, '.').append(digits, 1); // ("." + ... draws a false GCC 12 warning)
     return s + "E" + ExponentText(d.point - 1, minExpDigits, false);
 }
 
-std::string General(long double value, int precision, int minExpDigits) {
-    Decimal d = ToDecimal(value, precision);
+std::string General(long double value, int precision, int minExpDigits, ExpandFunction expand) {
+    Decimal d = ToDecimal(value, precision, expand);
     if (d.zero) return "0";
     std::string digits = d.digits;
     while (!digits.empty() && digits.back() == '0') digits.pop_back();
@@ -131,18 +249,18 @@ std::string General(long double value, int precision, int minExpDigits) {
     return value < 0 ? "-" + s : s;
 }
 
-std::string Exponent(long double value, int precision, int minExpDigits) {
-    Decimal d = ToDecimal(value, precision);
+std::string Exponent(long double value, int precision, int minExpDigits, ExpandFunction expand) {
+    Decimal d = ToDecimal(value, precision, expand);
     std::string s(1, d.digits[0]);
-    if (d.digits.size() > 1) s += "." + d.digits.substr(1);
-    s += "E" + ExponentText(d.zero ? 0 : d.point - 1, minExpDigits, true);
+    if (d.digits.size() > 1) s.append(1, '.').append(d.digits, 1);
+    s.append(1, 'E').append(ExponentText(d.zero ? 0 : d.point - 1, minExpDigits, true));
     return (value < 0 && !d.zero) ? "-" + s : s;
 }
 
-std::string Fixed(long double value, int precision, int decimals) {
-    const Decimal x = Expand(std::fabs(value));
+std::string Fixed(long double value, int precision, int decimals, ExpandFunction expand) {
+    const Decimal x = expand(std::fabs(value));
     // More integer digits than the precision: exponent notation, as the library does.
-    if (!x.zero && RoundAt(x, precision).point > precision) return General(value, precision, 0);
+    if (!x.zero && RoundAt(x, precision).point > precision) return General(value, precision, 0, expand);
     // Rounded at the last decimal or at the last significant digit, whichever comes first.
     const Decimal d = RoundAt(x, std::min(precision, x.point + decimals));
     auto digitAt = [&](int idx) {
@@ -160,6 +278,22 @@ std::string Fixed(long double value, int precision, int decimals) {
         for (int i = 0; i < decimals; ++i) text.push_back(digitAt(d.point + i));
     }
     return (value < 0 && !d.zero) ? "-" + text : text;
+}
+
+// The formats over one source of decimal expansions.
+std::string FormatFloat(long double value, TFloatFormat format, int precision, int digits,
+                        ExpandFunction expand) {
+    if (!std::isfinite(value)) return NonFinite(value);
+    precision = std::clamp(precision, 1, 18);
+    switch (format) {
+    case TFloatFormat::ffGeneral:
+        return General(value, precision, std::clamp(digits, 0, 4), expand);
+    case TFloatFormat::ffExponent:
+        return Exponent(value, precision, std::clamp(digits, 0, 4), expand);
+    case TFloatFormat::ffFixed:
+        return Fixed(value, precision, std::clamp(digits, 0, 18), expand);
+    }
+    return {};
 }
 
 template <typename T, typename Parse>
@@ -210,23 +344,21 @@ bool IsDecimalNumber(std::string_view s) {
 } // namespace
 
 std::string FloatToStr(long double value) {
-    if (!std::isfinite(value)) return NonFinite(value);
-    return General(value, 15, 0);
+    return FormatFloat(value, TFloatFormat::ffGeneral, 15, 0, Expand);
 }
 
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
-    if (!std::isfinite(value)) return NonFinite(value);
-    precision = std::clamp(precision, 1, 18);
-    switch (format) {
-    case TFloatFormat::ffGeneral:
-        return General(value, precision, std::clamp(digits, 0, 4));
-    case TFloatFormat::ffExponent:
-        return Exponent(value, precision, std::clamp(digits, 0, 4));
-    case TFloatFormat::ffFixed:
-        return Fixed(value, precision, std::clamp(digits, 0, 18));
-    }
-    return {};
+    return FormatFloat(value, format, precision, digits, Expand);
 }
+
+namespace detail {
+
+// FloatToStrF with every expansion from printf: the reference the exact digits are tested against.
+std::string FloatToStrFPrinted(long double value, TFloatFormat format, int precision, int digits) {
+    return FormatFloat(value, format, precision, digits, ExpandPrinted);
+}
+
+} // namespace detail
 
 int ScanLongDoubles(std::string_view text, long double* out, int count, bool finiteOnly) {
     return ScanNumbers(text, out, count, finiteOnly,

@@ -1,0 +1,87 @@
+// Throughput of the number texts: FloatToStr, FloatToStrFixed(v, 8) and ScanLongDoubles over
+// values such as the geodetic texts carry (degrees, grid metres, geocentric metres, heights, small
+// corrections), reported in calls per second. With several rounds each figure is the best round's.
+//
+//   number_text_bench [calls [rounds]]
+#include "platform/NumberText.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace varnel;
+
+namespace {
+
+int rounds = 1;
+
+// The shortest time of the rounds.
+double Seconds(const std::function<void()>& run) {
+    double best = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (i == 0 || s < best) best = s;
+    }
+    return best;
+}
+
+void Report(const char* name, size_t calls, double seconds, size_t checksum) {
+    std::printf("%-24s %11.0f calls/s  (%.0f ns/call, checksum %zu)\n", name, calls / seconds,
+                seconds * 1e9 / calls, checksum);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
+    rounds = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (count == 0 || rounds < 1) {
+        std::fprintf(stderr, "usage: number_text_bench [calls [rounds]]\n");
+        return 2;
+    }
+
+    std::mt19937_64 random(1);
+    // Degrees, grid eastings and northings, geocentric coordinates, heights, small corrections.
+    using Range = std::uniform_real_distribution<long double>;
+    Range ranges[] = {Range(-180, 180),         Range(166000, 834000), Range(0, 9300000),
+                      Range(-6400000, 6400000), Range(-50, 2500),      Range(-1e-5L, 1e-5L)};
+    std::vector<long double> values(count);
+    for (size_t i = 0; i < count; ++i)
+        values[i] = ranges[i % std::size(ranges)](random);
+    // Three numbers a text, as a geodetic routine reads its input.
+    std::vector<std::string> texts(count);
+    for (size_t i = 0; i < count; ++i)
+        texts[i] = FloatToStr(values[i]) + " " + FloatToStr(values[(i + 1) % count]) + " " +
+                   FloatToStr(values[(i + 2) % count]);
+
+    std::printf("%zu calls, best of %d round(s)\n", count, rounds);
+    size_t sum = 0;
+    double s = Seconds([&] {
+        for (long double v : values)
+            sum += FloatToStr(v).size();
+    });
+    Report("FloatToStr", count, s, sum);
+
+    sum = 0;
+    s = Seconds([&] {
+        for (long double v : values)
+            sum += FloatToStrFixed(v, 8).size();
+    });
+    Report("FloatToStrFixed(v, 8)", count, s, sum);
+
+    sum = 0;
+    s = Seconds([&] {
+        long double read[3];
+        for (const std::string& t : texts)
+            sum += static_cast<size_t>(ScanLongDoubles(t, read, 3));
+    });
+    Report("ScanLongDoubles (3)", count, s, sum);
+    return 0;
+}

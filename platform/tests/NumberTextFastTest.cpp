@@ -1,0 +1,116 @@
+#include "platform/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace varnel::detail {
+// Defined in NumberText.cpp: FloatToStrF with every expansion taken from printf.
+std::string FloatToStrFPrinted(long double value, TFloatFormat format, int precision, int digits);
+} // namespace varnel::detail
+
+using namespace varnel;
+
+namespace {
+
+// One text to compare: FloatToStr, or FloatToStrF with a format, precision and decimals.
+struct Call {
+    long double value;
+    bool floatToStr;
+    TFloatFormat format;
+    int precision;
+    int digits;
+};
+
+constexpr TFloatFormat kFormats[] = {TFloatFormat::ffGeneral, TFloatFormat::ffExponent,
+                                     TFloatFormat::ffFixed};
+
+// The value in FloatToStr and in every format, precision (general, exponent) and number of
+// decimals (fixed).
+void AllForms(std::vector<Call>& calls, long double v) {
+    calls.push_back({v, true, TFloatFormat::ffGeneral, 15, 0});
+    for (int precision = 1; precision <= 18; ++precision) {
+        calls.push_back({v, false, TFloatFormat::ffGeneral, precision, 0});
+        calls.push_back({v, false, TFloatFormat::ffExponent, precision, 2});
+    }
+    for (int digits = 0; digits <= 18; ++digits)
+        calls.push_back({v, false, TFloatFormat::ffFixed, 18, digits});
+}
+
+std::vector<Call> Calls() {
+    std::vector<Call> calls;
+    std::mt19937_64 random(20240611);
+    // Random values, each in one form: full mantissas over binades 2^-60 .. 2^140 (the integer
+    // digits cover 2^-42 .. 2^128), and short mantissas (whole numbers, halves, sixteenths ...).
+    for (int i = 0; i < 100000; ++i) {
+        const bool full = i % 5 != 0;
+        const int bits = full ? 64 : 1 + static_cast<int>(random() % 40);
+        const uint64_t m = full ? random() | (uint64_t{1} << 63) : (random() >> (64 - bits)) | 1;
+        const int exponent =
+            full ? static_cast<int>(random() % 201) - 60 - 63 : static_cast<int>(random() % 80) - 50;
+        const long double v = (random() & 1 ? -1 : 1) * std::ldexp(static_cast<long double>(m), exponent);
+        const int form = static_cast<int>(random() % 4);
+        if (form == 3)
+            calls.push_back({v, true, TFloatFormat::ffGeneral, 15, 0});
+        else
+            calls.push_back({v, false, kFormats[form], 1 + static_cast<int>(random() % 20),
+                             static_cast<int>(random() % 19)});
+    }
+    // Exact ties, which round up: odd multiples of 2^-s (0.5, 2.5, 0.125, ...) and whole numbers
+    // ending in 5, with their neighbours.
+    for (int s = 1; s <= 40; s += 3)
+        for (uint64_t j : {0, 1, 12, 499, 123456789})
+            AllForms(calls, std::ldexp(static_cast<long double>(2 * j + 1), -s));
+    for (uint64_t t = 5; t < uint64_t{1000000000000000000}; t = t * 10 + 5)
+        for (long double x : {static_cast<long double>(t), 10.0L * t + 5})
+            for (long double v : {x, std::nextafter(x, 0.0L), std::nextafter(x, 1e30L)})
+                AllForms(calls, v);
+    // Powers of ten with their neighbours, and 9.99..95 x 10^(p-1), which rounds up to 10^p at n
+    // digits, with its neighbours.
+    for (int p = -16; p <= 40; ++p) {
+        const long double x = std::pow(10.0L, p);
+        for (long double v : {x, std::nextafter(x, 0.0L), std::nextafter(x, 1e4000L)})
+            AllForms(calls, v);
+        for (int n = 1; n <= 18; ++n) {
+            const long double nines = x - 5 * std::pow(10.0L, p - n - 1);
+            for (long double v : {nines, std::nextafter(nines, 0.0L), std::nextafter(nines, 1e4000L)}) {
+                calls.push_back({v, true, TFloatFormat::ffGeneral, 15, 0});
+                calls.push_back({v, false, TFloatFormat::ffGeneral, n, 0});
+                calls.push_back({v, false, TFloatFormat::ffExponent, n, 0});
+                if (n - p >= 0 && n - p <= 18) calls.push_back({v, false, TFloatFormat::ffFixed, 18, n - p});
+            }
+        }
+    }
+    // The ends of the integer digits' range, zeros, and values far outside it.
+    for (long double edge : {0x1p-42L, 0x1p128L})
+        for (long double v : {edge, std::nextafter(edge, 0.0L), std::nextafter(edge, 1e4000L)})
+            AllForms(calls, v);
+    for (long double v :
+         {0.0L, -0.0L, 1e-12L, -99.99999999999999995L, std::numeric_limits<long double>::min(),
+          std::numeric_limits<long double>::denorm_min(), std::numeric_limits<long double>::max(), -1e-300L,
+          1e-4000L, 1e4000L})
+        AllForms(calls, v);
+    return calls;
+}
+
+// The texts from the integer digits equal those from the printed expansion.
+TEST(FloatTextDigits, SameTextsAsThePrintedExpansion) {
+    int failures = 0;
+    for (const Call& c : Calls()) {
+        const std::string fast =
+            c.floatToStr ? FloatToStr(c.value) : FloatToStrF(c.value, c.format, c.precision, c.digits);
+        const std::string printed = detail::FloatToStrFPrinted(c.value, c.format, c.precision, c.digits);
+        if (fast != printed && ++failures <= 20) {
+            ADD_FAILURE() << std::hexfloat << c.value << " format " << static_cast<int>(c.format)
+                          << " precision " << c.precision << " digits " << c.digits
+                          << (c.floatToStr ? " (FloatToStr)" : "") << ": " << fast << " != " << printed;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace

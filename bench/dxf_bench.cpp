@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 using namespace varnel;
@@ -42,9 +43,15 @@ for i in range(n):
 doc.saveas(path)
 )";
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// Wall-clock and processor time of one step, in seconds.
+struct TTimer {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t cpu = std::clock();
+    double Wall() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    }
+    double Cpu() const { return double(std::clock() - cpu) / CLOCKS_PER_SEC; }
+};
 
 } // namespace
 
@@ -70,30 +77,32 @@ int main(int argc, char** argv) {
     }
     std::printf("input: %s, %.1f MB\n", qPrintable(input), QFileInfo(input).size() / 1e6);
 
-    double bestLoad = 1e9, bestSave = 1e9;
+    double bestLoad = 1e9, bestSave = 1e9, loadCpu = 1e9, saveCpu = 1e9;
     std::size_t shapes = 0;
     const QString output = dir.filePath("export.dxf");
     for (int run = 0; run < kRuns; ++run) {
         auto canvas = std::make_unique<TVarnelCanvas>();
         canvas->MessageBoxHook = [](const QString&) {};
-        auto start = std::chrono::steady_clock::now();
+        TTimer load;
         if (!canvas->DXFLoad(input)) {
             std::fprintf(stderr, "import failed\n");
             return 1;
         }
-        bestLoad = std::min(bestLoad, Seconds(start));
+        bestLoad = std::min(bestLoad, load.Wall());
+        loadCpu = std::min(loadCpu, load.Cpu());
         shapes = canvas->Shapes.size();
 
-        start = std::chrono::steady_clock::now();
+        TTimer save;
         if (!canvas->DXFSave(output)) {
             std::fprintf(stderr, "export failed\n");
             return 1;
         }
-        bestSave = std::min(bestSave, Seconds(start));
+        bestSave = std::min(bestSave, save.Wall());
+        saveCpu = std::min(saveCpu, save.Cpu());
     }
     std::printf("shapes: %zu\n", shapes);
-    std::printf("import: %.3f s (target below 0.6 s)\n", bestLoad);
-    std::printf("export: %.3f s, %.1f MB (target: no slower than the import)\n", bestSave,
-                QFileInfo(output).size() / 1e6);
+    std::printf("import: %.3f s, %.3f s processor time (target below 0.6 s)\n", bestLoad, loadCpu);
+    std::printf("export: %.3f s, %.3f s processor time, %.1f MB (target: no slower than the import)\n",
+                bestSave, saveCpu, QFileInfo(output).size() / 1e6);
     return 0;
 }

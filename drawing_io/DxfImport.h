@@ -1,4 +1,4 @@
-// The state of one DXF import into a canvas: the file's bytes, the group cursor, the layer
+// The state of one DXF import into a canvas: the group cursor over the file's bytes, the layer
 // look-up cache and the count of shapes made by the entity pass. Used by DxfReader.cpp (the passes)
 // and DxfEntities.cpp (the entity converters).
 #pragma once

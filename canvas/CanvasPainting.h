@@ -45,12 +45,15 @@ inline QFont CanvasFont(const QString& face, int points, bool bold = false, bool
 }
 
 // Sets a solid pen of that colour and width unless the painter holds one already (a pen change
-// costs more than drawing a short line). Width 0 draws one pixel wide, as width 1 does.
+// costs more than drawing a short line). Width 0 draws one pixel wide, as width 1 does. Ends and
+// joins are round, as the class library's pens draw them, from width 3 on; below that a round end
+// looks the same as a square one and costs many times more to fill.
 inline void UsePen(QPainter& painter, const QColor& colour, int width, Qt::PenStyle style = Qt::SolidLine) {
     if (width < 0) width = 0;
     const QPen& current = painter.pen();
     if (current.style() == style && current.width() == width && current.color() == colour) return;
-    QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
+    const bool round = width >= 3;
+    QPen pen(colour, width, style, round ? Qt::RoundCap : Qt::SquareCap, round ? Qt::RoundJoin : Qt::BevelJoin);
     painter.setPen(pen);
 }
 

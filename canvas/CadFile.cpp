@@ -47,11 +47,7 @@ constexpr char kFontBlank = '\xA0';
 
 // ---- writing
 
-void AppendReal(std::string& out, double value) {
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    out.append(buf, res.ptr);
-}
+void AppendReal(std::string& out, double value) { AppendFixedC(out, value, 6); }
 
 void AppendInt(std::string& out, long long value) {
     char buf[24];

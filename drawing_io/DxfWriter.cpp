@@ -4,6 +4,7 @@
 #include "canvas/VarnelCanvas.h"
 
 #include "platform/AnsiText.h"
+#include "platform/NumberText.h"
 
 #include <QSaveFile>
 #include <charconv>
@@ -37,9 +38,9 @@ class TDxfPairWriter {
     }
     // Fixed notation, six decimals, '.' as the decimal point whatever the locale.
     void Real(int code, double value) {
-        char text[400];
-        const auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-        Pair(code, std::string_view(text, static_cast<std::size_t>(res.ptr - text)));
+        std::string text;
+        AppendFixedC(text, value, 6);
+        Pair(code, text);
     }
     bool Flush() {
         if (!buffer_.empty()) {

@@ -360,6 +360,12 @@ std::string FloatToStrFPrinted(long double value, TFloatFormat format, int preci
 
 } // namespace detail
 
+void AppendFixedC(std::string& out, double value, int decimals) {
+    char buf[400]; // the longest double in fixed notation with up to 60 decimals
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+    out.append(buf, res.ptr);
+}
+
 int ScanLongDoubles(std::string_view text, long double* out, int count, bool finiteOnly) {
     return ScanNumbers(text, out, count, finiteOnly,
                        [](const char* p, char** end) { return strtold_l(p, end, CLocale()); });

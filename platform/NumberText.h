@@ -30,6 +30,11 @@ inline std::string FloatToStrFixed(long double value, int digits) {
     return FloatToStrF(value, TFloatFormat::ffFixed, 20, digits);
 }
 
+// The C library's "%.*f" of a double, independent of the locale, appended to `out`: fixed
+// notation with exactly `decimals` decimals, '.' as the point, never an exponent (drawing and
+// exchange files use it; unlike FloatToStrF it is not capped at 18 significant digits).
+void AppendFixedC(std::string& out, double value, int decimals);
+
 // Reads up to `count` numbers from the start of `text` as sscanf with "%Lf%Lf..." would: each
 // conversion skips white space, then takes the longest number prefix (decimal or hexadecimal,
 // "inf", "nan"); reading stops at the first conversion that fails. Returns how many were read.

@@ -111,6 +111,7 @@ class TVarnelCanvas : public QWidget {
     void SetBackColor(TColor color);
     // The colour to draw `color` with on BackColor: black or white where the two are too close.
     TColor GetContrastColor(TColor color) const;
+    // WorldExtents, the fit to the drawing, is declared with the import methods below.
 
     // ======================================================================================
     // Drawing model
@@ -170,8 +171,6 @@ class TVarnelCanvas : public QWidget {
     void DrawGrid();
     // The preview of the operation under way (XOR), on `painter`.
     void DrawRubberBand(QPainter& painter);
-    // Redraws BackBuffer when Dirty or resized, then shows it with the rubber band and overlays.
-    void Paint();
     // The frame that Paint shows, rendered into `image` (sized to the control; null while the
     // control has no area), for tests and for programs without a screen.
     void RenderFrame(QImage& image);
@@ -446,6 +445,9 @@ class TVarnelCanvas : public QWidget {
     void WMMouseWheel(int angleDelta, int X, int Y);
     // Fits the window to the control's new aspect about its centre; Dirty.
     void Resize();
+    // The paint handler: redraws BackBuffer when Dirty or resized, then shows it with the rubber
+    // band and the overlays.
+    void Paint();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

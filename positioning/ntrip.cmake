@@ -20,7 +20,7 @@ if(VARNEL_TESTS)
     LIBS varnel_ntrip
     LOCALES "NtripTexts*:Rtcm3*:RtcmReport*")
   varnel_add_gtest(NAME ntrip_client_tests QT
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/NtripClientTest.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/NtripClientTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/NtripStr2strTest.cpp
     LIBS varnel_ntrip)
   varnel_add_gtest(NAME ntrip_settings_tests QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/NTRIPSettingsTest.cpp

@@ -25,6 +25,7 @@ class CasterConnection {
 public:
     explicit CasterConnection(int fd) : fd_(fd) {}
     ~CasterConnection() { Close(); }
+    int Fd() const { return fd_; }
 
     void Send(std::string_view bytes) {
         size_t sent = 0;

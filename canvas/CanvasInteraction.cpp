@@ -68,6 +68,15 @@ void TVarnelCanvas::FinishByClick(double wx, double wy) {
     update();
 }
 
+void TVarnelCanvas::StartPan(int X, int Y, double wx, double wy) {
+    Panning = true;
+    LastMouseX = X;
+    LastMouseY = Y;
+    CurrentX = wx;
+    CurrentY = wy;
+    setCursor(Qt::SizeAllCursor);
+}
+
 // The second click of the two-click modes (rectangle, ellipse, circle) and of the zoom window.
 void TVarnelCanvas::SecondCorner(double wx, double wy) {
     bool drawn = false;
@@ -195,15 +204,10 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
                     if (!DrawingActive) {
                         StartOperation(wx, wy);
                     } else {
-                        double left = std::min(StartX, wx), right = std::max(StartX, wx);
-                        double bottom = std::min(StartY, wy), top = std::max(StartY, wy);
+                        const double left = std::min(StartX, wx), right = std::max(StartX, wx);
+                        const double bottom = std::min(StartY, wy), top = std::max(StartY, wy);
                         if (right - left > 0.001 && top - bottom > 0.001) {
-                            double aspect = 0.0;
-                            if (ControlAspect(aspect)) FitToAspect(left, right, bottom, top, aspect);
-                            WorldLeft = left;
-                            WorldRight = right;
-                            WorldBottom = bottom;
-                            WorldTop = top;
+                            SetFittedWindow(left, right, bottom, top);
                             Dirty = true;
                         }
                         DrawingActive = false;
@@ -213,14 +217,7 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
                         update();
                     }
                     break;
-                case kPan:
-                    Panning = true;
-                    LastMouseX = X;
-                    LastMouseY = Y;
-                    CurrentX = wx;
-                    CurrentY = wy;
-                    setCursor(Qt::SizeAllCursor);
-                    break;
+                case kPan: StartPan(X, Y, wx, wy); break;
                 case kDragZoom:
                     DragZooming = true;
                     LastMouseX = X;
@@ -230,12 +227,7 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
                 }
             }
         } else if (Button == kMiddle) {
-            Panning = true;
-            LastMouseX = X;
-            LastMouseY = Y;
-            CurrentX = wx;
-            CurrentY = wy;
-            setCursor(Qt::SizeAllCursor);
+            StartPan(X, Y, wx, wy); // in any mode
         }
     }
     LastClickX = wx;

@@ -17,6 +17,15 @@ bool TVarnelCanvas::ControlAspect(double& aspect) const {
     return true;
 }
 
+void TVarnelCanvas::SetFittedWindow(double left, double right, double bottom, double top) {
+    double aspect = 0.0;
+    if (ControlAspect(aspect)) FitToAspect(left, right, bottom, top, aspect);
+    WorldLeft = left;
+    WorldRight = right;
+    WorldBottom = bottom;
+    WorldTop = top;
+}
+
 void TVarnelCanvas::WorldToScreen(double x, double y, int& px, int& py) const {
     const TCanvasTransform view = ViewTransform();
     px = view.PixelX(x);
@@ -108,15 +117,7 @@ TColor TVarnelCanvas::GetContrastColor(TColor color) const {
 }
 
 void TVarnelCanvas::Resize() {
-    double aspect = 0.0;
-    if (ControlAspect(aspect)) {
-        double left = WorldLeft, right = WorldRight, bottom = WorldBottom, top = WorldTop;
-        FitToAspect(left, right, bottom, top, aspect);
-        WorldLeft = left;
-        WorldRight = right;
-        WorldBottom = bottom;
-        WorldTop = top;
-    }
+    SetFittedWindow(WorldLeft, WorldRight, WorldBottom, WorldTop);
     Dirty = true;
 }
 

@@ -38,12 +38,7 @@ void TVarnelCanvas::WorldExtents() {
         minY -= marginY;
         maxY += marginY;
         // A control without area has no aspect: the padded box is used as it is.
-        double aspect = 0.0;
-        if (ControlAspect(aspect)) FitToAspect(minX, maxX, minY, maxY, aspect);
-        WorldLeft = minX;
-        WorldRight = maxX;
-        WorldBottom = minY;
-        WorldTop = maxY;
+        SetFittedWindow(minX, maxX, minY, maxY);
     }
     Dirty = true;
     update();

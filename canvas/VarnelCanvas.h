@@ -461,6 +461,9 @@ class TVarnelCanvas : public QWidget {
   private:
     // Width / height of the control; false while it has no area.
     bool ControlAspect(double& aspect) const;
+    // Sets the window to the box, widened about its centre to the control's aspect (as it is
+    // while the control has no area).
+    void SetFittedWindow(double left, double right, double bottom, double top);
     // Paint's work on any surface: BackBuffer brought up to date, copied, then the overlays.
     void PaintFrame(QPainter& painter);
     void DrawAllShapes(QPainter& painter);
@@ -473,6 +476,8 @@ class TVarnelCanvas : public QWidget {
     void StartOperation(double wx, double wy);
     // The shapes of a two-click mode (1, 4, 19) and the zoom box: second click at (wx, wy).
     void SecondCorner(double wx, double wy);
+    // A drag pan grabbing the world point (wx, wy) at client pixel (X, Y).
+    void StartPan(int X, int Y, double wx, double wy);
     int WheelRemainder = 0; // wheel angle not yet turned into a zoom step
 
     // The layer of that id, or "Default" (opened through LayerOpen) when there is none.

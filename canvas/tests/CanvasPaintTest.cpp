@@ -96,10 +96,14 @@ TEST(CanvasPaintShapes, TextsLieAboveEveryOtherShape) {
 
 // ---- grid
 
+// The pixel canvas with a visible grid in blue.
+std::unique_ptr<TTestCanvas> GridCanvas() {
+    auto c = GridCanvas();
+    return c;
+}
+
 TEST(CanvasPaintGrid, AutomaticStepLinesAndAxesThroughTheOrigin) {
-    auto c = PixelCanvas();
-    c->GridVisible = true;
-    c->GridColor = clBlue;
+    auto c = GridCanvas();
     QImage frame = Frame(*c); // window 0..400: step 50
     // Probed between the lines of the other direction (rows 50, 100 …; columns 50, 100 …).
     EXPECT_GT(CountColour(frame, QRect(50, 55, 1, 40), clBlue), 8) << "dotted line at x 50";
@@ -115,9 +119,7 @@ TEST(CanvasPaintGrid, AutomaticStepLinesAndAxesThroughTheOrigin) {
 }
 
 TEST(CanvasPaintGrid, FixedStepsOnlyWhenBothArePositive) {
-    auto c = PixelCanvas();
-    c->GridVisible = true;
-    c->GridColor = clBlue;
+    auto c = GridCanvas();
     c->GridAutoScale = false;
     c->GridSpacingX = 80;
     c->GridSpacingY = 80;
@@ -134,9 +136,7 @@ TEST(CanvasPaintGrid, FixedStepsOnlyWhenBothArePositive) {
 }
 
 TEST(CanvasPaintGrid, LineCountIsBoundedAtTinyStepsAndDeepZoom) {
-    auto c = PixelCanvas();
-    c->GridVisible = true;
-    c->GridColor = clBlue;
+    auto c = GridCanvas();
     c->GridAutoScale = false;
     c->GridSpacingX = c->GridSpacingY = 0.001; // 400000 lines across the window: left out
     EXPECT_EQ(CountColour(Frame(*c), QRect(0, 0, 400, 300), clBlue), 0);
@@ -151,9 +151,7 @@ TEST(CanvasPaintGrid, LineCountIsBoundedAtTinyStepsAndDeepZoom) {
 }
 
 TEST(CanvasPaintGrid, GridOnTopDrawsOverTheShapes) {
-    auto c = PixelCanvas();
-    c->GridVisible = true;
-    c->GridColor = clBlue;
+    auto c = GridCanvas();
     const long cell = c->DrawRectangle(20, 20, 380, 280, 0);
     c->SetShapePenWidth(cell, 0);
     c->SetShapeBrushStyle(cell, bsSolid);

@@ -98,7 +98,9 @@ TEST(CanvasPaintShapes, TextsLieAboveEveryOtherShape) {
 
 // The pixel canvas with a visible grid in blue.
 std::unique_ptr<TTestCanvas> GridCanvas() {
-    auto c = GridCanvas();
+    auto c = PixelCanvas();
+    c->GridVisible = true;
+    c->GridColor = clBlue;
     return c;
 }
 

@@ -24,8 +24,7 @@ QKeychain::Error RunJob(QKeychain::Job& job, int timeoutMs) {
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     job.start();
-    if (!finished)
-        loop.exec();
+    if (!finished) loop.exec();
     return finished ? job.error() : QKeychain::OtherError;
 }
 
@@ -42,18 +41,15 @@ bool TKeychainPasswordStore::Available() {
 }
 
 std::optional<QString> TKeychainPasswordStore::Read(const QString& key) {
-    if (!Available())
-        return std::nullopt;
+    if (!Available()) return std::nullopt;
     QKeychain::ReadPasswordJob job(kService);
     job.setKey(key);
-    if (RunJob(job, timeoutMs_) != QKeychain::NoError)
-        return std::nullopt;
+    if (RunJob(job, timeoutMs_) != QKeychain::NoError) return std::nullopt;
     return job.textData();
 }
 
 bool TKeychainPasswordStore::Write(const QString& key, const QString& secret) {
-    if (!Available())
-        return false;
+    if (!Available()) return false;
     QKeychain::WritePasswordJob job(kService);
     job.setKey(key);
     job.setTextData(secret);
@@ -61,8 +57,7 @@ bool TKeychainPasswordStore::Write(const QString& key, const QString& secret) {
 }
 
 bool TKeychainPasswordStore::Remove(const QString& key) {
-    if (!Available())
-        return false;
+    if (!Available()) return false;
     QKeychain::DeletePasswordJob job(kService);
     job.setKey(key);
     const QKeychain::Error e = RunJob(job, timeoutMs_);
@@ -71,31 +66,28 @@ bool TKeychainPasswordStore::Remove(const QString& key) {
 
 QString StorePassword(TPasswordStore& store, const QString& key, const QString& password) {
     if (password.isEmpty()) {
-        if (store.Available())
-            store.Remove(key);
+        if (store.Available()) store.Remove(key);
         return QString();
     }
-    if (store.Available() && store.Write(key, password))
-        return QString();
+    if (store.Available() && store.Write(key, password)) return QString();
     return password;
 }
 
-QString LoadPassword(TPasswordStore& store, const QString& key, const QString& fieldValue, bool& movedToKeyring) {
+QString LoadPassword(TPasswordStore& store, const QString& key, const QString& fieldValue,
+                     bool& movedToKeyring) {
     movedToKeyring = false;
     if (!fieldValue.isEmpty()) {
         movedToKeyring = store.Available() && store.Write(key, fieldValue);
         return fieldValue;
     }
-    if (!store.Available())
-        return QString();
+    if (!store.Available()) return QString();
     return store.Read(key).value_or(QString());
 }
 
 bool RestrictToOwner(const QString& fileName) {
     QFile file(fileName);
     if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
+        if (!file.open(QIODevice::WriteOnly)) return false;
         file.close();
     }
     return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -9,7 +9,7 @@
 namespace varnel {
 
 class TPasswordStore {
-public:
+  public:
     virtual ~TPasswordStore() = default;
     // True when a keyring service answers.
     virtual bool Available() = 0;
@@ -23,14 +23,14 @@ public:
 // The desktop keyring through QtKeychain (service "Varnel Sondara"). Each call waits for its job,
 // at most timeoutMs, while the calling thread's events run.
 class TKeychainPasswordStore : public TPasswordStore {
-public:
+  public:
     explicit TKeychainPasswordStore(int timeoutMs = 5000) : timeoutMs_(timeoutMs) {}
     bool Available() override;
     std::optional<QString> Read(const QString& key) override;
     bool Write(const QString& key, const QString& secret) override;
     bool Remove(const QString& key) override;
 
-private:
+  private:
     int timeoutMs_;
     std::optional<bool> available_;
 };
@@ -42,7 +42,8 @@ QString StorePassword(TPasswordStore& store, const QString& key, const QString& 
 // The password for a settings file's field. A plain value found in the file is moved into the
 // keyring when it answers (movedToKeyring tells the caller to empty the field); an empty field is
 // read from the keyring.
-QString LoadPassword(TPasswordStore& store, const QString& key, const QString& fieldValue, bool& movedToKeyring);
+QString LoadPassword(TPasswordStore& store, const QString& key, const QString& fieldValue,
+                     bool& movedToKeyring);
 
 // Makes a file readable and writable by its owner only, creating it empty when missing. Returns
 // false when that fails.

@@ -13,8 +13,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,8 +41,7 @@ const QString kItem0 = QStringLiteral("This port (GPS)");
 // A profile field never carries the separators of the file.
 QString ProfileField(QString text) {
     for (QChar& c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
     return text;
 }
 
@@ -50,28 +49,22 @@ QString ProfileField(QString text) {
 QStringList ReadLines(const QString& fileName, bool* ok = nullptr) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
+        if (ok) *ok = false;
         return {};
     }
-    if (ok)
-        *ok = true;
+    if (ok) *ok = true;
     QStringList lines = AnsiToString(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return lines;
 }
 
 // Writes the lines with CR LF through a temporary file; ownerOnly gives the file mode 0600.
 bool WriteLines(const QString& fileName, const QStringList& lines, bool ownerOnly) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += StringToAnsi(line) + "\r\n";
@@ -134,7 +127,8 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     boxProfile->setObjectName(QStringLiteral("boxProfile"));
     btnSaveProfile = button("btnSaveProfile", "+");
     lblServer = label("lblServer", "Server Address");
-    edtServer = edit("edtServer", "rtk2go.com");
+    edtServer = edit("edtServer", "");
+    edtServer->setText(kDefaultServer);
     lblPort = label("lblPort", "Port");
     edtPort = edit("edtPort", "2101");
     lblUsername = label("lblUsername", "Username");
@@ -204,8 +198,7 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     auto addRow = [&](QWidget* a, QWidget* b, QWidget* c = nullptr) {
         grid->addWidget(a, row, 0);
         grid->addWidget(b, row, 1, 1, c ? 1 : 2);
-        if (c)
-            grid->addWidget(c, row, 2);
+        if (c) grid->addWidget(c, row, 2);
         ++row;
     };
     addRow(lblProfile, boxProfile, btnSaveProfile);
@@ -219,12 +212,12 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     addRow(lblMountpoint, boxMountpoint, btnFetchSources);
     addRow(chkShowLog, pbProgress);
     auto* outputRow = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblOutputPort, chkOutputPort, boxOutputPort, lblOutputBaud,
-                                                      boxOutputBaud})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblOutputPort, chkOutputPort, boxOutputPort,
+                                                      lblOutputBaud, boxOutputBaud})
         outputRow->addWidget(w);
     auto* countersRow = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{lblBytesReceived, lblBytesReceivedValue, lblBytesSent, lblBytesSentValue})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblBytesReceived, lblBytesReceivedValue, lblBytesSent,
+                                                      lblBytesSentValue})
         countersRow->addWidget(w);
     auto* buttonsRow = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnConnect, btnFetch, Button1, btnClose})
@@ -280,8 +273,7 @@ TfrmNTRIPSettings::~TfrmNTRIPSettings() {
 void TfrmNTRIPSettings::AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) {
     if (Client) {
         std::unique_ptr<TCorrectionPort> handle;
-        if (port)
-            handle = std::make_unique<TCorrectionPortOf<TVarnelSerialGPS>>(port);
+        if (port) handle = std::make_unique<TCorrectionPortOf<TVarnelSerialGPS>>(port);
         Client->SetSerialHandle(handle.get());
         gpsPort_ = std::move(handle); // the previous one is no longer used once the handle changed
         AddLogLine(QStringLiteral("Serial port handle connected"));
@@ -294,28 +286,28 @@ void TfrmNTRIPSettings::AttachGpsPort(TVarnelSerialGPS* port, const QString& por
 }
 
 void TfrmNTRIPSettings::FeedGpsPosition(double latitude, double longitude, double altitude) {
-    if (rbManual->isChecked())
-        return;
+    if (rbManual->isChecked()) return;
     edtLatitude->setText(QString::number(latitude, 'f', 8));
     edtLongitude->setText(QString::number(longitude, 'f', 8));
-    if (Client)
-        Client->UpdatePosition(latitude, longitude, altitude);
+    if (Client) Client->UpdatePosition(latitude, longitude, altitude);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Log
 
 void TfrmNTRIPSettings::AddLogLine(const QString& text) {
-    memoLog->appendPlainText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text);
+    memoLog->appendPlainText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
+                             text);
 }
 
 QStringList TfrmNTRIPSettings::LogLines() const {
-    if (memoLog->document()->isEmpty())
-        return {};
+    if (memoLog->document()->isEmpty()) return {};
     return memoLog->toPlainText().split(QLatin1Char('\n'));
 }
 
-void TfrmNTRIPSettings::ClientLog(const QString& text) { AddLogLine(text); }
+void TfrmNTRIPSettings::ClientLog(const QString& text) {
+    AddLogLine(text);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Settings
@@ -365,12 +357,10 @@ void TfrmNTRIPSettings::LoadSettings() {
 }
 
 void TfrmNTRIPSettings::SaveSettings() {
-    if (loadingSettings_)
-        return;
+    if (loadingSettings_) return;
     TIniFile ini(IniFileName);
     const QString passwordField = StorePassword(*store_, kIniPasswordKey, edtPassword->text());
-    if (!passwordField.isEmpty())
-        RestrictToOwner(IniFileName); // before the password reaches the file
+    if (!passwordField.isEmpty()) RestrictToOwner(IniFileName); // before the password reaches the file
     ini.WriteString(kSection, QStringLiteral("Server"), edtServer->text());
     ini.WriteString(kSection, QStringLiteral("Port"), edtPort->text());
     ini.WriteString(kSection, QStringLiteral("Username"), edtUsername->text());
@@ -391,11 +381,11 @@ void TfrmNTRIPSettings::UpdatePositionSource() {
         e->setEnabled(true);
         e->setReadOnly(!manual);
         QPalette p = e->palette();
-        p.setColor(QPalette::Base, manual ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+        p.setColor(QPalette::Base,
+                   manual ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
         e->setPalette(p);
     }
-    if (Client)
-        Client->ManualPosition = manual;
+    if (Client) Client->ManualPosition = manual;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -413,8 +403,7 @@ void TfrmNTRIPSettings::LoadProfiles() {
         bool moved = false, plainLeft = false;
         for (QString& line : lines) {
             const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-            if (tab < 0)
-                continue;
+            if (tab < 0) continue;
             boxProfile->addItem(line.left(tab));
             // A password kept in the file moves into the keyring.
             QStringList fields = line.split(QLatin1Char('\t'));
@@ -439,18 +428,15 @@ void TfrmNTRIPSettings::LoadProfiles() {
 }
 
 void TfrmNTRIPSettings::boxProfileChange() {
-    if (boxProfile->currentIndex() <= 0 || !QFile::exists(ProfilesFileName))
-        return;
+    if (boxProfile->currentIndex() <= 0 || !QFile::exists(ProfilesFileName)) return;
     // The chosen profile's line is found by its name, whatever else the file holds.
     const QString name = boxProfile->currentText();
     bool ok = false;
     const QStringList lines = ReadLines(ProfilesFileName, &ok);
-    if (!ok)
-        return;
+    if (!ok) return;
     for (const QString& line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() < 2 || fields[0] != name)
-            continue;
+        if (fields.size() < 2 || fields[0] != name) continue;
         if (fields.size() > 4) {
             edtServer->setText(fields[1]);
             edtPort->setText(fields[2]);
@@ -470,8 +456,10 @@ void TfrmNTRIPSettings::SaveProfile() {
     const QString server = ProfileField(edtServer->text());
     const QString port = ProfileField(edtPort->text());
     const QString user = ProfileField(edtUsername->text());
-    const QString name = (user.isEmpty() ? QString() : user + QLatin1Char('@')) + server + QLatin1Char(':') + port;
-    const QString passwordField = ProfileField(StorePassword(*store_, ProfilePasswordKey(name), edtPassword->text()));
+    const QString name =
+        (user.isEmpty() ? QString() : user + QLatin1Char('@')) + server + QLatin1Char(':') + port;
+    const QString passwordField =
+        ProfileField(StorePassword(*store_, ProfilePasswordKey(name), edtPassword->text()));
     const QString line = QStringList{name,
                                      server,
                                      port,
@@ -482,8 +470,7 @@ void TfrmNTRIPSettings::SaveProfile() {
                              .join(QLatin1Char('\t'));
     bool ok = true;
     QStringList lines;
-    if (QFile::exists(ProfilesFileName))
-        lines = ReadLines(ProfilesFileName, &ok);
+    if (QFile::exists(ProfilesFileName)) lines = ReadLines(ProfilesFileName, &ok);
     if (ok) {
         bool replaced = false;
         for (QString& l : lines) {
@@ -493,8 +480,7 @@ void TfrmNTRIPSettings::SaveProfile() {
                 break;
             }
         }
-        if (!replaced)
-            lines << line;
+        if (!replaced) lines << line;
         bool plain = false;
         for (const QString& l : lines) {
             const QStringList f = l.split(QLatin1Char('\t'));
@@ -505,8 +491,7 @@ void TfrmNTRIPSettings::SaveProfile() {
     AddLogLine(ok ? QStringLiteral("Profile saved: ") + name : QStringLiteral("Error saving profile"));
     LoadProfiles();
     const int at = boxProfile->findText(name);
-    if (at >= 0)
-        boxProfile->setCurrentIndex(at);
+    if (at >= 0) boxProfile->setCurrentIndex(at);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -535,7 +520,8 @@ void TfrmNTRIPSettings::btnConnectClick() {
     Client->ManualPosition = rbManual->isChecked();
     Client->Latitude = static_cast<double>(StrToFloatDef(StringToAnsiStd(edtLatitude->text()), 0));
     Client->Longitude = static_cast<double>(StrToFloatDef(StringToAnsiStd(edtLongitude->text()), 0));
-    AddLogLine(QStringLiteral("Position: ") + edtLatitude->text() + QStringLiteral(", ") + edtLongitude->text());
+    AddLogLine(QStringLiteral("Position: ") + edtLatitude->text() + QStringLiteral(", ") +
+               edtLongitude->text());
     AddLogLine(QStringLiteral("Connecting to ") + edtServer->text() + QLatin1Char(':') + edtPort->text() +
                QLatin1Char('/') + boxMountpoint->currentText());
     Client->AutoReconnect = true;
@@ -559,8 +545,7 @@ void TfrmNTRIPSettings::ClientSourceTable(const QStringList& mountPoints) {
     btnFetch->setEnabled(true);
     boxMountpoint->clear();
     boxMountpoint->addItems(mountPoints);
-    if (!mountPoints.isEmpty())
-        boxMountpoint->setCurrentIndex(0);
+    if (!mountPoints.isEmpty()) boxMountpoint->setCurrentIndex(0);
     AddLogLine(QStringLiteral("Found %1 mount points").arg(mountPoints.size()));
 }
 
@@ -585,7 +570,8 @@ void TfrmNTRIPSettings::ClientStatusChange(int status, const QString& /*text*/) 
         }
     }
     static const char* const buttons[] = {"Connect", "Connecting...", "Disconnect", "Disconnect", "Connect"};
-    static const char* const captions[] = {"Disconnected", "Connecting...", "Connected", "Receiving Data", "Error"};
+    static const char* const captions[] = {"Disconnected", "Connecting...", "Connected", "Receiving Data",
+                                           "Error"};
     if (status >= 0 && status <= 4) {
         btnConnect->setText(QString::fromLatin1(buttons[status]));
         setWindowTitle(QStringLiteral("Varnel NTRIP Client - ") + QString::fromLatin1(captions[status]));
@@ -594,15 +580,13 @@ void TfrmNTRIPSettings::ClientStatusChange(int status, const QString& /*text*/) 
 
 void TfrmNTRIPSettings::ClientDataReceived(const char* data, int length) {
     LastDataTime = QDateTime::currentDateTime();
-    if (OutputOpen)
-        WriteOutputPort(data, length);
+    if (OutputOpen) WriteOutputPort(data, length);
     ScanBaseStations(data, length);
 }
 
 void TfrmNTRIPSettings::ScanBaseStations(const char* data, int length) {
     for (const TBaseStation& s : varnel::ScanBaseStations(data, length)) {
-        if (!LastBase.IsNew(s, false))
-            continue;
+        if (!LastBase.IsNew(s, false)) continue;
         AddLogLine(QStringLiteral("Base #") + BaseStationText(s));
         const SessionPaths& paths = CurrentSessionPaths();
         if (QDir(paths.LogFolder).exists()) {
@@ -614,8 +598,7 @@ void TfrmNTRIPSettings::ScanBaseStations(const char* data, int length) {
 }
 
 void TfrmNTRIPSettings::tmrUpdateTimer() {
-    if (!Client)
-        return;
+    if (!Client) return;
     if (AutoConnectPending) {
         AutoConnectPending = false;
         if (!Client->Connected) {
@@ -633,9 +616,13 @@ void TfrmNTRIPSettings::tmrUpdateTimer() {
     pbProgress->setValue(static_cast<int>((Client->BytesReceived % 5000) / 50));
 }
 
-void TfrmNTRIPSettings::chkShowLogClick() { memoLog->setVisible(chkShowLog->isChecked()); }
+void TfrmNTRIPSettings::chkShowLogClick() {
+    memoLog->setVisible(chkShowLog->isChecked());
+}
 
-void TfrmNTRIPSettings::btnCloseClick() { hide(); }
+void TfrmNTRIPSettings::btnCloseClick() {
+    hide();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // RTCM report
@@ -679,7 +666,9 @@ void TfrmNTRIPSettings::FillOutputPorts() {
     boxOutputPort->setCurrentIndex(0);
 }
 
-void TfrmNTRIPSettings::SetOutputChecked(bool checked) { chkOutputPort->setChecked(checked); }
+void TfrmNTRIPSettings::SetOutputChecked(bool checked) {
+    chkOutputPort->setChecked(checked);
+}
 
 void TfrmNTRIPSettings::chkOutputPortClick() {
     if (chkOutputPort->isChecked())
@@ -690,8 +679,7 @@ void TfrmNTRIPSettings::chkOutputPortClick() {
 }
 
 void TfrmNTRIPSettings::OpenOutputPort() {
-    if (OutputOpen)
-        CloseOutputPort();
+    if (OutputOpen) CloseOutputPort();
     const QString item = boxOutputPort->currentText().trimmed();
     if (item.isEmpty()) {
         AddLogLine(QStringLiteral("No output port selected"));
@@ -732,14 +720,12 @@ void TfrmNTRIPSettings::CloseOutputPort() {
         AddLogLine(QStringLiteral("Output port closed"));
     }
     OutputOpen = false;
-    if (Client)
-        Client->ForwardToSerial = true;
+    if (Client) Client->ForwardToSerial = true;
 }
 
 void TfrmNTRIPSettings::WriteOutputPort(const char* data, int length) {
     // The bytes go to the port that is open, whatever the list shows now.
-    if (!OutputOpen || !OutputHandle || !OutputHandle->isOpen() || length < 1)
-        return;
+    if (!OutputOpen || !OutputHandle || !OutputHandle->isOpen() || length < 1) return;
     if (OutputHandle->bytesToWrite() + length > kMaxOutputBacklog)
         return; // the port cannot keep up: the whole chunk is dropped
     OutputHandle->write(data, length);

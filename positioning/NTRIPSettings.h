@@ -30,10 +30,10 @@ class TfRTCMParsing;
 
 // Files and services the window uses; empty members take the program's defaults.
 struct TNTRIPSettingsEnvironment {
-    QString iniFileName;                    // executable path + ".INI"
-    QString profilesFileName;               // executable folder + "/profiles.txt"
+    QString iniFileName;                     // executable path + ".INI"
+    QString profilesFileName;                // executable folder + "/profiles.txt"
     TPasswordStore* passwordStore = nullptr; // the desktop keyring (not owned when given)
-    QString surveyRoot;                     // folder of the day folders, for the RTCM report
+    QString surveyRoot;                      // folder of the day folders, for the RTCM report
 };
 
 // Speed of the output port for the index of the speed list: 4800 ... 115200; outside 0..5 115200.
@@ -45,7 +45,7 @@ QString FormatThousands(qint64 value);
 class TfrmNTRIPSettings : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TfrmNTRIPSettings(QWidget* parent = nullptr, TNTRIPSettingsEnvironment environment = {});
     // Saves the settings, closes the output port and ends the client's connection.
     ~TfrmNTRIPSettings() override;
@@ -143,7 +143,7 @@ public:
     // Checks or unchecks the box as a click does (its handler runs).
     void SetOutputChecked(bool checked);
 
-private:
+  private:
     QString ProfilePasswordKey(const QString& name) const;
     void ScanBaseStations(const char* data, int length);
 

@@ -17,15 +17,20 @@ QString Fixed(double value, int precision, int digits) {
     return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, precision, digits));
 }
 
-int PayloadLength(Bytes frame) { return ((frame[1] & 3) << 8) | frame[2]; }
-int MessageNumber(Bytes payload) { return (payload[0] << 4) | (payload[1] >> 4); }
-int StationId(Bytes payload) { return ((payload[1] & 0x0F) << 8) | payload[2]; }
+int PayloadLength(Bytes frame) {
+    return ((frame[1] & 3) << 8) | frame[2];
+}
+int MessageNumber(Bytes payload) {
+    return (payload[0] << 4) | (payload[1] >> 4);
+}
+int StationId(Bytes payload) {
+    return ((payload[1] & 0x0F) << 8) | payload[2];
+}
 
 // 38-bit two's complement: the signed low 6 bits of `top`, then 32 bits big-endian, in 0.0001 m.
 double Coordinate38(Bytes top) {
     std::int64_t high = top[0] & 0x3F;
-    if (high & 0x20)
-        high -= 0x40;
+    if (high & 0x20) high -= 0x40;
     const std::uint32_t low = (std::uint32_t(top[1]) << 24) | (std::uint32_t(top[2]) << 16) |
                               (std::uint32_t(top[3]) << 8) | std::uint32_t(top[4]);
     return static_cast<double>(high * 4294967296LL + low) * 0.0001;
@@ -54,7 +59,9 @@ TArp DecodeArp(Bytes p) {
     return a;
 }
 
-QString Chars(Bytes p, int n) { return AnsiToString(QByteArrayView(reinterpret_cast<const char*>(p), n)); }
+QString Chars(Bytes p, int n) {
+    return AnsiToString(QByteArrayView(reinterpret_cast<const char*>(p), n));
+}
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -66,19 +73,16 @@ std::uint32_t Crc24q(const unsigned char* data, std::size_t n) {
         crc ^= std::uint32_t(data[i]) << 16;
         for (int b = 0; b < 8; ++b) {
             crc <<= 1;
-            if (crc & 0x1000000)
-                crc ^= 0x1864CFB;
+            if (crc & 0x1000000) crc ^= 0x1864CFB;
         }
     }
     return crc & 0xFFFFFF;
 }
 
 bool RtcmFrameCrcOk(const unsigned char* data, std::size_t n, std::size_t i) {
-    if (i + 3 > n)
-        return false;
+    if (i + 3 > n) return false;
     const std::size_t l = PayloadLength(data + i);
-    if (i + l + 6 > n)
-        return false;
+    if (i + l + 6 > n) return false;
     const unsigned char* c = data + i + 3 + l;
     const std::uint32_t stored = (std::uint32_t(c[0]) << 16) | (std::uint32_t(c[1]) << 8) | c[2];
     return Crc24q(data + i, l + 3) == stored;
@@ -110,30 +114,53 @@ bool ArpMagnitudeValid(double x, double y, double z) {
 
 QString RtcmMessageName(int number) {
     switch (number) {
-    case 1001: return QStringLiteral("GPS L1 Observations");
-    case 1002: return QStringLiteral("GPS L1 Extended Observations");
-    case 1003: return QStringLiteral("GPS L1/L2 Observations");
-    case 1004: return QStringLiteral("GPS L1/L2 Extended Observations");
-    case 1005: return QStringLiteral("Station ARP (Antenna Reference Point)");
-    case 1006: return QStringLiteral("Station ARP with Height");
-    case 1007: return QStringLiteral("Antenna Descriptor");
-    case 1008: return QStringLiteral("Antenna Descriptor & Serial");
-    case 1009: return QStringLiteral("GLONASS L1 Observations");
-    case 1010: return QStringLiteral("GLONASS L1 Extended Observations");
-    case 1011: return QStringLiteral("GLONASS L1/L2 Observations");
-    case 1012: return QStringLiteral("GLONASS L1/L2 Extended Observations");
-    case 1013: return QStringLiteral("System Parameters");
-    case 1019: return QStringLiteral("GPS Ephemeris");
-    case 1020: return QStringLiteral("GLONASS Ephemeris");
-    case 1029: return QStringLiteral("Text String (Unicode)");
-    case 1030: return QStringLiteral("GPS Network RTK Residual");
-    case 1031: return QStringLiteral("GLONASS Network RTK Residual");
-    case 1032: return QStringLiteral("Physical Reference Station Position");
-    case 1033: return QStringLiteral("Receiver & Antenna Descriptors");
-    case 1230: return QStringLiteral("GLONASS Code-Phase Biases");
+    case 1001:
+        return QStringLiteral("GPS L1 Observations");
+    case 1002:
+        return QStringLiteral("GPS L1 Extended Observations");
+    case 1003:
+        return QStringLiteral("GPS L1/L2 Observations");
+    case 1004:
+        return QStringLiteral("GPS L1/L2 Extended Observations");
+    case 1005:
+        return QStringLiteral("Station ARP (Antenna Reference Point)");
+    case 1006:
+        return QStringLiteral("Station ARP with Height");
+    case 1007:
+        return QStringLiteral("Antenna Descriptor");
+    case 1008:
+        return QStringLiteral("Antenna Descriptor & Serial");
+    case 1009:
+        return QStringLiteral("GLONASS L1 Observations");
+    case 1010:
+        return QStringLiteral("GLONASS L1 Extended Observations");
+    case 1011:
+        return QStringLiteral("GLONASS L1/L2 Observations");
+    case 1012:
+        return QStringLiteral("GLONASS L1/L2 Extended Observations");
+    case 1013:
+        return QStringLiteral("System Parameters");
+    case 1019:
+        return QStringLiteral("GPS Ephemeris");
+    case 1020:
+        return QStringLiteral("GLONASS Ephemeris");
+    case 1029:
+        return QStringLiteral("Text String (Unicode)");
+    case 1030:
+        return QStringLiteral("GPS Network RTK Residual");
+    case 1031:
+        return QStringLiteral("GLONASS Network RTK Residual");
+    case 1032:
+        return QStringLiteral("Physical Reference Station Position");
+    case 1033:
+        return QStringLiteral("Receiver & Antenna Descriptors");
+    case 1230:
+        return QStringLiteral("GLONASS Code-Phase Biases");
     case 4072:
-    case 4073: return QStringLiteral("u-blox Proprietary");
-    default: break;
+    case 4073:
+        return QStringLiteral("u-blox Proprietary");
+    default:
+        break;
     }
     static const char* const systems[] = {"GPS", "GLONASS", "Galileo", "SBAS", "QZSS", "BeiDou", "NavIC"};
     if (number >= 1071 && number <= 1137) {
@@ -154,19 +181,15 @@ std::vector<TBaseStation> ScanBaseStations(const char* data, qsizetype n) {
     std::vector<TBaseStation> found;
     const Bytes b = reinterpret_cast<Bytes>(data);
     for (qsizetype i = 0; i < n - 5; ++i) {
-        if (b[i] != 0xD3)
-            continue;
+        if (b[i] != 0xD3) continue;
         const int l = PayloadLength(b + i);
-        if (i + l + 6 > n || l < 19)
-            continue;
+        if (i + l + 6 > n || l < 19) continue;
         const int number = MessageNumber(b + i + 3);
-        if (number != 1005 && number != 1006)
-            continue;
+        if (number != 1005 && number != 1006) continue;
         if (!RtcmFrameCrcOk(b, static_cast<std::size_t>(n), static_cast<std::size_t>(i)))
             continue; // a corrupted frame never gives a position
         const TArp a = DecodeArp(b + i + 3);
-        if (!ArpMagnitudeValid(a.x, a.y, a.z))
-            continue;
+        if (!ArpMagnitudeValid(a.x, a.y, a.z)) continue;
         TBaseStation s;
         s.stationId = a.stationId;
         ArpToGeodetic(a.x, a.y, a.z, s.latitude, s.longitude, s.height);
@@ -202,8 +225,7 @@ QString BaseStationEventLine(const TBaseStation& s, const QDateTime& now) {
 QString TimeZoneText(int offsetMinutes) {
     const int h = offsetMinutes / 60;
     const int mm = std::abs(offsetMinutes) % 60;
-    if (offsetMinutes >= 0)
-        return QString::asprintf("GMT+%02d:%02d", h, mm);
+    if (offsetMinutes >= 0) return QString::asprintf("GMT+%02d:%02d", h, mm);
     return QString::asprintf("GMT%03d:%02d", h, mm);
 }
 
@@ -262,19 +284,16 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
             } else {
                 out << QStringLiteral("  WARNING: ECEF magnitude invalid - parsing may be incorrect!");
             }
-            if (number == 1006 && l > 20)
-                antennaHeight = ((p[19] << 8) | p[20]) * 0.0001;
+            if (number == 1006 && l > 20) antennaHeight = ((p[19] << 8) | p[20]) * 0.0001;
         } else if (number == 1007 || number == 1008) {
             stationId = StationId(p);
             const int count = p[3];
-            if (count > 0 && count < 32 && count + 3 < l)
-                antennaType = Chars(p + 4, count);
+            if (count > 0 && count < 32 && count + 3 < l) antennaType = Chars(p + 4, count);
             if (number == 1008 && count < 32) {
                 const int at = 5 + count; // serial count, after the setup id
                 if (at < l) {
                     const int m = p[at];
-                    if (m >= 1 && m <= 31 && at + 1 + m <= l)
-                        antennaSerial = Chars(p + at + 1, m);
+                    if (m >= 1 && m <= 31 && at + 1 + m <= l) antennaSerial = Chars(p + at + 1, m);
                 }
             }
         } else if (number == 1033) {
@@ -286,12 +305,10 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
                     antennaType = Chars(p + 4, count);
                     at = 4 + count;
                 }
-                if (at < l)
-                    setupId = p[at++];
+                if (at < l) setupId = p[at++];
                 QString* texts[] = {&antennaSerial, &receiverType, &receiverFirmware, &receiverSerial};
                 for (QString* text : texts) {
-                    if (at >= l)
-                        break;
+                    if (at >= l) break;
                     const int c = p[at];
                     if (c >= 1 && c <= 31 && at + 1 + c <= l) {
                         *text = Chars(p + at + 1, c);
@@ -303,45 +320,28 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
             }
         }
         // Signals carried, by message number.
-        if (number == 1001 || number == 1002)
-            l1 = true;
-        if (number == 1003 || number == 1004)
-            l1 = l2 = true;
-        if (number >= 1071 && number <= 1077)
-            l1 = l2 = l5 = true;
-        if (number == 1009 || number == 1010)
-            g1 = true;
-        if (number == 1011 || number == 1012 || (number >= 1081 && number <= 1087))
-            g1 = g2 = true;
-        if (number >= 1091 && number <= 1097)
-            e1 = e5 = true;
-        if (number >= 1121 && number <= 1127)
-            b1 = b2 = true;
-        if (number >= 1111 && number <= 1117)
-            qzss = true;
-        if (number >= 1101 && number <= 1107)
-            sbas = true;
-        if (number >= 1131 && number <= 1137)
-            navic = true;
+        if (number == 1001 || number == 1002) l1 = true;
+        if (number == 1003 || number == 1004) l1 = l2 = true;
+        if (number >= 1071 && number <= 1077) l1 = l2 = l5 = true;
+        if (number == 1009 || number == 1010) g1 = true;
+        if (number == 1011 || number == 1012 || (number >= 1081 && number <= 1087)) g1 = g2 = true;
+        if (number >= 1091 && number <= 1097) e1 = e5 = true;
+        if (number >= 1121 && number <= 1127) b1 = b2 = true;
+        if (number >= 1111 && number <= 1117) qzss = true;
+        if (number >= 1101 && number <= 1107) sbas = true;
+        if (number >= 1131 && number <= 1137) navic = true;
         i += l + 6;
     }
 
     out << QStringLiteral("ANTENNA REFERENCE POINT (ARP)") << QString(29, QLatin1Char('-'));
-    if (stationId > 0)
-        out << QStringLiteral("Station ID: %1").arg(stationId);
-    if (itrfYear > 0)
-        out << QStringLiteral("ITRF Realization: %1").arg(2000 + itrfYear);
+    if (stationId > 0) out << QStringLiteral("Station ID: %1").arg(stationId);
+    if (itrfYear > 0) out << QStringLiteral("ITRF Realization: %1").arg(2000 + itrfYear);
     QStringList systems;
-    if (gps)
-        systems << QStringLiteral("GPS");
-    if (glonass)
-        systems << QStringLiteral("GLONASS");
-    if (galileo)
-        systems << QStringLiteral("Galileo");
-    if (!systems.isEmpty())
-        out << QStringLiteral("Station Systems: ") + systems.join(QLatin1Char(' '));
-    if (referenceStation == 0)
-        out << QStringLiteral("Reference Station: Physical (not virtual)");
+    if (gps) systems << QStringLiteral("GPS");
+    if (glonass) systems << QStringLiteral("GLONASS");
+    if (galileo) systems << QStringLiteral("Galileo");
+    if (!systems.isEmpty()) out << QStringLiteral("Station Systems: ") + systems.join(QLatin1Char(' '));
+    if (referenceStation == 0) out << QStringLiteral("Reference Station: Physical (not virtual)");
     const TBaseStation& st = report.station;
     if (report.positionValid) {
         out << QString() << QStringLiteral("ECEF Coordinates:")
@@ -354,25 +354,20 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
             << QStringLiteral("  Altitude:  ") + Fixed(st.height, 15, 3) + QStringLiteral(" m");
     }
     if (antennaHeight > 0)
-        out << QString() << QStringLiteral("Antenna Height (ARP to marker): ") + Fixed(antennaHeight, 10, 4) +
-                                QStringLiteral(" m");
+        out << QString()
+            << QStringLiteral("Antenna Height (ARP to marker): ") + Fixed(antennaHeight, 10, 4) +
+                   QStringLiteral(" m");
     if (!antennaType.isEmpty() || !antennaSerial.isEmpty()) {
         out << QString() << QStringLiteral("ANTENNA DESCRIPTOR") << QString(18, QLatin1Char('-'));
-        if (!antennaType.isEmpty())
-            out << QStringLiteral("Antenna Type: ") + antennaType;
-        if (!antennaSerial.isEmpty())
-            out << QStringLiteral("Antenna Serial: ") + antennaSerial;
-        if (setupId > 0)
-            out << QStringLiteral("Setup ID: %1").arg(setupId);
+        if (!antennaType.isEmpty()) out << QStringLiteral("Antenna Type: ") + antennaType;
+        if (!antennaSerial.isEmpty()) out << QStringLiteral("Antenna Serial: ") + antennaSerial;
+        if (setupId > 0) out << QStringLiteral("Setup ID: %1").arg(setupId);
     }
     if (!receiverType.isEmpty() || !receiverFirmware.isEmpty() || !receiverSerial.isEmpty()) {
         out << QString() << QStringLiteral("RECEIVER & ANTENNA DESCRIPTORS") << QString(30, QLatin1Char('-'));
-        if (!receiverType.isEmpty())
-            out << QStringLiteral("Receiver Type: ") + receiverType;
-        if (!receiverFirmware.isEmpty())
-            out << QStringLiteral("Receiver Firmware: ") + receiverFirmware;
-        if (!receiverSerial.isEmpty())
-            out << QStringLiteral("Receiver Serial: ") + receiverSerial;
+        if (!receiverType.isEmpty()) out << QStringLiteral("Receiver Type: ") + receiverType;
+        if (!receiverFirmware.isEmpty()) out << QStringLiteral("Receiver Firmware: ") + receiverFirmware;
+        if (!receiverSerial.isEmpty()) out << QStringLiteral("Receiver Serial: ") + receiverSerial;
     }
     if (l1 || l2 || l5 || g1 || g2 || e1 || e5 || b1 || b2 || qzss || sbas || navic) {
         out << QString() << QStringLiteral("SIGNALS AVAILABLE") << QString(17, QLatin1Char('-'));
@@ -385,19 +380,15 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
                     any = true;
                 }
             }
-            if (any)
-                out << text.trimmed();
+            if (any) out << text.trimmed();
         };
         line("GPS: ", {{l1, "L1"}, {l2, "L2"}, {l5, "L5"}});
         line("GLONASS: ", {{g1, "G1"}, {g2, "G2"}});
         line("Galileo: ", {{e1, "E1"}, {e5, "E5"}});
         line("BeiDou: ", {{b1, "B1"}, {b2, "B2"}});
-        if (qzss)
-            out << QStringLiteral("QZSS");
-        if (sbas)
-            out << QStringLiteral("SBAS");
-        if (navic)
-            out << QStringLiteral("NavIC/IRNSS");
+        if (qzss) out << QStringLiteral("QZSS");
+        if (sbas) out << QStringLiteral("SBAS");
+        if (navic) out << QStringLiteral("NavIC/IRNSS");
     }
     if (report.positionValid) {
         const double vlat = in.vesselLatitude, vlon = in.vesselLongitude;
@@ -424,15 +415,18 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
                 out << QStringLiteral("Distance to Base: ") + Fixed(d, 15, 1) + QStringLiteral(" m");
             else
                 out << QStringLiteral("Distance to Base: ") + Fixed(d / 1000, 15, 2) + QStringLiteral(" km");
-            double theta = std::atan2(std::sin(dl) * std::cos(p2),
-                                      std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)) /
-                           rad;
+            double theta =
+                std::atan2(std::sin(dl) * std::cos(p2),
+                           std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)) /
+                rad;
             theta = std::fmod(theta + 360.0, 360.0);
             out << QStringLiteral("Bearing to Base: ") + Fixed(theta, 15, 1) + QStringLiteral(" deg");
             if (d > 35000)
-                out << QString() << QStringLiteral("WARNING: Distance > 35 km - RTK accuracy may be degraded!");
+                out << QString()
+                    << QStringLiteral("WARNING: Distance > 35 km - RTK accuracy may be degraded!");
             else if (d > 20000)
-                out << QString() << QStringLiteral("NOTE: Distance > 20 km - Consider using closer base station");
+                out << QString()
+                    << QStringLiteral("NOTE: Distance > 20 km - Consider using closer base station");
         } else {
             out << QString() << QStringLiteral("(Vessel position not available - cannot calculate distance)");
         }

@@ -61,8 +61,8 @@ QString TimeZoneText(int offsetMinutes);
 
 // What the report needs besides the buffer.
 struct TRtcmReportInput {
-    QByteArray buffer;      // the received bytes
-    QDateTime now;          // local time of the report
+    QByteArray buffer;        // the received bytes
+    QDateTime now;            // local time of the report
     int utcOffsetMinutes = 0; // standard time-zone offset
     double vesselLatitude = 0, vesselLongitude = 0, vesselAltitude = 0;
     bool manualPosition = false;

@@ -42,22 +42,26 @@ TfRTCMParsing::TfRTCMParsing(QWidget* parent, const QString& surveyRoot)
     connect(btnClose, &QPushButton::clicked, this, &TfRTCMParsing::btnCloseClick);
 }
 
-void TfRTCMParsing::AddReportLine(const QString& text) { MemoRTCM->appendPlainText(text); }
+void TfRTCMParsing::AddReportLine(const QString& text) {
+    MemoRTCM->appendPlainText(text);
+}
 
-void TfRTCMParsing::ClearReport() { MemoRTCM->clear(); }
+void TfRTCMParsing::ClearReport() {
+    MemoRTCM->clear();
+}
 
-void TfRTCMParsing::btnClearClick() { ClearReport(); }
+void TfRTCMParsing::btnClearClick() {
+    ClearReport();
+}
 
 QStringList TfRTCMParsing::ReportLines() const {
-    if (MemoRTCM->document()->isEmpty())
-        return {};
+    if (MemoRTCM->document()->isEmpty()) return {};
     return MemoRTCM->toPlainText().split(QLatin1Char('\n'));
 }
 
 QString TfRTCMParsing::ReportFileName() const {
     QString root = surveyRoot_;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
     const QString today = TodayString();
     return root + today + QStringLiteral("/LOG/") + today + QStringLiteral(" Varnel RTCM Parsing.log");
 }

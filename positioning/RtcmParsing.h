@@ -12,7 +12,7 @@ namespace varnel {
 class TfRTCMParsing : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // surveyRoot: the folder holding the day folders (the survey root by default).
     explicit TfRTCMParsing(QWidget* parent = nullptr, const QString& surveyRoot = QString());
 
@@ -31,7 +31,7 @@ public:
     // A failed save is shown and the window stays open.
     void btnCloseClick();
 
-private:
+  private:
     QString surveyRoot_;
 };
 

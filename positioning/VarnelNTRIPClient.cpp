@@ -23,7 +23,9 @@ namespace varnel {
 // ---------------------------------------------------------------------------------------------------
 // Request, GGA and reply texts
 
-QByteArray Base64Encode(const QByteArray& text) { return text.toBase64(); }
+QByteArray Base64Encode(const QByteArray& text) {
+    return text.toBase64();
+}
 
 QByteArray BuildNtripRequest(int version, const QByteArray& host, const QByteArray& mountPoint,
                              const QByteArray& username, const QByteArray& password) {
@@ -82,17 +84,14 @@ TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed) {
     const qsizetype icy = reply.indexOf("ICY 200 OK");
     if (icy >= 0 && end < 0) {
         const qsizetype icyLine = reply.indexOf("ICY 200 OK\r\n");
-        if (icyLine >= 0)
-            end = icyLine + 10; // the status line alone completes an ICY reply
+        if (icyLine >= 0) end = icyLine + 10; // the status line alone completes an ICY reply
     }
     const bool accepted =
         reply.contains("200 OK") || reply.contains("ICY 200 OK") || reply.contains("SOURCETABLE 200");
     const bool sourceTable = reply.contains("SOURCETABLE");
     if (end < 0) {
-        if (reply.size() > kMaxNtripReplyBytes)
-            return unknown(); // a header without end beyond the cap
-        if (!closed)
-            return r; // Incomplete
+        if (reply.size() > kMaxNtripReplyBytes) return unknown(); // a header without end beyond the cap
+        if (!closed) return r;                                    // Incomplete
         if (reply.isEmpty() || accepted || sourceTable) {
             r.kind = TNtripReply::Closed;
             return r;
@@ -124,17 +123,14 @@ void ParseSourceTableText(const QString& text, QStringList& mountPoints, QString
     nmeaFlags.clear();
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.startsWith(QLatin1String("STR;")))
-            continue;
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (!line.startsWith(QLatin1String("STR;"))) continue;
         const qsizetype semi = line.indexOf(QLatin1Char(';'), 4);
-        if (semi < 0)
-            continue;
+        if (semi < 0) continue;
         mountPoints << line.mid(4, semi - 4);
         const QStringList fields = line.split(QLatin1Char(';'));
         nmeaFlags << ((fields.size() >= 12 && fields[11] == QLatin1String("1")) ? QStringLiteral("1")
-                                                                                 : QStringLiteral("0"));
+                                                                                : QStringLiteral("0"));
     }
 }
 
@@ -175,8 +171,7 @@ TNTRIPWorkerThread::~TNTRIPWorkerThread() {
     Stop();
     wait();
     CloseSocket();
-    if (wakeFd_ >= 0)
-        ::close(wakeFd_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 void TNTRIPWorkerThread::Stop() {
@@ -186,8 +181,7 @@ void TNTRIPWorkerThread::Stop() {
         [[maybe_unused]] ssize_t w = ::write(wakeFd_, &one, sizeof one);
     }
     QMutexLocker lock(&socketLock_);
-    if (socket_ >= 0)
-        ::shutdown(socket_, SHUT_RDWR);
+    if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
 }
 
 void TNTRIPWorkerThread::CloseSocket() {
@@ -205,8 +199,7 @@ void TNTRIPWorkerThread::PostStatus(int status, const QString& text, bool failed
     QMetaObject::invokeMethod(
         c,
         [c, g, status, text, failedBeforeConnect] {
-            if (c->IsCurrent(g))
-                c->DoStatusChange(status, text, failedBeforeConnect);
+            if (c->IsCurrent(g)) c->DoStatusChange(status, text, failedBeforeConnect);
         },
         Qt::QueuedConnection);
 }
@@ -217,8 +210,7 @@ void TNTRIPWorkerThread::PostLog(const QString& text) {
     QMetaObject::invokeMethod(
         c,
         [c, g, text] {
-            if (c->IsCurrent(g))
-                c->DoLog(text);
+            if (c->IsCurrent(g)) c->DoLog(text);
         },
         Qt::QueuedConnection);
 }
@@ -226,12 +218,10 @@ void TNTRIPWorkerThread::PostLog(const QString& text) {
 bool TNTRIPWorkerThread::HandleReceivedData(const char* bytes, qsizetype n) {
     client_->BytesReceived += n;
     client_->AppendTail(bytes, n);
-    if (client_->ForwardToSerial)
-        client_->WriteToSerial(bytes, n);
+    if (client_->ForwardToSerial) client_->WriteToSerial(bytes, n);
     // Hand a copy to the main thread; wait while too many chunks are still unhandled there.
     while (!chunkPermits_->tryAcquire(1, 50)) {
-        if (StopRequested)
-            return false;
+        if (StopRequested) return false;
     }
     auto permit = std::make_shared<TPermit>(TPermit{chunkPermits_});
     TVarnelNTRIPClient* c = client_;
@@ -239,8 +229,7 @@ bool TNTRIPWorkerThread::HandleReceivedData(const char* bytes, qsizetype n) {
     QMetaObject::invokeMethod(
         c,
         [c, g, data = QByteArray(bytes, n), permit] {
-            if (c->IsCurrent(g))
-                c->DoDataReceived(data);
+            if (c->IsCurrent(g)) c->DoDataReceived(data);
         },
         Qt::QueuedConnection);
     return true;
@@ -249,15 +238,13 @@ bool TNTRIPWorkerThread::HandleReceivedData(const char* bytes, qsizetype n) {
 void TNTRIPWorkerThread::SendGga() {
     {
         QMutexLocker lock(&socketLock_);
-        if (socket_ < 0)
-            return;
+        if (socket_ < 0) return;
     }
-    const QByteArray line = BuildGgaSentence(client_->Latitude, client_->Longitude, client_->Altitude,
-                                             utcNow_().toUTC().time()) +
-                            "\r\n";
+    const QByteArray line =
+        BuildGgaSentence(client_->Latitude, client_->Longitude, client_->Altitude, utcNow_().toUTC().time()) +
+        "\r\n";
     const qsizetype sent = SendAll(line);
-    if (sent > 0)
-        client_->BytesSent += sent;
+    if (sent > 0) client_->BytesSent += sent;
 }
 
 bool TNTRIPWorkerThread::ConnectSocket(const QByteArray& host) {
@@ -266,15 +253,13 @@ bool TNTRIPWorkerThread::ConnectSocket(const QByteArray& host) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (host.isEmpty() || ::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found) {
-        if (!StopRequested)
-            PostStatus(4, QStringLiteral("Failed to resolve host: ") + host_, true);
+        if (!StopRequested) PostStatus(4, QStringLiteral("Failed to resolve host: ") + host_, true);
         return false;
     }
     sockaddr_in address{};
     std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof address, found->ai_addrlen));
     ::freeaddrinfo(found);
-    if (StopRequested)
-        return false;
+    if (StopRequested) return false;
 
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
@@ -287,23 +272,19 @@ bool TNTRIPWorkerThread::ConnectSocket(const QByteArray& host) {
     }
     auto fail = [this] {
         CloseSocket();
-        if (!StopRequested)
-            PostStatus(4, QStringLiteral("Failed to connect to ") + host_, true);
+        if (!StopRequested) PostStatus(4, QStringLiteral("Failed to connect to ") + host_, true);
         return false;
     };
-    if (port_ < 1 || port_ > 65535)
-        return fail();
+    if (port_ < 1 || port_ > 65535) return fail();
     address.sin_port = htons(static_cast<uint16_t>(port_));
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (errno != EINPROGRESS)
-            return fail();
+        if (errno != EINPROGRESS) return fail();
         pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
         int ready;
         do {
             ready = ::poll(fds, 2, timeoutMs_);
         } while (ready < 0 && errno == EINTR);
-        if (StopRequested || (fds[1].revents & POLLIN))
-            return fail();
+        if (StopRequested || (fds[1].revents & POLLIN)) return fail();
         int error = 0;
         socklen_t len = sizeof error;
         if (ready <= 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0)
@@ -321,24 +302,19 @@ qsizetype TNTRIPWorkerThread::SendAll(const QByteArray& bytes) {
             QMutexLocker lock(&socketLock_);
             fd = socket_;
         }
-        if (fd < 0)
-            break;
+        if (fd < 0) break;
         const ssize_t n = ::send(fd, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += n;
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             const qint64 left = deadline - SteadyMs();
-            if (left <= 0)
-                break;
+            if (left <= 0) break;
             pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
-            if (::poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR)
-                break;
-            if (fds[1].revents & POLLIN)
-                break;
+            if (::poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+            if (fds[1].revents & POLLIN) break;
             continue;
         }
         break;
@@ -350,39 +326,31 @@ TNTRIPWorkerThread::Io TNTRIPWorkerThread::Receive(char* buffer, qsizetype size,
     received = 0;
     const qint64 deadline = SteadyMs() + timeoutMs_;
     for (;;) {
-        if (StopRequested)
-            return Io::Stopped;
+        if (StopRequested) return Io::Stopped;
         const qint64 left = deadline - SteadyMs();
-        if (left <= 0)
-            return Io::TimedOut;
+        if (left <= 0) return Io::TimedOut;
         pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const int ready = ::poll(fds, 2, static_cast<int>(left));
         if (ready < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return Io::Closed;
         }
-        if (ready == 0)
-            return Io::TimedOut;
-        if (StopRequested || (fds[1].revents & POLLIN))
-            return Io::Stopped;
+        if (ready == 0) return Io::TimedOut;
+        if (StopRequested || (fds[1].revents & POLLIN)) return Io::Stopped;
         const ssize_t n = ::recv(socket_, buffer, size, MSG_DONTWAIT);
         if (n > 0) {
             received = n;
             return Io::Ok;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
         return StopRequested ? Io::Stopped : Io::Closed;
     }
 }
 
 void TNTRIPWorkerThread::run() {
     PostStatus(1, QStringLiteral("Connecting to ") + host_ + QLatin1Char(':') + QString::number(port_));
-    if (!ConnectSocket(StringToAnsi(host_)))
-        return;
-    if (!request_.isEmpty())
-        SendAll(request_);
+    if (!ConnectSocket(StringToAnsi(host_))) return;
+    if (!request_.isEmpty()) SendAll(request_);
 
     enum class Phase { Reply, Table, Stream } phase = Phase::Reply;
     QByteArray reply;
@@ -402,8 +370,7 @@ void TNTRIPWorkerThread::run() {
             PostStatus(4, QStringLiteral("403 - Access forbidden"));
             return true;
         case TNtripReply::Unknown:
-            if (r.hasFirstLine)
-                PostLog(QStringLiteral("Server response: ") + AnsiToString(r.firstLine));
+            if (r.hasFirstLine) PostLog(QStringLiteral("Server response: ") + AnsiToString(r.firstLine));
             PostStatus(4, QStringLiteral("Unknown server response"));
             return true;
         default:
@@ -416,8 +383,7 @@ void TNTRIPWorkerThread::run() {
         QMetaObject::invokeMethod(
             c,
             [c, g, text = AnsiToString(table)] {
-                if (c->IsCurrent(g))
-                    c->ParseSourceTable(text);
+                if (c->IsCurrent(g)) c->ParseSourceTable(text);
             },
             Qt::QueuedConnection);
     };
@@ -439,11 +405,9 @@ void TNTRIPWorkerThread::run() {
     while (!StopRequested) {
         qsizetype n = 0;
         const Io io = Receive(buffer, 4095, n);
-        if (io == Io::Stopped)
-            break;
+        if (io == Io::Stopped) break;
         if (io != Io::Ok) {
-            if (StopRequested)
-                break;
+            if (StopRequested) break;
             // A refusal that the caster sent just before closing is still reported as such.
             if (!(phase == Phase::Reply && refuse(ClassifyNtripReply(reply, true))))
                 PostStatus(0, QStringLiteral("Connection closed"));
@@ -452,14 +416,11 @@ void TNTRIPWorkerThread::run() {
         if (phase == Phase::Reply) {
             reply.append(buffer, n);
             const TNtripReply r = ClassifyNtripReply(reply);
-            if (r.kind == TNtripReply::Incomplete)
-                continue;
-            if (refuse(r))
-                break;
+            if (r.kind == TNtripReply::Incomplete) continue;
+            if (refuse(r)) break;
             if (r.kind == TNtripReply::SourceTable) {
                 phase = Phase::Table;
-                if (addToTable(reply.constData() + r.dataStart, reply.size() - r.dataStart))
-                    break;
+                if (addToTable(reply.constData() + r.dataStart, reply.size() - r.dataStart)) break;
                 reply.clear();
                 continue;
             }
@@ -471,19 +432,15 @@ void TNTRIPWorkerThread::run() {
             lastGga = clock_();
             phase = Phase::Stream;
             if (r.dataStart < reply.size()) {
-                if (!HandleReceivedData(reply.constData() + r.dataStart, reply.size() - r.dataStart))
-                    break;
+                if (!HandleReceivedData(reply.constData() + r.dataStart, reply.size() - r.dataStart)) break;
                 PostStatus(3, QStringLiteral("Receiving correction data"));
             }
             reply.clear();
         } else if (phase == Phase::Table) {
-            if (addToTable(buffer, n))
-                break;
+            if (addToTable(buffer, n)) break;
         } else {
-            if (!HandleReceivedData(buffer, n))
-                break;
-            if (client_->Status != 3)
-                PostStatus(3, QStringLiteral("Receiving correction data"));
+            if (!HandleReceivedData(buffer, n)) break;
+            if (client_->Status != 3) PostStatus(3, QStringLiteral("Receiving correction data"));
             if (ggaInterval_ >= 1) {
                 const qint64 now = clock_();
                 if (now - lastGga >= static_cast<qint64>(ggaInterval_) * 1000) {
@@ -495,8 +452,7 @@ void TNTRIPWorkerThread::run() {
     }
     CloseSocket();
     client_->Connected = false;
-    if (!StopRequested)
-        PostStatus(0, QStringLiteral("Disconnected"));
+    if (!StopRequested) PostStatus(0, QStringLiteral("Disconnected"));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -507,13 +463,16 @@ TVarnelNTRIPClient::TVarnelNTRIPClient(QObject* owner) : QObject(owner), Reconne
     connect(ReconnectTimer, &QTimer::timeout, this, &TVarnelNTRIPClient::ReconnectTimerTick);
 }
 
-TVarnelNTRIPClient::~TVarnelNTRIPClient() { Disconnect(); }
+TVarnelNTRIPClient::~TVarnelNTRIPClient() {
+    Disconnect();
+}
 
-void TVarnelNTRIPClient::Connect() { StartConnection(false); }
+void TVarnelNTRIPClient::Connect() {
+    StartConnection(false);
+}
 
 void TVarnelNTRIPClient::StartConnection(bool automatic) {
-    if (Connected || WorkerThread)
-        ReleaseWorker();
+    if (Connected || WorkerThread) ReleaseWorker();
     if (Host.isEmpty()) {
         DoLog(QStringLiteral("Error: Caster address is empty"));
         return;
@@ -567,8 +526,7 @@ TCorrectionPort* TVarnelNTRIPClient::SerialHandle() const {
 }
 
 void TVarnelNTRIPClient::UpdatePosition(double latitude, double longitude, double altitude) {
-    if (ManualPosition)
-        return;
+    if (ManualPosition) return;
     Latitude = latitude;
     Longitude = longitude;
     Altitude = altitude;
@@ -582,21 +540,18 @@ QByteArray TVarnelNTRIPClient::ReceivedTail() const {
 void TVarnelNTRIPClient::AppendTail(const char* bytes, qsizetype n) {
     QMutexLocker lock(&tailLock_);
     receivedTail_.append(bytes, n);
-    if (receivedTail_.size() > kTailBytes)
-        receivedTail_.remove(0, receivedTail_.size() - kTailBytes);
+    if (receivedTail_.size() > kTailBytes) receivedTail_.remove(0, receivedTail_.size() - kTailBytes);
 }
 
 void TVarnelNTRIPClient::WriteToSerial(const char* bytes, qsizetype n) {
     QMutexLocker lock(&portLock_);
-    if (serialHandle_ && n >= 1)
-        serialHandle_->WriteFromAnyThread(QByteArray(bytes, n));
+    if (serialHandle_ && n >= 1) serialHandle_->WriteFromAnyThread(QByteArray(bytes, n));
 }
 
 void TVarnelNTRIPClient::ReconnectTimerTick() {
     ReconnectTimer->stop();
     if (!AutoReconnect || ReconnectCount >= MaxReconnectAttempts) {
-        if (ReconnectCount >= MaxReconnectAttempts)
-            DoLog(QStringLiteral("Max reconnect attempts reached"));
+        if (ReconnectCount >= MaxReconnectAttempts) DoLog(QStringLiteral("Max reconnect attempts reached"));
         return;
     }
     ++ReconnectCount;
@@ -608,17 +563,20 @@ void TVarnelNTRIPClient::DoStatusChange(int status, const QString& text, bool fa
     emit OnStatusChange(status, text);
     DoLog(text);
     // A lost connection is retried; so is an automatic attempt that failed before the connection stood.
-    if (AutoReconnect && (status == 0 || (failedBeforeConnect && automaticAttempt_)))
-        ReconnectTimer->start();
+    if (AutoReconnect && (status == 0 || (failedBeforeConnect && automaticAttempt_))) ReconnectTimer->start();
 }
 
 void TVarnelNTRIPClient::DoDataReceived(const QByteArray& data) {
     emit OnDataReceived(data.constData(), static_cast<int>(data.size()));
 }
 
-void TVarnelNTRIPClient::DoSourceTable() { emit OnSourceTable(MountPoints); }
+void TVarnelNTRIPClient::DoSourceTable() {
+    emit OnSourceTable(MountPoints);
+}
 
-void TVarnelNTRIPClient::DoLog(const QString& text) { emit OnLog(text); }
+void TVarnelNTRIPClient::DoLog(const QString& text) {
+    emit OnLog(text);
+}
 
 void TVarnelNTRIPClient::ParseSourceTable(const QString& text) {
     ParseSourceTableText(text, MountPoints, MountPointNmea);

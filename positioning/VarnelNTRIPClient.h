@@ -21,19 +21,18 @@ namespace varnel {
 // Where the worker writes corrections: the GNSS receiver's port (the "serial handle"). Called on the
 // worker thread; must be thread-safe. Returns false when the bytes were dropped.
 class TCorrectionPort {
-public:
+  public:
     virtual ~TCorrectionPort() = default;
     virtual bool WriteFromAnyThread(const QByteArray& bytes) = 0;
 };
 
 // Adapts any component with a thread-safe WriteFromAnyThread (the serial receiver component).
-template <class Port>
-class TCorrectionPortOf final : public TCorrectionPort {
-public:
+template <class Port> class TCorrectionPortOf final : public TCorrectionPort {
+  public:
     explicit TCorrectionPortOf(Port* port) : port_(port) {}
     bool WriteFromAnyThread(const QByteArray& bytes) override { return port_->WriteFromAnyThread(bytes); }
 
-private:
+  private:
     Port* port_;
 };
 
@@ -90,7 +89,7 @@ class TVarnelNTRIPClient;
 
 // One connection: socket, request, reply, source table or stream, GGA uploads.
 class TNTRIPWorkerThread : public QThread {
-public:
+  public:
     TNTRIPWorkerThread(TVarnelNTRIPClient* client, quint64 generation);
     ~TNTRIPWorkerThread() override;
 
@@ -100,10 +99,10 @@ public:
     const int Version;
     std::atomic<bool> StopRequested{false};
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     enum class Io { Ok, Closed, TimedOut, Stopped };
 
     void PostStatus(int status, const QString& text, bool failedBeforeConnect = false);
@@ -136,7 +135,7 @@ private:
 class TVarnelNTRIPClient : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit TVarnelNTRIPClient(QObject* owner = nullptr);
     ~TVarnelNTRIPClient() override;
 
@@ -188,14 +187,14 @@ public:
 
     static constexpr qsizetype kTailBytes = 8192;
 
-signals:
+  signals:
     void OnStatusChange(int status, const QString& text);
     // The bytes are valid only during the call.
     void OnDataReceived(const char* data, int length);
     void OnSourceTable(const QStringList& mountPoints);
     void OnLog(const QString& text);
 
-private:
+  private:
     friend class TNTRIPWorkerThread;
 
     void StartConnection(bool automatic);

@@ -12,14 +12,17 @@ QString DateString(const QDate& date) {
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString TodayString() { return DateString(QDate::currentDate()); }
+QString TodayString() {
+    return DateString(QDate::currentDate());
+}
 
-QString SurveyRoot() { return QDir::homePath() + QStringLiteral("/VQZ/"); }
+QString SurveyRoot() {
+    return QDir::homePath() + QStringLiteral("/VQZ/");
+}
 
 SessionPaths SessionPaths::Build(const QDate& date, const QString& root) {
     QString base = root;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
     const QString day = DateString(date);
     SessionPaths p;
     p.SessionDate = day;
@@ -41,12 +44,13 @@ std::optional<SessionPaths>& Slot() {
 
 const SessionPaths& CurrentSessionPaths() {
     auto& slot = Slot();
-    if (!slot)
-        slot = SessionPaths::Build(QDate::currentDate());
+    if (!slot) slot = SessionPaths::Build(QDate::currentDate());
     return *slot;
 }
 
-void SetSessionPaths(const SessionPaths& paths) { Slot() = paths; }
+void SetSessionPaths(const SessionPaths& paths) {
+    Slot() = paths;
+}
 
 QString EventLogPath(const SessionPaths& paths, const QDate& date) {
     return paths.LogFolder + DateString(date) + QStringLiteral(" Events.log");

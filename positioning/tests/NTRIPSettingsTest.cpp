@@ -1,13 +1,13 @@
 #include "positioning/NTRIPSettings.h"
-#include "positioning/RtcmParsing.h"
-#include "positioning/VarnelSerialGPS.h"
-#include "platform/IniFile.h"
-#include "platform/testing/ScriptedDialogs.h"
-#include "survey/SessionPaths.h"
 #include "PtyPair.h"
 #include "QtPrint.h"
 #include "RtcmFrames.h"
 #include "TestCaster.h"
+#include "platform/IniFile.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "positioning/RtcmParsing.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/SessionPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,18 +31,16 @@ namespace {
 
 // A keyring for tests; Available false stands for a desktop without a keyring service.
 class FakeStore : public TPasswordStore {
-public:
+  public:
     bool available = true;
     QMap<QString, QString> secrets;
     bool Available() override { return available; }
     std::optional<QString> Read(const QString& key) override {
-        if (!available || !secrets.contains(key))
-            return std::nullopt;
+        if (!available || !secrets.contains(key)) return std::nullopt;
         return secrets.value(key);
     }
     bool Write(const QString& key, const QString& secret) override {
-        if (!available)
-            return false;
+        if (!available) return false;
         secrets[key] = secret;
         return true;
     }
@@ -81,7 +79,7 @@ const rtcmtest::Arp kBase{7, 4216249.9107, 2337105.4887, 4162488.8066};
 } // namespace
 
 class NTRIPSettingsTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     FakeStore store;
     TScriptedDialogs dialogs;
@@ -278,7 +276,8 @@ TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
         c.ReadLine();
         c.WaitClosed(300);
     }});
-    WriteFile(Ini(), QStringLiteral("[NTRIP]\r\nServer=127.0.0.1\r\nPort=%1\r\n").arg(caster.Port()).toLatin1());
+    WriteFile(Ini(),
+              QStringLiteral("[NTRIP]\r\nServer=127.0.0.1\r\nPort=%1\r\n").arg(caster.Port()).toLatin1());
     TfrmNTRIPSettings& w = Open();
     w.btnConnectClick();
     EXPECT_EQ(Log().last(), "Please select a mountpoint first");
@@ -326,8 +325,9 @@ TEST_F(NTRIPSettingsTest, ManualDisconnectStoresAutoConnectOff) {
         c.Send("ICY 200 OK\r\nDATA");
         c.WaitClosed(3000);
     }});
-    WriteFile(Ini(),
-              QStringLiteral("[NTRIP]\r\nServer=127.0.0.1\r\nPort=%1\r\nMountPoint=M\r\n").arg(caster.Port()).toLatin1());
+    WriteFile(Ini(), QStringLiteral("[NTRIP]\r\nServer=127.0.0.1\r\nPort=%1\r\nMountPoint=M\r\n")
+                         .arg(caster.Port())
+                         .toLatin1());
     TfrmNTRIPSettings& w = Open();
     w.btnConnectClick();
     ASSERT_TRUE(WaitUntil([&] { return w.ReceivingData; }));
@@ -386,7 +386,7 @@ TEST(NTRIPSettingsTexts, CountersAndSpeeds) {
 }
 
 class OutputPortTest : public NTRIPSettingsTest {
-protected:
+  protected:
     PtyPair pty;
     void SetUp() override { ASSERT_TRUE(pty.Ok()); }
     // What arrives at the pty within the time, while the main thread's events run.
@@ -487,7 +487,8 @@ TEST_F(OutputPortTest, ASlowPortDropsWholeChunksBeyondTheBacklog) {
 }
 
 TEST_F(OutputPortTest, GnssPortReceivesTheStreamThroughTheSerialComponent) {
-    const std::string frames = rtcmtest::StationFrame(kBase).toStdString() + rtcmtest::PlainFrame(1077, 40).toStdString();
+    const std::string frames =
+        rtcmtest::StationFrame(kBase).toStdString() + rtcmtest::PlainFrame(1077, 40).toStdString();
     TestCaster caster({[&](CasterConnection& c) {
         c.ReadRequest();
         c.Send("ICY 200 OK\r\n" + frames);
@@ -517,7 +518,7 @@ TEST_F(OutputPortTest, GnssPortReceivesTheStreamThroughTheSerialComponent) {
 }
 
 class BaseStationTest : public NTRIPSettingsTest {
-protected:
+  protected:
     QString logFolder;
     void SetUp() override {
         SetSessionPaths(SessionPaths::Build(QDate::currentDate(), dir.filePath("VQZ")));
@@ -540,7 +541,8 @@ TEST_F(BaseStationTest, FirstAndChangedStationsAreRecorded) {
     EXPECT_EQ(Log().filter("Base #").size(), 1);
     EXPECT_TRUE(Log().contains("Base #7: 41.00000000, 29.00000000, 100.00m"));
     const QByteArray log = FileBytes(EventLog());
-    ASSERT_TRUE(log.startsWith("\nAuto Event:\t2024-05-01 143512345\tMark 1\r\nAuto Event:\t")) << log.toStdString();
+    ASSERT_TRUE(log.startsWith("\nAuto Event:\t2024-05-01 143512345\tMark 1\r\nAuto Event:\t"))
+        << log.toStdString();
     EXPECT_TRUE(log.endsWith("000\tNTRIP Base Station #7: 41.00000000, 29.00000000, 100.00m\r\n"));
     EXPECT_EQ(log.count("NTRIP Base Station"), 1) << "no record for a frame with a bad CRC";
     EXPECT_EQ(w.LastBase.LastBaseStationId, 7);
@@ -560,8 +562,8 @@ TEST_F(BaseStationTest, ReportWindowAndItsFile) {
     EXPECT_EQ(Log().last(), "No RTCM data to parse");
     EXPECT_TRUE(w.ReportWindow.isNull());
 
-    const std::string stream = rtcmtest::StationFrame(kBase, 1006, 1.5).toStdString() +
-                               rtcmtest::PlainFrame(1004, 20).toStdString();
+    const std::string stream =
+        rtcmtest::StationFrame(kBase, 1006, 1.5).toStdString() + rtcmtest::PlainFrame(1004, 20).toStdString();
     TestCaster caster({[&](CasterConnection& c) {
         c.ReadRequest();
         c.Send("ICY 200 OK\r\n" + stream);
@@ -582,7 +584,8 @@ TEST_F(BaseStationTest, ReportWindowAndItsFile) {
     EXPECT_EQ(lines.first(), "Varnel Sondara - RTCM Message Parser v1.0");
     EXPECT_TRUE(lines.contains("Antenna Height (ARP to marker): 1.5000 m"));
     EXPECT_EQ(lines.last(), "Total: 2 RTCM messages parsed");
-    EXPECT_EQ(Log().last(), "Base #7: 41.00000000, 29.00000000, 100.00m") << "a stored 0,0 counts as no station";
+    EXPECT_EQ(Log().last(), "Base #7: 41.00000000, 29.00000000, 100.00m")
+        << "a stored 0,0 counts as no station";
 
     w.ReportWindow->btnCloseClick();
     EXPECT_TRUE(w.ReportWindow->isHidden());

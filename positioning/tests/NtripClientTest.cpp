@@ -1,6 +1,6 @@
-#include "positioning/VarnelNTRIPClient.h"
 #include "QtPrint.h"
 #include "TestCaster.h"
+#include "positioning/VarnelNTRIPClient.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -15,11 +15,10 @@ namespace {
 
 // Records what the worker writes into the GNSS port.
 class RecordingPort : public TCorrectionPort {
-public:
+  public:
     bool WriteFromAnyThread(const QByteArray& bytes) override {
         inWrite = true;
-        if (delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         {
             QMutexLocker lock(&mutex);
             received += bytes;
@@ -36,13 +35,13 @@ public:
     std::atomic<int> writes{0};
     int delayMs = 0;
 
-private:
+  private:
     QMutex mutex;
     QByteArray received;
 };
 
 class NtripClientTest : public ::testing::Test {
-protected:
+  protected:
     QList<std::pair<int, QString>> statuses;
     QStringList logs;
     QByteArray data;
@@ -56,8 +55,9 @@ protected:
         client.ReconnectTimer->setInterval(20);
         client.UtcNow = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30), Qt::UTC); };
         client.UpdatePosition(41.5, 29.25, 12.34);
-        QObject::connect(&client, &TVarnelNTRIPClient::OnStatusChange,
-                         [this](int s, const QString& t) { statuses.append({s, t}); });
+        QObject::connect(&client, &TVarnelNTRIPClient::OnStatusChange, [this](int s, const QString& t) {
+            statuses.append({s, t});
+        });
         QObject::connect(&client, &TVarnelNTRIPClient::OnLog, [this](const QString& t) { logs << t; });
         QObject::connect(&client, &TVarnelNTRIPClient::OnDataReceived,
                          [this](const char* d, int n) { data.append(d, n); });
@@ -74,8 +74,7 @@ protected:
         return WaitUntil(
             [&] {
                 for (const auto& s : statuses)
-                    if (s.first == status)
-                        return true;
+                    if (s.first == status) return true;
                 return false;
             },
             timeoutMs);
@@ -190,11 +189,11 @@ TEST_F(NtripClientTest, GgaAtAcceptanceThenOnlyOnDataAtLeastTheIntervalApart) {
             while (client.BytesReceived < total && t.elapsed() < 3000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-        chunk("chunk1");                   // 5 s after the first GGA: none
-        chunk("chunk2");                   // 10 s: GGA
+        chunk("chunk1"); // 5 s after the first GGA: none
+        chunk("chunk2"); // 10 s: GGA
         ggas.push_back(c.ReadLine());
-        chunk("chunk3");                   // 2 s after it: none
-        chunk("chunk4");                   // 15 s after it: GGA
+        chunk("chunk3"); // 2 s after it: none
+        chunk("chunk4"); // 15 s after it: GGA
         ggas.push_back(c.ReadLine());
         rest = c.ReadAll(300);
     }});
@@ -247,8 +246,7 @@ TEST_F(NtripClientTest, RefusalsAndTheirTexts) {
         TestCaster caster({[&](CasterConnection& conn) {
             conn.ReadRequest();
             conn.Send(c.reply);
-            if (!c.closeAfter)
-                conn.WaitClosed(3000);
+            if (!c.closeAfter) conn.WaitClosed(3000);
         }});
         ConnectTo(caster);
         ASSERT_TRUE(WaitForStatus(0)) << c.text.toStdString();
@@ -326,7 +324,8 @@ TEST_F(NtripClientTest, SilentStreamEndsByTheReceiveTimeOutAndReconnects) {
     ASSERT_TRUE(WaitForLog("Max reconnect attempts reached"));
     const qsizetype closed = logs.indexOf("Connection closed");
     ASSERT_GE(closed, 0);
-    EXPECT_EQ(logs.mid(closed, 3), (QStringList{"Connection closed", "Disconnected", "Reconnect attempt 1/1"}));
+    EXPECT_EQ(logs.mid(closed, 3),
+              (QStringList{"Connection closed", "Disconnected", "Reconnect attempt 1/1"}));
 }
 
 TEST_F(NtripClientTest, DisconnectWhileBlockedInAReceiveReturnsPromptly) {
@@ -358,7 +357,8 @@ TEST_F(NtripClientTest, DisconnectWhileBlockedInAReceiveReturnsPromptly) {
 TEST_F(NtripClientTest, SourceTableFetch) {
     TestCaster caster({[](CasterConnection& c) {
                            c.ReadRequest();
-                           c.Send("SOURCETABLE 200 OK\r\nServer: test\r\n\r\nSTR;ONE;a;b;c;d;e;f;g;h;i;1;x\r\n");
+                           c.Send(
+                               "SOURCETABLE 200 OK\r\nServer: test\r\n\r\nSTR;ONE;a;b;c;d;e;f;g;h;i;1;x\r\n");
                            std::this_thread::sleep_for(std::chrono::milliseconds(30));
                            c.Send("STR;TWO;a\r\nENDSOURCE");
                            std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -386,9 +386,10 @@ TEST_F(NtripClientTest, SourceTableFetch) {
     ASSERT_TRUE(WaitForStatus(0));
     RunEventsFor(50);
     EXPECT_EQ(tables.size(), 1) << "no table without ENDSOURCETABLE";
-    EXPECT_EQ(statuses, (QList<std::pair<int, QString>>{{1, "Connecting to 127.0.0.1:" + QString::number(caster.Port())},
-                                                        {0, "Connection closed"},
-                                                        {0, "Disconnected"}}));
+    EXPECT_EQ(statuses, (QList<std::pair<int, QString>>{
+                            {1, "Connecting to 127.0.0.1:" + QString::number(caster.Port())},
+                            {0, "Connection closed"},
+                            {0, "Disconnected"}}));
 }
 
 TEST_F(NtripClientTest, SourceTableBeyondTheCapIsRefused) {

@@ -1,11 +1,11 @@
 // rtklib's str2str as an outside caster on 127.0.0.1: source table, a bare 401, and a stream that
 // arrives byte for byte. str2str reads a file input whole as soon as it starts, before any client
 // can connect, so the frames go in through its TCP input once the client is connected.
-#include "positioning/Rtcm3.h"
-#include "positioning/VarnelNTRIPClient.h"
 #include "QtPrint.h"
 #include "RtcmFrames.h"
 #include "TestCaster.h"
+#include "positioning/Rtcm3.h"
+#include "positioning/VarnelNTRIPClient.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,7 +41,7 @@ bool Accepts(int port) {
 }
 
 class Str2strCaster {
-public:
+  public:
     Str2strCaster(const QString& program, int inputPort, int port) {
         process_.setProgram(program);
         process_.setArguments({"-in", QStringLiteral("tcpsvr://:%1").arg(inputPort), "-out",
@@ -62,7 +62,7 @@ public:
     }
     bool Started() const { return started_; }
 
-private:
+  private:
     QProcess process_;
     bool started_ = false;
 };
@@ -71,8 +71,7 @@ private:
 
 TEST(Str2strCaster, SourceTableRefusalAndStream) {
     const QString program = QStandardPaths::findExecutable("str2str");
-    if (program.isEmpty())
-        GTEST_SKIP() << "rtklib's str2str is not installed";
+    if (program.isEmpty()) GTEST_SKIP() << "rtklib's str2str is not installed";
     const int inputPort = FreePort();
     const int port = FreePort();
     Str2strCaster caster(program, inputPort, port);
@@ -87,9 +86,11 @@ TEST(Str2strCaster, SourceTableRefusalAndStream) {
     client.Host = "127.0.0.1";
     client.Port = port;
     client.SocketTimeoutMs = 5000;
-    QObject::connect(&client, &TVarnelNTRIPClient::OnStatusChange,
-                     [&](int s, const QString& t) { statuses.append({s, t}); });
-    QObject::connect(&client, &TVarnelNTRIPClient::OnDataReceived, [&](const char* d, int n) { data.append(d, n); });
+    QObject::connect(&client, &TVarnelNTRIPClient::OnStatusChange, [&](int s, const QString& t) {
+        statuses.append({s, t});
+    });
+    QObject::connect(&client, &TVarnelNTRIPClient::OnDataReceived,
+                     [&](const char* d, int n) { data.append(d, n); });
     QObject::connect(&client, &TVarnelNTRIPClient::OnSourceTable, [&](const QStringList& m) { tables << m; });
     auto lastStatusIs = [&](int s) { return !statuses.isEmpty() && statuses.last().first == s; };
     QObject::connect(&client, &TVarnelNTRIPClient::OnLog, [&](const QString& t) { logs << t; });
@@ -108,15 +109,17 @@ TEST(Str2strCaster, SourceTableRefusalAndStream) {
     client.Connect();
     ASSERT_TRUE(WaitUntil([&] { return lastStatusIs(0); })) << logs.join('|').toStdString();
     ASSERT_GE(statuses.size(), 2);
-    EXPECT_EQ(statuses[statuses.size() - 2], std::make_pair(4, QStringLiteral("401 - Invalid username or password")));
+    EXPECT_EQ(statuses[statuses.size() - 2],
+              std::make_pair(4, QStringLiteral("401 - Invalid username or password")));
 
     statuses.clear();
     client.Password = "pass";
     client.Connect();
     ASSERT_TRUE(WaitUntil([&] { return lastStatusIs(2); }));
     EXPECT_EQ(statuses.last().second, "Connected to MOUNT");
-    const QByteArray frames = rtcmtest::StationFrame(rtcmtest::Arp{7, 4216249.9107, 2337105.4887, 4162488.8066}) +
-                              rtcmtest::PlainFrame(1077, 60) + rtcmtest::PlainFrame(1087, 50);
+    const QByteArray frames =
+        rtcmtest::StationFrame(rtcmtest::Arp{7, 4216249.9107, 2337105.4887, 4162488.8066}) +
+        rtcmtest::PlainFrame(1077, 60) + rtcmtest::PlainFrame(1087, 50);
     CasterConnection input(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     {
         sockaddr_in a{};

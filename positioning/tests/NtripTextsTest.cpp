@@ -1,5 +1,5 @@
-#include "positioning/VarnelNTRIPClient.h"
 #include "QtPrint.h"
+#include "positioning/VarnelNTRIPClient.h"
 
 #include <QTime>
 #include <gtest/gtest.h>
@@ -66,7 +66,8 @@ TEST(NtripTexts, ReplyClassification) {
         {"ICY status line not yet ended", "ICY 200 OK", false, K::Incomplete, 0},
         {"HTTP header without blank line", "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\n", false,
          K::Incomplete, 0},
-        {"NTRIP 2.0 accepted", "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\n\r\n\xd3", false, K::Stream, 45},
+        {"NTRIP 2.0 accepted", "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\n\r\n\xd3", false, K::Stream,
+         45},
         {"source table", "SOURCETABLE 200 OK\r\nServer: x\r\n\r\nSTR;A;", false, K::SourceTable, 33},
         {"401", "HTTP/1.0 401 Unauthorized\r\n\r\n", false, K::Unauthorized, 0},
         {"404", "HTTP/1.0 404 Not Found\r\n\r\n", false, K::NotFound, 0},

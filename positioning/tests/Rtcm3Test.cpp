@@ -139,7 +139,7 @@ TEST(Rtcm3, TimeZoneTexts) {
 }
 
 class RtcmReportTest : public ::testing::Test {
-protected:
+  protected:
     TRtcmReportInput input;
     void SetUp() override {
         input.now = QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7));

@@ -12,13 +12,11 @@
 namespace rtcmtest {
 
 class BitWriter {
-public:
+  public:
     void Put(std::uint64_t value, int bits) {
         for (int b = bits - 1; b >= 0; --b) {
-            if (pos_ % 8 == 0)
-                bytes_.push_back(0);
-            if ((value >> b) & 1)
-                bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (pos_ % 8));
+            if (pos_ % 8 == 0) bytes_.push_back(0);
+            if ((value >> b) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (pos_ % 8));
             ++pos_;
         }
     }
@@ -29,7 +27,7 @@ public:
     }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
     int pos_ = 0;
 };
@@ -78,8 +76,7 @@ inline QByteArray StationFrame(const Arp& a, int number = 1005, double height = 
     w.Put(Coord38(a.y), 38);
     w.Put(0, 2);
     w.Put(Coord38(a.z), 38);
-    if (number == 1006)
-        w.Put(static_cast<std::uint64_t>(std::llround(height * 10000.0)), 16);
+    if (number == 1006) w.Put(static_cast<std::uint64_t>(std::llround(height * 10000.0)), 16);
     return Frame(w.Bytes());
 }
 

@@ -17,12 +17,12 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 class CasterConnection {
-public:
+  public:
     explicit CasterConnection(int fd) : fd_(fd) {}
     ~CasterConnection() { Close(); }
     int Fd() const { return fd_; }
@@ -31,8 +31,7 @@ public:
         size_t sent = 0;
         while (fd_ >= 0 && sent < bytes.size()) {
             const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
+            if (n <= 0) return;
             sent += static_cast<size_t>(n);
         }
     }
@@ -48,8 +47,7 @@ public:
                 return out;
             }
             const int left = timeoutMs - static_cast<int>(t.elapsed());
-            if (left <= 0 || !Fill(left))
-                return std::exchange(pending_, {});
+            if (left <= 0 || !Fill(left)) return std::exchange(pending_, {});
         }
     }
     std::string ReadRequest(int timeoutMs = 3000) { return ReadUntil("\r\n\r\n", timeoutMs); }
@@ -67,8 +65,7 @@ public:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < timeoutMs) {
-            if (!Fill(timeoutMs - static_cast<int>(t.elapsed())))
-                return closed_;
+            if (!Fill(timeoutMs - static_cast<int>(t.elapsed()))) return closed_;
         }
         return false;
     }
@@ -79,14 +76,12 @@ public:
         }
     }
 
-private:
+  private:
     // One receive; false when nothing came (closed or time-out).
     bool Fill(int timeoutMs) {
-        if (fd_ < 0)
-            return false;
+        if (fd_ < 0) return false;
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0)
-            return false;
+        if (::poll(&p, 1, timeoutMs) <= 0) return false;
         char buffer[4096];
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
         if (n <= 0) {
@@ -103,7 +98,7 @@ private:
 };
 
 class TestCaster {
-public:
+  public:
     using Script = std::function<void(CasterConnection&)>;
 
     // refuseAfterScripts: once every script has run, stop listening, so further connects are refused.
@@ -125,8 +120,7 @@ public:
         const uint64_t one = 1;
         [[maybe_unused]] ssize_t w = ::write(wake_, &one, sizeof one);
         thread_.join();
-        if (listen_ >= 0)
-            ::close(listen_);
+        if (listen_ >= 0) ::close(listen_);
         ::close(wake_);
     }
     int Port() const { return port_; }
@@ -134,7 +128,7 @@ public:
     // True once every script has run to its end.
     bool Done() const { return done_; }
 
-private:
+  private:
     void Run() {
         for (;;) {
             if (listen_ < 0) {
@@ -145,15 +139,12 @@ private:
             }
             pollfd p[2] = {{listen_, POLLIN, 0}, {wake_, POLLIN, 0}};
             if (::poll(p, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
+                if (errno == EINTR) continue;
                 return;
             }
-            if (p[1].revents & POLLIN)
-                return;
+            if (p[1].revents & POLLIN) return;
             const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                continue;
+            if (fd < 0) continue;
             const size_t index = static_cast<size_t>(accepted_++);
             CasterConnection connection(fd);
             if (index < scripts_.size()) {
@@ -184,8 +175,7 @@ inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000) {
     QElapsedTimer t;
     t.start();
     while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
+        if (t.elapsed() > timeoutMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }

@@ -1,5 +1,5 @@
-#include "survey/EventLog.h"
 #include "survey/SessionPaths.h"
+#include "survey/EventLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +36,7 @@ TEST(SessionPaths, SetPathsAreTheProgramsPaths) {
 }
 
 class AppendLogLineTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath("Events.log"); }
     QByteArray content() const {

@@ -4,6 +4,7 @@
 // With several rounds each figure is the best round's, which steadies it on a busy machine.
 //
 //   geodesy_bench [points [rounds]]
+#include "bench/BestTime.h"
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/TransverseMercator.h"
@@ -38,17 +39,7 @@ const std::string kDatum = "6378137 0.0033528106647474 0 0 0 0 0 0 0 "
 
 int rounds = 1;
 
-// The shortest time of the rounds.
-double Seconds(const std::function<void()>& run) {
-    double best = 0;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (i == 0 || s < best) best = s;
-    }
-    return best;
-}
+double Seconds(const std::function<void()>& run) { return varnel::bench::BestSeconds(rounds, run); }
 
 void Report(const char* name, size_t points, double seconds, size_t checksum) {
     std::printf("%-24s %10.0f points/s  (%.2f s, checksum %zu)\n", name, points / seconds, seconds, checksum);

@@ -3,6 +3,7 @@
 // corrections), reported in calls per second. With several rounds each figure is the best round's.
 //
 //   number_text_bench [calls [rounds]]
+#include "bench/BestTime.h"
 #include "platform/NumberText.h"
 
 #include <chrono>
@@ -20,17 +21,7 @@ namespace {
 
 int rounds = 1;
 
-// The shortest time of the rounds.
-double Seconds(const std::function<void()>& run) {
-    double best = 0;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (i == 0 || s < best) best = s;
-    }
-    return best;
-}
+double Seconds(const std::function<void()>& run) { return varnel::bench::BestSeconds(rounds, run); }
 
 void Report(const char* name, size_t calls, double seconds, size_t checksum) {
     std::printf("%-24s %11.0f calls/s  (%.0f ns/call, checksum %zu)\n", name, calls / seconds,

@@ -80,6 +80,16 @@ struct IniText {
         return -1;
     }
 
+    // The key lines of a section, in file order.
+    QList<const IniLine*> Keys(const QString& section) const {
+        QList<const IniLine*> keys;
+        const qsizetype s = FindSection(section);
+        if (s < 0) return keys;
+        for (qsizetype i = s + 1; i < SectionEnd(s); ++i)
+            if (lines[i].isKey) keys.append(&lines[i]);
+        return keys;
+    }
+
     bool Save(const QString& fileName) const {
         QByteArray out;
         for (const IniLine& line : lines) {
@@ -192,20 +202,14 @@ QStringList TIniFile::ReadSections() const {
 QStringList TIniFile::ReadSection(const QString& section) const {
     QStringList keys;
     const IniText ini = IniText::Load(fileName_);
-    const qsizetype s = ini.FindSection(section);
-    if (s < 0) return keys;
-    for (qsizetype i = s + 1; i < ini.SectionEnd(s); ++i)
-        if (ini.lines[i].isKey) keys.append(ini.lines[i].name);
+    for (const IniLine* line : ini.Keys(section)) keys.append(line->name);
     return keys;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const {
     QStringList values;
     const IniText ini = IniText::Load(fileName_);
-    const qsizetype s = ini.FindSection(section);
-    if (s < 0) return values;
-    for (qsizetype i = s + 1; i < ini.SectionEnd(s); ++i)
-        if (ini.lines[i].isKey) values.append(ini.lines[i].name + u'=' + ini.lines[i].value);
+    for (const IniLine* line : ini.Keys(section)) values.append(line->name + u'=' + line->value);
     return values;
 }
 

@@ -15,7 +15,7 @@ function(varnel_add_gtest)
   else()
     target_link_libraries(${T_NAME} PRIVATE varnel_gtest_main)
   endif()
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
   target_compile_definitions(${T_NAME} PRIVATE
     VARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VARNEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(NOT T_TIMEOUT)

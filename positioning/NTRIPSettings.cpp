@@ -6,8 +6,8 @@
 #include "platform/SerialPorts.h"
 #include "positioning/RtcmParsing.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/EventLog.h"
-#include "survey/SessionPaths.h"
+#include "platform/EventLog.h"
+#include "platform/SurveyFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -590,7 +590,7 @@ void TfrmNTRIPSettings::ScanBaseStations(const char* data, int length) {
         AddLogLine(QStringLiteral("Base #") + BaseStationText(s));
         const SessionPaths& paths = CurrentSessionPaths();
         if (QDir(paths.LogFolder).exists()) {
-            const QDateTime now = QDateTime::currentDateTime();
+            const QDateTime now = ClockNow();
             AppendLogLine(EventLogPath(paths, now.date()), StringToAnsi(BaseStationEventLine(s, now)));
         }
         LastBase.Store(s);

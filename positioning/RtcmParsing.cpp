@@ -2,7 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
-#include "survey/SessionPaths.h"
+#include "platform/SurveyFolders.h"
 
 #include <QDir>
 #include <QFontDatabase>

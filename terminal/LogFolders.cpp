@@ -1,24 +1,25 @@
 #include "terminal/LogFolders.h"
 
+#include "platform/SurveyFolders.h"
+
 #include <QDir>
 
 namespace varnel {
 
-QString SurveyRootPath() {
-    return QDir::homePath() + QStringLiteral("/VQZ");
+namespace {
+QString DayFolder(const QString& root, const QDate& date) {
+    QString day = root;
+    if (!day.endsWith(u'/')) day += u'/';
+    return day + DateString(date);
 }
-
-QString LogDateText(const QDate& date) {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
+} // namespace
 
 QString TerminalLogPath(const QString& root, const QDate& date) {
-    const QString d = LogDateText(date);
-    return root + u'/' + d + QStringLiteral("/Tervalis/") + d + QStringLiteral(" Terminal.log");
+    return DayFolder(root, date) + QStringLiteral("/Tervalis/") + DateString(date) + QStringLiteral(" Terminal.log");
 }
 
 bool CreateLogFolders(const QString& root, const QDate& date) {
-    const QString day = root + u'/' + LogDateText(date);
+    const QString day = DayFolder(root, date);
     bool ok = true;
     for (const QString& folder : {root, day, day + QStringLiteral("/Tervalis")})
         if (!QDir(folder).exists()) ok = QDir().mkdir(folder) && ok;

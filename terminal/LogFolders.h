@@ -1,4 +1,5 @@
-// The day folder that receives Tervalis's terminal log, under the survey root shared with Sondara.
+// The day folder that receives Tervalis's terminal log, under the survey root shared with Sondara
+// (platform/SurveyFolders.h).
 #pragma once
 
 #include <QDate>
@@ -6,13 +7,8 @@
 
 namespace varnel {
 
-// The survey root: $HOME/VQZ.
-QString SurveyRootPath();
-
-// A date as the folder and log names write it: "2024-03-07".
-QString LogDateText(const QDate& date);
-
-// The terminal log of a day: root/D/Tervalis/D Terminal.log, D being LogDateText(date).
+// The terminal log of a day: root/D/Tervalis/D Terminal.log, D being DateString(date). A root with or
+// without a trailing '/' gives the same path.
 QString TerminalLogPath(const QString& root, const QDate& date);
 
 // Creates root, root/D and root/D/Tervalis, each only when missing. Returns false when one could

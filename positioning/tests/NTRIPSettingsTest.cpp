@@ -7,7 +7,7 @@
 #include "platform/testing/ScriptedDialogs.h"
 #include "positioning/RtcmParsing.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/SessionPaths.h"
+#include "platform/SurveyFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "survey/EventLog.h"
+#include "platform/EventLog.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "survey/SessionPaths.h"
+#include "platform/SurveyFolders.h"
 
 #include <QDir>
 #include <optional>
@@ -12,8 +12,24 @@ QString DateString(const QDate& date) {
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+std::function<QDateTime()>& ClockSlot() {
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+} // namespace
+
+QDateTime ClockNow() {
+    const auto& clock = ClockSlot();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+void SetClock(std::function<QDateTime()> clock) {
+    ClockSlot() = std::move(clock);
+}
+
 QString TodayString() {
-    return DateString(QDate::currentDate());
+    return DateString(ClockNow().date());
 }
 
 QString SurveyRoot() {
@@ -44,7 +60,7 @@ std::optional<SessionPaths>& Slot() {
 
 const SessionPaths& CurrentSessionPaths() {
     auto& slot = Slot();
-    if (!slot) slot = SessionPaths::Build(QDate::currentDate());
+    if (!slot) slot = SessionPaths::Build(ClockNow().date());
     return *slot;
 }
 

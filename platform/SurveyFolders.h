@@ -1,12 +1,21 @@
-// The survey day-folder paths under the survey root ($HOME/VQZ/), fixed once at program start.
+// The survey day-folder paths under the survey root ($HOME/VQZ/), fixed once at program start, and the
+// clock that dates the folders, file names and records.
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace varnel {
 
-// The current local date as "YYYY-MM-DD".
+// The local date and time that dates folders, file names and log records: the system clock unless a
+// clock was set.
+QDateTime ClockNow();
+// Replaces the clock (tests set a fixed or stepping time); an empty function restores the system clock.
+void SetClock(std::function<QDateTime()> clock);
+
+// The clock's local date as "YYYY-MM-DD".
 QString TodayString();
 // A date as "YYYY-MM-DD".
 QString DateString(const QDate& date);
@@ -30,7 +39,7 @@ struct SessionPaths {
     static SessionPaths Build(const QDate& date, const QString& root = SurveyRoot());
 };
 
-// The program's session paths: built from today's date on first use unless the program (or a test)
+// The program's session paths: built from the clock's date on first use unless the program (or a test)
 // set them before.
 const SessionPaths& CurrentSessionPaths();
 void SetSessionPaths(const SessionPaths& paths);

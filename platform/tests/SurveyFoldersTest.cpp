@@ -1,5 +1,5 @@
-#include "survey/SessionPaths.h"
-#include "survey/EventLog.h"
+#include "platform/SurveyFolders.h"
+#include "platform/EventLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +33,14 @@ TEST(SessionPaths, SetPathsAreTheProgramsPaths) {
     const SessionPaths p = SessionPaths::Build(QDate(2023, 2, 3), QStringLiteral("/x"));
     SetSessionPaths(p);
     EXPECT_EQ(CurrentSessionPaths().LogFolder, "/x/2023-02-03/LOG/");
+}
+
+TEST(SurveyClock, ASetClockDatesTodayAndTheSessionPaths) {
+    SetClock([] { return QDateTime(QDate(2024, 1, 5), QTime(9, 5)); });
+    EXPECT_EQ(TodayString(), "2024-01-05");
+    EXPECT_EQ(ClockNow(), QDateTime(QDate(2024, 1, 5), QTime(9, 5)));
+    SetClock({});
+    EXPECT_EQ(TodayString(), DateString(QDate::currentDate()));
 }
 
 class AppendLogLineTest : public ::testing::Test {

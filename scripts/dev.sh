@@ -10,7 +10,8 @@ jobs=$(nproc)
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-serialport-dev
   libzip-dev zlib1g-dev qtkeychain-qt6-dev fonts-liberation2 locales
-  socat rtklib geographiclib-tools libgeographiclib-dev proj-bin python3-ezdxf gdal-bin)
+  socat rtklib geographiclib-tools libgeographiclib-dev proj-bin python3-ezdxf gdal-bin
+  unrtf python3-numpy)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

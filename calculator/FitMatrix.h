@@ -58,4 +58,23 @@ inline TFitMatrix Difference(const TFitMatrix& a, const TFitMatrix& b) {
     return {SubtractMatrix(a.m(), a.rows(), a.cols(), b.m(), b.rows(), b.cols()), a.rows(), a.cols()};
 }
 
+// Whether `inverse` (the Gauss-Jordan inverse of the square `normal`) is one: finite, and
+// inverse·normal within 1e-6 of the identity once scaled by the diagonal of `normal` (so the units
+// of the unknowns do not count). A singular normal matrix fails here even where rounding left a
+// tiny pivot instead of a zero one and the elimination gave finite numbers.
+inline bool InverseHolds(const TFitMatrix& normal, const TFitMatrix& inverse) {
+    if (!inverse.AllFinite()) return false;
+    const int n = normal.rows();
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            long double sum = 0;
+            for (int k = 0; k < n; ++k)
+                sum += inverse[i][k] * normal[k][j];
+            if (normal[i][i] <= 0 || normal[j][j] <= 0) return false;
+            const long double e = (sum - (i == j ? 1 : 0)) * std::sqrt(normal[i][i] / normal[j][j]);
+            if (!(std::fabs(e) <= 1e-6L)) return false;
+        }
+    return true;
+}
+
 } // namespace varnel

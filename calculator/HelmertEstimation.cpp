@@ -77,10 +77,10 @@ long double** ReadColumns(const TGridCells& grid, int firstColumn) {
 
 // x = N⁻¹·(Aᵀ·l) with N = Aᵀ·A inverted in place; N keeps the inverse.
 TFitMatrix Solve(const TFitMatrix& A, const TFitMatrix& At, const TFitMatrix& l, TFitMatrix& N) {
+    const TFitMatrix normal = Product(At, A);
     N = Product(At, A);
     InvertMatrix(N.m(), N.rows());
-    // A zero pivot leaves infinities and NaN in the inverse.
-    if (!N.AllFinite()) throw std::domain_error("singular normal matrix");
+    if (!InverseHolds(normal, N)) throw std::domain_error("singular normal matrix");
     TFitMatrix x = Product(N, Product(At, l));
     if (!x.AllFinite()) throw std::domain_error("no finite solution");
     return x;

@@ -89,10 +89,10 @@ PlaneFit Fit(const PlaneModel& model, const TGridCells& grid) {
         const TFitMatrix l(model.observations(grid), rows, 1);
         const TFitMatrix L0(ReadTargetCoordinates2D(grid), rows, 1);
         const TFitMatrix At = Transposed(A);
+        const TFitMatrix normal = Product(At, A);
         TFitMatrix N = Product(At, A);
         InvertMatrix(N.m(), u);
-        // A zero pivot leaves infinities and NaN in the inverse.
-        if (!N.AllFinite()) throw std::domain_error("singular normal matrix");
+        if (!InverseHolds(normal, N)) throw std::domain_error("singular normal matrix");
         const TFitMatrix x = Product(N, Product(At, l));
         if (!x.AllFinite()) throw std::domain_error("no finite solution");
 

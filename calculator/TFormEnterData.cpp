@@ -1,0 +1,128 @@
+#include "calculator/TFormEnterData.h"
+
+#include "calculator/HelmertEstimation.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace varnel {
+
+TFormEnterData::TFormEnterData(QWidget* owner, const TDatumEdits& datumA, const TDatumEdits& datumB,
+                               const QList<QLabel*>& estimate)
+    : QDialog(owner, Qt::Tool), a_(datumA), b_(datumB), estimate_(estimate) {
+    setWindowTitle(QStringLiteral("Set As New Datum"));
+    RadioGroup1 = new QGroupBox(QStringLiteral("Select to set new datum"), this);
+    RBA = new QRadioButton(QStringLiteral("Replace A"), RadioGroup1);
+    RBB = new QRadioButton(QStringLiteral("Replace B"), RadioGroup1);
+    auto* radios = new QVBoxLayout(RadioGroup1);
+    radios->addWidget(RBA);
+    radios->addWidget(RBB);
+
+    auto* nameGroup = new QGroupBox(QStringLiteral("Name of new datum"), this);
+    NOD = new QLineEdit(QStringLiteral("UNKNOWN DATUM NAME"), nameGroup);
+    (new QVBoxLayout(nameGroup))->addWidget(NOD);
+    auto* ellipsoid = new QGroupBox(QStringLiteral("Ellipsoid Definition"), this);
+    SMA = new QLineEdit(QStringLiteral("UNKNOWN SEMI MAJOR AXIS"), ellipsoid);
+    IFL = new QLineEdit(QStringLiteral("UNKNOWN INVERSE FLATENNING"), ellipsoid);
+    auto* form = new QFormLayout(ellipsoid);
+    form->addRow(QStringLiteral("Semi major axis"), SMA);
+    form->addRow(QStringLiteral("Inverse flattening"), IFL);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RadioGroup1);
+    layout->addWidget(nameGroup);
+    layout->addWidget(ellipsoid);
+    layout->addLayout(buttons);
+
+    // Focus entering a radio button (a click, a toggle or Tab) runs its Enter handler.
+    RBA->installEventFilter(this);
+    RBB->installEventFilter(this);
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFormEnterData::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == RBA) Guarded([this] { RBAEnter(); });
+        if (watched == RBB) Guarded([this] { RBBEnter(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormEnterData::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
+}
+
+void TFormEnterData::FormShow() {
+    RBA->setText(QStringLiteral("Overwrite A: ") + a_.name->text());
+    RBB->setText(QStringLiteral("Overwrite B: ") + b_.name->text());
+}
+
+// setText clears the edits' modified flags.
+void TFormEnterData::RBAEnter() {
+    SMA->setText(a_.a->text());
+    IFL->setText(a_.f_1->text());
+}
+
+void TFormEnterData::RBBEnter() {
+    SMA->setText(b_.a->text());
+    IFL->setText(b_.f_1->text());
+}
+
+bool TFormEnterData::Overwrite(const TDatumEdits& datum, bool datumB) {
+    if (!NOD->isModified()) {
+        Dialogs().ShowMessage(this, QStringLiteral("Error: Invalid datum name."));
+        NOD->setFocus();
+        return false;
+    }
+    if (!SMA->isModified() || !IFL->isModified()) {
+        const int answer =
+            datumB ? Dialogs().MessageDlg(
+                         this, QStringLiteral("Confirmation needed for the values in 'Ellipsoid Definition'. \nAre they also correct?"),
+                         TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)
+                   : Dialogs().MessageDlg(
+                         this, QStringLiteral("The values in the 'Ellipsoid Definition' are also correct. Are you sure?"),
+                         TMsgDlgType::mtWarning, mbYes | mbNo);
+        if (answer != mrYes) return false;
+    }
+    datum.name->setText(NOD->text());
+    datum.a->setText(SMA->text());
+    datum.f_1->setText(IFL->text());
+    // The labels show the estimate negated; the datum takes it in its to-WGS-84 sense.
+    QLineEdit* const seven[] = {datum.m, datum.rx, datum.ry, datum.rz, datum.dx, datum.dy, datum.dz};
+    for (int i = 0; i < 7 && i < estimate_.size(); ++i)
+        seven[i]->setText(DatumParameterText(estimate_[i]->text()));
+    return true;
+}
+
+void TFormEnterData::BitBtn1Click() {
+    if (RBA->isChecked()) {
+        if (Overwrite(a_, false)) accept();
+    } else if (RBB->isChecked()) {
+        if (Overwrite(b_, true)) accept();
+    } else {
+        Dialogs().ShowMessage(this, QStringLiteral("Error: No address was identified to overwrite."));
+        RadioGroup1->setFocus();
+    }
+}
+
+} // namespace varnel

@@ -1,0 +1,184 @@
+#include "calculator/TFormOutput.h"
+
+#include "calculator/RtfText.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace varnel {
+namespace {
+
+const QString kFilter = QStringLiteral("Rich Text Files (*.RTF);;Text Files (*.TXT)");
+
+} // namespace
+
+TFormOutput::TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes)
+    : QDialog(owner), reportBoxes_(std::move(reportBoxes)) {
+    setWindowTitle(QStringLiteral("Meridane Calculation Details"));
+    MainMenu = new QMenuBar(this);
+    QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
+    New1 = file->addAction(QStringLiteral("New"));
+    FileOpen = file->addAction(QStringLiteral("&Open..."));
+    FileOpen->setStatusTip(QStringLiteral("Open an existing file"));
+    FileSaveAs = file->addAction(QStringLiteral("Save &As..."));
+    FileSaveAs->setStatusTip(QStringLiteral("Save current file under a new name"));
+    file->addSeparator();
+    FileExit = file->addAction(QStringLiteral("E&xit"));
+    FileExit->setStatusTip(QStringLiteral("Exit this application"));
+    QMenu* edit = MainMenu->addMenu(QStringLiteral("&Edit"));
+    EditCut = edit->addAction(QStringLiteral("Cu&t"));
+    EditCut->setStatusTip(QStringLiteral("Delete selected item"));
+    EditCopy = edit->addAction(QStringLiteral("&Copy"));
+    EditCopy->setStatusTip(QStringLiteral("Copy selected item to clipboard"));
+    EditPaste = edit->addAction(QStringLiteral("&Paste"));
+    EditPaste->setStatusTip(QStringLiteral("Paste contents of clipboard"));
+    edit->addSeparator();
+    EditFont = edit->addAction(QStringLiteral("&Font..."));
+    EditFont->setStatusTip(QStringLiteral("Select a font for the text."));
+
+    SpeedBar = new QWidget(this);
+    SpeedBar->setFixedHeight(32);
+    auto* bar = new QHBoxLayout(SpeedBar);
+    bar->setContentsMargins(2, 2, 2, 2);
+    auto button = [&](const char* hint) {
+        auto* b = new QToolButton(SpeedBar);
+        b->setAutoRaise(true);
+        b->setToolTip(QLatin1String(hint));
+        bar->addWidget(b);
+        return b;
+    };
+    OpenButton = button("Open"), SaveButton = button("Save"), CutButton = button("Cut");
+    CopyButton = button("Copy"), PasteButton = button("Paste");
+    bar->addStretch();
+
+    HelmertMemo = new QTextEdit(this);
+    HelmertMemo->setAcceptRichText(false);
+    HelmertMemo->setLineWrapMode(QTextEdit::NoWrap);
+    HelmertMemo->setFont(QFont(QStringLiteral("MS Sans Serif")));
+    StatusBar = new QStatusBar(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu);
+    layout->addWidget(SpeedBar);
+    layout->addWidget(HelmertMemo, 1);
+    layout->addWidget(StatusBar);
+    resize(640, 480);
+
+    connect(New1, &QAction::triggered, this, GuardedSlot([this] { New1Click(); }));
+    connect(FileOpen, &QAction::triggered, this, GuardedSlot([this] { FileOpenClick(); }));
+    connect(OpenButton, &QToolButton::clicked, this, GuardedSlot([this] { FileOpenClick(); }));
+    connect(FileSaveAs, &QAction::triggered, this, GuardedSlot([this] { FileSaveAsClick(); }));
+    connect(SaveButton, &QToolButton::clicked, this, GuardedSlot([this] { FileSaveAsClick(); }));
+    connect(FileExit, &QAction::triggered, this, GuardedSlot([this] { FileExitClick(); }));
+    connect(EditCut, &QAction::triggered, HelmertMemo, &QTextEdit::cut);
+    connect(CutButton, &QToolButton::clicked, HelmertMemo, &QTextEdit::cut);
+    connect(EditCopy, &QAction::triggered, HelmertMemo, &QTextEdit::copy);
+    connect(CopyButton, &QToolButton::clicked, HelmertMemo, &QTextEdit::copy);
+    connect(EditPaste, &QAction::triggered, HelmertMemo, &QTextEdit::paste);
+    connect(PasteButton, &QToolButton::clicked, HelmertMemo, &QTextEdit::paste);
+}
+
+void TFormOutput::SetReport(const QStringList& lines) { HelmertMemo->setPlainText(lines.join(QLatin1Char('\n'))); }
+
+QStringList TFormOutput::Lines() const {
+    const QString text = HelmertMemo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+bool TFormOutput::SaveThroughDialog() {
+    const QString chosen = Dialogs().SaveFileName(this, QStringLiteral("Save As"), QString(), kFilter);
+    if (chosen.isEmpty()) return false;
+    QString error;
+    if (!SaveReport(ReportFileName(chosen), Lines(), error)) {
+        Dialogs().ShowMessage(this, error);
+        return false;
+    }
+    HelmertMemo->document()->setModified(false);
+    return true;
+}
+
+bool TFormOutput::New1Click() {
+    if (!HelmertMemo->document()->isModified()) return true;
+    switch (Dialogs().MessageDlg(this, QStringLiteral("The data will be lost. Save it now?"), TMsgDlgType::mtWarning,
+                                 mbYes | mbNo | mbCancel)) {
+    case mrYes: {
+        // A cancelled save dialog lets the command go on with the text kept; a failed save does not.
+        const QString chosen = Dialogs().SaveFileName(this, QStringLiteral("Save As"), QString(), kFilter);
+        if (chosen.isEmpty()) return true;
+        QString error;
+        if (!SaveReport(ReportFileName(chosen), Lines(), error)) {
+            Dialogs().ShowMessage(this, error);
+            return false;
+        }
+        HelmertMemo->document()->setModified(false);
+        return true;
+    }
+    case mrNo:
+        HelmertMemo->clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormOutput::FileOpenClick() {
+    if (!New1Click()) return;
+    const QString path = Dialogs().OpenFileName(this, QStringLiteral("Open"), QString(), kFilter);
+    if (path.isEmpty()) return;
+    QStringList lines;
+    QString error;
+    if (!LoadReport(path, lines, error)) {
+        Dialogs().ShowMessage(this, error);
+        return;
+    }
+    SetReport(lines);
+    HelmertMemo->setFocus();
+    HelmertMemo->document()->setModified(false);
+}
+
+void TFormOutput::FileSaveAsClick() { SaveThroughDialog(); }
+
+void TFormOutput::FileExitClick() { close(); }
+
+void TFormOutput::FormShow() { HelmertMemo->document()->setModified(true); }
+
+void TFormOutput::FormCloseQuery(bool& canClose) { canClose = New1Click(); }
+
+void TFormOutput::FormClose() {
+    for (QCheckBox* box : reportBoxes_)
+        if (box) box->setChecked(false);
+    for (QCheckBox* box : reportBoxes_)
+        if (box) box->setEnabled(true);
+}
+
+void TFormOutput::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+// The close box, "E&xit" and Escape all end in reject(), which runs the close request once.
+void TFormOutput::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
+}
+
+void TFormOutput::reject() {
+    bool canClose = true;
+    Guarded([&] { FormCloseQuery(canClose); });
+    if (!canClose) return;
+    FormClose();
+    QDialog::reject();
+}
+
+} // namespace varnel

@@ -1,0 +1,210 @@
+#include "calculator/RtfText.h"
+#include "calculator/TFormEnterData.h"
+#include "calculator/TFormOutput.h"
+#include "platform/testing/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace varnel {
+namespace {
+
+const QString kPrompt = QStringLiteral("The data will be lost. Save it now?");
+
+// The report window's close as a table: the prompt's answer, the save dialog's path, and what
+// follows for the window, its text, the file and the main window's report boxes.
+TEST(FitWindows, ReportWindowSavePromptOnClose) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        QList<int> answers;
+        QString path; // "" cancels the save dialog
+        bool closes;
+        bool textKept;
+        QString saved; // the file that must exist afterwards
+        int boxes;     // message boxes: the prompt, plus one for a failed save
+    } cases[] = {
+        {"Yes, saved under a name without extension", {mrYes}, dir.filePath("r1"), true, true, dir.filePath("r1.rtf"), 1},
+        {"Yes, save dialog cancelled", {mrYes}, "", true, true, "", 1},
+        {"Yes, the save fails", {mrYes}, dir.filePath("missing/r.rtf"), false, true, "", 2},
+        {"No empties the text", {mrNo}, "", true, false, "", 1},
+        {"Cancel keeps the window", {mrCancel}, "", false, true, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScriptedDialogs dialogs;
+        dialogs.answers = c.answers;
+        if (!c.path.isEmpty()) dialogs.paths = {c.path};
+        QWidget main;
+        QList<QCheckBox*> boxes;
+        for (int i = 0; i < 3; ++i) {
+            boxes.append(new QCheckBox(&main));
+            boxes.back()->setChecked(true);
+            boxes.back()->setEnabled(false);
+        }
+        TFormOutput form(&main, boxes);
+        form.SetReport({"REPORT", "", "Çığ\t1.000"});
+        form.show(); // the show handler marks the text modified, unedited as it is
+        form.close();
+        EXPECT_EQ(dialogs.Texts().value(0), kPrompt);
+        int messages = 0;
+        for (const auto& s : dialogs.shown)
+            messages += s.kind != "Save";
+        EXPECT_EQ(messages, c.boxes);
+        EXPECT_EQ(form.isHidden(), c.closes);
+        EXPECT_EQ(form.Lines(), c.textKept ? QStringList({"REPORT", "", "Çığ\t1.000"}) : QStringList());
+        if (!c.saved.isEmpty()) {
+            QStringList lines;
+            QString error;
+            ASSERT_TRUE(LoadReport(c.saved, lines, error));
+            EXPECT_EQ(lines, QStringList({"REPORT", "", "Çığ\t1.000"}));
+        }
+        for (QCheckBox* b : boxes) {
+            EXPECT_EQ(b->isChecked(), !c.closes);
+            EXPECT_EQ(b->isEnabled(), c.closes);
+        }
+    }
+}
+
+TEST(FitWindows, ReportWindowNewAndOpen) {
+    QTemporaryDir dir;
+    TScriptedDialogs dialogs;
+    TFormOutput form(nullptr, {});
+    form.SetReport({"kept"});
+    EXPECT_TRUE(form.New1Click()); // unmodified: no question
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(form.Lines(), QStringList({"kept"}));
+
+    // Open replaces the text by a saved report and clears the modified flag.
+    const QString path = dir.filePath("old.rtf");
+    QString error;
+    ASSERT_TRUE(SaveReport(path, {"old report", "ş\t2"}, error));
+    form.HelmertMemo->document()->setModified(true);
+    dialogs.answers = {mrNo};
+    dialogs.paths = {path};
+    form.FileOpenClick();
+    EXPECT_EQ(form.Lines(), QStringList({"old report", "ş\t2"}));
+    EXPECT_FALSE(form.HelmertMemo->document()->isModified());
+    // A file that cannot be read: a message, the text stays.
+    dialogs.paths = {dir.filePath("missing.rtf")};
+    form.FileOpenClick();
+    EXPECT_TRUE(dialogs.Texts().back().contains("missing.rtf"));
+    EXPECT_EQ(form.Lines(), QStringList({"old report", "ş\t2"}));
+}
+
+// Datum window edits and the estimate labels, as the main window and the datum window hold them.
+struct DatumFixture {
+    QWidget owner;
+    QList<QLineEdit*> a, b;
+    QList<QLabel*> labels;
+    TDatumEdits Edits(QList<QLineEdit*>& e, const char* name, const char* axis, const char* flattening) {
+        for (int i = 0; i < 10; ++i)
+            e.append(new QLineEdit(&owner));
+        e[0]->setText(name), e[1]->setText(axis), e[2]->setText(flattening);
+        for (int i = 3; i < 10; ++i)
+            e[i]->setText("0");
+        return {e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9]};
+    }
+    std::unique_ptr<TFormEnterData> Dialog() {
+        const TDatumEdits da = Edits(a, "WGS-84", "6378137", "298.257223563");
+        const TDatumEdits db = Edits(b, "ED50", "6378388", "297");
+        for (const char* t : {"-14.250000", "-1.350000", "1.800000", "-1.150000", "-2480.125000", "2215.500000", "0.000000"})
+            labels.append(new QLabel(t, &owner));
+        return std::make_unique<TFormEnterData>(&owner, da, db, labels);
+    }
+    QStringList Texts(const QList<QLineEdit*>& e) const {
+        QStringList t;
+        for (QLineEdit* l : e)
+            t << l->text();
+        return t;
+    }
+};
+
+void Enter(QWidget* w) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &in);
+}
+
+TEST(FitWindows, SetAsNewDatumChecksInOrder) {
+    DatumFixture f;
+    auto dialog = f.Dialog();
+    TScriptedDialogs dialogs;
+    dialog->show();
+    EXPECT_EQ(dialog->RBA->text(), "Overwrite A: WGS-84");
+    EXPECT_EQ(dialog->RBB->text(), "Overwrite B: ED50");
+    const QStringList untouchedB = f.Texts(f.b);
+
+    dialog->BitBtn1Click(); // no radio button chosen
+    EXPECT_EQ(dialogs.Texts().back(), "Error: No address was identified to overwrite.");
+
+    // Entering A then B (Tab or click) loads B's ellipsoid, with the modified flags clear.
+    Enter(dialog->RBA);
+    EXPECT_EQ(dialog->SMA->text(), "6378137");
+    Enter(dialog->RBB);
+    dialog->RBB->setChecked(true);
+    EXPECT_EQ(dialog->SMA->text(), "6378388");
+    EXPECT_EQ(dialog->IFL->text(), "297");
+    EXPECT_FALSE(dialog->SMA->isModified());
+
+    dialog->BitBtn1Click(); // the name was not typed
+    EXPECT_EQ(dialogs.Texts().back(), "Error: Invalid datum name.");
+
+    dialog->NOD->setText("LOCAL 2026");
+    dialog->NOD->setModified(true); // typed
+    for (int answer : {mrNo, mrCancel}) {
+        dialogs.answers = {answer};
+        dialog->BitBtn1Click();
+        EXPECT_EQ(dialogs.Texts().back(),
+                  "Confirmation needed for the values in 'Ellipsoid Definition'. \nAre they also correct?");
+        EXPECT_EQ(f.Texts(f.b), untouchedB);
+        EXPECT_FALSE(dialog->isHidden());
+    }
+    dialogs.answers = {mrYes};
+    dialog->BitBtn1Click();
+    // The labels' negated estimate goes into the datum with its sign restored.
+    EXPECT_EQ(f.Texts(f.b), QStringList({"LOCAL 2026", "6378388", "297", "14.250000", "1.350000", "-1.800000",
+                                         "1.150000", "2480.125000", "-2215.500000", "0.000000"}));
+    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST(FitWindows, SetAsNewDatumAWithTypedEllipsoidAsksNothing) {
+    DatumFixture f;
+    auto dialog = f.Dialog();
+    TScriptedDialogs dialogs;
+    dialog->show();
+    Enter(dialog->RBA);
+    dialog->RBA->setChecked(true);
+    for (QLineEdit* e : {dialog->NOD, dialog->SMA, dialog->IFL})
+        e->setModified(true);
+    dialog->NOD->setText("NEW");
+    dialog->NOD->setModified(true);
+    dialog->BitBtn1Click();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(f.Texts(f.a).mid(0, 4), QStringList({"NEW", "6378137", "298.257223563", "14.250000"}));
+    // A's ellipsoid untyped: the yes/no question; No leaves A as it is.
+    DatumFixture g;
+    auto second = g.Dialog();
+    second->show();
+    Enter(second->RBA);
+    second->RBA->setChecked(true);
+    second->NOD->setModified(true);
+    dialogs.answers = {mrNo};
+    second->BitBtn1Click();
+    EXPECT_EQ(dialogs.shown.back().text, "The values in the 'Ellipsoid Definition' are also correct. Are you sure?");
+    EXPECT_EQ(dialogs.shown.back().flags, unsigned(mbYes | mbNo));
+    EXPECT_EQ(g.Texts(g.a)[0], "WGS-84");
+}
+
+} // namespace
+} // namespace varnel

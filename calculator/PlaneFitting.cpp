@@ -128,6 +128,23 @@ void SourcePoint(const TGridCells& grid, int point, long double& x, long double&
     y = CellValue(grid, 2, point + 1);
 }
 
+// A 2n-row design matrix: `fill` sets the X and Y rows of each point from its source x, y.
+template <typename Fill> long double** DesignMatrix(const TGridCells& grid, int cols, Fill fill) {
+    const int n = PointCount(grid);
+    long double** a = NewMatrix(2 * n, cols);
+    try {
+        for (int i = 0; i < n; ++i) {
+            long double x = 0, y = 0;
+            SourcePoint(grid, i, x, y);
+            fill(x, y, a[2 * i], a[2 * i + 1]);
+        }
+    } catch (...) {
+        FreeMatrix(a, 2 * n);
+        throw;
+    }
+    return a;
+}
+
 long double** TargetVector(const TGridCells& grid) {
     const int n = PointCount(grid);
     long double** l = NewMatrix(2 * n, 1);
@@ -183,41 +200,17 @@ bool ConvertRows(const ApplyProgress& bar, const TGridCells& from, TGridCells& t
 } // namespace
 
 long double** BuildAffineDesignMatrix(const TGridCells& grid) {
-    const int n = PointCount(grid);
-    long double** a = NewMatrix(2 * n, 6);
-    try {
-        for (int i = 0; i < n; ++i) {
-            long double x = 0, y = 0;
-            SourcePoint(grid, i, x, y);
-            long double* rx = a[2 * i];
-            long double* ry = a[2 * i + 1];
-            rx[0] = 1, rx[1] = x, rx[2] = y;
-            ry[3] = 1, ry[4] = x, ry[5] = y;
-        }
-    } catch (...) {
-        FreeMatrix(a, 2 * n);
-        throw;
-    }
-    return a;
+    return DesignMatrix(grid, 6, [](long double x, long double y, long double* rx, long double* ry) {
+        rx[0] = 1, rx[1] = x, rx[2] = y;
+        ry[3] = 1, ry[4] = x, ry[5] = y;
+    });
 }
 
 long double** BuildSimilarityDesignMatrix(const TGridCells& grid) {
-    const int n = PointCount(grid);
-    long double** a = NewMatrix(2 * n, 4);
-    try {
-        for (int i = 0; i < n; ++i) {
-            long double x = 0, y = 0;
-            SourcePoint(grid, i, x, y);
-            long double* rx = a[2 * i];
-            long double* ry = a[2 * i + 1];
-            rx[0] = 1, rx[2] = x, rx[3] = y;
-            ry[1] = 1, ry[2] = y, ry[3] = -x;
-        }
-    } catch (...) {
-        FreeMatrix(a, 2 * n);
-        throw;
-    }
-    return a;
+    return DesignMatrix(grid, 4, [](long double x, long double y, long double* rx, long double* ry) {
+        rx[0] = 1, rx[2] = x, rx[3] = y;
+        ry[1] = 1, ry[2] = y, ry[3] = -x;
+    });
 }
 
 long double** BuildAffineObservationVector(const TGridCells& grid) { return TargetVector(grid); }

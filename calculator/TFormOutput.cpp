@@ -96,34 +96,25 @@ QStringList TFormOutput::Lines() const {
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-bool TFormOutput::SaveThroughDialog() {
+TFormOutput::SaveOutcome TFormOutput::SaveThroughDialog() {
     const QString chosen = Dialogs().SaveFileName(this, QStringLiteral("Save As"), QString(), kFilter);
-    if (chosen.isEmpty()) return false;
+    if (chosen.isEmpty()) return SaveOutcome::Cancelled;
     QString error;
     if (!SaveReport(ReportFileName(chosen), Lines(), error)) {
         Dialogs().ShowMessage(this, error);
-        return false;
+        return SaveOutcome::Failed;
     }
     HelmertMemo->document()->setModified(false);
-    return true;
+    return SaveOutcome::Saved;
 }
 
 bool TFormOutput::New1Click() {
     if (!HelmertMemo->document()->isModified()) return true;
     switch (Dialogs().MessageDlg(this, QStringLiteral("The data will be lost. Save it now?"), TMsgDlgType::mtWarning,
                                  mbYes | mbNo | mbCancel)) {
-    case mrYes: {
+    case mrYes:
         // A cancelled save dialog lets the command go on with the text kept; a failed save does not.
-        const QString chosen = Dialogs().SaveFileName(this, QStringLiteral("Save As"), QString(), kFilter);
-        if (chosen.isEmpty()) return true;
-        QString error;
-        if (!SaveReport(ReportFileName(chosen), Lines(), error)) {
-            Dialogs().ShowMessage(this, error);
-            return false;
-        }
-        HelmertMemo->document()->setModified(false);
-        return true;
-    }
+        return SaveThroughDialog() != SaveOutcome::Failed;
     case mrNo:
         HelmertMemo->clear();
         return true;

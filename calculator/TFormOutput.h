@@ -48,8 +48,9 @@ class TFormOutput : public QDialog {
     void reject() override; // Escape closes through the close request too
 
   private:
-    // Runs the save dialog and saves; false when cancelled or failed (the failure is shown).
-    bool SaveThroughDialog();
+    // Runs the save dialog and saves; a failure is shown.
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome SaveThroughDialog();
     QList<QCheckBox*> reportBoxes_;
 };
 

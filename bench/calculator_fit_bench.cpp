@@ -25,12 +25,15 @@ long PeakResidentMb() {
     return usage.ru_maxrss / 1024;
 }
 
-QString Fixed(long double v) { return QString::fromStdString(FloatToStrFixed(v, 3)); }
+QString Fixed(long double v) {
+    return QString::fromStdString(FloatToStrFixed(v, 3));
+}
 
 // Local points within about 10 km, their WGS-84 points by a datum shift, with centimetre noise.
 TCellTable HelmertPoints(int count) {
     std::mt19937 gen(1);
-    std::uniform_real_distribution<double> lat(39.85, 39.95), lon(32.75, 32.87), h(800, 1200), noise(-0.02, 0.02);
+    std::uniform_real_distribution<double> lat(39.85, 39.95), lon(32.75, 32.87), h(800, 1200),
+        noise(-0.02, 0.02);
     TCellTable grid(7, {{"No", "Xwgs", "Ywgs", "Zwgs", "Xloc", "Yloc", "Zloc"}});
     for (int i = 0; i < count; ++i) {
         const std::string local = GeodeticToEcef(lat(gen), lon(gen), h(gen), 6378388, 1 / 297.0L);
@@ -50,7 +53,8 @@ TCellTable AffinePoints(int count) {
     TCellTable grid(5, {{"No", "x", "y", "X", "Y"}});
     for (int i = 0; i < count; ++i) {
         const double x = spread(gen), y = spread(gen);
-        grid.AddRow({QString::number(i + 1), Fixed(x), Fixed(y), Fixed(452310.5 + 1.0002 * x + 0.0311 * y + noise(gen)),
+        grid.AddRow({QString::number(i + 1), Fixed(x), Fixed(y),
+                     Fixed(452310.5 + 1.0002 * x + 0.0311 * y + noise(gen)),
                      Fixed(4512000.25 - 0.0297 * x + 0.9994 * y + noise(gen))});
     }
     return grid;

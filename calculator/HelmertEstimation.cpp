@@ -137,10 +137,15 @@ long double** BuildHelmertDesignMatrix(const TGridCells& grid, long double s, lo
     return a;
 }
 
-long double** BuildHelmertObservationVector(const TGridCells& grid) { return ReadColumns(grid, 1); }
-long double** ReadHelmertInitialCoordinates(const TGridCells& grid) { return ReadColumns(grid, 1); }
+long double** BuildHelmertObservationVector(const TGridCells& grid) {
+    return ReadColumns(grid, 1);
+}
+long double** ReadHelmertInitialCoordinates(const TGridCells& grid) {
+    return ReadColumns(grid, 1);
+}
 
-HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis, const QString& inverseFlattening) {
+HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
+                           const QString& inverseFlattening) {
     HelmertFit fit;
     if (grid.RowCount() < 4) {
         fit.status = FitStatus::TooFewPoints;
@@ -150,8 +155,8 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
     try {
         const int n = grid.RowCount() - 1, rows = 3 * n;
         QStringList& report = fit.report;
-        report << QStringLiteral("INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT") << QString()
-               << QStringLiteral("INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM");
+        report << QStringLiteral("INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT")
+               << QString() << QStringLiteral("INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM");
         AppendGridListing(report, grid);
 
         // Unit weights: Aᵀ·P is Aᵀ and vᵀ·P·v is vᵀ·v, so P is never formed.
@@ -186,15 +191,16 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
 
         report << QString() << QStringLiteral("ADJUSTED WGS-84 ECEF COORDINATES");
         for (int i = 0; i < n; ++i)
-            report.append(PointLine(name(i), {adjusted[3 * i][0], adjusted[3 * i + 1][0], adjusted[3 * i + 2][0]}));
+            report.append(
+                PointLine(name(i), {adjusted[3 * i][0], adjusted[3 * i + 1][0], adjusted[3 * i + 2][0]}));
         report << QString() << QStringLiteral("STANDARD DEVIATIONS OF ADJUSTED ECEF COORDINATES");
         for (int i = 0; i < n; ++i)
-            report.append(PointLine(name(i), {fit.deviations[3 * i], fit.deviations[3 * i + 1],
-                                              fit.deviations[3 * i + 2]}));
+            report.append(PointLine(
+                name(i), {fit.deviations[3 * i], fit.deviations[3 * i + 1], fit.deviations[3 * i + 2]}));
         report << QString() << QStringLiteral("RESIDUALS OF WGS-84 CARTESIAN COORDINATES");
         for (int i = 0; i < n; ++i)
-            report.append(PointLine(name(i),
-                                    {residuals[3 * i][0], residuals[3 * i + 1][0], residuals[3 * i + 2][0]}, true));
+            report.append(PointLine(
+                name(i), {residuals[3 * i][0], residuals[3 * i + 1][0], residuals[3 * i + 2][0]}, true));
 
         const long double a = StrToFloat(semiMajorAxis), f = 1 / StrToFloat(inverseFlattening);
         std::vector<long double> adjustedBlh(3 * n), initialBlh(3 * n);
@@ -202,15 +208,18 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
         QStringList adjustedLines, initialLines;
         for (int i = 0; i < n; ++i) {
             QString text;
-            adjustedRead[i] = Geodetic(adjusted[3 * i][0], adjusted[3 * i + 1][0], adjusted[3 * i + 2][0], a, f,
-                                       text, &adjustedBlh[3 * i]);
+            adjustedRead[i] = Geodetic(adjusted[3 * i][0], adjusted[3 * i + 1][0], adjusted[3 * i + 2][0], a,
+                                       f, text, &adjustedBlh[3 * i]);
             adjustedLines.append(name(i) + QLatin1Char('\t') + text);
-            initialRead[i] = Geodetic(l[3 * i][0], l[3 * i + 1][0], l[3 * i + 2][0], a, f, text, &initialBlh[3 * i]);
+            initialRead[i] =
+                Geodetic(l[3 * i][0], l[3 * i + 1][0], l[3 * i + 2][0], a, f, text, &initialBlh[3 * i]);
             initialLines.append(name(i) + QLatin1Char('\t') + text);
         }
-        report << QString() << QStringLiteral("ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)")
+        report << QString()
+               << QStringLiteral("ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)")
                << adjustedLines;
-        report << QString() << QStringLiteral("INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)")
+        report << QString()
+               << QStringLiteral("INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)")
                << initialLines;
         report << QString() << QStringLiteral("RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)");
         for (int i = 0; i < n; ++i) {
@@ -235,12 +244,16 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
         // Shown negated: the labels and the report carry the opposite of the estimate.
         const int dist = DistanceDecimals(), sec = SecondDecimals();
         const long double toSeconds = 180 / kPi * 3600;
-        fit.labels = {Fixed(-((x[0][0] - 1) * 1000000), dist), Fixed(-(x[1][0] * toSeconds), sec),
-                      Fixed(-(x[2][0] * toSeconds), sec),      Fixed(-(x[3][0] * toSeconds), sec),
-                      Fixed(-x[4][0], dist),                   Fixed(-x[5][0], dist),
+        fit.labels = {Fixed(-((x[0][0] - 1) * 1000000), dist),
+                      Fixed(-(x[1][0] * toSeconds), sec),
+                      Fixed(-(x[2][0] * toSeconds), sec),
+                      Fixed(-(x[3][0] * toSeconds), sec),
+                      Fixed(-x[4][0], dist),
+                      Fixed(-x[5][0], dist),
                       Fixed(-x[6][0], dist)};
-        static const char* const kNames[] = {"Scale Diff:\t", "X Rotation:\t", "Y Rotation:\t", "Z Rotation:\t",
-                                             "X Shifting:\t", "Y Shifting:\t", "Z Shifting:\t"};
+        static const char* const kNames[] = {"Scale Diff:\t", "X Rotation:\t", "Y Rotation:\t",
+                                             "Z Rotation:\t", "X Shifting:\t", "Y Shifting:\t",
+                                             "Z Shifting:\t"};
         static const char* const kUnits[] = {" ppm", " ''", " ''", " ''", " m", " m", " m"};
         report << QString() << QStringLiteral("ESTIMATED TRANSFORMATION PARAMETERS");
         for (int i = 0; i < 7; ++i)

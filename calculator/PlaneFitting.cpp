@@ -12,11 +12,17 @@
 namespace varnel {
 namespace {
 
-long double CellValue(const TGridCells& grid, int col, int row) { return StrToFloat(grid.Cell(col, row)); }
+long double CellValue(const TGridCells& grid, int col, int row) {
+    return StrToFloat(grid.Cell(col, row));
+}
 
-int PointCount(const TGridCells& grid) { return grid.RowCount() - 1; }
+int PointCount(const TGridCells& grid) {
+    return grid.RowCount() - 1;
+}
 
-QString General(long double v) { return QString::fromStdString(FloatToStr(v)); }
+QString General(long double v) {
+    return QString::fromStdString(FloatToStr(v));
+}
 
 // What the two fits differ in.
 struct PlaneModel {
@@ -182,7 +188,8 @@ bool ConvertRows(const ApplyProgress& bar, const TGridCells& from, TGridCells& t
     if (bar) bar(0, rows);
     for (int r = 1; r < rows; ++r) {
         long double a = 0, b = 0;
-        if (!TryStrToFloat(from.Cell(1, r).toStdString(), a) || !TryStrToFloat(from.Cell(2, r).toStdString(), b))
+        if (!TryStrToFloat(from.Cell(1, r).toStdString(), a) ||
+            !TryStrToFloat(from.Cell(2, r).toStdString(), b))
             return false;
         long double outA = 0, outB = 0;
         convert(a, b, outA, outB);
@@ -213,12 +220,22 @@ long double** BuildSimilarityDesignMatrix(const TGridCells& grid) {
     });
 }
 
-long double** BuildAffineObservationVector(const TGridCells& grid) { return TargetVector(grid); }
-long double** BuildSimilarityObservationVector(const TGridCells& grid) { return TargetVector(grid); }
-long double** ReadTargetCoordinates2D(const TGridCells& grid) { return TargetVector(grid); }
+long double** BuildAffineObservationVector(const TGridCells& grid) {
+    return TargetVector(grid);
+}
+long double** BuildSimilarityObservationVector(const TGridCells& grid) {
+    return TargetVector(grid);
+}
+long double** ReadTargetCoordinates2D(const TGridCells& grid) {
+    return TargetVector(grid);
+}
 
-PlaneFit FitAffine(const TGridCells& controlPoints) { return Fit(kAffine, controlPoints); }
-PlaneFit FitSimilarity(const TGridCells& controlPoints) { return Fit(kSimilarity, controlPoints); }
+PlaneFit FitAffine(const TGridCells& controlPoints) {
+    return Fit(kAffine, controlPoints);
+}
+PlaneFit FitSimilarity(const TGridCells& controlPoints) {
+    return Fit(kSimilarity, controlPoints);
+}
 
 bool ApplyAffineToGrid(int direction, const ApplyProgress& bar, TGridCells& source, TGridCells& target,
                        const QStringList& labels) {
@@ -228,15 +245,17 @@ bool ApplyAffineToGrid(int direction, const ApplyProgress& bar, TGridCells& sour
     const long double D = A1 * B2 - A2 * B1;
     if (D == 0 || !std::isfinite(D)) return false;
     if (direction == 12)
-        return ConvertRows(bar, source, target, [&](long double x, long double y, long double& X, long double& Y) {
-            X = A0 + A1 * x + A2 * y;
-            Y = B0 + B1 * x + B2 * y;
-        });
+        return ConvertRows(bar, source, target,
+                           [&](long double x, long double y, long double& X, long double& Y) {
+                               X = A0 + A1 * x + A2 * y;
+                               Y = B0 + B1 * x + B2 * y;
+                           });
     if (direction == 21)
-        return ConvertRows(bar, target, source, [&](long double X, long double Y, long double& x, long double& y) {
-            x = (B2 * (X - A0) - A2 * (Y - B0)) / D;
-            y = (A1 * (Y - B0) - B1 * (X - A0)) / D;
-        });
+        return ConvertRows(bar, target, source,
+                           [&](long double X, long double Y, long double& x, long double& y) {
+                               x = (B2 * (X - A0) - A2 * (Y - B0)) / D;
+                               y = (A1 * (Y - B0) - B1 * (X - A0)) / D;
+                           });
     return true;
 }
 
@@ -249,17 +268,19 @@ bool ApplySimilarityToGrid(int direction, const ApplyProgress& bar, TGridCells& 
     const long double norm = c * c + d * d;
     if (s == 0 || norm == 0 || !std::isfinite(norm)) return false;
     if (direction == 12)
-        return ConvertRows(bar, source, target, [&](long double x, long double y, long double& X, long double& Y) {
-            X = tx + c * x + d * y;
-            Y = ty - d * x + c * y;
-        });
+        return ConvertRows(bar, source, target,
+                           [&](long double x, long double y, long double& X, long double& Y) {
+                               X = tx + c * x + d * y;
+                               Y = ty - d * x + c * y;
+                           });
     if (direction == 21)
         // Closed form of the reverse: exact at any rotation, 90° included.
-        return ConvertRows(bar, target, source, [&](long double X, long double Y, long double& x, long double& y) {
-            const long double dX = X - tx, dY = Y - ty;
-            x = (c * dX - d * dY) / norm;
-            y = (d * dX + c * dY) / norm;
-        });
+        return ConvertRows(bar, target, source,
+                           [&](long double X, long double Y, long double& x, long double& y) {
+                               const long double dX = X - tx, dY = Y - ty;
+                               x = (c * dX - d * dY) / norm;
+                               y = (d * dX + c * dY) / norm;
+                           });
     return true;
 }
 

@@ -25,9 +25,9 @@ enum class FitStatus {
 
 struct PlaneFit {
     FitStatus status = FitStatus::Failed;
-    QString message;              // the warning to show when not Done
-    QStringList labels;           // A0 .. B2, or aa0, aa1, bb0, bb1 (general form)
-    QStringList report;           // the calculation report's lines
+    QString message;                   // the warning to show when not Done
+    QStringList labels;                // A0 .. B2, or aa0, aa1, bb0, bb1 (general form)
+    QStringList report;                // the calculation report's lines
     std::vector<long double> solution; // A0 .. B2, or p0 .. p3
 };
 

@@ -42,9 +42,9 @@ void AppendText(QByteArray& out, const QString& line) {
 
 // Destinations whose text is not part of the document.
 bool SkippedDestination(const QByteArray& word) {
-    static const char* const kWords[] = {"fonttbl", "colortbl", "stylesheet", "info",   "pict",
-                                         "header",  "footer",   "object",     "listtable", "listoverridetable",
-                                         "rsidtbl", "generator", "themedata", "latentstyles"};
+    static const char* const kWords[] = {
+        "fonttbl", "colortbl",  "stylesheet",        "info",    "pict",      "header",    "footer",
+        "object",  "listtable", "listoverridetable", "rsidtbl", "generator", "themedata", "latentstyles"};
     for (const char* w : kWords)
         if (word == w) return true;
     return false;
@@ -53,8 +53,9 @@ bool SkippedDestination(const QByteArray& word) {
 } // namespace
 
 QByteArray RtfFromLines(const QStringList& lines) {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset162 MS Sans Serif;}}\r\n"
-                     "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
+    QByteArray out =
+        "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset162 MS Sans Serif;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
     for (const QString& line : lines) {
         AppendText(out, line);
         out += "\\par\r\n";
@@ -63,7 +64,9 @@ QByteArray RtfFromLines(const QStringList& lines) {
     return out;
 }
 
-bool IsRtf(QByteArrayView bytes) { return bytes.startsWith("{\\rtf"); }
+bool IsRtf(QByteArrayView bytes) {
+    return bytes.startsWith("{\\rtf");
+}
 
 QStringList LinesFromRtf(QByteArrayView rtf) {
     QStringList lines;
@@ -140,9 +143,12 @@ QStringList LinesFromRtf(QByteArrayView rtf) {
             } else if (toSkip > 0) {
                 --toSkip;
             } else if (!g.skip) {
-                if (d == '\\' || d == '{' || d == '}') pending += d;
-                else if (d == '~') pending += ' ';
-                else if (d == '_') pending += '-';
+                if (d == '\\' || d == '{' || d == '}')
+                    pending += d;
+                else if (d == '~')
+                    pending += ' ';
+                else if (d == '_')
+                    pending += '-';
             }
             continue;
         }

@@ -96,11 +96,14 @@ bool TFormEnterData::Overwrite(const TDatumEdits& datum, bool datumB) {
     }
     if (!SMA->isModified() || !IFL->isModified()) {
         const int answer =
-            datumB ? Dialogs().MessageDlg(
-                         this, QStringLiteral("Confirmation needed for the values in 'Ellipsoid Definition'. \nAre they also correct?"),
-                         TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)
+            datumB ? Dialogs().MessageDlg(this,
+                                          QStringLiteral("Confirmation needed for the values in 'Ellipsoid "
+                                                         "Definition'. \nAre they also correct?"),
+                                          TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)
                    : Dialogs().MessageDlg(
-                         this, QStringLiteral("The values in the 'Ellipsoid Definition' are also correct. Are you sure?"),
+                         this,
+                         QStringLiteral(
+                             "The values in the 'Ellipsoid Definition' are also correct. Are you sure?"),
                          TMsgDlgType::mtWarning, mbYes | mbNo);
         if (answer != mrYes) return false;
     }

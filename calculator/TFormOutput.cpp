@@ -89,7 +89,9 @@ TFormOutput::TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes)
     connect(PasteButton, &QToolButton::clicked, HelmertMemo, &QTextEdit::paste);
 }
 
-void TFormOutput::SetReport(const QStringList& lines) { HelmertMemo->setPlainText(lines.join(QLatin1Char('\n'))); }
+void TFormOutput::SetReport(const QStringList& lines) {
+    HelmertMemo->setPlainText(lines.join(QLatin1Char('\n')));
+}
 
 QStringList TFormOutput::Lines() const {
     const QString text = HelmertMemo->toPlainText();
@@ -110,8 +112,8 @@ TFormOutput::SaveOutcome TFormOutput::SaveThroughDialog() {
 
 bool TFormOutput::New1Click() {
     if (!HelmertMemo->document()->isModified()) return true;
-    switch (Dialogs().MessageDlg(this, QStringLiteral("The data will be lost. Save it now?"), TMsgDlgType::mtWarning,
-                                 mbYes | mbNo | mbCancel)) {
+    switch (Dialogs().MessageDlg(this, QStringLiteral("The data will be lost. Save it now?"),
+                                 TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)) {
     case mrYes:
         // A cancelled save dialog lets the command go on with the text kept; a failed save does not.
         return SaveThroughDialog() != SaveOutcome::Failed;
@@ -138,13 +140,21 @@ void TFormOutput::FileOpenClick() {
     HelmertMemo->document()->setModified(false);
 }
 
-void TFormOutput::FileSaveAsClick() { SaveThroughDialog(); }
+void TFormOutput::FileSaveAsClick() {
+    SaveThroughDialog();
+}
 
-void TFormOutput::FileExitClick() { close(); }
+void TFormOutput::FileExitClick() {
+    close();
+}
 
-void TFormOutput::FormShow() { HelmertMemo->document()->setModified(true); }
+void TFormOutput::FormShow() {
+    HelmertMemo->document()->setModified(true);
+}
 
-void TFormOutput::FormCloseQuery(bool& canClose) { canClose = New1Click(); }
+void TFormOutput::FormCloseQuery(bool& canClose) {
+    canClose = New1Click();
+}
 
 void TFormOutput::FormClose() {
     for (QCheckBox* box : reportBoxes_)

@@ -34,7 +34,13 @@ TEST(FitWindows, ReportWindowSavePromptOnClose) {
         QString saved; // the file that must exist afterwards
         int boxes;     // message boxes: the prompt, plus one for a failed save
     } cases[] = {
-        {"Yes, saved under a name without extension", {mrYes}, dir.filePath("r1"), true, true, dir.filePath("r1.rtf"), 1},
+        {"Yes, saved under a name without extension",
+         {mrYes},
+         dir.filePath("r1"),
+         true,
+         true,
+         dir.filePath("r1.rtf"),
+         1},
         {"Yes, save dialog cancelled", {mrYes}, "", true, true, "", 1},
         {"Yes, the save fails", {mrYes}, dir.filePath("missing/r.rtf"), false, true, "", 2},
         {"No empties the text", {mrNo}, "", true, false, "", 1},
@@ -118,7 +124,8 @@ struct DatumFixture {
     std::unique_ptr<TFormEnterData> Dialog() {
         const TDatumEdits da = Edits(a, "WGS-84", "6378137", "298.257223563");
         const TDatumEdits db = Edits(b, "ED50", "6378388", "297");
-        for (const char* t : {"-14.250000", "-1.350000", "1.800000", "-1.150000", "-2480.125000", "2215.500000", "0.000000"})
+        for (const char* t :
+             {"-14.250000", "-1.350000", "1.800000", "-1.150000", "-2480.125000", "2215.500000", "0.000000"})
             labels.append(new QLabel(t, &owner));
         return std::make_unique<TFormEnterData>(&owner, da, db, labels);
     }
@@ -201,7 +208,8 @@ TEST(FitWindows, SetAsNewDatumAWithTypedEllipsoidAsksNothing) {
     second->NOD->setModified(true);
     dialogs.answers = {mrNo};
     second->BitBtn1Click();
-    EXPECT_EQ(dialogs.shown.back().text, "The values in the 'Ellipsoid Definition' are also correct. Are you sure?");
+    EXPECT_EQ(dialogs.shown.back().text,
+              "The values in the 'Ellipsoid Definition' are also correct. Are you sure?");
     EXPECT_EQ(dialogs.shown.back().flags, unsigned(mbYes | mbNo));
     EXPECT_EQ(g.Texts(g.a)[0], "WGS-84");
 }

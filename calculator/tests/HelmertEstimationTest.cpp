@@ -30,33 +30,35 @@ const Seven kLocal{14.25, 1.35, -1.8, 1.15, 2480.125, -2215.5, 2790.75};
 
 // Local ECEF points over about 10 km near Ankara, in 6-decimal texts as a control-point file holds them.
 std::vector<std::array<std::string, 3>> LocalPoints() {
-    const double blh[][3] = {{39.90, 32.80, 850},   {39.93, 32.86, 910},  {39.96, 32.79, 1020},
-                             {39.88, 32.88, 1105},  {39.95, 32.91, 990},  {39.91, 32.75, 1210}};
+    const double blh[][3] = {{39.90, 32.80, 850},  {39.93, 32.86, 910}, {39.96, 32.79, 1020},
+                             {39.88, 32.88, 1105}, {39.95, 32.91, 990}, {39.91, 32.75, 1210}};
     std::vector<std::array<std::string, 3>> points;
     for (const auto& p : blh) {
         const auto xyz = ReadNumbers(GeodeticToEcef(p[0], p[1], p[2], 6378388, 1 / 297.0L), 3);
-        points.push_back({FloatToStrFixed(xyz[0], 6), FloatToStrFixed(xyz[1], 6), FloatToStrFixed(xyz[2], 6)});
+        points.push_back(
+            {FloatToStrFixed(xyz[0], 6), FloatToStrFixed(xyz[1], 6), FloatToStrFixed(xyz[2], 6)});
     }
     return points;
 }
 
 // WGS-84 points from local ones through PROJ's exact coordinate-frame Helmert.
 std::optional<std::vector<std::vector<double>>> CctToWgs(const std::vector<std::array<std::string, 3>>& local,
-                                                          const Seven& p) {
+                                                         const Seven& p) {
     std::string input;
     for (const auto& l : local)
         input += l[0] + " " + l[1] + " " + l[2] + "\n";
     auto arg = [](const char* key, double v) { return std::string(key) + FloatToStr(v); };
-    const auto out = RunTool("cct", {"-d", "9", "+proj=helmert", "+convention=coordinate_frame", "+exact",
-                                     arg("+s=", p.ds), arg("+rx=", p.rx), arg("+ry=", p.ry), arg("+rz=", p.rz),
-                                     arg("+x=", p.dx), arg("+y=", p.dy), arg("+z=", p.dz)},
+    const auto out = RunTool("cct",
+                             {"-d", "9", "+proj=helmert", "+convention=coordinate_frame", "+exact",
+                              arg("+s=", p.ds), arg("+rx=", p.rx), arg("+ry=", p.ry), arg("+rz=", p.rz),
+                              arg("+x=", p.dx), arg("+y=", p.dy), arg("+z=", p.dz)},
                              input);
     if (!out) return std::nullopt;
     return ReadRows(*out, 3);
 }
 
-TCellTable Grid(const std::vector<std::array<std::string, 3>>& local, const std::vector<std::vector<double>>& wgs,
-                double noise = 0) {
+TCellTable Grid(const std::vector<std::array<std::string, 3>>& local,
+                const std::vector<std::vector<double>>& wgs, double noise = 0) {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> jitter(-noise, noise);
     TCellTable grid(7, {kHeader});
@@ -71,7 +73,9 @@ TCellTable Grid(const std::vector<std::array<std::string, 3>>& local, const std:
     return grid;
 }
 
-int IndexOf(const QStringList& lines, const char* title) { return static_cast<int>(lines.indexOf(title)); }
+int IndexOf(const QStringList& lines, const char* title) {
+    return static_cast<int>(lines.indexOf(title));
+}
 
 // The section's line for point i, split at TABs.
 QStringList SectionLine(const HelmertFit& fit, const char* title, int i) {
@@ -97,7 +101,8 @@ TEST(HelmertEstimation, RecoversCctParametersNegatedInLabelsAndSignedForTheDatum
     const double tolerance[] = {0.001, 0.001, 0.001, 0.001, 0.002, 0.002, 0.002}; // ppm, ″, m
     for (int i = 0; i < 7; ++i) {
         EXPECT_NEAR(-StrToFloat(fit.labels[i]), generating[i], tolerance[i]) << "label " << i;
-        EXPECT_NEAR(StrToFloat(DatumParameterText(fit.labels[i])), generating[i], tolerance[i]) << "datum " << i;
+        EXPECT_NEAR(StrToFloat(DatumParameterText(fit.labels[i])), generating[i], tolerance[i])
+            << "datum " << i;
     }
     // The correct path lands within a millimetre, well inside the tolerance.
     EXPECT_NEAR(fit.estimate[4], kLocal.dx, 0.001);
@@ -188,7 +193,8 @@ TEST(HelmertEstimation, EllipsoidalSectionsMatchGeographicLib) {
     for (int i = 0; i < n; ++i) {
         const QStringList a = SectionLine(fit, "ADJUSTED WGS-84 ECEF COORDINATES", i);
         adjustedIn += (a[1] + " " + a[2] + " " + a[3] + "\n").toStdString();
-        initialIn += (grid.Cell(1, i + 1) + " " + grid.Cell(2, i + 1) + " " + grid.Cell(3, i + 1) + "\n").toStdString();
+        initialIn += (grid.Cell(1, i + 1) + " " + grid.Cell(2, i + 1) + " " + grid.Cell(3, i + 1) + "\n")
+                         .toStdString();
     }
     const auto adjustedRef = RunTool("CartConvert", {"-r", "-p", "9"}, adjustedIn);
     const auto initialRef = RunTool("CartConvert", {"-r", "-p", "9"}, initialIn);
@@ -197,8 +203,10 @@ TEST(HelmertEstimation, EllipsoidalSectionsMatchGeographicLib) {
     std::string geodIn;
     std::vector<std::array<long double, 6>> read(n); // adjusted then initial φ, λ, h as printed
     for (int i = 0; i < n; ++i) {
-        const QStringList a = SectionLine(fit, "ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", i);
-        const QStringList b = SectionLine(fit, "INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", i);
+        const QStringList a =
+            SectionLine(fit, "ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", i);
+        const QStringList b =
+            SectionLine(fit, "INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", i);
         ASSERT_EQ(a.size(), 4);
         ASSERT_EQ(b.size(), 4);
         for (int k = 0; k < 3; ++k) {
@@ -267,7 +275,8 @@ TEST(HelmertEstimation, HundredMetreExampleAndReportLayout) {
     EXPECT_EQ(fit.report.size(), expectedAt + 1);
     EXPECT_EQ(SectionLine(fit, "RESIDUALS OF WGS-84 CARTESIAN COORDINATES", 0).join('|'),
               "N1|0.000|0.000|0.000|"); // a TAB after the last residual
-    EXPECT_EQ(fit.report.value(IndexOf(fit.report, "ESTIMATED TRANSFORMATION PARAMETERS") + 5), "X Shifting:\t100.000 m");
+    EXPECT_EQ(fit.report.value(IndexOf(fit.report, "ESTIMATED TRANSFORMATION PARAMETERS") + 5),
+              "X Shifting:\t100.000 m");
 }
 
 // A control point on the polar axis has no geodetic coordinates: its ellipsoidal lines hold its name.
@@ -282,10 +291,12 @@ TEST(HelmertEstimation, PointAtThePoleKeepsItsNameOnly) {
         grid.AddRow({QStringLiteral("Q%1").arg(++i), p[0], p[1], p[2], p[0], p[1], p[2]});
     const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening);
     ASSERT_EQ(fit.status, FitStatus::Done);
-    EXPECT_EQ(SectionLine(fit, "ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", 0).join('|'),
-              "Q1|");
-    EXPECT_EQ(SectionLine(fit, "INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", 0).join('|'),
-              "Q1|");
+    EXPECT_EQ(
+        SectionLine(fit, "ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", 0).join('|'),
+        "Q1|");
+    EXPECT_EQ(
+        SectionLine(fit, "INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", 0).join('|'),
+        "Q1|");
     EXPECT_EQ(SectionLine(fit, "RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)", 0).join('|'), "Q1");
     EXPECT_EQ(SectionLine(fit, "RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)", 1).join('|'),
               "Q2|0.000|0.000|0.000");
@@ -298,40 +309,48 @@ TEST(HelmertEstimation, DegenerateOrUnreadablePointsFail) {
         QString inverseFlattening;
         FitStatus status;
     } cases[] = {
-        {"two points", {{"a", "1", "2", "3", "1", "2", "3"}, {"b", "4", "5", "6", "4", "5", "6"}},
-         kInverseFlattening, FitStatus::TooFewPoints},
+        {"two points",
+         {{"a", "1", "2", "3", "1", "2", "3"}, {"b", "4", "5", "6", "4", "5", "6"}},
+         kInverseFlattening,
+         FitStatus::TooFewPoints},
         {"points on the X axis",
          {{"a", "1000000", "0", "0", "1000000", "0", "0"},
           {"b", "2000000", "0", "0", "2000000", "0", "0"},
           {"c", "4000000", "0", "0", "4000000", "0", "0"}},
-         kInverseFlattening, FitStatus::Failed},
+         kInverseFlattening,
+         FitStatus::Failed},
         {"one point three times",
          {{"a", "4194304", "2097152", "4194304", "4194304", "2097152", "4194304"},
           {"b", "4194304", "2097152", "4194304", "4194304", "2097152", "4194304"},
           {"c", "4194304", "2097152", "4194304", "4194304", "2097152", "4194304"}},
-         kInverseFlattening, FitStatus::Failed},
+         kInverseFlattening,
+         FitStatus::Failed},
         {"collinear, generic",
          {{"a", "4208830.512", "2334850.023", "4171267.389", "4208730.512", "2334950.023", "4171167.389"},
           {"b", "4209830.512", "2335850.023", "4172267.389", "4209730.512", "2335950.023", "4172167.389"},
           {"c", "4211830.512", "2337850.023", "4174267.389", "4211730.512", "2337950.023", "4174167.389"},
           {"d", "4213830.512", "2339850.023", "4176267.389", "4213730.512", "2339950.023", "4176167.389"}},
-         kInverseFlattening, FitStatus::Failed},
+         kInverseFlattening,
+         FitStatus::Failed},
         {"repeated, generic",
          {{"a", "4208830.512", "2334850.023", "4171267.389", "4208730.512", "2334950.023", "4171167.389"},
           {"b", "4208830.512", "2334850.023", "4171267.389", "4208730.512", "2334950.023", "4171167.389"},
           {"c", "4208830.512", "2334850.023", "4171267.389", "4208730.512", "2334950.023", "4171167.389"}},
-         kInverseFlattening, FitStatus::Failed},
+         kInverseFlattening,
+         FitStatus::Failed},
         {"an empty row",
          {{"a", "6378137", "0", "0", "6378137", "0", "0"},
           {"b", "0", "6378137", "0", "0", "6378137", "0"},
           {"c", "0", "0", "6356752", "0", "0", "6356752"},
           {}},
-         kInverseFlattening, FitStatus::Failed},
+         kInverseFlattening,
+         FitStatus::Failed},
         {"an inverse flattening that is not a number",
          {{"a", "6378137", "0", "0", "6378137", "0", "0"},
           {"b", "0", "6378137", "0", "0", "6378137", "0"},
           {"c", "0", "0", "6356752", "0", "0", "6356752"}},
-         "abc", FitStatus::Failed},
+         "abc",
+         FitStatus::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,8 +366,10 @@ TEST(HelmertEstimation, DegenerateOrUnreadablePointsFail) {
 
 TEST(HelmertEstimation, DatumParameterTextInvertsTheSign) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1.234", "-1.234"}, {"-2480.125000", "2480.125000"}, {"0.000", "0.000"}, {"-0.000", "0.000"},
-        {"+2.5", "-2.5"},    {"1E-6", "-1E-6"},               {"0.0001", "-0.0001"},
+        {"1.234", "-1.234"},   {"-2480.125000", "2480.125000"},
+        {"0.000", "0.000"},    {"-0.000", "0.000"},
+        {"+2.5", "-2.5"},      {"1E-6", "-1E-6"},
+        {"0.0001", "-0.0001"},
     };
     for (const auto& [label, datum] : cases)
         EXPECT_EQ(DatumParameterText(label), datum) << label;

@@ -45,7 +45,8 @@ std::vector<std::vector<double>> NoisyPoints(int count, bool similarity) {
             X = 452310.5 + 1.0002 * x + 0.0311 * y;
             Y = 4512000.25 - 0.0297 * x + 0.9994 * y;
         }
-        points.push_back({x, y, std::round((X + noise(gen)) * 1000) / 1000, std::round((Y + noise(gen)) * 1000) / 1000});
+        points.push_back(
+            {x, y, std::round((X + noise(gen)) * 1000) / 1000, std::round((Y + noise(gen)) * 1000) / 1000});
     }
     return points;
 }
@@ -58,28 +59,31 @@ std::optional<std::vector<double>> NumpyFit(const TCellTable& grid, bool similar
                      .toStdString() +
                  "\n";
     // Centred coordinates keep lstsq accurate; the shifts are carried back afterwards.
-    const std::string script = std::string("import sys, numpy as np\n"
-                                           "p = np.loadtxt(sys.stdin, ndmin=2)\n"
-                                           "m = p.mean(axis=0); mx, my, mX, mY = m; q = p - m\n"
-                                           "n = len(p); A = np.zeros((2*n, ") +
-                               (similarity ? "4" : "6") +
-                               ")); l = np.zeros(2*n)\n"
-                               "for i, (x, y, X, Y) in enumerate(q):\n" +
-                               (similarity ? "    A[2*i] = [1, 0, x, y]; A[2*i+1] = [0, 1, y, -x]\n"
-                                           : "    A[2*i] = [1, x, y, 0, 0, 0]; A[2*i+1] = [0, 0, 0, 1, x, y]\n") +
-                               "    l[2*i] = X; l[2*i+1] = Y\n"
-                               "x = np.linalg.lstsq(A, l, rcond=None)[0]\n"
-                               "v = A @ x - l\n" +
-                               (similarity ? "x[0] += mX - x[2]*mx - x[3]*my; x[1] += mY - x[2]*my + x[3]*mx\n"
-                                           : "x[0] += mX - x[1]*mx - x[2]*my; x[3] += mY - x[4]*mx - x[5]*my\n") +
-                               "print(' '.join(repr(float(t)) for t in list(x) + list(v)))\n";
+    const std::string script =
+        std::string("import sys, numpy as np\n"
+                    "p = np.loadtxt(sys.stdin, ndmin=2)\n"
+                    "m = p.mean(axis=0); mx, my, mX, mY = m; q = p - m\n"
+                    "n = len(p); A = np.zeros((2*n, ") +
+        (similarity ? "4" : "6") +
+        ")); l = np.zeros(2*n)\n"
+        "for i, (x, y, X, Y) in enumerate(q):\n" +
+        (similarity ? "    A[2*i] = [1, 0, x, y]; A[2*i+1] = [0, 1, y, -x]\n"
+                    : "    A[2*i] = [1, x, y, 0, 0, 0]; A[2*i+1] = [0, 0, 0, 1, x, y]\n") +
+        "    l[2*i] = X; l[2*i+1] = Y\n"
+        "x = np.linalg.lstsq(A, l, rcond=None)[0]\n"
+        "v = A @ x - l\n" +
+        (similarity ? "x[0] += mX - x[2]*mx - x[3]*my; x[1] += mY - x[2]*my + x[3]*mx\n"
+                    : "x[0] += mX - x[1]*mx - x[2]*my; x[3] += mY - x[4]*mx - x[5]*my\n") +
+        "print(' '.join(repr(float(t)) for t in list(x) + list(v)))\n";
     const auto out = RunTool("/usr/bin/python3", {"-c", script}, input);
     if (!out) return std::nullopt;
     const auto values = ReadNumbers(*out, (similarity ? 4 : 6) + 2 * (grid.RowCount() - 1));
     return std::vector<double>(values.begin(), values.end());
 }
 
-int IndexOf(const QStringList& lines, const char* title) { return static_cast<int>(lines.indexOf(title)); }
+int IndexOf(const QStringList& lines, const char* title) {
+    return static_cast<int>(lines.indexOf(title));
+}
 
 TEST(PlaneFitting, NoisyPointsMatchNumpyLeastSquares) {
     TestPrecisions precisions;
@@ -94,7 +98,8 @@ TEST(PlaneFitting, NoisyPointsMatchNumpyLeastSquares) {
         const size_t u = similarity ? 4 : 6;
         ASSERT_EQ(fit.solution.size(), u);
         for (size_t i = 0; i < u; ++i)
-            EXPECT_NEAR(fit.solution[i], (*ref)[i], 1e-12 * std::max(1.0, std::fabs((*ref)[i]))) << "parameter " << i;
+            EXPECT_NEAR(fit.solution[i], (*ref)[i], 1e-12 * std::max(1.0, std::fabs((*ref)[i])))
+                << "parameter " << i;
         // Residual lines: "name\tvX\tvY", within the printed decimals.
         const int first = IndexOf(fit.report, "RESIDUALS OF TARGET COORDINATES") + 2;
         ASSERT_GT(first, 1);
@@ -183,26 +188,44 @@ TEST(PlaneFitting, DegenerateOrUnreadablePointsFail) {
         std::vector<QStringList> rows;
         FitStatus status;
     } cases[] = {
-        {"affine, two points", false, {{"a", "0", "0", "1", "1"}, {"b", "1", "0", "2", "1"}}, FitStatus::TooFewPoints},
+        {"affine, two points",
+         false,
+         {{"a", "0", "0", "1", "1"}, {"b", "1", "0", "2", "1"}},
+         FitStatus::TooFewPoints},
         {"similarity, one point", true, {{"a", "0", "0", "1", "1"}}, FitStatus::TooFewPoints},
-        {"affine, collinear", false,
-         {{"a", "0", "0", "1", "1"}, {"b", "1", "1", "2", "2"}, {"c", "2", "2", "3", "3"}, {"d", "3", "3", "4", "4"}},
+        {"affine, collinear",
+         false,
+         {{"a", "0", "0", "1", "1"},
+          {"b", "1", "1", "2", "2"},
+          {"c", "2", "2", "3", "3"},
+          {"d", "3", "3", "4", "4"}},
          FitStatus::Failed},
-        {"affine, collinear with decimals", false,
-         {{"a", "452310.125", "4512000.5", "1", "1"}, {"b", "452410.375", "4512100.75", "2", "2"},
-          {"c", "452510.625", "4512201", "3", "3"}, {"d", "452610.875", "4512301.25", "4", "5"}},
+        {"affine, collinear with decimals",
+         false,
+         {{"a", "452310.125", "4512000.5", "1", "1"},
+          {"b", "452410.375", "4512100.75", "2", "2"},
+          {"c", "452510.625", "4512201", "3", "3"},
+          {"d", "452610.875", "4512301.25", "4", "5"}},
          FitStatus::Failed},
-        {"similarity, repeated with decimals", true,
+        {"similarity, repeated with decimals",
+         true,
          {{"a", "452310.123", "4512000.456", "1.5", "2.5"}, {"b", "452310.123", "4512000.456", "7.25", "3"}},
          FitStatus::Failed},
-        {"affine, repeated", false,
+        {"affine, repeated",
+         false,
          {{"a", "1", "2", "1", "1"}, {"b", "1", "2", "1", "1"}, {"c", "1", "2", "1", "1"}},
          FitStatus::Failed},
-        {"similarity, repeated", true, {{"a", "5", "5", "1", "1"}, {"b", "5", "5", "1", "1"}}, FitStatus::Failed},
-        {"affine, an empty row", false,
+        {"similarity, repeated",
+         true,
+         {{"a", "5", "5", "1", "1"}, {"b", "5", "5", "1", "1"}},
+         FitStatus::Failed},
+        {"affine, an empty row",
+         false,
          {{"a", "0", "0", "1", "1"}, {"b", "1", "0", "2", "1"}, {"c", "0", "1", "1", "2"}, {}},
          FitStatus::Failed},
-        {"similarity, text in a cell", true, {{"a", "0", "0", "1", "1"}, {"b", "1", "x", "2", "1"}},
+        {"similarity, text in a cell",
+         true,
+         {{"a", "0", "0", "1", "1"}, {"b", "1", "x", "2", "1"}},
          FitStatus::Failed},
     };
     for (const Case& c : cases) {
@@ -232,7 +255,8 @@ TCellTable PlaneGrid(const std::vector<QStringList>& rows) {
 TEST(PlaneFitting, AppliersGoForwardAndBack) {
     TestPrecisions precisions;
     precisions.dist = "4";
-    const TCellTable points = PlaneGrid({{"K1", "1234.5678", "-2345.25", "10.5"}, {"K2", "-800", "99.125", "x"}});
+    const TCellTable points =
+        PlaneGrid({{"K1", "1234.5678", "-2345.25", "10.5"}, {"K2", "-800", "99.125", "x"}});
     struct Case {
         const char* name;
         bool similarity;

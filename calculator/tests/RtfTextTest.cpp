@@ -53,8 +53,9 @@ TEST(RtfText, UnrtfReadsTheSameLines) {
     body.replace(QRegularExpression("(&nbsp;)+\\n?"), "\t");
     body.remove('\n');
     const std::pair<const char*, const char*> entities[] = {
-        {"&Ccedil;", "Ç"}, {"&ccedil;", "ç"}, {"&Ouml;", "Ö"}, {"&ouml;", "ö"}, {"&Uuml;", "Ü"},
-        {"&uuml;", "ü"},   {"&euro;", "€"}, {"&Omega;", "Ω"},  {"&lt;", "<"},    {"&gt;", ">"},  {"&amp;", "&"}};
+        {"&Ccedil;", "Ç"}, {"&ccedil;", "ç"}, {"&Ouml;", "Ö"}, {"&ouml;", "ö"},
+        {"&Uuml;", "Ü"},   {"&uuml;", "ü"},   {"&euro;", "€"}, {"&Omega;", "Ω"},
+        {"&lt;", "<"},     {"&gt;", ">"},     {"&amp;", "&"}};
     for (const auto& [from, to] : entities)
         body.replace(QString::fromUtf8(from), QString::fromUtf8(to));
     QRegularExpression numeric("&#(\\d+);");
@@ -81,9 +82,10 @@ TEST(RtfText, ReadsPlainTextAndForeignRichText) {
 }
 
 TEST(RtfText, FileNamesSavingAndLoading) {
-    const std::pair<const char*, const char*> names[] = {
-        {"/tmp/report", "/tmp/report.rtf"}, {"/tmp/report.TXT", "/tmp/report.TXT"},
-        {"/tmp/a.b/report", "/tmp/a.b/report.rtf"}, {"", ""}};
+    const std::pair<const char*, const char*> names[] = {{"/tmp/report", "/tmp/report.rtf"},
+                                                         {"/tmp/report.TXT", "/tmp/report.TXT"},
+                                                         {"/tmp/a.b/report", "/tmp/a.b/report.rtf"},
+                                                         {"", ""}};
     for (const auto& [chosen, saved] : names)
         EXPECT_EQ(ReportFileName(chosen), saved) << chosen;
 

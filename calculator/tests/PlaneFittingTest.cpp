@@ -181,6 +181,26 @@ TEST(PlaneFitting, SimilarityRotationAndScaleRules) {
     }
 }
 
+// Source coordinates of a national grid over a few hundred metres: the normal matrix is badly
+// scaled and nearly singular in its raw units, yet regular; the singularity check lets it through.
+TEST(PlaneFitting, PointsFarFromTheOriginStillFit) {
+    std::vector<std::vector<double>> pts;
+    for (auto [dx, dy] :
+         {std::pair{0.0, 0.0}, {180.5, 20.25}, {35.75, 240.0}, {210.0, 260.5}, {90.0, 130.0}}) {
+        const double x = 452310.5 + dx, y = 4512000.25 + dy;
+        pts.push_back({x, y, 500.0 + 0.9999 * x + 0.0002 * y, -300.0 - 0.0001 * x + 1.0001 * y});
+    }
+    for (bool similarity : {false, true}) {
+        const PlaneFit fit = similarity ? FitSimilarity(ControlPoints(pts)) : FitAffine(ControlPoints(pts));
+        EXPECT_EQ(fit.status, FitStatus::Done) << (similarity ? "similarity" : "affine");
+        if (!similarity) {
+            ASSERT_EQ(fit.solution.size(), 6u);
+            EXPECT_NEAR(fit.solution[1], 0.9999, 1e-9);
+            EXPECT_NEAR(fit.solution[5], 1.0001, 1e-9);
+        }
+    }
+}
+
 TEST(PlaneFitting, DegenerateOrUnreadablePointsFail) {
     struct Case {
         const char* name;

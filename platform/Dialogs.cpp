@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace varnel {
@@ -123,6 +124,8 @@ bool TDialogSeam::StartProgram(const QString& program, const QStringList& argume
     const QString exe = QDir(QCoreApplication::applicationDirPath()).filePath(program);
     return QProcess::startDetached(exe, arguments);
 }
+
+bool TDialogSeam::SystemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 TDialogSeam& Dialogs() {
     static TDialogSeam standard;

@@ -1,5 +1,6 @@
 // One seam per program for everything that asks the user or leaves the program: message boxes,
-// confirmations, open and save dialogs, opening documents and starting other programs. Windows call
+// confirmations, open and save dialogs, opening documents and starting other programs, and the
+// question whether a tray exists. Windows call
 // Dialogs(); tests install a scripted seam with SetDialogs().
 #pragma once
 
@@ -64,6 +65,9 @@ public:
     virtual bool ShowInFileManager(const QString& path);
     // Starts a program found in the executable's folder, never through a shell.
     virtual bool StartProgram(const QString& program, const QStringList& arguments);
+
+    // Whether the desktop has a notification area that can hold a tray icon.
+    virtual bool SystemTrayAvailable();
 };
 
 // The program's seam (a default one with real dialogs unless a test installed another).

@@ -28,6 +28,7 @@ public:
     QStringList paths;
     QList<Shown> shown;
     QStringList started; // programs started, "program arg1 arg2"
+    bool trayAvailable = true; // the answer of SystemTrayAvailable
 
     // Texts of the boxes shown, in order.
     QStringList Texts() const;
@@ -41,6 +42,7 @@ public:
     bool OpenDocument(const QString& pathOrUrl) override;
     bool ShowInFileManager(const QString& path) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
+    bool SystemTrayAvailable() override { return trayAvailable; }
 
 private:
     QString NextPath();

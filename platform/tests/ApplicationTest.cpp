@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -88,6 +89,17 @@ TEST_F(Application, StylesByNameAndUnknownFallsBackToDefault) {
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), standard.color(QPalette::Window));
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), standard.color(QPalette::Highlight));
     EXPECT_EQ(varnel::StyleNames().first(), varnel::DefaultStyleName());
+}
+
+// The tray question goes through the seam: the standard seam asks the desktop (none offscreen), a
+// scripted one answers as the test sets it.
+TEST_F(Application, TheTrayQuestionGoesThroughTheSeam) {
+    varnel::TDialogSeam standard;
+    EXPECT_EQ(standard.SystemTrayAvailable(), QSystemTrayIcon::isSystemTrayAvailable());
+    for (const bool present : {true, false}) {
+        dialogs_.trayAvailable = present;
+        EXPECT_EQ(varnel::Dialogs().SystemTrayAvailable(), present);
+    }
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+// The about window: product name and version. Its creation captions the main window.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TMeridaneWindows;
+
+class TformAbout : public QDialog {
+    Q_OBJECT
+  public:
+    // Runs FormCreate: the main window's caption becomes "Varnel " + SoftName + " " + Version.
+    TformAbout(TMeridaneWindows& windows, QWidget* parent = nullptr);
+
+    // The maker's web address, opened by a click on the product name.
+    static const QString WebAddress;
+
+    QLabel* SoftName;
+    QLabel* Version;
+    QLabel* Notice;
+    QLabel* Address;
+    QPushButton* BitBtn1;
+
+    void FormCreate();
+    void urlMeridaneClick();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    TMeridaneWindows& windows_;
+};

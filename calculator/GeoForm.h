@@ -1,0 +1,406 @@
+// Meridane's main window: the menus drawn as a tool bar, the nine pages with their controls, the
+// status bar's three panels, the tray icon and its menu, the show steps, the close request and help.
+//
+// The controls carry the names under which the pages' handlers find them; a page's handlers call
+// the calculator library. The twelve conversion grids are created by RegenerateCells1Click into
+// their group boxes (Grecef01 ... Grsimilarity02); until then their members are null.
+#pragma once
+
+#include "calculator/TempMemo.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TMeridaneWindows;
+class TStringGrid;
+
+class TGeoForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Creation runs FormCreate. `windows` is the set this window belongs to (not owned); it reaches
+    // the other windows through it.
+    explicit TGeoForm(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    ~TGeoForm() override;
+
+    // The help context of the window: 30 + 10 × index after the user picks a page.
+    int HelpContext() const { return helpContext_; }
+
+    // One step of the show sequence, by its number.
+    struct TShowStep {
+        int number;
+        void (TGeoForm::*run)();
+    };
+    // The show steps in the order they run.
+    static const std::vector<TShowStep>& ShowSteps();
+    // Called with each show step's number just before it runs (tests record the order).
+    std::function<void(int)> OnShowStep;
+
+    // Text of a status panel (0: hints, 1: empty, 2: the file a loader read last).
+    QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString& text);
+
+    // Tool bar with the main menu: one drop-down button per top-level menu.
+    QToolBar* ToolBar1;
+    QMenu* File1;
+    QAction* PurgeTransformationCells1;
+    QAction* Exit2;
+    QMenu* ools2; // Tools
+    QAction* EarthCenteredEarthFixedCoordinateTransformation1;
+    QAction* DatumTransformation2;
+    QAction* UTMTransformation1;
+    QAction* XYZTransformation1;
+    QAction* N2DAffneTransformation1;
+    QAction* HelmertTransformation2D1;
+    QAction* InverseCoordinateFrameCalculation1;
+    QAction* GeoreferencigImage1;
+    QAction* Clipboard1;
+    QMenu* ools1; // Settings
+    QAction* DatumTransformation1;
+    QAction* OpenSourceDatum1;
+    QAction* OpenTargetDatum1;
+    QAction* Presicion1;
+    QAction* CloseToTray1;
+    QMenu* Help2;
+    QAction* Contents1;
+    QAction* About1;
+
+    // Tray icon and its menu.
+    QSystemTrayIcon* TrayIcon1;
+    QMenu* menuTray;
+    QAction* Show1;
+    QAction* Help1;
+    QAction* Exit1;
+
+    QStatusBar* Status;
+    // Hidden line buffer shared by the file commands; each use overwrites it.
+    varnel::TTempMemo TempMemo;
+
+    // The page control and its pages in index order.
+    QTabWidget* TabDatum;
+    QWidget* ECEF;
+    QWidget* TabDatumTr;
+    QWidget* TabUTM;
+    QWidget* TabXYZ;
+    QWidget* Tab2DAffineParTr;
+    QWidget* TabSimilarity;
+    QWidget* Tab3DRevHelmTr;
+    QWidget* HXTab;
+    QWidget* HydroBox;
+
+    // Left and right panels of the two-panel pages (halved by TabDatumResize).
+    QWidget* EcefPanel1;
+    QWidget* EcefPanel2;
+    QWidget* DatumPanel1;
+    QWidget* DatumPanel2;
+    QWidget* TMPanel1;
+    QWidget* TMPanel2;
+    QWidget* XYZPanel1;
+    QWidget* XYZPanel2;
+    QWidget* AffinPanel1;
+    QWidget* AffinPanel2;
+    QWidget* SimilarityPanel1;
+    QWidget* SimilarityPanel2;
+    QWidget* Panel7;  // upper half of the affine page
+    QWidget* Panel14; // upper half of the similarity page
+    QWidget* Panel19; // the estimation page's grid panel
+
+    // Datum choosers, one per coordinate panel ("[CLICK TO SELECT DATUM]").
+    QLineEdit* Datum1;
+    QLineEdit* Datum2;
+    QLineEdit* Datum3;
+    QLineEdit* Datum4;
+    QLineEdit* Datum5;
+    QLineEdit* Datum6;
+    QLineEdit* Datum7;
+    QLineEdit* Datum8;
+
+    // Single-point fields of the coordinate pages.
+    QLineEdit* North;
+    QLineEdit* East;
+    QLineEdit* Height;
+    QLineEdit* ECEFX;
+    QLineEdit* ECEFY;
+    QLineEdit* ECEFZ;
+    QLineEdit* North1;
+    QLineEdit* East1;
+    QLineEdit* Height1;
+    QLineEdit* North2;
+    QLineEdit* East2;
+    QLineEdit* Height2;
+    QLineEdit* North3;
+    QLineEdit* East3;
+    QLineEdit* Height3;
+    QLineEdit* Easting;
+    QLineEdit* Northing;
+    QLineEdit* ecefx2;
+    QLineEdit* ecefy2;
+    QLineEdit* ecefz2;
+    QLineEdit* ecefx3;
+    QLineEdit* ecefy3;
+    QLineEdit* ecefz3;
+
+    // Conversion buttons: odd left to right, even right to left.
+    QPushButton* SpeedButton1;
+    QPushButton* SpeedButton2;
+    QPushButton* SpeedButton3;
+    QPushButton* SpeedButton4;
+    QPushButton* SpeedButton5;
+    QPushButton* SpeedButton6;
+    QPushButton* SpeedButton7;
+    QPushButton* SpeedButton8;
+    QPushButton* SpeedButton9;
+    QPushButton* SpeedButton10;
+    QPushButton* SpeedButton11;
+    QPushButton* SpeedButton12;
+    QPushButton* SpeedButton13;
+    QPushButton* SpeedButton14;
+    QPushButton* SpeedButton15;
+    QPushButton* SpeedButton16;
+    // Angle-format cycling of the geographic point fields ("Toggle between DMS DM D").
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn5;
+    QPushButton* BitBtn8;
+    QPushButton* BitBtn9;
+    // Clipboard copy and paste buttons of the eight coordinate panels.
+    QPushButton* SpeedButton24;
+    QPushButton* SpeedButton25;
+    QPushButton* SpeedButton35;
+    QPushButton* SpeedButton36;
+    QPushButton* SpeedButton37;
+    QPushButton* SpeedButton38;
+    QPushButton* SpeedButton39;
+    QPushButton* SpeedButton40;
+    QPushButton* SpeedButton41;
+    QPushButton* SpeedButton42;
+    QPushButton* SpeedButton43;
+    QPushButton* SpeedButton44;
+    QPushButton* SpeedButton45;
+    QPushButton* SpeedButton46;
+    QPushButton* SpeedButton47;
+    QPushButton* SpeedButton48;
+    // File open (batch conversion) buttons.
+    QPushButton* sGeoFileOpen;
+    QPushButton* sUTMFileOpen;
+    QPushButton* sGeoFileOpen1;
+    QPushButton* sGeoFileOpen2;
+    QPushButton* sGeoFileOpen3;
+    QPushButton* bECEFFileOpen;
+    QPushButton* bECEFFileOpen1;
+    QPushButton* bECEFFileOpen2;
+    QPushButton* sUTMFileOpen1;
+    QPushButton* sUTMFileOpen2;
+    QPushButton* sUTMFileOpen3;
+    QPushButton* sUTMFileOpen4;
+    // Grid save buttons.
+    QPushButton* Save1;
+    QPushButton* Save2;
+    QPushButton* Save3;
+    QPushButton* Save4;
+    QPushButton* Save5;
+    QPushButton* Save6;
+    QPushButton* Save7;
+    QPushButton* Save8;
+    QPushButton* Save9;
+    QPushButton* Save10;
+    QPushButton* Save11;
+    QPushButton* Save12;
+    // Point renumbering buttons of the conversion grids.
+    QPushButton* SpeedButton67;
+    QPushButton* SpeedButton68;
+    QPushButton* SpeedButton69;
+    QPushButton* SpeedButton70;
+    QPushButton* SpeedButton71;
+    QPushButton* SpeedButton80;
+    QPushButton* SpeedButton73;
+    QPushButton* SpeedButton74;
+    QPushButton* SpeedButton75;
+    QPushButton* SpeedButton76;
+    QPushButton* SpeedButton77;
+    QPushButton* SpeedButton78;
+    // KMZ export of datumTrGrid1 and utmDMS.
+    QPushButton* SpeedButton64;
+    QPushButton* SpeedButton79;
+    // TM page: the TM parameter label and saving with point spacing.
+    QLabel* GrPar;
+    QCheckBox* cSpacing;
+    QLineEdit* eSpacing;
+
+    // Group boxes of the twelve conversion grids, and the grids (created by RegenerateCells1Click).
+    QGroupBox* Grecef01;
+    QGroupBox* Grecef02;
+    QGroupBox* Grdatum01;
+    QGroupBox* Grdatum02;
+    QGroupBox* Grutm01;
+    QGroupBox* Grutm02;
+    QGroupBox* Grxyz01;
+    QGroupBox* Grxyz02;
+    QGroupBox* Graffine01;
+    QGroupBox* Graffine02;
+    QGroupBox* Grsimilarity01;
+    QGroupBox* Grsimilarity02;
+    TStringGrid* ecefDMSgrd = nullptr;
+    TStringGrid* ecefECEFgrd = nullptr;
+    TStringGrid* datumTrGrid1 = nullptr;
+    TStringGrid* datumTrGrid2 = nullptr;
+    TStringGrid* utmDMS = nullptr;
+    TStringGrid* utmEN = nullptr;
+    TStringGrid* grdEcef2 = nullptr;
+    TStringGrid* grdEcef3 = nullptr;
+    TStringGrid* affInput = nullptr;
+    TStringGrid* affOutput = nullptr;
+    TStringGrid* SimilSourGrd = nullptr;
+    TStringGrid* SimilTargGrd = nullptr;
+
+    // 2-D affine page.
+    TStringGrid* AffineGr;
+    QPushButton* SpeedButton54; // control-point file
+    QLineEdit* AffFileName;
+    QPushButton* SpeedButton17; // fit
+    QPushButton* SpeedButton18; // apply source to target
+    QPushButton* SpeedButton19; // apply target to source
+    QCheckBox* ChkBoxAfn;
+    QGroupBox* affTransPar;
+    QLabel* La0;
+    QLabel* La1;
+    QLabel* La2;
+    QLabel* Lb0;
+    QLabel* Lb1;
+    QLabel* Lb2;
+    QLabel* A0;
+    QLabel* A1;
+    QLabel* A2;
+    QLabel* B0;
+    QLabel* B1;
+    QLabel* B2;
+
+    // 2-D similarity page.
+    TStringGrid* SimilarityGrd;
+    QPushButton* SpeedButton53; // control-point file
+    QLineEdit* SimilFileName;
+    QPushButton* SpeedButton20; // fit
+    QPushButton* SpeedButton21; // apply source to target
+    QPushButton* SpeedButton22; // apply target to source
+    QCheckBox* ChkBoxSml;
+    QGroupBox* SimilTransParam;
+    QLabel* Laa0;
+    QLabel* Laa1;
+    QLabel* Lbb0;
+    QLabel* Lbb1;
+    QLabel* aa0;
+    QLabel* aa1;
+    QLabel* bb0;
+    QLabel* bb1;
+
+    // Datum parameter estimation page.
+    TStringGrid* helmStrGrd;
+    QPushButton* SpeedButton52; // control-point file
+    QPushButton* SpeedButton23; // estimate
+    QLabel* SemiM;
+    QLabel* IFlat;
+    QLabel* scale;
+    QLabel* rx;
+    QLabel* ry;
+    QLabel* rz;
+    QLabel* dx;
+    QLabel* dy;
+    QLabel* dz;
+    QCheckBox* ChkBoxHlm;
+    QPushButton* BitBtnHelmert;
+
+    // Echolant page: log merge and its filters.
+    QPushButton* SpeedButton55;
+    QLineEdit* GGAFormat;
+    QLineEdit* GPSIntervalEdit;
+    QPlainTextEdit* GPSMemo;
+    QLabel* GPSCount;
+    QPushButton* SpeedButton56;
+    QComboBox* SensorFormatString;
+    QPlainTextEdit* SonarMemo;
+    QLabel* SonarCount;
+    QLineEdit* Draft;
+    QLineEdit* Tide;
+    QLineEdit* SV;
+    QCheckBox* cSVP;
+    QPushButton* bConvertUTM;
+    QPushButton* SpeedButton58;
+    QComboBox* FixKind;
+    QPushButton* SpeedButton59;
+    QComboBox* GoodFixKind;
+    QPushButton* SpeedButton60;
+    QComboBox* ZeroDepth;
+
+    // Depth page.
+    QPushButton* SpeedButton61;
+    QLineEdit* ODCFormat;
+    QPlainTextEdit* ODCMemo;
+    QLabel* ODCCount;
+    QLineEdit* ODCTide;
+    QPushButton* SpeedButtonHB;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void Exit1Click();
+    void Show1Click();
+    void CloseToTray1Click();
+    void Contents1Click();
+    void Help1Click();
+    void About1Click();
+    void DatumTransformation1Click();
+    void Presicion1Click();
+    void Clipboard1Click();
+    void EarthCenteredEarthFixedCoordinateTransformation1Click();
+    void DatumTransformation2Click();
+    void UTMTransformation1Click();
+    void XYZTransformation1Click();
+    void N2DAffneTransformation1Click();
+    void HelmertTransformation2D1Click();
+    void InverseCoordinateFrameCalculation1Click();
+    void GeoreferencigImage1Click();
+    void TabDatumChange(int index);
+    void TabDatumResize();
+    void AffFileNameChange();
+    void SimilFileNameChange();
+
+    // Show steps built here: 3 captions the affine name labels, 5 the similarity name labels.
+    void CaptionAffineLabels();
+    void CaptionSimilarityLabels();
+
+  signals:
+    // The tray balloon was shown (at every hide to the tray).
+    void BalloonShown();
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildTray();
+    void BuildPages();
+    void OpenHelpDocument(const QString& relativePath);
+
+    TMeridaneWindows& windows_;
+    std::array<QLabel*, 3> statusPanels_{};
+    int helpContext_ = 0;
+};

@@ -1,0 +1,44 @@
+// Meridane: the office geodetic calculator (conversions, fitting, batch conversion, log merge).
+#include "calculator/GeoForm.h"
+#include "calculator/MeridaneWindows.h"
+#include "platform/Application.h"
+
+#include <QFile>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+// With MERIDANE_STARTUP_REPORT naming a file, the program writes what it started with (caption,
+// page, windows in creation order, tray hint) into that file once running, then exits as "Exit"
+// does. The end-to-end test reads it; the program has no other way to show its state offscreen.
+void ReportStartAndExit(const TMeridaneWindows& windows, const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        const QString report = QStringLiteral("caption=%1\npage=%2\nwindows=%3\ntray=%4\n")
+                                   .arg(windows.GeoForm->windowTitle())
+                                   .arg(windows.GeoForm->TabDatum->currentIndex())
+                                   .arg(windows.CreationOrder().join(u','))
+                                   .arg(windows.GeoForm->TrayIcon1->toolTip());
+        file.write(report.toUtf8());
+    }
+    file.close();
+    windows.GeoForm->Exit1Click();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    varnel::TApplication app(argc, argv, QStringLiteral("Varnel Meridane"));
+    const QString report = qEnvironmentVariable("MERIDANE_STARTUP_REPORT");
+    varnel::Guarded([&] {
+        TMeridaneWindows windows;
+        windows.GeoForm->showMaximized();
+        if (!report.isEmpty())
+            QTimer::singleShot(0, windows.GeoForm, [&] { varnel::Guarded([&] { ReportStartAndExit(windows, report); }); });
+        QApplication::exec();
+    });
+    return 0;
+}

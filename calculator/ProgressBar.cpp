@@ -1,0 +1,37 @@
+#include "calculator/ProgressBar.h"
+
+#include "calculator/ProgressSteps.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+TfProgressBar::TfProgressBar(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    progbar = new QProgressBar;
+    progbar->setObjectName(QStringLiteral("progbar"));
+    progbar->setFixedSize(406, 24);
+    progbar->setValue(10);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(progbar);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfProgressBar::Start(int n) {
+    size_ = n;
+    show();
+    progbar->setRange(0, n);
+    progbar->setValue(0);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfProgressBar::Step(int i) {
+    if (varnel::IsProgressStep(i, size_)) progbar->setValue(i);
+}
+
+void TfProgressBar::Finish(int position) {
+    progbar->setValue(position);
+    hide();
+}

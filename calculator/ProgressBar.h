@@ -1,0 +1,27 @@
+// The progress window of long operations: show, range 0..n, a position every (n div 100 + 1)
+// items, hide. QProgressBar::setValue repaints at once, so stepping needs no message loop; closing
+// the window by hand only hides it and a later step does not show it again.
+#pragma once
+
+#include <QDialog>
+
+class QProgressBar;
+class TMeridaneWindows;
+
+class TfProgressBar : public QDialog {
+    Q_OBJECT
+  public:
+    TfProgressBar(TMeridaneWindows& windows, QWidget* parent = nullptr);
+
+    // Shows the window (not modal) with the range 0..n and lets it appear, without handling input.
+    void Start(int n);
+    // Sets the position to i when i is a multiple of (n div 100 + 1), n being Start's size.
+    void Step(int i);
+    // Sets the final position and hides the window.
+    void Finish(int position);
+
+    QProgressBar* progbar;
+
+  private:
+    int size_ = 0;
+};

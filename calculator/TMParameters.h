@@ -1,0 +1,19 @@
+// The "TM Parameters" window: the five Transverse Mercator parameters as edit texts.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class TMeridaneWindows;
+
+class TfTMParameters : public QDialog {
+    Q_OBJECT
+  public:
+    TfTMParameters(TMeridaneWindows& windows, QWidget* parent = nullptr);
+
+    QLineEdit* CM; // central meridian, degrees
+    QLineEdit* RL; // reference latitude, degrees
+    QLineEdit* SF; // scale factor
+    QLineEdit* FE; // false easting, metres
+    QLineEdit* FN; // false northing, metres
+};

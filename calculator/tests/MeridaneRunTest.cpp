@@ -1,0 +1,40 @@
+// The program as a user starts it: the executable in a folder of its own, a home folder of its own,
+// no display. The start-up report shows what the program started with; "Exit" ends it.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MeridaneRun, StartsOnPageZeroWithItsWindowsInOrderAndEnds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("program"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("home"));
+    const QString program = dir.filePath("program/Meridane");
+    ASSERT_TRUE(QFile::copy(MERIDANE_EXECUTABLE, program));
+    const QString report = dir.filePath("start.txt");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("MERIDANE_STARTUP_REPORT", report);
+    QProcess meridane;
+    meridane.setProcessEnvironment(env);
+    meridane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    meridane.start(program, QStringList());
+    ASSERT_TRUE(meridane.waitForStarted(10000));
+    ASSERT_TRUE(meridane.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(meridane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(meridane.exitCode(), 0);
+
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{"caption=Varnel Varnel Meridane Version 2.10", "page=0",
+                                  "windows=GeoForm,fd,FormUnits,fc,formAbout,fSV,fTMParameters,fProgressBar",
+                                  "tray=Varnel Meridane"}));
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The units window as the source of the output precisions, the progress window's protocol and the
+// about window.
+#include "calculator/FormAbout.h"
+#include "calculator/FormUnits.h"
+#include "calculator/GeoForm.h"
+#include "calculator/MeridaneWindows.h"
+#include "calculator/PrecisionText.h"
+#include "calculator/ProgressBar.h"
+#include "geodesy/AngleUnits.h"
+#include "geodesy/GeodeticEcef.h"
+#include "platform/Application.h"
+#include "platform/testing/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SmallWindows : public ::testing::Test {
+  protected:
+    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
+    varnel::TScriptedDialogs dialogs_;
+};
+
+// Decimals after the point of the n-th tab-separated part of a text.
+int Decimals(const std::string& text, int part = 0) {
+    const QString p = QString::fromStdString(text).split('\t').value(part);
+    const int dot = p.indexOf('.');
+    return dot < 0 ? 0 : static_cast<int>(p.size()) - dot - 1;
+}
+
+TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
+    TMeridaneWindows w;
+    TFormUnits& u = *w.FormUnits;
+    // WGS-84, a point near 41° N 29° E.
+    const long double a = 6378137.0L, f = 1 / 298.257223563L;
+    const long double X = 4208830.0L, Y = 2334850.0L, Z = 4171267.0L;
+    EXPECT_EQ(u.UDistEdit->text(), "3");
+    EXPECT_EQ(Decimals(varnel::EcefToGeodetic(X, Y, Z, a, f), 0), 8);
+    EXPECT_EQ(Decimals(varnel::EcefToGeodetic(X, Y, Z, a, f), 2), 3);
+    EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DMS")), 4);
+    EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DM")), 6);
+
+    struct Case {
+        QLineEdit* edit;
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {
+        {u.UDistEdit, "0", 0}, {u.UDegEdit, "2", 2}, {u.UMinEdit, "1", 1}, {u.USecEdit, "7", 7},
+        {u.UDistEdit, "-1", 0}, {u.UDegEdit, "500", 18}, // outside the up-down's range: held by the formatter
+    };
+    for (const Case& c : cases) {
+        c.edit->setText(c.text);
+        const std::string geo = varnel::EcefToGeodetic(X, Y, Z, a, f);
+        if (c.edit == u.UDistEdit) {
+            EXPECT_EQ(Decimals(geo, 2), c.expected) << c.text;
+            EXPECT_EQ(Decimals(varnel::DistanceText(12.5L)), c.expected) << c.text;
+        } else if (c.edit == u.UDegEdit) {
+            EXPECT_EQ(Decimals(geo, 0), c.expected) << c.text;
+            EXPECT_EQ(Decimals(varnel::DegreeText(41.5L)), c.expected) << c.text;
+        } else if (c.edit == u.UMinEdit) {
+            EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DM")), c.expected);
+        } else {
+            EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DMS")), c.expected);
+            EXPECT_EQ(Decimals(varnel::ArcSecondText(1.25L)), c.expected);
+        }
+    }
+}
+
+TEST_F(SmallWindows, AnEmptyPrecisionBringsTheErrorBoxAndTheProgramGoesOn) {
+    TMeridaneWindows w;
+    w.FormUnits->UDistEdit->clear();
+    varnel::Guarded([] { varnel::DistanceText(1.0L); });
+    ASSERT_EQ(dialogs_.Texts().size(), 1);
+    EXPECT_EQ(dialogs_.Texts().first(), "'' is not a valid integer value.");
+    w.FormUnits->UpDown1->Step(1); // the up-down writes its position back
+    EXPECT_EQ(w.FormUnits->UDistEdit->text(), "4");
+    EXPECT_EQ(varnel::DistanceText(1.0L), "1.0000");
+}
+
+TEST_F(SmallWindows, UpDownsKeepTheirRangeAndTheWindowIsTheSourceWhileItLives) {
+    {
+        TMeridaneWindows w;
+        for (int i = 0; i < 12; ++i) w.FormUnits->UpDown2->Step(1);
+        EXPECT_EQ(w.FormUnits->UDegEdit->text(), "10");
+        for (int i = 0; i < 12; ++i) w.FormUnits->UpDown4->Step(-1);
+        EXPECT_EQ(w.FormUnits->USecEdit->text(), "0");
+        w.GeoForm->Presicion1->trigger();
+        EXPECT_TRUE(w.FormUnits->isVisible());
+        EXPECT_FALSE(w.FormUnits->isModal());
+    }
+    // Every start begins with 3, 8, 6 and 4 again.
+    EXPECT_EQ(varnel::DistanceText(1.0L), "1.000");
+    TMeridaneWindows again;
+    EXPECT_EQ(again.FormUnits->UDegEdit->text(), "8");
+}
+
+TEST_F(SmallWindows, ProgressPositions) {
+    TMeridaneWindows w;
+    TfProgressBar& p = *w.fProgressBar;
+    for (const int n : {1, 100, 101, 250}) {
+        p.Start(n);
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(p.progbar->maximum(), n);
+        std::vector<int> seen;
+        for (int i = 0; i < n; ++i) {
+            p.Step(i);
+            if (seen.empty() || seen.back() != p.progbar->value()) seen.push_back(p.progbar->value());
+        }
+        const int interval = n / 100 + 1;
+        EXPECT_EQ(static_cast<int>(seen.size()), (n - 1) / interval + 1) << n;
+        EXPECT_EQ(seen.back(), (n - 1) / interval * interval) << n;
+        p.Finish(n);
+        EXPECT_EQ(p.progbar->value(), n);
+        EXPECT_FALSE(p.isVisible());
+    }
+    // Closed by hand during a job, a later step does not show it again.
+    p.Start(10);
+    p.close();
+    p.Step(5);
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(p.progbar->value(), 5);
+}
+
+TEST_F(SmallWindows, AboutWindowOpensTheWebAddressFromTheProductName) {
+    TMeridaneWindows w;
+    TformAbout& about = *w.formAbout;
+    EXPECT_EQ(about.windowTitle(), "About");
+    QTest::mouseClick(about.SoftName, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown.first().kind, "Document");
+    EXPECT_EQ(dialogs_.shown.first().text, TformAbout::WebAddress);
+}
+
+} // namespace

@@ -1,13 +1,21 @@
-// Throughput of the geodetic text routines: one million points through each, text in and text out
-// where the routine takes text, reported in points per second. When PROJ's cs2cs is on PATH, the
-// same geographic points go through its transverse Mercator, text file to text file, for comparison.
-// With several rounds each figure is the best round's, which steadies it on a busy machine.
+// Throughput of the geodetic text routines against the tools a user would compare them with, like
+// with like: each routine reads a text file of points line by line, converts each line and writes a
+// text file, and the peer tool converts the same points (in its own column order) from file to file
+// in the same run, timed as a whole process. Peers: PROJ's cs2cs for the projection and ECEF steps,
+// cct for the datum pipeline, GeographicLib's CartConvert and TransverseMercatorProj. A missing peer
+// is reported and the routine is timed all the same.
+//
+// Each figure is the best of the rounds (ours and the peer's taken in turn, which steadies the
+// ratio on a busy machine); the ratio is our points per second over the peer's, on wall time and
+// on CPU time. The cached datum pipeline's texts are compared byte for byte with the uncached
+// computation on every point.
 //
 //   geodesy_bench [points [rounds]]
 #include "bench/BestTime.h"
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/TransverseMercator.h"
+#include "geodesy/tests/UncachedPipeline.h"
 #include "platform/NumberText.h"
 
 #include <chrono>
@@ -19,6 +27,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,138 +40,228 @@ namespace {
 
 constexpr long double kA = 6378137, kF = 0.0033528106647474;
 const std::string kProjection = "27 0 0.9996 500000 0";
-const std::string kEllipsoids = "6378388 0.003367003367003367 6378137 0.0033528106647474";
 const std::string kWgsEllipsoid = "6378137 0.0033528106647474";
+const std::string kIntlEllipsoid = "6378388 0.003367003367003367";
 // WGS-84 to International 1924 with a European shift, as a survey's settings would give.
 const std::string kDatum = "6378137 0.0033528106647474 0 0 0 0 0 0 0 "
                            "6378388 0.003367003367003367 -1.1 0.39 -0.25 1.13 -84.1 -101.8 -129.7";
 
-int rounds = 1;
+// The same pipeline as cct steps: geographic on WGS-84 to ECEF, the exact coordinate-frame Helmert
+// of each datum (the second one inverted), back to geographic on International 1924.
+const std::vector<std::string> kCctDatumSteps = {
+    "+proj=pipeline", "+step", "+proj=cart", "+ellps=WGS84", "+step", "+proj=helmert",
+    "+convention=coordinate_frame", "+exact", "+s=0", "+rx=0", "+ry=0", "+rz=0", "+x=0", "+y=0", "+z=0",
+    "+step", "+inv", "+proj=helmert", "+convention=coordinate_frame", "+exact", "+s=-1.1", "+rx=0.39",
+    "+ry=-0.25", "+rz=1.13", "+x=-84.1", "+y=-101.8", "+z=-129.7", "+step", "+inv", "+proj=cart",
+    "+ellps=intl"};
 
-double Seconds(const std::function<void()>& run) { return varnel::bench::BestSeconds(rounds, run); }
+struct Seconds {
+    double wall = -1, cpu = -1;
+};
 
-void Report(const char* name, size_t points, double seconds, size_t checksum) {
-    std::printf("%-24s %10.0f points/s  (%.2f s, checksum %zu)\n", name, points / seconds, seconds, checksum);
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// Runs cs2cs on a file of "lon lat" lines into another file; seconds, or a negative value on failure.
-double TimeCs2cs(const std::vector<std::string>& lonLat) {
-    char in[] = "/tmp/geodesy-bench-in-XXXXXX";
-    char out[] = "/tmp/geodesy-bench-out-XXXXXX";
-    const int inFd = mkstemp(in), outFd = mkstemp(out);
-    if (inFd < 0 || outFd < 0) return -1;
-    close(inFd);
-    close(outFd);
-    {
-        std::ofstream file(in, std::ios::binary);
-        for (const std::string& line : lonLat)
-            file << line << '\n';
+// Runs fn and returns its wall and CPU time (of this process, or of its waited-for children).
+Seconds Time(int who, const std::function<bool()>& fn) {
+    const double cpu = CpuSeconds(who);
+    const auto start = std::chrono::steady_clock::now();
+    if (!fn()) return {};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds(who) - cpu};
+}
+
+void KeepBest(Seconds& best, const Seconds& s) {
+    if (s.wall < 0) return;
+    if (best.wall < 0 || s.wall < best.wall) best.wall = s.wall;
+    if (best.cpu < 0 || s.cpu < best.cpu) best.cpu = s.cpu;
+}
+
+void WriteFile(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream file(path, std::ios::binary);
+    for (const std::string& line : lines)
+        file << line << '\n';
+}
+
+// Our routine from file to file: each line read, converted, written.
+bool RunOurs(const std::string& in, const std::string& out, const std::function<std::string(const std::string&)>& fn) {
+    std::ifstream input(in, std::ios::binary);
+    std::FILE* output = std::fopen(out.c_str(), "wb");
+    if (!input || !output) return false;
+    std::string line;
+    while (std::getline(input, line)) {
+        const std::string result = fn(line);
+        std::fwrite(result.data(), 1, result.size(), output);
+        std::fputc('\n', output);
     }
-    const char* argv[] = {"cs2cs",     "+proj=longlat", "+ellps=WGS84", "+to", "+proj=tmerc", "+lon_0=27",
-                          "+k=0.9996", "+x_0=500000",   "+ellps=WGS84", "-f",  "%.6f",        nullptr};
+    return std::fclose(output) == 0;
+}
+
+bool HaveTool(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The peer tool with stdin from `in` and stdout to `out`; false when it cannot run or fails.
+bool RunPeer(const std::vector<std::string>& args, const std::string& in, const std::string& out) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in, O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_TRUNC, 0);
-    double seconds = -1;
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    bool ok = false;
     pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawnp(&pid, "cs2cs", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     posix_spawn_file_actions_destroy(&actions);
-    unlink(in);
-    unlink(out);
-    return seconds;
+    return ok;
+}
+
+std::string folder;
+int rounds = 1;
+size_t count = 0;
+
+// One line of the report: ours, and the peer on its file when it is installed.
+void Compare(const char* name, const std::string& ourInput, const std::function<std::string(const std::string&)>& fn,
+             const char* peerName, const std::vector<std::string>& peerArgs, const std::string& peerInput) {
+    const bool havePeer = !peerArgs.empty() && HaveTool(peerArgs[0]);
+    Seconds ours, peer;
+    for (int i = 0; i < rounds; ++i) {
+        KeepBest(ours, Time(RUSAGE_SELF, [&] { return RunOurs(ourInput, folder + "/ours.txt", fn); }));
+        if (havePeer)
+            KeepBest(peer, Time(RUSAGE_CHILDREN, [&] { return RunPeer(peerArgs, peerInput, folder + "/peer.txt"); }));
+    }
+    const double n = static_cast<double>(count);
+    std::printf("%-24s %9.0f points/s (%.2f s)", name, n / ours.wall, ours.wall);
+    if (!havePeer) {
+        std::printf("  %s not installed: no ratio\n", peerName);
+    } else if (peer.wall < 0) {
+        std::printf("  %s failed: no ratio\n", peerName);
+    } else {
+        std::printf("  %-22s %9.0f points/s (%.2f s)  ratio %.2f wall, %.2f CPU\n", peerName, n / peer.wall,
+                    peer.wall, peer.wall / ours.wall, peer.cpu / ours.cpu);
+    }
+}
+
+std::vector<std::string> Args(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
+    count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
     rounds = argc > 2 ? std::atoi(argv[2]) : 1;
     if (count == 0 || rounds < 1) {
         std::fprintf(stderr, "usage: geodesy_bench [points [rounds]]\n");
         return 2;
     }
+    char tmp[] = "/tmp/geodesy-bench-XXXXXX";
+    if (!mkdtemp(tmp)) return 1;
+    folder = tmp;
 
-    // Points spread over UTM zone 35 (±3° around 27° E, 36° to 42° N), with heights.
+    // Points spread over UTM zone 35 (±3° around 27° E, 36° to 42° N), with heights, as text files
+    // in our column order (latitude first) and in PROJ's (longitude first).
     std::mt19937 random(1);
     std::uniform_real_distribution<double> latitude(36, 42), longitude(24, 30), height(-50, 2500);
-    struct Point {
-        long double latitude, longitude, height, x, y, z;
-    };
-    std::vector<Point> points(count);
-    std::vector<std::string> geographic(count), geographic3(count), grid(count), lonLat(count);
+    std::vector<std::string> latLon(count), latLonH(count), lonLat(count), lonLatH(count), lonLat0(count),
+        ecef(count), grid(count);
     for (size_t i = 0; i < count; ++i) {
-        Point& p = points[i];
-        p.latitude = latitude(random);
-        p.longitude = longitude(random);
-        p.height = height(random);
-        ScanLongDoubles(GeodeticToEcef(p.latitude, p.longitude, p.height, kA, kF), &p.x, 3);
-        geographic[i] = FloatToStr(p.latitude) + " " + FloatToStr(p.longitude);
-        geographic3[i] = geographic[i] + " " + FloatToStr(p.height);
-        grid[i] = TmForward(geographic[i], kProjection, kWgsEllipsoid);
-        lonLat[i] = FloatToStr(p.longitude) + " " + FloatToStr(p.latitude);
+        const long double lat = latitude(random), lon = longitude(random), h = height(random);
+        latLon[i] = FloatToStr(lat) + " " + FloatToStr(lon);
+        latLonH[i] = latLon[i] + " " + FloatToStr(h);
+        lonLat[i] = FloatToStr(lon) + " " + FloatToStr(lat);
+        lonLatH[i] = lonLat[i] + " " + FloatToStr(h);
+        lonLat0[i] = lonLat[i] + " 0";
+        ecef[i] = GeodeticToEcef(lat, lon, h, kA, kF);
+        grid[i] = TmForward(latLon[i], kProjection, kWgsEllipsoid);
     }
+    const std::string fLatLon = folder + "/latlon.txt", fLatLonH = folder + "/latlonh.txt",
+                      fLonLat = folder + "/lonlat.txt", fLonLatH = folder + "/lonlath.txt",
+                      fLonLat0 = folder + "/lonlat0.txt", fEcef = folder + "/ecef.txt", fGrid = folder + "/grid.txt";
+    WriteFile(fLatLon, latLon);
+    WriteFile(fLatLonH, latLonH);
+    WriteFile(fLonLat, lonLat);
+    WriteFile(fLonLatH, lonLatH);
+    WriteFile(fLonLat0, lonLat0);
+    WriteFile(fEcef, ecef);
+    WriteFile(fGrid, grid);
 
-    std::printf("%zu points, best of %d round(s)\n", count, rounds);
-    size_t sum = 0;
-    double s = Seconds([&] {
-        for (const Point& p : points)
-            sum += GeodeticToEcef(p.latitude, p.longitude, p.height, kA, kF).size();
-    });
-    Report("GeodeticToEcef", count, s, sum);
+    std::printf("%zu points, text file to text file, best of %d round(s); ratio = our rate / the peer's\n", count,
+                rounds);
+    const std::vector<std::string> wgsTmerc = {"+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000", "+ellps=WGS84"};
+    const std::vector<std::string> cs2csLonLat = {"cs2cs", "+proj=longlat", "+ellps=WGS84", "+to"};
+    const std::vector<std::string> fifteen = {"-f", "%.15g"};
 
-    sum = 0;
-    s = Seconds([&] {
-        for (const Point& p : points)
-            sum += EcefToGeodetic(p.x, p.y, p.z, kA, kF).size();
-    });
-    Report("EcefToGeodetic", count, s, sum);
+    auto ecefOf = [](const std::string& line) {
+        long double v[3] = {0, 0, 0};
+        ScanLongDoubles(line, v, 3, true);
+        return GeodeticToEcef(v[0], v[1], v[2], kA, kF);
+    };
+    Compare("GeodeticToEcef", fLatLonH, ecefOf, "cs2cs geocent",
+            Args(Args(cs2csLonLat, {"+proj=geocent", "+ellps=WGS84"}), fifteen), fLonLatH);
+    Compare("GeodeticToEcef", fLatLonH, ecefOf, "CartConvert", {"CartConvert", "-p", "9"}, fLatLonH);
 
-    sum = 0;
-    s = Seconds([&] {
-        for (const std::string& t : geographic)
-            sum += TmForward(t, kProjection, kWgsEllipsoid).size();
-    });
-    const double tmForward = count / s;
-    Report("TmForward", count, s, sum);
+    auto geodeticOf = [](const std::string& line) {
+        long double v[3] = {0, 0, 0};
+        ScanLongDoubles(line, v, 3, true);
+        return EcefToGeodetic(v[0], v[1], v[2], kA, kF);
+    };
+    Compare("EcefToGeodetic", fEcef, geodeticOf, "cs2cs geocent -I",
+            {"cs2cs", "+proj=geocent", "+ellps=WGS84", "+to", "+proj=longlat", "+ellps=WGS84", "-f", "%.8f"}, fEcef);
+    Compare("EcefToGeodetic", fEcef, geodeticOf, "CartConvert -r", {"CartConvert", "-r", "-p", "9"}, fEcef);
 
-    sum = 0;
-    s = Seconds([&] {
-        for (const std::string& t : grid)
-            sum += TmInverse(t, kProjection, kWgsEllipsoid).size();
-    });
-    Report("TmInverse", count, s, sum);
+    auto forward = [](const std::string& line) { return TmForward(line, kProjection, kWgsEllipsoid); };
+    Compare("TmForward", fLatLon, forward, "cs2cs tmerc", Args(Args(cs2csLonLat, wgsTmerc), fifteen), fLonLat);
+    Compare("TmForward", fLatLon, forward, "TransverseMercatorProj",
+            {"TransverseMercatorProj", "-s", "-k", "0.9996", "-l", "27", "-p", "9"}, fLatLon);
 
-    sum = 0;
-    s = Seconds([&] {
-        for (const std::string& t : geographic)
-            sum += GeodeticToTm(t, kDatum, kProjection, kEllipsoids).size();
-    });
-    Report("GeodeticToTm", count, s, sum);
+    auto inverse = [](const std::string& line) { return TmInverse(line, kProjection, kWgsEllipsoid); };
+    Compare("TmInverse", fGrid, inverse, "cs2cs tmerc -I",
+            Args(Args(Args({"cs2cs"}, wgsTmerc), {"+to", "+proj=longlat", "+ellps=WGS84"}), fifteen), fGrid);
 
-    sum = 0;
-    s = Seconds([&] {
-        for (const std::string& t : geographic3)
-            sum += TransformGeodeticDatum("BLH", t, kDatum).size();
-    });
-    Report("TransformGeodeticDatum", count, s, sum);
+    auto toTm = [](const std::string& line) { return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid); };
+    Compare("GeodeticToTm", fLatLon, toTm, "cct helmert+tmerc",
+            Args(Args({"cct", "-d", "10"}, kCctDatumSteps),
+                 {"+step", "+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000", "+ellps=intl"}),
+            fLonLat0);
 
-    double cs2cs = -1;
-    for (int i = 0; i < rounds; ++i) {
-        const double s = TimeCs2cs(lonLat);
-        if (s > 0 && (cs2cs < 0 || s < cs2cs)) cs2cs = s;
+    auto datum = [](const std::string& line) { return TransformGeodeticDatum("BLH", line, kDatum); };
+    Compare("TransformGeodeticDatum", fLatLonH, datum, "cct helmert",
+            Args(Args({"cct", "-d", "10"}, kCctDatumSteps), {}), fLonLatH);
+
+    // The cached pipeline against the uncached computation, every point byte for byte.
+    size_t differ = 0;
+    for (size_t i = 0; i < count; ++i) {
+        differ += GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid) !=
+                  testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid);
+        differ += TransformGeodeticDatum("BLH", latLonH[i], kDatum) !=
+                  testing::uncached::TransformGeodeticDatum("BLH", latLonH[i], kDatum);
+        differ += TransformEcefDatum("XYZ", ecef[i], kDatum) != testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum);
     }
-    if (cs2cs > 0) {
-        std::printf("%-24s %10.0f points/s  (%.2f s, text file to text file)\n", "cs2cs tmerc", count / cs2cs,
-                    cs2cs);
-        std::printf("TmForward / cs2cs: %.2f\n", tmForward / (count / cs2cs));
-    } else {
-        std::printf("cs2cs not available: no comparison\n");
-    }
-    return 0;
+    std::printf("cached against uncached pipeline: %zu of %zu texts differ\n", differ, 3 * count);
+
+    for (const char* f : {"/latlon.txt", "/latlonh.txt", "/lonlat.txt", "/lonlath.txt", "/lonlat0.txt", "/ecef.txt",
+                          "/grid.txt", "/ours.txt", "/peer.txt"})
+        unlink((folder + f).c_str());
+    rmdir(folder.c_str());
+    return differ == 0 ? 0 : 1;
 }

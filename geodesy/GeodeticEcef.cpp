@@ -8,8 +8,8 @@
 
 namespace varnel {
 
-std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
-                           long double f) {
+void GeodeticToEcefValues(long double latitude, long double longitude, long double height, long double a,
+                          long double f, long double (&xyz)[3]) {
     const long double e = std::sqrt(f * (2 - f));
     const long double e2 = e * e;
     const long double phi = ConvertAngleUnit(latitude, "R");
@@ -17,10 +17,16 @@ std::string GeodeticToEcef(long double latitude, long double longitude, long dou
     const long double sinPhi = std::sin(phi);
     const long double cosPhi = std::cos(phi);
     const long double n = a / std::sqrt(1 - sinPhi * sinPhi * e2);
-    const long double x = std::cos(lambda) * (cosPhi * (n + height));
-    const long double y = std::sin(lambda) * (cosPhi * (n + height));
-    const long double z = sinPhi * ((1 - e2) * n + height);
-    return FloatToStr(x) + '\t' + FloatToStr(y) + '\t' + FloatToStr(z);
+    xyz[0] = std::cos(lambda) * (cosPhi * (n + height));
+    xyz[1] = std::sin(lambda) * (cosPhi * (n + height));
+    xyz[2] = sinPhi * ((1 - e2) * n + height);
+}
+
+std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
+                           long double f) {
+    long double xyz[3];
+    GeodeticToEcefValues(latitude, longitude, height, a, f, xyz);
+    return FloatToStr(xyz[0]) + '\t' + FloatToStr(xyz[1]) + '\t' + FloatToStr(xyz[2]);
 }
 
 long double EquatorialAngle(long double X, long double Y) {

@@ -15,6 +15,10 @@ using EcefToGeodeticFn = std::string (*)(long double X, long double Y, long doub
 std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
                            long double f);
 
+// The X, Y, Z (metres) that GeodeticToEcef writes, as numbers.
+void GeodeticToEcefValues(long double latitude, long double longitude, long double height, long double a,
+                          long double f, long double (&xyz)[3]);
+
 // "latitude\tlongitude\theight" in fixed form: the angles with the degrees decimals, the height with
 // the distance decimals of the output precisions (by default 8 and 3). Iterates on the latitude to
 // 1e-12 rad, at most 100 rounds. "" at a degenerate latitude (a point on or next to the polar axis,

@@ -19,57 +19,23 @@ int Scan(std::string_view text, long double* out, int count) {
     return ScanLongDoubles(text, out, count, true);
 }
 
-// A datum text read as doubles or extended values, with each datum's " ds rx ry rz dx dy dz" in
-// general form, as the pipelines append them to a point.
-template <typename T> struct DatumParameters {
-    T first[9], second[9];
-    std::string firstSeven, secondSeven;
+// One Helmert transformation with what depends only on its seven parameters: the scale, the
+// rotation matrix, the translation, and the inverse of s·R.
+struct HelmertTransform {
+    long double s;
+    long double r[3][3];
+    long double inverse[3][3];
+    long double t[3];
 };
 
-template <typename T> std::string SevenParameters(const T* datum) {
-    std::string text;
-    for (int i = 2; i < 9; ++i)
-        text += ' ' + FloatToStr(datum[i]);
-    return text;
-}
-
-// False when the text holds fewer than 18 finite numbers. A converter runs the pipeline point after
-// point with one datum text, so the last text read on this thread is kept with what it gave: the
-// same text gives the same numbers and texts as reading and writing them anew.
-template <typename T> bool ReadDatum(const std::string& datum, const DatumParameters<T>*& out) {
-    struct Cache {
-        bool valid = false;
-        std::string text;
-        DatumParameters<T> parameters;
-    };
-    thread_local Cache cache;
-    if (!cache.valid || cache.text != datum) {
-        T n[kDatumCount];
-        if (Scan(datum, n, kDatumCount) < kDatumCount) return false;
-        DatumParameters<T>& p = cache.parameters;
-        std::copy(n, n + 9, p.first);
-        std::copy(n + 9, n + 18, p.second);
-        p.firstSeven = SevenParameters(p.first);
-        p.secondSeven = SevenParameters(p.second);
-        cache.text = datum;
-        cache.valid = true;
-    }
-    out = &cache.parameters;
-    return true;
-}
-
-} // namespace
-
-std::string Helmert7(const std::string& mode, const std::string& text) {
-    double v[10];
-    if (ScanDoubles(text, v, 10, true) < 10) return "0";
-    const long double x = v[0], y = v[1], z = v[2];
-    const long double s = 1 + v[3] * 1e-6L;
-    const long double rx = ConvertAngleUnit(v[4] / 3600.0L, "R");
-    const long double ry = ConvertAngleUnit(v[5] / 3600.0L, "R");
-    const long double rz = ConvertAngleUnit(v[6] / 3600.0L, "R");
-    const long double dx = v[7], dy = v[8], dz = v[9];
-
+// parameters: ds rx ry rz dx dy dz as Helmert7 reads them. The inverse is InvertMatrix's, on rows
+// that live here, so building it allocates nothing.
+HelmertTransform MakeHelmert(const double* parameters) {
+    HelmertTransform h;
+    h.s = 1 + parameters[0] * 1e-6L;
+    const long double rx = ConvertAngleUnit(parameters[1] / 3600.0L, "R");
+    const long double ry = ConvertAngleUnit(parameters[2] / 3600.0L, "R");
+    const long double rz = ConvertAngleUnit(parameters[3] / 3600.0L, "R");
     const long double cx = std::cos(rx), sx = std::sin(rx);
     const long double cy = std::cos(ry), sy = std::sin(ry);
     const long double cz = std::cos(rz), sz = std::sin(rz);
@@ -78,59 +44,163 @@ std::string Helmert7(const std::string& mode, const std::string& text) {
         {-cy * sz, cx * cz - sx * sy * sz, sx * cz + cx * sy * sz},
         {sy, -sx * cy, cx * cy},
     };
-
-    long double out[3];
-    if (mode == "WGS") {
-        const long double t[3] = {dx, dy, dz};
-        for (int i = 0; i < 3; ++i)
-            out[i] = s * (r[i][0] * x + r[i][1] * y + r[i][2] * z) + t[i];
-    } else {
-        long double** m = NewMatrix(3, 3);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                m[i][j] = s * r[i][j];
-        InvertMatrix(m, 3);
-        long double** column = NewMatrix(3, 1);
-        column[0][0] = x - dx;
-        column[1][0] = y - dy;
-        column[2][0] = z - dz;
-        long double** product = MultiplyMatrix(m, 3, 3, column, 3, 1);
-        for (int i = 0; i < 3; ++i)
-            out[i] = product[i][0];
-        FreeMatrix(product, 3);
-        FreeMatrix(column, 3);
-        FreeMatrix(m, 3);
+    long double* rows[3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            h.r[i][j] = r[i][j];
+            h.inverse[i][j] = h.s * r[i][j];
+        }
+        rows[i] = h.inverse[i];
     }
-    return FloatToStr(out[0]) + '\t' + FloatToStr(out[1]) + '\t' + FloatToStr(out[2]);
+    InvertMatrix(rows, 3);
+    for (int i = 0; i < 3; ++i)
+        h.t[i] = parameters[4 + i];
+    return h;
 }
 
+// Forward (datum to WGS-84): s·(R·X) + T, each row summed from the left. Inverse: (s·R)⁻¹·(X − T),
+// each row summed from 0 in column order, as MultiplyMatrix sums.
+void ApplyHelmert(const HelmertTransform& h, bool toWgs, const double (&in)[3], long double (&out)[3]) {
+    const long double x = in[0], y = in[1], z = in[2];
+    if (toWgs) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = h.s * (h.r[i][0] * x + h.r[i][1] * y + h.r[i][2] * z) + h.t[i];
+        return;
+    }
+    const long double column[3] = {x - h.t[0], y - h.t[1], z - h.t[2]};
+    for (int i = 0; i < 3; ++i) {
+        long double sum = 0;
+        for (int j = 0; j < 3; ++j)
+            sum += h.inverse[i][j] * column[j];
+        out[i] = sum;
+    }
+}
+
+std::string JoinTabs(const long double (&v)[3]) {
+    return FloatToStr(v[0]) + '\t' + FloatToStr(v[1]) + '\t' + FloatToStr(v[2]);
+}
+
+// Each number as the next step reads it back from its general-form text; false where that text
+// would not read as three finite numbers.
+template <typename T> bool ReadBack(const long double (&v)[3], T (&out)[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (!ReadBackGeneral(v[i], out[i])) return false;
+    return true;
+}
+
+// One datum of a datum text: a, f and the seven parameters as read, " ds rx ry rz dx dy dz" in
+// general form as the pipelines append it to a point, and the transformation Helmert7 builds from
+// that text (`readable` false when it does not read back as seven finite numbers, so every point
+// gives "0").
+template <typename T> struct DatumSide {
+    T n[9];
+    std::string seven;
+    double parameters[7];
+    bool readable = false;
+    HelmertTransform helmert;
+
+    void Set(const T* numbers) {
+        std::copy(numbers, numbers + 9, n);
+        seven.clear();
+        for (int i = 2; i < 9; ++i)
+            seven += ' ' + FloatToStr(n[i]);
+        readable = ScanDoubles(seven, parameters, 7, true) == 7;
+        if (readable) helmert = MakeHelmert(parameters);
+    }
+};
+
+template <typename T> struct DatumParameters {
+    DatumSide<T> first, second;
+};
+
+// False when the text holds fewer than 18 finite numbers. A converter runs the pipeline point after
+// point with one datum text, so the last text read on this thread is kept with all that depends on
+// it alone: the same text gives the same numbers, texts and matrices as reading and building them anew.
+template <typename T> bool ReadDatum(const std::string& datum, const DatumParameters<T>*& out) {
+    struct Cache {
+        bool valid = false;
+        std::string text;
+        DatumParameters<T> parameters;
+    };
+    thread_local Cache cache;
+    if (!cache.valid || cache.text != datum) {
+        cache.valid = false;
+        T n[kDatumCount];
+        if (Scan(datum, n, kDatumCount) < kDatumCount) return false;
+        cache.parameters.first.Set(n);
+        cache.parameters.second.Set(n + 9);
+        cache.text = datum;
+        cache.valid = true;
+    }
+    out = &cache.parameters;
+    return true;
+}
+
+// Helmert7 on `point` followed by a datum's seven parameters, `point` read as Helmert7 reads the
+// joined text: the datum's transformation serves when the text's last seven numbers are its own.
+template <typename T>
+bool HelmertOnText(const std::string& point, const DatumSide<T>& side, bool toWgs, long double (&out)[3]) {
+    thread_local std::string joined;
+    joined.assign(point).append(side.seven);
+    double v[10];
+    if (ScanDoubles(joined, v, 10, true) < 10) return false;
+    const double xyz[3] = {v[0], v[1], v[2]};
+    if (side.readable && std::equal(v + 3, v + 10, side.parameters))
+        ApplyHelmert(side.helmert, toWgs, xyz, out);
+    else
+        ApplyHelmert(MakeHelmert(v + 3), toWgs, xyz, out);
+    return true;
+}
+
+} // namespace
+
+std::string Helmert7(const std::string& mode, const std::string& text) {
+    double v[10];
+    if (ScanDoubles(text, v, 10, true) < 10) return "0";
+    const double xyz[3] = {v[0], v[1], v[2]};
+    long double out[3];
+    ApplyHelmert(MakeHelmert(v + 3), mode == "WGS", xyz, out);
+    return JoinTabs(out);
+}
+
+// Every step's text is replaced by the numbers it reads back as, so the results are those of
+// joining the texts, and a run of points with one datum text allocates only its result texts.
 std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
                                    const std::string& datum, EcefToGeodeticFn toGeodetic) {
     double p[3];
     if (ScanDoubles(point, p, 3, true) < 3) return "0";
     const DatumParameters<double>* d = nullptr;
     if (!ReadDatum(datum, d)) return "0";
+    if (!d->first.readable || !d->second.readable) return "0";
 
-    const std::string ecef = GeodeticToEcef(p[0], p[1], p[2], d->first[0], d->first[1]);
-    const std::string wgs = Helmert7("WGS", ecef + d->firstSeven);
-    const std::string local = Helmert7("Local", wgs + d->secondSeven);
-    if (mode == "XYZ") return local;
+    long double ecef[3], wgs[3], local[3];
+    double ecefRead[3], wgsRead[3];
+    GeodeticToEcefValues(p[0], p[1], p[2], d->first.n[0], d->first.n[1], ecef);
+    if (!ReadBack(ecef, ecefRead)) return "0";
+    ApplyHelmert(d->first.helmert, true, ecefRead, wgs);
+    if (!ReadBack(wgs, wgsRead)) return "0";
+    ApplyHelmert(d->second.helmert, false, wgsRead, local);
+    if (mode == "XYZ") return JoinTabs(local);
     long double xyz[3];
-    if (ScanLongDoubles(local, xyz, 3, true) < 3) return "0";
-    return toGeodetic(xyz[0], xyz[1], xyz[2], d->second[0], d->second[1]);
+    if (!ReadBack(local, xyz)) return "0";
+    return toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1]);
 }
 
 std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum) {
     const DatumParameters<long double>* d = nullptr;
     if (!ReadDatum(datum, d)) return "0";
+    // The point text comes first: numbers of its own may stand in for the second datum's.
+    if (!d->first.readable) return "0";
 
-    const std::string wgs = Helmert7("WGS", point + d->secondSeven);
-    const std::string local = Helmert7("Local", wgs + d->firstSeven);
-    if (local == "0") return "0";
-    if (mode == "XYZ") return local;
+    long double wgs[3], local[3];
+    double wgsRead[3];
+    if (!HelmertOnText(point, d->second, true, wgs)) return "0";
+    if (!ReadBack(wgs, wgsRead)) return "0";
+    ApplyHelmert(d->first.helmert, false, wgsRead, local);
+    if (mode == "XYZ") return JoinTabs(local);
     long double xyz[3];
-    if (ScanLongDoubles(local, xyz, 3, true) < 3) return "0";
-    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d->first[0], d->first[1]);
+    if (!ReadBack(local, xyz)) return "0";
+    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1]);
 }
 
 } // namespace varnel

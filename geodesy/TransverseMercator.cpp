@@ -84,12 +84,8 @@ std::string JoinBlank(long double first, long double second) {
     return FloatToStr(first) + ' ' + FloatToStr(second);
 }
 
-} // namespace
-
-std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
-    long double p[2];
-    Parameters parameters;
-    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
+// TmForward of a point already read.
+std::string TmForwardValues(const long double (&p)[2], const Parameters& parameters) {
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
     const long double phi = ConvertAngleUnit(p[0], "R");
@@ -115,6 +111,15 @@ std::string TmForward(const std::string& point, const std::string& projection, c
                       (a2 / 2 + (5 - t + 9 * c + 4 * std::pow(c, 2)) * a4 / 24 +
                        (61 - 58 * t + std::pow(t, 2) + 600 * c - 330 * el.ep2) * a6 / 720));
     return JoinBlank(easting, northing);
+}
+
+} // namespace
+
+std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
+    long double p[2];
+    Parameters parameters;
+    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
+    return TmForwardValues(p, parameters);
 }
 
 std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
@@ -154,10 +159,19 @@ std::string TmInverse(const std::string& point, const std::string& projection, c
 
 std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid, TmProjectFn project, EcefToGeodeticFn toGeodetic) {
-    const std::string local = TransformGeodeticDatum("BLH", point + " 0", datum, toGeodetic);
+    thread_local std::string withHeight; // reused: a run of points allocates no joined text
+    withHeight.assign(point).append(" 0");
+    const std::string local = TransformGeodeticDatum("BLH", withHeight, datum, toGeodetic);
     long double p[2];
     if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
-    return project(JoinBlank(p[0], p[1]), projection, ellipsoid);
+    if (project != TmForward) return project(JoinBlank(p[0], p[1]), projection, ellipsoid);
+    // TmForward on the numbers its text would give, without writing and reading the text.
+    long double read[2];
+    Parameters parameters;
+    if (!ReadBackGeneral(p[0], read[0]) || !ReadBackGeneral(p[1], read[1]) ||
+        !ReadParameters(projection, ellipsoid, parameters))
+        return "0";
+    return TmForwardValues(read, parameters);
 }
 
 std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,

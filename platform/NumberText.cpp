@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <locale.h>
 
 namespace varnel {
@@ -83,8 +84,8 @@ void WriteDigits(uint64_t v, char* out, int count) {
     if (i == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
-// The exact expansion of a magnitude 2^-42 <= mag < 2^128 (about 2.3E-13 to 3.4E38): its first 19
-// or 20 significant digits, truncated, found in integer arithmetic. False outside that range.
+// The leading digits of a magnitude 2^-42 <= mag < 2^128 (about 2.3E-13 to 3.4E38), found in
+// integer arithmetic: Q = floor(mag * 10^k), which has 19 or 20 digits. False outside that range.
 //
 // mag = m * 2^e with a 64-bit mantissa m (2^63 <= m < 2^64). With 2^b <= mag < 2^(b+1),
 // L = floor(b * log10(2)) and k = 18 - L, the integer Q = floor(mag * 10^k) lies in
@@ -101,7 +102,7 @@ void WriteDigits(uint64_t v, char* out, int count) {
 // 10^(p-41) / 2 in every binade from 2^-42 up (the bound that sets the lower end of the range).
 // RoundAt reads no digit beyond the 19th (it keeps at most 18), and an exact tie is a 5 followed by
 // zeros in both expansions, which it rounds up alike.
-bool ExpandExact(long double mag, Decimal& d) {
+bool ExactLeadingDigits(long double mag, u128& q, int& k) {
     // The x87 extended format: the 64-bit mantissa (leading bit explicit) in the low 8 bytes, the
     // sign and the 15-bit biased exponent in the next 2.
     constexpr bool kX87 = std::numeric_limits<long double>::digits == 64 &&
@@ -120,9 +121,8 @@ bool ExpandExact(long double mag, Decimal& d) {
         const int b = (biasedExp & 0x7fff) - 16383; // 2^b <= mag < 2^(b+1)
         const int e = b - 63;                       // mag = m * 2^e
         const int L = (b * 78913) >> 18;            // floor(b * log10(2)), exact over this range
-        const int k = 18 - L;
+        k = 18 - L;
 
-        u128 q = 0;
         if (k >= 0) {
             const u128 p5 = kPow5[static_cast<size_t>(k)];
             // m * 5^k = high * 2^64 + low, from the two 64-bit halves of 5^k
@@ -137,26 +137,32 @@ bool ExpandExact(long double mag, Decimal& d) {
         } else {
             q = (static_cast<u128>(m) << e) / kPow10[static_cast<size_t>(-k)];
         }
-        if (q < kTen18 || q >= 2 * kPow10[19]) return false; // cannot happen, see above
-
-        // Q's digits: a leading "1" when Q has 20 digits, then the 19 digits of the 64-bit rest,
-        // written as two independent halves.
-        char buf[20];
-        int n = 0;
-        if (q >= kPow10[19]) {
-            buf[n++] = '1';
-            q -= kPow10[19];
-        }
-        const uint64_t rest = static_cast<uint64_t>(q);
-        constexpr uint64_t kTen10 = 10000000000ULL;
-        WriteDigits(rest / kTen10, buf + n, 9);
-        WriteDigits(rest % kTen10, buf + n + 9, 10);
-        n += 19;
-        d.digits.assign(buf, static_cast<size_t>(n));
-        d.point = n - k;
-        d.zero = false;
-        return true;
+        return q >= kTen18 && q < 2 * kPow10[19]; // always, see above
     }
+}
+
+// ExactLeadingDigits written out as an expansion.
+bool ExpandExact(long double mag, Decimal& d) {
+    u128 q = 0;
+    int k = 0;
+    if (!ExactLeadingDigits(mag, q, k)) return false;
+    // Q's digits: a leading "1" when Q has 20 digits, then the 19 digits of the 64-bit rest,
+    // written as two independent halves.
+    char buf[20];
+    int n = 0;
+    if (q >= kPow10[19]) {
+        buf[n++] = '1';
+        q -= kPow10[19];
+    }
+    const uint64_t rest = static_cast<uint64_t>(q);
+    constexpr uint64_t kTen10 = 10000000000ULL;
+    WriteDigits(rest / kTen10, buf + n, 9);
+    WriteDigits(rest % kTen10, buf + n + 9, 10);
+    n += 19;
+    d.digits.assign(buf, static_cast<size_t>(n));
+    d.point = n - k;
+    d.zero = false;
+    return true;
 }
 
 // The decimal expansion of a magnitude: exact and cheap where ExpandExact covers it, else printf's.
@@ -359,6 +365,48 @@ std::string FloatToStrFPrinted(long double value, TFloatFormat format, int preci
 }
 
 } // namespace detail
+
+namespace {
+
+// FloatToStr keeps 15 significant digits, M * 10^E with M < 10^15: exact in either type, and so is
+// 10^|E| for |E| <= 19 (5^19 < 2^53), so one multiplication or division rounds as the scanner's
+// correctly rounded reading does. Other magnitudes go through the text itself.
+template <typename T> bool ReadBackGeneralValue(long double value, T& out) {
+    constexpr int kMaxPower = 19;
+    if (value == 0) {
+        out = 0; // "0", also for -0
+        return true;
+    }
+    u128 q = 0;
+    int k = 0;
+    if (std::isfinite(value) && ExactLeadingDigits(std::fabs(value), q, k)) {
+        const int extra = q >= kPow10[19] ? 5 : 4; // digits beyond the 15th
+        uint64_t m = static_cast<uint64_t>(q / kPow10[static_cast<size_t>(extra)]);
+        const int next = static_cast<int>(q / kPow10[static_cast<size_t>(extra - 1)] % 10);
+        int exponent = extra - k; // value ~ m * 10^exponent
+        if (next >= 5 && ++m == static_cast<uint64_t>(kPow10[15])) {
+            m = static_cast<uint64_t>(kPow10[14]);
+            ++exponent;
+        }
+        if (exponent >= -kMaxPower && exponent <= kMaxPower) {
+            const T power = static_cast<T>(static_cast<uint64_t>(kPow10[static_cast<size_t>(std::abs(exponent))]));
+            const T magnitude = exponent >= 0 ? static_cast<T>(m) * power : static_cast<T>(m) / power;
+            out = value < 0 ? -magnitude : magnitude;
+            return true;
+        }
+    }
+    const std::string text = FloatToStr(value);
+    if constexpr (std::is_same_v<T, double>)
+        return ScanDoubles(text, &out, 1, true) == 1;
+    else
+        return ScanLongDoubles(text, &out, 1, true) == 1;
+}
+
+} // namespace
+
+bool ReadBackGeneral(long double value, double& out) { return ReadBackGeneralValue(value, out); }
+
+bool ReadBackGeneral(long double value, long double& out) { return ReadBackGeneralValue(value, out); }
 
 void AppendFixedC(std::string& out, double value, int decimals) {
     char buf[400]; // the longest double in fixed notation with up to 60 decimals

@@ -44,6 +44,12 @@ int ScanLongDoubles(std::string_view text, long double* out, int count, bool fin
 // The same with "%lf": each number is read as a 64-bit double.
 int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly = false);
 
+// The number that ScanDoubles (ScanLongDoubles) reads from FloatToStr(value), found without the
+// text: for a pipeline that passes its numbers on through general-form text. False where that
+// text is not read as a finite number (NAN, INF, or beyond the range of a double).
+bool ReadBackGeneral(long double value, double& out);
+bool ReadBackGeneral(long double value, long double& out);
+
 // Text-to-number conversions of the class library. Blanks around the number are ignored; '.' is
 // the decimal separator whatever the locale. A text that is not a number throws EConvertError
 // ("'abc' is not a valid floating point value" / "'abc' is not a valid integer value").

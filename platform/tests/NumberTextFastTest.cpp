@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -114,3 +116,52 @@ TEST(FloatTextDigits, SameTextsAsThePrintedExpansion) {
 }
 
 } // namespace
+
+namespace {
+
+// FloatToStr's text read back by the scanners: the reference ReadBackGeneral stands in for.
+template <typename T> bool ReadThroughText(long double value, T& out) {
+    const std::string text = FloatToStr(value);
+    if constexpr (std::is_same_v<T, double>)
+        return ScanDoubles(text, &out, 1, true) == 1;
+    else
+        return ScanLongDoubles(text, &out, 1, true) == 1;
+}
+
+template <typename T> void ExpectSameReadBack(long double v) {
+    T viaText = 0, direct = 0;
+    const bool okText = ReadThroughText(v, viaText);
+    ASSERT_EQ(ReadBackGeneral(v, direct), okText) << FloatToStr(v);
+    if (okText) {
+        // The bytes that hold the value (an extended value's padding is left out).
+        const size_t bytes = std::is_same_v<T, double> ? sizeof(double) : 10;
+        ASSERT_EQ(std::memcmp(&viaText, &direct, bytes), 0) << FloatToStr(v);
+    }
+}
+
+} // namespace
+
+TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
+    std::vector<long double> values = {0.0L, -0.0L, 1, -1, 0.5L, 1e-5L, 9.99999999999999949e-6L,
+                                       999999999999999.5L, 999999999999999.4L, 1e15L, 1e19L, 1e20L,
+                                       6378137, 6378137.000000005L, 1e-19L, 1e-20L, 0x1p-42L, 0x1p-43L,
+                                       0x1p128L, 1.7976931348623157e308L, 1.79769313486232e308L,
+                                       std::numeric_limits<long double>::max(),
+                                       std::numeric_limits<long double>::denorm_min(),
+                                       std::numeric_limits<long double>::infinity(),
+                                       -std::numeric_limits<long double>::infinity(),
+                                       std::numeric_limits<long double>::quiet_NaN()};
+    // Ties at the 16th digit: x.xxxxxxxxxxxxxx5 exactly halfway only where binary allows (…5 * 2^-k).
+    for (int i = 0; i < 64; ++i)
+        values.push_back(std::ldexp(static_cast<long double>(0x1234567890ABCull + i), -i));
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 50000; ++i) {
+        const uint64_t m = random() | (uint64_t{1} << 63);
+        const int exponent = static_cast<int>(random() % 160) - 100 - 63; // about 1E-30 to 1E18
+        values.push_back((random() & 1 ? -1 : 1) * std::ldexp(static_cast<long double>(m), exponent));
+    }
+    for (long double v : values) {
+        ExpectSameReadBack<double>(v);
+        ExpectSameReadBack<long double>(v);
+    }
+}

@@ -1,0 +1,130 @@
+// The cached datum pipelines against the straightforward computation (UncachedPipeline.h), byte for
+// byte: random points over the whole globe with datum texts that change in runs, and edge points.
+#include "geodesy/Helmert.h"
+#include "geodesy/TransverseMercator.h"
+
+#include "TestDatums.h"
+#include "UncachedPipeline.h"
+#include "platform/NumberText.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+using namespace testing;
+
+const std::string kProjection = "27 0 0.9996 500000 0";
+const std::string kEllipsoid = "6378388 0.003367003367003367";
+
+// Datum texts: realistic shifts, rotations of degrees, all zero, large values, and parameters whose
+// general-form text no longer reads as a double (every point gives "0").
+std::vector<std::string> DatumTexts() {
+    return {
+        DatumText(kWgs84, kHayford),
+        DatumText(kHayford, kBessel),
+        DatumText(kBessel, kTwisted),
+        DatumText(kTwisted, kWgs84),
+        "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+        "6378137 0 0 0 0 0 0 0 0 6378137 0 0 0 0 0 0 0 0",
+        "6378137 0.0033528106647474 1e5 1e6 -2e6 3e6 1e7 -1e7 5e6 "
+        "6378388 0.003367003367003367 -9e5 -1e6 2e6 -3e6 -1e7 1e7 -5e6",
+        "6378137 0.0033528106647474 -1000000 0 0 0 0 0 0 6378137 0.0033528106647474 0 0 0 0 0 0 0",
+        "6378137 0.0033528106647474 1.7976931348623157e308 0 0 0 0 0 0 "
+        "6378388 0.003367003367003367 0 0 0 0 0 0 0",
+        "1e300 2 0 0 0 0 0 0 0 1e-300 0.5 0 0 0 0 0 0 0",
+    };
+}
+
+// A point's numbers as a converter's text holds them: general form or all 17 digits.
+std::string Text(std::mt19937_64& random, double v) {
+    if (random() % 2) return FloatToStr(v);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// Every pipeline on one point: the cached routine and the uncached one must agree byte for byte.
+void ExpectSame(const std::string& geographic, const std::string& ecef, const std::string& datum) {
+    for (const char* mode : {"BLH", "XYZ"}) {
+        ASSERT_EQ(TransformGeodeticDatum(mode, geographic, datum),
+                  uncached::TransformGeodeticDatum(mode, geographic, datum))
+            << mode << " [" << geographic << "] [" << datum << "]";
+        ASSERT_EQ(TransformEcefDatum(mode, ecef, datum), uncached::TransformEcefDatum(mode, ecef, datum))
+            << mode << " [" << ecef << "] [" << datum << "]";
+    }
+    ASSERT_EQ(GeodeticToTm(geographic, datum, kProjection, kEllipsoid),
+              uncached::GeodeticToTm(geographic, datum, kProjection, kEllipsoid))
+        << "[" << geographic << "] [" << datum << "]";
+}
+
+// A million points in an optimised build; under the sanitizers, whose build runs the suite, fewer
+// (the benchmark checks its million too). VARNEL_PIPELINE_POINTS sets the number.
+size_t RandomPointCount() {
+    if (const char* n = std::getenv("VARNEL_PIPELINE_POINTS")) return std::strtoul(n, nullptr, 10);
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+    return 3000;
+#else
+    return 1000000;
+#endif
+}
+
+TEST(CachedPipeline, RandomPointsGiveTheUncachedTexts) {
+    const std::vector<std::string> datums = DatumTexts();
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> latitude(-90, 90), longitude(-180, 180), height(-10000, 10000),
+        ecef(-7e6, 7e6);
+    const size_t count = RandomPointCount();
+    size_t datum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (random() % 64 == 0) datum = random() % datums.size(); // runs of one text, then a change
+        const double p[3] = {latitude(random), longitude(random), height(random)};
+        const std::string geographic = Text(random, p[0]) + ' ' + Text(random, p[1]) + ' ' + Text(random, p[2]);
+        const std::string xyz =
+            Text(random, ecef(random)) + '\t' + Text(random, ecef(random)) + '\t' + Text(random, ecef(random));
+        ExpectSame(geographic, xyz, datums[datum]);
+    }
+}
+
+TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
+    const char* const geographic[] = {
+        "90 0 0", "-90 0 0", "90 180 10000", "-90 -180 -10000", "0 180 0", "0 -180 0", "41 180 10000",
+        "-41 -180 -10000", "0 0 0", "1e-300 1e-300 0", "89.9999999999999 179.999999999999 -10000",
+        "41 29",                 // two numbers: "0"
+        "41 29 0 junk", "41 29x", "41 29 nan", "41 29 inf", "1e400 0 0", "", "-0 -0 -0",
+    };
+    const char* const ecef[] = {
+        "6378137 0 0", "0 0 6356752.314", "0 0 -6356752.314", "0 0 0", "-6378137 0 0", "0 -6378137 0",
+        "1e-9 1e-9 1e-9", "1e20 -1e20 1e20", "4208830.512 2334850.023 4171267.389",
+        "4208830 2334850",                      // two numbers
+        "1 2 3 4 5 6 7 8 9 10",                 // ten numbers of its own
+        "1 2 3 4 5",                            // the datum's numbers fill in after these
+        "NAN 0 0", "1.7976931348623157e308 0 0",
+    };
+    for (const std::string& datum : DatumTexts()) {
+        for (const char* g : geographic)
+            ExpectSame(g, "4208830.512 2334850.023 4171267.389", datum);
+        for (const char* e : ecef)
+            ExpectSame("41 29 0", e, datum);
+    }
+    // Texts that do not hold 18 numbers.
+    for (const char* datum : {"", "6378137 0.0033528106647474 0 0 0", "x"})
+        ExpectSame("41 29 0", "4208830 2334850 4171267", datum);
+}
+
+// Helmert7 itself builds its matrices on the stack: same texts as the allocating computation.
+TEST(CachedPipeline, Helmert7GivesTheUncachedTexts) {
+    for (const char* text : {"4208830.512 2334850.023 4171267.389 -1.1 0.39 -0.25 1.13 -84.1 -101.8 -129.7",
+                             "6378137 0 0 0 0 0 1 0 0 0", "1000 -2000 3000 25 3600 -7200 10800 1000 -2000 500",
+                             "6378137 0 0 -1000000 0 0 0 0 0 0", "1 2 3 4 5 6 7 8 9"})
+        for (const char* mode : {"WGS", "Local"})
+            EXPECT_EQ(Helmert7(mode, text), uncached::Helmert7(mode, text)) << mode << " " << text;
+}
+
+} // namespace
+} // namespace varnel

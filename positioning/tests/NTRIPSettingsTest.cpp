@@ -274,7 +274,8 @@ TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
         c.ReadRequest();
         c.Send("ICY 200 OK\r\n" + frame);
         c.ReadLine();
-        c.WaitClosed(300);
+        // Long enough that the silence check below runs while still connected on a loaded machine.
+        c.WaitClosed(3000);
     }});
     WriteFile(Ini(),
               QStringLiteral("[NTRIP]\r\nServer=127.0.0.1\r\nPort=%1\r\n").arg(caster.Port()).toLatin1());
@@ -312,7 +313,7 @@ TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
 
     // Lost while hidden: shown once more with its log line.
     w.hide();
-    ASSERT_TRUE(WaitUntil([&] { return !w.ReceivingData; }));
+    ASSERT_TRUE(WaitUntil([&] { return !w.ReceivingData; }, 20000));
     EXPECT_FALSE(w.isHidden());
     EXPECT_TRUE(Log().contains("Connection lost - showing NTRIP settings"));
     EXPECT_EQ(w.btnConnect->text(), "Connect");

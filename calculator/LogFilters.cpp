@@ -31,7 +31,7 @@ std::string SelectLogLines(std::string_view text, std::string_view search, TLine
     return out;
 }
 
-QString SelectLogLines(const QString& text, const QString& search, TLineSelect mode) {
+QString SelectMemoLines(const QString& text, const QString& search, TLineSelect mode) {
     const QByteArray bytes = StringToAnsi(text);
     const QByteArray pattern = StringToAnsi(search);
     return AnsiToString(SelectLogLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),

@@ -16,7 +16,7 @@ enum class TLineSelect { Keep, Drop };
 // text is in every line.
 std::string SelectLogLines(std::string_view text, std::string_view search, TLineSelect mode);
 // The same on a memo's text: both texts are taken as Windows-1254 and the result converted back.
-QString SelectLogLines(const QString& text, const QString& search, TLineSelect mode);
+QString SelectMemoLines(const QString& text, const QString& search, TLineSelect mode);
 
 // The lines of a memo's text as the class library's string list takes them: cut at CR LF, LF or CR;
 // a line break at the end starts no further line.

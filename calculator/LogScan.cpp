@@ -151,17 +151,16 @@ std::string_view TScanCursor::NumberField() {
         while (p < end_ && IsDigit(*p))
             ++p, ++digits;
     }
-    bool complete = digits > 0;
-    if (complete && p < end_ && (*p == 'e' || *p == 'E')) {
+    // An exponent letter (and sign) without digits is taken into the field and adds nothing, as the
+    // GNU C library's scanner takes it: "1e," reads 1 and leaves ",".
+    if (digits > 0 && p < end_ && (*p == 'e' || *p == 'E')) {
         ++p;
         if (p < end_ && (*p == '+' || *p == '-')) ++p;
-        int exponentDigits = 0;
         while (p < end_ && IsDigit(*p))
-            ++p, ++exponentDigits;
-        complete = exponentDigits > 0;
+            ++p;
     }
     p_ = p;
-    return complete ? std::string_view(start, static_cast<size_t>(p - start)) : std::string_view();
+    return digits > 0 ? std::string_view(start, static_cast<size_t>(p - start)) : std::string_view();
 }
 
 bool TScanCursor::ReadLongDouble(long double& value) {

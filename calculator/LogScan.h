@@ -18,7 +18,8 @@ namespace varnel {
 //  SkipWord: "%*Ns" (width 0: "%*s"): skips white space, then 1 to N non-blanks; `first` receives
 //            the first of them.
 //  Read…: "%Lf", "%lf", "%f", "%Nd"/"%ld" (width 0: none): white space skipped, then the longest
-//         text that is or begins a number; a text that begins one but is none ("1e", "-") fails.
+//         text that is or begins a number; "-" or "." alone fails, and an exponent letter without
+//         digits ("1e,") is passed over, as the GNU C library's scanner does.
 // Every step returns false on a failure; the cursor is then unusable for further steps.
 class TScanCursor {
   public:

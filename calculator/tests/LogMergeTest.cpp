@@ -2,6 +2,7 @@
 #include "calculator/LogMerge.h"
 #include "calculator/SoundVelocityProfile.h"
 #include "platform/ConvertError.h"
+#include "platform/NumberText.h"
 
 #include <QDate>
 #include <QDir>
@@ -64,9 +65,9 @@ std::string NoFixLine(int64_t ms) {
 }
 
 std::string DptLine(int64_t ms, double depth) {
-    char body[64];
-    std::snprintf(body, sizeof body, "SDDPT,%.2f,0.5", depth);
-    return Stamp(ms) + WithChecksum(body);
+    std::string body = "SDDPT,";
+    AppendFixedC(body, depth, 2); // locale-free: the tests also run under de_DE and tr_TR
+    return Stamp(ms) + WithChecksum(body + ",0.5");
 }
 
 // The records of a merged text (the lines after the six header lines, without CR LF).
@@ -305,7 +306,7 @@ TEST(LogMerge, TelegramTypes) {
         SCOPED_TRACE(r.line);
         const auto records = Records(MergeLogs({r.line}, fixes, Settings(r.type)));
         ASSERT_EQ(static_cast<int>(records.size()), r.records);
-        if (r.records) EXPECT_EQ(Parse(records[0]).depth, r.depth);
+        if (r.records) { EXPECT_EQ(Parse(records[0]).depth, r.depth); }
     }
 }
 

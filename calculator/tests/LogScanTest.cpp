@@ -48,7 +48,7 @@ const std::vector<std::string> kGgaLines = {
     "2024-03-07T09:45:12 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,", // long date
     "2024-03-07 09:45:12 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,",
     "2024-03-07 094512034 $GPGGA,094512.00,4.0591234e3,N,2.9015678E+3,E,+4,-12,.8,5.,M,",      // number forms
-    "2024-03-07 094512034 $GPGGA,094512.00,4059.1234e,N,02901.5678,E,4,12,0.8,45.3,M,",      // bare exponent
+    "2024-03-07 094512034 $GPGGA,094512.00,4059.1234e,N,02901.5678E+,E,4,12,0.8e-,45.3,M,",  // bare exponents
     "2024-03-07 094512034 $GPGGA,094512.00,-,N,02901.5678,E,4,12,0.8,45.3,M,",
     "2024-03-07 094512034 $GPGGA,094512.00,4059.12345678901234567890123,N,1e-400,E,4,12,1e400,45.3,M,",
     "2024-03-07 094512034 $GPGGA,094512.00, 4059.1234, N, 02901.5678,E, 4, 12,0.8,45.3,M,",  // blanks in fields
@@ -74,10 +74,10 @@ TEST(LogScan, GgaFormatAgreesWithTheCScanner) {
         const long double got[] = {f.logTime, f.latitude, f.longitude};
         for (int i = 0; i < std::min(expected, 3); ++i)
             EXPECT_TRUE(Same(got[i], want[i])) << "value " << i + 1;
-        if (expected >= 4) EXPECT_EQ(f.quality, quality);
-        if (expected >= 5) EXPECT_EQ(f.satellites, sats);
-        if (expected >= 6) EXPECT_TRUE(Same(f.hdop, hdop));
-        if (expected >= 7) EXPECT_TRUE(Same(f.altitude, alt));
+        if (expected >= 4) { EXPECT_EQ(f.quality, quality); }
+        if (expected >= 5) { EXPECT_EQ(f.satellites, sats); }
+        if (expected >= 6) { EXPECT_TRUE(Same(f.hdop, hdop)); }
+        if (expected >= 7) { EXPECT_TRUE(Same(f.altitude, alt)); }
     }
 }
 
@@ -120,7 +120,9 @@ TEST(LogScan, TelegramFormatsAgreeWithTheCScanner) {
             expected = TCScanner::Count(std::sscanf(r.line.c_str(), r.format, &want));
         }
         ASSERT_EQ(ScanTelegramDepth(r.line, r.type, got), expected);
-        if (expected == 1) EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+        if (expected == 1) {
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+        }
     }
     double depth = 0;
     EXPECT_EQ(ScanTelegramDepth("2024-03-07 094512134 $SDDPT,7.25,0.5", " 3 ", depth), 0);
@@ -152,11 +154,11 @@ TEST(LogScan, OdcFormatAgreesWithTheCScanner) {
         }
         TOdcFields f;
         ASSERT_EQ(ScanOdcLine(line, f), expected);
-        if (expected >= 1) EXPECT_EQ(f.latitudeDegrees, latD);
-        if (expected >= 2) EXPECT_TRUE(Same(f.latitudeMinutes, latM));
-        if (expected >= 3) EXPECT_EQ(f.longitudeDegrees, lonD);
-        if (expected >= 4) EXPECT_TRUE(Same(f.longitudeMinutes, lonM));
-        if (expected >= 5) EXPECT_TRUE(Same(f.depth, depth));
+        if (expected >= 1) { EXPECT_EQ(f.latitudeDegrees, latD); }
+        if (expected >= 2) { EXPECT_TRUE(Same(f.latitudeMinutes, latM)); }
+        if (expected >= 3) { EXPECT_EQ(f.longitudeDegrees, lonD); }
+        if (expected >= 4) { EXPECT_TRUE(Same(f.longitudeMinutes, lonM)); }
+        if (expected >= 5) { EXPECT_TRUE(Same(f.depth, depth)); }
     }
 }
 
@@ -176,9 +178,9 @@ TEST(LogScan, ProfileFormatsAgreeWithTheCScanner) {
         }
         ASSERT_EQ(ScanProfileLine(line, gotD, gotV), expected);
         ASSERT_EQ(ScanProfileVelocity(line, gotOnlyV), expectedOnly);
-        if (expected >= 1) EXPECT_EQ(gotD, d);
-        if (expected == 2) EXPECT_EQ(gotV, v);
-        if (expectedOnly == 1) EXPECT_EQ(gotOnlyV, onlyV);
+        if (expected >= 1) { EXPECT_EQ(gotD, d); }
+        if (expected == 2) { EXPECT_EQ(gotV, v); }
+        if (expectedOnly == 1) { EXPECT_EQ(gotOnlyV, onlyV); }
     }
 }
 

@@ -98,9 +98,11 @@ TRecord Parse(const std::string& record) {
     in >> latD >> latM >> lonD >> lonM >> r.elevation >> r.depth >> r.velocity >> fix >> r.quality;
     EXPECT_EQ(fix, "Fix");
     auto deg = [](const std::string& d, const std::string& m) {
-        const long double v = std::fabs(std::stold(d)) + std::stold(m) / 60;
-        EXPECT_GE(std::stold(m), 0);
-        EXPECT_LT(std::stold(m), 60);
+        long double whole = 0, minutes = 0;
+        EXPECT_EQ(ScanLongDoubles(d, &whole, 1) + ScanLongDoubles(m, &minutes, 1), 2);
+        EXPECT_GE(minutes, 0);
+        EXPECT_LT(minutes, 60);
+        const long double v = std::fabs(whole) + minutes / 60;
         return d[0] == '-' ? -v : v;
     };
     r.latitude = deg(latD, latM);

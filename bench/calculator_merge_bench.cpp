@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -108,14 +109,25 @@ int main(int argc, char** argv) {
     settings.processedOn = QDateTime::currentDateTime();
 
     size_t fixes = 0, soundings = 0, bytesOut = 0;
+    double stage[4] = {}; // of the last round: load and select, split, merge, write
     const double seconds = varnel::bench::BestSeconds(rounds, [&] {
+        auto t = std::chrono::steady_clock::now();
+        auto lap = [&](int i) {
+            const auto now = std::chrono::steady_clock::now();
+            stage[i] = std::chrono::duration<double>(now - t).count();
+            t = now;
+        };
         const auto gga = LoadLogLines(gnssPath, "$GPGGA");
         const auto dpt = LoadLogLines(sounderPath, "DPT");
         if (!gga || !dpt) std::abort();
-        const std::vector<std::string> fixLines = SplitMemoLines(*gga);
-        const std::vector<std::string> soundingLines = SplitMemoLines(*dpt);
+        lap(0);
+        const std::vector<std::string_view> fixLines = SplitMemoLines(*gga);
+        const std::vector<std::string_view> soundingLines = SplitMemoLines(*dpt);
+        lap(1);
         const std::string merged = MergeLogs(soundingLines, fixLines, settings);
+        lap(2);
         if (!SaveWholeFile(MergedFileName(gnssPath), merged).isEmpty()) std::abort();
+        lap(3);
         fixes = fixLines.size();
         soundings = soundingLines.size();
         bytesOut = merged.size();
@@ -127,5 +139,7 @@ int main(int argc, char** argv) {
                 soundings, bytesIn / 1e6, bytesOut / 1e6);
     std::printf("merge file to file: %.3f s (best of %d), peak resident %.0f MB (logs generated in memory first)\n",
                 seconds, rounds, usage.ru_maxrss / 1024.0);
+    std::printf("last round: load and select %.3f s, split %.3f s, merge %.3f s, write %.3f s\n", stage[0], stage[1],
+                stage[2], stage[3]);
     return 0;
 }

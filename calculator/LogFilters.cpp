@@ -9,7 +9,8 @@ namespace varnel {
 
 std::string SelectLogLines(std::string_view text, std::string_view search, TLineSelect mode) {
     std::string out;
-    out.reserve(mode == TLineSelect::Keep && !search.empty() ? text.size() / 2 : text.size() + text.size() / 16);
+    // The most the result can take (LF-only ends grow by one byte); pages never written cost nothing.
+    out.reserve(text.size() + text.size() / 2 + 2);
     const bool keep = mode == TLineSelect::Keep;
     size_t i = 0;
     while (i < text.size()) {
@@ -39,13 +40,14 @@ QString SelectMemoLines(const QString& text, const QString& search, TLineSelect 
                                        mode));
 }
 
-std::vector<std::string> SplitMemoLines(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> SplitMemoLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     size_t i = 0;
     while (i < text.size()) {
-        size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string_view::npos) end = text.size();
-        lines.emplace_back(text.substr(i, end - i));
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        lines.push_back(text.substr(i, end - i));
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         i = end + 1;
     }

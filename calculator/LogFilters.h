@@ -19,8 +19,8 @@ std::string SelectLogLines(std::string_view text, std::string_view search, TLine
 QString SelectMemoLines(const QString& text, const QString& search, TLineSelect mode);
 
 // The lines of a memo's text as the class library's string list takes them: cut at CR LF, LF or CR;
-// a line break at the end starts no further line.
-std::vector<std::string> SplitMemoLines(std::string_view text);
+// a line break at the end starts no further line. The lines are views into `text`.
+std::vector<std::string_view> SplitMemoLines(std::string_view text);
 
 // A log file's bytes selected with SelectLogLines in Keep mode; nothing when the file cannot be read.
 std::optional<std::string> LoadLogLines(const QString& fileName, std::string_view search);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -49,7 +50,7 @@ bool SignedDegrees(long double nmea, char hemisphere, char positive, char negati
     return true;
 }
 
-TFix ReadFix(const std::string& line) {
+TFix ReadFix(std::string_view line) {
     TFix fix;
     fix.timeRead = ReadLogTime(line, fix.time);
     TGgaFields g;
@@ -117,13 +118,23 @@ std::string MergeHeader(const TMergeSettings& s) {
     return h;
 }
 
-std::string MergeLogs(const std::vector<std::string>& soundings, const std::vector<std::string>& fixes,
+std::string MergeLogs(const std::vector<std::string_view>& soundings, const std::vector<std::string_view>& fixes,
                       const TMergeSettings& s, const std::function<void(int64_t)>& progress) {
     std::string out = MergeHeader(s);
     std::vector<TFix> fix;
     fix.reserve(fixes.size());
-    for (const std::string& line : fixes)
+    size_t fixBytes = 0, soundingBytes = 0;
+    for (std::string_view line : fixes) {
         fix.push_back(ReadFix(line));
+        fixBytes += line.size();
+    }
+    for (std::string_view line : soundings)
+        soundingBytes += line.size();
+    // Room for a record per sounding with a fix line of average length; pages never written cost nothing.
+    constexpr size_t kRecordText = 160;
+    out.reserve(out.size() + soundingBytes +
+                soundings.size() * (kRecordText + (fixes.empty() ? 0 : fixBytes / fixes.size()) +
+                                    2 * static_cast<size_t>(std::max(0, s.degreeDecimals + s.distanceDecimals))));
 
     const int64_t count = static_cast<int64_t>(soundings.size());
     const int64_t step = count / 100 + 1;
@@ -134,7 +145,7 @@ std::string MergeLogs(const std::vector<std::string>& soundings, const std::vect
     int64_t fixTime = 0;
     for (int64_t i = 0; i < count; ++i) {
         if (progress && i % step == 0) progress(i);
-        const std::string& sounding = soundings[static_cast<size_t>(i)];
+        const std::string_view sounding = soundings[static_cast<size_t>(i)];
         ReadLogTime(sounding, soundingTime);
 
         int64_t earlier = -1, later = -1, earlierTime = 0, laterTime = 0;

@@ -46,8 +46,13 @@ std::string MergeHeader(const TMergeSettings& settings);
 // one fix and before the next, both usable and at most the gate apart, with a depth of the telegram
 // type. Positions are interpolated linearly in time in signed degrees, across the antimeridian the
 // short way. `progress` (when set) gets the sounding index every (soundings / 100 + 1) soundings.
-std::string MergeLogs(const std::vector<std::string>& soundings, const std::vector<std::string>& fixes,
+std::string MergeLogs(const std::vector<std::string_view>& soundings, const std::vector<std::string_view>& fixes,
                       const TMergeSettings& settings, const std::function<void(int64_t)>& progress = {});
+inline std::string MergeLogs(const std::vector<std::string>& soundings, const std::vector<std::string>& fixes,
+                             const TMergeSettings& settings, const std::function<void(int64_t)>& progress = {}) {
+    return MergeLogs(std::vector<std::string_view>(soundings.begin(), soundings.end()),
+                     std::vector<std::string_view>(fixes.begin(), fixes.end()), settings, progress);
+}
 
 // The merged file's path: the GNSS log's full name followed by "+SENSOR.log.csv", or that name in
 // the current folder when no log was chosen.

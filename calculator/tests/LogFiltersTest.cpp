@@ -49,7 +49,7 @@ TEST(LogFilters, TurkishSearchTextMatchesItsCodePageByte) {
 }
 
 TEST(LogFilters, MemoLinesSplitAsTheStringList) {
-    using V = std::vector<std::string>;
+    using V = std::vector<std::string_view>;
     EXPECT_EQ(SplitMemoLines(""), V{});
     EXPECT_EQ(SplitMemoLines("a\r\nb\r\n"), (V{"a", "b"}));
     EXPECT_EQ(SplitMemoLines("a\nb"), (V{"a", "b"}));

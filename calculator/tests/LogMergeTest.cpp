@@ -223,7 +223,7 @@ TEST(LogMerge, RecordLayout) {
                           sounding + ",<-Raw_SBES_End,Raw_GPS_Begin->," + fixes[0] + ",<-Raw_GPS_End\r\n");
     TMergeSettings s = Settings();
     s.useProfile = true;
-    EXPECT_NE(MergeLogs({}, {}, s).find("\r\nSound Velocity: SV Profile Used\r\n"), std::string::npos);
+    EXPECT_NE(MergeLogs(std::vector<std::string>{}, {}, s).find("\r\nSound Velocity: SV Profile Used\r\n"), std::string::npos);
 }
 
 TEST(LogMerge, GateEqualTimesAndTheEndsOfTheFixes) {
@@ -272,7 +272,7 @@ TEST(LogMerge, FixesWithoutAPositionBreakTheirPairsOnly) {
     std::string badLetter = fixes[2];
     badLetter.replace(badLetter.find(",E,"), 3, ",X,");
     for (const std::string& fix : {noLetter, badLetter})
-        EXPECT_TRUE(Records(MergeLogs({soundings[2]}, {fix, fixes[3]}, Settings())).empty()) << fix;
+        EXPECT_TRUE(Records(MergeLogs(std::vector<std::string>{soundings[2]}, {fix, fixes[3]}, Settings())).empty()) << fix;
 }
 
 TEST(LogMerge, AnUnreadableTimeKeepsTheLastOneRead) {

@@ -1,8 +1,10 @@
 #include "calculator/LogFilters.h"
 
+#include "calculator/LargeBuffer.h"
 #include "platform/AnsiText.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace varnel {
@@ -10,7 +12,7 @@ namespace varnel {
 std::string SelectLogLines(std::string_view text, std::string_view search, TLineSelect mode) {
     std::string out;
     // The most the result can take (LF-only ends grow by one byte); pages never written cost nothing.
-    out.reserve(text.size() + text.size() / 2 + 2);
+    ReserveLarge(out, text.size() + text.size() / 2 + 2);
     const bool keep = mode == TLineSelect::Keep;
     size_t i = 0;
     while (i < text.size()) {
@@ -42,6 +44,7 @@ QString SelectMemoLines(const QString& text, const QString& search, TLineSelect 
 
 std::vector<std::string_view> SplitMemoLines(std::string_view text) {
     std::vector<std::string_view> lines;
+    ReserveLarge(lines, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t i = 0;
     while (i < text.size()) {
         size_t end = i;
@@ -57,10 +60,17 @@ std::vector<std::string_view> SplitMemoLines(std::string_view text) {
 std::optional<std::string> LoadLogLines(const QString& fileName, std::string_view search) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    std::string bytes;
+    const qint64 size = std::max<qint64>(file.size(), 0);
+    ReserveLarge(bytes, static_cast<size_t>(size));
+    bytes.resize(static_cast<size_t>(size));
+    const qint64 got = file.read(bytes.data(), size);
+    if (got < 0) return std::nullopt;
+    bytes.resize(static_cast<size_t>(got));
+    const QByteArray rest = file.readAll(); // a file that grew meanwhile, or one without a size
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return SelectLogLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), search,
-                          TLineSelect::Keep);
+    bytes.append(rest.constData(), static_cast<size_t>(rest.size()));
+    return SelectLogLines(bytes, search, TLineSelect::Keep);
 }
 
 QString CountLabel(const QString& prefix, qsizetype lines) {

@@ -1,5 +1,6 @@
 #include "calculator/LogMerge.h"
 
+#include "calculator/LargeBuffer.h"
 #include "calculator/LogScan.h"
 #include "calculator/SoundVelocityProfile.h"
 #include "geodesy/OutputPrecisions.h"
@@ -122,7 +123,7 @@ std::string MergeLogs(const std::vector<std::string_view>& soundings, const std:
                       const TMergeSettings& s, const std::function<void(int64_t)>& progress) {
     std::string out = MergeHeader(s);
     std::vector<TFix> fix;
-    fix.reserve(fixes.size());
+    ReserveLarge(fix, fixes.size());
     size_t fixBytes = 0, soundingBytes = 0;
     for (std::string_view line : fixes) {
         fix.push_back(ReadFix(line));
@@ -132,7 +133,7 @@ std::string MergeLogs(const std::vector<std::string_view>& soundings, const std:
         soundingBytes += line.size();
     // Room for a record per sounding with a fix line of average length; pages never written cost nothing.
     constexpr size_t kRecordText = 160;
-    out.reserve(out.size() + soundingBytes +
+    ReserveLarge(out, out.size() + soundingBytes +
                 soundings.size() * (kRecordText + (fixes.empty() ? 0 : fixBytes / fixes.size()) +
                                     2 * static_cast<size_t>(std::max(0, s.degreeDecimals + s.distanceDecimals))));
 

@@ -38,8 +38,8 @@ void AppendChecksummed(std::string& out, const char* body) {
 
 void AppendStamp(std::string& out, int64_t ms) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "2024-03-%02d %02d%02d%02d%03d ", 7 + int(ms / 86400000), int(ms / 3600000 % 24),
-                  int(ms / 60000 % 60), int(ms / 1000 % 60), int(ms % 1000));
+    std::snprintf(buf, sizeof buf, "2024-03-%02d %02d%02d%02d%03d ", 7 + int(ms / 86400000),
+                  int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60), int(ms % 1000));
     out += buf;
 }
 
@@ -52,9 +52,10 @@ std::string GgaLog(int64_t hours) {
     for (int64_t i = 0; i < n; ++i) {
         const int64_t ms = i * 100;
         const double latMin = 59.0 + (i % 60000) * 0.000015, lonMin = 1.0 + (i % 90000) * 0.000011;
-        std::snprintf(body, sizeof body, "GPGGA,%02d%02d%02d.%02d,40%010.7f,N,029%010.7f,E,4,14,0.7,%.3f,M,36.9,M,1.0,0001",
-                      int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60), int(ms % 1000 / 10), latMin,
-                      lonMin, 41.0 + (i % 100) * 0.001);
+        std::snprintf(body, sizeof body,
+                      "GPGGA,%02d%02d%02d.%02d,40%010.7f,N,029%010.7f,E,4,14,0.7,%.3f,M,36.9,M,1.0,0001",
+                      int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60), int(ms % 1000 / 10),
+                      latMin, lonMin, 41.0 + (i % 100) * 0.001);
         AppendStamp(out, ms);
         AppendChecksummed(out, body);
     }
@@ -76,8 +77,8 @@ std::string SounderLog(int64_t hours) {
 
 bool WriteFile(const QString& path, const std::string& bytes) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                               static_cast<qint64>(bytes.size());
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 } // namespace
@@ -135,11 +136,12 @@ int main(int argc, char** argv) {
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%lld h: %zu fixes, %zu soundings, %.0f MB in, %.0f MB out\n", static_cast<long long>(hours), fixes,
-                soundings, bytesIn / 1e6, bytesOut / 1e6);
-    std::printf("merge file to file: %.3f s (best of %d), peak resident %.0f MB (logs generated in memory first)\n",
-                seconds, rounds, usage.ru_maxrss / 1024.0);
-    std::printf("last round: load and select %.3f s, split %.3f s, merge %.3f s, write %.3f s\n", stage[0], stage[1],
-                stage[2], stage[3]);
+    std::printf("%lld h: %zu fixes, %zu soundings, %.0f MB in, %.0f MB out\n", static_cast<long long>(hours),
+                fixes, soundings, bytesIn / 1e6, bytesOut / 1e6);
+    std::printf(
+        "merge file to file: %.3f s (best of %d), peak resident %.0f MB (logs generated in memory first)\n",
+        seconds, rounds, usage.ru_maxrss / 1024.0);
+    std::printf("last round: load and select %.3f s, split %.3f s, merge %.3f s, write %.3f s\n", stage[0],
+                stage[1], stage[2], stage[3]);
     return 0;
 }

@@ -20,7 +20,8 @@ std::string SelectLogLines(std::string_view text, std::string_view search, TLine
             ++i;
         if (i == text.size()) break;
         const void* lineEnd = std::memchr(text.data() + i, '\n', text.size() - i);
-        size_t end = lineEnd ? static_cast<size_t>(static_cast<const char*>(lineEnd) - text.data()) : text.size();
+        size_t end =
+            lineEnd ? static_cast<size_t>(static_cast<const char*>(lineEnd) - text.data()) : text.size();
         // a lone CR inside the line also ends it
         const void* cr = std::memchr(text.data() + i, '\r', end - i);
         if (cr) end = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
@@ -37,9 +38,9 @@ std::string SelectLogLines(std::string_view text, std::string_view search, TLine
 QString SelectMemoLines(const QString& text, const QString& search, TLineSelect mode) {
     const QByteArray bytes = StringToAnsi(text);
     const QByteArray pattern = StringToAnsi(search);
-    return AnsiToString(SelectLogLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                                       std::string_view(pattern.constData(), static_cast<size_t>(pattern.size())),
-                                       mode));
+    return AnsiToString(
+        SelectLogLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                       std::string_view(pattern.constData(), static_cast<size_t>(pattern.size())), mode));
 }
 
 std::vector<std::string_view> SplitMemoLines(std::string_view text) {

@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QSaveFile>
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace varnel {
@@ -36,8 +36,8 @@ std::string DegMinText(bool negative, long double wholeDegrees, long double minu
 // A fix line as the merge uses it, read once.
 struct TFix {
     bool timeRead = false;
-    bool usable = false; // time, all seven GGA values and both hemisphere letters
-    int64_t time = 0;    // ms
+    bool usable = false;                     // time, all seven GGA values and both hemisphere letters
+    int64_t time = 0;                        // ms
     long double latitude = 0, longitude = 0; // signed decimal degrees
     long long quality = 0;
 };
@@ -66,8 +66,10 @@ TFix ReadFix(std::string_view line) {
 long double WrapLongitude(long double degrees) {
     if (degrees > 180 || degrees <= -180) {
         degrees = std::fmod(degrees, 360.0L);
-        if (degrees > 180) degrees -= 360;
-        else if (degrees <= -180) degrees += 360;
+        if (degrees > 180)
+            degrees -= 360;
+        else if (degrees <= -180)
+            degrees += 360;
     }
     return degrees;
 }
@@ -90,8 +92,9 @@ std::string FormatDegMin(long double degrees, int decimals) {
     return DegMinText(degrees < 0, whole, (magnitude - whole) * 60, decimals);
 }
 
-TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide, const std::string& draft,
-                                 const std::string& soundVelocity, bool useProfile, std::string telegramType) {
+TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
+                                 const std::string& draft, const std::string& soundVelocity, bool useProfile,
+                                 std::string telegramType) {
     TMergeSettings s;
     s.gate = 3 * static_cast<int64_t>(StrToInt(interval));
     s.tide = static_cast<float>(StrToFloat(tide));
@@ -114,13 +117,15 @@ std::string MergeHeader(const TMergeSettings& s) {
          FormatDateTime("hhnnsszzz", s.processedOn) + "\r\n";
     h += "Tide Height: " + s.tideText + "\r\n";
     h += "Transducer Draft: " + s.draftText + "\r\n";
-    h += s.useProfile ? std::string("Sound Velocity: SV Profile Used") : "Sound Velocity: " + s.soundVelocityText;
+    h += s.useProfile ? std::string("Sound Velocity: SV Profile Used")
+                      : "Sound Velocity: " + s.soundVelocityText;
     h += "\r\nTime: UTC\r\n";
     return h;
 }
 
-std::string MergeLogs(const std::vector<std::string_view>& soundings, const std::vector<std::string_view>& fixes,
-                      const TMergeSettings& s, const std::function<void(int64_t)>& progress) {
+std::string MergeLogs(const std::vector<std::string_view>& soundings,
+                      const std::vector<std::string_view>& fixes, const TMergeSettings& s,
+                      const std::function<void(int64_t)>& progress) {
     std::string out = MergeHeader(s);
     std::vector<TFix> fix;
     ReserveLarge(fix, fixes.size());
@@ -134,14 +139,15 @@ std::string MergeLogs(const std::vector<std::string_view>& soundings, const std:
     // Room for a record per sounding with a fix line of average length; pages never written cost nothing.
     constexpr size_t kRecordText = 160;
     ReserveLarge(out, out.size() + soundingBytes +
-                soundings.size() * (kRecordText + (fixes.empty() ? 0 : fixBytes / fixes.size()) +
-                                    2 * static_cast<size_t>(std::max(0, s.degreeDecimals + s.distanceDecimals))));
+                          soundings.size() *
+                              (kRecordText + (fixes.empty() ? 0 : fixBytes / fixes.size()) +
+                               2 * static_cast<size_t>(std::max(0, s.degreeDecimals + s.distanceDecimals))));
 
     const int64_t count = static_cast<int64_t>(soundings.size());
     const int64_t step = count / 100 + 1;
     const int64_t nFix = static_cast<int64_t>(fix.size());
     const long double wetLevel = static_cast<long double>(s.tide) - static_cast<long double>(s.draft);
-    int64_t start = 0;       // the earlier fix of the last pair within the gate
+    int64_t start = 0;        // the earlier fix of the last pair within the gate
     int64_t soundingTime = 0; // an unreadable time keeps the last one read
     int64_t fixTime = 0;
     for (int64_t i = 0; i < count; ++i) {
@@ -174,9 +180,12 @@ std::string MergeLogs(const std::vector<std::string_view>& soundings, const std:
         const long double ratio =
             static_cast<long double>(soundingTime - a.time) / static_cast<long double>(b.time - a.time);
         const long double latitude = a.latitude + (b.latitude - a.latitude) * ratio;
-        const long double longitude = WrapLongitude(a.longitude + WrapLongitude(b.longitude - a.longitude) * ratio);
-        const float velocity = s.useProfile ? ProfileVelocity(s.profile, depth, s.soundVelocity) : s.soundVelocity;
-        const double elevation = static_cast<double>(wetLevel - static_cast<long double>(depth) * velocity / 1500.0f);
+        const long double longitude =
+            WrapLongitude(a.longitude + WrapLongitude(b.longitude - a.longitude) * ratio);
+        const float velocity =
+            s.useProfile ? ProfileVelocity(s.profile, depth, s.soundVelocity) : s.soundVelocity;
+        const double elevation =
+            static_cast<double>(wetLevel - static_cast<long double>(depth) * velocity / 1500.0f);
 
         out += FormatDegMin(latitude, s.degreeDecimals);
         out += ' ';

@@ -19,13 +19,13 @@ std::string FormatNmeaDegMin(long double value, int decimals);
 std::string FormatDegMin(long double degrees, int decimals);
 
 struct TMergeSettings {
-    int64_t gate = 3000;          // the longest time between two fixes, ms (3 × the fix interval)
-    float tide = 0;               // m
-    float draft = 0;              // m
-    float soundVelocity = 1500;   // m/s, unless the profile gives one
-    bool useProfile = false;      // take the sound velocity from `profile`
+    int64_t gate = 3000;              // the longest time between two fixes, ms (3 × the fix interval)
+    float tide = 0;                   // m
+    float draft = 0;                  // m
+    float soundVelocity = 1500;       // m/s, unless the profile gives one
+    bool useProfile = false;          // take the sound velocity from `profile`
     std::vector<std::string> profile; // line k: "k" and the velocity at k metres
-    std::string telegramType;     // "HXV", "DPT" or "DBT"; another type gives no records
+    std::string telegramType;         // "HXV", "DPT" or "DBT"; another type gives no records
     int distanceDecimals = 3;
     int degreeDecimals = 8;
     // Header texts: the edits as typed, and the time of the run.
@@ -36,8 +36,9 @@ struct TMergeSettings {
 // Settings from the page's texts: gate = 3 × the interval (64-bit), tide, draft and sound velocity in
 // single precision, the decimals of the output precisions. A text that is not a number throws
 // EConvertError.
-TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide, const std::string& draft,
-                                 const std::string& soundVelocity, bool useProfile, std::string telegramType);
+TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
+                                 const std::string& draft, const std::string& soundVelocity, bool useProfile,
+                                 std::string telegramType);
 
 // The six header lines, each ending CR LF.
 std::string MergeHeader(const TMergeSettings& settings);
@@ -46,10 +47,12 @@ std::string MergeHeader(const TMergeSettings& settings);
 // one fix and before the next, both usable and at most the gate apart, with a depth of the telegram
 // type. Positions are interpolated linearly in time in signed degrees, across the antimeridian the
 // short way. `progress` (when set) gets the sounding index every (soundings / 100 + 1) soundings.
-std::string MergeLogs(const std::vector<std::string_view>& soundings, const std::vector<std::string_view>& fixes,
-                      const TMergeSettings& settings, const std::function<void(int64_t)>& progress = {});
+std::string MergeLogs(const std::vector<std::string_view>& soundings,
+                      const std::vector<std::string_view>& fixes, const TMergeSettings& settings,
+                      const std::function<void(int64_t)>& progress = {});
 inline std::string MergeLogs(const std::vector<std::string>& soundings, const std::vector<std::string>& fixes,
-                             const TMergeSettings& settings, const std::function<void(int64_t)>& progress = {}) {
+                             const TMergeSettings& settings,
+                             const std::function<void(int64_t)>& progress = {}) {
     return MergeLogs(std::vector<std::string_view>(soundings.begin(), soundings.end()),
                      std::vector<std::string_view>(fixes.begin(), fixes.end()), settings, progress);
 }

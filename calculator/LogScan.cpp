@@ -198,12 +198,15 @@ bool TScanCursor::ReadInteger(long long& value, int width) {
     bool overflow = false;
     for (; p_ < limit && IsDigit(*p_); ++p_) {
         const unsigned d = static_cast<unsigned>(*p_ - '0');
-        if (magnitude > (ULLONG_MAX - d) / 10) overflow = true;
-        else magnitude = magnitude * 10 + d;
+        if (magnitude > (ULLONG_MAX - d) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + d;
     }
     if (p_ == digits) return false;
     // Out of range saturates, as the C library's strtol does.
-    const unsigned long long limitMagnitude = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
+    const unsigned long long limitMagnitude =
+        negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
     if (overflow || magnitude > limitMagnitude) magnitude = limitMagnitude;
     value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
     return true;
@@ -241,9 +244,12 @@ int ScanGgaLine(std::string_view line, TGgaFields& f) {
 
 int ScanTelegramDepth(std::string_view line, std::string_view type, double& depth) {
     int address = 0;
-    if (type == "HXV") address = 8;
-    else if (type == "DPT" || type == "DBT") address = 6;
-    else return 0;
+    if (type == "HXV")
+        address = 8;
+    else if (type == "DPT" || type == "DBT")
+        address = 6;
+    else
+        return 0;
     TScanCursor c(line);
     if (!c.SkipWord()) return 0;
     c.SkipBlanks();
@@ -301,7 +307,8 @@ bool ReadLogTime(std::string_view line, int64_t& ms) {
     if (line.size() - i < 20) return false;
     const char* p = line.data() + i;
     const int century = TwoDigits(p), yy = TwoDigits(p + 2), month = TwoDigits(p + 5), day = TwoDigits(p + 8);
-    if (century < 0 || yy < 0 || p[4] != '-' || p[7] != '-' || month < 1 || month > 12 || day < 1) return false;
+    if (century < 0 || yy < 0 || p[4] != '-' || p[7] != '-' || month < 1 || month > 12 || day < 1)
+        return false;
     const int year = century * 100 + yy;
     if (day > DaysInMonth(year, month) || !IsBlank(p[10])) return false;
     size_t t = i + 10;

@@ -42,8 +42,10 @@ TEST(LogFilters, SelectsLinesByteForByte) {
 
 TEST(LogFilters, TurkishSearchTextMatchesItsCodePageByte) {
     const QString text = QString::fromUtf8("İskele ş 1\nliman s 2\nİSKELE Ş 3\n");
-    EXPECT_EQ(SelectMemoLines(text, QString::fromUtf8("ş"), TLineSelect::Keep), QString::fromUtf8("İskele ş 1\r\n"));
-    EXPECT_EQ(SelectMemoLines(text, QString::fromUtf8("İ"), TLineSelect::Drop), QString::fromUtf8("liman s 2\r\n"));
+    EXPECT_EQ(SelectMemoLines(text, QString::fromUtf8("ş"), TLineSelect::Keep),
+              QString::fromUtf8("İskele ş 1\r\n"));
+    EXPECT_EQ(SelectMemoLines(text, QString::fromUtf8("İ"), TLineSelect::Drop),
+              QString::fromUtf8("liman s 2\r\n"));
     // the byte itself: s-cedilla is 0xFE in Windows-1254
     EXPECT_EQ(SelectLogLines("a \xFE\r\nb s\r\n", "\xFE", TLineSelect::Keep), "a \xFE\r\n");
 }

@@ -107,7 +107,8 @@ TRecord Parse(const std::string& record) {
     };
     r.latitude = deg(latD, latM);
     r.longitude = deg(lonD, lonM);
-    const std::string sb = ",Raw_SBES_Begin->,", se = ",<-Raw_SBES_End,Raw_GPS_Begin->,", ge = ",<-Raw_GPS_End";
+    const std::string sb = ",Raw_SBES_Begin->,", se = ",<-Raw_SBES_End,Raw_GPS_Begin->,",
+                      ge = ",<-Raw_GPS_End";
     const size_t a = record.find(sb), b = record.find(se), c = record.rfind(ge);
     EXPECT_TRUE(a != std::string::npos && b != std::string::npos && c == record.size() - ge.size());
     r.sounding = record.substr(a + sb.size(), b - a - sb.size());
@@ -151,7 +152,8 @@ TEST(LogMerge, MatchesAnIndependentMergeAcrossMinutesMidnightHemispheresAndTheAn
             if (lon > 180 * kDeg) lon -= 360 * kDeg;
             if (lon <= -180 * kDeg) lon += 360 * kDeg;
             const int64_t ms = t.start + 1000 * i;
-            fixes.push_back(++noFixAt == 20 ? NoFixLine(ms) : GgaLine(ms, t.lat + t.dLat * i, lon, 1 + i % 5));
+            fixes.push_back(++noFixAt == 20 ? NoFixLine(ms)
+                                            : GgaLine(ms, t.lat + t.dLat * i, lon, 1 + i % 5));
         }
         for (int64_t ms = t.start - 700 + 37; ms < t.start + 1000 * t.fixes + 700; ms += 200)
             soundings.push_back(DptLine(ms, 3.0 + static_cast<double>(ms % 1700) / 100));
@@ -172,8 +174,8 @@ TEST(LogMerge, MatchesAnIndependentMergeAcrossMinutesMidnightHemispheresAndTheAn
     s.draft = 0.5f;
     s.soundVelocity = 1512.5f;
     QProcess python;
-    python.start(PYTHON3, {VARNEL_SOURCE_DIR "/calculator/tests/merge_reference.py", ggaFile, sounderFile, "3000",
-                           "0.75", "0.5", "1512.5"});
+    python.start(PYTHON3, {VARNEL_SOURCE_DIR "/calculator/tests/merge_reference.py", ggaFile, sounderFile,
+                           "3000", "0.75", "0.5", "1512.5"});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::istringstream expected(python.readAllStandardOutput().toStdString());
@@ -223,7 +225,8 @@ TEST(LogMerge, RecordLayout) {
                           sounding + ",<-Raw_SBES_End,Raw_GPS_Begin->," + fixes[0] + ",<-Raw_GPS_End\r\n");
     TMergeSettings s = Settings();
     s.useProfile = true;
-    EXPECT_NE(MergeLogs(std::vector<std::string>{}, {}, s).find("\r\nSound Velocity: SV Profile Used\r\n"), std::string::npos);
+    EXPECT_NE(MergeLogs(std::vector<std::string>{}, {}, s).find("\r\nSound Velocity: SV Profile Used\r\n"),
+              std::string::npos);
 }
 
 TEST(LogMerge, GateEqualTimesAndTheEndsOfTheFixes) {
@@ -252,7 +255,8 @@ TEST(LogMerge, AnIntervalAtTheIntegerLimitDoesNotOverflow) {
     EXPECT_EQ(s.gate, 6442450941LL);
     EXPECT_EQ(MergeBetween(3600000, {1800000}, s).size(), 1u);
     EXPECT_EQ(ReadMergeSettings("-5", "0", "0", "1500", false, "DPT").gate, -15);
-    for (const char* bad : {"", "1e3", "abc"}) EXPECT_THROW(ReadMergeSettings(bad, "0", "0", "1500", false, "DPT"), EConvertError);
+    for (const char* bad : {"", "1e3", "abc"})
+        EXPECT_THROW(ReadMergeSettings(bad, "0", "0", "1500", false, "DPT"), EConvertError);
     EXPECT_THROW(ReadMergeSettings("1000", "0,5", "0", "1500", false, "DPT"), EConvertError);
 }
 
@@ -261,7 +265,8 @@ TEST(LogMerge, FixesWithoutAPositionBreakTheirPairsOnly) {
                                             GgaLine(k0945 + 2000, 300000, 300000),
                                             GgaLine(k0945 + 3000, 400000, 400000)};
     std::vector<std::string> soundings;
-    for (int64_t o : {500, 1500, 2500}) soundings.push_back(DptLine(k0945 + o, 2));
+    for (int64_t o : {500, 1500, 2500})
+        soundings.push_back(DptLine(k0945 + o, 2));
     const auto records = Records(MergeLogs(soundings, fixes, Settings()));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(Parse(records[0]).sounding, soundings[2]);
@@ -272,7 +277,9 @@ TEST(LogMerge, FixesWithoutAPositionBreakTheirPairsOnly) {
     std::string badLetter = fixes[2];
     badLetter.replace(badLetter.find(",E,"), 3, ",X,");
     for (const std::string& fix : {noLetter, badLetter})
-        EXPECT_TRUE(Records(MergeLogs(std::vector<std::string>{soundings[2]}, {fix, fixes[3]}, Settings())).empty()) << fix;
+        EXPECT_TRUE(
+            Records(MergeLogs(std::vector<std::string>{soundings[2]}, {fix, fixes[3]}, Settings())).empty())
+            << fix;
 }
 
 TEST(LogMerge, AnUnreadableTimeKeepsTheLastOneRead) {
@@ -308,7 +315,9 @@ TEST(LogMerge, TelegramTypes) {
         SCOPED_TRACE(r.line);
         const auto records = Records(MergeLogs({r.line}, fixes, Settings(r.type)));
         ASSERT_EQ(static_cast<int>(records.size()), r.records);
-        if (r.records) { EXPECT_EQ(Parse(records[0]).depth, r.depth); }
+        if (r.records) {
+            EXPECT_EQ(Parse(records[0]).depth, r.depth);
+        }
     }
 }
 
@@ -316,13 +325,14 @@ TEST(LogMerge, ElevationAndSoundVelocity) {
     TMergeSettings s = Settings();
     s.useProfile = true;
     s.soundVelocity = 1500;
-    s.profile = {"0\t1485.84", "1\t1485.68", "2\t1485.53", "3\t1485.37", "4\t1480.00", "5 1490.00", "6 1450.5",
-                 "7 title"};
+    s.profile = {"0\t1485.84", "1\t1485.68", "2\t1485.53", "3\t1485.37",
+                 "4\t1480.00", "5 1490.00",  "6 1450.5",   "7 title"};
     struct Row {
         double depth;
         double velocity;
     };
-    const Row rows[] = {{4.5, 1480}, {5.5, 1450.5}, {3.5, 1480}, {0.4, 1485.84}, {7, 1500}, {8, 1500}, {99, 1500}};
+    const Row rows[] = {{4.5, 1480}, {5.5, 1450.5}, {3.5, 1480}, {0.4, 1485.84},
+                        {7, 1500},   {8, 1500},     {99, 1500}};
     const std::vector<std::string> fixes = {GgaLine(k0945, 0, 0), GgaLine(k0945 + 1000, 0, 0)};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.depth);
@@ -331,7 +341,8 @@ TEST(LogMerge, ElevationAndSoundVelocity) {
         const TRecord rec = Parse(records[0]);
         EXPECT_EQ(rec.velocity, r.velocity);
         const long double v = static_cast<float>(r.velocity);
-        EXPECT_NEAR(rec.elevation, static_cast<double>(-static_cast<long double>(r.depth) * v / 1500), 0.0005);
+        EXPECT_NEAR(rec.elevation, static_cast<double>(-static_cast<long double>(r.depth) * v / 1500),
+                    0.0005);
     }
     EXPECT_EQ(ProfileVelocity(s.profile, -0.5, 1), 1485.84f); // -0.5 rounds to -0: line 0
     EXPECT_EQ(ProfileVelocity(s.profile, -0.51, 1), 1.0f);
@@ -376,7 +387,7 @@ TEST(LogMerge, DegreesAndMinutesTexts) {
     struct Row {
         long double value;
         int decimals;
-        const char* nmea;   // FormatNmeaDegMin(value)
+        const char* nmea;          // FormatNmeaDegMin(value)
         const char* signedDegrees; // FormatDegMin(value / 100)
     };
     const Row rows[] = {
@@ -396,7 +407,8 @@ TEST(LogMerge, DegreesAndMinutesTexts) {
 }
 
 TEST(LogMerge, MergedFileNameAndWrite) {
-    EXPECT_EQ(MergedFileName("/data/2024-03-07 JXQ_GNSS_V3.log"), "/data/2024-03-07 JXQ_GNSS_V3.log+SENSOR.log.csv");
+    EXPECT_EQ(MergedFileName("/data/2024-03-07 JXQ_GNSS_V3.log"),
+              "/data/2024-03-07 JXQ_GNSS_V3.log+SENSOR.log.csv");
     EXPECT_EQ(MergedFileName(""), QDir::current().filePath("+SENSOR.log.csv"));
 
     QTemporaryDir dir;

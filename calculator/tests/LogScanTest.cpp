@@ -36,10 +36,10 @@ const std::vector<std::string> kGgaLines = {
     "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,37.1,M,1.0,0001*5C",
     "2024-03-07 094512034 $GNGGA,094512.00,3352.123456,S,15112.654321,W,1,08,1.25,-3.05,M,20.1,M,,*7A",
     "  2024-03-07   000000000   $GPGGA,000000,0000.0000,N,00000.0000,E,0,00,99.9,0.0,M,,M,,*00", // blanks
-    "2024-03-07 094512034 $GPGGA,094512.00,,,,,0,00,99.99,,,,,,*48",                        // no fix
-    "2024-03-07 094512034 $GPGGA,,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,37.1,M,1.0,0001*5C", // no UTC
+    "2024-03-07 094512034 $GPGGA,094512.00,,,,,0,00,99.99,,,,,,*48",                             // no fix
+    "2024-03-07 094512034 $GPGGA,,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,37.1,M,1.0,0001*5C",  // no UTC
     "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,,02901.5678,E,4,12,0.8,45.3,M,37.1,M,,*5C", // no N/S
-    "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3",          // ends early
+    "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3",              // ends early
     "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12",
     "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,N",
     "2024-03-07 094512034",
@@ -47,13 +47,14 @@ const std::vector<std::string> kGgaLines = {
     "",
     "2024-03-07T09:45:12 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,", // long date
     "2024-03-07 09:45:12 $GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,",
-    "2024-03-07 094512034 $GPGGA,094512.00,4.0591234e3,N,2.9015678E+3,E,+4,-12,.8,5.,M,",      // number forms
-    "2024-03-07 094512034 $GPGGA,094512.00,4059.1234e,N,02901.5678E+,E,4,12,0.8e-,45.3,M,",  // bare exponents
+    "2024-03-07 094512034 $GPGGA,094512.00,4.0591234e3,N,2.9015678E+3,E,+4,-12,.8,5.,M,",   // number forms
+    "2024-03-07 094512034 $GPGGA,094512.00,4059.1234e,N,02901.5678E+,E,4,12,0.8e-,45.3,M,", // bare exponents
     "2024-03-07 094512034 $GPGGA,094512.00,-,N,02901.5678,E,4,12,0.8,45.3,M,",
     "2024-03-07 094512034 $GPGGA,094512.00,4059.12345678901234567890123,N,1e-400,E,4,12,1e400,45.3,M,",
-    "2024-03-07 094512034 $GPGGA,094512.00, 4059.1234, N, 02901.5678,E, 4, 12,0.8,45.3,M,",  // blanks in fields
+    "2024-03-07 094512034 $GPGGA,094512.00, 4059.1234, N, 02901.5678,E, 4, 12,0.8,45.3,M,", // blanks in
+                                                                                            // fields
     "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,99999999999999999999,12,0.8,45.3,M,",
-    "2024-03-07 094512034 $GPGGAX,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,",      // 7-char address
+    "2024-03-07 094512034 $GPGGAX,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,", // 7-char address
 };
 
 TEST(LogScan, GgaFormatAgreesWithTheCScanner) {
@@ -74,10 +75,18 @@ TEST(LogScan, GgaFormatAgreesWithTheCScanner) {
         const long double got[] = {f.logTime, f.latitude, f.longitude};
         for (int i = 0; i < std::min(expected, 3); ++i)
             EXPECT_TRUE(Same(got[i], want[i])) << "value " << i + 1;
-        if (expected >= 4) { EXPECT_EQ(f.quality, quality); }
-        if (expected >= 5) { EXPECT_EQ(f.satellites, sats); }
-        if (expected >= 6) { EXPECT_TRUE(Same(f.hdop, hdop)); }
-        if (expected >= 7) { EXPECT_TRUE(Same(f.altitude, alt)); }
+        if (expected >= 4) {
+            EXPECT_EQ(f.quality, quality);
+        }
+        if (expected >= 5) {
+            EXPECT_EQ(f.satellites, sats);
+        }
+        if (expected >= 6) {
+            EXPECT_TRUE(Same(f.hdop, hdop));
+        }
+        if (expected >= 7) {
+            EXPECT_TRUE(Same(f.altitude, alt));
+        }
     }
 }
 
@@ -154,17 +163,27 @@ TEST(LogScan, OdcFormatAgreesWithTheCScanner) {
         }
         TOdcFields f;
         ASSERT_EQ(ScanOdcLine(line, f), expected);
-        if (expected >= 1) { EXPECT_EQ(f.latitudeDegrees, latD); }
-        if (expected >= 2) { EXPECT_TRUE(Same(f.latitudeMinutes, latM)); }
-        if (expected >= 3) { EXPECT_EQ(f.longitudeDegrees, lonD); }
-        if (expected >= 4) { EXPECT_TRUE(Same(f.longitudeMinutes, lonM)); }
-        if (expected >= 5) { EXPECT_TRUE(Same(f.depth, depth)); }
+        if (expected >= 1) {
+            EXPECT_EQ(f.latitudeDegrees, latD);
+        }
+        if (expected >= 2) {
+            EXPECT_TRUE(Same(f.latitudeMinutes, latM));
+        }
+        if (expected >= 3) {
+            EXPECT_EQ(f.longitudeDegrees, lonD);
+        }
+        if (expected >= 4) {
+            EXPECT_TRUE(Same(f.longitudeMinutes, lonM));
+        }
+        if (expected >= 5) {
+            EXPECT_TRUE(Same(f.depth, depth));
+        }
     }
 }
 
 TEST(LogScan, ProfileFormatsAgreeWithTheCScanner) {
-    const std::vector<std::string> lines = {"0\t1485.84", "12 1485.68", "3   1299.9", "-1 1500",  "4",
-                                            "Depth SV",   "",           "5\t",        "6 1.5e3", "7 x",
+    const std::vector<std::string> lines = {"0\t1485.84",        "12 1485.68", "3   1299.9", "-1 1500", "4",
+                                            "Depth SV",          "",           "5\t",        "6 1.5e3", "7 x",
                                             " 8  1485.123456789"};
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
@@ -178,9 +197,15 @@ TEST(LogScan, ProfileFormatsAgreeWithTheCScanner) {
         }
         ASSERT_EQ(ScanProfileLine(line, gotD, gotV), expected);
         ASSERT_EQ(ScanProfileVelocity(line, gotOnlyV), expectedOnly);
-        if (expected >= 1) { EXPECT_EQ(gotD, d); }
-        if (expected == 2) { EXPECT_EQ(gotV, v); }
-        if (expectedOnly == 1) { EXPECT_EQ(gotOnlyV, onlyV); }
+        if (expected >= 1) {
+            EXPECT_EQ(gotD, d);
+        }
+        if (expected == 2) {
+            EXPECT_EQ(gotV, v);
+        }
+        if (expectedOnly == 1) {
+            EXPECT_EQ(gotOnlyV, onlyV);
+        }
     }
 }
 
@@ -195,17 +220,17 @@ TEST(LogScan, LogTimeIsRealMilliseconds) {
     };
     const Row rows[] = {
         {"2024-03-07 094512034 $GPGGA,...", true, 9 * 3600000 + 45 * 60000 + 12034},
-        {"  2024-03-07\t235959999", true, day - 1},                   // blanks, end of line
-        {"2024-03-08 000000000 $SDDPT", true, day},                   // next day
-        {"2024-03-01 000000000 $SDDPT", true, -6 * day},              // over 29 February
-        {"2025-01-01 000000000 x", true, (366 - 66) * day},           // over the year end
-        {"2024-03-07 096012034 x", false, 0},                         // minute 60
-        {"2024-03-07 094560034 x", false, 0},                         // second 60
-        {"2024-03-07 244512034 x", false, 0},                         // hour 24
-        {"2023-02-29 094512034 x", false, 0},                         // no such day
+        {"  2024-03-07\t235959999", true, day - 1},         // blanks, end of line
+        {"2024-03-08 000000000 $SDDPT", true, day},         // next day
+        {"2024-03-01 000000000 $SDDPT", true, -6 * day},    // over 29 February
+        {"2025-01-01 000000000 x", true, (366 - 66) * day}, // over the year end
+        {"2024-03-07 096012034 x", false, 0},               // minute 60
+        {"2024-03-07 094560034 x", false, 0},               // second 60
+        {"2024-03-07 244512034 x", false, 0},               // hour 24
+        {"2023-02-29 094512034 x", false, 0},               // no such day
         {"2024-13-07 094512034 x", false, 0},
-        {"2024-03-07 94512034 x", false, 0},                          // eight digits
-        {"2024-03-07 0945120340 x", false, 0},                        // ten digits
+        {"2024-03-07 94512034 x", false, 0},   // eight digits
+        {"2024-03-07 0945120340 x", false, 0}, // ten digits
         {"2024-03-07 09451203x", false, 0},
         {"07.03.2024 094512034 x", false, 0},
         {"2024-03-07", false, 0},

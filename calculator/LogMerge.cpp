@@ -5,6 +5,7 @@
 #include "calculator/SoundVelocityProfile.h"
 #include "geodesy/OutputPrecisions.h"
 #include "platform/DateTimeText.h"
+#include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 
 #include <QDir>
@@ -224,6 +225,12 @@ QString SaveWholeFile(const QString& fileName, std::string_view bytes) {
     }
     if (!file.commit()) return "Cannot write " + fileName + ": " + file.errorString();
     return {};
+}
+
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text) {
+    QString message = SaveWholeFile(fileName, text);
+    if (message.isEmpty()) Dialogs().ShowInFileManager(fileName);
+    return message;
 }
 
 } // namespace varnel

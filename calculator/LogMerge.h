@@ -65,4 +65,9 @@ QString MergedFileName(const QString& gnssLogFileName);
 // the empty text, or a message that names the file and the reason.
 QString SaveWholeFile(const QString& fileName, std::string_view bytes);
 
+// Writes the merged text whole and shows the file selected in the file manager through the
+// program's dialog seam. Returns the empty text, or the message for a file that could not be
+// written; the file manager is then not asked.
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text);
+
 } // namespace varnel

@@ -3,6 +3,7 @@
 #include "calculator/SoundVelocityProfile.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ScriptedDialogs.h"
 
 #include <QDate>
 #include <QDir>
@@ -422,6 +423,14 @@ TEST(LogMerge, MergedFileNameAndWrite) {
     const QString missing = dir.filePath("missing/x.csv");
     const QString message = SaveWholeFile(missing, "x");
     EXPECT_TRUE(message.startsWith("Cannot create " + missing)) << message.toStdString();
+
+    // The file manager is asked through the seam for a written file only.
+    TScriptedDialogs dialogs;
+    EXPECT_EQ(SaveAndShowMergedFile(path, "Tide \xFE\r\n"), "");
+    EXPECT_FALSE(SaveAndShowMergedFile(missing, "x").isEmpty());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, "ShowInFileManager");
+    EXPECT_EQ(dialogs.shown[0].text, path);
 
     // A write that fails part way (the file size limit) leaves the earlier file as it was.
     struct rlimit old {};

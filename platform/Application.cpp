@@ -44,14 +44,34 @@ const TStyleColours kDark = {QColor(45, 45, 48),   QColor(230, 230, 230), QColor
                              QColor(50, 50, 52),   QColor(60, 60, 64),    QColor(38, 79, 120),
                              QColor(86, 156, 214), QColor(255, 80, 80),   QColor(120, 120, 120)};
 
+QString& DefaultStyleSlot() {
+    static QString name;
+    return name;
+}
+
+QString& ActiveStyleSlot() {
+    static QString name;
+    return name;
+}
+
 } // namespace
 
 QStringList StyleNames() {
-    return {QStringLiteral("Windows"), QStringLiteral("Light"), QStringLiteral("Dark")};
+    return {DefaultStyleName(), QStringLiteral("Light"), QStringLiteral("Dark")};
 }
 
 QString DefaultStyleName() {
-    return QStringLiteral("Windows");
+    const QString& name = DefaultStyleSlot();
+    return name.isEmpty() ? QStringLiteral("Windows") : name;
+}
+
+void SetDefaultStyleName(const QString& name) {
+    DefaultStyleSlot() = name;
+}
+
+QString ActiveStyleName() {
+    const QString& name = ActiveStyleSlot();
+    return name.isEmpty() ? DefaultStyleName() : name;
 }
 
 bool ApplyStyle(const QString& name) {
@@ -60,13 +80,16 @@ bool ApplyStyle(const QString& name) {
     QApplication::setStyle(fusion); // the application takes ownership
     if (SameTextAscii(name, u"Light")) {
         QApplication::setPalette(MakePalette(kLight));
+        ActiveStyleSlot() = QStringLiteral("Light");
         return true;
     }
     if (SameTextAscii(name, u"Dark")) {
         QApplication::setPalette(MakePalette(kDark));
+        ActiveStyleSlot() = QStringLiteral("Dark");
         return true;
     }
     QApplication::setPalette(fusion->standardPalette());
+    ActiveStyleSlot().clear();
     return SameTextAscii(name, DefaultStyleName());
 }
 
@@ -84,6 +107,12 @@ QString ExceptionText(std::exception_ptr error) {
 }
 
 void ShowException(std::exception_ptr error) {
+    static bool showing = false;
+    if (showing) return;
+    showing = true;
+    struct TReset {
+        ~TReset() { showing = false; }
+    } reset;
     try {
         Dialogs().MessageBox(nullptr, ExceptionText(error), QGuiApplication::applicationDisplayName(),
                              MB_OK | MB_ICONERROR);

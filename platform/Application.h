@@ -21,19 +21,27 @@
 
 namespace varnel {
 
-// The visual styles a program can apply, by name: "Windows" (the default look), "Light" and
-// "Dark", each Qt's Fusion style with its own palette.
+// The visual styles a program can apply, by name: the default look (named by the program,
+// "Windows" unless it set another), "Light" and "Dark", each Qt's Fusion style with its own palette.
 QStringList StyleNames();
-// The name of the default style ("Windows").
+// The name of the default style ("Windows" unless SetDefaultStyleName gave another).
 QString DefaultStyleName();
+// Names the program's default look ("Varnel Sondara - Default" in Sondara); an empty name restores
+// "Windows".
+void SetDefaultStyleName(const QString& name);
 // Applies the named style (case-insensitive) to the running application; an unknown name applies
-// the default style and returns false.
+// the default style and returns false. Shows no box: the caller reports a false result.
 bool ApplyStyle(const QString& name);
+// The name of the style in use, as StyleNames spells it: the one ApplyStyle last applied (the
+// default after an unknown name), the default before any.
+QString ActiveStyleName();
 
 // The text the error box shows for an error: its message, ending with a full stop as the class
 // library's exception box writes it; a fixed text for an exception that is not a std::exception.
 QString ExceptionText(std::exception_ptr error);
-// Shows an error in the application's error box (caption: the application's display name).
+// Shows an error in the application's error box (caption: the application's display name). Not
+// re-entrant: an error raised while the box is open (its event loop runs timers and port polls) ends
+// its handler without a second box.
 void ShowException(std::exception_ptr error);
 
 // Runs a handler; an exception it raises is shown by ShowException and goes no further.

@@ -1,5 +1,9 @@
 #include "platform/EventLog.h"
 
+#include "platform/AnsiText.h"
+#include "platform/DateTimeText.h"
+#include "platform/SurveyFolders.h"
+
 #include <QFile>
 
 namespace varnel {
@@ -18,6 +22,16 @@ bool AppendLogLine(const QString& fileName, const QByteArray& line) {
     const bool ok = file.write(record) == record.size() && file.flush();
     file.close();
     return ok;
+}
+
+bool AppendAutoEvent(const QString& text, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    QByteArray record("\r\nAuto Event:\t");
+    record += QByteArray::fromStdString(DateTimeText(ClockNow()));
+    record += '\t';
+    record += StringToAnsi(text);
+    return file.write(record) == record.size() && file.flush();
 }
 
 } // namespace varnel

@@ -32,6 +32,11 @@ QString TodayString() {
     return DateString(ClockNow().date());
 }
 
+QString HourMinuteString() {
+    const QTime t = ClockNow().time();
+    return QStringLiteral("%1%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
+}
+
 QString SurveyRoot() {
     return QDir::homePath() + QStringLiteral("/VQZ/");
 }

@@ -17,6 +17,8 @@ void SetClock(std::function<QDateTime()> clock);
 
 // The clock's local date as "YYYY-MM-DD".
 QString TodayString();
+// The clock's local time as four digits, hour then minute ("0905"); seconds are left out.
+QString HourMinuteString();
 // A date as "YYYY-MM-DD".
 QString DateString(const QDate& date);
 

@@ -3,6 +3,7 @@
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <clocale>
@@ -100,6 +101,49 @@ TEST_F(Application, TheTrayQuestionGoesThroughTheSeam) {
         dialogs_.trayAvailable = present;
         EXPECT_EQ(varnel::Dialogs().SystemTrayAvailable(), present);
     }
+}
+
+TEST_F(Application, AProgramNamesItsDefaultStyleAndTheActiveNameFollows) {
+    varnel::SetDefaultStyleName("Varnel Sondara - Default");
+    EXPECT_EQ(varnel::StyleNames(), (QStringList{"Varnel Sondara - Default", "Light", "Dark"}));
+    EXPECT_TRUE(varnel::ApplyStyle("dark"));
+    EXPECT_EQ(varnel::ActiveStyleName(), "Dark");
+    EXPECT_FALSE(varnel::ApplyStyle("Windows")); // not a style of this program
+    EXPECT_EQ(varnel::ActiveStyleName(), "Varnel Sondara - Default");
+    EXPECT_TRUE(dialogs_.shown.isEmpty()); // the caller reports a false result
+    EXPECT_TRUE(varnel::ApplyStyle("varnel sondara - default"));
+
+    varnel::SetDefaultStyleName(QString());
+    EXPECT_EQ(varnel::StyleNames(), (QStringList{"Windows", "Light", "Dark"}));
+    EXPECT_EQ(varnel::ActiveStyleName(), "Windows");
+}
+
+// A seam whose box runs a nested event loop, as the real one does; the first box raises two
+// more errors from inside that loop.
+class TNestingDialogs : public varnel::TScriptedDialogs {
+  public:
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override {
+        const int answer = TScriptedDialogs::MessageBox(parent, text, caption, flags);
+        if (shown.size() == 1) {
+            int fired = 0;
+            for (int i = 0; i < 2; ++i)
+                QTimer::singleShot(0, varnel::GuardedSlot([&fired] {
+                                       ++fired;
+                                       throw std::runtime_error("Port closed");
+                                   }));
+            while (fired < 2)
+                QCoreApplication::processEvents();
+        }
+        return answer;
+    }
+};
+
+TEST_F(Application, ErrorsRaisedWhileTheErrorBoxIsOpenShowNoSecondBox) {
+    TNestingDialogs nesting;
+    varnel::Guarded([] { throw std::runtime_error("First"); });
+    EXPECT_EQ(nesting.Texts(), QStringList{"First."});
+    varnel::Guarded([] { throw std::runtime_error("Later"); }); // the box is closed again
+    EXPECT_EQ(nesting.Texts(), (QStringList{"First.", "Later."}));
 }
 
 } // namespace

@@ -23,3 +23,17 @@ TEST(DateTimeText, FormatsPatterns) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatDateTime(c.format, when), c.text) << c.format;
 }
+
+TEST(DateTimeText, DateAndLongTimeWithTheTimeLeftOutAtMidnight) {
+    struct Case {
+        QDateTime when;
+        const char* text;
+    } cases[] = {
+        {QDateTime(QDate(2024, 5, 1), QTime(14, 35, 12, 345)), "2024-05-01 143512345"},
+        {QDateTime(QDate(2024, 1, 5), QTime(9, 5, 0, 7)), "2024-01-05 090500007"},
+        {QDateTime(QDate(2024, 5, 2), QTime(0, 0)), "2024-05-02"},                 // exactly midnight
+        {QDateTime(QDate(2024, 5, 2), QTime(0, 0, 0, 1)), "2024-05-02 000000001"}, // one ms after
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(varnel::DateTimeText(c.when), c.text);
+}

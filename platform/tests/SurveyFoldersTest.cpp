@@ -74,3 +74,48 @@ TEST_F(AppendLogLineTest, ARecordWithoutLineEndIsNotJoinedToTheNewLine) {
 TEST_F(AppendLogLineTest, AMissingFolderIsAFailure) {
     EXPECT_FALSE(AppendLogLine(dir.filePath("missing/Events.log"), "x"));
 }
+
+TEST(SurveyClock, HourMinuteTextOfTheClock) {
+    struct Case {
+        QTime time;
+        const char* text;
+    } cases[] = {
+        {QTime(9, 5, 59), "0905"}, // seconds left out, leading zeros
+        {QTime(0, 0), "0000"},
+        {QTime(23, 59, 59, 999), "2359"},
+    };
+    for (const Case& c : cases) {
+        SetClock([&] { return QDateTime(QDate(2024, 1, 5), c.time); });
+        EXPECT_EQ(HourMinuteString(), c.text) << c.text;
+    }
+    SetClock({});
+}
+
+class AutoEventTest : public AppendLogLineTest {
+  protected:
+    void SetUp() override { SetClock([this] { return now; }); }
+    void TearDown() override { SetClock({}); }
+    QDateTime now{QDate(2024, 5, 1), QTime(14, 35, 12, 345)};
+};
+
+TEST_F(AutoEventTest, EachRecordStartsItsOwnLineAndTheLastHasNoLineEnd) {
+    ASSERT_TRUE(AppendAutoEvent("Opened file: a.vqz", path()));
+    now = QDateTime(QDate(2024, 5, 2), QTime(0, 0)); // midnight: the date alone
+    ASSERT_TRUE(AppendAutoEvent(QString::fromUtf8("Şamandıra"), path()));
+    EXPECT_EQ(content(), "\r\nAuto Event:\t2024-05-01 143512345\tOpened file: a.vqz"
+                         "\r\nAuto Event:\t2024-05-02\t\xDE"
+                         "amand\xFDra"); // Windows-1254 bytes
+}
+
+TEST_F(AutoEventTest, AfterABaseStationLineTheRecordLeavesOneEmptyLine) {
+    ASSERT_TRUE(AppendLogLine(path(), "Base station 1234"));
+    ASSERT_TRUE(AppendAutoEvent("Auto-saved: x.vqz", path()));
+    ASSERT_TRUE(AppendLogLine(path(), "Base station 99"));
+    EXPECT_EQ(content(), "Base station 1234\r\n\r\nAuto Event:\t2024-05-01 143512345\tAuto-saved: x.vqz"
+                         "\r\nBase station 99\r\n");
+}
+
+TEST_F(AutoEventTest, AFileThatCannotBeOpenedIsSkipped) {
+    EXPECT_FALSE(AppendAutoEvent("x", dir.filePath("missing/Events.log")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+}

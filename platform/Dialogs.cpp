@@ -127,6 +127,16 @@ bool TDialogSeam::StartProgram(const QString& program, const QStringList& argume
 
 bool TDialogSeam::SystemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
+QString QtFileFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
 TDialogSeam& Dialogs() {
     static TDialogSeam standard;
     return g_installed ? *g_installed : standard;

@@ -70,6 +70,11 @@ public:
     virtual bool SystemTrayAvailable();
 };
 
+// A Qt filter text from the class library's filter: "Name|*.ext|All|*.*" gives
+// "Name (*.ext);;All (*.*)"; the patterns of one entry may be separated by ';' ("*.dwg;*.dxf" becomes
+// "*.dwg *.dxf"). A trailing name without a pattern is dropped.
+QString QtFileFilter(const QString& filter);
+
 // The program's seam (a default one with real dialogs unless a test installed another).
 TDialogSeam& Dialogs();
 // Installs a seam (not owned); nullptr restores the default.

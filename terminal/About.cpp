@@ -1,5 +1,7 @@
 #include "terminal/About.h"
 
+#include "platform/Maker.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +18,8 @@ TfAbout::TfAbout(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     product->setFont(big);
     auto* version = new QLabel(QStringLiteral("Version 1.0.0"), this);
-    auto* maker = new QLabel(QStringLiteral("Varnel Survey Software"), this);
-    auto* web = new QLabel(QStringLiteral("https://varnel.example"), this);
+    auto* maker = new QLabel(varnel::MakerName(), this);
+    auto* web = new QLabel(varnel::MakerAddress(), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     OKButton = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

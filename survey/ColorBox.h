@@ -1,0 +1,15 @@
+// A colour box: a drop-down list of the class library's standard colours, each shown with its swatch.
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QComboBox>
+
+class TColorBox : public QComboBox {
+  public:
+    explicit TColorBox(QWidget* parent = nullptr);
+    // The chosen colour (black when none is chosen).
+    varnel::TColor Selected() const;
+    // Chooses a colour; one that is not in the list is added at the end. Runs no change handler.
+    void SetSelected(varnel::TColor color);
+};

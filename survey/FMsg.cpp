@@ -1,0 +1,66 @@
+#include "survey/FMsg.h"
+
+#include <QEvent>
+#include <QHideEvent>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFMsg::TFMsg(TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("FMsg"));
+    setWindowTitle(QStringLiteral("Message Window"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(413, 192);
+    Msg = new QPlainTextEdit(this);
+    Msg->setObjectName(QStringLiteral("Msg"));
+    Msg->setReadOnly(true);
+    Msg->setFocusPolicy(Qt::NoFocus);
+    Msg->setFont(QFont(QStringLiteral("MS Sans Serif")));
+    Msg->viewport()->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Msg);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(4000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TFMsg::ShowLine(const QString& line) {
+    show();
+    Msg->appendPlainText(line);
+}
+
+void TFMsg::FormShow() {
+    Timer1->start();
+}
+
+void TFMsg::FormHide() {
+    Timer1->stop();
+}
+
+void TFMsg::Timer1Timer() {
+    hide();
+}
+
+void TFMsg::MsgClick() {
+    hide();
+    Msg->clear();
+}
+
+void TFMsg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFMsg::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) FormHide();
+}
+
+bool TFMsg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Msg->viewport() && event->type() == QEvent::MouseButtonRelease) MsgClick();
+    return QDialog::eventFilter(watched, event);
+}

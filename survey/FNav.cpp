@@ -1,0 +1,733 @@
+#include "survey/FNav.h"
+
+#include "canvas/VarnelCanvas.h"
+#include "platform/Application.h"
+#include "platform/Color.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/FGPS.h"
+#include "survey/FormPlacement.h"
+#include "survey/Navset.h"
+#include "survey/Offsets.h"
+#include "survey/SondaraWindows.h"
+#include "survey/SurveyFiles.h"
+#include "survey/fCanvas.h"
+#include "survey/fJoystick.h"
+#include "survey/fRealtime.h"
+#include "survey/fRunline1.h"
+#include "survey/fSVP.h"
+#include "survey/formAbout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <set>
+
+using varnel::Dialogs;
+using varnel::TIniFile;
+
+namespace {
+
+// Names of the fixed layers in the order EnsureLayers opens them.
+const char* const kVesselLayerName = "~~Varnel Vessel";
+const char* const kGridLayerName = "Varnel Grid";
+
+const QString kDrawingFilter = QStringLiteral("Varnel Helmara [*.vqz]|*.vqz|All Files [*.*]|*.*");
+const QString kDxfFilter = QStringLiteral("AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
+const QString kLastFileKey = QStringLiteral("Last File Saved       "); // padded to 22 characters
+
+// The canvas's status box and event labels read the live state and the display values.
+class TNavOverlaySource : public varnel::TCanvasOverlaySource {
+  public:
+    explicit TNavOverlaySource(const TSondaraWindows& windows) : windows_(windows) {}
+    QString GGAOverlayText() const override { return windows_.Live.GGAOverlayText; }
+    int GGAFixQuality() const override { return windows_.Live.GGAFixQuality; }
+    int EventLabelFontSize() const override { return windows_.Display.EventLabelFontSize; }
+    varnel::TColor EventLabelColor() const override { return windows_.Display.EventLabelColor; }
+
+  private:
+    const TSondaraWindows& windows_;
+};
+
+short ShiftState(Qt::KeyboardModifiers modifiers) {
+    short shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= 1;
+    if (modifiers & Qt::ControlModifier) shift |= 2;
+    if (modifiers & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+} // namespace
+
+TFNav::TFNav(TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("FNav"));
+    setWindowTitle(QStringLiteral("Varnel Sondara"));
+    resize(1024, 700);
+
+    lLanguage = new QLabel(this);
+    lLanguage->setObjectName(QStringLiteral("lLanguage"));
+    lLanguage->setVisible(false);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    Panel4 = new QWidget(central);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* panelLayout = new QVBoxLayout(Panel4);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(Panel4, 1);
+    pRealtime = new QWidget(central);
+    pRealtime->setObjectName(QStringLiteral("pRealtime"));
+    auto* bottom = new QVBoxLayout(pRealtime);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    sStatusBar = new QStatusBar(pRealtime);
+    sStatusBar->setObjectName(QStringLiteral("sStatusBar"));
+    sStatusBar->setSizeGripEnabled(false);
+    for (QLabel*& panel : StatusPanels) {
+        panel = new QLabel(sStatusBar);
+        panel->setFixedWidth(100);
+        sStatusBar->addWidget(panel);
+    }
+    bottom->addWidget(sStatusBar);
+    column->addWidget(pRealtime);
+    setCentralWidget(central);
+
+    tMap = new QTimer(this);
+    tMap->setObjectName(QStringLiteral("tMap"));
+    tMap->setInterval(500);
+    connect(tMap, &QTimer::timeout, this, varnel::GuardedSlot([this] { tMapTimer(); }));
+    tEchogram = new QTimer(this);
+    tEchogram->setObjectName(QStringLiteral("tEchogram"));
+    tEchogram->setInterval(200);
+    connect(tEchogram, &QTimer::timeout, this, varnel::GuardedSlot([this] { tEchogramTimer(); }));
+    tEchogram->start();
+
+    CreateToolBars();
+    CreateMenus();
+    FormCreate();
+}
+
+TFNav::~TFNav() {
+    ReleasePorts();
+    if (fcad) fcad->OverlaySource = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Menus and tool bars
+
+void TFNav::CreateMenus() {
+    std::set<QKeySequence> taken; // where two items share a shortcut, the first in menu order has it
+    const auto item = [&](QMenu* menu, QAction*& action, const char* name, const char* caption,
+                          void (TFNav::*handler)(), QKeySequence shortcut = {}) {
+        action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty() && taken.insert(shortcut).second) action->setShortcut(shortcut);
+        if (handler) connect(action, &QAction::triggered, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+    };
+    const auto menu = [&](QMenu*& m, const char* name, const char* caption) {
+        m = menuBar()->addMenu(QString::fromLatin1(caption));
+        m->setObjectName(QString::fromLatin1(name));
+    };
+    menu(File1, "File1", "&File");
+    item(File1, New1, "New1", "New", &TFNav::New1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    item(File1, Open1, "Open1", "Open...", &TFNav::Open1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(File1, Save1, "Save1", "Save", &TFNav::Save1Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(File1, SaveAs1, "SaveAs1", "Save As...", &TFNav::SaveAs1Click, QKeySequence(Qt::CTRL | Qt::Key_W));
+    File1->addSeparator();
+    item(File1, Import1, "Import1", "Import...", &TFNav::Import1Click, QKeySequence(Qt::CTRL | Qt::Key_I));
+    item(File1, Export1, "Export1", "Export...", &TFNav::Export1Click, QKeySequence(Qt::CTRL | Qt::Key_X));
+    File1->addSeparator();
+    item(File1, Exit1, "Exit1", "Exit", &TFNav::Exit1Click, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    menu(Zoom1, "Zoom1", "&Zoom");
+    item(Zoom1, In1, "In1", "In", &TFNav::ZoominClick, QKeySequence(Qt::CTRL | Qt::Key_I));
+    item(Zoom1, Out1, "Out1", "Out", &TFNav::ZoomoutClick, QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(Zoom1, Extents1, "Extents1", "Extents", &TFNav::ZoomextentsClick, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    item(Zoom1, Window2, "Window2", "Window", &TFNav::ZoomwindowClick, QKeySequence(Qt::CTRL | Qt::Key_W));
+    item(Zoom1, Dynamic1, "Dynamic1", "Dynamic", &TFNav::ZoomdynamicClick, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    Zoom1->addSeparator();
+    item(Zoom1, Followvessel1, "Followvessel1", "Follow vessel", &TFNav::ToolButton5Click);
+    item(Zoom1, Donotfollowvessel1, "Donotfollowvessel1", "Do not follow vessel", &TFNav::ToolButton13Click);
+
+    menu(Tools1, "Tools1", "&Tools");
+    item(Tools1, Parameters1, "Parameters1", "Device Settings...", &TFNav::Parameters1Click, QKeySequence(Qt::Key_F10));
+    item(Tools1, NavigationSettings1, "NavigationSettings1", "Navigation Settings...", &TFNav::NavigationSettings1Click);
+    item(Tools1, OffsetsandValues1, "OffsetsandValues1", "Offsets...", &TFNav::OffsetsandValues1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(Tools1, SoundVelocityProfile1, "SoundVelocityProfile1", "Sound Velocity Profile...",
+         &TFNav::SoundVelocityProfile1Click);
+    item(Tools1, VesselShape1, "VesselShape1", "Vessel Shape...", &TFNav::VesselShape1Click);
+    item(Tools1, Generate1, "Generate1", "Generate Runline...", &TFNav::Generate1Click);
+    item(Tools1, VarnelNTRIPClient1, "VarnelNTRIPClient1", "Varnel NTRIP Client...", &TFNav::VarnelNTRIPClient1Click);
+    item(Tools1, LatencyWatchSet1, "LatencyWatchSet1", "Latency Watch/Set", &TFNav::LatencyWatchSet1Click);
+    item(Tools1, themeSelection1, "themeSelection1", "Theme Selection...", &TFNav::themeSelection1Click);
+
+    menu(Edit1, "Edit1", "&Edit");
+    item(Edit1, MarkEvent1, "MarkEvent1", "Mark Event", &TFNav::btEventAddClick, QKeySequence(Qt::Key_F12));
+    item(Edit1, Clearshapesuseradded1, "Clearshapesuseradded1", "Clear shapes user added", &TFNav::ToolButton11Click);
+    // Gets the shortcut Del from "Select Track".
+    item(Edit1, Deletetracksselected1, "Deletetracksselected1", "Delete tracks selected", nullptr);
+    item(Edit1, Cleartracksfixed1, "Cleartracksfixed1", "Clear tracks fixed", &TFNav::tbFixedClick);
+    item(Edit1, Cleartracksunfixed1, "Cleartracksunfixed1", "Clear tracks unfixed", &TFNav::tbFloatClick);
+
+    menu(Window1, "Window1", "&Window");
+    item(Window1, mRealtimeWindow1, "mRealtimeWindow1", "Realtime Window...", &TFNav::mRealtimeWindow1Click);
+    item(Window1, Echogram1, "Echogram1", "Echogram...", &TFNav::Echogram1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(Window1, OpenLogFolder1, "OpenLogFolder1", "Open Log Folder", &TFNav::OpenLogFolder1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_L));
+
+    menu(Help1, "Help1", "&Help");
+    item(Help1, About1, "About1", "About...", &TFNav::About1Click);
+    item(Help1, RemoteSupport1, "RemoteSupport1", "Remote Support...", &TFNav::RemoteSupport1Click);
+}
+
+void TFNav::CreateToolBars() {
+    const auto bar = [this](const char* name, Qt::ToolBarArea area) {
+        auto* b = new QToolBar(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMovable(false);
+        addToolBar(area, b);
+        return b;
+    };
+    // A button with a caption, or with only a hint where the button shows an image.
+    const auto button = [this](QToolBar* on, const char* name, const char* caption, void (TFNav::*handler)()) {
+        auto* b = new QToolButton(on);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(caption));
+        b->setToolTip(QString::fromLatin1(caption));
+        if (handler) connect(b, &QToolButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        on->addWidget(b);
+        return b;
+    };
+
+    tRealtime = bar("tRealtime", Qt::TopToolBarArea);
+    Realtime = button(tRealtime, "Realtime", "Realtime", &TFNav::RealtimeClick);
+    Realtime->setCheckable(true); // each click toggles it down and up
+    ToolButton5 = button(tRealtime, "ToolButton5", "Follow", &TFNav::ToolButton5Click);
+    ToolButton13 = button(tRealtime, "ToolButton13", "No follow", &TFNav::ToolButton13Click);
+    tRealtime->addSeparator();
+    tbFixed = button(tRealtime, "tbFixed", "Fixed", &TFNav::tbFixedClick);
+    tbFloat = button(tRealtime, "tbFloat", "Float", &TFNav::tbFloatClick);
+    tbAuto = button(tRealtime, "tbAuto", "Auto", &TFNav::tbAutoClick);
+    tRealtime->addSeparator();
+    bSelectTracks = button(tRealtime, "bSelectTracks", "Select Track", &TFNav::bSelectTracksClick);
+    bDelSelected = button(tRealtime, "bDelSelected", "Delete Slected", &TFNav::bDelSelectedClick);
+    tRealtime->addSeparator();
+    btEventAdd = button(tRealtime, "btEventAdd", "Add Event", &TFNav::btEventAddClick);
+    btEventReset = button(tRealtime, "btEventReset", "Reset Event", &TFNav::btEventResetClick);
+
+    addToolBarBreak(Qt::TopToolBarArea);
+    tDraw = bar("tDraw", Qt::TopToolBarArea);
+    bOpen = button(tDraw, "bOpen", "Open", &TFNav::Open1Click);
+    bSave = button(tDraw, "bSave", "Save", &TFNav::Save1Click);
+    tDraw->addSeparator();
+    Zoomin = button(tDraw, "Zoomin", "Zoom In", &TFNav::ZoominClick);
+    Zoomout = button(tDraw, "Zoomout", "Zoom Out", &TFNav::ZoomoutClick);
+    Zoomextents = button(tDraw, "Zoomextents", "Extents", &TFNav::ZoomextentsClick);
+    Zoomwindow = button(tDraw, "Zoomwindow", "Window", &TFNav::ZoomwindowClick);
+    Zoomdynamic = button(tDraw, "Zoomdynamic", "Dynamic", &TFNav::ZoomdynamicClick);
+    Zoompan = button(tDraw, "Zoompan", "Pan", nullptr);
+    tDraw->addSeparator();
+    bMouseSelect = button(tDraw, "bMouseSelect", "Select", nullptr); // bound with the canvas events
+    ToolButton11 = button(tDraw, "ToolButton11", "Clear User Shapes", &TFNav::ToolButton11Click);
+    tDraw->addSeparator();
+    tbRunline = button(tDraw, "tbRunline", "Runline", &TFNav::tbRunlineClick);
+    ConnectIcon = button(tDraw, "ConnectIcon", "Settings", &TFNav::ConnectIconClick);
+    tDraw->addSeparator();
+    bRestart = button(tDraw, "bRestart", "Restart", &TFNav::bRestartClick);
+    bExit = button(tDraw, "bExit", "Exit", &TFNav::bExitClick);
+
+    tShape = bar("tShape", Qt::LeftToolBarArea);
+    tShape->setOrientation(Qt::Vertical);
+    ToolButton7 = button(tShape, "ToolButton7", "Point", &TFNav::ToolButton10Click);
+    ToolButton12 = button(tShape, "ToolButton12", "Line", &TFNav::ToolButton9Click);
+    ToolButton21 = button(tShape, "ToolButton21", "Rectangle", &TFNav::ToolButton16Click);
+    ToolButton23 = button(tShape, "ToolButton23", "Polyline", &TFNav::ToolButton14Click);
+    ToolButton27 = button(tShape, "ToolButton27", "Ellipse", &TFNav::ToolButton19Click);
+    ToolButton28 = button(tShape, "ToolButton28", "Polygon", &TFNav::ToolButton15Click);
+    ToolButton29 = button(tShape, "ToolButton29", "Spline", &TFNav::ToolButton17Click);
+    ToolButton30 = button(tShape, "ToolButton30", "Arc", &TFNav::ToolButton20Click);
+    ToolButton31 = button(tShape, "ToolButton31", "Circle", &TFNav::ToolButton18Click);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lifecycle
+
+void TFNav::FormCreate() {
+    // 1. The day folders of the session, with "JPG" and "MP4".
+    const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
+    for (const QString& folder : {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder,
+                                  paths.SvpFolder, paths.DayFolder + QStringLiteral("JPG"),
+                                  paths.DayFolder + QStringLiteral("MP4")})
+        QDir().mkpath(folder);
+    // 2. The icon beside the executable, when there is one.
+    const QString icon = QCoreApplication::applicationDirPath() + QStringLiteral("/Sondara2.ico");
+    if (QFileInfo::exists(icon)) {
+        QApplication::setWindowIcon(QIcon(icon));
+        setWindowIcon(QIcon(icon));
+    }
+    // 3-6. The serial components and the canvas with their events.
+    ZGPS1 = new varnel::TVarnelSerialGPS(this);
+    ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
+    ZSENSOR = new varnel::TVarnelSerialGPS(this);
+    ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
+    fcad = new varnel::TVarnelCanvas(Panel4);
+    fcad->setObjectName(QStringLiteral("fcad"));
+    Panel4->layout()->addWidget(fcad);
+    fcad->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
+    overlay_ = std::make_unique<TNavOverlaySource>(windows_);
+    fcad->OverlaySource = overlay_.get();
+    BindComponents();
+    // 7. Key preview: the window sees the canvas's keys first.
+    fcad->installEventFilter(this);
+    // 8. Raw-log stamps.
+    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        port->LogTimeFormat = "hhnnsszzz";
+        port->LogDateFormat = "YYYY-MM-DD";
+    }
+    // 9. Numbers are written with a point and dates as YYYY-MM-DD by the platform's text routines.
+    lLanguage->setEnabled(true); // Turkish
+    MemoUpdateAllowed = true;
+    // 11. The real-time button.
+    Realtime->setText(QStringLiteral("Start"));
+    Realtime->setFixedSize(70, 28);
+    QFont font(QStringLiteral("Segoe UI"), 10);
+    font.setBold(true);
+    Realtime->setFont(font);
+    QPalette navy = Realtime->palette();
+    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    Realtime->setPalette(navy);
+    Realtime->setAutoRaise(false);
+    EnsureLayers();
+}
+
+void TFNav::BindComponents() {
+    using namespace std::placeholders;
+    const auto guarded = [](auto handler) {
+        return [handler](auto&&... args) { varnel::Guarded([&] { handler(args...); }); };
+    };
+    ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
+    ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
+    ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
+    ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
+    ZGPS1->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
+    ZGPS1->OnPosition3DChange = guarded([this](QObject* s, long double lat, long double lon, long double alt) {
+        ZGPS1Position3DChange(s, lat, lon, alt);
+    });
+    ZGPS1->OnSpeedChange = guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
+    ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
+    ZSENSOR->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+
+    fcad->OnShapeNumberSelected = guarded([this](QObject* s, short type, long number) {
+        fcadShapeNumberSelected(s, type, number);
+    });
+    fcad->OnWorldMouseMove = guarded([this](QObject* s, short shift, double x, double y, double m, double a) {
+        fcadWorldMouseMove(s, shift, x, y, m, a);
+    });
+    fcad->OnWorldMouseDown = guarded([this](QObject* s, short button, short shift, short action, double x, double y) {
+        fcadWorldMouseDown(s, button, shift, action, x, y);
+    });
+    // The map timer's gate follows the drawing before the handlers run.
+    fcad->OnDrawBegin = guarded([this](QObject* s, short type, double x, double y) {
+        SetShapeDrawing(true);
+        fcadDrawBegin(s, type, x, y);
+    });
+    fcad->OnDrawEnd = guarded([this](QObject* s, short type, double x, double y) {
+        SetShapeDrawing(false);
+        fcadDrawEnd(s, type, x, y);
+    });
+    fcad->OnDrawCancel = guarded([this](QObject* s) {
+        SetShapeDrawing(false);
+        fcadDrawCancel(s);
+    });
+    fcad->OnDblClick = guarded([this](QObject* s) { fcadDblClick(s); });
+    connect(bMouseSelect, &QToolButton::clicked, this, varnel::GuardedSlot([this] { bMouseSelectClick(); }));
+}
+
+void TFNav::ReleasePorts() {
+    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        if (!port) continue;
+        try {
+            port->Close();
+        } catch (...) {
+            // A port that fails to close does not stop the rest.
+        }
+        port->OnConnect = nullptr;
+        port->OnDisconnect = nullptr;
+        port->OnIdle = nullptr;
+        port->OnTimeout = nullptr;
+        port->OnNewCommand = nullptr;
+        port->OnSend = nullptr;
+        port->OnPosition3DChange = nullptr;
+        port->OnSpeedChange = nullptr;
+    }
+}
+
+void TFNav::EnsureLayers() {
+    if (!fcad) return;
+    TLiveState& live = windows_.Live;
+    const std::pair<const char*, int*> layers[] = {
+        {kGridLayerName, &live.GridLayer},
+        {"track_fix", &live.TrackFixLayer},
+        {"track_nofix", &live.TrackNoFixLayer},
+        {"track_float", &live.TrackFloatLayer},
+        {"varnel_tempshape", &live.TempShapeLayer},
+        {"varnel_usershape", &live.UserShapeLayer},
+        {"event_number", &live.EventNumberLayer},
+        {kVesselLayerName, &live.VesselLayer},
+    };
+    for (const auto& [name, id] : layers) {
+        *id = fcad->LayerFindByName(QString::fromLatin1(name));
+        if (*id == -1) *id = fcad->LayerOpen(QString::fromLatin1(name));
+    }
+}
+
+void TFNav::FormShow() {
+    EnsureLayers();
+    try {
+        const TIniFile ini(windows_.IniFileName);
+        const QString name = ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
+        if (fcad && !name.isEmpty() && QFileInfo::exists(name)) fcad->CadLoad(name, -1, -1, 0);
+        if (fcad) {
+            for (const char* layer : {kVesselLayerName, kGridLayerName}) {
+                const int id = fcad->LayerFindByName(QString::fromLatin1(layer));
+                if (id >= 0) fcad->CadClearShapes(id);
+            }
+        }
+        setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
+        if (fcad) {
+            const QString canvas = QStringLiteral("CANVAS");
+            fcad->WorldLeft = ini.ReadFloat(canvas, QStringLiteral("PlanWorldLeft"), 0.0);
+            fcad->WorldRight = ini.ReadFloat(canvas, QStringLiteral("PlanWorldRight"), 1000.0);
+            fcad->WorldTop = ini.ReadFloat(canvas, QStringLiteral("PlanWorldTop"), 1000.0);
+            fcad->WorldBottom = ini.ReadFloat(canvas, QStringLiteral("PlanWorldBottom"), 0.0);
+            fcad->GridAutoScale = ini.ReadBool(canvas, QStringLiteral("GridAutoScale"), true);
+            fcad->DepthSpeedDisplayMode = ini.ReadInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"), 0);
+            fcad->GGAOverlayPosition = ini.ReadInteger(canvas, QStringLiteral("GGAOverlayPosition"), 0);
+            fcad->Update();
+        }
+    } catch (...) {
+        // A settings file or drawing that cannot be read leaves the canvas as it was.
+    }
+    EnsureLayers();
+    varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName);
+    if (windows_.Offsets) windows_.Offsets->show();
+    if (windows_.fJoystick) windows_.fJoystick->show();
+}
+
+void TFNav::FormCloseQuery() {
+    // 1. No new real-time start; pending events are handled.
+    Realtime->setEnabled(false);
+    QCoreApplication::processEvents();
+    QThread::msleep(50);
+    // 2. The NTRIP client writes nothing more into the GNSS port, then both ports close.
+    if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
+    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        try {
+            port->Close();
+        } catch (...) {
+            // A port that fails to close does not stop the close.
+        }
+    }
+    // 3. The coordinates log, when a row was left open.
+    QThread::msleep(50);
+    windows_.Live.CoordinatesLog.reset();
+    // 4. The automatic save.
+    Save1Click();
+    // 5. Placements.
+    const QString& iniFile = windows_.IniFileName;
+    bool settingsWritten = true;
+    for (QWidget* form : std::initializer_list<QWidget*>{
+             windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(), windows_.fSVP.get(),
+             windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
+        if (form) settingsWritten = varnel::SaveFormPlacement(*form, iniFile) && settingsWritten;
+    // 6. The settings windows.
+    for (QWidget* form : std::initializer_list<QWidget*>{windows_.Navset.get(), windows_.Offsets.get(),
+                                                         windows_.FGPS.get(), windows_.fRealtime.get(),
+                                                         windows_.fRunline1.get(), windows_.fCanvas.get()})
+        if (form) form->close();
+    // 7. The view.
+    TIniFile ini(iniFile);
+    const QString canvas = QStringLiteral("CANVAS");
+    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldLeft"), fcad->WorldLeft) && settingsWritten;
+    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldRight"), fcad->WorldRight) && settingsWritten;
+    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldTop"), fcad->WorldTop) && settingsWritten;
+    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldBottom"), fcad->WorldBottom) && settingsWritten;
+    settingsWritten = ini.WriteBool(canvas, QStringLiteral("GridAutoScale"), fcad->GridAutoScale) && settingsWritten;
+    settingsWritten =
+        ini.WriteInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"), fcad->DepthSpeedDisplayMode) && settingsWritten;
+    settingsWritten =
+        ini.WriteInteger(canvas, QStringLiteral("GGAOverlayPosition"), fcad->GGAOverlayPosition) && settingsWritten;
+    if (!settingsWritten) Warn(QStringLiteral("The settings could not be saved: ") + iniFile);
+    // The NTRIP window saves its settings, closes its output port and disconnects while ZGPS1 exists.
+    windows_.frmNTRIPSettings.reset();
+}
+
+void TFNav::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+}
+
+void TFNav::closeEvent(QCloseEvent* event) {
+    if (closing_) { // a close requested again while the close handler runs
+        event->ignore();
+        return;
+    }
+    if (!closed_) {
+        closing_ = true;
+        varnel::Guarded([this] { FormCloseQuery(); });
+        closing_ = false;
+        closed_ = true;
+    }
+    event->accept();
+    emit Closed();
+}
+
+bool TFNav::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fcad && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        varnel::Guarded([&] { FormKeyDown(key, ShiftState(keyEvent->modifiers())); });
+        if (key == 0) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Map timer gate
+
+void TFNav::SetMapTimerWanted(bool wanted) {
+    mapWanted_ = wanted;
+    UpdateMapTimer();
+}
+
+void TFNav::SetShapeDrawing(bool drawing) {
+    shapeDrawing_ = drawing;
+    UpdateMapTimer();
+}
+
+void TFNav::EndCanvasDrawing() {
+    if (fcad) fcad->ClearDrawingState();
+    SetShapeDrawing(false);
+}
+
+void TFNav::UpdateMapTimer() {
+    const bool run = mapWanted_ && !shapeDrawing_;
+    if (run && !tMap->isActive())
+        tMap->start();
+    else if (!run)
+        tMap->stop();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// File commands
+
+void TFNav::Warn(const QString& text) {
+    Dialogs().MessageDlg(this, text, varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+}
+
+void TFNav::ClearVesselAndGrid() {
+    for (int id : {windows_.Live.GridLayer, windows_.Live.VesselLayer})
+        if (id >= 0) fcad->CadClearShapes(id);
+}
+
+void TFNav::New1Click() {
+    if (Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
+                             varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) != varnel::mrYes)
+        return;
+    fcad->CadClearShapes(-1);
+    fcad->ClearDepthLabels();
+    fcad->ClearEventLabels();
+    varnel::LogAutoEvent(QStringLiteral("New layout - cleared all shapes"));
+    EnsureLayers();
+    fcad->SetLayerAction(windows_.Live.UserShapeLayer, 15);
+}
+
+void TFNav::Open1Click() {
+    const QString file = Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"),
+                                                varnel::CurrentSessionPaths().DrawingFolder,
+                                                varnel::QtFileFilter(kDrawingFilter));
+    if (file.isEmpty()) return;
+    if (fcad->CadLoad(file, -1, -1, 2)) {
+        varnel::LogAutoEvent(QStringLiteral("Opened file: ") + file);
+    } else {
+        varnel::LogAutoEvent(QStringLiteral("Open FAILED: ") + file);
+        Warn(QStringLiteral("The drawing could not be opened: ") + file);
+    }
+    TLiveState& live = windows_.Live;
+    live.VesselLayer = fcad->LayerFindByName(QString::fromLatin1(kVesselLayerName));
+    if (live.VesselLayer >= 0) fcad->CadClearShapes(live.VesselLayer);
+    live.GridLayer = fcad->LayerFindByName(QString::fromLatin1(kGridLayerName));
+    if (live.GridLayer >= 0) fcad->CadClearShapes(live.GridLayer);
+    fcad->SetLayerAction(live.UserShapeLayer, 15);
+    EnsureLayers();
+}
+
+void TFNav::Save1Click() {
+    const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
+    const QString name = varnel::AutoSaveName(paths);
+    ClearVesselAndGrid();
+    if (fcad->CadSave(name, -1)) {
+        varnel::LogAutoEvent(QStringLiteral("Auto-saved: ") + name);
+        TIniFile(windows_.IniFileName).WriteString(QStringLiteral("FILE"), kLastFileKey, name);
+        setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
+    } else {
+        varnel::LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + name);
+        Warn(QStringLiteral("The drawing could not be saved: ") + name);
+    }
+    const TfSVP* svp = windows_.fSVP.get();
+    if (svp && svp->cUseSVP->isChecked()) {
+        const std::pair<const char*, const QPlainTextEdit*> memos[] = {
+            {"mRawSVData", svp->mRawSVData},
+            {"mRawSVExtracted", svp->mRawSVExtracted},
+            {"mSortedAveragedSV", svp->mSortedAveragedSV},
+            {"mSVPColumn", svp->mSVPColumn},
+        };
+        for (const auto& [memoName, memo] : memos) {
+            const QString file = varnel::SvpMemoFileName(paths, QString::fromLatin1(memoName));
+            const QString text = memo->toPlainText();
+            const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+            if (!varnel::SaveLinesToFile(file, lines))
+                Warn(QStringLiteral("The sound velocity file could not be saved: ") + file);
+        }
+    }
+}
+
+void TFNav::SaveAs1Click() {
+    QString file = Dialogs().SaveFileName(this, QStringLiteral("Dialog Save"),
+                                          varnel::CurrentSessionPaths().DrawingFolder,
+                                          varnel::QtFileFilter(kDrawingFilter));
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".vqz");
+    ClearVesselAndGrid();
+    if (fcad->CadSave(file, -1)) {
+        setWindowTitle(QStringLiteral("Varnel Sondara  <") + file + QLatin1Char('>'));
+        varnel::LogAutoEvent(QStringLiteral("Saved As: ") + file);
+    } else {
+        varnel::LogAutoEvent(QStringLiteral("Save As FAILED: ") + file);
+        Warn(QStringLiteral("The drawing could not be saved: ") + file);
+    }
+}
+
+void TFNav::Import1Click() {
+    const QString file = Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"),
+                                                varnel::CurrentSessionPaths().DayFolder,
+                                                varnel::QtFileFilter(kDxfFilter));
+    if (!file.isEmpty()) {
+        QFile probe(file);
+        const bool readable = QFileInfo(file).isFile() && probe.open(QIODevice::ReadOnly);
+        probe.close();
+        bool loaded = false;
+        if (!readable)
+            Warn(QStringLiteral("The file could not be read: ") + file);
+        else
+            loaded = fcad->DXFLoad(file); // shows its own summary or failure
+        varnel::LogAutoEvent((loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) + file);
+    }
+    EnsureLayers();
+}
+
+void TFNav::Export1Click() {
+    QString file = Dialogs().SaveFileName(this, QStringLiteral("Dialog Save"),
+                                          varnel::CurrentSessionPaths().DayFolder, varnel::QtFileFilter(kDxfFilter));
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".dxf");
+    if (!fcad->DXFSave(file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Program commands of this issue
+
+void TFNav::About1Click() {
+    windows_.formAbout->exec();
+}
+
+void TFNav::Exit1Click() {
+    Save1Click();
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Handlers that the later issues fill
+
+void TFNav::ZGPS1Connect(QObject*, int) {}
+void TFNav::ZGPS1Disconnect(QObject*, int) {}
+void TFNav::ZGPS1Idle(QObject*) {}
+void TFNav::ZGPS1Timeout(QObject*) {}
+void TFNav::ZGPS1NewCommand(QObject*, const std::string&) {}
+void TFNav::ZGPS1Position3DChange(QObject*, long double, long double, long double) {}
+void TFNav::ZGPS1SpeedChange(QObject*, long double) {}
+void TFNav::ZGPS1Send(QObject*, const std::string&) {}
+void TFNav::ZSENSORNewCommand(QObject*, const std::string&) {}
+void TFNav::tMapTimer() {}
+void TFNav::tEchogramTimer() {}
+void TFNav::fcadShapeNumberSelected(QObject*, short, long) {}
+void TFNav::fcadWorldMouseMove(QObject*, short, double, double, double, double) {}
+void TFNav::fcadWorldMouseDown(QObject*, short, short, short, double, double) {}
+void TFNav::fcadDrawBegin(QObject*, short, double, double) {}
+void TFNav::fcadDrawEnd(QObject*, short, double, double) {}
+void TFNav::fcadDrawCancel(QObject*) {}
+void TFNav::fcadDblClick(QObject*) {}
+void TFNav::FormKeyDown(int&, short) {}
+void TFNav::FormMouseWheelDown() {}
+void TFNav::FormMouseWheelUp() {}
+void TFNav::RealtimeClick() {}
+void TFNav::ZoominClick() {}
+void TFNav::ZoomoutClick() {}
+void TFNav::ZoomextentsClick() {}
+void TFNav::ZoomwindowClick() {}
+void TFNav::ZoomdynamicClick() {}
+void TFNav::bMouseSelectClick() {}
+void TFNav::bSelectTracksClick() {}
+void TFNav::bDelSelectedClick() {}
+void TFNav::ToolButton11Click() {}
+void TFNav::ToolButton5Click() {}
+void TFNav::ToolButton13Click() {}
+void TFNav::tbRunlineClick() {}
+void TFNav::Generate1Click() {}
+void TFNav::ConnectIconClick() {}
+void TFNav::Parameters1Click() {}
+void TFNav::NavigationSettings1Click() {}
+void TFNav::mRealtimeWindow1Click() {}
+void TFNav::Echogram1Click() {}
+void TFNav::OffsetsandValues1Click() {}
+void TFNav::themeSelection1Click() {}
+void TFNav::SoundVelocityProfile1Click() {}
+void TFNav::VarnelNTRIPClient1Click() {}
+void TFNav::VesselShape1Click() {}
+void TFNav::OpenLogFolder1Click() {}
+void TFNav::LatencyWatchSet1Click() {}
+void TFNav::RemoteSupport1Click() {}
+void TFNav::bExitClick() {}
+void TFNav::bRestartClick() {}
+void TFNav::ToolButton10Click() {}
+void TFNav::ToolButton9Click() {}
+void TFNav::ToolButton16Click() {}
+void TFNav::ToolButton14Click() {}
+void TFNav::ToolButton19Click() {}
+void TFNav::ToolButton15Click() {}
+void TFNav::ToolButton17Click() {}
+void TFNav::ToolButton20Click() {}
+void TFNav::ToolButton18Click() {}
+void TFNav::btEventAddClick() {}
+void TFNav::btEventResetClick() {}
+void TFNav::tbFixedClick() {}
+void TFNav::tbFloatClick() {}
+void TFNav::tbAutoClick() {}

@@ -1,0 +1,201 @@
+// TFNav: Sondara's main window, the navigation display. It owns the two serial receiver components,
+// the drawing canvas and the timers of the real-time path, keeps the fixed canvas layers, and carries
+// the menus, the tool bars and the file commands. The real-time, chart, event and settings handlers
+// are named slots that their issues fill.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointF>
+#include <array>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TSondaraWindows;
+
+namespace varnel {
+class TVarnelCanvas;
+class TVarnelSerialGPS;
+class TCanvasOverlaySource;
+} // namespace varnel
+
+class TFNav : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit TFNav(TSondaraWindows& windows);
+    ~TFNav() override;
+
+    // ---- Components ----------------------------------------------------------------------------
+    QToolBar* tDraw;     // open, save, view, selection and window buttons
+    QToolBar* tShape;    // the nine shape tools
+    QToolBar* tRealtime; // real-time, follow, track and event buttons
+    QToolButton* Realtime;
+    QLabel* lLanguage; // invisible; enabled = Turkish texts in the bilingual windows
+    QWidget* Panel4;   // parent of the canvas
+    QWidget* pRealtime;
+    QStatusBar* sStatusBar;
+    std::array<QLabel*, 7> StatusPanels; // the status bar's seven panels, 0 first
+    QTimer* tMap;                        // map timer: started and stopped only through the gate below
+    QTimer* tEchogram;
+
+    varnel::TVarnelSerialGPS* ZGPS1 = nullptr;   // GNSS receiver
+    varnel::TVarnelSerialGPS* ZSENSOR = nullptr; // echo sounder
+    varnel::TVarnelCanvas* fcad = nullptr;
+    QString DatumText;
+    bool MemoUpdateAllowed = false;
+
+    // Tool bar buttons.
+    QToolButton *bOpen, *bSave;
+    QToolButton *Zoomin, *Zoomout, *Zoomextents, *Zoomwindow, *Zoomdynamic, *Zoompan;
+    QToolButton *bMouseSelect, *bSelectTracks, *bDelSelected, *ToolButton11;
+    QToolButton *tbRunline, *ConnectIcon, *bExit, *bRestart;
+    QToolButton *ToolButton5, *ToolButton13, *btEventAdd, *btEventReset, *tbFixed, *tbFloat, *tbAuto;
+    QToolButton *ToolButton7, *ToolButton12, *ToolButton21, *ToolButton23, *ToolButton27, *ToolButton28,
+        *ToolButton29, *ToolButton30, *ToolButton31;
+
+    // Menus (File, Zoom, Tools, Edit, Window, Help) and their items.
+    QMenu *File1, *Zoom1, *Tools1, *Edit1, *Window1, *Help1;
+    QAction *New1, *Open1, *Save1, *SaveAs1, *Import1, *Export1, *Exit1;
+    QAction *In1, *Out1, *Extents1, *Window2, *Dynamic1, *Followvessel1, *Donotfollowvessel1;
+    QAction *Parameters1, *NavigationSettings1, *OffsetsandValues1, *SoundVelocityProfile1, *VesselShape1,
+        *themeSelection1, *VarnelNTRIPClient1, *LatencyWatchSet1, *Generate1;
+    QAction *MarkEvent1, *Clearshapesuseradded1, *Deletetracksselected1, *Cleartracksfixed1, *Cleartracksunfixed1;
+    QAction *mRealtimeWindow1, *Echogram1, *OpenLogFolder1;
+    QAction *About1, *RemoteSupport1;
+
+    // ---- Lifecycle -------------------------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery();
+    // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
+    void EnsureLayers();
+    // Closes both serial ports (raising their events while every window exists) and unbinds every
+    // event of the two components. The windows object calls it before destroying any window.
+    void ReleasePorts();
+
+    // ---- Map timer gate --------------------------------------------------------------------------
+    // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape
+    // is being drawn on the canvas.
+    void SetMapTimerWanted(bool wanted);
+    bool MapTimerWanted() const { return mapWanted_; }
+    bool ShapeDrawing() const { return shapeDrawing_; }
+    // Ends any drawing under way on the canvas (ClearDrawingState) and lets the map timer run again.
+    void EndCanvasDrawing();
+
+    // ---- File commands ---------------------------------------------------------------------------
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Import1Click();
+    void Export1Click();
+
+    // ---- Handlers filled by the later issues -----------------------------------------------------
+    // Serial components.
+    void ZGPS1Connect(QObject* Sender, int port);
+    void ZGPS1Disconnect(QObject* Sender, int port);
+    void ZGPS1Idle(QObject* Sender);
+    void ZGPS1Timeout(QObject* Sender);
+    void ZGPS1NewCommand(QObject* Sender, const std::string& text);
+    void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude, long double altitude);
+    void ZGPS1SpeedChange(QObject* Sender, long double speed);
+    void ZGPS1Send(QObject* Sender, const std::string& text);
+    void ZSENSORNewCommand(QObject* Sender, const std::string& text);
+    // Timers.
+    void tMapTimer();
+    void tEchogramTimer();
+    // Canvas.
+    void fcadShapeNumberSelected(QObject* Sender, short ShapeType, long ShapeNumber);
+    void fcadWorldMouseMove(QObject* Sender, short Shift, double X, double Y, double Magnitude, double Angle);
+    void fcadWorldMouseDown(QObject* Sender, short Button, short Shift, short Action, double X, double Y);
+    void fcadDrawBegin(QObject* Sender, short ShapeType, double X, double Y);
+    void fcadDrawEnd(QObject* Sender, short ShapeType, double X, double Y);
+    void fcadDrawCancel(QObject* Sender);
+    void fcadDblClick(QObject* Sender);
+    // Keyboard and wheel: Key may be set to 0 to consume it.
+    void FormKeyDown(int& Key, short Shift);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    // Real-time, view, selection, window and program commands.
+    void RealtimeClick();
+    void ZoominClick();
+    void ZoomoutClick();
+    void ZoomextentsClick();
+    void ZoomwindowClick();
+    void ZoomdynamicClick();
+    void bMouseSelectClick();
+    void bSelectTracksClick();
+    void bDelSelectedClick();
+    void ToolButton11Click();
+    void ToolButton5Click();
+    void ToolButton13Click();
+    void tbRunlineClick();
+    void Generate1Click();
+    void ConnectIconClick();
+    void Parameters1Click();
+    void NavigationSettings1Click();
+    void mRealtimeWindow1Click();
+    void Echogram1Click();
+    void OffsetsandValues1Click();
+    void themeSelection1Click();
+    void SoundVelocityProfile1Click();
+    void VarnelNTRIPClient1Click();
+    void VesselShape1Click();
+    void OpenLogFolder1Click();
+    void LatencyWatchSet1Click();
+    void About1Click();
+    void RemoteSupport1Click();
+    void Exit1Click();
+    void bExitClick();
+    void bRestartClick();
+    // Shape tools.
+    void ToolButton10Click();
+    void ToolButton9Click();
+    void ToolButton16Click();
+    void ToolButton14Click();
+    void ToolButton19Click();
+    void ToolButton15Click();
+    void ToolButton17Click();
+    void ToolButton20Click();
+    void ToolButton18Click();
+    // Events and tracks.
+    void btEventAddClick();
+    void btEventResetClick();
+    void tbFixedClick();
+    void tbFloatClick();
+    void tbAutoClick();
+
+  signals:
+    // The close handler has run: the program ends.
+    void Closed();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateMenus();
+    void CreateToolBars();
+    void BindComponents();
+    void SetShapeDrawing(bool drawing);
+    void UpdateMapTimer();
+    // Empties the vessel and grid layers before a save.
+    void ClearVesselAndGrid();
+    // A warning box through the dialog seam.
+    void Warn(const QString& text);
+
+    TSondaraWindows& windows_;
+    std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
+    bool mapWanted_ = false;
+    bool shapeDrawing_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+};

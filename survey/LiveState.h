@@ -1,0 +1,58 @@
+// The values that Sondara's real-time handlers share: one instance, owned by the windows object and
+// read and written by the main window's handlers. Angles in decimal degrees, lengths in metres, ticks
+// in milliseconds of the monotonic tick counter.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <memory>
+
+struct TLiveState {
+    // Position event: WGS-84, south and west negative; both 0 while the GNSS port is idle.
+    double GGALatitude = 0.0;
+    double GGALongitude = 0.0;
+    double GGAAltitude = 0.0;
+    // GNSS sentence handler.
+    double GyroHeading = 0.0;      // from HDT
+    double SpeedKnots = 0.0;       // from RMC or VTG
+    double RTKAntennaHeight = 0.0; // GGA altitude + geoid separation of the last RTK-fixed GGA
+    double RTKTide = 0.0;          // RTKAntennaHeight − AntennaHeight
+    // Copies of the offsets window's values (draft m, sound velocity m/s, antenna height m, tide m).
+    double TransducerDraft = 0.0;
+    double SoundVelocity = 0.0;
+    double AntennaHeight = 0.0;
+    double ManualTide = 0.0;
+    // Depth handler.
+    double DepthAlarm = 0.0;  // shallow-water alarm depth
+    double TrueDepthHi = 0.0; // corrected depth, high-frequency (or only) channel
+    double TrueDepthLo = 0.0; // corrected depth, low-frequency channel
+    bool NewDepth = false;    // a telegram arrived since the last echogram tick
+    std::unique_ptr<QFile> CoordinatesLog; // open only while a row is written
+    // Map timer.
+    double VesselEasting = 0.0; // grid m
+    double VesselNorthing = 0.0;
+    double VesselHeading = 1e-9; // gyro or GNSS course plus grid convergence
+    double GridConvergence = 0.0;
+    bool FollowVesselFlag = true;
+    QString GGAOverlayText; // status box text of the last map tick
+    int GGAFixQuality = 0;
+    // Real-time mode and device watch.
+    int RealtimeState = 0; // 0 stopped, 1 started
+    qint64 GpsStartTick = 0;
+    qint64 LastGpsTick = 0;
+    qint64 SensorStartTick = 0;
+    qint64 LastSensorTick = 0;
+    bool SensorWatchdogFired = false;
+    bool SensorSeen = false;
+    int LastFixQuality = 0;
+    QString LastMessage;
+    // Ids of the fixed canvas layers (EnsureLayers); −1 until opened.
+    int GridLayer = -1;
+    int TrackFixLayer = -1;
+    int TrackNoFixLayer = -1;
+    int TrackFloatLayer = -1;
+    int TempShapeLayer = -1;
+    int UserShapeLayer = -1;
+    int EventNumberLayer = -1;
+    int VesselLayer = -1;
+};

@@ -1,0 +1,71 @@
+// The one object that owns Sondara's windows. The program's entry creates it; its members are the
+// windows under their global names, created in the start-up order with the main window first, and
+// the state the windows share. A test builds a fresh set; two sets can live in one process.
+#pragma once
+
+#include "positioning/NTRIPSettings.h"
+#include "survey/DisplayValues.h"
+#include "survey/LiveState.h"
+
+#include <QString>
+#include <memory>
+
+class TFNav;
+class TNavset;
+class TFShape;
+class TFGPS;
+class TfRealtime;
+class TFMsg;
+class TOffsets;
+class TformAbout;
+class TfSVP;
+class TfRunline1;
+class TfLatency;
+class TfCanvas;
+class TfTheme;
+class TfJoystick;
+class TfSVPGraph;
+
+// Files and services the windows use; empty members take the program's defaults.
+struct TSondaraEnvironment {
+    QString iniFileName;                   // the executable's path + ".INI"
+    varnel::TNTRIPSettingsEnvironment ntrip; // its INI file defaults to iniFileName
+};
+
+class TSondaraWindows {
+  public:
+    explicit TSondaraWindows(TSondaraEnvironment environment = {});
+    // Closes both serial ports while every window still exists, then destroys the windows, the
+    // main window last.
+    ~TSondaraWindows();
+    TSondaraWindows(const TSondaraWindows&) = delete;
+    TSondaraWindows& operator=(const TSondaraWindows&) = delete;
+
+    QString IniFileName;
+    TLiveState Live;
+    TDisplayValues Display;
+
+    std::unique_ptr<TFNav> FNav;
+    std::unique_ptr<TNavset> Navset;
+    std::unique_ptr<TFShape> FShape;
+    std::unique_ptr<TFGPS> FGPS;
+    std::unique_ptr<TfRealtime> fRealtime;
+    std::unique_ptr<TFMsg> FMsg;
+    std::unique_ptr<TOffsets> Offsets;
+    std::unique_ptr<TformAbout> formAbout;
+    std::unique_ptr<TfSVP> fSVP;
+    std::unique_ptr<TfRunline1> fRunline1;
+    std::unique_ptr<TfLatency> fLatency;
+    std::unique_ptr<TfCanvas> fCanvas;
+    std::unique_ptr<TfTheme> fTheme;
+    std::unique_ptr<TfJoystick> fJoystick;
+    std::unique_ptr<TfSVPGraph> fSVPGraph;
+    // Owns the NTRIP client and its report window (fRTCMParsing, created on demand by this window).
+    std::unique_ptr<varnel::TfrmNTRIPSettings> frmNTRIPSettings;
+
+    // Creates the NTRIP window anew when it is gone (its users re-create it on demand).
+    varnel::TfrmNTRIPSettings& NTRIPSettings();
+
+  private:
+    TSondaraEnvironment environment_;
+};

@@ -1,0 +1,67 @@
+#include "survey/SurveyFiles.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
+#include "platform/EventLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+namespace varnel {
+
+QString DayEventLogPath() {
+    return EventLogPath(CurrentSessionPaths(), ClockNow().date());
+}
+
+void LogAutoEvent(const QString& text) {
+    AppendAutoEvent(text, DayEventLogPath());
+}
+
+QStringList DayFolderList(const QDate& date, const QString& root) {
+    QString base = root;
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    const QString day = base + DateString(date) + QLatin1Char('/');
+    return {base, day, day + QStringLiteral("VQZ/"), day + QStringLiteral("LOG/"), day + QStringLiteral("SVP/")};
+}
+
+bool CreateDayFolders() {
+    for (const QString& folder : DayFolderList(ClockNow().date())) {
+        if (QFileInfo(folder).isDir()) continue;
+        QDir().mkdir(folder);
+        if (!QFileInfo(folder).isDir()) {
+            Dialogs().MessageBox(nullptr,
+                                 QStringLiteral("Cannot create log folder ") + folder +
+                                     QStringLiteral(". Check if you are authorized create folder at this address."),
+                                 QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString AutoSaveName(const SessionPaths& paths) {
+    return paths.DrawingFolder + TodayString() + QLatin1Char(' ') + HourMinuteString() + QStringLiteral(".vqz");
+}
+
+QString SvpMemoFileName(const SessionPaths& paths, const QString& memoName) {
+    return paths.SvpFolder + TodayString() + QLatin1Char(' ') + memoName + QStringLiteral(".ini");
+}
+
+bool SaveLinesToFile(const QString& fileName, const QStringList& lines) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += StringToAnsi(line);
+        bytes += "\r\n";
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace varnel

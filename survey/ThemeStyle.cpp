@@ -1,0 +1,22 @@
+#include "survey/ThemeStyle.h"
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+
+#include <QGuiApplication>
+
+namespace varnel {
+
+QString ApplyThemeStyle(const QString& iniFile) {
+    SetDefaultStyleName(SondaraDefaultStyleName());
+    const QString name =
+        TIniFile(iniFile).ReadString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), QStringLiteral("Light"));
+    if (SameTextAscii(name, SondaraDefaultStyleName())) return name;
+    if (!ApplyStyle(name))
+        Dialogs().MessageBox(nullptr, QStringLiteral("Style '%1' not found.").arg(name),
+                             QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+    return name;
+}
+
+} // namespace varnel

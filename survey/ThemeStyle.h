@@ -1,0 +1,16 @@
+// Sondara's visual style at start-up.
+#pragma once
+
+#include <QString>
+
+namespace varnel {
+
+// The name of Sondara's native look, in which no style is applied.
+inline QString SondaraDefaultStyleName() { return QStringLiteral("Varnel Sondara - Default"); }
+
+// Reads [APPLICATION] ThemeStyle (default "Light") from the settings file and applies it: the native
+// look's name applies nothing; an unknown name gives an error box naming the style and leaves the
+// native look. Makes the native look the program's default style name first. Returns the name read.
+QString ApplyThemeStyle(const QString& iniFile);
+
+} // namespace varnel

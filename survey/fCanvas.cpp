@@ -1,0 +1,6 @@
+#include "survey/fCanvas.h"
+
+TfCanvas::TfCanvas(TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("fCanvas"));
+    setWindowTitle(QStringLiteral("Acoustic Waterfall"));
+}

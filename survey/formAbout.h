@@ -1,0 +1,25 @@
+// TformAbout: the about window: the program's name and version, the maker's name and web address, OK.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TSondaraWindows;
+
+class TformAbout : public QDialog {
+  public:
+    explicit TformAbout(TSondaraWindows& windows);
+
+    QLabel* lProduct;
+    QLabel* lVersion;
+    QLabel* lMaker;
+    QLabel* lAddress;
+    QPushButton* OKButton;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    TSondaraWindows& windows_;
+};

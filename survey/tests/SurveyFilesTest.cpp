@@ -1,1 +1,77 @@
+#include "platform/SurveyFolders.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "survey/SurveyFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using namespace varnel;
+
+namespace {
+
+class SurveyFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", dir.path().toUtf8());
+        SetClock([this] { return now; });
+    }
+    void TearDown() override {
+        SetClock({});
+        qputenv("HOME", oldHome_);
+    }
+    static QByteArray Bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+    TScriptedDialogs dialogs;
+    QDateTime now{QDate(2024, 1, 5), QTime(9, 5, 59)};
+    QByteArray oldHome_;
+};
+
+TEST_F(SurveyFilesTest, DayFoldersOfTheClocksDateWithoutXyz) {
+    ASSERT_TRUE(CreateDayFolders());
+    const QString day = dir.filePath("VQZ/2024-01-05/");
+    EXPECT_EQ(QDir(day).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), (QStringList{"LOG", "SVP", "VQZ"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(SurveyFilesTest, PastMidnightTheNewDayGetsItsFoldersAndTheLogStaysInTheStartDay) {
+    SetSessionPaths(SessionPaths::Build(QDate(2024, 5, 1)));
+    now = QDateTime(QDate(2024, 5, 2), QTime(0, 0, 1));
+    ASSERT_TRUE(CreateDayFolders());
+    EXPECT_TRUE(QFileInfo(dir.filePath("VQZ/2024-05-02/LOG")).isDir());
+    EXPECT_EQ(DayEventLogPath(), dir.filePath("VQZ/2024-05-01/LOG/2024-05-02 Events.log"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("VQZ/2024-05-01/LOG")));
+    LogAutoEvent("Auto-saved: x");
+    EXPECT_EQ(Bytes(DayEventLogPath()), "\r\nAuto Event:\t2024-05-02 000001000\tAuto-saved: x");
+}
+
+TEST_F(SurveyFilesTest, AFolderThatCannotBeMadeIsReportedOnce) {
+    QFile blocker(dir.filePath("VQZ")); // a file where the root folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(CreateDayFolders());
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Cannot create log folder " + dir.filePath("VQZ/") +
+                                           ". Check if you are authorized create folder at this address."});
+}
+
+TEST_F(SurveyFilesTest, AutoSaveAndMemoNames) {
+    const SessionPaths paths = SessionPaths::Build(QDate(2024, 5, 1), "/r");
+    now = QDateTime(QDate(2024, 5, 3), QTime(14, 35, 40));
+    EXPECT_EQ(AutoSaveName(paths), "/r/2024-05-01/VQZ/2024-05-03 1435.vqz");
+    EXPECT_EQ(SvpMemoFileName(paths, "mSVPColumn"), "/r/2024-05-01/SVP/2024-05-03 mSVPColumn.ini");
+}
+
+TEST_F(SurveyFilesTest, LinesAreSavedWithCrLfOrNotAtAll) {
+    const QString file = dir.filePath("lines.ini");
+    ASSERT_TRUE(SaveLinesToFile(file, {"a", "", QString::fromUtf8("ğ")}));
+    EXPECT_EQ(Bytes(file), "a\r\n\r\n\xF0\r\n");
+    EXPECT_FALSE(SaveLinesToFile(dir.filePath("missing/lines.ini"), {"a"}));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// A fresh set of Sondara's windows for one test: its own home folder and settings file, a set clock,
+// the session paths of the clock's date, scripted dialogs and a keyring that answers from memory.
+#pragma once
+
+#include "platform/testing/ScriptedDialogs.h"
+#include "positioning/NTRIPPasswordStore.h"
+#include "survey/SondaraWindows.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace varnel::testing {
+
+class TMemoryPasswordStore : public TPasswordStore {
+  public:
+    bool Available() override { return true; }
+    std::optional<QString> Read(const QString& key) override {
+        return secrets.contains(key) ? std::optional<QString>(secrets.value(key)) : std::nullopt;
+    }
+    bool Write(const QString& key, const QString& secret) override {
+        secrets[key] = secret;
+        return true;
+    }
+    bool Remove(const QString& key) override {
+        secrets.remove(key);
+        return true;
+    }
+    QMap<QString, QString> secrets;
+};
+
+class SondaraTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the windows and shows the main window, as the program's entry does.
+    std::unique_ptr<TSondaraWindows> Start();
+    // Closes the main window (its close handler runs) and destroys the windows.
+    void Stop(std::unique_ptr<TSondaraWindows>& windows);
+
+    QString IniFile() const { return dir.filePath("Sondara.INI"); }
+    QString Root() const { return dir.filePath("home/VQZ/"); }
+    // The bytes of the event log of the clock's date in the session's LOG folder.
+    QByteArray EventLog() const;
+    static QByteArray FileBytes(const QString& path);
+
+    QTemporaryDir dir;
+    TScriptedDialogs dialogs;
+    TMemoryPasswordStore store;
+    QDateTime now{QDate(2024, 5, 1), QTime(9, 5, 30)};
+
+  private:
+    QByteArray oldHome_;
+};
+
+} // namespace varnel::testing

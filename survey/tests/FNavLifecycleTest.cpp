@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
 
@@ -190,6 +191,25 @@ TEST_F(FNavLifecycle, ASharedShortcutBelongsToTheFirstItemInMenuOrder) {
     }
     EXPECT_EQ(nav.Extents1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
     EXPECT_EQ(nav.MarkEvent1->shortcut(), QKeySequence(Qt::Key_F12));
+}
+
+} // namespace
+
+namespace {
+
+// Writes the README's screenshot when SONDARA_SCREENSHOT names a file; otherwise only checks that
+// the window renders.
+TEST_F(FNavLifecycle, TheMainWindowRendersOffscreen) {
+    auto w = Start();
+    w->FNav->fcad->DrawLine(100, 100, 800, 700, w->Live.UserShapeLayer);
+    w->FNav->fcad->DrawCircle(500, 500, 200, w->Live.UserShapeLayer);
+    QCoreApplication::processEvents();
+    const QPixmap shot = w->FNav->grab();
+    EXPECT_FALSE(shot.isNull());
+    const QByteArray target = qgetenv("SONDARA_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(target)));
+    }
 }
 
 } // namespace

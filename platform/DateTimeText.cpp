@@ -88,7 +88,7 @@ std::string FormatDateTime(std::string_view format, const QDateTime& when) {
     return out;
 }
 
-std::string DateTimeText(const QDateTime& when) {
+std::string DateTimeToStr(const QDateTime& when) {
     std::string text = FormatDateTime("YYYY-MM-DD", when);
     if (when.time() != QTime(0, 0)) text += ' ' + FormatDateTime("hhnnsszzz", when);
     return text;

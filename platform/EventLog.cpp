@@ -28,7 +28,7 @@ bool AppendAutoEvent(const QString& text, const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     QByteArray record("\r\nAuto Event:\t");
-    record += QByteArray::fromStdString(DateTimeText(ClockNow()));
+    record += QByteArray::fromStdString(DateTimeToStr(ClockNow()));
     record += '\t';
     record += StringToAnsi(text);
     return file.write(record) == record.size() && file.flush();

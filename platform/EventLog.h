@@ -13,7 +13,7 @@ namespace varnel {
 bool AppendLogLine(const QString& fileName, const QByteArray& line);
 
 // Appends one "Auto Event" record: CR LF, "Auto Event:", TAB, the clock's date-time text
-// (DateTimeText of ClockNow), TAB, the text in Windows-1254; no line end after it, so each record
+// (DateTimeToStr of ClockNow), TAB, the text in Windows-1254; no line end after it, so each record
 // stands on its own line under an empty first line. Returns false when the file cannot be opened or
 // written (callers skip the record silently).
 bool AppendAutoEvent(const QString& text, const QString& fileName);

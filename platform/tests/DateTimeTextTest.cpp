@@ -35,5 +35,5 @@ TEST(DateTimeText, DateAndLongTimeWithTheTimeLeftOutAtMidnight) {
         {QDateTime(QDate(2024, 5, 2), QTime(0, 0, 0, 1)), "2024-05-02 000000001"}, // one ms after
     };
     for (const Case& c : cases)
-        EXPECT_EQ(varnel::DateTimeText(c.when), c.text);
+        EXPECT_EQ(varnel::DateTimeToStr(c.when), c.text);
 }

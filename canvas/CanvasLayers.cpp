@@ -305,7 +305,7 @@ TVBlock* TVarnelCanvas::FindBlock(const QString& name) const {
 }
 
 int TVarnelCanvas::GetOrCreateDXFLayer(const QString& name) {
-    const QString layerName = QStringLiteral("_dxf_") + name;
+    const QString layerName = QString::fromLatin1(kDxfLayerPrefix) + name;
     int id = LayerFindByName(layerName);
     if (id >= 0) return id;
     id = LayerOpen(layerName);

@@ -2,9 +2,78 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 
 namespace varnel {
 namespace {
+
+// Fixed-size blocks in 16-byte classes up to kLargest bytes, cut from 2 MB slabs; larger shapes go
+// to the global allocator. Slabs live as long as the process. Free and not yet used blocks are
+// poisoned for AddressSanitizer.
+class TShapePool {
+  public:
+    static constexpr std::size_t kSlab = 2u << 20;
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kLargest = 512;
+
+    void* Allocate(std::size_t size) {
+        if (size > kLargest) return ::operator new(size);
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        std::lock_guard lock(mutex_);
+        TClass& k = classes_[c];
+        void* block;
+        if (k.Free) {
+            block = k.Free;
+            ASAN_UNPOISON_MEMORY_REGION(block, c * kGrain);
+            k.Free = *static_cast<void**>(block);
+        } else {
+            if (k.Next + c * kGrain > k.End) {
+                char* slab = static_cast<char*>(std::aligned_alloc(kSlab, kSlab));
+                if (!slab) throw std::bad_alloc();
+                madvise(slab, kSlab, MADV_HUGEPAGE);
+                ASAN_POISON_MEMORY_REGION(slab, kSlab);
+                k.Next = slab;
+                k.End = slab + kSlab;
+            }
+            block = k.Next;
+            k.Next += c * kGrain;
+            ASAN_UNPOISON_MEMORY_REGION(block, c * kGrain);
+        }
+        return block;
+    }
+
+    void Release(void* block, std::size_t size) noexcept {
+        if (!block) return;
+        if (size > kLargest) {
+            ::operator delete(block);
+            return;
+        }
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        std::lock_guard lock(mutex_);
+        TClass& k = classes_[c];
+        *static_cast<void**>(block) = k.Free;
+        k.Free = block;
+        ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), c * kGrain - sizeof(void*));
+    }
+
+  private:
+    struct TClass {
+        void* Free = nullptr; // freed blocks, linked through their first word
+        char* Next = nullptr; // unused part of the current slab
+        char* End = nullptr;
+    };
+    std::mutex mutex_;
+    TClass classes_[kLargest / kGrain + 1];
+};
+
+TShapePool& ShapePool() {
+    static TShapePool* pool = new TShapePool; // never destroyed: shapes may outlive static objects
+    return *pool;
+}
 
 constexpr double kPi = 3.141592653589793;
 
@@ -311,6 +380,14 @@ void TVPolyline::SetPoint(int i, double x, double y) {
     if (i < 0 || i >= PointCount()) return;
     Points[static_cast<size_t>(i)] = QPointF(x, y);
     UpdateBounds();
+}
+
+void* TVShape::operator new(std::size_t size) {
+    return ShapePool().Allocate(size);
+}
+
+void TVShape::operator delete(void* p, std::size_t size) noexcept {
+    ShapePool().Release(p, size);
 }
 
 } // namespace varnel

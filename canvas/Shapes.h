@@ -75,6 +75,12 @@ class TVShape {
     TVShape& operator=(const TVShape&) = default;
     virtual ~TVShape() = default;
 
+    // Shapes come from a pool of 2 MB slabs backed by huge pages where the system offers them: a
+    // drawing of millions of small shapes then costs one page fault per slab rather than one per
+    // 4 kB, and no allocator header per shape. Freed blocks are reused by shapes of the same size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // Paints the shape on `painter` for the world window of `view`; nothing when not Visible.
     virtual void Draw(QPainter& painter, const TCanvasTransform& view) = 0;
     // Whether the world point (x, y) lies within `tolerance` world units of the shape.

@@ -56,6 +56,9 @@ class TCanvasOverlaySource {
 // count is not positive.
 double NiceGridStep(double span, int count);
 
+// The prefix that the DXF import puts before a DXF layer name to make the canvas layer's name.
+inline constexpr char kDxfLayerPrefix[] = "_dxf_";
+
 class TVarnelCanvas : public QWidget {
     Q_OBJECT
 
@@ -320,7 +323,7 @@ class TVarnelCanvas : public QWidget {
 
     // The first block of exactly that name, or null.
     TVBlock* FindBlock(const QString& name) const;
-    // Id of the layer "_dxf_" + name; opened (current, Imported) when missing, else not made current.
+    // Id of the layer kDxfLayerPrefix + name; opened (current, Imported) when missing, else not made current.
     int GetOrCreateDXFLayer(const QString& name);
 
     // ======================================================================================

@@ -19,7 +19,7 @@ QString Decode(std::string_view bytes) {
 
 } // namespace
 
-std::string StripMTextCodes(std::string_view text) {
+std::string StripMTextCodes(std::string_view text, bool braceGroups) {
     std::string out;
     out.reserve(text.size());
     bool skip = false; // inside the argument of a code, which runs to the next ';' or blank
@@ -50,8 +50,12 @@ std::string StripMTextCodes(std::string_view text) {
                 skip = true;
                 i += 2;
                 continue;
+            case '{':
+            case '}':
+                if (!braceGroups) break;
+                [[fallthrough]];
             case '\\':
-                out += '\\';
+                out += code; // an escaped backslash or brace is the character itself
                 i += 2;
                 continue;
             default:
@@ -63,7 +67,7 @@ std::string StripMTextCodes(std::string_view text) {
             ++i;
             continue;
         }
-        out += c;
+        if (!braceGroups || (c != '{' && c != '}')) out += c; // a bare brace only groups formatting
         ++i;
     }
     return out;
@@ -246,7 +250,7 @@ void TDxfImport::ConvertTextRecord(bool mtext) {
     }
     text = TrimBlanks(text);
     if (text.empty()) return;
-    const std::string cleaned = StripMTextCodes(text);
+    const std::string cleaned = StripMTextCodes(text, mtext);
     if (cleaned.empty()) return;
     const TLayerRef layer = Layer(common.LayerName);
     auto shape = std::make_unique<TVText>();

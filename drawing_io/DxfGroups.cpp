@@ -2,7 +2,13 @@
 
 #include "platform/NumberText.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -61,8 +67,71 @@ double DxfAtof(std::string_view text) {
     return value;
 }
 
+namespace {
+
+constexpr std::size_t kWindow = 16u << 20;   // pages prepared ahead of the cursor at a time
+constexpr std::size_t kKeepBehind = 32u << 20; // pages kept behind it before they are released
+
+} // namespace
+
+TDxfFileBytes::~TDxfFileBytes() {
+    if (mapped_) munmap(const_cast<char*>(data_), size_);
+}
+
+bool TDxfFileBytes::Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* map = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            ::close(fd);
+            data_ = static_cast<const char*>(map);
+            size_ = static_cast<std::size_t>(st.st_size);
+            mapped_ = true;
+            madvise(map, size_, MADV_SEQUENTIAL);
+            return true;
+        }
+    }
+    // Not a regular file, or not mappable: read it whole.
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        copy_.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    data_ = copy_.data();
+    size_ = copy_.size();
+    return true;
+}
+
+const char* TDxfFileBytes::Advance(const char* at) {
+    if (!mapped_) return data_ + size_;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t offset = static_cast<std::size_t>(at - data_) / page * page;
+    const std::size_t window = std::min(kWindow, size_ - std::min(offset, size_));
+    // Brings the window in with one call instead of a fault per few pages; a kernel without
+    // MADV_POPULATE_READ leaves it to the faults.
+    if (window > 0) madvise(const_cast<char*>(data_) + offset, window, MADV_POPULATE_READ);
+    if (offset > released_ + 2 * kKeepBehind) {
+        const std::size_t upTo = (offset - kKeepBehind) / page * page;
+        madvise(const_cast<char*>(data_) + released_, upTo - released_, MADV_DONTNEED);
+        released_ = upTo;
+    } else if (offset < released_) {
+        released_ = offset / page * page; // a later pass went back
+    }
+    return data_ + offset + window;
+}
+
 bool TDxfCursor::NextLine(std::string_view& line, std::string_view* raw) {
     if (p_ >= end_) return false;
+    if (p_ >= ahead_) ahead_ = file_->Advance(p_);
     const char* lf = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)));
     const char* stop = lf ? lf : end_;
     std::string_view whole(p_, static_cast<std::size_t>(stop - p_));

@@ -36,10 +36,40 @@ struct TDxfGroup {
     std::string_view Raw;
 };
 
+// The bytes of a DXF file. A regular file is mapped rather than copied: the reader walks it
+// forwards, so the pages ahead of the cursor are brought in a window at a time and those far
+// behind it are released (they come back from the file if a later pass reads them again), which
+// keeps neither a copy of the file nor all of its pages resident. Other files are read whole.
+class TDxfFileBytes {
+  public:
+    TDxfFileBytes() = default;
+    TDxfFileBytes(const TDxfFileBytes&) = delete;
+    TDxfFileBytes& operator=(const TDxfFileBytes&) = delete;
+    ~TDxfFileBytes();
+
+    // False when the file cannot be opened or read.
+    bool Open(const std::string& path);
+    const char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+    // Called by a cursor that has reached `ahead`: prepares the pages from `at` onwards and
+    // returns the next point at which to call again (the end of the data when unmapped).
+    const char* Advance(const char* at);
+
+  private:
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+    std::string copy_;                  // the bytes of a file that could not be mapped
+    std::size_t released_ = 0;          // pages before this offset have been released
+};
+
 class TDxfCursor {
   public:
     // A cursor over [data, data + size), at its start.
-    TDxfCursor(const char* data, std::size_t size) : data_(data), p_(data), end_(data + size) {}
+    TDxfCursor(const char* data, std::size_t size) : data_(data), p_(data), end_(data + size), ahead_(end_) {}
+    // A cursor over a file's bytes, at their start.
+    explicit TDxfCursor(TDxfFileBytes& file)
+        : data_(file.Data()), p_(data_), end_(data_ + file.Size()), ahead_(data_), file_(&file) {}
 
     // The next line, trimmed; false at the end of the data. `raw` gets the line without its line end.
     bool NextLine(std::string_view& line, std::string_view* raw = nullptr);
@@ -89,12 +119,15 @@ class TDxfCursor {
     void Seek(std::size_t offset) {
         p_ = data_ + offset;
         pending_ = false;
+        if (file_) ahead_ = data_; // prepare the pages there at the next line
     }
 
   private:
     const char* data_;
     const char* p_;
     const char* end_;
+    const char* ahead_;                // where the file's next window of pages begins
+    TDxfFileBytes* file_ = nullptr;
     bool pending_ = false;
 };
 

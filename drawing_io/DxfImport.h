@@ -37,7 +37,7 @@ struct TDxfEntityCommon {
 
 class TDxfImport {
   public:
-    TDxfImport(TVarnelCanvas& canvas, const QByteArray& bytes);
+    TDxfImport(TVarnelCanvas& canvas, TDxfFileBytes& bytes);
 
     // The passes over the file; each searches its section from the start of the data.
     bool HasEntities();

@@ -52,9 +52,8 @@ void ShowCanvasMessage(TVarnelCanvas& canvas, const QString& text) {
         Dialogs().ShowMessage(&canvas, text);
 }
 
-TDxfImport::TDxfImport(TVarnelCanvas& canvas, const QByteArray& bytes)
-    : canvas_(canvas), cursor_(bytes.constData(), static_cast<std::size_t>(bytes.size())) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) start_ = 3;
+TDxfImport::TDxfImport(TVarnelCanvas& canvas, TDxfFileBytes& bytes) : canvas_(canvas), cursor_(bytes) {
+    if (std::string_view(bytes.Data(), bytes.Size()).starts_with("\xEF\xBB\xBF")) start_ = 3;
 }
 
 TDxfImport::TLayerRef TDxfImport::Layer(std::string_view dxfName) {
@@ -172,13 +171,8 @@ bool TVarnelCanvas::DXFLoad(const QString& file) {
     const QFileInfo info(file);
     if (!info.exists() || info.isDir()) return false;
     try {
-        QByteArray bytes;
-        {
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly)) return false;
-            bytes = in.readAll();
-            if (in.error() != QFileDevice::NoError) return false;
-        }
+        TDxfFileBytes bytes;
+        if (!bytes.Open(QFile::encodeName(file).toStdString())) return false;
         TDxfImport import(*this, bytes);
         if (!import.HasEntities()) {
             ShowCanvasMessage(*this, QStringLiteral("DXF load failed: ENTITIES section not found"));

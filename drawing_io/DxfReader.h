@@ -16,7 +16,9 @@ int DxfColorIndexToColor(int index);
 
 // Removes MTEXT formatting codes: \P becomes a blank, \L \O \K are dropped, the codes \A \C \F \H
 // \Q \S \T \W \f \p are dropped together with their argument up to and including the next ';' or
-// blank, and "\\" is one backslash. Braces and any other backslash pass through.
-std::string StripMTextCodes(std::string_view text);
+// blank, and "\\" is one backslash. With braceGroups (MTEXT) a bare brace groups formatting and is
+// dropped while "\{" and "\}" are literal braces; without (TEXT) braces are text and pass through.
+// Any other backslash passes through.
+std::string StripMTextCodes(std::string_view text, bool braceGroups = true);
 
 } // namespace varnel

@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 
 #include <QSaveFile>
+#include <QSet>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -184,10 +185,20 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
         std::unordered_map<int, std::string> layerNames; // ids that name a layer
         w.Pairs({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}});
         w.Pair(70, std::to_string(used.size()));
+        // A layer named by the import writes the DXF name it came from, so that import -> export ->
+        // import keeps the names; it keeps its full name where that would merge it with another layer.
+        const QString prefix = QString::fromLatin1(kDxfLayerPrefix);
+        QSet<QString> usedNames;
+        for (int id : used)
+            if (const TVLayer* layer = FindLayer(id)) usedNames.insert(layer->Name);
         for (int id : used) {
             const TVLayer* layer = FindLayer(id);
             if (!layer) continue;
-            const std::string& name = layerNames.emplace(id, ValueText(layer->Name)).first->second;
+            QString dxfName = layer->Name;
+            if (dxfName.size() > prefix.size() && dxfName.startsWith(prefix) &&
+                !usedNames.contains(dxfName.mid(prefix.size())))
+                dxfName.remove(0, prefix.size());
+            const std::string& name = layerNames.emplace(id, ValueText(dxfName)).first->second;
             w.Pairs({{0, "LAYER"}, {2, name}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}});
         }
         w.Pairs({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});

@@ -45,9 +45,32 @@ TSoundings ReadSoundings(const QByteArray& bytes) {
     return s;
 }
 
-// Whether the first (at most 1000) soundings lie on a grid, and its steps: the smallest x and y
-// differences among near neighbours, and at least 80 % of the tested neighbour differences within
-// 0.1 step of a whole number of steps.
+// Whether the soundings fill the lattice of steps sx, sy over their bounding box: at least half
+// of its cells hold a sounding, and no cell holds two. Rounded coordinates of a survey track pass
+// the step test (every difference is a whole number of centimetres) but fill almost nothing.
+// One pass over all soundings; the cell table is built only when it has at most twice as many
+// cells as there are soundings.
+bool FillsLattice(const TSoundings& s, double sx, double sy) {
+    const auto [minX, maxX] = std::minmax_element(s.X.begin(), s.X.end());
+    const auto [minY, maxY] = std::minmax_element(s.Y.begin(), s.Y.end());
+    const double columns = std::floor((*maxX - *minX) / sx + 0.5) + 1;
+    const double rows = std::floor((*maxY - *minY) / sy + 0.5) + 1;
+    if (!(columns * rows <= 2.0 * static_cast<double>(s.Count()))) return false;
+    const auto nx = static_cast<std::size_t>(columns);
+    std::vector<bool> taken(nx * static_cast<std::size_t>(rows), false);
+    for (std::size_t i = 0; i < s.Count(); ++i) {
+        const auto col = static_cast<std::size_t>(std::floor((s.X[i] - *minX) / sx + 0.5));
+        const auto row = static_cast<std::size_t>(std::floor((s.Y[i] - *minY) / sy + 0.5));
+        const std::size_t cell = row * nx + col;
+        if (taken[cell]) return false;
+        taken[cell] = true;
+    }
+    return true;
+}
+
+// Whether the soundings lie on a grid, and its steps: the smallest x and y differences among near
+// neighbours of the first (at most 1000) soundings, at least 80 % of the tested neighbour differences within
+// 0.1 step of a whole number of steps, and all soundings filling the lattice of those steps.
 bool IsGrid(const TSoundings& s, double& sx, double& sy) {
     sx = sy = 1e30;
     if (s.Count() <= 10) return false;
@@ -72,7 +95,8 @@ bool IsGrid(const TSoundings& s, double& sx, double& sy) {
             test(std::fabs(s.X[j] - s.X[i]), sx);
             test(std::fabs(s.Y[j] - s.Y[i]), sy);
         }
-    return tested > 0 && fits * 100 / tested > 79;
+    if (!(tested > 0 && fits * 100 / tested > 79)) return false;
+    return FillsLattice(s, sx, sy);
 }
 
 } // namespace

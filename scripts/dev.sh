@@ -70,6 +70,9 @@ case "${1:-}" in
     ;;
   bench)
     setup
+    # The DXF benchmark's peer library; the benchmark runs without it too.
+    dpkg-query -W -f='${Status}' libdxflib-dev 2>/dev/null | grep -q 'install ok installed' ||
+      as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends libdxflib-dev || true
     configure "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF -DVARNEL_BENCH=ON
     cmake --build "$here/build/bench" -j "$jobs"
     for b in "$here"/build/bench/bench/*; do

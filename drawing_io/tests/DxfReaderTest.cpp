@@ -103,7 +103,7 @@ TEST(DxfGroups, MTextCodesAreStripped) {
         {"First\\PSecond line", "First Second line"},
         {"\\LUnder\\l and \\Oover\\o \\Kgone\\k", "Under\\l and over\\o gone\\k"},
         // Codes with an argument run to their ';' (or a blank).
-        {"{\\fArial|b1;Text}", "{Text}"},
+        {"{\\fArial|b1;Text}", "Text"},
         {"\\H2.5x;Big \\C1;red", "Big red"},
         {"\\A1;\\W0.8;\\Q15;\\T1.1;\\pxqc;\\Fromans;x", "x"},
         {"\\H2 Big", "Big"}, // a blank also ends the argument
@@ -111,10 +111,16 @@ TEST(DxfGroups, MTextCodesAreStripped) {
         {"back\\\\slash", "back\\slash"},
         {"keep \\~ and \\U+00E7 and %%d", "keep \\~ and \\U+00E7 and %%d"},
         {"trailing\\", "trailing\\"},
+        // Bare braces group formatting and are dropped; escaped ones are literal braces.
+        {"{HARBOUR PLAN} Survey", "HARBOUR PLAN Survey"},
+        {"{\\C1;red} and {\\H2x;{nested}}", "red and nested"},
+        {"\\{literal\\} {group}", "{literal} group"},
+        {"\\\\{x}", "\\x"}, // an escaped backslash, then a bare brace
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StripMTextCodes(c.in), c.out) << c.in;
+        EXPECT_EQ(StripMTextCodes(c.in), c.out) << c.in;    // TEXT has no grouping: its braces are text, also after a backslash.
+    EXPECT_EQ(StripMTextCodes("{HARBOUR} \\{1\\} \\C1;x", false), "{HARBOUR} \\{1\\} x");
 }
 
 // ---- the reader

@@ -156,6 +156,22 @@ TEST_F(DxfWriter, EzdxfReadsTheFileStrictly) {
                      }));
 }
 
+// An imported layer is written under its DXF name; a layer whose DXF name another layer in use
+// already has, and a name that is the prefix alone, are written whole.
+TEST_F(DxfWriter, ImportedLayersLoseTheImportPrefix) {
+    for (const char* name : {"_dxf_LABELS", "_dxf_Walls", "Walls", "_dxf_", "Plain"}) {
+        const int layer = canvas->LayerOpen(QString::fromLatin1(name));
+        canvas->DrawLine(0, 0, 1, 1, layer);
+    }
+    ASSERT_TRUE(canvas->DXFSave(Path("layers.dxf")));
+    const QByteArray file = ReadFile(Path("layers.dxf"));
+    const QByteArray tables = file.mid(file.indexOf("TABLES"), file.indexOf("ENTITIES") - file.indexOf("TABLES"));
+    EXPECT_TRUE(tables.contains(LayerEntry("LABELS") + LayerEntry("_dxf_Walls") + LayerEntry("Walls") +
+                                LayerEntry("_dxf_") + LayerEntry("Plain")))
+        << tables.constData();
+    EXPECT_TRUE(file.contains(Pairs({"0", "LINE", "8", "LABELS"})));
+}
+
 TEST_F(DxfWriter, FailedWritesKeepThePreviousFile) {
     EXPECT_FALSE(canvas->DXFSave(Path("no/such/folder/out.dxf")));
     EXPECT_FALSE(canvas->DXFSave(dir.path()));
@@ -202,11 +218,23 @@ TEST_P(DxfRoundTrip, ImportExportImportKeepsTheGeometry) {
     ASSERT_TRUE(again.DXFLoad(exported));
     EXPECT_EQ(CompareDumps(DumpGeometry(again), DumpGeometry(*canvas), 1e-6), QString());
 
-    // The layers of the shapes come back under their canvas names, prefixed once more.
+    // The export names each layer as the source file did, so ezdxf reads the source's layer names
+    // and the re-import gives the same canvas layers, prefixed once.
+    QFile reader(QStringLiteral(VARNEL_SOURCE_DIR "/drawing_io/tests/read_dxf.py"));
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const auto dump = RunPython(QString::fromUtf8(reader.readAll()), {exported, QStringLiteral("cp1254")});
+    ASSERT_TRUE(dump.has_value());
+    QStringList exportedLayers;
+    for (const QString& line : QString::fromUtf8(*dump).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("LAYER "))) exportedLayers << line.mid(6).section(QLatin1Char('|'), 0, 0);
+    ASSERT_EQ(again.Shapes.size(), canvas->Shapes.size());
     for (const auto& shape : canvas->Shapes) {
         const QString name = canvas->FindLayer(shape->Layer)->Name;
-        EXPECT_GE(again.LayerFindByName(QStringLiteral("_dxf_") + name), 0) << name.toStdString();
+        ASSERT_TRUE(name.startsWith(QLatin1String("_dxf_"))) << name.toStdString();
+        EXPECT_TRUE(exportedLayers.contains(name.mid(5))) << name.toStdString();
+        EXPECT_EQ(again.FindLayer(again.Shapes[&shape - &canvas->Shapes[0]]->Layer)->Name, name);
     }
+    EXPECT_EQ(again.LayerFindByName(QStringLiteral("_dxf__dxf_Walls")), -1);
 
     // A second export of the re-imported drawing writes the same entities.
     ASSERT_TRUE(again.DXFSave(Path("again.dxf")));

@@ -4,6 +4,7 @@
 #include "drawing_io/tests/DxfTestSupport.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -124,6 +125,51 @@ TEST_F(XyzImport, FewOrScatteredSoundingsBecomePoints) {
     const auto& last = Shape<TVPoint>(11);
     EXPECT_EQ((std::array{last.X, last.Y, last.Z}), (std::array{7.45, 4.4, 1.0}));
     EXPECT_EQ((std::array{last.MinX, last.MaxX}), (std::array{6.45, 8.45}));
+}
+
+// A grid is a set of soundings that fills most of the lattice of its steps; rounded coordinates
+// alone (every difference a whole number of centimetres or metres) do not make one.
+TEST_F(XyzImport, GridOnlyWhenTheSoundingsFillTheirLattice) {
+    auto line = [](double x, double y, double z) {
+        return QByteArray::number(x, 'f', 2) + " " + QByteArray::number(y, 'f', 2) + " " +
+               QByteArray::number(z, 'f', 2) + "\n";
+    };
+    QByteArray grid, gappy, fineTrack, metreTrack;
+    for (int i = 0; i < 400; ++i) {
+        const double x = 512000 + 5 * (i % 20), y = 4410000 + 5 * (i / 20), z = 10 + i % 7;
+        grid += line(x, y, z);
+        if ((i * 7) % 10 >= 4) gappy += line(x, y, z); // 40 % of the points removed
+    }
+    for (int i = 0; i < 800; ++i) {
+        // A vessel's track at about 1.5 m/s with ten positions a second, bending gently.
+        const double x = 512000 + 0.15 * i + 20 * std::sin(i / 50.0);
+        const double y = 4410000 + 0.075 * i + 15 * std::cos(i / 70.0);
+        fineTrack += line(std::round(x * 100) / 100, std::round(y * 100) / 100, 12.5);
+        metreTrack += line(std::round(x), std::round(y), 12.5);
+    }
+    const struct {
+        QByteArray text;
+        int type;
+        const char* why;
+    } cases[] = {
+        {grid, stRectangle, "a regular 5 m grid"},
+        {gappy, stRectangle, "the same grid with 40 % of the points removed"},
+        {fineTrack, stPoint, "an irregular track rounded to 0.01 m"},
+        {metreTrack, stPoint, "a track rounded to 1 m"},
+        {grid + grid.left(grid.indexOf('\n') + 1), stPoint, "a grid with one cell sounded twice"},
+        {"1 1 1\n2 5 1\n3 3 1\n", stPoint, "three points"},
+    };
+    for (const auto& c : cases) {
+        canvas.Shapes.clear();
+        ASSERT_TRUE(Load(c.text)) << c.why;
+        ASSERT_EQ(canvas.Shapes.size(), static_cast<std::size_t>(c.text.count('\n'))) << c.why;
+        EXPECT_EQ(canvas.Shapes.front()->Type, c.type) << c.why;
+        EXPECT_EQ(canvas.Shapes.back()->Type, c.type) << c.why;
+    }
+    canvas.Shapes.clear();
+    ASSERT_TRUE(Load(gappy));
+    const auto& cell = Shape<TVRectangle>(0);
+    EXPECT_EQ(cell.X2 - cell.X1, 5.0) << "cells keep the grid step across the gaps";
 }
 
 TEST_F(XyzImport, LineRules) {

@@ -75,7 +75,8 @@ constexpr std::size_t kKeepBehind = 32u << 20; // pages kept behind it before th
 } // namespace
 
 TDxfFileBytes::~TDxfFileBytes() {
-    if (mapped_) munmap(const_cast<char*>(data_), size_);
+    if (region_) munmap(region_, size_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool TDxfFileBytes::Open(const std::string& path) {
@@ -83,17 +84,18 @@ bool TDxfFileBytes::Open(const std::string& path) {
     if (fd < 0) return false;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        void* map = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map != MAP_FAILED) {
-            ::close(fd);
-            data_ = static_cast<const char*>(map);
-            size_ = static_cast<std::size_t>(st.st_size);
-            mapped_ = true;
-            madvise(map, size_, MADV_SEQUENTIAL);
+        const std::size_t size = static_cast<std::size_t>(st.st_size);
+        void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (region != MAP_FAILED) {
+            fd_ = fd;
+            region_ = static_cast<char*>(region);
+            data_ = region_;
+            size_ = size;
+            Load(0, std::min(kWindow, size_));
             return true;
         }
     }
-    // Not a regular file, or not mappable: read it whole.
+    // Not a regular file, or no region: read it whole.
     char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -111,28 +113,48 @@ bool TDxfFileBytes::Open(const std::string& path) {
     return true;
 }
 
-const char* TDxfFileBytes::Advance(const char* at) {
-    if (!mapped_) return data_ + size_;
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t offset = static_cast<std::size_t>(at - data_) / page * page;
-    const std::size_t window = std::min(kWindow, size_ - std::min(offset, size_));
-    // Brings the window in with one call instead of a fault per few pages; a kernel without
-    // MADV_POPULATE_READ leaves it to the faults.
-    if (window > 0) madvise(const_cast<char*>(data_) + offset, window, MADV_POPULATE_READ);
-    if (offset > released_ + 2 * kKeepBehind) {
-        const std::size_t upTo = (offset - kKeepBehind) / page * page;
-        madvise(const_cast<char*>(data_) + released_, upTo - released_, MADV_DONTNEED);
-        released_ = upTo;
-    } else if (offset < released_) {
-        released_ = offset / page * page; // a later pass went back
+// Reads [from, to) of the file into the region; what the file no longer holds stays zero.
+void TDxfFileBytes::Load(std::size_t from, std::size_t to) {
+    while (from < to) {
+        const ssize_t n = ::pread(fd_, region_ + from, to - from, static_cast<off_t>(from));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        from += static_cast<std::size_t>(n);
     }
-    return data_ + offset + window;
+}
+
+const char* TDxfFileBytes::Advance(const char* at, const char* need) {
+    if (!region_) return data_ + size_;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t offset = std::min(static_cast<std::size_t>(at - data_) / page * page, size_);
+    const std::size_t wanted = std::max(offset + kWindow, static_cast<std::size_t>(need - data_));
+    const std::size_t end = std::min(wanted, size_);
+    if (offset < loadedBegin_ || offset > loadedEnd_) {
+        // A later pass went back, or a jump ahead: start a new loaded range there.
+        if (loadedEnd_ > loadedBegin_) madvise(region_ + loadedBegin_, loadedEnd_ - loadedBegin_, MADV_DONTNEED);
+        loadedBegin_ = loadedEnd_ = offset;
+    }
+    if (end > loadedEnd_) {
+        Load(loadedEnd_, end);
+        loadedEnd_ = end;
+    }
+    if (offset > loadedBegin_ + 2 * kKeepBehind) {
+        const std::size_t upTo = (offset - kKeepBehind) / page * page;
+        madvise(region_ + loadedBegin_, upTo - loadedBegin_, MADV_DONTNEED);
+        loadedBegin_ = upTo;
+    }
+    return data_ + loadedEnd_;
 }
 
 bool TDxfCursor::NextLine(std::string_view& line, std::string_view* raw) {
     if (p_ >= end_) return false;
-    if (p_ >= ahead_) ahead_ = file_->Advance(p_);
-    const char* lf = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)));
+    if (p_ >= ahead_) ahead_ = file_->Advance(p_, p_);
+    const char* lf = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(ahead_ - p_)));
+    while (!lf && ahead_ < end_) { // the line runs past the bytes read in so far
+        const char* from = ahead_;
+        ahead_ = file_->Advance(p_, ahead_ + 1);
+        lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(ahead_ - from)));
+    }
     const char* stop = lf ? lf : end_;
     std::string_view whole(p_, static_cast<std::size_t>(stop - p_));
     p_ = lf ? lf + 1 : end_;

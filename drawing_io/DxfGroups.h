@@ -36,10 +36,12 @@ struct TDxfGroup {
     std::string_view Raw;
 };
 
-// The bytes of a DXF file. A regular file is mapped rather than copied: the reader walks it
-// forwards, so the pages ahead of the cursor are brought in a window at a time and those far
-// behind it are released (they come back from the file if a later pass reads them again), which
-// keeps neither a copy of the file nor all of its pages resident. Other files are read whole.
+// The bytes of a DXF file, read a window at a time. A regular file's bytes live in an anonymous
+// region of the file's size: the reader walks it forwards, so the window ahead of the cursor is read
+// in and the pages far behind it are released (read again if a later pass goes back), which keeps
+// neither a whole copy of the file nor all of its pages resident. The region is private memory, not
+// a mapping of the file, so a file cut short by another program while it is read gives zero bytes
+// past its new end, never a fault. Other files are read whole.
 class TDxfFileBytes {
   public:
     TDxfFileBytes() = default;
@@ -47,20 +49,24 @@ class TDxfFileBytes {
     TDxfFileBytes& operator=(const TDxfFileBytes&) = delete;
     ~TDxfFileBytes();
 
-    // False when the file cannot be opened or read.
+    // False when the file cannot be opened or read. The first window is readable on return.
     bool Open(const std::string& path);
     const char* Data() const { return data_; }
     std::size_t Size() const { return size_; }
-    // Called by a cursor that has reached `ahead`: prepares the pages from `at` onwards and
-    // returns the next point at which to call again (the end of the data when unmapped).
-    const char* Advance(const char* at);
+    // Makes the bytes from `at` to at least `need` (and a window beyond `at`) readable and returns the
+    // end of the readable bytes; the end of the data for a file read whole.
+    const char* Advance(const char* at, const char* need);
 
   private:
+    void Load(std::size_t from, std::size_t to);
+
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    bool mapped_ = false;
-    std::string copy_;                  // the bytes of a file that could not be mapped
-    std::size_t released_ = 0;          // pages before this offset have been released
+    int fd_ = -1;                       // the open file while it is read in windows
+    char* region_ = nullptr;            // the anonymous region holding its bytes
+    std::string copy_;                  // the bytes of a file read whole
+    std::size_t loadedBegin_ = 0;       // [loadedBegin_, loadedEnd_) holds the file's bytes
+    std::size_t loadedEnd_ = 0;
 };
 
 class TDxfCursor {
@@ -126,7 +132,7 @@ class TDxfCursor {
     const char* data_;
     const char* p_;
     const char* end_;
-    const char* ahead_;                // where the file's next window of pages begins
+    const char* ahead_;                // the end of the file's bytes read in so far
     TDxfFileBytes* file_ = nullptr;
     bool pending_ = false;
 };

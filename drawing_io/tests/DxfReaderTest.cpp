@@ -15,6 +15,63 @@ using namespace varnel::testing;
 
 namespace {
 
+// ---- the file's bytes, read in windows
+
+// Lines of 40 KB, each naming its number: a few hundred fill more than one read window.
+std::string NumberedLine(int i) {
+    return "line " + std::to_string(i) + ' ' + std::string(40000, 'x');
+}
+
+QByteArray NumberedLines(int count) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += QByteArray::fromStdString(NumberedLine(i)) + "\r\n";
+    return bytes;
+}
+
+TEST(DxfFileBytes, LinesAcrossReadWindowsAndPassesGoingBackReadWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.dxf");
+    const QByteArray bytes = NumberedLines(1800); // 72 MB: windows read in, released behind, lines across edges
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    TDxfFileBytes file;
+    ASSERT_TRUE(file.Open(path.toStdString()));
+    ASSERT_EQ(file.Size(), std::size_t(bytes.size()));
+    TDxfCursor cursor(file);
+    for (int pass = 0; pass < 2; ++pass) { // the second pass goes back over released pages
+        cursor.Seek(0);
+        std::string_view line;
+        int n = 0;
+        while (cursor.NextLine(line)) {
+            ASSERT_EQ(line, NumberedLine(n)) << "pass " << pass;
+            ++n;
+        }
+        EXPECT_EQ(n, 1800);
+    }
+}
+
+TEST(DxfFileBytes, AFileCutShortWhileReadGivesZeroBytesNotAFault) {
+    // Another program truncating the file during an import used to stop the program (SIGBUS on a
+    // mapping of the file).
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.dxf");
+    const QByteArray bytes = NumberedLines(500); // 20 MB: more than the first window
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    TDxfFileBytes file;
+    ASSERT_TRUE(file.Open(path.toStdString()));
+    ASSERT_TRUE(QFile::resize(path, 1000));
+    TDxfCursor cursor(file);
+    std::string_view line;
+    int lines = 0;
+    while (cursor.NextLine(line))
+        ++lines;
+    EXPECT_GT(lines, 0);
+}
+
 // ---- helpers without a canvas
 
 TEST(DxfGroups, TrimBlanksRemovesBlanksTabsAndCarriageReturnsOnly) {

@@ -68,8 +68,10 @@ class TProgressRun {
     TProgressRun& operator=(const TProgressRun&) = delete;
     varnel::ApplyProgress Bar() {
         return [this](int position, int maximum) {
-            if (!started_) window_.Start(maximum);
-            else window_.Step(position);
+            if (!started_)
+                window_.Start(maximum);
+            else
+                window_.Step(position);
             started_ = true;
         };
     }
@@ -96,7 +98,8 @@ void SetTexts(std::initializer_list<QLabel*> labels, const QStringList& texts) {
 
 void TGeoForm::ConnectFitting() {
     const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
-        connect(button, &QPushButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(button, &QPushButton::clicked, this,
+                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     on(SpeedButton17, &TGeoForm::SpeedButton17Click);
     on(SpeedButton18, &TGeoForm::SpeedButton18Click);
@@ -109,8 +112,8 @@ void TGeoForm::ConnectFitting() {
 }
 
 void TGeoForm::ShowFitReport(const QStringList& report, QCheckBox* reportBox) {
-    TTransientWindow<varnel::TFormOutput> form(windows_.FormOutput,
-                                               new varnel::TFormOutput(this, {ChkBoxSml, ChkBoxAfn, ChkBoxHlm}));
+    TTransientWindow<varnel::TFormOutput> form(
+        windows_.FormOutput, new varnel::TFormOutput(this, {ChkBoxSml, ChkBoxAfn, ChkBoxHlm}));
     form->SetReport(report);
     if (reportBox->isChecked()) form->exec();
 }
@@ -194,6 +197,7 @@ void TGeoForm::BitBtnHelmertClick() {
     const varnel::TDatumEdits datumB{fd.SourceDatumName, fd.LOCa,  fd.LOCf_1, fd.LOCm,  fd.LOCrx,
                                      fd.LOCry,           fd.LOCrz, fd.LOCdx,  fd.LOCdy, fd.LOCdz};
     TTransientWindow<varnel::TFormEnterData> form(
-        windows_.FormEnterData, new varnel::TFormEnterData(this, datumA, datumB, {scale, rx, ry, rz, dx, dy, dz}));
+        windows_.FormEnterData,
+        new varnel::TFormEnterData(this, datumA, datumB, {scale, rx, ry, rz, dx, dy, dz}));
     form->exec();
 }

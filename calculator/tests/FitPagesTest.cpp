@@ -101,9 +101,10 @@ std::vector<QStringList> PlanePoints(const std::vector<std::pair<double, double>
     for (size_t i = 0; i < source.size(); ++i) {
         auto [X, Y] = map(source[i].first, source[i].second);
         if (i + 1 == source.size()) X += jitter;
-        rows.push_back({QStringLiteral("P%1").arg(i + 1), QString::fromStdString(FloatToStrFixed(source[i].first, 3)),
-                        QString::fromStdString(FloatToStrFixed(source[i].second, 3)),
-                        QString::fromStdString(FloatToStrFixed(X, 4)), QString::fromStdString(FloatToStrFixed(Y, 4))});
+        rows.push_back(
+            {QStringLiteral("P%1").arg(i + 1), QString::fromStdString(FloatToStrFixed(source[i].first, 3)),
+             QString::fromStdString(FloatToStrFixed(source[i].second, 3)),
+             QString::fromStdString(FloatToStrFixed(X, 4)), QString::fromStdString(FloatToStrFixed(Y, 4))});
     }
     return rows;
 }
@@ -117,7 +118,8 @@ std::pair<double, double> Affine(double x, double y) {
 // Similarity of θ = 30° and s = 1.00002 as the fit's model writes it.
 std::pair<double, double> Similarity(double x, double y) {
     const double t = 30 * M_PI / 180, s = 1.00002;
-    return {500 + s * std::cos(t) * x + s * std::sin(t) * y, -300 - s * std::sin(t) * x + s * std::cos(t) * y};
+    return {500 + s * std::cos(t) * x + s * std::sin(t) * y,
+            -300 - s * std::sin(t) * x + s * std::cos(t) * y};
 }
 
 class FitPages : public ::testing::Test {
@@ -200,8 +202,8 @@ TEST_F(FitPages, FitFailuresKeepTheLabels) {
     auto withText = affinePoints;
     withText[2][3] = "12O4.5";
     const std::vector<QStringList> oneSimilarity{kPlaneHeader, {"1", "1", "2", "3", "4"}};
-    const std::vector<QStringList> repeated{kPlaneHeader, {"1", "5.5", "6.5", "7.5", "8.5"},
-                                            {"2", "5.5", "6.5", "7.5", "8.5"}};
+    const std::vector<QStringList> repeated{
+        kPlaneHeader, {"1", "5.5", "6.5", "7.5", "8.5"}, {"2", "5.5", "6.5", "7.5", "8.5"}};
     struct Case {
         const char* name;
         TStringGrid* grid;
@@ -211,18 +213,54 @@ TEST_F(FitPages, FitFailuresKeepTheLabels) {
         std::vector<TStringGrid*> emptied, kept;
         QList<QLabel*> labels;
     } cases[] = {
-        {"affine, two points", f.AffineGr, {affinePoints[0], affinePoints[1], affinePoints[2]}, f.SpeedButton17,
-         kAffineTooFewPoints, {}, {f.affInput, f.affOutput}, {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
-        {"affine, text in a cell", f.AffineGr, withText, f.SpeedButton17, kAffineBadData, {f.affInput, f.affOutput},
-         {f.SimilSourGrd}, {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
-        {"affine, collinear points", f.AffineGr, collinear, f.SpeedButton17, kAffineBadData,
-         {f.affInput, f.affOutput}, {}, {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
-        {"similarity, one point", f.SimilarityGrd, oneSimilarity, f.SpeedButton20, kSimilarityTooFewPoints, {},
-         {f.SimilSourGrd, f.SimilTargGrd}, {f.aa0, f.aa1, f.bb0, f.bb1}},
-        {"similarity, a repeated point", f.SimilarityGrd, repeated, f.SpeedButton20, kSimilarityBadData,
-         {f.SimilSourGrd, f.SimilTargGrd}, {f.affInput}, {f.aa0, f.aa1, f.bb0, f.bb1}},
-        {"similarity, an empty row", f.SimilarityGrd, {kPlaneHeader, oneSimilarity[1], {"2", "3", "4", "5", "6"}, {}},
-         f.SpeedButton20, kSimilarityBadData, {f.SimilSourGrd, f.SimilTargGrd}, {}, {f.aa0, f.aa1, f.bb0, f.bb1}},
+        {"affine, two points",
+         f.AffineGr,
+         {affinePoints[0], affinePoints[1], affinePoints[2]},
+         f.SpeedButton17,
+         kAffineTooFewPoints,
+         {},
+         {f.affInput, f.affOutput},
+         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
+        {"affine, text in a cell",
+         f.AffineGr,
+         withText,
+         f.SpeedButton17,
+         kAffineBadData,
+         {f.affInput, f.affOutput},
+         {f.SimilSourGrd},
+         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
+        {"affine, collinear points",
+         f.AffineGr,
+         collinear,
+         f.SpeedButton17,
+         kAffineBadData,
+         {f.affInput, f.affOutput},
+         {},
+         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
+        {"similarity, one point",
+         f.SimilarityGrd,
+         oneSimilarity,
+         f.SpeedButton20,
+         kSimilarityTooFewPoints,
+         {},
+         {f.SimilSourGrd, f.SimilTargGrd},
+         {f.aa0, f.aa1, f.bb0, f.bb1}},
+        {"similarity, a repeated point",
+         f.SimilarityGrd,
+         repeated,
+         f.SpeedButton20,
+         kSimilarityBadData,
+         {f.SimilSourGrd, f.SimilTargGrd},
+         {f.affInput},
+         {f.aa0, f.aa1, f.bb0, f.bb1}},
+        {"similarity, an empty row",
+         f.SimilarityGrd,
+         {kPlaneHeader, oneSimilarity[1], {"2", "3", "4", "5", "6"}, {}},
+         f.SpeedButton20,
+         kSimilarityBadData,
+         {f.SimilSourGrd, f.SimilTargGrd},
+         {},
+         {f.aa0, f.aa1, f.bb0, f.bb1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +304,8 @@ TEST_F(FitPages, SimilarityAppliesForwardAndBack) {
     EXPECT_TRUE(w.fProgressBar->isHidden());
     EXPECT_EQ(w.fProgressBar->progbar->maximum(), 4);
     for (int r = 1; r <= 3; ++r) {
-        const auto [X, Y] = Similarity(points[static_cast<size_t>(r - 1)].first, points[static_cast<size_t>(r - 1)].second);
+        const auto [X, Y] =
+            Similarity(points[static_cast<size_t>(r - 1)].first, points[static_cast<size_t>(r - 1)].second);
         EXPECT_EQ(f.SimilTargGrd->Cells(0, r), QStringLiteral("Q%1").arg(r - 1));
         EXPECT_EQ(f.SimilTargGrd->Cells(1, r).section('.', 1).size(), 3); // distance decimals
         EXPECT_NEAR(f.SimilTargGrd->Cells(1, r).toDouble(), X, 0.0015);
@@ -295,14 +334,34 @@ TEST_F(FitPages, ApplyFailuresShowTheApplyMessage) {
         TStringGrid *from, *to;
         int convertedRows;
     } cases[] = {
-        {"affine forward before any fit", f.SpeedButton18, {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2},
-         {"", "", "", "", "", ""}, f.affInput, f.affOutput, 0},
-        {"affine reverse with a zero determinant", f.SpeedButton19, {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2},
-         {"1", "2", "4", "3", "1", "2"}, f.affOutput, f.affInput, 0},
-        {"similarity reverse with a zero scale", f.SpeedButton22, {f.aa0, f.aa1, f.bb0, f.bb1},
-         {"10", "20", "30", "0"}, f.SimilTargGrd, f.SimilSourGrd, 0},
-        {"similarity forward stops at an empty row", f.SpeedButton21, {f.aa0, f.aa1, f.bb0, f.bb1},
-         {"10", "20", "0", "1"}, f.SimilSourGrd, f.SimilTargGrd, 1},
+        {"affine forward before any fit",
+         f.SpeedButton18,
+         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2},
+         {"", "", "", "", "", ""},
+         f.affInput,
+         f.affOutput,
+         0},
+        {"affine reverse with a zero determinant",
+         f.SpeedButton19,
+         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2},
+         {"1", "2", "4", "3", "1", "2"},
+         f.affOutput,
+         f.affInput,
+         0},
+        {"similarity reverse with a zero scale",
+         f.SpeedButton22,
+         {f.aa0, f.aa1, f.bb0, f.bb1},
+         {"10", "20", "30", "0"},
+         f.SimilTargGrd,
+         f.SimilSourGrd,
+         0},
+        {"similarity forward stops at an empty row",
+         f.SpeedButton21,
+         {f.aa0, f.aa1, f.bb0, f.bb1},
+         {"10", "20", "0", "1"},
+         f.SimilSourGrd,
+         f.SimilTargGrd,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,8 +390,8 @@ void Enter(QWidget* w) {
 
 // The estimation page: a failed estimation disables "Set As New Datum", a successful one enables it.
 TEST_F(FitPages, HelmertEstimationEnablesSetAsNewDatum) {
-    const std::vector<QStringList> twoPoints{testing::kHeader, {"1", "1", "2", "3", "4", "5", "6"},
-                                             {"2", "1", "2", "3", "4", "5", "6"}};
+    const std::vector<QStringList> twoPoints{
+        testing::kHeader, {"1", "1", "2", "3", "4", "5", "6"}, {"2", "1", "2", "3", "4", "5", "6"}};
     std::vector<QStringList> emptyRow = twoPoints;
     emptyRow.push_back({});
     emptyRow.push_back({"3", "7", "8", "9", "1", "2", "3"});
@@ -412,7 +471,8 @@ TEST_F(FitPages, SetAsNewDatumWritesTheGeneratingParametersIntoDatumB) {
     }
     EXPECT_EQ(w.FormEnterData, nullptr);
     EXPECT_EQ(dialogs.Texts(),
-              QStringList{"Confirmation needed for the values in 'Ellipsoid Definition'. \nAre they also correct?"});
+              QStringList{
+                  "Confirmation needed for the values in 'Ellipsoid Definition'. \nAre they also correct?"});
     EXPECT_EQ(fd.SourceDatumName->text(), "ANKARA LOCAL");
     EXPECT_EQ(fd.LOCa->text(), "6378388");
     EXPECT_EQ(fd.LOCf_1->text(), "297");

@@ -35,8 +35,8 @@ std::optional<std::vector<std::vector<double>>> CctToWgs(const std::vector<std::
     return ReadRows(*out, 3);
 }
 
-TCellTable Grid(const std::vector<std::array<std::string, 3>>& local, const std::vector<std::vector<double>>& wgs,
-                double noise) {
+TCellTable Grid(const std::vector<std::array<std::string, 3>>& local,
+                const std::vector<std::vector<double>>& wgs, double noise) {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> jitter(-noise, noise);
     TCellTable grid(7, {kHeader});

@@ -34,7 +34,7 @@ std::optional<std::vector<std::vector<double>>> CctToWgs(const std::vector<std::
 
 // The control-point grid: header, then P1, P2, … with the WGS-84 coordinates (each moved by a
 // seeded uniform noise within ±noise metres) and the local ones, 6 decimals.
-TCellTable Grid(const std::vector<std::array<std::string, 3>>& local, const std::vector<std::vector<double>>& wgs,
-                double noise = 0);
+TCellTable Grid(const std::vector<std::array<std::string, 3>>& local,
+                const std::vector<std::vector<double>>& wgs, double noise = 0);
 
 } // namespace varnel::testing

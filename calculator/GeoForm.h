@@ -6,12 +6,14 @@
 // their group boxes (Grecef01 ... Grsimilarity02); until then their members are null.
 #pragma once
 
+#include "calculator/PlaneFitting.h"
 #include "calculator/TempMemo.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QAction;
@@ -380,6 +382,17 @@ class TGeoForm : public QMainWindow {
     void AffFileNameChange();
     void SimilFileNameChange();
 
+    // Fitting pages (GeoFormFitting.cpp): the affine and similarity fits and their appliers
+    // (forward, then reverse), the 3-D Helmert estimation and "Set As New Datum".
+    void SpeedButton17Click();
+    void SpeedButton18Click();
+    void SpeedButton19Click();
+    void SpeedButton20Click();
+    void SpeedButton21Click();
+    void SpeedButton22Click();
+    void SpeedButton23Click();
+    void BitBtnHelmertClick();
+
     // Show steps built here: 3 captions the affine name labels, 5 the similarity name labels.
     void CaptionAffineLabels();
     void CaptionSimilarityLabels();
@@ -399,6 +412,22 @@ class TGeoForm : public QMainWindow {
     void BuildTray();
     void BuildPages();
     void OpenHelpDocument(const QString& relativePath);
+
+    // Fitting pages (GeoFormFitting.cpp).
+    void ConnectFitting();
+    // Ends a 2-D fit: its message, or the labels and the report; `emptied` are the page's
+    // conversion grids, emptied once the fit got past the point count.
+    void FinishPlaneFit(const varnel::PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,
+                        std::initializer_list<QLabel*> labels, QCheckBox* reportBox);
+    // Puts the report into a new report window, shows it modally when `reportBox` is checked and
+    // destroys it.
+    void ShowFitReport(const QStringList& report, QCheckBox* reportBox);
+    using TGridApplier = bool (*)(int, const varnel::ApplyProgress&, varnel::TGridCells&, varnel::TGridCells&,
+                                  const QStringList&);
+    // Runs an applier between the page's grids with the progress window; direction 12 empties
+    // `target` first, 21 `source`.
+    void ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* source, TStringGrid* target,
+                        std::initializer_list<QLabel*> labels);
 
     TMeridaneWindows& windows_;
     std::array<QLabel*, 3> statusPanels_{};

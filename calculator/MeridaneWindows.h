@@ -14,8 +14,10 @@ class TformAbout;
 class TfSV;
 class TfTMParameters;
 class TfProgressBar;
+namespace varnel {
 class TFormEnterData;
 class TFormOutput;
+} // namespace varnel
 
 class TMeridaneWindows {
   public:
@@ -34,8 +36,8 @@ class TMeridaneWindows {
     TfTMParameters* fTMParameters = nullptr;
     TfProgressBar* fProgressBar = nullptr;
     // Created when needed and destroyed after use; null otherwise.
-    TFormEnterData* FormEnterData = nullptr;
-    TFormOutput* FormOutput = nullptr;
+    varnel::TFormEnterData* FormEnterData = nullptr;
+    varnel::TFormOutput* FormOutput = nullptr;
 
     // The global names of the windows in the order they were created.
     QStringList CreationOrder() const { return created_; }

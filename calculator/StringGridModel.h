@@ -4,8 +4,11 @@
 // Stored column by column, so a column move shifts one list and a row move touches each column
 // once. Between BeginUpdate and EndUpdate the model announces nothing; the closing EndUpdate
 // announces one reset, so an attached view repaints once for any number of writes.
+// The model is the grid's TGridCells: the fits and appliers read and write it directly.
 // Main thread only.
 #pragma once
+
+#include "calculator/GridCells.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -14,22 +17,25 @@
 
 namespace varnel {
 
-class TStringGridModel : public QAbstractTableModel {
+class TStringGridModel : public QAbstractTableModel, public TGridCells {
     Q_OBJECT
   public:
     explicit TStringGridModel(int colCount = 5, int rowCount = 5, QObject* parent = nullptr);
 
-    int ColCount() const { return static_cast<int>(columns_.size()); }
-    int RowCount() const { return rowCount_; }
+    int ColCount() const override { return static_cast<int>(columns_.size()); }
+    int RowCount() const override { return rowCount_; }
     // Resizes the grid; new cells are empty, cells outside the new size are dropped. Negative
     // counts are taken as 0.
     void SetColCount(int count);
-    void SetRowCount(int count);
+    void SetRowCount(int count) override;
 
     // The text of a cell; a cell outside the grid reads as the empty text.
     QString Cells(int col, int row) const;
     // Sets a cell's text; a cell outside the grid is ignored.
     void SetCells(int col, int row, const QString& text);
+    // TGridCells.
+    QString Cell(int col, int row) const override { return Cells(col, row); }
+    void SetCell(int col, int row, const QString& text) override { SetCells(col, row, text); }
     // Empties every cell, keeping the size.
     void Clear();
 

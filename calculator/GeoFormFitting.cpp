@@ -1,0 +1,203 @@
+// The fitting pages of the main window: the 2-D affine and similarity fits with their grid
+// appliers, the 3-D Helmert estimation and "Set As New Datum". Each handler reads the page's
+// cells, calls the calculator library and writes labels, grids and the report back.
+#include "calculator/DatumDefinition.h"
+#include "calculator/GeoForm.h"
+#include "calculator/HelmertEstimation.h"
+#include "calculator/MeridaneWindows.h"
+#include "calculator/ProgressBar.h"
+#include "calculator/StringGrid.h"
+#include "calculator/TFormEnterData.h"
+#include "calculator/TFormOutput.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+// A window made for one command: held in its global slot of the window set while it lives, and
+// destroyed (the slot emptied) when the command ends, also through an exception.
+template <typename W> class TTransientWindow {
+  public:
+    TTransientWindow(W*& slot, W* window) : slot_(slot), window_(window) { slot_ = window; }
+    ~TTransientWindow() { slot_ = nullptr; }
+    TTransientWindow(const TTransientWindow&) = delete;
+    TTransientWindow& operator=(const TTransientWindow&) = delete;
+    W* operator->() const { return window_.get(); }
+
+  private:
+    W*& slot_;
+    std::unique_ptr<W> window_;
+};
+
+// Empties a conversion grid: rows 1 .. RowCount − 1 emptied, then the header and eight empty rows.
+void EmptyGrid(TStringGrid* grid) {
+    if (!grid) return;
+    grid->BeginUpdate();
+    for (int r = 1; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->SetCells(c, r, QString());
+    grid->SetRowCount(9);
+    grid->EndUpdate();
+}
+
+// One repaint of a grid for all the writes of its lifetime.
+class TGridUpdate {
+  public:
+    explicit TGridUpdate(TStringGrid* grid) : grid_(grid) { grid_->BeginUpdate(); }
+    ~TGridUpdate() { grid_->EndUpdate(); }
+    TGridUpdate(const TGridUpdate&) = delete;
+    TGridUpdate& operator=(const TGridUpdate&) = delete;
+
+  private:
+    TStringGrid* grid_;
+};
+
+// The progress window around an applier: shown with the applier's range at its first report,
+// stepped, and hidden at the end of the run whatever happened.
+class TProgressRun {
+  public:
+    explicit TProgressRun(TfProgressBar& window) : window_(window) {}
+    ~TProgressRun() { window_.Finish(0); }
+    TProgressRun(const TProgressRun&) = delete;
+    TProgressRun& operator=(const TProgressRun&) = delete;
+    varnel::ApplyProgress Bar() {
+        return [this](int position, int maximum) {
+            if (!started_)
+                window_.Start(maximum);
+            else
+                window_.Step(position);
+            started_ = true;
+        };
+    }
+
+  private:
+    TfProgressBar& window_;
+    bool started_ = false;
+};
+
+QStringList Texts(std::initializer_list<QLabel*> labels) {
+    QStringList texts;
+    for (QLabel* l : labels)
+        texts << l->text();
+    return texts;
+}
+
+void SetTexts(std::initializer_list<QLabel*> labels, const QStringList& texts) {
+    int i = 0;
+    for (QLabel* l : labels)
+        l->setText(texts.value(i++));
+}
+
+} // namespace
+
+void TGeoForm::ConnectFitting() {
+    const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+    };
+    on(SpeedButton17, &TGeoForm::SpeedButton17Click);
+    on(SpeedButton18, &TGeoForm::SpeedButton18Click);
+    on(SpeedButton19, &TGeoForm::SpeedButton19Click);
+    on(SpeedButton20, &TGeoForm::SpeedButton20Click);
+    on(SpeedButton21, &TGeoForm::SpeedButton21Click);
+    on(SpeedButton22, &TGeoForm::SpeedButton22Click);
+    on(SpeedButton23, &TGeoForm::SpeedButton23Click);
+    on(BitBtnHelmert, &TGeoForm::BitBtnHelmertClick);
+}
+
+void TGeoForm::ShowFitReport(const QStringList& report, QCheckBox* reportBox) {
+    TTransientWindow<varnel::TFormOutput> form(
+        windows_.FormOutput, new varnel::TFormOutput(this, {ChkBoxSml, ChkBoxAfn, ChkBoxHlm}));
+    form->SetReport(report);
+    if (reportBox->isChecked()) form->exec();
+}
+
+void TGeoForm::FinishPlaneFit(const varnel::PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,
+                              std::initializer_list<QLabel*> labels, QCheckBox* reportBox) {
+    if (fit.status == varnel::FitStatus::TooFewPoints) {
+        varnel::Dialogs().ShowMessage(this, fit.message);
+        return;
+    }
+    for (TStringGrid* grid : emptied)
+        EmptyGrid(grid);
+    if (fit.status != varnel::FitStatus::Done) {
+        varnel::Dialogs().ShowMessage(this, fit.message);
+        return;
+    }
+    SetTexts(labels, fit.labels);
+    ShowFitReport(fit.report, reportBox);
+}
+
+// Affine fit from AffineGr.
+void TGeoForm::SpeedButton17Click() {
+    FinishPlaneFit(varnel::FitAffine(AffineGr->Model()), {affInput, affOutput}, {A0, A1, A2, B0, B1, B2},
+                   ChkBoxAfn);
+}
+
+// Similarity fit from SimilarityGrd.
+void TGeoForm::SpeedButton20Click() {
+    FinishPlaneFit(varnel::FitSimilarity(SimilarityGrd->Model()), {SimilSourGrd, SimilTargGrd},
+                   {aa0, aa1, bb0, bb1}, ChkBoxSml);
+}
+
+void TGeoForm::ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* source, TStringGrid* target,
+                              std::initializer_list<QLabel*> labels) {
+    bool done = false;
+    {
+        TProgressRun progress(*windows_.fProgressBar);
+        if (source && target) {
+            EmptyGrid(direction == 12 ? target : source);
+            TGridUpdate sourceUpdate(source), targetUpdate(target);
+            done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels));
+        }
+    }
+    if (!done) varnel::Dialogs().ShowMessage(this, varnel::kApplyFailure);
+}
+
+void TGeoForm::SpeedButton18Click() {
+    ApplyFitToGrid(&varnel::ApplyAffineToGrid, 12, affInput, affOutput, {A0, A1, A2, B0, B1, B2});
+}
+
+void TGeoForm::SpeedButton19Click() {
+    ApplyFitToGrid(&varnel::ApplyAffineToGrid, 21, affInput, affOutput, {A0, A1, A2, B0, B1, B2});
+}
+
+void TGeoForm::SpeedButton21Click() {
+    ApplyFitToGrid(&varnel::ApplySimilarityToGrid, 12, SimilSourGrd, SimilTargGrd, {aa0, aa1, bb0, bb1});
+}
+
+void TGeoForm::SpeedButton22Click() {
+    ApplyFitToGrid(&varnel::ApplySimilarityToGrid, 21, SimilSourGrd, SimilTargGrd, {aa0, aa1, bb0, bb1});
+}
+
+// 3-D Helmert estimation from helmStrGrd on the ellipsoid of SemiM and IFlat.
+void TGeoForm::SpeedButton23Click() {
+    const varnel::HelmertFit fit = varnel::EstimateHelmert(helmStrGrd->Model(), SemiM->text(), IFlat->text());
+    if (fit.status != varnel::FitStatus::Done) {
+        varnel::Dialogs().ShowMessage(this, fit.message);
+        if (fit.status == varnel::FitStatus::Failed) BitBtnHelmert->setEnabled(false);
+        return;
+    }
+    SetTexts({scale, rx, ry, rz, dx, dy, dz}, fit.labels);
+    ShowFitReport(fit.report, ChkBoxHlm);
+    BitBtnHelmert->setEnabled(true);
+}
+
+// "Set As New Datum": the estimate into Datum A or B of the datum window.
+void TGeoForm::BitBtnHelmertClick() {
+    const Tfd& fd = *windows_.fd;
+    const varnel::TDatumEdits datumA{fd.TargetDatumName, fd.WGSa,  fd.WGSf_1, fd.WGSm,  fd.WGSrx,
+                                     fd.WGSry,           fd.WGSrz, fd.WGSdx,  fd.WGSdy, fd.WGSdz};
+    const varnel::TDatumEdits datumB{fd.SourceDatumName, fd.LOCa,  fd.LOCf_1, fd.LOCm,  fd.LOCrx,
+                                     fd.LOCry,           fd.LOCrz, fd.LOCdx,  fd.LOCdy, fd.LOCdz};
+    TTransientWindow<varnel::TFormEnterData> form(
+        windows_.FormEnterData,
+        new varnel::TFormEnterData(this, datumA, datumB, {scale, rx, ry, rz, dx, dy, dz}));
+    form->exec();
+}

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
 
 namespace varnel {
 namespace {
@@ -13,7 +14,6 @@ namespace {
 constexpr short kLeft = 1, kRight = 2, kMiddle = 4;
 constexpr short kCtrl = 2;
 constexpr int kZoomWindow = -3, kPan = -2, kDragZoom = -4;
-constexpr int kWheelNotch = 120;
 
 short ButtonCode(Qt::MouseButton button) {
     switch (button) {
@@ -313,16 +313,11 @@ void TVarnelCanvas::KeyDown(int& Key, short Shift) {
 }
 
 void TVarnelCanvas::WMMouseWheel(int angleDelta, int X, int Y) {
-    // High-resolution wheels and touchpads send fractions of a notch: they add up to whole steps.
-    // A turn in the other direction drops what was left of the last one.
-    if ((angleDelta > 0 && WheelRemainder < 0) || (angleDelta < 0 && WheelRemainder > 0)) WheelRemainder = 0;
-    WheelRemainder += angleDelta;
-    while (WheelRemainder >= kWheelNotch || WheelRemainder <= -kWheelNotch) {
-        const bool forward = WheelRemainder > 0;
-        WheelRemainder += forward ? -kWheelNotch : kWheelNotch;
+    const int steps = WheelSteps.Add(angleDelta);
+    for (int i = 0; i < std::abs(steps); ++i) {
         double wx, wy;
         ScreenToWorld(X, Y, wx, wy);
-        WorldZoom(0, forward ? 0.1 : -0.1, wx, wy);
+        WorldZoom(0, steps > 0 ? 0.1 : -0.1, wx, wy);
     }
 }
 

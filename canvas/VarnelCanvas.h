@@ -14,6 +14,7 @@
 #include "canvas/CanvasRecords.h"
 #include "canvas/Shapes.h"
 #include "platform/Color.h"
+#include "platform/WheelSteps.h"
 
 #include <QImage>
 #include <QPointF>
@@ -481,7 +482,7 @@ class TVarnelCanvas : public QWidget {
     void SecondCorner(double wx, double wy);
     // A drag pan grabbing the world point (wx, wy) at client pixel (X, Y).
     void StartPan(int X, int Y, double wx, double wy);
-    int WheelRemainder = 0; // wheel angle not yet turned into a zoom step
+    TWheelSteps WheelSteps; // wheel angle not yet turned into a zoom step
 
     // The layer of that id, or "Default" (opened through LayerOpen) when there is none.
     TVLayer& LayerOrDefault(int layer);

@@ -1,6 +1,6 @@
 #include "calculator/LogFilters.h"
 
-#include "calculator/LargeBuffer.h"
+#include "platform/LargeBuffer.h"
 #include "platform/AnsiText.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "calculator/LogMerge.h"
 
-#include "calculator/LargeBuffer.h"
+#include "platform/LargeBuffer.h"
 #include "calculator/LogScan.h"
 #include "calculator/SoundVelocityProfile.h"
 #include "geodesy/OutputPrecisions.h"

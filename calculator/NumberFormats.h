@@ -2,7 +2,8 @@
 //
 // Numbers are read and written with '.' whatever the user's locale (the C numeric conventions the
 // platform's number texts use). Dates and times are written only through varnel::FormatDateTime
-// with the patterns below, which are the class library's notation ("hhnnsszzz" gives "094512034").
+// with the patterns below, which are the class library's notation ("hhnnsszzz" gives "094512034"),
+// or as the date-time text varnel::DateTimeToStr (platform/DateTimeText.h), which joins the two.
 #pragma once
 
 #include <QDateTime>
@@ -19,9 +20,5 @@ inline constexpr std::string_view ShortDateFormat = "yyyy-MM-dd";
 // Sets the process-wide conventions: the C library's numeric conventions ('.' as the decimal
 // point). Called once by the main window's creation; calling it again changes nothing.
 void SetNumberFormats();
-
-// The class library's date-and-time text: the short date, a blank, the long time
-// ("2024-03-07 094512034").
-std::string DateTimeText(const QDateTime& when);
 
 } // namespace varnel

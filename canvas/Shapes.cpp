@@ -1,12 +1,13 @@
 #include "canvas/Shapes.h"
 
+#include "platform/LargeBuffer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <sanitizer/asan_interface.h>
-#include <sys/mman.h>
 
 namespace varnel {
 namespace {
@@ -34,7 +35,7 @@ class TShapePool {
             if (k.Next + c * kGrain > k.End) {
                 char* slab = static_cast<char*>(std::aligned_alloc(kSlab, kSlab));
                 if (!slab) throw std::bad_alloc();
-                madvise(slab, kSlab, MADV_HUGEPAGE);
+                AdviseHugePages(slab, kSlab);
                 ASAN_POISON_MEMORY_REGION(slab, kSlab);
                 k.Next = slab;
                 k.End = slab + kSlab;

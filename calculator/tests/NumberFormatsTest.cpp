@@ -1,8 +1,9 @@
-// Meridane's date-and-time text and its precision texts, independent of the process locale.
+// Meridane's date and time patterns and its precision texts, independent of the process locale.
 #include "calculator/NumberFormats.h"
 #include "calculator/PrecisionText.h"
 #include "geodesy/OutputPrecisions.h"
 #include "platform/ConvertError.h"
+#include "platform/DateTimeText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@ namespace {
 
 TEST(NumberFormats, DateAndLongTimeRunTogether) {
     const QDateTime when(QDate(2024, 3, 7), QTime(9, 45, 12, 34));
-    EXPECT_EQ(varnel::DateTimeText(when), "2024-03-07 094512034");
+    EXPECT_EQ(varnel::FormatDateTime(varnel::ShortDateFormat, when) + ' ' +
+                  varnel::FormatDateTime(varnel::LongTimeFormat, when),
+              varnel::DateTimeToStr(when));
+    EXPECT_EQ(varnel::DateTimeToStr(when), "2024-03-07 094512034");
 }
 
 // A precision source whose texts a test sets.

@@ -1,5 +1,5 @@
-// Reserving the large text buffers of the log tools. A day of logs fills hundreds of megabytes; the
-// kernel is asked to back such a buffer with huge pages, which spares one page fault per 4 KB as it
+// Large buffers backed by huge pages. A buffer of hundreds of megabytes (a day of logs, the shapes of
+// a large drawing) is asked to be backed by 2 MB pages, which spares one page fault per 4 KB as it
 // fills (most of the run time on a loaded virtual machine). Only a hint: where the kernel declines,
 // nothing changes.
 #pragma once
@@ -11,9 +11,9 @@
 
 namespace varnel {
 
+// Advises the whole 2 MB pages inside [data, data + bytes); nothing when there is none.
 inline void AdviseHugePages(const void* data, size_t bytes) {
     constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    if (bytes < 2 * kHuge) return;
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);

@@ -57,6 +57,10 @@ struct DecodeCase {
     Decoded want;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NmeaDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(NmeaDecoding, MembersAndEvents) {

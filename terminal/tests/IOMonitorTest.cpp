@@ -1,9 +1,9 @@
 #include "terminal/IOMonitor.h"
 #include "platform/IniFile.h"
+#include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "terminal/About.h"
 #include "terminal/Average.h"
-#include "terminal/tests/PtyPair.h"
 #include "terminal/tests/TestSettings.h"
 
 #include <QComboBox>
@@ -88,7 +88,7 @@ TEST_F(IOMonitor, BroadcastSendsTheTextAndOneCarriageReturn) {
     TfIOMonitor& w = Start();
     ASSERT_TRUE(w.zSerial->Active());
     w.Button1->click();
-    EXPECT_EQ(pty_.Read(3, 300), std::string("\x6D\x0D"));
+    EXPECT_EQ(pty_.Read(3, std::chrono::milliseconds(300)), std::string("\x6D\x0D"));
     EXPECT_EQ(Terminal(), "Varnel\nm\n");
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }

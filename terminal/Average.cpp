@@ -3,8 +3,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-TfAverage* fAverage = nullptr;
-
 TfAverage::TfAverage(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fAverage"));
     setWindowTitle(QStringLiteral("Average"));
@@ -13,9 +11,4 @@ TfAverage::TfAverage(QWidget* parent) : QDialog(parent) {
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Average"), eAvrage);
     layout->addRow(QStringLiteral("Number of Sample"), eSample);
-    fAverage = this;
-}
-
-TfAverage::~TfAverage() {
-    if (fAverage == this) fAverage = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "terminal/Average.h"
 #include "terminal/LogFolders.h"
 #include "terminal/TerminalLine.h"
+#include "terminal/TervalisWindows.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,8 +30,6 @@
 #include <QVBoxLayout>
 
 using namespace varnel;
-
-TfIOMonitor* fIOMonitor = nullptr;
 
 namespace {
 
@@ -53,10 +52,11 @@ void SetListText(QComboBox* list, const QString& text) {
 
 } // namespace
 
-TfIOMonitor::TfIOMonitor(const QString& iniFile, const QString& surveyRoot, const QDate& startDate,
-                         QWidget* parent)
-    : QMainWindow(parent), TerminalLogPath(varnel::TerminalLogPath(surveyRoot, startDate)), iniFile_(iniFile),
-      surveyRoot_(surveyRoot), startDate_(startDate) {
+TfIOMonitor::TfIOMonitor(TTervalisWindows& windows, QWidget* parent)
+    : QMainWindow(parent),
+      TerminalLogPath(varnel::TerminalLogPath(windows.Environment.surveyRoot, windows.Environment.startDate)),
+      windows_(windows), iniFile_(windows.Environment.iniFile), surveyRoot_(windows.Environment.surveyRoot),
+      startDate_(windows.Environment.startDate) {
     setObjectName(QStringLiteral("fIOMonitor"));
     BuildControls();
 
@@ -77,12 +77,9 @@ TfIOMonitor::TfIOMonitor(const QString& iniFile, const QString& surveyRoot, cons
     Timer1->start();
 
     eFormatIdentifierChange();
-    fIOMonitor = this;
 }
 
-TfIOMonitor::~TfIOMonitor() {
-    if (fIOMonitor == this) fIOMonitor = nullptr;
-}
+TfIOMonitor::~TfIOMonitor() = default;
 
 void TfIOMonitor::BuildControls() {
     auto* central = new QWidget(this);
@@ -225,7 +222,7 @@ void TfIOMonitor::FormShow() {
     try {
         CreateLogFolders(surveyRoot_, startDate_);
     } catch (const std::exception&) {
-        Dialogs().ShowMessage(
+        windows_.Dialogs().ShowMessage(
             this, QStringLiteral("Cannot create log folder ") +
                       QDir::toNativeSeparators(surveyRoot_ + QStringLiteral("/Tervalis/")) +
                       QStringLiteral(". Check if you are authorized create folder at this address."));
@@ -315,16 +312,17 @@ void TfIOMonitor::zSerialReceive(QObject*, const std::string& text) {
     if (const auto found = valueSearch_.Find(text, search, eAX->text(), eB->text())) {
         eValue->setText(found->Text);
         if (found->Shown) {
-            if (fAverage != nullptr && !fAverage->isHidden()) {
+            TfAverage* average = windows_.fAverage;
+            if (average != nullptr && !average->isHidden()) {
                 Mean.Add(*found->Shown);
-                fAverage->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
-                fAverage->eSample->setText(QString::number(Mean.SampleCount));
+                average->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
+                average->eSample->setText(QString::number(Mean.SampleCount));
             } else {
                 Mean.Reset();
             }
         }
     }
-    if (!Paused) mTerminal->appendPlainText(TerminalLine(text, ShowDateTime, QDateTime::currentDateTime()));
+    if (!Paused) mTerminal->appendPlainText(TerminalLine(text, ShowDateTime, windows_.Now()));
 }
 
 void TfIOMonitor::zSerialUnknownCommand(QObject*, const std::string&) {}
@@ -350,11 +348,11 @@ void TfIOMonitor::ShowControls1Click() {
 }
 
 void TfIOMonitor::About2Click() {
-    if (fAbout != nullptr) fAbout->show();
+    if (windows_.fAbout != nullptr) windows_.fAbout->show();
 }
 
 void TfIOMonitor::PopupMenu11Click() {
-    if (fAverage != nullptr) fAverage->show();
+    if (windows_.fAverage != nullptr) windows_.fAverage->show();
 }
 
 void TfIOMonitor::Button1Click() {

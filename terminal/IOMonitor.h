@@ -19,12 +19,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace varnel {
+class TTervalisWindows;
+}
+
 class TfIOMonitor : public QMainWindow {
   public:
-    // iniFile: the settings file; surveyRoot and startDate: where the day folder and the terminal
-    // log are (both taken from startDate, the date the program started).
-    TfIOMonitor(const QString& iniFile, const QString& surveyRoot, const QDate& startDate,
-                QWidget* parent = nullptr);
+    // The settings file, the day folder and the terminal log come from the windows' environment
+    // (the day folder and the log both from its start date); the window reads fAbout and fAverage
+    // through `windows`.
+    explicit TfIOMonitor(varnel::TTervalisWindows& windows, QWidget* parent = nullptr);
     ~TfIOMonitor() override;
 
     // The terminal.
@@ -100,11 +104,10 @@ class TfIOMonitor : public QMainWindow {
   private:
     void BuildControls();
 
+    varnel::TTervalisWindows& windows_;
     const QString iniFile_;
     const QString surveyRoot_;
     const QDate startDate_;
     bool shown_ = false;
     varnel::TValueSearch valueSearch_;
 };
-
-extern TfIOMonitor* fIOMonitor;

@@ -4,6 +4,7 @@
 #include "platform/testing/ScriptedDialogs.h"
 #include "terminal/About.h"
 #include "terminal/Average.h"
+#include "terminal/TervalisWindows.h"
 #include "terminal/tests/TestSettings.h"
 
 #include <QComboBox>
@@ -26,6 +27,15 @@ using varnel::testing::WaitFor;
 namespace {
 
 constexpr const char* kGga = "$GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+
+varnel::TTervalisEnvironment Environment(const QString& iniFile, const QString& surveyRoot,
+                                         const QDate& startDate) {
+    varnel::TTervalisEnvironment e;
+    e.iniFile = iniFile;
+    e.surveyRoot = surveyRoot;
+    e.startDate = startDate;
+    return e;
+}
 
 class IOMonitor : public ::testing::Test {
   protected:
@@ -55,14 +65,15 @@ class IOMonitor : public ::testing::Test {
         ASSERT_TRUE(varnel::WriteTerminalSettings(ini, s));
     }
 
-    // Creates the three windows as start-up does and shows the main one (which connects).
+    // Creates the windows as start-up does and shows the main one (which connects).
     TfIOMonitor& Start(const QDate& startDate = QDate::currentDate()) {
-        monitor_ = std::make_unique<TfIOMonitor>(ini_, root_, startDate);
-        new TfAbout(monitor_.get());
-        new TfAverage(monitor_.get());
+        windows_.reset();
+        windows_ = std::make_unique<varnel::TTervalisWindows>(Environment(ini_, root_, startDate));
+        monitor_ = windows_->fIOMonitor.get();
         monitor_->show();
         return *monitor_;
     }
+    TfAverage& Average() const { return *windows_->fAverage; }
 
     // Sends a line from the device and waits until the terminal or the value box shows its effect.
     void Receive(const std::string& line) {
@@ -80,7 +91,8 @@ class IOMonitor : public ::testing::Test {
     QString ini_;
     QString root_;
     varnel::TScriptedDialogs dialogs_;
-    std::unique_ptr<TfIOMonitor> monitor_;
+    std::unique_ptr<varnel::TTervalisWindows> windows_;
+    TfIOMonitor* monitor_ = nullptr;
 };
 
 TEST_F(IOMonitor, BroadcastSendsTheTextAndOneCarriageReturn) {
@@ -124,31 +136,31 @@ TEST_F(IOMonitor, MatchingLinesUpdateTheValueAndTheMean) {
     s.eB = "0.5";
     WriteSettings(s);
     TfIOMonitor& w = Start();
-    fAverage->show();
+    Average().show();
 
     Receive("$GPGGA,1.0,x*00");
     EXPECT_EQ(w.eValue->text(), "2.5");
     Receive("$GPGGA,2.0,x*00");
     EXPECT_EQ(w.eValue->text(), "4.5");
-    EXPECT_EQ(fAverage->eAvrage->text(), "3.5");
-    EXPECT_EQ(fAverage->eSample->text(), "2");
+    EXPECT_EQ(Average().eAvrage->text(), "3.5");
+    EXPECT_EQ(Average().eSample->text(), "2");
 
     // Fault guarded: a chunk with the search text that the format does not match reused the last x.
     Receive("$GPRMC,GGA,9.0*00");
     EXPECT_EQ(w.eValue->text(), "4.5");
-    EXPECT_EQ(fAverage->eSample->text(), "2");
+    EXPECT_EQ(Average().eSample->text(), "2");
     EXPECT_EQ(w.Mean.SampleCount, 2);
 
     // A value found while "Average" is hidden resets the mean; the next one starts over.
-    fAverage->hide();
+    Average().hide();
     Receive("$GPGGA,5.0,x*00");
     EXPECT_EQ(w.eValue->text(), "10.5");
     EXPECT_EQ(w.Mean.SampleCount, 0);
     w.PopupMenu11->trigger();
-    EXPECT_FALSE(fAverage->isHidden());
+    EXPECT_FALSE(Average().isHidden());
     Receive("$GPGGA,3.0,x*00");
-    EXPECT_EQ(fAverage->eAvrage->text(), "6.5");
-    EXPECT_EQ(fAverage->eSample->text(), "1");
+    EXPECT_EQ(Average().eAvrage->text(), "6.5");
+    EXPECT_EQ(Average().eSample->text(), "1");
 }
 
 // Fault guarded: a factor that is not a number dropped the received text from the terminal.
@@ -223,7 +235,7 @@ TEST_F(IOMonitor, MenuCommands) {
     w.ShowControls1->trigger();
     EXPECT_FALSE(w.pSettings->isHidden());
     w.About2->trigger();
-    EXPECT_FALSE(fAbout->isHidden());
+    EXPECT_FALSE(windows_->fAbout->isHidden());
 }
 
 TEST_F(IOMonitor, WhatStartUpRestoresIsWhatTheLastCloseSaved) {
@@ -263,6 +275,48 @@ TEST_F(IOMonitor, TheDayFolderAndTheLogShareTheStartDate) {
     EXPECT_EQ(w.TerminalLogPath, root_ + "/2001-02-03/Tervalis/2001-02-03 Terminal.log");
     EXPECT_TRUE(QDir(root_ + "/2001-02-03/Tervalis").exists());
     EXPECT_EQ(QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"2001-02-03"});
+}
+
+// Two sets of windows in one process: each main window reads its own "Average" and "About".
+TEST_F(IOMonitor, TwoWindowSetsLiveSideBySide) {
+    WriteSettings(PtySettings());
+    TfIOMonitor& first = Start();
+    auto other = std::make_unique<varnel::TTervalisWindows>(
+        Environment(dir_.filePath("Other.INI"), root_, QDate(2001, 2, 3)));
+    TfIOMonitor& second = *other->fIOMonitor;
+    second.show(); // no settings: nothing opened
+    EXPECT_NE(other->fAverage, windows_->fAverage);
+    EXPECT_EQ(other->fAverage->parent(), &second);
+    EXPECT_TRUE(second.TerminalLogPath.endsWith("2001-02-03 Terminal.log"));
+
+    first.PopupMenu11->trigger();
+    EXPECT_FALSE(Average().isHidden());
+    EXPECT_TRUE(other->fAverage->isHidden());
+    Receive("$GPGGA,2.0,x*00");
+    EXPECT_EQ(Average().eSample->text(), "1");
+    EXPECT_EQ(other->fAverage->eSample->text(), "");
+    EXPECT_EQ(second.eValue->text(), "0"); // as designed: nothing found in this set
+
+    second.About2->trigger();
+    EXPECT_FALSE(other->fAbout->isHidden());
+    EXPECT_TRUE(windows_->fAbout->isHidden());
+    other.reset(); // the first set goes on
+    Receive("$GPGGA,4.0,x*00");
+    EXPECT_EQ(Average().eAvrage->text(), "3");
+}
+
+// The terminal's time stamps come from the clock the windows are given.
+TEST_F(IOMonitor, TerminalStampsComeFromTheGivenClock) {
+    TTerminalSettings s = PtySettings();
+    s.ShowDateTime = true;
+    WriteSettings(s);
+    varnel::TTervalisEnvironment environment = Environment(ini_, root_, QDate());
+    environment.now = [] { return QDateTime(QDate(2024, 3, 7), QTime(9, 8, 7)); };
+    windows_ = std::make_unique<varnel::TTervalisWindows>(environment);
+    monitor_ = windows_->fIOMonitor.get();
+    monitor_->show();
+    Receive("$GPRMC,1*00");
+    EXPECT_TRUE(Terminal().contains("\n2024-03-07 09:08:07 $GPRMC,1*00\n")) << Terminal().toStdString();
 }
 
 } // namespace

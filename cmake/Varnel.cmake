@@ -55,12 +55,15 @@ endfunction()
 set(VARNEL_REFERENCE_TOOLS
   "cct:cct:proj-bin"
   "cs2cs:cs2cs:proj-bin"
-  "GeoConvert:GeoConvert:geographiclib-tools"
+  "CartConvert:CartConvert:geographiclib-tools"
+  "GeodSolve:GeodSolve:geographiclib-tools"
+  "unrtf:unrtf:unrtf"
   "str2str:str2str:rtklib"
   "socat:socat:socat"
   "ogrinfo:ogrinfo:gdal-bin"
   "python3:/usr/bin/python3:python3"
-  "ezdxf:/usr/bin/python3:python3-ezdxf:ezdxf")
+  "ezdxf:/usr/bin/python3:python3-ezdxf:ezdxf"
+  "numpy:/usr/bin/python3:python3-numpy:numpy")
 foreach(entry ${VARNEL_REFERENCE_TOOLS})
   string(REPLACE ":" ";" fields "${entry}")
   list(GET fields 1 program)

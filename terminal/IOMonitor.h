@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -69,6 +70,9 @@ class TfIOMonitor : public QMainWindow {
     QTimer* Timer1;
     // The port.
     varnel::TTerminalPort* zSerial;
+    // The port's state in the status line: "Connected to <path>", "Port <path> could not be opened:
+    // <reason>", "Port <path> closed: <reason>".
+    QLabel* PortStatus;
 
     bool Paused = false;
     bool ShowDateTime = true;
@@ -103,6 +107,10 @@ class TfIOMonitor : public QMainWindow {
 
   private:
     void BuildControls();
+    // Shows the port's state after a Connect; `failure` is the error that stopped it, if any.
+    void ShowPortState(const QString& failure);
+    // Shows why the value search gave no value for a chunk (once per reason); empty clears it.
+    void ShowValueFailure(const std::string& reason);
 
     varnel::TTervalisWindows& windows_;
     const QString iniFile_;
@@ -110,4 +118,5 @@ class TfIOMonitor : public QMainWindow {
     const QDate startDate_;
     bool shown_ = false;
     varnel::TValueSearch valueSearch_;
+    std::string valueFailure_;
 };

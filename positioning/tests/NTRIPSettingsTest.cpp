@@ -3,24 +3,29 @@
 #include "RtcmFrames.h"
 #include "TestCaster.h"
 #include "platform/IniFile.h"
+#include "platform/SurveyFolders.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "positioning/RtcmParsing.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "platform/SurveyFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMap>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -121,6 +126,34 @@ TEST_F(NTRIPSettingsTest, DefaultsWithoutIniFile) {
     EXPECT_FALSE(w.chkOutputPort->isChecked());
     EXPECT_FALSE(w.AutoConnectPending);
     EXPECT_EQ(Log().last(), "Varnel NTRIP Client initialized");
+}
+
+// Fault guarded: the window was 409 x 498 with minimise and maximise buttons; the frame is a single
+// fixed border with the close button only, 498 high and 320 wide unless the controls need more.
+TEST_F(NTRIPSettingsTest, FixedFrameWithTheCloseButtonOnly) {
+    TfrmNTRIPSettings& w = Open();
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.windowTitle(), "Varnel NTRIP Client");
+    w.show();
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.height(), TfrmNTRIPSettings::kClientHeight);
+    EXPECT_EQ(w.width(), std::max(TfrmNTRIPSettings::kClientWidth, w.layout()->minimumSize().width()));
+    const QPixmap shot = w.grab();
+    EXPECT_EQ(shot.size(), w.size());
+    // Every control lies inside the client area.
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->isWindow()) continue;
+        const QRect area(child->mapTo(&w, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(w.rect().contains(area)) << child->objectName().toStdString();
+    }
+    std::printf("NTRIP settings client area: %d x %d (layout minimum width %d)\n", w.width(), w.height(),
+                w.layout()->minimumSize().width());
+    if (const char* dir = std::getenv("VARNEL_SCREENSHOT_DIR"))
+        shot.save(QString(dir) + "/ntrip_settings.png");
 }
 
 TEST_F(NTRIPSettingsTest, IniRoundTripKeepsThePasswordInTheKeyring) {

@@ -47,3 +47,44 @@ function(varnel_add_benchmark)
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
+
+# Outside reference tools for comparison tests, one list: "name:program:Debian package[:Python module]".
+# Tests ask for a tool by name with VARNEL_REQUIRE_TOOL (platform/testing/ReferenceTool.h), which
+# looks for it on PATH when the test runs: a missing tool fails the test when CI is set in the
+# environment, naming the package, and skips it elsewhere.
+set(VARNEL_REFERENCE_TOOLS
+  "cct:cct:proj-bin"
+  "cs2cs:cs2cs:proj-bin"
+  "CartConvert:CartConvert:geographiclib-tools"
+  "GeodSolve:GeodSolve:geographiclib-tools"
+  "unrtf:unrtf:unrtf"
+  "str2str:str2str:rtklib"
+  "socat:socat:socat"
+  "ogrinfo:ogrinfo:gdal-bin"
+  "python3:/usr/bin/python3:python3"
+  "ezdxf:/usr/bin/python3:python3-ezdxf:ezdxf"
+  "numpy:/usr/bin/python3:python3-numpy:numpy")
+foreach(entry ${VARNEL_REFERENCE_TOOLS})
+  string(REPLACE ":" ";" fields "${entry}")
+  list(GET fields 1 program)
+  list(GET fields 2 package)
+  find_program(VARNEL_TOOL_${program} NAMES ${program})
+  if(NOT VARNEL_TOOL_${program})
+    message(STATUS "Reference tool ${program} not found (Debian package ${package}): its tests skip, or fail in CI")
+  endif()
+endforeach()
+string(REPLACE ";" "," VARNEL_REFERENCE_TOOLS_TEXT "${VARNEL_REFERENCE_TOOLS}")
+
+# GeographicLib for comparison tests (Debian package libgeographiclib-dev). Sets
+# VARNEL_GEOGRAPHICLIB_INCLUDE_DIR and VARNEL_GEOGRAPHICLIB_LIBRARY; missing, its tests are not built,
+# and in CI that stops the configuration.
+find_path(VARNEL_GEOGRAPHICLIB_INCLUDE_DIR GeographicLib/Geodesic.hpp)
+find_library(VARNEL_GEOGRAPHICLIB_LIBRARY NAMES GeographicLib Geographic)
+if(VARNEL_GEOGRAPHICLIB_INCLUDE_DIR AND VARNEL_GEOGRAPHICLIB_LIBRARY)
+  set(VARNEL_HAVE_GEOGRAPHICLIB ON)
+elseif(VARNEL_TESTS AND DEFINED ENV{CI} AND NOT "$ENV{CI}" MATCHES "^(|false|0)$")
+  message(FATAL_ERROR "GeographicLib is missing for the comparison tests: install the Debian package libgeographiclib-dev")
+else()
+  set(VARNEL_HAVE_GEOGRAPHICLIB OFF)
+  message(STATUS "GeographicLib not found (Debian package libgeographiclib-dev): its comparison tests are not built")
+endif()

@@ -123,8 +123,10 @@ void ShowException(std::exception_ptr error) {
 
 TApplication::TApplication(int& argc, char** argv, const QString& title) : QApplication(argc, argv) {
     ResetNumericLocale();
+    // The name only: a display name would be appended to every window's caption ("Average —
+    // Varnel Tervalis"), and the captions read exactly as designed. The error box's caption is the
+    // display name, which follows the application name while it is not set.
     setApplicationName(title);
-    setApplicationDisplayName(title);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

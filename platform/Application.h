@@ -60,8 +60,8 @@ template <typename F> auto GuardedSlot(F handler) {
 
 class TApplication : public QApplication {
   public:
-    // Creates the application object, names it `title` (the error box's caption) and sets the C
-    // numeric conventions the number texts rely on.
+    // Creates the application object, names it `title` (the error box's caption; window captions do
+    // not carry it) and sets the C numeric conventions the number texts rely on.
     TApplication(int& argc, char** argv, const QString& title);
 
     // Delivers an event; an exception that escapes the receiver is shown by ShowException and the

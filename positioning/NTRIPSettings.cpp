@@ -1,13 +1,13 @@
 #include "positioning/NTRIPSettings.h"
 
 #include "platform/AnsiText.h"
+#include "platform/EventLog.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
+#include "platform/SurveyFolders.h"
 #include "positioning/RtcmParsing.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "platform/EventLog.h"
-#include "platform/SurveyFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +28,7 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace varnel {
 
@@ -90,7 +91,9 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     setObjectName(QStringLiteral("frmNTRIPSettings"));
     setWindowTitle(QStringLiteral("Varnel NTRIP Client"));
     setFont(QFont(QStringLiteral("Segoe UI")));
-    resize(320, 498);
+    // A single fixed border with the system menu and the close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     IniFileName = environment.iniFileName.isEmpty()
                       ? QCoreApplication::applicationFilePath() + QStringLiteral(".INI")
@@ -228,6 +231,9 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     layout->addLayout(outputRow);
     layout->addLayout(countersRow);
     layout->addLayout(buttonsRow);
+    // The designed client area is 320 x 498; where the controls need more width with this font, the
+    // smallest width that holds them.
+    setFixedSize(std::max(kClientWidth, layout->minimumSize().width()), kClientHeight);
 
     connect(btnSaveProfile, &QPushButton::clicked, this, &TfrmNTRIPSettings::SaveProfile);
     connect(boxProfile, &QComboBox::activated, this, &TfrmNTRIPSettings::boxProfileChange);

@@ -104,6 +104,9 @@ class TfrmNTRIPSettings : public QDialog {
     TLastBaseStation LastBase; // LastBaseStationId, LastBaseLatitude, LastBaseLongitude, LastBaseHeight
     QPointer<TfRTCMParsing> ReportWindow;
 
+    // The designed client area (pixels).
+    static constexpr int kClientWidth = 320;
+    static constexpr int kClientHeight = 498;
     static constexpr int kMaxLogLines = 100;
     // Output bytes that may wait for a slow port; a chunk beyond is dropped.
     static constexpr qint64 kMaxOutputBacklog = 64 * 1024;

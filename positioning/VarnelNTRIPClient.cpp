@@ -1,6 +1,7 @@
 #include "positioning/VarnelNTRIPClient.h"
 
 #include "platform/AnsiText.h"
+#include "positioning/NmeaDecoding.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -47,13 +48,6 @@ QByteArray BuildNtripRequest(int version, const QByteArray& host, const QByteArr
     return r;
 }
 
-QByteArray NmeaChecksum(const QByteArray& text) {
-    unsigned char x = 0;
-    for (char c : text)
-        x ^= static_cast<unsigned char>(c);
-    return QString::asprintf("%02X", x).toLatin1();
-}
-
 QByteArray GgaDegreesMinutes(double value, bool longitude) {
     const double a = std::fabs(value);
     const double d = std::floor(a);
@@ -66,7 +60,7 @@ QByteArray BuildGgaSentence(double latitude, double longitude, double altitude, 
     body += GgaDegreesMinutes(latitude, false) + (latitude >= 0 ? ",N," : ",S,");
     body += GgaDegreesMinutes(longitude, true) + (longitude >= 0 ? ",E," : ",W,");
     body += QString::asprintf("1,10,1.0,%.1f,M,0.0,M,,", altitude).toLatin1();
-    return '$' + body + '*' + NmeaChecksum(body);
+    return '$' + body + '*' + QByteArray::fromStdString(NmeaChecksumHex(body.toStdString()));
 }
 
 TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed) {

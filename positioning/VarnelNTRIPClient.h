@@ -44,9 +44,6 @@ QByteArray Base64Encode(const QByteArray& text);
 QByteArray BuildNtripRequest(int version, const QByteArray& host, const QByteArray& mountPoint,
                              const QByteArray& username, const QByteArray& password);
 
-// Two upper-case hexadecimal digits: the XOR of all bytes of text.
-QByteArray NmeaChecksum(const QByteArray& text);
-
 // Degrees and minutes of the absolute value as GGA writes them: "ddmm.mmmm" for a latitude
 // ("%02.0f%07.4f"), "dddmm.mmmm" for a longitude ("%03.0f%07.4f").
 QByteArray GgaDegreesMinutes(double value, bool longitude);

@@ -4,7 +4,6 @@
 #include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
-#include "positioning/NmeaChecksum.h"
 
 #include <QDateTime>
 #include <QSerialPort>
@@ -21,7 +20,6 @@ constexpr int kDefaultWriteTimeout = 1000;
 constexpr size_t kBufferLimit = 4096; // LineBuffer without a line feed beyond this ...
 constexpr size_t kBufferKeep = 2048;  // ... keeps only its last bytes
 constexpr qint64 kInputBacklog = 64 * 1024;
-constexpr long double kKnotsToKmh = 1.852L;
 
 std::string_view TrimControls(std::string_view s) {
     size_t begin = 0;
@@ -241,107 +239,16 @@ void TVarnelSerialGPS::LogRawLine(const std::string& line) {
     logFile_.flush();
 }
 
-// --- NMEA decoding -------------------------------------------------------------------------------
-
 void TVarnelSerialGPS::DispatchSentence(std::string_view line) {
-    // A bit error on the line must not move the vessel: a wrong checksum means no decoding.
-    if (!NmeaChecksumOk(line)) return;
-    const std::string_view sentence = line.substr(0, line.find('*'));
-    if (sentence.size() < 6) return;
-    const std::string_view type = sentence.substr(3, 3); // after '$' and the talker
-    if (type == "GGA")
-        ParseGGA(sentence);
-    else if (type == "RMC")
-        ParseRMC(sentence);
-    else if (type == "VTG")
-        ParseVTG(sentence);
-    // ZDA, GSA and all others: nothing.
+    DecodeNmeaSentence(line, *this);
 }
 
-std::vector<std::string> TVarnelSerialGPS::SplitFields(std::string_view s, char delimiter) {
-    std::vector<std::string> fields;
-    fields.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), delimiter)) + 1);
-    size_t start = 0;
-    for (;;) {
-        const size_t end = s.find(delimiter, start);
-        if (end == std::string_view::npos) {
-            fields.emplace_back(s.substr(start));
-            return fields;
-        }
-        fields.emplace_back(s.substr(start, end - start));
-        start = end + 1;
-    }
+void TVarnelSerialGPS::PositionChanged() {
+    if (OnPosition3DChange) OnPosition3DChange(this, Latitude, Longitude, Altitude);
 }
 
-long double TVarnelSerialGPS::NmeaCoordToDegrees(std::string_view value, std::string_view hemisphere) {
-    if (value.empty()) return 0;
-    const size_t dot = value.find('.');
-    if (dot == std::string_view::npos || dot + 1 < 3) return 0; // 1-based position below 3
-    const size_t degreeDigits = (hemisphere == "E" || hemisphere == "W") ? 3 : 2;
-    const long double degrees = StrToFloatDef(value.substr(0, degreeDigits), 0);
-    const long double minutes = StrToFloatDef(value.substr(std::min(degreeDigits, value.size())), 0);
-    long double result = degrees + minutes / 60;
-    if (hemisphere == "S" || hemisphere == "W") result = -result;
-    return result;
-}
-
-// $GPGGA,hhmmss.ss,llll.ll,a,yyyyy.yy,a,q,ss,h.h,a.a,M,g.g,M,,
-// 1 time  2-3 latitude  4-5 longitude  6 fix quality  7 satellites  8 HDOP  9-10 altitude
-// 11-12 geoid separation  13 age of corrections  14 station
-void TVarnelSerialGPS::ParseGGA(std::string_view sentence) {
-    try {
-        const std::vector<std::string> f = SplitFields(sentence, ',');
-        if (f.size() < 10) return;
-        const double latitude = static_cast<double>(NmeaCoordToDegrees(f[2], f[3]));
-        const double longitude = static_cast<double>(NmeaCoordToDegrees(f[4], f[5]));
-        if (!f[6].empty()) FixQuality = StrToIntDef(f[6], 0);
-        if (!f[7].empty()) Satellites = StrToIntDef(f[7], 0);
-        double altitude = Altitude;
-        if (!f[9].empty()) altitude = static_cast<double>(StrToFloatDef(f[9], 0));
-        if (latitude != Latitude || longitude != Longitude || altitude != Altitude) {
-            Latitude = latitude;
-            Longitude = longitude;
-            Altitude = altitude;
-            if (OnPosition3DChange) OnPosition3DChange(this, Latitude, Longitude, Altitude);
-        }
-    } catch (...) {
-    }
-}
-
-// $GPRMC,hhmmss.ss,A,llll.ll,a,yyyyy.yy,a,x.x,x.x,ddmmyy,x.x,a
-// 1 time  2 status  3-6 position  7 speed (knots)  8 course  9 date  10-11 magnetic variation
-void TVarnelSerialGPS::ParseRMC(std::string_view sentence) {
-    try {
-        const std::vector<std::string> f = SplitFields(sentence, ',');
-        if (f.size() < 9) return;
-        if (!f[7].empty()) {
-            const double speed = static_cast<double>(StrToFloatDef(f[7], 0) * kKnotsToKmh);
-            if (speed != Speed) {
-                Speed = speed;
-                if (OnSpeedChange) OnSpeedChange(this, Speed);
-            }
-        }
-        if (!f[8].empty()) Course = static_cast<double>(StrToFloatDef(f[8], 0));
-    } catch (...) {
-    }
-}
-
-// $GPVTG,x.x,T,x.x,M,x.x,N,x.x,K
-// 1-2 course true  3-4 course magnetic  5-6 speed (knots)  7-8 speed (km/h)
-void TVarnelSerialGPS::ParseVTG(std::string_view sentence) {
-    try {
-        const std::vector<std::string> f = SplitFields(sentence, ',');
-        if (f.size() < 8) return;
-        if (!f[1].empty()) Course = static_cast<double>(StrToFloatDef(f[1], 0));
-        if (!f[7].empty()) {
-            const double speed = static_cast<double>(StrToFloatDef(f[7], 0));
-            if (speed != Speed) {
-                Speed = speed;
-                if (OnSpeedChange) OnSpeedChange(this, Speed);
-            }
-        }
-    } catch (...) {
-    }
+void TVarnelSerialGPS::SpeedChanged() {
+    if (OnSpeedChange) OnSpeedChange(this, Speed);
 }
 
 } // namespace varnel

@@ -7,6 +7,8 @@
 // never touch the QSerialPort: they reach it through a queued call on the component's thread.
 #pragma once
 
+#include "positioning/NmeaDecoding.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QObject>
@@ -15,14 +17,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QSerialPort;
 class QTimer;
 
 namespace varnel {
 
-class TVarnelSerialGPS : public QObject {
+// The decoded values (Latitude, Longitude, Altitude, Speed, Course, FixQuality, Satellites) come from
+// TNmeaState.
+class TVarnelSerialGPS : public QObject, public TNmeaState {
     Q_OBJECT
 
   public:
@@ -56,15 +59,6 @@ class TVarnelSerialGPS : public QObject {
     bool EnableDTR = false; // a device without the line (a pseudo-terminal) opens all the same
     bool EnableRTS = false;
     QString LogFileName;
-
-    // Decoded values (NMEA): degrees (south and west negative), altitude as sent, km/h, degrees.
-    double Latitude = 0;
-    double Longitude = 0;
-    double Altitude = 0;
-    double Speed = 0;
-    double Course = 0;
-    int FixQuality = 0;
-    int Satellites = 0;
 
     std::string LineBuffer;    // received bytes not yet cut into lines
     QTimer* PollTimer;         // runs PollTimerTick
@@ -138,22 +132,13 @@ class TVarnelSerialGPS : public QObject {
     // Appends a line to the raw log (with the date and time stamp when LogTimeStamp), ended by CR LF.
     void LogRawLine(const std::string& line);
 
-    // NMEA decoding (any talker). A sentence whose "*hh" checksum does not match its text is not
-    // decoded; one without a checksum is.
+    // Decodes one line with DecodeNmeaSentence: a changed position raises OnPosition3DChange, a changed
+    // speed OnSpeedChange.
     void DispatchSentence(std::string_view line);
-    // Fields between delimiters, empty ones kept: always one more than the delimiters.
-    static std::vector<std::string> SplitFields(std::string_view s, char delimiter);
-    // "ddmm.mmmm" (latitude) or "dddmm.mmmm" (hemisphere "E" or "W") to signed degrees; 0 for a
-    // value without a decimal point at position 3 or later.
-    static long double NmeaCoordToDegrees(std::string_view value, std::string_view hemisphere);
-    // Each decodes one sentence cut before its '*'; a sentence with too few fields is ignored, a number
-    // that does not convert gives 0, an empty field keeps the value. Exceptions (from the event
-    // handlers too) end the sentence silently.
-    void ParseGGA(std::string_view sentence);
-    void ParseRMC(std::string_view sentence);
-    void ParseVTG(std::string_view sentence);
 
   private:
+    void PositionChanged() override;
+    void SpeedChanged() override;
     void WriteToPort(const QByteArray& bytes);
     void UpdateBacklog();
 

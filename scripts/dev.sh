@@ -3,10 +3,11 @@
 #   scripts/dev.sh test            install what is missing, build with sanitizers, run the whole suite
 #   scripts/dev.sh run <Program>   install what is missing, build, start Sondara, Meridane or Tervalis
 #   scripts/dev.sh bench           Release build of the benchmarks, then run each
+# JOBS=n sets the number of build and test jobs (default: all cores).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)} # build and test jobs: JOBS when set, else all cores
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-serialport-dev
   libzip-dev zlib1g-dev qtkeychain-qt6-dev fonts-liberation2 locales

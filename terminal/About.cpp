@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfAbout* fAbout = nullptr;
-
 TfAbout::TfAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fAbout"));
     setWindowTitle(QStringLiteral("About"));
@@ -29,9 +27,4 @@ TfAbout::TfAbout(QWidget* parent) : QDialog(parent) {
                        static_cast<QWidget*>(maker), static_cast<QWidget*>(web)})
         layout->addWidget(w, 0, Qt::AlignHCenter);
     layout->addWidget(buttons);
-    fAbout = this;
-}
-
-TfAbout::~TfAbout() {
-    if (fAbout == this) fAbout = nullptr;
 }

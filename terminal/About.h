@@ -8,9 +8,6 @@ class QPushButton;
 class TfAbout : public QDialog {
   public:
     explicit TfAbout(QWidget* parent = nullptr);
-    ~TfAbout() override;
 
     QPushButton* OKButton;
 };
-
-extern TfAbout* fAbout;

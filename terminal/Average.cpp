@@ -2,8 +2,7 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-
-TfAverage* fAverage = nullptr;
+#include <algorithm>
 
 TfAverage::TfAverage(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fAverage"));
@@ -13,9 +12,10 @@ TfAverage::TfAverage(QWidget* parent) : QDialog(parent) {
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Average"), eAvrage);
     layout->addRow(QStringLiteral("Number of Sample"), eSample);
-    fAverage = this;
-}
-
-TfAverage::~TfAverage() {
-    if (fAverage == this) fAverage = nullptr;
+    // No size is designed: wide enough for the controls, and for the caption beside a title bar's
+    // icon and buttons (about 160 pixels of them).
+    constexpr int kTitleBarDecoration = 160;
+    const QSize fit = sizeHint();
+    resize(std::max(fit.width(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarDecoration),
+           fit.height());
 }

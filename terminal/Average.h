@@ -8,10 +8,7 @@ class QLineEdit;
 class TfAverage : public QDialog {
   public:
     explicit TfAverage(QWidget* parent = nullptr);
-    ~TfAverage() override;
 
     QLineEdit* eAvrage;
     QLineEdit* eSample;
 };
-
-extern TfAverage* fAverage;

@@ -11,6 +11,7 @@
 #include "terminal/Average.h"
 #include "terminal/LogFolders.h"
 #include "terminal/TerminalLine.h"
+#include "terminal/TervalisWindows.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,8 +31,6 @@
 #include <QVBoxLayout>
 
 using namespace varnel;
-
-TfIOMonitor* fIOMonitor = nullptr;
 
 namespace {
 
@@ -53,10 +53,11 @@ void SetListText(QComboBox* list, const QString& text) {
 
 } // namespace
 
-TfIOMonitor::TfIOMonitor(const QString& iniFile, const QString& surveyRoot, const QDate& startDate,
-                         QWidget* parent)
-    : QMainWindow(parent), TerminalLogPath(varnel::TerminalLogPath(surveyRoot, startDate)), iniFile_(iniFile),
-      surveyRoot_(surveyRoot), startDate_(startDate) {
+TfIOMonitor::TfIOMonitor(TTervalisWindows& windows, QWidget* parent)
+    : QMainWindow(parent),
+      TerminalLogPath(varnel::TerminalLogPath(windows.Environment.surveyRoot, windows.Environment.startDate)),
+      windows_(windows), iniFile_(windows.Environment.iniFile), surveyRoot_(windows.Environment.surveyRoot),
+      startDate_(windows.Environment.startDate) {
     setObjectName(QStringLiteral("fIOMonitor"));
     BuildControls();
 
@@ -68,6 +69,9 @@ TfIOMonitor::TfIOMonitor(const QString& iniFile, const QString& surveyRoot, cons
     zSerial->OnUnknownCommand = [this](QObject* sender, const std::string& s) {
         zSerialUnknownCommand(sender, s);
     };
+    zSerial->OnLost = [this](QObject*, const QString& device, const QString& reason) {
+        PortStatus->setText(QStringLiteral("Port %1 closed: %2").arg(device, reason));
+    };
     zSerial->LogDateTimeFormat().LongTimeFormat = QStringLiteral("hh:mm:ss.zzz");
     zSerial->SetNMEATerminator("\r");
 
@@ -77,12 +81,9 @@ TfIOMonitor::TfIOMonitor(const QString& iniFile, const QString& surveyRoot, cons
     Timer1->start();
 
     eFormatIdentifierChange();
-    fIOMonitor = this;
 }
 
-TfIOMonitor::~TfIOMonitor() {
-    if (fIOMonitor == this) fIOMonitor = nullptr;
-}
+TfIOMonitor::~TfIOMonitor() = default;
 
 void TfIOMonitor::BuildControls() {
     auto* central = new QWidget(this);
@@ -179,6 +180,9 @@ void TfIOMonitor::BuildControls() {
     row->addWidget(mTerminal, 1);
     row->addWidget(pSettings);
 
+    PortStatus = new QLabel(this);
+    statusBar()->addPermanentWidget(PortStatus);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     About2 = help->addAction(QStringLiteral("About"));
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
@@ -186,11 +190,21 @@ void TfIOMonitor::BuildControls() {
     Clear1 = tools->addAction(QStringLiteral("Clear"));
     DateTime1 = tools->addAction(QStringLiteral("Toggle Date Time"));
 
-    // Handlers. A list's change is the user's choice or typing, never a text set by the program.
+    // Handlers. A list's change is the user's choice of an item, or typed text once it is finished
+    // (Enter, or the focus leaving the list); never a text set by the program, and never each
+    // keystroke: a partial device path ("/dev/ttyS1" on the way to "/dev/ttyS10") must not be opened.
     for (QComboBox* list : {Port, BaudRate, DataWidth, StopBits, Parity, Priority, Delay, NMEALog, LogTime,
                             EnableDTR, EnableRTS}) {
-        connect(list, &QComboBox::activated, this, GuardedSlot([this] { bConnectClick(); }));
-        connect(list->lineEdit(), &QLineEdit::textEdited, this, GuardedSlot([this] { bConnectClick(); }));
+        connect(list, &QComboBox::activated, this, GuardedSlot([this, list] {
+                    list->lineEdit()->setModified(false);
+                    bConnectClick();
+                }));
+        QLineEdit* edit = list->lineEdit();
+        connect(edit, &QLineEdit::editingFinished, this, GuardedSlot([this, edit] {
+                    if (!edit->isModified()) return;
+                    edit->setModified(false);
+                    bConnectClick();
+                }));
     }
     connect(bConnect, &QPushButton::clicked, this, GuardedSlot([this] { bConnectClick(); }));
     connect(bPause, &QPushButton::clicked, this, GuardedSlot([this] { bPauseClick(); }));
@@ -225,7 +239,7 @@ void TfIOMonitor::FormShow() {
     try {
         CreateLogFolders(surveyRoot_, startDate_);
     } catch (const std::exception&) {
-        Dialogs().ShowMessage(
+        windows_.Dialogs().ShowMessage(
             this, QStringLiteral("Cannot create log folder ") +
                       QDir::toNativeSeparators(surveyRoot_ + QStringLiteral("/Tervalis/")) +
                       QStringLiteral(". Check if you are authorized create folder at this address."));
@@ -288,11 +302,34 @@ void TfIOMonitor::SetControlSettings(const TTerminalSettings& s) {
 
 void TfIOMonitor::bConnectClick() {
     Paused = false;
-    // A setting that fails stops the connection quietly; the user mends it and connects again.
+    // A setting that fails stops the connection without a box; the user mends it and connects
+    // again. The status line says what came of it.
+    QString failure;
     try {
         ConnectTerminalPort(*zSerial, ControlSettings(), TerminalLogPath);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
     }
+    ShowPortState(failure);
+}
+
+void TfIOMonitor::ShowPortState(const QString& failure) {
+    const QString device = zSerial->CommPort();
+    if (zSerial->Active()) {
+        PortStatus->setText(QStringLiteral("Connected to %1").arg(device));
+        return;
+    }
+    const QString reason = zSerial->OpenError().isEmpty() ? failure : zSerial->OpenError();
+    PortStatus->setText(QStringLiteral("Port %1 could not be opened: %2").arg(device, reason));
+}
+
+void TfIOMonitor::ShowValueFailure(const std::string& reason) {
+    if (reason == valueFailure_) return;
+    valueFailure_ = reason;
+    if (reason.empty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(QStringLiteral("Value search: ") + QString::fromStdString(reason));
 }
 
 void TfIOMonitor::eCatchStringChange() {
@@ -302,6 +339,7 @@ void TfIOMonitor::eCatchStringChange() {
 void TfIOMonitor::eFormatIdentifierChange() {
     // A refused scan format switches the value search off; the reason stays in view until mended.
     const std::string error = valueSearch_.SetFormat(StringToAnsiStd(eFormatIdentifier->text()));
+    valueFailure_.clear();
     const QString message = QString::fromStdString(error);
     eFormatIdentifier->setToolTip(message);
     if (message.isEmpty())
@@ -312,19 +350,27 @@ void TfIOMonitor::eFormatIdentifierChange() {
 
 void TfIOMonitor::zSerialReceive(QObject*, const std::string& text) {
     const std::string search = StringToAnsiStd(eSearcString->text());
-    if (const auto found = valueSearch_.Find(text, search, eAX->text(), eB->text())) {
+    std::string failure;
+    const auto found = valueSearch_.Find(text, search, eAX->text(), eB->text(), &failure);
+    if (!failure.empty()) {
+        // The last number would pass for the current one: the box is emptied, the mean takes nothing.
+        eValue->clear();
+        ShowValueFailure(failure);
+    } else if (found) {
+        ShowValueFailure({});
         eValue->setText(found->Text);
         if (found->Shown) {
-            if (fAverage != nullptr && !fAverage->isHidden()) {
+            TfAverage* average = windows_.fAverage;
+            if (average != nullptr && !average->isHidden()) {
                 Mean.Add(*found->Shown);
-                fAverage->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
-                fAverage->eSample->setText(QString::number(Mean.SampleCount));
+                average->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
+                average->eSample->setText(QString::number(Mean.SampleCount));
             } else {
                 Mean.Reset();
             }
         }
     }
-    if (!Paused) mTerminal->appendPlainText(TerminalLine(text, ShowDateTime, QDateTime::currentDateTime()));
+    if (!Paused) mTerminal->appendPlainText(TerminalLine(text, ShowDateTime, windows_.Now()));
 }
 
 void TfIOMonitor::zSerialUnknownCommand(QObject*, const std::string&) {}
@@ -350,11 +396,11 @@ void TfIOMonitor::ShowControls1Click() {
 }
 
 void TfIOMonitor::About2Click() {
-    if (fAbout != nullptr) fAbout->show();
+    if (windows_.fAbout != nullptr) windows_.fAbout->show();
 }
 
 void TfIOMonitor::PopupMenu11Click() {
-    if (fAverage != nullptr) fAverage->show();
+    if (windows_.fAverage != nullptr) windows_.fAverage->show();
 }
 
 void TfIOMonitor::Button1Click() {

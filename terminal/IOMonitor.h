@@ -13,18 +13,23 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace varnel {
+class TTervalisWindows;
+}
+
 class TfIOMonitor : public QMainWindow {
   public:
-    // iniFile: the settings file; surveyRoot and startDate: where the day folder and the terminal
-    // log are (both taken from startDate, the date the program started).
-    TfIOMonitor(const QString& iniFile, const QString& surveyRoot, const QDate& startDate,
-                QWidget* parent = nullptr);
+    // The settings file, the day folder and the terminal log come from the windows' environment
+    // (the day folder and the log both from its start date); the window reads fAbout and fAverage
+    // through `windows`.
+    explicit TfIOMonitor(varnel::TTervalisWindows& windows, QWidget* parent = nullptr);
     ~TfIOMonitor() override;
 
     // The terminal.
@@ -65,6 +70,9 @@ class TfIOMonitor : public QMainWindow {
     QTimer* Timer1;
     // The port.
     varnel::TTerminalPort* zSerial;
+    // The port's state in the status line: "Connected to <path>", "Port <path> could not be opened:
+    // <reason>", "Port <path> closed: <reason>".
+    QLabel* PortStatus;
 
     bool Paused = false;
     bool ShowDateTime = true;
@@ -99,12 +107,16 @@ class TfIOMonitor : public QMainWindow {
 
   private:
     void BuildControls();
+    // Shows the port's state after a Connect; `failure` is the error that stopped it, if any.
+    void ShowPortState(const QString& failure);
+    // Shows why the value search gave no value for a chunk (once per reason); empty clears it.
+    void ShowValueFailure(const std::string& reason);
 
+    varnel::TTervalisWindows& windows_;
     const QString iniFile_;
     const QString surveyRoot_;
     const QDate startDate_;
     bool shown_ = false;
     varnel::TValueSearch valueSearch_;
+    std::string valueFailure_;
 };
-
-extern TfIOMonitor* fIOMonitor;

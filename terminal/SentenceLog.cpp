@@ -21,15 +21,11 @@ std::vector<std::string> TSentenceSplitter::Add(std::string_view bytes) {
         if (end == std::string::npos) break;
         const std::string_view piece = std::string_view(pending_).substr(from, end - from);
         from = end + terminator_.size();
-        std::size_t start = 0;
-        if (!prefix_.empty()) {
-            start = piece.rfind(prefix_);
-            if (start == std::string_view::npos) continue;
-        } else {
-            start = piece.find_first_not_of("\r\n");
-            if (start == std::string_view::npos) continue;
-        }
-        sentences.emplace_back(piece.substr(start));
+        const std::size_t start = piece.find_first_not_of("\r\n");
+        if (start == std::string_view::npos) continue;
+        const std::string_view sentence = piece.substr(start);
+        if (!sentence.starts_with(prefix_)) continue;
+        sentences.emplace_back(sentence);
     }
     pending_.erase(0, from);
     if (pending_.size() > kMaxPending) pending_.clear();

@@ -10,11 +10,11 @@
 
 namespace varnel {
 
-// Cuts a byte stream into sentences. A sentence starts at the last occurrence of the prefix before
-// a terminator and ends before that terminator; bytes before the prefix, and pieces without it, are
-// dropped. With an empty prefix every piece between two terminators is a sentence, without the
-// line-end characters at its start; empty pieces are dropped. Bytes after the last terminator wait
-// for the next call; more than 64 KiB of them without a terminator are dropped.
+// Cuts a byte stream into sentences: the pieces between terminators, without the CR and LF
+// characters at their start. A piece is a sentence, whole, when it begins with the prefix, and is
+// dropped otherwise (a prefix in its middle does not count); with an empty prefix every non-empty
+// piece is a sentence. Bytes after the last terminator wait for the next call; more than 64 KiB of
+// them without a terminator are dropped.
 class TSentenceSplitter {
   public:
     void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }

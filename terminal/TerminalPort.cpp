@@ -5,6 +5,8 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace varnel {
 
@@ -35,7 +37,15 @@ TTerminalPort::TTerminalPort(QObject* parent) : QObject(parent) {
     // A device that goes away (a USB adapter pulled, the other end of a pty closed) would keep
     // signalling a dead descriptor (Qt reports it as a resource or read error): the port is closed.
     connect(&serial_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) Close();
+        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) return;
+        if (!Active()) return;
+        const QString device = openPort_;
+        const QString reason = serial_.errorString();
+        Close();
+        if (OnLost) try {
+                OnLost(this, device, reason);
+            } catch (...) {
+            }
     });
 }
 
@@ -127,9 +137,13 @@ void TTerminalPort::SetEnableRTSOnOpen(bool on) {
 }
 
 void TTerminalPort::Open() {
+    openError_.clear();
     if (Active() && openPort_ == commPort_) return;
     Close();
-    if (commPort_.isEmpty() || !QFile::exists(commPort_)) return;
+    if (commPort_.isEmpty() || !QFile::exists(commPort_)) {
+        openError_ = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return;
+    }
 
     TSerialSettings settings;
     settings.baudRate = baudRate_;
@@ -140,6 +154,8 @@ void TTerminalPort::Open() {
     settings.rts = rts_;
     const QString error = OpenSerialPort(serial_, commPort_, settings);
     if (!error.isEmpty()) {
+        const QString prefix = commPort_ + QStringLiteral(": ");
+        openError_ = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
         // Settings this system cannot give keep their own reason; any other failure is the port's.
         if (baudRate_ <= 0 || stopBits_ == sbOne5StopBits) Raise(error);
         Raise(QStringLiteral("Cannot connect to port %1.").arg(commPort_));

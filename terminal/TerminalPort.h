@@ -32,6 +32,8 @@ class TTerminalPort : public QObject {
     using TReceiveEvent = std::function<void(QObject* sender, const std::string& text)>;
     // A sentence cut from the input. The port decodes no sentence types, so each one is unknown.
     using TSentenceEvent = std::function<void(QObject* sender, const std::string& sentence)>;
+    // The open device went away (unplugged, the other end of a pty closed): its path and the reason.
+    using TLostEvent = std::function<void(QObject* sender, const QString& device, const QString& reason)>;
 
     // Framing setters apply a changed value to an open port at once and raise the device's refusal.
     explicit TTerminalPort(QObject* parent = nullptr);
@@ -89,8 +91,11 @@ class TTerminalPort : public QObject {
     // not exist. Raises "Cannot connect to port <device>." when the device cannot be opened, and the
     // reason when the settings cannot be set on this system (a rate of 0, 1.5 stop bits).
     void Open();
+    // Why the last Open opened nothing, e.g. "No such file or directory" or "Permission denied";
+    // empty after an Open that opened or found the port open.
+    const QString& OpenError() const { return openError_; }
     // Stops polling and closes the port; bytes waiting for a terminator are dropped. A device that
-    // disappears while open is closed this way too.
+    // disappears while open is closed this way too, and OnLost is raised.
     void Close();
     bool Active() const { return serial_.isOpen(); }
 
@@ -103,6 +108,7 @@ class TTerminalPort : public QObject {
 
     TReceiveEvent OnReceive;
     TSentenceEvent OnUnknownCommand;
+    TLostEvent OnLost;
 
   private:
     void Raise(const QString& message) const;
@@ -112,6 +118,7 @@ class TTerminalPort : public QObject {
     QTimer poll_;
     QString commPort_;
     QString openPort_;
+    QString openError_;
     int baudRate_ = 4800;
     int dataWidth_ = 8;
     TStopBits stopBits_ = sbOneStopBit;

@@ -2,10 +2,8 @@
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
-#include "terminal/About.h"
-#include "terminal/Average.h"
 #include "terminal/IOMonitor.h"
-#include "terminal/LogFolders.h"
+#include "terminal/TervalisWindows.h"
 
 int main(int argc, char** argv) {
     // The terminal log's day is fixed before any window exists.
@@ -16,10 +14,11 @@ int main(int argc, char** argv) {
         QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), QStringLiteral("Windows")));
     int result = 1;
     varnel::Guarded([&] {
-        TfIOMonitor monitor(iniFile, varnel::SurveyRoot(), startDate);
-        TfAbout about(&monitor);
-        TfAverage average(&monitor);
-        monitor.show();
+        varnel::TTervalisEnvironment environment;
+        environment.iniFile = iniFile;
+        environment.startDate = startDate;
+        varnel::TTervalisWindows windows(environment);
+        windows.fIOMonitor->show();
         result = QApplication::exec();
     });
     return result;

@@ -14,15 +14,24 @@ std::string TValueSearch::SetFormat(std::string format) {
 }
 
 std::optional<TFoundValue> TValueSearch::Find(std::string_view chunk, std::string_view search,
-                                              const QString& a, const QString& b) const {
+                                              const QString& a, const QString& b,
+                                              std::string* failure) const {
+    if (failure != nullptr) failure->clear();
     if (search.empty() || chunk.find(search) == std::string_view::npos || !formatError_.empty())
         return std::nullopt;
+    const auto fail = [failure](std::string why) -> std::optional<TFoundValue> {
+        if (failure != nullptr) *failure = std::move(why);
+        return std::nullopt;
+    };
     double x = 0;
-    if (ScanWithFormat(chunk, format_, &x, 1) != 1) return std::nullopt;
+    if (ScanWithFormat(chunk, format_, &x, 1) != 1)
+        return fail("the received text does not match the scan format");
     long double factor = 0;
     long double offset = 0;
-    if (!TryStrToFloat(a.toStdString(), factor) || !TryStrToFloat(b.toStdString(), offset))
-        return std::nullopt;
+    if (!TryStrToFloat(a.toStdString(), factor))
+        return fail("'" + a.toStdString() + "' is not a valid floating point value");
+    if (!TryStrToFloat(b.toStdString(), offset))
+        return fail("'" + b.toStdString() + "' is not a valid floating point value");
     TFoundValue found;
     found.Text = QString::fromStdString(FloatToStr(factor * static_cast<long double>(x) + offset));
     long double shown = 0;

@@ -27,9 +27,10 @@ class TValueSearch {
     // The value for a chunk that contains `search` (case-sensitive; an empty search text matches
     // nothing): x scanned from the chunk's first character, then a·x + b in extended precision.
     // None when the search text is absent, the format is refused or assigns no value to x, or a or
-    // b is not a number.
+    // b is not a number. `failure`, when given, receives why a chunk that holds the search text gave
+    // no value under an allowed format (empty otherwise).
     std::optional<TFoundValue> Find(std::string_view chunk, std::string_view search, const QString& a,
-                                    const QString& b) const;
+                                    const QString& b, std::string* failure = nullptr) const;
 
   private:
     std::string format_;

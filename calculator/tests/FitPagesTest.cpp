@@ -3,7 +3,7 @@
 // "Set As New Datum" writes the estimate into the datum window. Every box goes through the scripted
 // dialogs; modal windows are answered by a watcher.
 #include "HelmertControlPoints.h"
-#include "ReferenceTool.h"
+#include "platform/testing/ReferenceTool.h"
 #include "calculator/DatumDefinition.h"
 #include "calculator/FormUnits.h"
 #include "calculator/GeoForm.h"
@@ -423,7 +423,7 @@ TEST_F(FitPages, HelmertEstimationEnablesSetAsNewDatum) {
 // Datum B through the real windows. Datum B then holds the generating parameters, sign included
 // (the labels show them negated).
 TEST_F(FitPages, SetAsNewDatumWritesTheGeneratingParametersIntoDatumB) {
-    if (!testing::HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     w.FormUnits->UDistEdit->setText("6");
     w.FormUnits->USecEdit->setText("6");
     Tfd& fd = *w.fd;

@@ -1,6 +1,6 @@
 #include "HelmertControlPoints.h"
 
-#include "ReferenceTool.h"
+#include "platform/testing/ReferenceTool.h"
 #include "geodesy/GeodeticEcef.h"
 #include "platform/NumberText.h"
 

@@ -1,10 +1,10 @@
 #include "calculator/HelmertEstimation.h"
 
 #include "HelmertControlPoints.h"
-#include "ReferenceTool.h"
 #include "TestPrecisions.h"
 #include "geodesy/GeodeticEcef.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ QStringList SectionLine(const HelmertFit& fit, const char* title, int i) {
 // The labels carry the negated estimate; the datum's parameters are the label texts with the sign
 // inverted, and they give back the generating parameters.
 TEST(HelmertEstimation, RecoversCctParametersNegatedInLabelsAndSignedForTheDatum) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     TestPrecisions precisions;
     precisions.dist = "6";
     precisions.sec = "6";
@@ -65,7 +65,8 @@ TEST(HelmertEstimation, RecoversCctParametersNegatedInLabelsAndSignedForTheDatum
 // numpy repeats the two passes on a column-scaled design (the hat matrix and the residuals do not
 // depend on the columns' scale) and gives the estimate, σ0 and the deviations √(σ0²·Q[k][k]).
 TEST(HelmertEstimation, SigmaAndDeviationsMatchNumpy) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
+    VARNEL_REQUIRE_TOOL("numpy");
     TestPrecisions precisions;
     precisions.dist = "6";
     const auto local = LocalPoints();
@@ -101,7 +102,7 @@ sd = np.sqrt(s0 * np.sum(Q * Q, axis=1))
 print(' '.join(repr(float(t)) for t in list(x) + [np.sqrt(s0)] + list(sd)))
 )";
     const auto out = RunTool("/usr/bin/python3", {"-c", script}, input);
-    if (!out) GTEST_SKIP() << "/usr/bin/python3 with numpy is not available";
+    ASSERT_TRUE(out) << "the numpy fit failed";
     const int n = grid.RowCount() - 1;
     const auto ref = ReadNumbers(*out, 8 + 3 * n);
     const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening);
@@ -125,8 +126,9 @@ print(' '.join(repr(float(t)) for t in list(x) + [np.sqrt(s0)] + list(sd)))
 // The ellipsoidal sections: coordinates against CartConvert -r, residuals from GeodSolve's lengths
 // of one arc-second at the mean position.
 TEST(HelmertEstimation, EllipsoidalSectionsMatchGeographicLib) {
-    if (!HaveTool("cct") || !HaveTool("CartConvert") || !HaveTool("GeodSolve"))
-        GTEST_SKIP() << "cct, CartConvert or GeodSolve is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
+    VARNEL_REQUIRE_TOOL("CartConvert");
+    VARNEL_REQUIRE_TOOL("GeodSolve");
     TestPrecisions precisions;
     precisions.dist = "6";
     const auto local = LocalPoints();

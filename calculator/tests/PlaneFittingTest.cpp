@@ -1,8 +1,8 @@
 #include "calculator/PlaneFitting.h"
 
-#include "ReferenceTool.h"
 #include "TestPrecisions.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -86,13 +86,14 @@ int IndexOf(const QStringList& lines, const char* title) {
 }
 
 TEST(PlaneFitting, NoisyPointsMatchNumpyLeastSquares) {
+    VARNEL_REQUIRE_TOOL("numpy");
     TestPrecisions precisions;
     precisions.dist = "4";
     for (bool similarity : {false, true}) {
         SCOPED_TRACE(similarity ? "similarity" : "affine");
         const TCellTable grid = ControlPoints(NoisyPoints(12, similarity));
         const auto ref = NumpyFit(grid, similarity);
-        if (!ref) GTEST_SKIP() << "/usr/bin/python3 with numpy is not available";
+        ASSERT_TRUE(ref) << "the numpy fit failed";
         const PlaneFit fit = similarity ? FitSimilarity(grid) : FitAffine(grid);
         ASSERT_EQ(fit.status, FitStatus::Done);
         const size_t u = similarity ? 4 : 6;

@@ -1,6 +1,6 @@
 #include "calculator/RtfText.h"
+#include "platform/testing/ReferenceTool.h"
 
-#include "ReferenceTool.h"
 #include "platform/AnsiText.h"
 
 #include <QDir>
@@ -43,7 +43,7 @@ TEST(RtfText, WritesTheCodePageAndReadsItsLinesBack) {
 // unrtf's HTML output keeps every character (its text output maps the code page's letters wrongly):
 // <br> ends a line, a TAB is a run of &nbsp;, a run of blanks is one.
 TEST(RtfText, UnrtfReadsTheSameLines) {
-    if (!HaveTool("unrtf")) GTEST_SKIP() << "unrtf is not installed";
+    VARNEL_REQUIRE_TOOL("unrtf");
     const auto html = RunTool("unrtf", {"--html", "/dev/stdin"}, RtfFromLines(kLines).toStdString());
     ASSERT_TRUE(html.has_value());
     QString body = QString::fromUtf8(html->data(), qsizetype(html->size()));

@@ -1,6 +1,7 @@
 // The native drawing file: the exact record text (checked through Python's zlib from outside),
 // round trips, the reader's tolerance of foreign and damaged input, and failed saves.
 #include "canvas/VarnelCanvas.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,12 +208,11 @@ class CadFile : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    static bool HavePython() { return QFile::exists(QString::fromLatin1(kPython)); }
     QTemporaryDir dir;
 };
 
 TEST_F(CadFile, WritesTheRecordTextThroughZlib) {
-    if (!HavePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    VARNEL_REQUIRE_TOOL("python3");
     TVarnelCanvas c;
     BuildSample(c);
     const QString file = Path("sample.vqz");
@@ -243,7 +243,7 @@ TEST_F(CadFile, WritesTheRecordTextThroughZlib) {
 }
 
 TEST_F(CadFile, EmptyDrawingWritesHeaderWorldAndLayersOnly) {
-    if (!HavePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    VARNEL_REQUIRE_TOOL("python3");
     TVarnelCanvas c;
     c.LayerOpen(QStringLiteral("Track"));
     ASSERT_TRUE(c.CadSave(Path("empty.vqz")));
@@ -256,7 +256,7 @@ TEST_F(CadFile, EmptyDrawingWritesHeaderWorldAndLayersOnly) {
 }
 
 TEST_F(CadFile, FileMadeByZlibElsewhereLoads) {
-    if (!HavePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    VARNEL_REQUIRE_TOOL("python3");
     const QByteArray text = QByteArray("# made elsewhere\n") + QByteArray::fromStdString(kSampleRecords);
     ASSERT_TRUE(PythonDeflate(text, Path("python.vqz")));
     TVarnelCanvas fromPython, fromPlain, original;

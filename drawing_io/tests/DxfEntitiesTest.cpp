@@ -2,6 +2,7 @@
 // polylines, texts and MTEXT, INSERTs of blocks; hand-written records for the edge cases, and
 // drawings written by ezdxf in R12, R2000 and R2013 checked against ezdxf's own reading of them.
 #include "drawing_io/tests/DxfFixture.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <QFile>
 #include <array>
@@ -253,7 +254,7 @@ std::optional<TEzdxfExpectation> MakeDrawing(const QString& version, const QStri
 class DxfFromEzdxf : public DxfFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DxfFromEzdxf, ImportMatchesEzdxfsReading) {
-    if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    VARNEL_REQUIRE_TOOL("ezdxf");
     const QString file = Path(QStringLiteral("drawing.dxf"));
     const auto expected = MakeDrawing(QString::fromLatin1(GetParam()), file);
     ASSERT_TRUE(expected.has_value());

@@ -34,11 +34,6 @@ std::optional<QByteArray> RunPython(const QString& script, const QStringList& ar
     return p.readAllStandardOutput();
 }
 
-bool HaveEzdxf() {
-    static const bool have = RunPython(QStringLiteral("import ezdxf")).has_value();
-    return have;
-}
-
 namespace {
 
 QString Num(double v) {

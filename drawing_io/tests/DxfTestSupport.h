@@ -21,8 +21,6 @@ QByteArray DxfText(const char* lf, const QByteArray& crlf = "\n");
 // Runs /usr/bin/python3 -c script with arguments; its standard output, or nothing when it fails
 // (the error output goes to the test log).
 std::optional<QByteArray> RunPython(const QString& script, const QStringList& args = {});
-// Whether /usr/bin/python3 can import ezdxf (checked once).
-bool HaveEzdxf();
 
 // One line per shape, in drawing order:
 //   3  <layer> <pen> x1 y1 x2 y2          line

@@ -2,6 +2,7 @@
 // back by ezdxf's strict reader, failed writes, and import -> export -> import round trips. The
 // byte comparisons also run under de_DE.UTF-8 and tr_TR.UTF-8.
 #include "drawing_io/tests/DxfFixture.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,7 @@ TEST_F(DxfWriter, EmptyDrawing) {
 }
 
 TEST_F(DxfWriter, EzdxfReadsTheFileStrictly) {
-    if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    VARNEL_REQUIRE_TOOL("ezdxf");
     BuildDrawing();
     const QString file = Path("out.dxf");
     ASSERT_TRUE(canvas->DXFSave(file));
@@ -204,7 +205,7 @@ TEST_F(DxfWriter, FailedWritesKeepThePreviousFile) {
 class DxfRoundTrip : public DxfFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DxfRoundTrip, ImportExportImportKeepsTheGeometry) {
-    if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    VARNEL_REQUIRE_TOOL("ezdxf");
     QFile script(QStringLiteral(VARNEL_SOURCE_DIR "/drawing_io/tests/make_entities.py"));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     const QString source = Path("source.dxf");

@@ -4,9 +4,9 @@
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/Vincenty.h"
 
-#include "ReferenceTool.h"
 #include "TestPrecisions.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/Geodesic.hpp>

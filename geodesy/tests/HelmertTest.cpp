@@ -1,9 +1,9 @@
 #include "geodesy/Helmert.h"
 
-#include "ReferenceTool.h"
 #include "TestDatums.h"
 #include "TestPrecisions.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ const char* const kEcefPoints[] = {
 };
 
 TEST(Helmert, MatchesPROJExactCoordinateFrame) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     std::vector<const char*> points(std::begin(kEcefPoints), std::end(kEcefPoints));
     points.push_back("1000 -2000 3000"); // near the centre: the rotation acts on small vectors too
     std::string input;
@@ -154,7 +154,7 @@ void ExpectPipelineMatchesPROJ(const std::string& label, const std::vector<std::
 std::string pipelineDatum;
 
 TEST(Helmert, GeodeticPipelineMatchesPROJ) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     const std::vector<std::string> points(std::begin(kGeographicPoints), std::end(kGeographicPoints));
     std::string input;
     for (const char* p : kGeographicPoints)
@@ -172,7 +172,7 @@ TEST(Helmert, GeodeticPipelineMatchesPROJ) {
 }
 
 TEST(Helmert, EcefPipelineMatchesPROJ) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     const std::vector<std::string> points(std::begin(kEcefPoints), std::end(kEcefPoints));
     std::string input;
     for (const char* p : kEcefPoints)

@@ -1,8 +1,8 @@
 #include "geodesy/TransverseMercator.h"
 
-#include "ReferenceTool.h"
 #include "TestDatums.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ long double OmittedTerms(long double latitude, long double offset) {
 }
 
 TEST(TransverseMercator, FarFromTheCentralMeridianFollowsPROJsApproximateSeries) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     struct Point {
         long double latitude, offset;
     };
@@ -151,7 +151,7 @@ std::vector<std::string> TmercArgs(const Datum& d) {
 const char* const kZonePoints[] = {"41.015137 28.97953", "36.5 25", "42 29.9", "38.2 24.1", "40 27"};
 
 TEST(TransverseMercator, GeodeticToTmMatchesPROJ) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     std::vector<std::string> args{"-d", "6", "+proj=pipeline"};
     Append(args, CartStep(kWgs84));
     Append(args, DatumSteps(kWgs84, kHayford));
@@ -177,7 +177,7 @@ TEST(TransverseMercator, GeodeticToTmMatchesPROJ) {
 }
 
 TEST(TransverseMercator, TmToGeodeticMatchesPROJ) {
-    if (!HaveTool("cct")) GTEST_SKIP() << "PROJ's cct is not installed";
+    VARNEL_REQUIRE_TOOL("cct");
     std::vector<std::string> args{"-d", "11", "+proj=pipeline", "+step", "+inv"};
     Append(args, TmercArgs(kHayford));
     Append(args, CartStep(kHayford));

@@ -47,6 +47,14 @@ TEST_F(Application, StartsWithCNumbers) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Varnel Test");
 }
 
+// Fault guarded: a display name set by the application object is appended to every window caption
+// ("Average — Varnel Tervalis"). The display name stays unset: it follows the application name.
+TEST_F(Application, SetsNoDisplayNameForTheCaptions) {
+    QCoreApplication::setApplicationName("Renamed");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Renamed");
+    QCoreApplication::setApplicationName("Varnel Test");
+}
+
 TEST_F(Application, AnErrorEscapingAnEventHandlerIsShownInTheErrorBox) {
     TFailingObject object;
     QEvent event(QEvent::User);

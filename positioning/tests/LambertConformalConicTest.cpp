@@ -1,6 +1,7 @@
 // Lambert conformal conic: forward against PROJ (cs2cs +proj=lcc), inverse back to the start point,
 // the parameter checks and the state the two records share.
 #include "positioning/LambertConformalConic.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,7 +23,7 @@ struct GridPoint {
     double easting = 0, northing = 0;
 };
 
-// Projects (latitude, longitude) points in degrees with PROJ; empty when cs2cs is not installed.
+// Projects (latitude, longitude) points in degrees with PROJ; empty when cs2cs fails.
 std::vector<GridPoint> ProjLcc(const QStringList& lccParameters, double a, double f,
                                const std::vector<std::pair<double, double>>& points) {
     const QString cs2cs = QStandardPaths::findExecutable(QStringLiteral("cs2cs"));
@@ -94,9 +95,14 @@ struct LccCase {
     QStringList proj;
 };
 
+void PrintTo(const LccCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LambertVersusProj : public ::testing::TestWithParam<LccCase> {};
 
 TEST_P(LambertVersusProj, ForwardToAMicrometreInverseToANanodegree) {
+    VARNEL_REQUIRE_TOOL("cs2cs");
     const LccCase& c = GetParam();
     std::vector<std::pair<double, double>> points; // latitude, longitude in degrees
     const double lat0 = c.twoParallels ? (c.phi1 + c.phi2) / 2 : c.phi0;
@@ -105,7 +111,6 @@ TEST_P(LambertVersusProj, ForwardToAMicrometreInverseToANanodegree) {
         for (double dLon : {-10.0, 0.0, 3.3, 12.0})
             points.emplace_back(lat0 + dLat, lon0 + dLon);
     const std::vector<GridPoint> want = ProjLcc(c.proj, c.a, c.f, points);
-    if (want.empty()) GTEST_SKIP() << "PROJ's cs2cs is not installed";
     ASSERT_EQ(want.size(), points.size());
 
     unsigned errors = 0xFFFF;

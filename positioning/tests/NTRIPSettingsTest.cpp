@@ -1,29 +1,36 @@
 #include "positioning/NTRIPSettings.h"
-#include "PtyPair.h"
 #include "QtPrint.h"
 #include "RtcmFrames.h"
 #include "TestCaster.h"
 #include "platform/IniFile.h"
+#include "platform/SurveyFolders.h"
+#include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "positioning/RtcmParsing.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "platform/SurveyFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMap>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+using varnel::testing::TPtyPair;
 
 using namespace varnel;
 
@@ -119,6 +126,34 @@ TEST_F(NTRIPSettingsTest, DefaultsWithoutIniFile) {
     EXPECT_FALSE(w.chkOutputPort->isChecked());
     EXPECT_FALSE(w.AutoConnectPending);
     EXPECT_EQ(Log().last(), "Varnel NTRIP Client initialized");
+}
+
+// Fault guarded: the window was 409 x 498 with minimise and maximise buttons; the frame is a single
+// fixed border with the close button only, 498 high and 320 wide unless the controls need more.
+TEST_F(NTRIPSettingsTest, FixedFrameWithTheCloseButtonOnly) {
+    TfrmNTRIPSettings& w = Open();
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.windowTitle(), "Varnel NTRIP Client");
+    w.show();
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.height(), TfrmNTRIPSettings::kClientHeight);
+    EXPECT_EQ(w.width(), std::max(TfrmNTRIPSettings::kClientWidth, w.layout()->minimumSize().width()));
+    const QPixmap shot = w.grab();
+    EXPECT_EQ(shot.size(), w.size());
+    // Every control lies inside the client area.
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->isWindow()) continue;
+        const QRect area(child->mapTo(&w, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(w.rect().contains(area)) << child->objectName().toStdString();
+    }
+    std::printf("NTRIP settings client area: %d x %d (layout minimum width %d)\n", w.width(), w.height(),
+                w.layout()->minimumSize().width());
+    if (const char* dir = std::getenv("VARNEL_SCREENSHOT_DIR"))
+        shot.save(QString(dir) + "/ntrip_settings.png");
 }
 
 TEST_F(NTRIPSettingsTest, IniRoundTripKeepsThePasswordInTheKeyring) {
@@ -294,7 +329,7 @@ TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
     EXPECT_TRUE(Log().contains("Position: 41.5, oops"));
     EXPECT_TRUE(Log().contains(QStringLiteral("Connecting to 127.0.0.1:%1/MOUNT").arg(caster.Port())));
 
-    ASSERT_TRUE(WaitUntil([&] { return w.ReceivingData; }));
+    ASSERT_TRUE(WaitFor([&] { return w.ReceivingData; }));
     EXPECT_EQ(w.windowTitle(), "Varnel NTRIP Client - Receiving Data");
     EXPECT_TRUE(w.AutoConnect);
     EXPECT_TRUE(TIniFile(Ini()).ReadBool("NTRIP", "AutoConnect", false));
@@ -313,7 +348,7 @@ TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
 
     // Lost while hidden: shown once more with its log line.
     w.hide();
-    ASSERT_TRUE(WaitUntil([&] { return !w.ReceivingData; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !w.ReceivingData; }, 20000));
     EXPECT_FALSE(w.isHidden());
     EXPECT_TRUE(Log().contains("Connection lost - showing NTRIP settings"));
     EXPECT_EQ(w.btnConnect->text(), "Connect");
@@ -331,7 +366,7 @@ TEST_F(NTRIPSettingsTest, ManualDisconnectStoresAutoConnectOff) {
                          .toLatin1());
     TfrmNTRIPSettings& w = Open();
     w.btnConnectClick();
-    ASSERT_TRUE(WaitUntil([&] { return w.ReceivingData; }));
+    ASSERT_TRUE(WaitFor([&] { return w.ReceivingData; }));
     const QString caption = w.windowTitle();
     w.btnConnectClick();
     EXPECT_EQ(w.btnConnect->text(), "Connect");
@@ -354,7 +389,7 @@ TEST_F(NTRIPSettingsTest, FetchSourcesFillsTheMountPoints) {
     w.btnFetchSourcesClick();
     EXPECT_FALSE(w.btnFetch->isEnabled());
     EXPECT_FALSE(w.btnFetchSources->isEnabled());
-    ASSERT_TRUE(WaitUntil([&] { return Log().contains("Found 2 mount points"); }));
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("Found 2 mount points"); }));
     EXPECT_EQ(w.boxMountpoint->count(), 2);
     EXPECT_EQ(w.boxMountpoint->currentText(), "ONE");
     EXPECT_TRUE(w.btnFetch->isEnabled());
@@ -388,14 +423,14 @@ TEST(NTRIPSettingsTexts, CountersAndSpeeds) {
 
 class OutputPortTest : public NTRIPSettingsTest {
   protected:
-    PtyPair pty;
+    TPtyPair pty;
     void SetUp() override { ASSERT_TRUE(pty.Ok()); }
     // What arrives at the pty within the time, while the main thread's events run.
     std::string ReadPty(size_t want, int timeoutMs = 3000) {
         std::string got;
-        WaitUntil(
+        WaitFor(
             [&] {
-                got += pty.Read(std::chrono::milliseconds(1), want - std::min(want, got.size()));
+                got += pty.Read(want - std::min(want, got.size()), std::chrono::milliseconds(1));
                 return got.size() >= want;
             },
             timeoutMs);
@@ -405,13 +440,13 @@ class OutputPortTest : public NTRIPSettingsTest {
 
 TEST_F(OutputPortTest, SeparatePortReceivesTheCorrections) {
     TfrmNTRIPSettings& w = Open();
-    w.boxOutputPort->setEditText(pty.SlavePath());
+    w.boxOutputPort->setEditText(pty.Path());
     w.SetOutputChecked(true);
     ASSERT_TRUE(w.OutputOpen) << Log().join('\n').toStdString();
-    EXPECT_EQ(Log().last(), "Output port opened: " + pty.SlavePath() + " @ 115200");
+    EXPECT_EQ(Log().last(), "Output port opened: " + pty.Path() + " @ 115200");
     EXPECT_FALSE(w.Client->ForwardToSerial);
     EXPECT_TRUE(TIniFile(Ini()).ReadBool("NTRIP", "OutputEnabled", false));
-    EXPECT_EQ(TIniFile(Ini()).ReadString("NTRIP", "OutputPort", ""), pty.SlavePath());
+    EXPECT_EQ(TIniFile(Ini()).ReadString("NTRIP", "OutputPort", ""), pty.Path());
     const std::string bytes("\xd3\x00\x13\x3e\xd0\x00\x03\0\r\n\xff", 12);
     w.ClientDataReceived(bytes.data(), int(bytes.size()));
     EXPECT_EQ(ReadPty(bytes.size()), bytes);
@@ -431,11 +466,11 @@ TEST_F(OutputPortTest, SeparatePortReceivesTheCorrections) {
 
 TEST_F(OutputPortTest, OpenFromSettingsAndTheStateTable) {
     WriteFile(Ini(), QStringLiteral("[NTRIP]\r\nOutputPort=%1\r\nOutputBaud=9\r\nOutputEnabled=1\r\n")
-                         .arg(pty.SlavePath())
+                         .arg(pty.Path())
                          .toLatin1());
     TfrmNTRIPSettings& w = Open();
     EXPECT_TRUE(w.chkOutputPort->isChecked());
-    EXPECT_TRUE(Log().contains("Output port opened: " + pty.SlavePath() + " @ 115200"))
+    EXPECT_TRUE(Log().contains("Output port opened: " + pty.Path() + " @ 115200"))
         << "a speed index outside the list opens at 115200";
     ASSERT_NE(w.OutputHandle, nullptr);
     EXPECT_EQ(w.OutputHandle->baudRate(), 115200);
@@ -472,7 +507,7 @@ TEST_F(OutputPortTest, FailuresLeaveTheOutputDisabled) {
 
 TEST_F(OutputPortTest, ASlowPortDropsWholeChunksBeyondTheBacklog) {
     TfrmNTRIPSettings& w = Open();
-    w.boxOutputPort->setEditText(pty.SlavePath());
+    w.boxOutputPort->setEditText(pty.Path());
     w.SetOutputChecked(true);
     ASSERT_TRUE(w.OutputOpen);
     // Nobody reads the pty: the port cannot take the bytes as fast as they come.
@@ -496,7 +531,7 @@ TEST_F(OutputPortTest, GnssPortReceivesTheStreamThroughTheSerialComponent) {
         c.WaitClosed(3000);
     }});
     TVarnelSerialGPS gps;
-    gps.PortPath = pty.SlavePath();
+    gps.PortPath = pty.Path();
     gps.Open();
     ASSERT_TRUE(gps.Connected) << gps.LastError.toStdString();
     TfrmNTRIPSettings& w = Open();
@@ -574,7 +609,7 @@ TEST_F(BaseStationTest, ReportWindowAndItsFile) {
     w.Client->Port = caster.Port();
     w.Client->MountPoint = "M";
     w.Client->Connect();
-    ASSERT_TRUE(WaitUntil([&] { return w.Client->ReceivedTail().size() == qsizetype(stream.size()); }));
+    ASSERT_TRUE(WaitFor([&] { return w.Client->ReceivedTail().size() == qsizetype(stream.size()); }));
     w.LastBase = TLastBaseStation{}; // as if nothing had been seen yet
     w.LastBase.LastBaseStationId = 7;
     w.Button1Click();

@@ -1,5 +1,5 @@
 // Decoding of GGA, RMC and VTG into the receiver's members and events, fed line by line.
-#include "positioning/NmeaChecksum.h"
+#include "positioning/NmeaDecoding.h"
 #include "positioning/VarnelSerialGPS.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+using varnel::NmeaChecksumHex;
 using varnel::NmeaChecksumOk;
+using varnel::NmeaCoordToDegrees;
+using varnel::SplitNmeaFields;
 using varnel::TVarnelSerialGPS;
 
 namespace {
@@ -53,6 +56,10 @@ struct DecodeCase {
     std::vector<std::string> lines;
     Decoded want;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NmeaDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -172,10 +179,16 @@ TEST(NmeaDecodingEvents, HandlerExceptionEndsTheSentenceSilently) {
 }
 
 TEST(NmeaFields, SplitKeepsEmptyFields) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(TVarnelSerialGPS::SplitFields("", ','), V{""});
-    EXPECT_EQ(TVarnelSerialGPS::SplitFields("$GPGGA,,", ','), (V{"$GPGGA", "", ""}));
-    EXPECT_EQ(TVarnelSerialGPS::SplitFields(",a,", ','), (V{"", "a", ""}));
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(SplitNmeaFields(""), V{""});
+    EXPECT_EQ(SplitNmeaFields("$GPGGA,,"), (V{"$GPGGA", "", ""}));
+    EXPECT_EQ(SplitNmeaFields(",a,"), (V{"", "a", ""}));
+    // Fields by position, as RMC, VTG and HDT readers take them.
+    const V rmc = SplitNmeaFields("$GPRMC,,V,,,,,001.0,270.0,,,");
+    ASSERT_EQ(rmc.size(), 12u);
+    EXPECT_EQ(rmc[2], "V");
+    EXPECT_EQ(rmc[8], "270.0");
+    EXPECT_EQ(SplitNmeaFields("a*b", '*'), (V{"a", "b"}));
 }
 
 TEST(NmeaFields, CoordinateToDegrees) {
@@ -196,7 +209,7 @@ TEST(NmeaFields, CoordinateToDegrees) {
         {"48x7.0", "N", 48}, // minutes that do not convert give 0
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(static_cast<double>(TVarnelSerialGPS::NmeaCoordToDegrees(c.value, c.hemisphere)),
+        EXPECT_NEAR(static_cast<double>(NmeaCoordToDegrees(c.value, c.hemisphere)),
                     static_cast<double>(c.degrees), 1e-12)
             << c.value << " " << c.hemisphere;
 }
@@ -218,6 +231,13 @@ TEST(NmeaChecksum, MatchMismatchAndAbsent) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(NmeaChecksumOk(c.line), c.ok) << c.line;
+}
+
+// The digits the check compares are the ones the NTRIP client's GGA carries.
+TEST(NmeaChecksum, HexDigits) {
+    EXPECT_EQ(NmeaChecksumHex("GPGGA"), "56");
+    EXPECT_EQ(NmeaChecksumHex(""), "00");
+    EXPECT_EQ(NmeaChecksumHex("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"), "48");
 }
 
 } // namespace

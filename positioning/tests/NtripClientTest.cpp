@@ -71,7 +71,7 @@ class NtripClientTest : public ::testing::Test {
         client.Connect();
     }
     bool WaitForStatus(int status, int timeoutMs = 5000) {
-        return WaitUntil(
+        return WaitFor(
             [&] {
                 for (const auto& s : statuses)
                     if (s.first == status) return true;
@@ -80,7 +80,7 @@ class NtripClientTest : public ::testing::Test {
             timeoutMs);
     }
     bool WaitForLog(const QString& text, int timeoutMs = 5000) {
-        return WaitUntil([&] { return logs.contains(text); }, timeoutMs);
+        return WaitFor([&] { return logs.contains(text); }, timeoutMs);
     }
     QList<int> StatusCodes() const {
         QList<int> codes;
@@ -135,12 +135,12 @@ TEST_F(NtripClientTest, IcyStreamForwardsEverythingAfterTheStatusLine) {
     ConnectTo(caster);
     // The blank line after an ICY status line is part of the stream.
     const QByteArray expected = QByteArray("\r\n") + QByteArray::fromStdString(frames);
-    ASSERT_TRUE(WaitUntil([&] { return data.size() >= expected.size(); }));
+    ASSERT_TRUE(WaitFor([&] { return data.size() >= expected.size(); }));
     EXPECT_EQ(data, expected);
     EXPECT_EQ(port.Bytes(), expected);
     EXPECT_EQ(client.ReceivedTail(), expected);
     EXPECT_EQ(client.BytesReceived, expected.size());
-    ASSERT_TRUE(WaitUntil([&] { return !firstGga.empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !firstGga.empty(); }));
     EXPECT_EQ(firstGga, kGga) << "one GGA at once on acceptance";
     EXPECT_EQ(client.BytesSent, static_cast<qint64>(kGga.size()));
     EXPECT_TRUE(client.Connected);
@@ -163,7 +163,7 @@ TEST_F(NtripClientTest, ReplySplitAcrossReadsIsClassifiedOnceComplete) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitUntil([&] { return data == "DATA"; }));
+    ASSERT_TRUE(WaitFor([&] { return data == "DATA"; }));
     EXPECT_EQ(StatusCodes(), (QList<int>{1, 2, 3}));
     client.Disconnect();
 }
@@ -199,7 +199,7 @@ TEST_F(NtripClientTest, GgaAtAcceptanceThenOnlyOnDataAtLeastTheIntervalApart) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitUntil([&] { return caster.Done(); }));
+    ASSERT_TRUE(WaitFor([&] { return caster.Done(); }));
     EXPECT_EQ(ggas, std::vector<std::string>(3, kGga));
     EXPECT_EQ(rest, "") << "a chunk inside the interval sent a GGA";
     EXPECT_EQ(client.BytesSent, 3 * static_cast<qint64>(kGga.size()));
@@ -220,7 +220,7 @@ TEST_F(NtripClientTest, GgaIntervalZeroSendsOnlyTheFirst) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitUntil([&] { return caster.Done(); }));
+    ASSERT_TRUE(WaitFor([&] { return caster.Done(); }));
     EXPECT_EQ(sent, kGga);
 }
 
@@ -274,7 +274,7 @@ TEST_F(NtripClientTest, UnauthorizedIsRetriedUpToTheLimit) {
     EXPECT_TRUE(logs.contains("Reconnect attempt 1/3"));
     EXPECT_TRUE(logs.contains("Reconnect attempt 3/3"));
     EXPECT_FALSE(logs.contains("Reconnect attempt 4/3"));
-    RunEventsFor(100);
+    RunEvents(100);
     EXPECT_EQ(caster.Accepted(), 4);
     EXPECT_FALSE(client.ReconnectTimer->isActive());
 }
@@ -306,7 +306,7 @@ TEST_F(NtripClientTest, AManualConnectThatFailsIsNotRetried) {
     client.Connect();
     ASSERT_TRUE(WaitForStatus(4));
     EXPECT_EQ(statuses.last().second, "Failed to connect to 127.0.0.1");
-    RunEventsFor(150);
+    RunEvents(150);
     EXPECT_EQ(StatusCodes(), (QList<int>{1, 4}));
     EXPECT_FALSE(logs.contains("Reconnect attempt 1/10"));
 }
@@ -347,10 +347,10 @@ TEST_F(NtripClientTest, DisconnectWhileBlockedInAReceiveReturnsPromptly) {
     EXPECT_FALSE(client.Connected);
     EXPECT_EQ(logs.last(), "Disconnected");
     const auto seen = statuses.size();
-    RunEventsFor(100);
+    RunEvents(100);
     EXPECT_EQ(statuses.size(), seen) << "no status after Disconnect";
     EXPECT_FALSE(client.ReconnectTimer->isActive());
-    ASSERT_TRUE(WaitUntil([&] { return caster.Done(); }));
+    ASSERT_TRUE(WaitFor([&] { return caster.Done(); }));
     EXPECT_TRUE(casterSawClose);
 }
 
@@ -384,7 +384,7 @@ TEST_F(NtripClientTest, SourceTableFetch) {
     statuses.clear();
     client.FetchSourceTable();
     ASSERT_TRUE(WaitForStatus(0));
-    RunEventsFor(50);
+    RunEvents(50);
     EXPECT_EQ(tables.size(), 1) << "no table without ENDSOURCETABLE";
     EXPECT_EQ(statuses, (QList<std::pair<int, QString>>{
                             {1, "Connecting to 127.0.0.1:" + QString::number(caster.Port())},
@@ -419,7 +419,7 @@ TEST_F(NtripClientTest, EmptyHostChangesNothing) {
     EXPECT_EQ(logs, QStringList{"Error: Caster address is empty"});
     EXPECT_EQ(client.WorkerThread, nullptr);
     EXPECT_EQ(client.Status, 0);
-    RunEventsFor(30);
+    RunEvents(30);
     EXPECT_TRUE(statuses.isEmpty());
 }
 
@@ -436,7 +436,7 @@ TEST_F(NtripClientTest, ReceivedTailKeepsTheLast8192BytesAcrossConnections) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitUntil([&] { return client.BytesReceived == 10000; }));
+    ASSERT_TRUE(WaitFor([&] { return client.BytesReceived == 10000; }));
     EXPECT_EQ(client.ReceivedTail(), stream.mid(1808)) << "bytes 1809 to 10000";
     client.Disconnect();
     client.Port = caster.Port();
@@ -460,11 +460,11 @@ TEST_F(NtripClientTest, WithdrawingThePortWaitsForAWriteInFlight) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitUntil([&] { return port.inWrite.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return port.inWrite.load(); }));
     client.SetSerialHandle(nullptr);
     EXPECT_FALSE(port.inWrite) << "a write was still using the withdrawn port";
     const int writes = port.writes;
-    RunEventsFor(200);
+    RunEvents(200);
     EXPECT_EQ(port.writes, writes);
     EXPECT_TRUE(logs.contains("Serial port handle set"));
     client.Disconnect();
@@ -481,7 +481,7 @@ TEST_F(NtripClientTest, ForwardingCanBeSwitchedOff) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitUntil([&] { return data == "DATA"; }));
+    ASSERT_TRUE(WaitFor([&] { return data == "DATA"; }));
     EXPECT_EQ(port.writes, 0);
     client.Disconnect();
 }

@@ -4,6 +4,7 @@
 #include "QtPrint.h"
 #include "RtcmFrames.h"
 #include "TestCaster.h"
+#include "platform/testing/ReferenceTool.h"
 #include "positioning/Rtcm3.h"
 #include "positioning/VarnelNTRIPClient.h"
 
@@ -70,13 +71,13 @@ class Str2strCaster {
 } // namespace
 
 TEST(Str2strCaster, SourceTableRefusalAndStream) {
+    VARNEL_REQUIRE_TOOL("str2str");
     const QString program = QStandardPaths::findExecutable("str2str");
-    if (program.isEmpty()) GTEST_SKIP() << "rtklib's str2str is not installed";
     const int inputPort = FreePort();
     const int port = FreePort();
     Str2strCaster caster(program, inputPort, port);
     ASSERT_TRUE(caster.Started());
-    ASSERT_TRUE(WaitUntil([&] { return Accepts(port); }));
+    ASSERT_TRUE(WaitFor([&] { return Accepts(port); }));
 
     QList<std::pair<int, QString>> statuses;
     QByteArray data;
@@ -96,7 +97,7 @@ TEST(Str2strCaster, SourceTableRefusalAndStream) {
     QObject::connect(&client, &TVarnelNTRIPClient::OnLog, [&](const QString& t) { logs << t; });
 
     client.FetchSourceTable();
-    ASSERT_TRUE(WaitUntil([&] { return lastStatusIs(0); }));
+    ASSERT_TRUE(WaitFor([&] { return lastStatusIs(0); }));
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables[0], QStringList{"MOUNT"});
 
@@ -107,7 +108,7 @@ TEST(Str2strCaster, SourceTableRefusalAndStream) {
     client.Password = "wrong";
     client.AutoReconnect = false;
     client.Connect();
-    ASSERT_TRUE(WaitUntil([&] { return lastStatusIs(0); })) << logs.join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return lastStatusIs(0); })) << logs.join('|').toStdString();
     ASSERT_GE(statuses.size(), 2);
     EXPECT_EQ(statuses[statuses.size() - 2],
               std::make_pair(4, QStringLiteral("401 - Invalid username or password")));
@@ -115,7 +116,7 @@ TEST(Str2strCaster, SourceTableRefusalAndStream) {
     statuses.clear();
     client.Password = "pass";
     client.Connect();
-    ASSERT_TRUE(WaitUntil([&] { return lastStatusIs(2); }));
+    ASSERT_TRUE(WaitFor([&] { return lastStatusIs(2); }));
     EXPECT_EQ(statuses.last().second, "Connected to MOUNT");
     const QByteArray frames =
         rtcmtest::StationFrame(rtcmtest::Arp{7, 4216249.9107, 2337105.4887, 4162488.8066}) +
@@ -129,7 +130,7 @@ TEST(Str2strCaster, SourceTableRefusalAndStream) {
         ASSERT_EQ(::connect(input.Fd(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     }
     input.Send(frames.toStdString());
-    ASSERT_TRUE(WaitUntil([&] { return data.size() >= frames.size(); }));
+    ASSERT_TRUE(WaitFor([&] { return data.size() >= frames.size(); }));
     EXPECT_EQ(data, frames);
     EXPECT_EQ(ScanBaseStations(data.constData(), data.size()).size(), 1u);
     client.Disconnect();

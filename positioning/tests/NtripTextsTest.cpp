@@ -47,7 +47,6 @@ TEST(NtripTexts, GgaSentence) {
     // South and west, negative altitude.
     EXPECT_EQ(BuildGgaSentence(-33.5, -70.25, -5.6, QTime(23, 59, 59)),
               "$GPGGA,235959,3330.0000,S,07015.0000,W,1,10,1.0,-5.6,M,0.0,M,,*52");
-    EXPECT_EQ(NmeaChecksum("GPGGA"), "56");
     EXPECT_EQ(GgaDegreesMinutes(5.0125, false), "0500.7500");
     EXPECT_EQ(GgaDegreesMinutes(-0.5, true), "00030.0000");
 }

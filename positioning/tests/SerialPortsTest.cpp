@@ -1,11 +1,13 @@
 #include "platform/SerialPorts.h"
-#include "PtyPair.h"
+#include "platform/testing/PtyPair.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <gtest/gtest.h>
 #include <termios.h>
+
+using varnel::testing::TPtyPair;
 
 using namespace varnel;
 using namespace std::chrono_literals;
@@ -62,9 +64,9 @@ std::string ReadPort(QSerialPort& port, size_t want) {
 } // namespace
 
 TEST(OpenSerialPort, RawModeWithoutFlowControlOnAPseudoTerminal) {
-    PtyPair pty;
+    TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
-    LeaveCookedSettings(pty.SlaveFd());
+    LeaveCookedSettings(pty.Slave());
 
     QSerialPort port;
     TSerialSettings settings;
@@ -72,10 +74,10 @@ TEST(OpenSerialPort, RawModeWithoutFlowControlOnAPseudoTerminal) {
     settings.stopBits = QSerialPort::TwoStop;
     settings.dtr = true; // a pty has no DTR/RTS lines: still opens
     settings.rts = true;
-    ASSERT_EQ(OpenSerialPort(port, pty.SlavePath(), settings), QString());
+    ASSERT_EQ(OpenSerialPort(port, pty.Path(), settings), QString());
     ASSERT_TRUE(port.isOpen());
 
-    const termios tio = Settings(pty.SlaveFd());
+    const termios tio = Settings(pty.Slave());
     EXPECT_FALSE(tio.c_lflag & (ICANON | ECHO | ISIG));
     EXPECT_FALSE(tio.c_iflag & (IXON | IXOFF | ICRNL));
     EXPECT_FALSE(tio.c_oflag & OPOST);
@@ -89,11 +91,11 @@ TEST(OpenSerialPort, RawModeWithoutFlowControlOnAPseudoTerminal) {
     EXPECT_EQ(ReadPort(port, bytes.size()), bytes);
     port.write(bytes.data(), static_cast<qint64>(bytes.size()));
     port.waitForBytesWritten(1000);
-    EXPECT_EQ(pty.Read(3000ms, bytes.size()), bytes);
+    EXPECT_EQ(pty.Read(bytes.size(), 3000ms), bytes);
 }
 
 TEST(OpenSerialPort, FailuresGiveAReadableTextAndLeaveThePortClosed) {
-    PtyPair pty;
+    TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
     struct Case {
         const char* what;
@@ -106,8 +108,8 @@ TEST(OpenSerialPort, FailuresGiveAReadableTextAndLeaveThePortClosed) {
     TSerialSettings zeroRate;
     zeroRate.baudRate = 0;
     const Case cases[] = {
-        {"1.5 stop bits", pty.SlavePath(), oneAndHalf, "1.5 stop bits"},
-        {"rate 0", pty.SlavePath(), zeroRate, "baud rate"},
+        {"1.5 stop bits", pty.Path(), oneAndHalf, "1.5 stop bits"},
+        {"rate 0", pty.Path(), zeroRate, "baud rate"},
         {"missing device", QStringLiteral("/dev/varnel-no-such-port"), TSerialSettings{},
          "varnel-no-such-port"},
         {"no device", QString(), TSerialSettings{}, "No serial device"},

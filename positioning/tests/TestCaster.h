@@ -2,6 +2,8 @@
 // accepted connection on its own thread. Connections beyond the scripts are closed at once.
 #pragma once
 
+#include "platform/testing/EventWait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -170,19 +172,5 @@ class TestCaster {
     std::thread thread_;
 };
 
-// Runs the main thread's events until pred() holds or timeoutMs have passed; returns pred().
-inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-// Runs the main thread's events for a while.
-inline void RunEventsFor(int ms) {
-    WaitUntil([] { return false; }, ms);
-}
+using varnel::testing::RunEvents;
+using varnel::testing::WaitFor;

@@ -1,6 +1,6 @@
 // The serial receiver on real pseudo-terminals: the test plays the device on the master side.
 #include "positioning/VarnelSerialGPS.h"
-#include "PtyPair.h"
+#include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -18,6 +18,11 @@
 #include <thread>
 #include <tuple>
 
+using varnel::testing::RunEvents;
+using varnel::testing::TPacedWriter;
+using varnel::testing::TPtyPair;
+using varnel::testing::WaitFor;
+
 using varnel::TVarnelSerialGPS;
 using namespace std::chrono_literals;
 
@@ -26,21 +31,6 @@ namespace {
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
 const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 const std::string kAis = "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C";
-
-// Runs `step` (and the event loop) until `done` holds or `limit` passes.
-bool Until(
-    const std::function<bool()>& done, std::chrono::milliseconds limit,
-    const std::function<void()>& step = [] {}) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count()) return false;
-        step();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 int WaitingAtSlave(int slaveFd) {
     int n = 0;
@@ -53,7 +43,7 @@ class SerialGps : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(pty.Ok());
         ASSERT_TRUE(dir.isValid());
-        gps.PortPath = pty.SlavePath();
+        gps.PortPath = pty.Path();
         gps.OnNewCommand = [this](QObject* sender, const std::string& line) {
             EXPECT_EQ(sender, &gps);
             lines.push_back(line);
@@ -70,7 +60,7 @@ class SerialGps : public ::testing::Test {
 
     // Ticks the poll by hand until `done`.
     bool PollUntil(const std::function<bool()>& done) {
-        return Until(done, 3000ms, [this] { gps.PollTimerTick(); });
+        return WaitFor(done, 3000, [this] { gps.PollTimerTick(); });
     }
 
     std::string LogBytes() const {
@@ -79,7 +69,7 @@ class SerialGps : public ::testing::Test {
         return file.readAll().toStdString();
     }
 
-    PtyPair pty;
+    TPtyPair pty;
     QTemporaryDir dir;
     TVarnelSerialGPS gps;
     std::vector<std::string> lines;
@@ -162,9 +152,9 @@ TEST_F(SerialGps, ReadsAtMostOneChunkPerTickAndCapsALineWithoutEnd) {
     for (const auto& [from, count, ticks] : {std::tuple{0, 4092, 4}, std::tuple{4092, 908, 1}}) {
         pty.Write(std::string_view(noise).substr(from, count));
         // No event loop here: the port must not take the bytes up before the ticks do.
-        for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.SlaveFd()) != count; ++wait)
+        for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.Slave()) != count; ++wait)
             std::this_thread::sleep_for(1ms);
-        ASSERT_EQ(WaitingAtSlave(pty.SlaveFd()), count);
+        ASSERT_EQ(WaitingAtSlave(pty.Slave()), count);
         for (int i = 0; i < ticks; ++i) {
             gps.PollTimerTick();
             sizes.push_back(gps.LineBuffer.size());
@@ -188,15 +178,15 @@ TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
     ASSERT_TRUE(gps.Connected);
     gps.PollTimer->stop(); // both lines wait whole at the device, so one read takes them
     pty.Write("$PFAIL\r\n$PNEXT\r\n");
-    for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.SlaveFd()) != 16; ++wait)
+    for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.Slave()) != 16; ++wait)
         std::this_thread::sleep_for(1ms);
     gps.PollTimer->start();
-    ASSERT_TRUE(Until([&] { return !dialogs.shown.isEmpty(); }, 3000ms));
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.shown.isEmpty(); }, 3000));
     EXPECT_EQ(lines, std::vector<std::string>{"$PFAIL"});
     EXPECT_EQ(gps.LineBuffer, "$PNEXT\r\n");
     EXPECT_TRUE(dialogs.Texts().join(QString()).contains(QLatin1String("handler failed")));
     pty.Write("$PLAST\r\n");
-    ASSERT_TRUE(Until([&] { return lines.size() == 3; }, 3000ms));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 3; }, 3000));
     EXPECT_EQ(lines, (std::vector<std::string>{"$PFAIL", "$PNEXT", "$PLAST"}));
     EXPECT_EQ(dialogs.shown.size(), 1);
 }
@@ -214,7 +204,7 @@ TEST_F(SerialGps, OpenAppliesSettingsAndRaisesConnectOnce) {
     };
     for (const Case& c : cases) {
         TVarnelSerialGPS port;
-        port.PortPath = pty.SlavePath();
+        port.PortPath = pty.Path();
         port.PortNumber = 4;
         port.StopBits = c.stopBits;
         port.PollInterval = 0;
@@ -234,7 +224,7 @@ TEST_F(SerialGps, OpenAppliesSettingsAndRaisesConnectOnce) {
         EXPECT_EQ(connects, std::vector<int>{4});
         EXPECT_EQ(port.PollTimer->interval(), 50);
         termios tio{};
-        ASSERT_EQ(::tcgetattr(pty.SlaveFd(), &tio), 0);
+        ASSERT_EQ(::tcgetattr(pty.Slave(), &tio), 0);
         EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.twoStopBits) << c.stopBits;
         port.Close();
     }
@@ -258,7 +248,7 @@ TEST_F(SerialGps, FailedOpenIsSilentAndKeepsItsReason) {
     }
     gps.Close();
 
-    gps.PortPath = pty.SlavePath();
+    gps.PortPath = pty.Path();
     gps.DataBits = 5; // no such code
     gps.Open();
     EXPECT_FALSE(gps.Connected);
@@ -346,10 +336,10 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
     clock.start();
     gps.Open();
     ASSERT_TRUE(gps.Connected);
-    ASSERT_TRUE(Until([&] { return reports.size() == 1; }, 3000ms));
+    ASSERT_TRUE(WaitFor([&] { return reports.size() == 1; }, 3000));
     EXPECT_GE(reports[0], kInterval - 10);
     EXPECT_EQ(order, (std::vector<std::string>{"idle", "timeout"}));
-    Until([] { return false; }, std::chrono::milliseconds(3 * kInterval)); // the silence goes on
+    RunEvents(3 * kInterval); // the silence goes on
     EXPECT_EQ(reports.size(), 1u);
 
     // Data every 20 ms for a while: no report; then silence: one report two intervals later.
@@ -359,24 +349,24 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
         lastLine = clock.elapsed();
     };
     {
-        PacedWriter writer(pty, std::vector<std::string>(15, kGga + "\r\n"), 20ms);
-        Until([&] { return lines.size() == 15; }, 3000ms);
+        TPacedWriter writer(pty, std::vector<std::string>(15, kGga + "\r\n"), 20ms);
+        WaitFor([&] { return lines.size() == 15; }, 3000);
     }
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(reports.size(), 1u);
-    ASSERT_TRUE(Until([&] { return reports.size() == 2; }, 3000ms));
+    ASSERT_TRUE(WaitFor([&] { return reports.size() == 2; }, 3000));
     EXPECT_GE(reports[1] - lastLine, 2 * kInterval - 15); // timers may fire 5 % early
-    Until([] { return false; }, std::chrono::milliseconds(3 * kInterval));
+    RunEvents(3 * kInterval);
     EXPECT_EQ(reports.size(), 2u);
 }
 
 // One receiver's silence used to hide or repeat the other's through a shared flag.
 TEST(SerialGpsTwoPorts, EachPortReportsItsOwnSilence) {
-    PtyPair ptyA, ptyB;
+    TPtyPair ptyA, ptyB;
     ASSERT_TRUE(ptyA.Ok() && ptyB.Ok());
     TVarnelSerialGPS a, b;
-    a.PortPath = ptyA.SlavePath();
-    b.PortPath = ptyB.SlavePath();
+    a.PortPath = ptyA.Path();
+    b.PortPath = ptyB.Path();
     int idleA = 0, idleB = 0;
     a.OnIdle = [&](QObject*) { ++idleA; };
     b.OnIdle = [&](QObject*) { ++idleB; };
@@ -389,7 +379,7 @@ TEST(SerialGpsTwoPorts, EachPortReportsItsOwnSilence) {
     }
     auto feedA = [&] {
         ptyA.Write("$GPGGA,1\r\n");
-        ASSERT_TRUE(Until([&] { return a.DataSeen; }, 3000ms, [&] { a.PollTimerTick(); }));
+        ASSERT_TRUE(WaitFor([&] { return a.DataSeen; }, 3000, [&] { a.PollTimerTick(); }));
     };
 
     b.NoDataTimerTick(); // the sounder is silent from the start
@@ -415,7 +405,7 @@ TEST_F(SerialGps, WriteSendsBytesAndRaisesOnSend) {
     gps.Write("$PVARNEL,1\r\n");
     EXPECT_EQ(sent, std::vector<std::string>{"$PVARNEL,1\r\n"});
     std::string got;
-    Until([&] { return got.size() >= 12; }, 3000ms, [&] { got += pty.Read(1ms, 1); });
+    WaitFor([&] { return got.size() >= 12; }, 3000, [&] { got += pty.Read(1, 1ms); });
     EXPECT_EQ(got, "$PVARNEL,1\r\n");
 }
 
@@ -443,7 +433,7 @@ TEST_F(SerialGps, WriteFromAnotherThreadReachesTheDevice) {
         }
     });
     std::string got;
-    Until([&] { return got.size() >= expected.size(); }, 5000ms, [&] { got += pty.Read(1ms, 1); });
+    WaitFor([&] { return got.size() >= expected.size(); }, 5000, [&] { got += pty.Read(1, 1ms); });
     writer.join();
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
@@ -467,7 +457,7 @@ TEST_F(SerialGps, WaitingBytesAreBoundedAndAStalledOutputIsDropped) {
     EXPECT_FALSE(gps.WriteFromAnyThread(kib));
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(Until([&] { return gps.WriteFromAnyThread(kib); }, 5000ms));
+    ASSERT_TRUE(WaitFor([&] { return gps.WriteFromAnyThread(kib); }, 5000));
     EXPECT_GE(clock.elapsed(), gps.WriteTimeout - 10);
 }
 

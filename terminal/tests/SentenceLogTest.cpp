@@ -45,11 +45,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {"$GPGGA,1*00", "$GPRMC,2*00"}},
         SplitCase{"sentence_across_polls", "$", {"$GPGGA,12", "3.5*00\r", "\n"}, {"$GPGGA,123.5*00"}},
         SplitCase{"only_prefixed_sentences", "$GPGGA", {"$GPRMC,1\r\n$GPGGA,2\r\nnoise\r\n"}, {"$GPGGA,2"}},
-        SplitCase{"noise_before_prefix_dropped", "$", {"xx$GPGGA,1\r"}, {"$GPGGA,1"}},
-        // A sentence cut short by a new start: the later start wins.
-        SplitCase{"restart_before_terminator", "$", {"$GPGGA,12$GPGGA,34\r"}, {"$GPGGA,34"}},
         SplitCase{"no_prefix_takes_every_line", "", {"abc\r\ndef\r\n\r\n"}, {"abc", "def"}},
-        SplitCase{"unterminated_waits", "$", {"$GPGGA,1"}, {}}),
+        SplitCase{"unterminated_waits", "$", {"$GPGGA,1"}, {}},
+        // Fault guarded: the piece from the last occurrence of the prefix was taken, so tails of
+        // sentences ("01*7E" with the prefix "0") reached the log. A sentence is taken whole when it
+        // begins with the prefix, and not at all otherwise.
+        SplitCase{"noise_before_prefix_not_a_sentence", "$", {"xx$GPGGA,1\r"}, {}},
+        SplitCase{"second_start_inside_stays_in_the_sentence",
+                  "$",
+                  {"$GPGGA,12$GPGGA,34\r"},
+                  {"$GPGGA,12$GPGGA,34"}},
+        SplitCase{"digit_prefix_takes_no_nmea_sentence",
+                  "0",
+                  {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n$GPZDA,201530.00,04,"
+                   "07,2002,00,01*7E\r\n"},
+                  {}},
+        SplitCase{"digit_prefix_at_the_start", "0", {"0324,,,D*6D\r\n"}, {"0324,,,D*6D"}},
+        SplitCase{"talker_prefix_whole_sentences",
+                  "$GP",
+                  {"$GPGGA,1*00\r\n$SDDPT,2*00\r\n$GPRMC,3*00\r\n"},
+                  {"$GPGGA,1*00", "$GPRMC,3*00"}},
+        SplitCase{"talker_prefix_only_in_the_middle", "$GP", {"$SDDPT,$GP,2*00\r\n"}, {}},
+        SplitCase{"type_prefix_is_not_the_start", "GGA", {"$GPGGA,1*00\r\nGGA,2\r\n"}, {"GGA,2"}},
+        SplitCase{"prefix_after_cr_lf", "$GP", {"\r\n\n$GPGGA,1*00\r"}, {"$GPGGA,1*00"}},
+        SplitCase{
+            "prefix_split_across_chunks", "$GP", {"\n$G", "PGGA,1*", "00\r\n$SD", "DPT\r"}, {"$GPGGA,1*00"}},
+        SplitCase{"empty_prefix_whole_lines", "", {"\n$GPGGA,1*00\r\n", "x$GP\r"}, {"$GPGGA,1*00", "x$GP"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
 TEST(SentenceSplitter, DropsAnOverlongUnterminatedRun) {

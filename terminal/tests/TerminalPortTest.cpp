@@ -1,7 +1,7 @@
 #include "terminal/TerminalPort.h"
 #include "platform/ConvertError.h"
+#include "platform/testing/PtyPair.h"
 #include "terminal/TerminalSettings.h"
-#include "terminal/tests/PtyPair.h"
 #include "terminal/tests/TestSettings.h"
 
 #include <QFile>

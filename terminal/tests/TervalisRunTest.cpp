@@ -1,7 +1,7 @@
 // The program as a user starts it: its own folder with a prepared Tervalis.INI, a home folder of its
 // own, a pseudo-terminal as the GNSS receiver's port, and the terminal log checked line by line.
 #include "platform/IniFile.h"
-#include "terminal/tests/PtyPair.h"
+#include "platform/testing/PtyPair.h"
 #include "terminal/tests/TestSettings.h"
 
 #include <QDate>

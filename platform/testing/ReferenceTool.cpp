@@ -1,4 +1,4 @@
-#include "ReferenceTool.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include "platform/NumberText.h"
 
@@ -45,6 +45,7 @@ class TempFile {
 } // namespace
 
 bool HaveTool(const std::string& program) {
+    if (!program.empty() && program[0] == '/') return access(program.c_str(), X_OK) == 0;
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
     std::string dir;
@@ -79,6 +80,33 @@ std::optional<std::string> RunTool(const std::string& program, const std::vector
 
     std::ifstream result(out.path(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>());
+}
+
+bool InCI() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0' && std::string(ci) != "false" && std::string(ci) != "0";
+}
+
+std::string MissingToolMessage(const std::string& name) {
+    // Entries "name:program:package[:python module]", separated by commas.
+    std::stringstream entries(VARNEL_REFERENCE_TOOLS);
+    std::string entry;
+    while (std::getline(entries, entry, ',')) {
+        std::vector<std::string> f;
+        std::stringstream fields(entry);
+        for (std::string field; std::getline(fields, field, ':');)
+            f.push_back(field);
+        if (f.size() < 3 || f[0] != name) continue;
+        const std::string& program = f[1];
+        const std::string& package = f[2];
+        if (!HaveTool(program))
+            return "reference tool " + program + " is missing: install the Debian package " + package;
+        if (f.size() > 3 && !RunTool(program, {"-c", "import " + f[3]}, ""))
+            return "Python module " + f[3] + " is missing for " + program + ": install the Debian package " +
+                   package;
+        return {};
+    }
+    return "reference tool " + name + " is not in the list of cmake/Varnel.cmake";
 }
 
 std::vector<long double> ReadNumbers(const std::string& text, int count) {

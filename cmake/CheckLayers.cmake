@@ -1,0 +1,20 @@
+# Libraries below, programs on top: no source of a library folder includes a header of a program's
+# folder. Run as a test: cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake (fails listing the
+# offending lines).
+set(libraries geodesy canvas drawing_io positioning platform)
+set(programs survey calculator terminal)
+list(JOIN programs "|" program_pattern)
+set(offences "")
+foreach(dir ${libraries})
+  file(GLOB_RECURSE sources "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.hpp" "${ROOT}/${dir}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${program_pattern})/")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name "${ROOT}" "${source}")
+      string(APPEND offences "\n  ${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "A library includes a program's header:${offences}")
+endif()

@@ -1,0 +1,55 @@
+// NMEA 0183 decoding: the field split, the checksum, and the sentences a receiver decodes (GGA, RMC,
+// VTG from any talker) into its state. The serial receiver cuts lines and calls DecodeNmeaSentence;
+// the NTRIP client computes the checksum of the GGA it sends with NmeaChecksum.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnel {
+
+// The fields of `s` between delimiters, empty ones kept: always one more than the delimiters. For a
+// sentence cut before its '*', field 0 is "$GPGGA" and field n is the n-th field of the sentence.
+// The views point into `s`.
+std::vector<std::string_view> SplitNmeaFields(std::string_view s, char delimiter = ',');
+
+// The exclusive or of the bytes of `text` (a sentence's characters between '$' or '!' and '*').
+unsigned char NmeaChecksum(std::string_view text);
+// NmeaChecksum as two upper-case hexadecimal digits, as written after the '*'.
+std::string NmeaChecksumHex(std::string_view text);
+// False when the line carries a checksum ("*hh" after the sentence text) that does not match its text,
+// or a '*' that is not followed by exactly two hexadecimal digits (either case); true when it carries
+// a matching checksum or none at all. The line is expected trimmed, as the serial receiver raises it.
+bool NmeaChecksumOk(std::string_view line);
+
+// "ddmm.mmmm" (latitude) or "dddmm.mmmm" (hemisphere "E" or "W") to signed degrees; 0 for a value
+// without a decimal point at position 3 or later. Digits that do not convert count as 0.
+long double NmeaCoordToDegrees(std::string_view value, std::string_view hemisphere);
+
+// What a receiver knows from the sentences decoded so far: degrees (south and west negative), altitude
+// as sent, km/h, degrees. The hooks run when a sentence changed the position or the speed; an
+// exception from a hook ends that sentence's decoding.
+class TNmeaState {
+  public:
+    virtual ~TNmeaState() = default;
+
+    double Latitude = 0;
+    double Longitude = 0;
+    double Altitude = 0;
+    double Speed = 0;
+    double Course = 0;
+    int FixQuality = 0;
+    int Satellites = 0;
+
+    virtual void PositionChanged() {}
+    virtual void SpeedChanged() {}
+};
+
+// Decodes one trimmed line that starts with '$' into `state`. A line whose checksum does not match is
+// not decoded, one without a checksum is. Unknown sentences and sentences with too few fields change
+// nothing; a number that does not convert gives 0, an empty field keeps the value. Exceptions (from
+// the hooks too) end the sentence silently.
+void DecodeNmeaSentence(std::string_view line, TNmeaState& state);
+
+} // namespace varnel

@@ -1,0 +1,34 @@
+#include "terminal/TervalisWindows.h"
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/SurveyFolders.h"
+#include "terminal/About.h"
+#include "terminal/Average.h"
+#include "terminal/IOMonitor.h"
+
+namespace varnel {
+
+namespace {
+
+TTervalisEnvironment WithDefaults(TTervalisEnvironment e) {
+    if (e.iniFile.isEmpty()) e.iniFile = ApplicationIniPath();
+    if (e.surveyRoot.isEmpty()) e.surveyRoot = SurveyRoot();
+    if (!e.startDate.isValid()) e.startDate = ClockNow().date();
+    if (!e.now) e.now = [] { return ClockNow(); };
+    if (e.dialogs == nullptr) e.dialogs = &varnel::Dialogs();
+    return e;
+}
+
+} // namespace
+
+TTervalisWindows::TTervalisWindows(TTervalisEnvironment environment)
+    : Environment(WithDefaults(std::move(environment))) {
+    fIOMonitor = std::make_unique<TfIOMonitor>(*this);
+    fAbout = new TfAbout(fIOMonitor.get());
+    fAverage = new TfAverage(fIOMonitor.get());
+}
+
+TTervalisWindows::~TTervalisWindows() = default;
+
+} // namespace varnel

@@ -1,0 +1,47 @@
+// Tervalis's windows as members of one object that the program's entry creates, in start-up order,
+// under the names the program's design gives them. A window that reads another gets this object at
+// construction; nothing is global, so a test builds a fresh set and two sets can live side by side.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TfIOMonitor;
+class TfAbout;
+class TfAverage;
+
+namespace varnel {
+
+class TDialogSeam;
+
+// What the windows take from outside; empty members take the program's defaults.
+struct TTervalisEnvironment {
+    QString iniFile;                // the settings file: the executable's path + ".INI"
+    QString surveyRoot;             // the folder of the day folders: SurveyRoot()
+    QDate startDate;                // the terminal log's day, fixed at start: ClockNow()'s date
+    std::function<QDateTime()> now; // the clock of the terminal's time stamps: ClockNow()
+    TDialogSeam* dialogs = nullptr; // message boxes: the program's seam, Dialogs()
+};
+
+class TTervalisWindows {
+  public:
+    explicit TTervalisWindows(TTervalisEnvironment environment = {});
+    ~TTervalisWindows();
+    TTervalisWindows(const TTervalisWindows&) = delete;
+    TTervalisWindows& operator=(const TTervalisWindows&) = delete;
+
+    // The environment with its defaults filled in.
+    const TTervalisEnvironment Environment;
+    QDateTime Now() const { return Environment.now(); }
+    TDialogSeam& Dialogs() const { return *Environment.dialogs; }
+
+    // The windows in start-up order; fAbout and fAverage belong to fIOMonitor.
+    std::unique_ptr<TfIOMonitor> fIOMonitor;
+    TfAbout* fAbout = nullptr;
+    TfAverage* fAverage = nullptr;
+};
+
+} // namespace varnel

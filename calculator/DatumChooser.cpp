@@ -6,7 +6,9 @@
 
 namespace varnel {
 
-TColor EditColor(const QLineEdit* edit) { return FromQColor(edit->palette().color(QPalette::Base)); }
+TColor EditColor(const QLineEdit* edit) {
+    return FromQColor(edit->palette().color(QPalette::Base));
+}
 
 void SetEditColor(QLineEdit* edit, TColor color) {
     QPalette pal = edit->palette();

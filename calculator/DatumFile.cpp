@@ -12,8 +12,10 @@ namespace {
 
 // The fields in file order.
 constexpr QString DatumDefinition::*kFileOrder[10] = {
-    &DatumDefinition::name, &DatumDefinition::ds, &DatumDefinition::rx, &DatumDefinition::ry,
-    &DatumDefinition::rz,   &DatumDefinition::dx, &DatumDefinition::dy, &DatumDefinition::dz,
+    &DatumDefinition::name, &DatumDefinition::ds,
+    &DatumDefinition::rx,   &DatumDefinition::ry,
+    &DatumDefinition::rz,   &DatumDefinition::dx,
+    &DatumDefinition::dy,   &DatumDefinition::dz,
     &DatumDefinition::a,    &DatumDefinition::inverseFlattening,
 };
 
@@ -36,19 +38,22 @@ QStringList SplitLines(const QString& text) {
 
 QStringList DatumFileLines(const DatumDefinition& datum) {
     QStringList lines;
-    for (const auto field : kFileOrder) lines.append(datum.*field);
+    for (const auto field : kFileOrder)
+        lines.append(datum.*field);
     return lines;
 }
 
 DatumDefinition DatumFromFileLines(const QStringList& lines) {
     DatumDefinition datum;
-    for (int i = 0; i < 10 && i < lines.size(); ++i) datum.*kFileOrder[i] = lines.at(i);
+    for (int i = 0; i < 10 && i < lines.size(); ++i)
+        datum.*kFileOrder[i] = lines.at(i);
     return datum;
 }
 
 QByteArray DatumFileBytes(const DatumDefinition& datum) {
     QByteArray bytes;
-    for (const QString& line : DatumFileLines(datum)) bytes += StringToAnsi(line) + "\r\n";
+    for (const QString& line : DatumFileLines(datum))
+        bytes += StringToAnsi(line) + "\r\n";
     return bytes;
 }
 

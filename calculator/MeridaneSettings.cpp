@@ -45,7 +45,9 @@ constexpr TTmKey kTmKeys[5] = {
     {"FalseNorthing", &TTmParameters::FN},
 };
 
-QString Key(const char* key) { return QString::fromLatin1(key); }
+QString Key(const char* key) {
+    return QString::fromLatin1(key);
+}
 
 QString Read(const TIniFile& ini, const QString& section, const char* key) {
     return ini.ReadString(section, Key(key), QString());
@@ -53,7 +55,8 @@ QString Read(const TIniFile& ini, const QString& section, const char* key) {
 
 DatumDefinition ReadDatum(const TIniFile& ini, const QString& section) {
     DatumDefinition d;
-    for (const TDatumKey& k : kDatumKeys) d.*k.field = Read(ini, section, k.key);
+    for (const TDatumKey& k : kDatumKeys)
+        d.*k.field = Read(ini, section, k.key);
     return d;
 }
 
@@ -66,7 +69,8 @@ class TWriter {
         return *this;
     }
     TWriter& Datum(const QString& section, const DatumDefinition& d) {
-        for (const TDatumKey& k : kDatumKeys) (*this)(section, k.key, d.*k.field);
+        for (const TDatumKey& k : kDatumKeys)
+            (*this)(section, k.key, d.*k.field);
         return *this;
     }
     bool Ok() const { return ok_; }
@@ -79,8 +83,9 @@ class TWriter {
 } // namespace
 
 const std::array<const char*, 8>& DatumNameKeys() {
-    static const std::array<const char*, 8> keys = {"ECEF_Left",  "ECEF_Right", "DatumTr_Left", "DatumTr_Right",
-                                                    "UTMPr_Left", "UTMPr_Right", "XYZTr_Left",  "XYZTr_Right"};
+    static const std::array<const char*, 8> keys = {"ECEF_Left",     "ECEF_Right", "DatumTr_Left",
+                                                    "DatumTr_Right", "UTMPr_Left", "UTMPr_Right",
+                                                    "XYZTr_Left",    "XYZTr_Right"};
     return keys;
 }
 
@@ -96,7 +101,8 @@ const std::array<const char*, 23>& TransformedValueKeys() {
 TMeridaneSettings ReadMeridaneSettings(const TIniFile& ini) {
     TMeridaneSettings s;
     s.affineFileName = Read(ini, kAffine, "FileName");
-    for (int i = 0; i < 6; ++i) s.affine[static_cast<size_t>(i)] = Read(ini, kAffine, kAffineKeys[i]);
+    for (int i = 0; i < 6; ++i)
+        s.affine[static_cast<size_t>(i)] = Read(ini, kAffine, kAffineKeys[i]);
     s.similarityFileName = Read(ini, kSimilarity, "FileName");
     s.xso = Read(ini, kSimilarity, "Xso");
     s.yso = Read(ini, kSimilarity, "Yso");
@@ -104,7 +110,8 @@ TMeridaneSettings ReadMeridaneSettings(const TIniFile& ini) {
     s.scale = Read(ini, kSimilarity, "Rotation");
     s.blueDatum = ReadDatum(ini, QStringLiteral("BlueDatum"));
     s.greenDatum = ReadDatum(ini, QStringLiteral("GreenDatum"));
-    for (size_t i = 0; i < s.datumNames.size(); ++i) s.datumNames[i] = Read(ini, kDatumNames, DatumNameKeys()[i]);
+    for (size_t i = 0; i < s.datumNames.size(); ++i)
+        s.datumNames[i] = Read(ini, kDatumNames, DatumNameKeys()[i]);
     for (size_t i = 0; i < s.transformedValues.size(); ++i)
         s.transformedValues[i] = Read(ini, kTransformedValues, TransformedValueKeys()[i]);
     s.activePageIndex = ini.ReadInteger(kPageControl, QStringLiteral("ActivePageIndex"), 0);
@@ -117,11 +124,13 @@ TMeridaneSettings ReadMeridaneSettings(const TIniFile& ini) {
 bool WriteMeridaneSettings(TIniFile& ini, const TMeridaneSettings& s) {
     TWriter w(ini);
     w(kAffine, "FileName", s.affineFileName);
-    for (int i = 0; i < 6; ++i) w(kAffine, kAffineKeys[i], s.affine[static_cast<size_t>(i)]);
+    for (int i = 0; i < 6; ++i)
+        w(kAffine, kAffineKeys[i], s.affine[static_cast<size_t>(i)]);
     w(kSimilarity, "FileName", s.similarityFileName)(kSimilarity, "Xso", s.xso)(kSimilarity, "Yso", s.yso);
     w(kSimilarity, "Scale", s.rotation)(kSimilarity, "Rotation", s.scale);
     w.Datum(QStringLiteral("BlueDatum"), s.blueDatum).Datum(QStringLiteral("GreenDatum"), s.greenDatum);
-    for (size_t i = 0; i < s.datumNames.size(); ++i) w(kDatumNames, DatumNameKeys()[i], s.datumNames[i]);
+    for (size_t i = 0; i < s.datumNames.size(); ++i)
+        w(kDatumNames, DatumNameKeys()[i], s.datumNames[i]);
     for (size_t i = 0; i < s.transformedValues.size(); ++i)
         w(kTransformedValues, TransformedValueKeys()[i], s.transformedValues[i]);
     w(kEcholant, "SensorStringFormat", s.sensorStringFormat)(kEcholant, "ZeroDepthClean", s.zeroDepthClean);
@@ -130,18 +139,21 @@ bool WriteMeridaneSettings(TIniFile& ini, const TMeridaneSettings& s) {
 }
 
 bool WriteCloseToTray(TIniFile& ini, bool checked) {
-    return ini.WriteString(kCloseToTray, QStringLiteral("CloseToTray"), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    return ini.WriteString(kCloseToTray, QStringLiteral("CloseToTray"),
+                           checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 TTmParameters LoadTmParameters(const TIniFile& ini) {
     TTmParameters tm;
-    for (const TTmKey& k : kTmKeys) tm.*k.field = Read(ini, kUtm, k.key);
+    for (const TTmKey& k : kTmKeys)
+        tm.*k.field = Read(ini, kUtm, k.key);
     return tm;
 }
 
 bool SaveTmParameters(TIniFile& ini, const TTmParameters& tm) {
     TWriter w(ini);
-    for (const TTmKey& k : kTmKeys) w(kUtm, k.key, tm.*k.field);
+    for (const TTmKey& k : kTmKeys)
+        w(kUtm, k.key, tm.*k.field);
     return w.Ok();
 }
 

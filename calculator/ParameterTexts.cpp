@@ -48,22 +48,28 @@ std::string Join(std::initializer_list<std::string> parts) {
     return out;
 }
 
-std::string Narrow(const QString& text) { return StringToAnsiStd(text); }
+std::string Narrow(const QString& text) {
+    return StringToAnsiStd(text);
+}
 
 std::string NineValues(const DatumDefinition& d) {
     return Join({Narrow(d.a), FlatteningText(d.inverseFlattening), Narrow(d.ds), Narrow(d.rx), Narrow(d.ry),
                  Narrow(d.rz), Narrow(d.dx), Narrow(d.dy), Narrow(d.dz)});
 }
 
-std::string Ellipsoid(const DatumDefinition& d) { return Join({Narrow(d.a), FlatteningText(d.inverseFlattening)}); }
+std::string Ellipsoid(const DatumDefinition& d) {
+    return Join({Narrow(d.a), FlatteningText(d.inverseFlattening)});
+}
 
 // The first datum's block, then the second's, by the matched pair.
 template <typename F>
-std::string PairText(const DatumDefinition& a, const DatumDefinition& b, const QString& first, const QString& second,
-                     F block) {
+std::string PairText(const DatumDefinition& a, const DatumDefinition& b, const QString& first,
+                     const QString& second, F block) {
     switch (Match(a.name, b.name, first, second)) {
-    case TPair::AB: return Join({block(a), block(b)});
-    case TPair::BA: return Join({block(b), block(a)});
+    case TPair::AB:
+        return Join({block(a), block(b)});
+    case TPair::BA:
+        return Join({block(b), block(a)});
     case TPair::AA: {
         const std::string s = block(a);
         return Join({s, s});
@@ -72,7 +78,8 @@ std::string PairText(const DatumDefinition& a, const DatumDefinition& b, const Q
         const std::string s = block(b);
         return Join({s, s});
     }
-    case TPair::None: break;
+    case TPair::None:
+        break;
     }
     return {};
 }
@@ -96,7 +103,8 @@ std::string BuildTmParamString(const TTmParameters& tm) {
 
 QString TmParameterCaption(const TTmParameters& tm) {
     return QStringLiteral("CM:") + tm.CM + QStringLiteral(" RL:") + tm.RL + QStringLiteral(" SF:") + tm.SF +
-           QStringLiteral(" FE:") + tm.FE + QStringLiteral(" FN:") + tm.FN + QStringLiteral(" (Click to Edit)");
+           QStringLiteral(" FE:") + tm.FE + QStringLiteral(" FN:") + tm.FN +
+           QStringLiteral(" (Click to Edit)");
 }
 
 bool CycleAngleFormat(QString& latitude, QString& longitude) {

@@ -17,7 +17,9 @@ const DatumDefinition kEd50{"ED50 TÜRKİYE", "0.0", "", "-1.2", "", "-87", "-98
 TEST(DatumFile, WritesTenCrLfLinesInFileOrderAndReadsThemBackVerbatim) {
     const QByteArray bytes = varnel::DatumFileBytes(kEd50);
     // 'Ü' and 'İ' are single bytes of code page 1254; empty fields keep their lines.
-    EXPECT_EQ(bytes, QByteArray("ED50 T\xDC" "RK\xDD" "YE\r\n0.0\r\n\r\n-1.2\r\n\r\n-87\r\n-98\r\n-121\r\n6378388\r\n297\r\n"));
+    EXPECT_EQ(bytes, QByteArray("ED50 T\xDC"
+                                "RK\xDD"
+                                "YE\r\n0.0\r\n\r\n-1.2\r\n\r\n-87\r\n-98\r\n-121\r\n6378388\r\n297\r\n"));
     EXPECT_EQ(varnel::ParseDatumFile(bytes), kEd50);
     const DatumDefinition empty;
     EXPECT_EQ(varnel::DatumFileBytes(empty), QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"));
@@ -35,15 +37,19 @@ TEST(DatumFile, ReadsShortLongAndMarkedFiles) {
         DatumDefinition expected;
     };
     const Case cases[] = {
-        {"three lines fill name, ds and rx; the rest empty", "NAME\r\n1.5\r\n0.3\r\n",
+        {"three lines fill name, ds and rx; the rest empty",
+         "NAME\r\n1.5\r\n0.3\r\n",
          {"NAME", "1.5", "0.3", "", "", "", "", "", "", ""}},
-        {"lines after the tenth ignored, LF ends, blanks kept", "N\n 1 \n2\n3\n4\n5\n6\n7\n8\n9\nextra\nmore\n",
+        {"lines after the tenth ignored, LF ends, blanks kept",
+         "N\n 1 \n2\n3\n4\n5\n6\n7\n8\n9\nextra\nmore\n",
          {"N", " 1 ", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {"no final line end, a lone CR", "A\rB", {"A", "B", "", "", "", "", "", "", "", ""}},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + tenLines.toUtf8(), marked},
         {"UTF-16 LE byte-order mark", QByteArray(utf16le.encode(tenLines)), marked},
         {"UTF-16 BE byte-order mark", QByteArray(utf16be.encode(tenLines)), marked},
-        {"without a mark the bytes are code page 1254", "\xDE\xDD\r\n", {QString::fromUtf8("Şİ"), "", "", "", "", "", "", "", "", ""}},
+        {"without a mark the bytes are code page 1254",
+         "\xDE\xDD\r\n",
+         {QString::fromUtf8("Şİ"), "", "", "", "", "", "", "", "", ""}},
         {"an empty file", "", {}},
     };
     for (const Case& c : cases) {

@@ -71,38 +71,68 @@ std::vector<TMirror> Mirrors(const TMeridaneWindows& w) {
     const TGeoForm& f = *w.GeoForm;
     const Tfd& d = *w.fd;
     return {
-        Mirror(f.AffFileName, "Affine", "FileName"), Mirror(f.A0, "Affine", "A0"), Mirror(f.A1, "Affine", "A1"),
-        Mirror(f.A2, "Affine", "A2"), Mirror(f.B0, "Affine", "B0"), Mirror(f.B1, "Affine", "B1"),
+        Mirror(f.AffFileName, "Affine", "FileName"),
+        Mirror(f.A0, "Affine", "A0"),
+        Mirror(f.A1, "Affine", "A1"),
+        Mirror(f.A2, "Affine", "A2"),
+        Mirror(f.B0, "Affine", "B0"),
+        Mirror(f.B1, "Affine", "B1"),
         Mirror(f.B2, "Affine", "B2"),
-        Mirror(f.SimilFileName, "Similarity", "FileName"), Mirror(f.aa0, "Similarity", "Xso"),
+        Mirror(f.SimilFileName, "Similarity", "FileName"),
+        Mirror(f.aa0, "Similarity", "Xso"),
         Mirror(f.aa1, "Similarity", "Yso"),
         Mirror(f.bb0, "Similarity", "Scale"),    // the rotation, beside "Rotation:"
         Mirror(f.bb1, "Similarity", "Rotation"), // the scale, beside "Scale:"
-        Mirror(d.TargetDatumName, "BlueDatum", "DatumName"), Mirror(d.WGSa, "BlueDatum", "SemiMajorAxis"),
-        Mirror(d.WGSf_1, "BlueDatum", "InverseFlatening"), Mirror(d.WGSm, "BlueDatum", "ScaleDifference"),
-        Mirror(d.WGSrx, "BlueDatum", "XRotation"), Mirror(d.WGSry, "BlueDatum", "YRotation"),
-        Mirror(d.WGSrz, "BlueDatum", "ZRotation"), Mirror(d.WGSdx, "BlueDatum", "XShift"),
-        Mirror(d.WGSdy, "BlueDatum", "YShift"), Mirror(d.WGSdz, "BlueDatum", "ZShift"),
-        Mirror(d.SourceDatumName, "GreenDatum", "DatumName"), Mirror(d.LOCa, "GreenDatum", "SemiMajorAxis"),
-        Mirror(d.LOCf_1, "GreenDatum", "InverseFlatening"), Mirror(d.LOCm, "GreenDatum", "ScaleDifference"),
-        Mirror(d.LOCrx, "GreenDatum", "XRotation"), Mirror(d.LOCry, "GreenDatum", "YRotation"),
-        Mirror(d.LOCrz, "GreenDatum", "ZRotation"), Mirror(d.LOCdx, "GreenDatum", "XShift"),
-        Mirror(d.LOCdy, "GreenDatum", "YShift"), Mirror(d.LOCdz, "GreenDatum", "ZShift"),
-        Mirror(f.Datum1, "DatumNames", "ECEF_Left"), Mirror(f.Datum2, "DatumNames", "ECEF_Right"),
-        Mirror(f.Datum3, "DatumNames", "DatumTr_Left"), Mirror(f.Datum4, "DatumNames", "DatumTr_Right"),
-        Mirror(f.Datum5, "DatumNames", "UTMPr_Left"), Mirror(f.Datum6, "DatumNames", "UTMPr_Right"),
-        Mirror(f.Datum7, "DatumNames", "XYZTr_Left"), Mirror(f.Datum8, "DatumNames", "XYZTr_Right"),
-        Mirror(f.North, "TransformedValues", "ECEFLat0"), Mirror(f.East, "TransformedValues", "ECEFLon0"),
-        Mirror(f.Height, "TransformedValues", "ECEFHei0"), Mirror(f.ECEFX, "TransformedValues", "ECEFX0"),
-        Mirror(f.ECEFY, "TransformedValues", "ECEFY0"), Mirror(f.ECEFZ, "TransformedValues", "ECEFZ0"),
-        Mirror(f.North1, "TransformedValues", "DatumTLat1"), Mirror(f.East1, "TransformedValues", "DatumTLon1"),
-        Mirror(f.Height1, "TransformedValues", "DatumTHei1"), Mirror(f.North2, "TransformedValues", "DatumTLat2"),
-        Mirror(f.East2, "TransformedValues", "DatumTLon2"), Mirror(f.Height2, "TransformedValues", "DatumTHei2"),
-        Mirror(f.North3, "TransformedValues", "UTMTLat0"), Mirror(f.East3, "TransformedValues", "UTMTLon0"),
-        Mirror(f.Height3, "TransformedValues", "UTMTHei0"), Mirror(f.Easting, "TransformedValues", "UTMTEasting"),
-        Mirror(f.Northing, "TransformedValues", "UTMTNorthing"), Mirror(f.ecefx2, "TransformedValues", "XYZTX1"),
-        Mirror(f.ecefy2, "TransformedValues", "XYZTY1"), Mirror(f.ecefz2, "TransformedValues", "XYZTZ1"),
-        Mirror(f.ecefx3, "TransformedValues", "XYZTX2"), Mirror(f.ecefy3, "TransformedValues", "XYZTY2"),
+        Mirror(d.TargetDatumName, "BlueDatum", "DatumName"),
+        Mirror(d.WGSa, "BlueDatum", "SemiMajorAxis"),
+        Mirror(d.WGSf_1, "BlueDatum", "InverseFlatening"),
+        Mirror(d.WGSm, "BlueDatum", "ScaleDifference"),
+        Mirror(d.WGSrx, "BlueDatum", "XRotation"),
+        Mirror(d.WGSry, "BlueDatum", "YRotation"),
+        Mirror(d.WGSrz, "BlueDatum", "ZRotation"),
+        Mirror(d.WGSdx, "BlueDatum", "XShift"),
+        Mirror(d.WGSdy, "BlueDatum", "YShift"),
+        Mirror(d.WGSdz, "BlueDatum", "ZShift"),
+        Mirror(d.SourceDatumName, "GreenDatum", "DatumName"),
+        Mirror(d.LOCa, "GreenDatum", "SemiMajorAxis"),
+        Mirror(d.LOCf_1, "GreenDatum", "InverseFlatening"),
+        Mirror(d.LOCm, "GreenDatum", "ScaleDifference"),
+        Mirror(d.LOCrx, "GreenDatum", "XRotation"),
+        Mirror(d.LOCry, "GreenDatum", "YRotation"),
+        Mirror(d.LOCrz, "GreenDatum", "ZRotation"),
+        Mirror(d.LOCdx, "GreenDatum", "XShift"),
+        Mirror(d.LOCdy, "GreenDatum", "YShift"),
+        Mirror(d.LOCdz, "GreenDatum", "ZShift"),
+        Mirror(f.Datum1, "DatumNames", "ECEF_Left"),
+        Mirror(f.Datum2, "DatumNames", "ECEF_Right"),
+        Mirror(f.Datum3, "DatumNames", "DatumTr_Left"),
+        Mirror(f.Datum4, "DatumNames", "DatumTr_Right"),
+        Mirror(f.Datum5, "DatumNames", "UTMPr_Left"),
+        Mirror(f.Datum6, "DatumNames", "UTMPr_Right"),
+        Mirror(f.Datum7, "DatumNames", "XYZTr_Left"),
+        Mirror(f.Datum8, "DatumNames", "XYZTr_Right"),
+        Mirror(f.North, "TransformedValues", "ECEFLat0"),
+        Mirror(f.East, "TransformedValues", "ECEFLon0"),
+        Mirror(f.Height, "TransformedValues", "ECEFHei0"),
+        Mirror(f.ECEFX, "TransformedValues", "ECEFX0"),
+        Mirror(f.ECEFY, "TransformedValues", "ECEFY0"),
+        Mirror(f.ECEFZ, "TransformedValues", "ECEFZ0"),
+        Mirror(f.North1, "TransformedValues", "DatumTLat1"),
+        Mirror(f.East1, "TransformedValues", "DatumTLon1"),
+        Mirror(f.Height1, "TransformedValues", "DatumTHei1"),
+        Mirror(f.North2, "TransformedValues", "DatumTLat2"),
+        Mirror(f.East2, "TransformedValues", "DatumTLon2"),
+        Mirror(f.Height2, "TransformedValues", "DatumTHei2"),
+        Mirror(f.North3, "TransformedValues", "UTMTLat0"),
+        Mirror(f.East3, "TransformedValues", "UTMTLon0"),
+        Mirror(f.Height3, "TransformedValues", "UTMTHei0"),
+        Mirror(f.Easting, "TransformedValues", "UTMTEasting"),
+        Mirror(f.Northing, "TransformedValues", "UTMTNorthing"),
+        Mirror(f.ecefx2, "TransformedValues", "XYZTX1"),
+        Mirror(f.ecefy2, "TransformedValues", "XYZTY1"),
+        Mirror(f.ecefz2, "TransformedValues", "XYZTZ1"),
+        Mirror(f.ecefx3, "TransformedValues", "XYZTX2"),
+        Mirror(f.ecefy3, "TransformedValues", "XYZTY2"),
         Mirror(f.ecefz3, "TransformedValues", "XYZTZ2"),
         Mirror(f.SensorFormatString, "Echolant", "SensorStringFormat"),
         Mirror(f.ZeroDepth, "Echolant", "ZeroDepthClean"),
@@ -122,17 +152,20 @@ TEST_F(MeridaneSettingsWindows, AFirstStartShowsEmptyTextsAndItsCloseWritesEvery
     TGeoForm& f = *w.GeoForm;
     f.show();
     EXPECT_FALSE(QFile::exists(Ini())); // showing reads only
-    for (const TMirror& m : Mirrors(w)) EXPECT_EQ(m.get(), "") << m.key.toStdString(); // design texts gone too
+    for (const TMirror& m : Mirrors(w))
+        EXPECT_EQ(m.get(), "") << m.key.toStdString(); // design texts gone too
     EXPECT_EQ(f.TabDatum->currentIndex(), 0);
     EXPECT_FALSE(f.CloseToTray1->isChecked());
     // The choosers hold Datum A's empty name, in its colour.
-    for (QLineEdit* chooser : f.DatumChoosers()) EXPECT_EQ(varnel::EditColor(chooser), varnel::clAqua);
+    for (QLineEdit* chooser : f.DatumChoosers())
+        EXPECT_EQ(varnel::EditColor(chooser), varnel::clAqua);
     EXPECT_EQ(w.fTMParameters->Parameters(), varnel::TTmParameters{});
     EXPECT_EQ(f.GrPar->text(), "CM: RL: SF: FE: FN: (Click to Edit)");
 
     EXPECT_TRUE(f.close());
     QStringList expected;
-    for (const TMirror& m : Mirrors(w)) expected << m.section + "|" + m.key + "|";
+    for (const TMirror& m : Mirrors(w))
+        expected << m.section + "|" + m.key + "|";
     expected << "PageControl|ActivePageIndex|0";
     EXPECT_EQ(ConfigParserLines(Ini()), expected);
     EXPECT_TRUE(dialogs_.Texts().isEmpty());
@@ -160,7 +193,8 @@ TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBa
     TMeridaneWindows w(Ini());
     w.GeoForm->show();
     const std::vector<TMirror> mirrors = Mirrors(w);
-    for (size_t i = 0; i < mirrors.size(); ++i) EXPECT_EQ(mirrors[i].get(), values[i]) << mirrors[i].key.toStdString();
+    for (size_t i = 0; i < mirrors.size(); ++i)
+        EXPECT_EQ(mirrors[i].get(), values[i]) << mirrors[i].key.toStdString();
     EXPECT_EQ(w.GeoForm->TabDatum->currentIndex(), 4);
     // The choosers were restored after the datums, then coloured: these names match neither.
     EXPECT_EQ(varnel::EditColor(w.GeoForm->Datum1), varnel::clRed);
@@ -229,8 +263,8 @@ TEST_F(MeridaneSettingsWindows, ASettingsFileThatCannotBeWrittenIsReportedAndThe
 
 // ---- datum window ----
 
-const varnel::DatumDefinition kEd50{QString::fromUtf8("ED50 TÜRKİYE"), "0.0", "", "-1.2", "", "-87",
-                                    "-98", "-121", "6378388", "297"};
+const varnel::DatumDefinition kEd50{
+    QString::fromUtf8("ED50 TÜRKİYE"), "0.0", "", "-1.2", "", "-87", "-98", "-121", "6378388", "297"};
 
 class DatumWindow : public MeridaneSettingsWindows {
   protected:
@@ -299,10 +333,20 @@ TEST_F(DatumWindow, OnlyARealChangeOfAFieldResetsTheChoosers) {
         int reset;
     };
     const Case cases[] = {
-        {"an identical file", [&] { dialogs_.paths << DatumPath("same.datum"); d.Datum1Open->click(); }, 0},
+        {"an identical file",
+         [&] {
+             dialogs_.paths << DatumPath("same.datum");
+             d.Datum1Open->click();
+         },
+         0},
         {"the same text set again", [&] { d.WGSdx->setText("-87"); }, 0},
         {"a cancelled open", [&] { d.Datum1Open->click(); }, 0},
-        {"a file with one value changed", [&] { dialogs_.paths << DatumPath("changed.datum"); d.Datum1Open->click(); }, 8},
+        {"a file with one value changed",
+         [&] {
+             dialogs_.paths << DatumPath("changed.datum");
+             d.Datum1Open->click();
+         },
+         8},
         {"a program's change of Datum B", [&] { d.LOCa->setText("6378137"); }, 8},
         {"typing in a name", [&] { QTest::keyClick(d.SourceDatumName, Qt::Key_W); }, 8},
     };
@@ -372,11 +416,13 @@ TEST_F(DatumWindow, ChooserClicksCycleTheNamesInTheirColours) {
 
 TEST_F(DatumWindow, TheFourAngleButtonsCycleTheirOwnPair) {
     TGeoForm& f = *w_->GeoForm;
-    const std::tuple<QPushButton*, QLineEdit*, QLineEdit*> pairs[] = {
-        {f.BitBtn1, f.North, f.East}, {f.BitBtn5, f.North1, f.East1}, {f.BitBtn8, f.North2, f.East2},
-        {f.BitBtn9, f.North3, f.East3}};
+    const std::tuple<QPushButton*, QLineEdit*, QLineEdit*> pairs[] = {{f.BitBtn1, f.North, f.East},
+                                                                      {f.BitBtn5, f.North1, f.East1},
+                                                                      {f.BitBtn8, f.North2, f.East2},
+                                                                      {f.BitBtn9, f.North3, f.East3}};
     for (const auto& [button, lat, lon] : pairs) {
-        for (QLineEdit* e : {f.North, f.East, f.North1, f.East1, f.North2, f.East2, f.North3, f.East3}) e->clear();
+        for (QLineEdit* e : {f.North, f.East, f.North1, f.East1, f.North2, f.East2, f.North3, f.East3})
+            e->clear();
         lat->setText("46 25 30.255");
         lon->setText("-30 44 55.876");
         button->click();
@@ -410,8 +456,9 @@ TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
     clickAndEdit([&] { w.fTMParameters->CM->setText("-3 30 0"); });
     EXPECT_FALSE(w.fTMParameters->isVisible());
     const TIniFile ini(Ini());
-    EXPECT_EQ(ini.ReadSectionValues("UTM"), (QStringList{"ScaleFactor=0.9996", "CentralMeridian=-3 30 0",
-                                                         "ReferenceLatidute=", "FalseEasting=", "FalseNorthing="}));
+    EXPECT_EQ(ini.ReadSectionValues("UTM"),
+              (QStringList{"ScaleFactor=0.9996", "CentralMeridian=-3 30 0",
+                           "ReferenceLatidute=", "FalseEasting=", "FalseNorthing="}));
     EXPECT_EQ(f.GrPar->text(), "CM:-3 30 0 RL: SF:0.9996 FE: FN: (Click to Edit)");
     EXPECT_EQ(varnel::BuildTmParamString(w.fTMParameters->Parameters()), "-3.5 0 0.9996  ");
     // Without a change the click still writes every key.
@@ -471,7 +518,8 @@ TEST_F(MeridaneSettingsWindows, ClipboardCopiesAndPastesBetweenEveryPairOfPanels
             to.paste->click();
             for (size_t i = 0; i < 3; ++i) {
                 if (to.edits[i]) {
-                    EXPECT_EQ(to.edits[i]->text(), held[static_cast<int>(i)]) << from.name << " -> " << to.name;
+                    EXPECT_EQ(to.edits[i]->text(), held[static_cast<int>(i)])
+                        << from.name << " -> " << to.name;
                 }
             }
         }

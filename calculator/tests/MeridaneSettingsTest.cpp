@@ -18,16 +18,20 @@ using varnel::TMeridaneSettings;
 TMeridaneSettings Filled() {
     TMeridaneSettings s;
     s.affineFileName = "/data/affine points.txt";
-    for (size_t i = 0; i < 6; ++i) s.affine[i] = QString("a%1").arg(i);
+    for (size_t i = 0; i < 6; ++i)
+        s.affine[i] = QString("a%1").arg(i);
     s.similarityFileName = "/data/sim.txt";
     s.xso = "412000.5";
     s.yso = "4512000.25";
     s.rotation = "-0.000123";
     s.scale = "1.000045";
     s.blueDatum = {"WGS84", "0", "0.1", "0.2", "0.3", "1", "2", "3", "6378137", "298.257223563"};
-    s.greenDatum = {QString::fromUtf8("ED50 İĞ"), "1.2", "-0.1", "-0.2", "-0.3", "-87", "-98", "-121", "6378388", "297"};
-    for (size_t i = 0; i < 8; ++i) s.datumNames[i] = QString("name%1").arg(i);
-    for (size_t i = 0; i < 23; ++i) s.transformedValues[i] = QString("v%1").arg(i);
+    s.greenDatum = {
+        QString::fromUtf8("ED50 İĞ"), "1.2", "-0.1", "-0.2", "-0.3", "-87", "-98", "-121", "6378388", "297"};
+    for (size_t i = 0; i < 8; ++i)
+        s.datumNames[i] = QString("name%1").arg(i);
+    for (size_t i = 0; i < 23; ++i)
+        s.transformedValues[i] = QString("v%1").arg(i);
     s.activePageIndex = 5;
     s.sensorStringFormat = "DBT";
     s.zeroDepthClean = "T,0,";
@@ -51,7 +55,8 @@ TEST_F(MeridaneSettings, WrittenSectionsInOrderAndReadBack) {
     ASSERT_TRUE(varnel::WriteMeridaneSettings(ini, s));
     const QString text = QString::fromLatin1(FileBytes(Ini()));
     QStringList sections;
-    for (const auto& m : QRegularExpression(R"(^\[(.*)\]\r$)", QRegularExpression::MultilineOption).globalMatch(text))
+    for (const auto& m :
+         QRegularExpression(R"(^\[(.*)\]\r$)", QRegularExpression::MultilineOption).globalMatch(text))
         sections << m.captured(1);
     EXPECT_EQ(sections, (QStringList{"Affine", "Similarity", "BlueDatum", "GreenDatum", "DatumNames",
                                      "TransformedValues", "Echolant", "PageControl"}));
@@ -75,7 +80,8 @@ TEST_F(MeridaneSettings, MissingKeysReadEmptyAndNumbersFallBackToTheirDefault) {
         bool checked;
     };
     const Case cases[] = {
-        {"3", "1", 3, true}, {"abc", "0", 0, false}, {"12", "2", 12, true}, {"", "yes", 0, false}, {" 7 ", " 1 ", 7, true},
+        {"3", "1", 3, true},   {"abc", "0", 0, false},  {"12", "2", 12, true},
+        {"", "yes", 0, false}, {" 7 ", " 1 ", 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -93,9 +99,11 @@ TEST_F(MeridaneSettings, AnOlderFileWithOtherCaseAndBlanksReads) {
     // their surrounding blanks: the search text " 3 " comes back as "3".
     QFile f(Ini());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[similarity]\r\nSCALE=0.5\r\nrotation = 1.2\r\n[pagecontrol]\r\nACTIVEPAGEINDEX=4\r\n"
-            "[Echolant]\r\nSensorStringFormat= 3 \r\n[utm]\r\nreferencelatidute=39 30\r\nSCALEFACTOR=0.9996\r\n"
-            "[closetotray]\r\nclosetotray=1\r\n[bluedatum]\r\ndatumname=WGS84\r\ninverseflatening=298.257223563\r\n");
+    f.write(
+        "[similarity]\r\nSCALE=0.5\r\nrotation = 1.2\r\n[pagecontrol]\r\nACTIVEPAGEINDEX=4\r\n"
+        "[Echolant]\r\nSensorStringFormat= 3 \r\n[utm]\r\nreferencelatidute=39 30\r\nSCALEFACTOR=0.9996\r\n"
+        "[closetotray]\r\nclosetotray=1\r\n[bluedatum]\r\ndatumname=WGS84\r\ninverseflatening=298."
+        "257223563\r\n");
     f.close();
     const TIniFile ini(Ini());
     const TMeridaneSettings s = varnel::ReadMeridaneSettings(ini);
@@ -112,8 +120,8 @@ TEST_F(MeridaneSettings, AnOlderFileWithOtherCaseAndBlanksReads) {
 TEST_F(MeridaneSettings, TmParametersAndCloseToTrayWriteTheirOwnKeys) {
     TIniFile ini(Ini());
     ASSERT_TRUE(varnel::SaveTmParameters(ini, {"33", "", "0.9996", "500000", "0"}));
-    EXPECT_EQ(ini.ReadSection("UTM"),
-              (QStringList{"CentralMeridian", "ReferenceLatidute", "ScaleFactor", "FalseEasting", "FalseNorthing"}));
+    EXPECT_EQ(ini.ReadSection("UTM"), (QStringList{"CentralMeridian", "ReferenceLatidute", "ScaleFactor",
+                                                   "FalseEasting", "FalseNorthing"}));
     EXPECT_EQ(varnel::LoadTmParameters(ini), (varnel::TTmParameters{"33", "", "0.9996", "500000", "0"}));
     ASSERT_TRUE(varnel::WriteCloseToTray(ini, true));
     EXPECT_EQ(ini.ReadString("CloseToTray", "CloseToTray", ""), "1");

@@ -35,7 +35,8 @@ TEST(ParameterTexts, TogglesAndColoursFollowTheNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(varnel::ToggledDatumName(c.chooser, c.nameA, c.nameB), c.toggled);
-        EXPECT_EQ(varnel::DatumChooserColor(c.chooser, c.nameA, c.nameB, varnel::clAqua, varnel::clLime), c.color);
+        EXPECT_EQ(varnel::DatumChooserColor(c.chooser, c.nameA, c.nameB, varnel::clAqua, varnel::clLime),
+                  c.color);
     }
 }
 
@@ -46,11 +47,14 @@ TEST(ParameterTexts, DatumAndEllipsoidTextsByTheChooserPair) {
         std::string datum, ellipsoid;
     };
     const Case cases[] = {
-        {"A then B", "WGS84", "ED50", kWgs + " " + kEd50, "6378137 0.00335281066474748 6378388 0.00336700336700337"},
-        {"B then A", "ED50", "WGS84", kEd50 + " " + kWgs, "6378388 0.00336700336700337 6378137 0.00335281066474748"},
+        {"A then B", "WGS84", "ED50", kWgs + " " + kEd50,
+         "6378137 0.00335281066474748 6378388 0.00336700336700337"},
+        {"B then A", "ED50", "WGS84", kEd50 + " " + kWgs,
+         "6378388 0.00336700336700337 6378137 0.00335281066474748"},
         {"A twice (parameters as typed: 0.0 stays)", "WGS84", "WGS84", kWgs + " " + kWgs,
          "6378137 0.00335281066474748 6378137 0.00335281066474748"},
-        {"B twice", "ED50", "ED50", kEd50 + " " + kEd50, "6378388 0.00336700336700337 6378388 0.00336700336700337"},
+        {"B twice", "ED50", "ED50", kEd50 + " " + kEd50,
+         "6378388 0.00336700336700337 6378388 0.00336700336700337"},
         {"A and a reset chooser", "WGS84", "[CLICK TO SELECT DATUM]", "", ""},
         {"names compared exactly", "wgs84", "ED50", "", ""},
     };
@@ -95,9 +99,10 @@ TEST(ParameterTexts, TmTextReadsTheAnglesAndPassesTheRestAsTyped) {
         {{"51 30", "0", "1", "9500000", "0"}, "51.5 0 1 9500000 0"},
         {{"-3 30 0", "-0 30", "0.9996", "500000", "0"}, "-3.5 -0.5 0.9996 500000 0"},
         {{"abc", "", "1", "500000", "0"}, "0 0 1 500000 0"}, // no number reads as 0
-        {{"", "", "0.9996", "", ""}, "0 0 0.9996  "},         // empty fields leave fewer numbers
+        {{"", "", "0.9996", "", ""}, "0 0 0.9996  "},        // empty fields leave fewer numbers
     };
-    for (const Case& c : cases) EXPECT_EQ(varnel::BuildTmParamString(c.tm), c.text) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(varnel::BuildTmParamString(c.tm), c.text) << c.text;
     EXPECT_EQ(varnel::TmParameterCaption({"-3 30 0", "0", "1", "9500000", "0"}),
               "CM:-3 30 0 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)");
     EXPECT_EQ(varnel::TmParameterCaption({}), "CM: RL: SF: FE: FN: (Click to Edit)");

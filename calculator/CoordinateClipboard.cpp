@@ -1,5 +1,7 @@
 #include "calculator/CoordinateClipboard.h"
 
+#include "platform/Application.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,4 +23,20 @@ Tfc::Tfc(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     v->addWidget(BitBtn1, 0, Qt::AlignRight);
     v->setSizeConstraint(QLayout::SetFixedSize);
+    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
 }
+
+void Tfc::Copy(const QLineEdit* first, const QLineEdit* second, const QLineEdit* third) {
+    Edit1->setText(first->text());
+    Edit2->setText(second->text());
+    Edit3->setText(third ? third->text() : QStringLiteral(" "));
+}
+
+void Tfc::Paste(QLineEdit* first, QLineEdit* second, QLineEdit* third) const {
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || Edit3->text().isEmpty()) return;
+    first->setText(Edit1->text());
+    second->setText(Edit2->text());
+    if (third) third->setText(Edit3->text());
+}
+
+void Tfc::BitBtn1Click() { hide(); }

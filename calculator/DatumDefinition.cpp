@@ -1,7 +1,14 @@
 #include "calculator/DatumDefinition.h"
 
+#include "calculator/DatumChooser.h"
+#include "calculator/GeoForm.h"
+#include "calculator/MeridaneWindows.h"
+#include "platform/Application.h"
 #include "platform/Color.h"
+#include "platform/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,9 +22,7 @@ namespace {
 QLineEdit* Field(const char* name, varnel::TColor color) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, varnel::ToQColor(color));
-    e->setPalette(pal);
+    varnel::SetEditColor(e, color);
     return e;
 }
 
@@ -105,4 +110,110 @@ Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_
     auto* v = new QVBoxLayout(this);
     v->addLayout(sides);
     v->addWidget(BitBtn1, 0, Qt::AlignRight);
+
+    connect(Datum1Open, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum1OpenClick(); }));
+    connect(Datum2Open, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum2OpenClick(); }));
+    connect(Datum1Save, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum1SaveClick(); }));
+    connect(Datum2Save, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum2SaveClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
+    FormCreate();
+    // One change handler for the twenty fields. textChanged also comes from the program's setText;
+    // a text equal to the one before is no change.
+    for (const varnel::TDatumEdits& d : {DatumA(), DatumB()}) {
+        for (QLineEdit* e : {d.name, d.a, d.f_1, d.m, d.rx, d.ry, d.rz, d.dx, d.dy, d.dz}) {
+            connect(e, &QLineEdit::textChanged, this, [this, previous = e->text()](const QString& text) mutable {
+                if (text == previous) return;
+                previous = text;
+                varnel::Guarded([this] { TargetDatumNameChange(); });
+            });
+        }
+    }
 }
+
+varnel::TDatumEdits Tfd::DatumA() const {
+    return {TargetDatumName, WGSa, WGSf_1, WGSm, WGSrx, WGSry, WGSrz, WGSdx, WGSdy, WGSdz};
+}
+
+varnel::TDatumEdits Tfd::DatumB() const {
+    return {SourceDatumName, LOCa, LOCf_1, LOCm, LOCrx, LOCry, LOCrz, LOCdx, LOCdy, LOCdz};
+}
+
+void Tfd::FormCreate() {
+    for (QLineEdit* chooser : windows_.GeoForm->DatumChoosers())
+        varnel::ToggleDatumName(chooser, TargetDatumName, SourceDatumName);
+}
+
+void Tfd::TargetDatumNameChange() {
+    for (QLineEdit* chooser : windows_.GeoForm->DatumChoosers()) varnel::ResetDatumChooser(chooser);
+}
+
+namespace {
+
+const QString kDatumFilter = QStringLiteral("ZDR Datum [*.datum] (*.datum)");
+
+// The dialogs start in the folder "Datum" under the current folder.
+QString DatumFolder() { return QDir::current().filePath(QStringLiteral("Datum")); }
+
+} // namespace
+
+void Tfd::OpenInto(const varnel::TDatumEdits& edits) {
+    const QString path = varnel::Dialogs().OpenFileName(this, QStringLiteral("Open Datum"), DatumFolder(), kDatumFilter);
+    if (path.isEmpty()) return;
+    varnel::DatumDefinition datum;
+    QString error;
+    if (!varnel::ReadDatumFile(path, datum, error)) {
+        varnel::Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+        return;
+    }
+    varnel::SetDatum(edits, datum);
+}
+
+void Tfd::SaveFrom(const varnel::TDatumEdits& edits) {
+    QString path = varnel::Dialogs().SaveFileName(this, QStringLiteral("Save Datum As"),
+                                                  QDir(DatumFolder()).filePath(edits.name->text()), kDatumFilter);
+    if (path.isEmpty()) return;
+    // The default extension; the dialog asked about the name as typed, so ask about the new one.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".datum");
+        if (QFileInfo::exists(path) &&
+            varnel::Dialogs().MessageDlg(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                                         varnel::TMsgDlgType::mtConfirmation, varnel::mbYesNo) != varnel::mrYes)
+            return;
+    }
+    QString error;
+    if (!varnel::WriteDatumFile(path, varnel::DatumOf(edits), error))
+        varnel::Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+}
+
+void Tfd::Datum1OpenClick() { OpenInto(DatumA()); }
+void Tfd::Datum2OpenClick() { OpenInto(DatumB()); }
+void Tfd::Datum1SaveClick() { SaveFrom(DatumA()); }
+void Tfd::Datum2SaveClick() { SaveFrom(DatumB()); }
+
+void Tfd::BitBtn1Click() {
+    if (SourceDatumName->text() == TargetDatumName->text())
+        varnel::Dialogs().ShowMessage(this, QStringLiteral("Boom! Names are the same. Too difficult to work with."));
+    close();
+}
+
+namespace varnel {
+
+DatumDefinition DatumOf(const TDatumEdits& e) {
+    return {e.name->text(), e.m->text(),  e.rx->text(), e.ry->text(), e.rz->text(),
+            e.dx->text(),   e.dy->text(), e.dz->text(), e.a->text(),  e.f_1->text()};
+}
+
+void SetDatum(const TDatumEdits& e, const DatumDefinition& d) {
+    e.name->setText(d.name);
+    e.m->setText(d.ds);
+    e.rx->setText(d.rx);
+    e.ry->setText(d.ry);
+    e.rz->setText(d.rz);
+    e.dx->setText(d.dx);
+    e.dy->setText(d.dy);
+    e.dz->setText(d.dz);
+    e.a->setText(d.a);
+    e.f_1->setText(d.inverseFlattening);
+}
+
+} // namespace varnel

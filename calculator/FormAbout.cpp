@@ -2,6 +2,7 @@
 
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
+#include "calculator/WidgetClick.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
@@ -34,7 +35,7 @@ TformAbout::TformAbout(TMeridaneWindows& windows, QWidget* parent) : QDialog(par
     nameFont.setPixelSize(19);
     SoftName->setFont(nameFont);
     SoftName->setCursor(Qt::PointingHandCursor);
-    SoftName->installEventFilter(this);
+    varnel::OnClick(SoftName, [this] { urlMeridaneClick(); });
     Version = new QLabel(QStringLiteral("Version 2.10"));
     Version->setObjectName(QStringLiteral("Version"));
     QFont versionFont(QStringLiteral("Arial"));
@@ -75,9 +76,3 @@ void TformAbout::FormCreate() {
 }
 
 void TformAbout::urlMeridaneClick() { varnel::Dialogs().OpenDocument(WebAddress); }
-
-bool TformAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SoftName && event->type() == QEvent::MouseButtonRelease)
-        varnel::Guarded([this] { urlMeridaneClick(); });
-    return QDialog::eventFilter(watched, event);
-}

@@ -25,9 +25,6 @@ class TformAbout : public QDialog {
     void FormCreate();
     void urlMeridaneClick();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     TMeridaneWindows& windows_;
 };

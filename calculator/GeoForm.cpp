@@ -42,7 +42,6 @@ const QString kTrayTitle = QStringLiteral("Varnel Meridane");
 const QString kBalloon = QStringLiteral(
     "I am hiding myself here for the safety of your data.  You can disable this future from the main menu. "
     "To close, use the right click menu.");
-const QString kChooserText = QStringLiteral("[CLICK TO SELECT DATUM]");
 
 template <typename W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -110,7 +109,7 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 
 // A datum chooser in its "Datum Name" group.
 QGroupBox* ChooserGroup(QLineEdit*& chooser, const char* name) {
-    chooser = Edit(name, kChooserText);
+    chooser = Edit(name, varnel::kChooserResetText);
     chooser->setReadOnly(true);
     chooser->setCursor(Qt::PointingHandCursor);
     chooser->setToolTip(QStringLiteral("Toggle datum name"));
@@ -195,6 +194,7 @@ TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(par
         Status->addWidget(statusPanels_[static_cast<size_t>(i)]);
     }
     setStatusBar(Status);
+    ConnectSettingsAndDatums();
     FormCreate();
 }
 
@@ -692,11 +692,22 @@ void TGeoForm::BuildPages() {
 void TGeoForm::FormCreate() { varnel::SetNumberFormats(); }
 
 const std::vector<TGeoForm::TShowStep>& TGeoForm::ShowSteps() {
-    // Steps 1, 2, 4 and 6 to 16 (grids, settings, datum colours, estimation header) join here in
-    // their places as their code arrives.
+    // Steps 1 and 16 (grids, estimation header) join here in their places as their code arrives.
     static const std::vector<TShowStep> steps = {
+        {2, &TGeoForm::OpenSettingsFile},
         {3, &TGeoForm::CaptionAffineLabels},
+        {4, &TGeoForm::RestoreAffine},
         {5, &TGeoForm::CaptionSimilarityLabels},
+        {6, &TGeoForm::RestoreSimilarity},
+        {7, &TGeoForm::RestoreDatums},
+        {8, &TGeoForm::RestoreTmParameters},
+        {9, &TGeoForm::RestoreDatumNames},
+        {10, &TGeoForm::RestoreTransformedValues},
+        {11, &TGeoForm::RestorePageControl},
+        {12, &TGeoForm::RestoreCloseToTray},
+        {13, &TGeoForm::RestoreEcholant},
+        {14, &TGeoForm::CloseSettingsFile},
+        {15, &TGeoForm::ColorDatumChoosers},
     };
     return steps;
 }
@@ -743,7 +754,8 @@ void TGeoForm::closeEvent(QCloseEvent* event) {
 }
 
 void TGeoForm::FormCloseQuery(bool& canClose) {
-    // Step 1, writing the settings, joins here with the settings file's code.
+    // The settings are written first, hide or close; a failed write is reported and the close goes on.
+    SaveSettings();
     if (!CloseToTray1->isChecked()) return;
     TrayIcon1->show();
     TrayIcon1->showMessage(kTrayTitle, kBalloon, QSystemTrayIcon::Information);
@@ -767,10 +779,6 @@ void TGeoForm::Show1Click() {
         activateWindow();
     }
     TrayIcon1->hide();
-}
-
-void TGeoForm::CloseToTray1Click() {
-    // The menu has toggled the check; storing it joins here with the settings file's code.
 }
 
 // ---- help ----

@@ -6,6 +6,7 @@
 // their group boxes (Grecef01 ... Grsimilarity02); until then their members are null.
 #pragma once
 
+#include "calculator/MeridaneSettings.h"
 #include "calculator/PlaneFitting.h"
 #include "calculator/TempMemo.h"
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -397,6 +399,64 @@ class TGeoForm : public QMainWindow {
     void CaptionAffineLabels();
     void CaptionSimilarityLabels();
 
+    // ---- Settings file, datum choosers, TM parameters and clipboard (GeoFormSettings.cpp) ----
+
+    // Datum1 ... Datum8.
+    std::array<QLineEdit*, 8> DatumChoosers() const;
+    // The 23 single-point edits of pages 0 to 3 in the settings file's order.
+    std::array<QLineEdit*, 23> TransformedValueEdits() const;
+
+    // Show steps: 2 reads the settings file, 4 ... 13 restore its sections (8 the TM parameters and
+    // the label GrPar), 14 lets the file go, 15 colours the choosers.
+    void OpenSettingsFile();
+    void RestoreAffine();
+    void RestoreSimilarity();
+    void RestoreDatums();
+    void RestoreTmParameters();
+    void RestoreDatumNames();
+    void RestoreTransformedValues();
+    void RestorePageControl();
+    void RestoreCloseToTray();
+    void RestoreEcholant();
+    void CloseSettingsFile();
+    void ColorDatumChoosers();
+    // Writes every section the close request owns; a failed write is reported once, with a message.
+    void SaveSettings();
+
+    void OpenSourceDatum1Click(); // into Datum A
+    void OpenTargetDatum1Click(); // into Datum B
+    void Datum1Click();
+    void Datum2Click();
+    void Datum3Click();
+    void Datum4Click();
+    void Datum5Click();
+    void Datum6Click();
+    void Datum7Click();
+    void Datum8Click();
+    void BitBtn1Click();
+    void BitBtn5Click();
+    void BitBtn8Click();
+    void BitBtn9Click();
+    void GrParDblClick(); // bound to the single click of GrPar
+    // Clipboard copy buttons.
+    void SpeedButton38Click();
+    void SpeedButton40Click();
+    void SpeedButton42Click();
+    void SpeedButton44Click();
+    void SpeedButton24Click();
+    void SpeedButton36Click();
+    void SpeedButton46Click();
+    void SpeedButton48Click();
+    // Clipboard paste buttons.
+    void SpeedButton37Click();
+    void SpeedButton39Click();
+    void SpeedButton41Click();
+    void SpeedButton43Click();
+    void SpeedButton25Click();
+    void SpeedButton35Click();
+    void SpeedButton45Click();
+    void SpeedButton47Click();
+
   signals:
     // The tray balloon was shown (at every hide to the tray).
     void BalloonShown();
@@ -412,6 +472,9 @@ class TGeoForm : public QMainWindow {
     void BuildTray();
     void BuildPages();
     void OpenHelpDocument(const QString& relativePath);
+    void ConnectSettingsAndDatums();
+    void ChooserClick(QLineEdit* chooser);
+    void ReportSettingsNotWritten();
 
     // Fitting pages (GeoFormFitting.cpp).
     void ConnectFitting();
@@ -432,4 +495,6 @@ class TGeoForm : public QMainWindow {
     TMeridaneWindows& windows_;
     std::array<QLabel*, 3> statusPanels_{};
     int helpContext_ = 0;
+    // The settings read by show step 2, restored by the steps up to 14.
+    std::optional<varnel::TMeridaneSettings> shownSettings_;
 };

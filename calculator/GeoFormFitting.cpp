@@ -192,12 +192,8 @@ void TGeoForm::SpeedButton23Click() {
 // "Set As New Datum": the estimate into Datum A or B of the datum window.
 void TGeoForm::BitBtnHelmertClick() {
     const Tfd& fd = *windows_.fd;
-    const varnel::TDatumEdits datumA{fd.TargetDatumName, fd.WGSa,  fd.WGSf_1, fd.WGSm,  fd.WGSrx,
-                                     fd.WGSry,           fd.WGSrz, fd.WGSdx,  fd.WGSdy, fd.WGSdz};
-    const varnel::TDatumEdits datumB{fd.SourceDatumName, fd.LOCa,  fd.LOCf_1, fd.LOCm,  fd.LOCrx,
-                                     fd.LOCry,           fd.LOCrz, fd.LOCdx,  fd.LOCdy, fd.LOCdz};
     TTransientWindow<varnel::TFormEnterData> form(
         windows_.FormEnterData,
-        new varnel::TFormEnterData(this, datumA, datumB, {scale, rx, ry, rz, dx, dy, dz}));
+        new varnel::TFormEnterData(this, fd.DatumA(), fd.DatumB(), {scale, rx, ry, rz, dx, dy, dz}));
     form->exec();
 }

@@ -8,6 +8,7 @@
 #include "calculator/ProgressBar.h"
 #include "calculator/SoundVelocity.h"
 #include "calculator/TMParameters.h"
+#include "platform/Application.h"
 
 template <typename W> W* TMeridaneWindows::Create(W*& slot, const char* name) {
     // The small windows are owned by the main window (their parent), so they go with it.
@@ -17,7 +18,9 @@ template <typename W> W* TMeridaneWindows::Create(W*& slot, const char* name) {
     return slot;
 }
 
-TMeridaneWindows::TMeridaneWindows() {
+TMeridaneWindows::TMeridaneWindows() : TMeridaneWindows(varnel::ApplicationIniPath()) {}
+
+TMeridaneWindows::TMeridaneWindows(const QString& settingsPath) : SettingsPath(settingsPath) {
     main_ = std::make_unique<TGeoForm>(*this);
     GeoForm = main_.get();
     created_.append(QStringLiteral("GeoForm"));

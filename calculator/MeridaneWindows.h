@@ -22,10 +22,16 @@ class TFormOutput;
 class TMeridaneWindows {
   public:
     // Creates the eight windows in order; the about window's creation captions the main window.
+    // The settings file is the executable's INI file (ApplicationIniPath).
     TMeridaneWindows();
+    // The same with the settings file at `settingsPath` (tests keep theirs in a folder of their own).
+    explicit TMeridaneWindows(const QString& settingsPath);
     ~TMeridaneWindows();
     TMeridaneWindows(const TMeridaneWindows&) = delete;
     TMeridaneWindows& operator=(const TMeridaneWindows&) = delete;
+
+    // The settings file the windows read and write, addressed anew at every read and write.
+    const QString SettingsPath;
 
     TGeoForm* GeoForm = nullptr;
     Tfd* fd = nullptr;

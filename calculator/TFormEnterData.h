@@ -2,6 +2,8 @@
 // ellipsoid into Datum A or Datum B of the datum window.
 #pragma once
 
+#include "calculator/DatumDefinition.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,11 +14,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace varnel {
-
-// The datum window's edits of one datum.
-struct TDatumEdits {
-    QLineEdit *name, *a, *f_1, *m, *rx, *ry, *rz, *dx, *dy, *dz;
-};
 
 class TFormEnterData : public QDialog {
   public:

@@ -28,3 +28,15 @@ TfTMParameters::TfTMParameters(TMeridaneWindows&, QWidget* parent) : QDialog(par
         ++r;
     }
 }
+
+varnel::TTmParameters TfTMParameters::Parameters() const {
+    return {CM->text(), RL->text(), SF->text(), FE->text(), FN->text()};
+}
+
+void TfTMParameters::SetParameters(const varnel::TTmParameters& tm) {
+    CM->setText(tm.CM);
+    RL->setText(tm.RL);
+    SF->setText(tm.SF);
+    FE->setText(tm.FE);
+    FN->setText(tm.FN);
+}

@@ -1,6 +1,8 @@
 // The "TM Parameters" window: the five Transverse Mercator parameters as edit texts.
 #pragma once
 
+#include "calculator/ParameterTexts.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -16,4 +18,8 @@ class TfTMParameters : public QDialog {
     QLineEdit* SF; // scale factor
     QLineEdit* FE; // false easting, metres
     QLineEdit* FN; // false northing, metres
+
+    // The five texts, and setting them.
+    varnel::TTmParameters Parameters() const;
+    void SetParameters(const varnel::TTmParameters& tm);
 };

@@ -19,6 +19,7 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -28,23 +29,28 @@ namespace {
 class GeoForm : public ::testing::Test {
   protected:
     void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
+    // Each test's settings file, in a folder of its own.
+    QString Ini() const { return dir_.filePath("Meridane.INI"); }
+    QTemporaryDir dir_;
     varnel::TScriptedDialogs dialogs_;
 };
 
+const std::vector<int> kShowSteps = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Ini());
     EXPECT_EQ(w.CreationOrder(), (QStringList{"GeoForm", "fd", "FormUnits", "fc", "formAbout", "fSV", "fTMParameters",
                                               "fProgressBar"}));
     EXPECT_EQ(w.GeoForm->windowTitle(), "Varnel Varnel Meridane Version 2.10");
     EXPECT_EQ(w.FormEnterData, nullptr);
     EXPECT_EQ(w.FormOutput, nullptr);
     // Two sets live side by side.
-    TMeridaneWindows other;
+    TMeridaneWindows other(Ini());
     EXPECT_NE(other.GeoForm, w.GeoForm);
 }
 
 TEST_F(GeoForm, PagesMenusStatusAndTray) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Ini());
     TGeoForm& f = *w.GeoForm;
     QStringList tabs;
     for (int i = 0; i < f.TabDatum->count(); ++i) tabs << f.TabDatum->tabText(i);
@@ -83,19 +89,20 @@ TEST_F(GeoForm, PagesMenusStatusAndTray) {
     EXPECT_EQ(f.AffineGr->HelpContext(), 210);
     EXPECT_EQ(f.SimilarityGrd->HelpContext(), 200);
     EXPECT_EQ(f.helmStrGrd->HelpContext(), 190);
-    EXPECT_EQ(f.Datum5->text(), "[CLICK TO SELECT DATUM]");
+    // The datum window's creation toggled each chooser to Datum A's name, empty until the show.
+    EXPECT_EQ(f.Datum5->text(), "");
     EXPECT_EQ(f.GrPar->text(), "CM:51 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)");
     EXPECT_EQ(f.SensorFormatString->currentText(), " 3 ");
 }
 
 TEST_F(GeoForm, ShowStepsRunInOrderOnAProgramShowOnly) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Ini());
     TGeoForm& f = *w.GeoForm;
     std::vector<int> steps;
     f.OnShowStep = [&](int n) { steps.push_back(n); };
     EXPECT_EQ(f.La0->text(), "");
     f.show();
-    EXPECT_EQ(steps, (std::vector<int>{3, 5}));
+    EXPECT_EQ(steps, kShowSteps);
     EXPECT_EQ(f.La0->text(), "A0:");
     EXPECT_EQ(f.Lb2->text(), "B2:");
     EXPECT_EQ(f.Laa0->text(), "Xsour. orj.:");
@@ -129,7 +136,7 @@ TEST_F(GeoForm, TrayRules) {
         SCOPED_TRACE(::testing::Message() << "tray " << c.tray << " closeToTray " << c.closeToTray << " exit "
                                           << c.viaExit);
         dialogs_.trayAvailable = c.tray;
-        TMeridaneWindows w;
+        TMeridaneWindows w(Ini());
         TGeoForm& f = *w.GeoForm;
         f.show();
         f.CloseToTray1->setChecked(c.closeToTray);
@@ -157,13 +164,13 @@ TEST_F(GeoForm, TrayRules) {
         f.Show1Click();
         EXPECT_FALSE(f.isHidden());
         EXPECT_FALSE(f.isMinimized());
-        EXPECT_EQ(steps, c.hidden ? (std::vector<int>{3, 5}) : std::vector<int>{});
+        EXPECT_EQ(steps, c.hidden ? kShowSteps : std::vector<int>{});
         EXPECT_FALSE(f.TrayIcon1->isVisible());
     }
 }
 
 TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Ini());
     TGeoForm& f = *w.GeoForm;
     f.resize(900, 500);
     f.show();
@@ -183,7 +190,7 @@ TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
 }
 
 TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Ini());
     TGeoForm& f = *w.GeoForm;
     const QDir exeDir(QCoreApplication::applicationDirPath());
     const QString manual = exeDir.filePath("help/ZDR_EN.pdf");
@@ -210,7 +217,7 @@ TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
 }
 
 TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Ini());
     TGeoForm& f = *w.GeoForm;
     f.resize(902, 531);
     f.show();
@@ -228,7 +235,7 @@ TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
 }
 
 TEST_F(GeoForm, TheStatusPanelShowsTheHintUnderTheMouse) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Ini());
     TGeoForm& f = *w.GeoForm;
     QStatusTipEvent tip(QStringLiteral("Toggle datum name"));
     QApplication::sendEvent(&f, &tip);

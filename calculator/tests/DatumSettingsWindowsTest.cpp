@@ -1,0 +1,541 @@
+// Meridane's settings file as the windows read and write it, the datum window and its files, the
+// datum choosers, the angle-form buttons, the TM parameter label and the coordinate clipboard.
+#include "calculator/CoordinateClipboard.h"
+#include "calculator/DatumChooser.h"
+#include "calculator/DatumDefinition.h"
+#include "calculator/GeoForm.h"
+#include "calculator/MeridaneWindows.h"
+#include "calculator/ParameterTexts.h"
+#include "calculator/TMParameters.h"
+#include "platform/IniFile.h"
+#include "platform/testing/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using varnel::TIniFile;
+
+// The settings file as Python's configparser reads it (keys as written, no interpolation, code
+// page 1254): "section|key|value" lines in file order.
+QStringList ConfigParserLines(const QString& path) {
+    const char* script = "import configparser, sys\n"
+                         "c = configparser.ConfigParser(interpolation=None)\n"
+                         "c.optionxform = str\n"
+                         "with open(sys.argv[1], encoding='cp1254', newline='') as f: c.read_file(f)\n"
+                         "for s in c.sections():\n"
+                         "    for k, v in c.items(s): print(s + '|' + k + '|' + v)\n";
+    QProcess python;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PYTHONIOENCODING", "utf-8");
+    python.setProcessEnvironment(env);
+    python.start("/usr/bin/python3", {"-c", script, path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {"python failed: " + QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// One control that the settings file mirrors, under its section and key.
+struct TMirror {
+    std::function<void(const QString&)> set;
+    std::function<QString()> get;
+    QString section, key;
+};
+
+TMirror Mirror(QLineEdit* e, const char* section, const char* key) {
+    return {[e](const QString& t) { e->setText(t); }, [e] { return e->text(); }, section, key};
+}
+TMirror Mirror(QLabel* l, const char* section, const char* key) {
+    return {[l](const QString& t) { l->setText(t); }, [l] { return l->text(); }, section, key};
+}
+TMirror Mirror(QComboBox* c, const char* section, const char* key) {
+    return {[c](const QString& t) { c->setCurrentText(t); }, [c] { return c->currentText(); }, section, key};
+}
+
+// Every mirrored control in the order a close writes them (PageControl, last, is not a text).
+std::vector<TMirror> Mirrors(const TMeridaneWindows& w) {
+    const TGeoForm& f = *w.GeoForm;
+    const Tfd& d = *w.fd;
+    return {
+        Mirror(f.AffFileName, "Affine", "FileName"),
+        Mirror(f.A0, "Affine", "A0"),
+        Mirror(f.A1, "Affine", "A1"),
+        Mirror(f.A2, "Affine", "A2"),
+        Mirror(f.B0, "Affine", "B0"),
+        Mirror(f.B1, "Affine", "B1"),
+        Mirror(f.B2, "Affine", "B2"),
+        Mirror(f.SimilFileName, "Similarity", "FileName"),
+        Mirror(f.aa0, "Similarity", "Xso"),
+        Mirror(f.aa1, "Similarity", "Yso"),
+        Mirror(f.bb0, "Similarity", "Scale"),    // the rotation, beside "Rotation:"
+        Mirror(f.bb1, "Similarity", "Rotation"), // the scale, beside "Scale:"
+        Mirror(d.TargetDatumName, "BlueDatum", "DatumName"),
+        Mirror(d.WGSa, "BlueDatum", "SemiMajorAxis"),
+        Mirror(d.WGSf_1, "BlueDatum", "InverseFlatening"),
+        Mirror(d.WGSm, "BlueDatum", "ScaleDifference"),
+        Mirror(d.WGSrx, "BlueDatum", "XRotation"),
+        Mirror(d.WGSry, "BlueDatum", "YRotation"),
+        Mirror(d.WGSrz, "BlueDatum", "ZRotation"),
+        Mirror(d.WGSdx, "BlueDatum", "XShift"),
+        Mirror(d.WGSdy, "BlueDatum", "YShift"),
+        Mirror(d.WGSdz, "BlueDatum", "ZShift"),
+        Mirror(d.SourceDatumName, "GreenDatum", "DatumName"),
+        Mirror(d.LOCa, "GreenDatum", "SemiMajorAxis"),
+        Mirror(d.LOCf_1, "GreenDatum", "InverseFlatening"),
+        Mirror(d.LOCm, "GreenDatum", "ScaleDifference"),
+        Mirror(d.LOCrx, "GreenDatum", "XRotation"),
+        Mirror(d.LOCry, "GreenDatum", "YRotation"),
+        Mirror(d.LOCrz, "GreenDatum", "ZRotation"),
+        Mirror(d.LOCdx, "GreenDatum", "XShift"),
+        Mirror(d.LOCdy, "GreenDatum", "YShift"),
+        Mirror(d.LOCdz, "GreenDatum", "ZShift"),
+        Mirror(f.Datum1, "DatumNames", "ECEF_Left"),
+        Mirror(f.Datum2, "DatumNames", "ECEF_Right"),
+        Mirror(f.Datum3, "DatumNames", "DatumTr_Left"),
+        Mirror(f.Datum4, "DatumNames", "DatumTr_Right"),
+        Mirror(f.Datum5, "DatumNames", "UTMPr_Left"),
+        Mirror(f.Datum6, "DatumNames", "UTMPr_Right"),
+        Mirror(f.Datum7, "DatumNames", "XYZTr_Left"),
+        Mirror(f.Datum8, "DatumNames", "XYZTr_Right"),
+        Mirror(f.North, "TransformedValues", "ECEFLat0"),
+        Mirror(f.East, "TransformedValues", "ECEFLon0"),
+        Mirror(f.Height, "TransformedValues", "ECEFHei0"),
+        Mirror(f.ECEFX, "TransformedValues", "ECEFX0"),
+        Mirror(f.ECEFY, "TransformedValues", "ECEFY0"),
+        Mirror(f.ECEFZ, "TransformedValues", "ECEFZ0"),
+        Mirror(f.North1, "TransformedValues", "DatumTLat1"),
+        Mirror(f.East1, "TransformedValues", "DatumTLon1"),
+        Mirror(f.Height1, "TransformedValues", "DatumTHei1"),
+        Mirror(f.North2, "TransformedValues", "DatumTLat2"),
+        Mirror(f.East2, "TransformedValues", "DatumTLon2"),
+        Mirror(f.Height2, "TransformedValues", "DatumTHei2"),
+        Mirror(f.North3, "TransformedValues", "UTMTLat0"),
+        Mirror(f.East3, "TransformedValues", "UTMTLon0"),
+        Mirror(f.Height3, "TransformedValues", "UTMTHei0"),
+        Mirror(f.Easting, "TransformedValues", "UTMTEasting"),
+        Mirror(f.Northing, "TransformedValues", "UTMTNorthing"),
+        Mirror(f.ecefx2, "TransformedValues", "XYZTX1"),
+        Mirror(f.ecefy2, "TransformedValues", "XYZTY1"),
+        Mirror(f.ecefz2, "TransformedValues", "XYZTZ1"),
+        Mirror(f.ecefx3, "TransformedValues", "XYZTX2"),
+        Mirror(f.ecefy3, "TransformedValues", "XYZTY2"),
+        Mirror(f.ecefz3, "TransformedValues", "XYZTZ2"),
+        Mirror(f.SensorFormatString, "Echolant", "SensorStringFormat"),
+        Mirror(f.ZeroDepth, "Echolant", "ZeroDepthClean"),
+    };
+}
+
+class MeridaneSettingsWindows : public ::testing::Test {
+  protected:
+    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
+    QString Ini() const { return dir_.filePath("Meridane.INI"); }
+    QTemporaryDir dir_;
+    varnel::TScriptedDialogs dialogs_;
+};
+
+TEST_F(MeridaneSettingsWindows, AFirstStartShowsEmptyTextsAndItsCloseWritesEverySection) {
+    TMeridaneWindows w(Ini());
+    TGeoForm& f = *w.GeoForm;
+    f.show();
+    EXPECT_FALSE(QFile::exists(Ini())); // showing reads only
+    for (const TMirror& m : Mirrors(w))
+        EXPECT_EQ(m.get(), "") << m.key.toStdString(); // design texts gone too
+    EXPECT_EQ(f.TabDatum->currentIndex(), 0);
+    EXPECT_FALSE(f.CloseToTray1->isChecked());
+    // The choosers hold Datum A's empty name, in its colour.
+    for (QLineEdit* chooser : f.DatumChoosers())
+        EXPECT_EQ(varnel::EditColor(chooser), varnel::clAqua);
+    EXPECT_EQ(w.fTMParameters->Parameters(), varnel::TTmParameters{});
+    EXPECT_EQ(f.GrPar->text(), "CM: RL: SF: FE: FN: (Click to Edit)");
+
+    EXPECT_TRUE(f.close());
+    QStringList expected;
+    for (const TMirror& m : Mirrors(w))
+        expected << m.section + "|" + m.key + "|";
+    expected << "PageControl|ActivePageIndex|0";
+    EXPECT_EQ(ConfigParserLines(Ini()), expected);
+    EXPECT_TRUE(dialogs_.Texts().isEmpty());
+}
+
+TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBack) {
+    std::vector<QString> values;
+    {
+        TMeridaneWindows w(Ini());
+        TGeoForm& f = *w.GeoForm;
+        f.show();
+        const std::vector<TMirror> mirrors = Mirrors(w);
+        for (size_t i = 0; i < mirrors.size(); ++i) {
+            values.push_back(QString::fromUtf8("%1 değer").arg(i)); // 'ğ' is in code page 1254
+            mirrors[i].set(values.back());
+        }
+        f.TabDatum->setCurrentIndex(4);
+        EXPECT_TRUE(f.close());
+        QStringList expected;
+        for (size_t i = 0; i < mirrors.size(); ++i)
+            expected << mirrors[i].section + "|" + mirrors[i].key + "|" + values[i];
+        expected << "PageControl|ActivePageIndex|4";
+        EXPECT_EQ(ConfigParserLines(Ini()), expected);
+    }
+    TMeridaneWindows w(Ini());
+    w.GeoForm->show();
+    const std::vector<TMirror> mirrors = Mirrors(w);
+    for (size_t i = 0; i < mirrors.size(); ++i)
+        EXPECT_EQ(mirrors[i].get(), values[i]) << mirrors[i].key.toStdString();
+    EXPECT_EQ(w.GeoForm->TabDatum->currentIndex(), 4);
+    // The choosers were restored after the datums, then coloured: these names match neither.
+    EXPECT_EQ(varnel::EditColor(w.GeoForm->Datum1), varnel::clRed);
+}
+
+TEST_F(MeridaneSettingsWindows, CloseToTrayHideShowAndExit) {
+    {
+        TMeridaneWindows w(Ini());
+        TGeoForm& f = *w.GeoForm;
+        f.show();
+        f.CloseToTray1->trigger(); // stored at once
+        EXPECT_TRUE(f.CloseToTray1->isChecked());
+        EXPECT_EQ(TIniFile(Ini()).ReadString("CloseToTray", "CloseToTray", ""), "1");
+        f.North->setText("41 30");
+        f.SensorFormatString->setCurrentText(" 3 ");
+        EXPECT_FALSE(f.close()); // written, then hidden
+        EXPECT_TRUE(f.isHidden());
+        EXPECT_EQ(TIniFile(Ini()).ReadString("TransformedValues", "ECEFLat0", ""), "41 30");
+        f.North->setText("typed while hidden");
+        f.Show1Click(); // the show steps read back what the hide wrote
+        EXPECT_EQ(f.North->text(), "41 30");
+        EXPECT_EQ(f.SensorFormatString->currentText(), "3"); // the INI class trims values
+        f.Exit1Click();
+        EXPECT_TRUE(f.isHidden());
+        EXPECT_FALSE(f.CloseToTray1->isChecked());
+    }
+    EXPECT_EQ(TIniFile(Ini()).ReadString("CloseToTray", "CloseToTray", ""), "1");
+    TMeridaneWindows w(Ini());
+    w.GeoForm->show();
+    EXPECT_TRUE(w.GeoForm->CloseToTray1->isChecked());
+    w.GeoForm->CloseToTray1->trigger();
+    EXPECT_EQ(TIniFile(Ini()).ReadString("CloseToTray", "CloseToTray", ""), "0");
+}
+
+TEST_F(MeridaneSettingsWindows, AStoredPageOutsideThePagesSelectsTheFirst) {
+    const std::pair<const char*, int> cases[] = {{"3", 3}, {"8", 8}, {"abc", 0}, {"12", 0}, {"-1", 0}};
+    for (const auto& [stored, page] : cases) {
+        ASSERT_TRUE(TIniFile(Ini()).WriteString("PageControl", "ActivePageIndex", stored));
+        TMeridaneWindows w(Ini());
+        w.GeoForm->TabDatum->setCurrentIndex(5);
+        w.GeoForm->show();
+        EXPECT_EQ(w.GeoForm->TabDatum->currentIndex(), page) << stored;
+    }
+}
+
+TEST_F(MeridaneSettingsWindows, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStillCloses) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("Meridane.INI")); // root ignores permissions; a folder stops it
+    for (bool toTray : {false, true}) {
+        SCOPED_TRACE(toTray ? "close to tray" : "close");
+        TMeridaneWindows w(Ini());
+        TGeoForm& f = *w.GeoForm;
+        f.show();
+        f.CloseToTray1->setChecked(toTray);
+        dialogs_.shown.clear();
+        EXPECT_EQ(f.close(), !toTray);
+        EXPECT_TRUE(f.isHidden());
+        ASSERT_EQ(dialogs_.Texts().size(), 1);
+        EXPECT_EQ(dialogs_.Texts().first(), "The settings could not be saved to \"" + Ini() + "\".");
+        if (!toTray) continue;
+        // "Close To Tray" keeps the user's choice and says it was not stored.
+        f.CloseToTray1->trigger();
+        EXPECT_FALSE(f.CloseToTray1->isChecked());
+        EXPECT_EQ(dialogs_.Texts().size(), 2);
+    }
+}
+
+// ---- datum window ----
+
+const varnel::DatumDefinition kEd50{
+    QString::fromUtf8("ED50 TÜRKİYE"), "0.0", "", "-1.2", "", "-87", "-98", "-121", "6378388", "297"};
+
+class DatumWindow : public MeridaneSettingsWindows {
+  protected:
+    void SetUp() override {
+        MeridaneSettingsWindows::SetUp();
+        w_ = std::make_unique<TMeridaneWindows>(Ini());
+        w_->GeoForm->show();
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("Datum"));
+    }
+    // Every chooser on a datum name, so a reset shows.
+    void ChooseAll() {
+        for (QLineEdit* chooser : w_->GeoForm->DatumChoosers())
+            varnel::ToggleDatumName(chooser, w_->fd->TargetDatumName, w_->fd->SourceDatumName);
+    }
+    int ResetChoosers() const {
+        int n = 0;
+        for (QLineEdit* c : w_->GeoForm->DatumChoosers())
+            n += c->text() == varnel::kChooserResetText && varnel::EditColor(c) == varnel::clRed;
+        return n;
+    }
+    QString DatumPath(const char* name) const { return QDir(dir_.filePath("Datum")).filePath(name); }
+    std::unique_ptr<TMeridaneWindows> w_;
+};
+
+TEST_F(DatumWindow, SavedFilesOpenIntoEitherDatumByteForByte) {
+    Tfd& d = *w_->fd;
+    varnel::SetDatum(d.DatumA(), kEd50);
+    dialogs_.paths << DatumPath("ed50"); // typed without the extension
+    d.Datum1Save->click();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].caption, "Save Datum As");
+    EXPECT_EQ(dialogs_.shown[0].text, QDir::current().filePath("Datum/" + kEd50.name)); // the name proposed
+    QFile file(DatumPath("ed50.datum"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), varnel::DatumFileBytes(kEd50));
+
+    // "Open Target Datum..." fills Datum B, with the datum window hidden.
+    ASSERT_TRUE(d.isHidden());
+    dialogs_.paths << DatumPath("ed50.datum");
+    w_->GeoForm->OpenTargetDatum1->trigger();
+    EXPECT_EQ(dialogs_.shown.last().caption, "Open Datum");
+    EXPECT_EQ(dialogs_.shown.last().text, QDir::current().filePath("Datum"));
+    EXPECT_EQ(varnel::DatumOf(d.DatumB()), kEd50);
+    // "Open Source Datum..." fills Datum A.
+    const varnel::DatumDefinition other{"OTHER", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    QString error;
+    ASSERT_TRUE(varnel::WriteDatumFile(DatumPath("other.datum"), other, error));
+    dialogs_.paths << DatumPath("other.datum");
+    w_->GeoForm->OpenSourceDatum1->trigger();
+    EXPECT_EQ(varnel::DatumOf(d.DatumA()), other);
+    EXPECT_EQ(varnel::DatumOf(d.DatumB()), kEd50);
+    EXPECT_TRUE(dialogs_.Texts().isEmpty());
+}
+
+TEST_F(DatumWindow, OnlyARealChangeOfAFieldResetsTheChoosers) {
+    Tfd& d = *w_->fd;
+    varnel::SetDatum(d.DatumA(), kEd50);
+    QString error;
+    ASSERT_TRUE(varnel::WriteDatumFile(DatumPath("same.datum"), kEd50, error));
+    varnel::DatumDefinition changed = kEd50;
+    changed.dz = "-121.0";
+    ASSERT_TRUE(varnel::WriteDatumFile(DatumPath("changed.datum"), changed, error));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int reset;
+    };
+    const Case cases[] = {
+        {"an identical file",
+         [&] {
+             dialogs_.paths << DatumPath("same.datum");
+             d.Datum1Open->click();
+         },
+         0},
+        {"the same text set again", [&] { d.WGSdx->setText("-87"); }, 0},
+        {"a cancelled open", [&] { d.Datum1Open->click(); }, 0},
+        {"a file with one value changed",
+         [&] {
+             dialogs_.paths << DatumPath("changed.datum");
+             d.Datum1Open->click();
+         },
+         8},
+        {"a program's change of Datum B", [&] { d.LOCa->setText("6378137"); }, 8},
+        {"typing in a name", [&] { QTest::keyClick(d.SourceDatumName, Qt::Key_W); }, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChooseAll();
+        ASSERT_EQ(ResetChoosers(), 0);
+        c.act();
+        EXPECT_EQ(ResetChoosers(), c.reset);
+    }
+    EXPECT_EQ(d.SourceDatumName->text(), "W"); // typed letters in upper case
+}
+
+TEST_F(DatumWindow, FilesThatCannotBeReadOrWrittenAreReported) {
+    Tfd& d = *w_->fd;
+    varnel::SetDatum(d.DatumA(), kEd50);
+    dialogs_.paths << dir_.filePath("no/such/folder/x.datum");
+    d.Datum1Save->click();
+    ASSERT_EQ(dialogs_.Texts().size(), 1);
+    EXPECT_TRUE(dialogs_.Texts()[0].startsWith("Cannot create file")) << dialogs_.Texts()[0].toStdString();
+    dialogs_.paths << dir_.filePath("missing.datum");
+    d.Datum1Open->click();
+    ASSERT_EQ(dialogs_.Texts().size(), 2);
+    EXPECT_TRUE(dialogs_.Texts()[1].startsWith("Cannot open file")) << dialogs_.Texts()[1].toStdString();
+    EXPECT_EQ(varnel::DatumOf(d.DatumA()), kEd50);
+}
+
+TEST_F(DatumWindow, EqualNamesAreReportedOnCloseAndTheWindowClosesAnyway) {
+    Tfd& d = *w_->fd;
+    for (const char* nameB : {"ED50", "WGS84"}) {
+        d.TargetDatumName->setText("WGS84");
+        d.SourceDatumName->setText(nameB);
+        d.show();
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.isHidden());
+    }
+    EXPECT_EQ(dialogs_.Texts(), QStringList{"Boom! Names are the same. Too difficult to work with."});
+}
+
+TEST_F(DatumWindow, ChooserClicksCycleTheNamesInTheirColours) {
+    Tfd& d = *w_->fd;
+    struct Case {
+        const char* nameA;
+        const char* nameB;
+        std::vector<std::pair<QString, varnel::TColor>> clicks;
+    };
+    const Case cases[] = {
+        {"WGS84", "ED50", {{"WGS84", varnel::clAqua}, {"ED50", varnel::clLime}, {"WGS84", varnel::clAqua}}},
+        {"", "ED50", {{"", varnel::clAqua}, {"ED50", varnel::clLime}}},
+        {"SAME", "SAME", {{"SAME", varnel::clAqua}, {"SAME", varnel::clAqua}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nameA);
+        d.TargetDatumName->setText(c.nameA);
+        d.SourceDatumName->setText(c.nameB);
+        d.WGSa->setText(QString("%1").arg(d.WGSa->text().size())); // a change resets every chooser
+        for (QLineEdit* chooser : w_->GeoForm->DatumChoosers()) {
+            ASSERT_EQ(chooser->text(), varnel::kChooserResetText);
+            for (const auto& [text, color] : c.clicks) {
+                QTest::mouseClick(chooser, Qt::LeftButton);
+                EXPECT_EQ(chooser->text(), text);
+                EXPECT_EQ(varnel::EditColor(chooser), color);
+            }
+        }
+    }
+}
+
+TEST_F(DatumWindow, TheFourAngleButtonsCycleTheirOwnPair) {
+    TGeoForm& f = *w_->GeoForm;
+    const std::tuple<QPushButton*, QLineEdit*, QLineEdit*> pairs[] = {{f.BitBtn1, f.North, f.East},
+                                                                      {f.BitBtn5, f.North1, f.East1},
+                                                                      {f.BitBtn8, f.North2, f.East2},
+                                                                      {f.BitBtn9, f.North3, f.East3}};
+    for (const auto& [button, lat, lon] : pairs) {
+        for (QLineEdit* e : {f.North, f.East, f.North1, f.East1, f.North2, f.East2, f.North3, f.East3})
+            e->clear();
+        lat->setText("46 25 30.255");
+        lon->setText("-30 44 55.876");
+        button->click();
+        EXPECT_EQ(lat->text(), "46.42507083");
+        EXPECT_EQ(lon->text(), "-30.74885444");
+        button->click();
+        EXPECT_EQ(lat->text(), "46  25.504250");
+        EXPECT_EQ(lon->text(), "-30  44.931266");
+        int filled = 0;
+        for (QLineEdit* e : {f.North, f.East, f.North1, f.East1, f.North2, f.East2, f.North3, f.East3})
+            filled += !e->text().isEmpty();
+        EXPECT_EQ(filled, 2) << button->objectName().toStdString();
+    }
+}
+
+// ---- TM parameters ----
+
+TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
+    ASSERT_TRUE(TIniFile(Ini()).WriteString("UTM", "ScaleFactor", "0.9996"));
+    TMeridaneWindows w(Ini());
+    TGeoForm& f = *w.GeoForm;
+    f.show();
+    EXPECT_EQ(f.GrPar->text(), "CM: RL: SF:0.9996 FE: FN: (Click to Edit)");
+    const auto clickAndEdit = [&](std::function<void()> edit) {
+        QTimer::singleShot(0, w.fTMParameters, [&, edit] {
+            edit();
+            w.fTMParameters->close();
+        });
+        QTest::mouseClick(f.GrPar, Qt::LeftButton);
+    };
+    clickAndEdit([&] { w.fTMParameters->CM->setText("-3 30 0"); });
+    EXPECT_FALSE(w.fTMParameters->isVisible());
+    const TIniFile ini(Ini());
+    EXPECT_EQ(ini.ReadSectionValues("UTM"),
+              (QStringList{"ScaleFactor=0.9996", "CentralMeridian=-3 30 0",
+                           "ReferenceLatidute=", "FalseEasting=", "FalseNorthing="}));
+    EXPECT_EQ(f.GrPar->text(), "CM:-3 30 0 RL: SF:0.9996 FE: FN: (Click to Edit)");
+    EXPECT_EQ(varnel::BuildTmParamString(w.fTMParameters->Parameters()), "-3.5 0 0.9996  ");
+    // Without a change the click still writes every key.
+    ASSERT_TRUE(TIniFile(Ini()).EraseSection("UTM"));
+    clickAndEdit([] {});
+    EXPECT_EQ(ini.ReadSection("UTM").size(), 5);
+    EXPECT_TRUE(dialogs_.Texts().isEmpty());
+
+    // A file that cannot be written: the message, the label and the fields keep what was typed.
+    ASSERT_TRUE(QFile::remove(Ini()));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("Meridane.INI"));
+    clickAndEdit([&] { w.fTMParameters->CM->setText("33"); });
+    EXPECT_EQ(dialogs_.Texts(), QStringList{"The settings could not be saved to \"" + Ini() + "\"."});
+    EXPECT_TRUE(f.GrPar->text().startsWith("CM:33 RL:"));
+    EXPECT_EQ(w.fTMParameters->CM->text(), "33");
+}
+
+// ---- clipboard ----
+
+TEST_F(MeridaneSettingsWindows, ClipboardCopiesAndPastesBetweenEveryPairOfPanels) {
+    TMeridaneWindows w(Ini());
+    TGeoForm& f = *w.GeoForm;
+    Tfc& fc = *w.fc;
+    struct Panel {
+        const char* name;
+        QPushButton* copy;
+        QPushButton* paste;
+        std::array<QLineEdit*, 3> edits; // the TM panel has no third
+    };
+    const Panel panels[] = {
+        {"ECEF left", f.SpeedButton38, f.SpeedButton37, {f.North, f.East, f.Height}},
+        {"ECEF right", f.SpeedButton40, f.SpeedButton39, {f.ECEFX, f.ECEFY, f.ECEFZ}},
+        {"datum left", f.SpeedButton42, f.SpeedButton41, {f.North1, f.East1, f.Height1}},
+        {"datum right", f.SpeedButton44, f.SpeedButton43, {f.North2, f.East2, f.Height2}},
+        {"TM left", f.SpeedButton24, f.SpeedButton25, {f.North3, f.East3, f.Height3}},
+        {"TM right", f.SpeedButton36, f.SpeedButton35, {f.Easting, f.Northing, nullptr}},
+        {"3-D left", f.SpeedButton46, f.SpeedButton45, {f.ecefx2, f.ecefy2, f.ecefz2}},
+        {"3-D right", f.SpeedButton48, f.SpeedButton47, {f.ecefx3, f.ecefy3, f.ecefz3}},
+    };
+    // Paste before any copy does nothing.
+    f.North->setText("kept");
+    f.SpeedButton37->click();
+    EXPECT_EQ(f.North->text(), "kept");
+
+    for (const Panel& from : panels) {
+        for (size_t i = 0; i < 3; ++i)
+            if (from.edits[i]) from.edits[i]->setText(QString("%1 %2").arg(from.name).arg(i));
+        from.copy->click();
+        const QStringList held{fc.Edit1->text(), fc.Edit2->text(), fc.Edit3->text()};
+        EXPECT_EQ(held, (QStringList{QString("%1 0").arg(from.name), QString("%1 1").arg(from.name),
+                                     from.edits[2] ? QString("%1 2").arg(from.name) : " "}))
+            << from.name;
+        for (const Panel& to : panels) {
+            if (&to == &from) continue;
+            for (QLineEdit* e : to.edits)
+                if (e) e->setText("old");
+            to.paste->click();
+            for (size_t i = 0; i < 3; ++i) {
+                if (to.edits[i]) {
+                    EXPECT_EQ(to.edits[i]->text(), held[static_cast<int>(i)])
+                        << from.name << " -> " << to.name;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(fc.isHidden()); // copies neither show nor hide the window
+
+    // An empty third value stops every paste, the TM panel's too.
+    f.Height->clear();
+    f.SpeedButton38->click();
+    f.Easting->setText("E");
+    f.SpeedButton35->click();
+    EXPECT_EQ(f.Easting->text(), "E");
+    f.Clipboard1->trigger();
+    EXPECT_FALSE(fc.isHidden());
+    fc.BitBtn1->click();
+    EXPECT_TRUE(fc.isHidden());
+}
+
+} // namespace

@@ -55,7 +55,8 @@ std::vector<double> SvpGridValues(double min, double max, double step) {
     const double first = std::floor(min / step) * step;
     const double lines = std::floor((max - first) / step) + 1;
     if (!(lines >= 1) || lines > 100000) return values;
-    for (int k = 0; k < static_cast<int>(lines); ++k) values.push_back(first + k * step);
+    for (int k = 0; k < static_cast<int>(lines); ++k)
+        values.push_back(first + k * step);
     return values;
 }
 
@@ -81,7 +82,8 @@ void TSvpProfile::LoadFromStrings(const std::vector<std::string>& lines) {
 std::vector<std::string> TSvpProfile::SaveToStrings() const {
     std::vector<std::string> lines;
     lines.reserve(Points.size());
-    for (const TSVPPoint& p : Points) lines.push_back(SvpLine(p));
+    for (const TSVPPoint& p : Points)
+        lines.push_back(SvpLine(p));
     return lines;
 }
 
@@ -150,7 +152,8 @@ bool TSvpProfile::PointInLasso(int x, int y) const {
 }
 
 int TSvpProfile::SelectInLasso() {
-    for (TSVPPoint& p : Points) p.Selected = PointInLasso(SvToX(p.Velocity), DepthToY(p.Depth));
+    for (TSVPPoint& p : Points)
+        p.Selected = PointInLasso(SvToX(p.Velocity), DepthToY(p.Depth));
     return SelectedCount();
 }
 
@@ -237,7 +240,8 @@ void TSvpProfile::DeleteSelected() {
 
 bool TSvpProfile::SelectOnly(int index) {
     if (index < 0 || index >= int(Points.size())) return false;
-    for (size_t i = 0; i < Points.size(); ++i) Points[i].Selected = int(i) == index;
+    for (size_t i = 0; i < Points.size(); ++i)
+        Points[i].Selected = int(i) == index;
     return true;
 }
 
@@ -274,7 +278,8 @@ TSvpRow TSvpProfile::NewRow() const {
 
 void DeleteSvpRow(std::vector<TSvpRow>& rows, int index) {
     if (index < 0 || index >= int(rows.size())) return;
-    for (size_t r = size_t(index) + 1; r < rows.size(); ++r) rows[r - 1] = rows[r];
+    for (size_t r = size_t(index) + 1; r < rows.size(); ++r)
+        rows[r - 1] = rows[r];
     if (rows.size() > 1) rows.pop_back();
 }
 

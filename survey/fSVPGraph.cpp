@@ -47,7 +47,14 @@ void TSvpPaintBox::mouseMoveEvent(QMouseEvent* event) {
     editor_.PaintBox1MouseMove(p.x(), p.y());
 }
 
-void TSvpPaintBox::mouseReleaseEvent(QMouseEvent* event) { editor_.PaintBox1MouseUp(event->button()); }
+void TSvpPaintBox::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    editor_.FormMouseWheel(event->position().toPoint(), event->angleDelta());
+}
+
+void TSvpPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+    editor_.PaintBox1MouseUp(event->button());
+}
 
 // The second press of a double click: the double-click handler, then the press as any other.
 void TSvpPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -69,7 +76,8 @@ TfSVPGraph::TfSVPGraph(TSondaraWindows& windows) : windows_(windows) {
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalHeaderLabels({"Depth (m)", "SV (m/s)", "Hits"});
     StringGrid1->verticalHeader()->hide();
-    for (int c = 0; c < 3; ++c) StringGrid1->setColumnWidth(c, 60);
+    for (int c = 0; c < 3; ++c)
+        StringGrid1->setColumnWidth(c, 60);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     bAddRow = new QPushButton(QStringLiteral("Add Row"));
@@ -107,7 +115,8 @@ TfSVPGraph::TfSVPGraph(TSondaraWindows& windows) : windows_(windows) {
     bSaveAndClose->setObjectName(QStringLiteral("bSaveAndClose"));
     bCancel = new QPushButton(QStringLiteral("Cancel"));
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    for (QPushButton* b : {bAddRow, bDeleteRow, bDeleteSelected, bSaveAndClose, bCancel}) b->setAutoDefault(false);
+    for (QPushButton* b : {bAddRow, bDeleteRow, bDeleteSelected, bSaveAndClose, bCancel})
+        b->setAutoDefault(false);
     auto* bottom = new QHBoxLayout(Panel1);
     bottom->addWidget(Label1, 1);
     bottom->addWidget(bDeleteSelected);
@@ -128,7 +137,11 @@ TfSVPGraph::TfSVPGraph(TSondaraWindows& windows) : windows_(windows) {
     }
 
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { StringGrid1Click(); });
+    // a click, or a move of the current cell by keys; not the first current cell the table takes
+    // when it gets the focus
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int) {
+        if (previousRow >= 0) StringGrid1Click();
+    });
     connect(bDeleteSelected, &QPushButton::clicked, this, [this] { bDeleteSelectedClick(); });
     connect(bAddRow, &QPushButton::clicked, this, [this] { bAddRowClick(); });
     connect(bDeleteRow, &QPushButton::clicked, this, [this] { bDeleteRowClick(); });
@@ -140,7 +153,8 @@ TfSVPGraph::TfSVPGraph(TSondaraWindows& windows) : windows_(windows) {
 void TfSVPGraph::LoadFromStrings(const QStringList& lines) {
     std::vector<std::string> text;
     text.reserve(lines.size());
-    for (const QString& line : lines) text.push_back(line.toStdString());
+    for (const QString& line : lines)
+        text.push_back(line.toStdString());
     Profile.LoadFromStrings(text);
     FillGrid();
     Repaint();
@@ -148,7 +162,8 @@ void TfSVPGraph::LoadFromStrings(const QStringList& lines) {
 
 void TfSVPGraph::SaveToStrings(QStringList& lines) const {
     lines.clear();
-    for (const std::string& line : Profile.SaveToStrings()) lines.append(QString::fromStdString(line));
+    for (const std::string& line : Profile.SaveToStrings())
+        lines.append(QString::fromStdString(line));
 }
 
 void TfSVPGraph::SyncPlotSize() {
@@ -156,7 +171,9 @@ void TfSVPGraph::SyncPlotSize() {
     Profile.Height = PaintBox1->height();
 }
 
-void TfSVPGraph::Repaint() { PaintBox1->update(); }
+void TfSVPGraph::Repaint() {
+    PaintBox1->update();
+}
 
 void TfSVPGraph::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
@@ -207,7 +224,8 @@ void TfSVPGraph::DrawProfile(QPainter& painter) {
     if (m.Points.empty()) return;
     std::vector<QPoint> pixels;
     pixels.reserve(m.Points.size());
-    for (const varnel::TSVPPoint& p : m.Points) pixels.emplace_back(m.SvToX(p.Velocity), m.DepthToY(p.Depth));
+    for (const varnel::TSVPPoint& p : m.Points)
+        pixels.emplace_back(m.SvToX(p.Velocity), m.DepthToY(p.Depth));
     painter.setPen(QPen(QColor(0, 0, 255), 1, Qt::SolidLine));
     painter.drawPolyline(pixels.data(), int(pixels.size()));
     for (size_t i = 0; i < pixels.size(); ++i) {
@@ -231,7 +249,8 @@ void TfSVPGraph::DrawLasso(QPainter& painter) {
     if (m.LassoPath.size() < 2) return;
     std::vector<QPoint> path;
     path.reserve(m.LassoPath.size() + 1);
-    for (const varnel::TSvpPixel& p : m.LassoPath) path.emplace_back(p.X, p.Y);
+    for (const varnel::TSvpPixel& p : m.LassoPath)
+        path.emplace_back(p.X, p.Y);
     if (m.Lassoing) path.push_back(path.front());
     painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
@@ -264,8 +283,8 @@ void TfSVPGraph::PaintBox1MouseMove(int x, int y) {
     case TSvpProfile::TMove::LassoHeld:
         break;
     }
-    Label1->setText("SV: " + FixedText(Profile.XToSv(x), 1) + " m/s  Depth: " + FixedText(Profile.YToDepth(y), 1) +
-                    " m  (Drag point to edit SV)");
+    Label1->setText("SV: " + FixedText(Profile.XToSv(x), 1) +
+                    " m/s  Depth: " + FixedText(Profile.YToDepth(y), 1) + " m  (Drag point to edit SV)");
 }
 
 void TfSVPGraph::PaintBox1MouseUp(Qt::MouseButton button) {
@@ -287,19 +306,20 @@ void TfSVPGraph::PaintBox1DblClick() {
     Repaint();
 }
 
-void TfSVPGraph::wheelEvent(QWheelEvent* event) { FormMouseWheel(event); }
+// The wheel over the plot, or over any control of the window that leaves it unused.
+void TfSVPGraph::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    FormMouseWheel(PaintBox1->mapFrom(this, event->position().toPoint()), event->angleDelta());
+}
 
 // One zoom step per notch (120 units gathered from the pieces a fine wheel or a touchpad sends);
 // horizontal scrolling does not zoom.
-void TfSVPGraph::FormMouseWheel(QWheelEvent* event) {
-    event->accept();
-    const int delta = event->angleDelta().y();
-    if (delta == 0) return;
-    const int steps = wheel_.Add(delta);
+void TfSVPGraph::FormMouseWheel(QPoint at, QPoint angleDelta) {
+    if (angleDelta.y() == 0) return;
+    const int steps = wheel_.Add(angleDelta.y());
     if (steps == 0) return;
     SyncPlotSize();
-    const QPoint p = PaintBox1->mapFrom(this, event->position().toPoint());
-    Profile.Zoom(steps, p.x(), p.y());
+    Profile.Zoom(steps, at.x(), at.y());
     Repaint();
 }
 
@@ -309,7 +329,8 @@ std::vector<TSvpRow> TfSVPGraph::GridCells() const {
     std::vector<TSvpRow> rows(StringGrid1->rowCount());
     for (int r = 0; r < StringGrid1->rowCount(); ++r)
         for (int c = 0; c < 3; ++c)
-            if (const QTableWidgetItem* item = StringGrid1->item(r, c)) rows[r][c] = item->text().toStdString();
+            if (const QTableWidgetItem* item = StringGrid1->item(r, c))
+                rows[r][c] = item->text().toStdString();
     return rows;
 }
 
@@ -327,9 +348,13 @@ void TfSVPGraph::SetGridCells(const std::vector<TSvpRow>& rows) {
     StringGrid1->viewport()->update();
 }
 
-void TfSVPGraph::FillGrid() { SetGridCells(Profile.GridRows()); }
+void TfSVPGraph::FillGrid() {
+    SetGridCells(Profile.GridRows());
+}
 
-void TfSVPGraph::ApplyGrid() { Profile.ApplyGrid(GridCells()); }
+void TfSVPGraph::ApplyGrid() {
+    Profile.ApplyGrid(GridCells());
+}
 
 void TfSVPGraph::StringGrid1Click() {
     if (Profile.SelectOnly(StringGrid1->currentRow())) Repaint();
@@ -364,4 +389,6 @@ void TfSVPGraph::bSaveAndCloseClick() {
     accept();
 }
 
-void TfSVPGraph::bCancelClick() { reject(); }
+void TfSVPGraph::bCancelClick() {
+    reject();
+}

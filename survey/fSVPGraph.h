@@ -30,6 +30,7 @@ class TSvpPaintBox : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     TfSVPGraph& editor_;
@@ -67,7 +68,8 @@ class TfSVPGraph : public QDialog {
     void PaintBox1MouseMove(int x, int y);
     void PaintBox1MouseUp(Qt::MouseButton button);
     void PaintBox1DblClick();
-    void FormMouseWheel(QWheelEvent* event);
+    // `at` in paint box pixels; only the vertical angle zooms.
+    void FormMouseWheel(QPoint at, QPoint angleDelta);
     void StringGrid1Click();
     void bDeleteSelectedClick();
     void bAddRowClick();

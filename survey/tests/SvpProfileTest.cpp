@@ -9,9 +9,9 @@
 #include <limits>
 
 using varnel::TSvpPixel;
+using varnel::TSVPPoint;
 using varnel::TSvpProfile;
 using varnel::TSvpRow;
-using varnel::TSVPPoint;
 
 namespace {
 
@@ -43,24 +43,24 @@ TEST(SvpProfile, ReadsProfileLines) {
     } cases[] = {
         {"0,1500.00,3", true, 0, 1500.0, 3},
         {"1,1498.50,2", true, 1, 1498.5, 2},
-        {"5,1500", true, 5, 1500.0, 1},            // no count: 1
-        {"7,1499.25,0", true, 7, 1499.25, 0},      // a filled metre keeps 0
-        {"4,1501.5,abc", true, 4, 1501.5, 1},      // count that is not an integer: 1
-        {" 4 , 1501.5 , 2 ", true, 4, 1501.5, 2},  // blanks around fields
-        {"4,1501.5,2\r", true, 4, 1501.5, 2},      // CR of a CR LF file
-        {"4,1501.5,2,9", true, 4, 1501.5, 2},      // fields beyond the third are not read
+        {"5,1500", true, 5, 1500.0, 1},           // no count: 1
+        {"7,1499.25,0", true, 7, 1499.25, 0},     // a filled metre keeps 0
+        {"4,1501.5,abc", true, 4, 1501.5, 1},     // count that is not an integer: 1
+        {" 4 , 1501.5 , 2 ", true, 4, 1501.5, 2}, // blanks around fields
+        {"4,1501.5,2\r", true, 4, 1501.5, 2},     // CR of a CR LF file
+        {"4,1501.5,2,9", true, 4, 1501.5, 2},     // fields beyond the third are not read
         {"-3,1450,1", true, -3, 1450.0, 1},
-        {"", false, 0, 0, 0},                      // a metre without samples
+        {"", false, 0, 0, 0}, // a metre without samples
         {"3", false, 0, 0, 0},
         {"3,,1", false, 0, 0, 0},
         {"x,1500,3", false, 0, 0, 0},
-        {"2.5,1500,1", false, 0, 0, 0},            // depth is whole metres
+        {"2.5,1500,1", false, 0, 0, 0}, // depth is whole metres
         {"3,1500x,1", false, 0, 0, 0},
-        {"3,nan,1", false, 0, 0, 0},               // non-finite velocities never become points
+        {"3,nan,1", false, 0, 0, 0}, // non-finite velocities never become points
         {"3,inf,1", false, 0, 0, 0},
         {"3,-INF,1", false, 0, 0, 0},
-        {"3,1e999,1", false, 0, 0, 0},             // finite as long double, infinite as double
-        {"99999999999,1500,1", false, 0, 0, 0},    // depth beyond 32 bits
+        {"3,1e999,1", false, 0, 0, 0},          // finite as long double, infinite as double
+        {"99999999999,1500,1", false, 0, 0, 0}, // depth beyond 32 bits
     };
     for (const Case& c : cases) {
         TSVPPoint p;
@@ -127,14 +127,15 @@ TEST(SvpProfile, PixelMappingTruncatesTowardZero) {
         int x;
     } xs[] = {
         {1500, 260},
-        {1400.9, 61},    // 1.8 px
-        {1399.1, 59},    // -1.8 px: toward zero, not down
+        {1400.9, 61}, // 1.8 px
+        {1399.1, 59}, // -1.8 px: toward zero, not down
         {1600, 460},
         {std::numeric_limits<double>::quiet_NaN(), 60},
         {1e300, 60 + 1000000000},
         {-1e300, 60 - 1000000000},
     };
-    for (const auto& c : xs) EXPECT_EQ(m.SvToX(c.v), c.x) << c.v;
+    for (const auto& c : xs)
+        EXPECT_EQ(m.SvToX(c.v), c.x) << c.v;
     EXPECT_EQ(m.DepthToY(50), 120);
     EXPECT_EQ(m.DepthToY(-0.9), 19);
     EXPECT_DOUBLE_EQ(m.XToSv(260), 1500);
@@ -159,11 +160,11 @@ TEST(SvpProfile, PointAtGrabsUnderEightPixelsTheFirstInOrder) {
     struct Case {
         int x, y, index;
     } cases[] = {
-        {260, 120, 0}, {267, 127, 0}, {253, 113, 0}, // 7 pixels either way grabs, the first point
-        {268, 120, -1}, {260, 128, -1}, {252, 120, -1}, {260, 112, -1},
-        {61, 21, 2},
+        {260, 120, 0},  {267, 127, 0},  {253, 113, 0}, // 7 pixels either way grabs, the first point
+        {268, 120, -1}, {260, 128, -1}, {252, 120, -1}, {260, 112, -1}, {61, 21, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(m.PointAt(c.x, c.y), c.index) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(m.PointAt(c.x, c.y), c.index) << c.x << "," << c.y;
 }
 
 TEST(SvpProfile, LassoUsesIntegerArithmeticTruncatingTowardZero) {
@@ -191,7 +192,8 @@ TEST(SvpProfile, LassoUsesIntegerArithmeticTruncatingTowardZero) {
 
 TEST(SvpProfile, SelectInLassoReplacesTheSelection) {
     TSvpProfile m = Plot(1400, 1600, 0, 100);
-    m.Points = {{50, 1500, 1, false}, {0, 1400, 1, true}, {52, 1502, 1, false}}; // (260,120) (60,20) (264,124)
+    m.Points = {
+        {50, 1500, 1, false}, {0, 1400, 1, true}, {52, 1502, 1, false}}; // (260,120) (60,20) (264,124)
     m.LassoPath = {{250, 110}, {280, 110}, {280, 130}, {250, 130}};
     EXPECT_EQ(m.SelectInLasso(), 2);
     EXPECT_TRUE(m.Points[0].Selected);
@@ -266,7 +268,8 @@ TEST(SvpProfile, WheelZoomKeepsThePointUnderThePointer) {
     EXPECT_NEAR(twice.MaxDepth, stepwise.MaxDepth, 1e-9);
 
     m = Plot(1400, 1600, 0, 100);
-    for (int i = 0; i < 100; ++i) m.Zoom(1, 260, 120);
+    for (int i = 0; i < 100; ++i)
+        m.Zoom(1, 260, 120);
     EXPECT_NEAR(m.MaxSV - m.MinSV, 5, 1e-9);
     EXPECT_NEAR(m.MaxDepth - m.MinDepth, 5, 1e-9);
     EXPECT_NEAR(m.XToSv(260), 1500, 1e-9); // still about the middle
@@ -297,17 +300,17 @@ TEST(SvpProfile, TableRowsApplyAndDelete) {
     m.Points[0].Selected = true;
     m.ApplyGrid({
         {"0", "1500.00", "3"},
-        {"x", "1500", "1"},     // depth does not convert
-        {"2", "nan", "1"},      // nor a non-finite velocity
+        {"x", "1500", "1"}, // depth does not convert
+        {"2", "nan", "1"},  // nor a non-finite velocity
         {"3", "1e999", "1"},
         {"4", "1501,5", "1"},   // decimal point is '.'
         {"5", "1501.5", "abc"}, // hits 1
         {"6", "1502.25", ""},
-        {" 7 ", "1503", "-2"},  // no range test here
+        {" 7 ", "1503", "-2"}, // no range test here
     });
     ASSERT_EQ(m.Points.size(), 4u);
-    EXPECT_EQ(m.SaveToStrings(), (std::vector<std::string>{"0,1500.00,3", "5,1501.50,1", "6,1502.25,1",
-                                                           "7,1503.00,-2"}));
+    EXPECT_EQ(m.SaveToStrings(),
+              (std::vector<std::string>{"0,1500.00,3", "5,1501.50,1", "6,1502.25,1", "7,1503.00,-2"}));
     EXPECT_EQ(m.SelectedCount(), 0);
     EXPECT_TRUE(m.Modified);
     EXPECT_DOUBLE_EQ(m.MaxDepth, 7); // refitted
@@ -328,7 +331,7 @@ TEST(SvpProfile, DeleteRowMovesLaterRowsUpAndKeepsTheOnlyRow) {
         {three, 1, {three[0], three[2]}},
         {three, 0, {three[1], three[2]}},
         {three, 2, {three[0], three[1]}},
-        {three, 3, three},  // no such row
+        {three, 3, three}, // no such row
         {three, -1, three},
         {{three[1]}, 0, {three[1]}}, // the only row stays
         {{}, 0, {}},
@@ -371,7 +374,8 @@ TEST(SvpProfile, GridValuesAreBoundedAndStepsFollowTheDepthSpan) {
     struct Case {
         double span, step;
     } steps[] = {{0, 10}, {200, 10}, {200.5, 50}, {500, 50}, {501, 100}};
-    for (const Case& c : steps) EXPECT_EQ(varnel::SvpDepthGridStep(c.span), c.step) << c.span;
+    for (const Case& c : steps)
+        EXPECT_EQ(varnel::SvpDepthGridStep(c.span), c.step) << c.span;
 }
 
 } // namespace

@@ -147,7 +147,6 @@ TfSVPGraph::TfSVPGraph(TSondaraWindows& windows) : windows_(windows) {
     connect(bDeleteRow, &QPushButton::clicked, this, [this] { bDeleteRowClick(); });
     connect(bSaveAndClose, &QPushButton::clicked, this, [this] { bSaveAndCloseClick(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
-    (void)windows_;
 }
 
 void TfSVPGraph::LoadFromStrings(const QStringList& lines) {

@@ -163,7 +163,8 @@ TEST_F(NtripClientTest, ReplySplitAcrossReadsIsClassifiedOnceComplete) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitFor([&] { return data == "DATA"; }));
+    // Data and statuses come through separate queued calls: wait for both.
+    ASSERT_TRUE(WaitFor([&] { return data == "DATA" && StatusCodes().size() >= 3; }));
     EXPECT_EQ(StatusCodes(), (QList<int>{1, 2, 3}));
     client.Disconnect();
 }

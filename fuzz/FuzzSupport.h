@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,10 +35,18 @@ inline void EnsureApplication() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-// A file of the process's scratch folder (removed at exit), overwritten with the given bytes.
+// The process's scratch folder, removed at exit: in memory where /dev/shm exists, since the writers
+// under test sync their files to disk.
+inline QTemporaryDir& ScratchDir() {
+    static QTemporaryDir dir(QFile::exists(QStringLiteral("/dev/shm"))
+                                 ? QStringLiteral("/dev/shm/varnel-fuzz-XXXXXX")
+                                 : QDir::tempPath() + "/varnel-fuzz-XXXXXX");
+    return dir;
+}
+
+// A file of the scratch folder, overwritten with the given bytes.
 inline QString ScratchFile(const char* name, const char* data, std::size_t size) {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromLatin1(name));
+    const QString path = ScratchDir().filePath(QString::fromLatin1(name));
     QFile f(path);
     Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "scratch file opens");
     Check(f.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size), "scratch file written");
@@ -46,8 +55,7 @@ inline QString ScratchFile(const char* name, const char* data, std::size_t size)
 
 // The name of a scratch file without writing it (for writers under test).
 inline QString ScratchPath(const char* name) {
-    static QTemporaryDir dir;
-    return dir.filePath(QString::fromLatin1(name));
+    return ScratchDir().filePath(QString::fromLatin1(name));
 }
 
 } // namespace varnel::fuzz

@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString value = seen.isEmpty() ? QStringLiteral("1") : seen.last().value;
     if (!ini.ValueExists(section, QStringLiteral("FuzzKey")) && !section.contains(QLatin1Char(']'))) {
         Check(ini.WriteString(section, QStringLiteral("FuzzKey"), value), "the write succeeds");
-        Check(ini.ReadString(section, QStringLiteral("FuzzKey"), QString()) == value,
+        // A line break in a value is written as a blank (a lone CR can sit inside a line of the file).
+        QString written = value;
+        written.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        Check(ini.ReadString(section, QStringLiteral("FuzzKey"), QString()) == written.trimmed(),
               "a written value reads back");
         for (const Entry& e : seen)
             Check(ini.ReadString(e.section, e.key, QStringLiteral("\x01")) == e.value,

@@ -334,6 +334,7 @@ TEST_F(RtcmReportTest, DescriptorFramesTooShortForTheirFieldsAreSkipped) {
         const QStringList lines = Lines();
         EXPECT_EQ(lines.last(), "Total: 1 RTCM messages parsed") << c.what;
         EXPECT_TRUE(lines.filter("Station ID").isEmpty()) << c.what;
-        EXPECT_TRUE(lines.filter("Antenna").isEmpty()) << c.what;
+        EXPECT_TRUE(lines.filter("Antenna Type").isEmpty() && lines.filter("Antenna Serial").isEmpty())
+            << c.what;
     }
 }

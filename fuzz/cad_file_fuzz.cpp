@@ -43,11 +43,6 @@ QByteArray RecordText(const QString& file) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    varnel::fuzz::EnsureApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString in = varnel::fuzz::ScratchFile("in.vqz", reinterpret_cast<const char*>(data), size);
     TVarnelCanvas first;

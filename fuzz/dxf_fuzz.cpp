@@ -10,11 +10,6 @@
 using namespace varnel;
 using varnel::fuzz::Check;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    varnel::fuzz::EnsureApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString in = varnel::fuzz::ScratchFile("in.dxf", reinterpret_cast<const char*>(data), size);
     TVarnelCanvas canvas;

@@ -7,7 +7,6 @@
 #include "positioning/NmeaChecksum.h"
 #include "positioning/VarnelSerialGPS.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,11 +15,6 @@
 
 using namespace varnel;
 using varnel::fuzz::Check;
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    varnel::fuzz::EnsureApplication();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

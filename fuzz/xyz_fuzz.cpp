@@ -10,11 +10,6 @@
 using namespace varnel;
 using varnel::fuzz::Check;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    varnel::fuzz::EnsureApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString in = varnel::fuzz::ScratchFile("in.xyz", reinterpret_cast<const char*>(data), size);
     for (const auto& [zMin, zMax] : {std::pair{0.0, 0.0}, std::pair{-5.0, 20.0}}) {

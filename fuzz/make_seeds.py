@@ -163,3 +163,8 @@ except ImportError:
 # ---- XYZ soundings: a regular grid and scattered points, blanks and commas
 seed("xyz", "grid", "".join(f"{x * 5.0} {y * 5.0} {x + y * 0.5}\r\n" for x in range(4) for y in range(3)))
 seed("xyz", "scattered", "500123.25,4540000.5,12.4\n500130.1,4540003.75,13.05\n500127,4539998,-0.5\n# note\n")
+
+# ---- Meridane's reports: rich text as the report window saves it, and plain text
+seed("report_text", "report.rtf", b"{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset162 Courier New;}}\n"
+     b"\\f0\\fs20 Helmert 7 parameters\\par\nds\\tab 1.25\\par\n\\'de\\'fe\\u8364?\\par\n}\n")
+seed("report_text", "plain.txt", b"Plain report\r\nrx\t0.5\r\n\xde\xfe 1254\r\n")

@@ -1,10 +1,10 @@
 // Drives the NMEA receiver's line cutter and decoder: the input arrives in two chunks (cut where its
-// first byte says) through LineBuffer and ProcessBuffer, then each line goes to DispatchSentence,
-// SplitFields and NmeaCoordToDegrees. Asserts that raised lines are trimmed, non-empty and hold no
-// line feed, that the buffer stays within its 4096 bytes, that fields number one more than the
-// delimiters, and that the decoded values are numbers.
+// first byte says) through LineBuffer and ProcessBuffer, then each line goes to DispatchSentence and
+// the NMEA unit's DecodeNmeaSentence, SplitNmeaFields and NmeaCoordToDegrees. Asserts that raised lines are
+// trimmed, non-empty and hold no line feed, that the buffer stays within its 4096 bytes, that fields number
+// one more than the delimiters, and that the decoded values are numbers.
 #include "FuzzSupport.h"
-#include "positioning/NmeaChecksum.h"
+#include "positioning/NmeaDecoding.h"
 #include "positioning/VarnelSerialGPS.h"
 
 #include <algorithm>
@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a raised line is trimmed");
         (void)NmeaChecksumOk(line);
         gps.DispatchSentence(line);
-        const auto fields = TVarnelSerialGPS::SplitFields(line, ',');
+        TNmeaState state;
+        DecodeNmeaSentence(line, state);
+        const auto fields = SplitNmeaFields(line, ',');
         Check(fields.size() == static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1,
               "one field more than delimiters");
-        if (fields.size() >= 3) (void)TVarnelSerialGPS::NmeaCoordToDegrees(fields[1], fields[2]);
+        if (fields.size() >= 3) (void)NmeaCoordToDegrees(fields[1], fields[2]);
     }
     Check(!std::isnan(gps.Latitude) && !std::isnan(gps.Longitude) && !std::isnan(gps.Speed),
           "decoded values");

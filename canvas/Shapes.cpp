@@ -32,7 +32,8 @@ class TShapePool {
             ASAN_UNPOISON_MEMORY_REGION(block, c * kGrain);
             k.Free = *static_cast<void**>(block);
         } else {
-            if (k.Next + c * kGrain > k.End) {
+            // Compared as a distance: a null Next plus an offset is undefined behaviour.
+            if (!k.Next || static_cast<std::size_t>(k.End - k.Next) < c * kGrain) {
                 char* slab = static_cast<char*>(std::aligned_alloc(kSlab, kSlab));
                 if (!slab) throw std::bad_alloc();
                 AdviseHugePages(slab, kSlab);

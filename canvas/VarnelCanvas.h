@@ -422,7 +422,11 @@ class TVarnelCanvas : public QWidget {
     // Adds an ASCII DXF file's layer table ("_dxf_" layers), blocks and entities to the drawing,
     // fits the view and shows a summary. False (with a message) when the file has no ENTITIES
     // section or no usable entity; false without a message when it is missing or unreadable.
+    // An import stops before its shapes would exceed DXFShapeLimit (block INSERTs multiply a small
+    // file's lines): what was read stays, and the summary says that the import was cut.
     bool DXFLoad(const QString& file);
+    static constexpr int kDXFShapeLimit = 5000000;
+    int DXFShapeLimit = kDXFShapeLimit;
     // Writes the visible shapes as a DXF R12 file through a temporary file; false when the file
     // cannot be written to its end, in which case an existing file stays as it was.
     bool DXFSave(const QString& file);

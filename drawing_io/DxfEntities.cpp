@@ -82,6 +82,10 @@ TColor TDxfImport::PenOf(const TDxfEntityCommon& common, const TLayerRef& layer)
 }
 
 void TDxfImport::Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth) {
+    if (imported_ >= canvas_.DXFShapeLimit) {
+        cut_ = true;
+        return;
+    }
     shape->Type = type;
     shape->Layer = layerId;
     shape->Number = canvas_.NextShapeNumber++;
@@ -344,6 +348,7 @@ void TDxfImport::ConvertInsert() {
         outY = lx * s + ly * c + iy;
     };
     for (const auto& shape : block->Shapes) {
+        if (cut_) return;
         if (shape->Type != stLine) continue;
         const auto* source = dynamic_cast<const TVLine*>(shape.get());
         if (!source) continue;

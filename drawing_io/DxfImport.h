@@ -47,6 +47,8 @@ class TDxfImport {
 
     // Shapes made by the entity pass (every line of an INSERT counts once).
     int Imported() const { return imported_; }
+    // The entity pass stopped because another shape would have exceeded the canvas's DXFShapeLimit.
+    bool Cut() const { return cut_; }
 
   private:
     struct TLayerRef {
@@ -57,7 +59,7 @@ class TDxfImport {
     TLayerRef Layer(std::string_view dxfName);
 
     // Gives the shape its type, layer, pen colour and width and a number, and appends it to the
-    // drawing, counting it.
+    // drawing, counting it; drops it and sets cut_ when the drawing holds the limit already.
     void Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth);
     // The pen colour of an entity shape: its colour index when that names a colour, else the layer's.
     static TColor PenOf(const TDxfEntityCommon& common, const TLayerRef& layer);
@@ -88,6 +90,7 @@ class TDxfImport {
     TLayerRef lastLayer_;
     bool hasLastLayer_ = false;
     int imported_ = 0;
+    bool cut_ = false;
     std::string_view handedBack_; // a record type for the entity loop to handle next
 };
 

@@ -158,7 +158,7 @@ void TDxfImport::ReadEntities() {
         } else if (!cursor_.NextRecord(type)) {
             return;
         }
-        if (type == "ENDSEC") return;
+        if (type == "ENDSEC" || cut_) return;
         for (const auto& [name, convert] : kConverters)
             if (type == name) {
                 (this->*convert)();
@@ -225,7 +225,10 @@ bool TVarnelCanvas::DXFLoad(const QString& file) {
                                          .arg(texts)
                                          .arg(polylines)
                                          .arg(static_cast<qsizetype>(Blocks.size())) +
-                                     textPart);
+                                     textPart +
+                                     (import.Cut() ? QStringLiteral("\nDXF load stopped: more than %1 shapes")
+                                                         .arg(DXFShapeLimit)
+                                                   : QString()));
         WorldExtents();
         Dirty = true;
         update();

@@ -449,13 +449,18 @@ bool TryStrToInt(std::string_view text, int& value) {
         base = 16;
         s.remove_prefix(2);
     }
-    if (s.empty()) return false;
-    long long v = 0;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    // A digit must follow the sign and prefix: from_chars would take another '-'.
+    const auto isDigit = [base](char c) {
+        return (c >= '0' && c <= '9') || (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    };
+    if (s.empty() || !isDigit(s[0])) return false;
+    unsigned long long magnitude = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
-    if (negative) v = -v;
-    if (v < INT_MIN || v > INT_MAX) return false;
-    value = static_cast<int>(v);
+    const unsigned long long limit = static_cast<unsigned long long>(INT_MAX) + (negative ? 1 : 0);
+    if (magnitude > limit) return false;
+    // Negated in unsigned arithmetic, so the magnitude of INT_MIN does not overflow.
+    value = static_cast<int>(static_cast<long long>(negative ? 0ULL - magnitude : magnitude));
     return true;
 }
 

@@ -285,7 +285,7 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
                 out << QStringLiteral("  WARNING: ECEF magnitude invalid - parsing may be incorrect!");
             }
             if (number == 1006 && l > 20) antennaHeight = ((p[19] << 8) | p[20]) * 0.0001;
-        } else if (number == 1007 || number == 1008) {
+        } else if ((number == 1007 || number == 1008) && l >= 4) { // id and descriptor count
             stationId = StationId(p);
             const int count = p[3];
             if (count > 0 && count < 32 && count + 3 < l) antennaType = Chars(p + 4, count);
@@ -296,7 +296,7 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
                     if (m >= 1 && m <= 31 && at + 1 + m <= l) antennaSerial = Chars(p + at + 1, m);
                 }
             }
-        } else if (number == 1033) {
+        } else if (number == 1033 && l >= 3) {
             stationId = StationId(p);
             if (l >= 4) {
                 int at = 4;

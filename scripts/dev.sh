@@ -3,13 +3,14 @@
 #   scripts/dev.sh test            install what is missing, build with sanitizers, run the whole suite
 #   scripts/dev.sh run <Program>   install what is missing, build, start Sondara, Meridane or Tervalis
 #   scripts/dev.sh bench           Release build of the benchmarks, then run each
+#   scripts/dev.sh fuzz [seconds]  the test build's fuzz targets, each run for the given time (60 s)
 # JOBS=n sets the number of build and test jobs (default: all cores).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${JOBS:-$(nproc)} # build and test jobs: JOBS when set, else all cores
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-serialport-dev
+packages=(cmake ninja-build g++ clang pkg-config libgtest-dev qt6-base-dev qt6-serialport-dev
   libzip-dev zlib1g-dev qtkeychain-qt6-dev fonts-liberation2 locales
   socat rtklib geographiclib-tools libgeographiclib-dev proj-bin python3-ezdxf gdal-bin
   unrtf python3-numpy)
@@ -46,10 +47,59 @@ configure() { # build dir, extra cmake arguments
   cmake -S "$here" -B "$dir" -G Ninja "$@"
 }
 
+# One build serves the tests and the fuzz targets: clang with the sanitizers and libFuzzer's coverage.
+configure_test() {
+  configure "$here/build/test" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON -DVARNEL_FUZZ=ON
+}
+
+# Runs every fuzz target for $1 seconds, as many at once as there are cores. New inputs go to
+# build/fuzz/corpus/<name>, reproducers to build/fuzz/artifacts/<name>/, output to build/fuzz/logs/.
+# Fails when a target crashes, an input takes more than 10 s, or memory goes over 2 GB.
+run_fuzzers() {
+  local seconds=$1 out="$here/build/fuzz" names=() name exe
+  mkdir -p "$out/logs"
+  for exe in "$here"/build/test/fuzz/*_fuzz; do
+    [ -x "$exe" ] && names+=("$(basename "$exe" _fuzz)")
+  done
+  if [ ${#names[@]} -eq 0 ]; then
+    echo "no fuzz targets built" >&2
+    return 1
+  fi
+  for name in "${names[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    (
+      local dict=() rc=0
+      [ -f "$here/fuzz/dict/$name.dict" ] && dict=(-dict="$here/fuzz/dict/$name.dict")
+      mkdir -p "$out/corpus/$name" "$out/artifacts/$name"
+      ASAN_OPTIONS=detect_leaks=0 "$here/build/test/fuzz/${name}_fuzz" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -seed=1 -print_final_stats=1 \
+        -artifact_prefix="$out/artifacts/$name/" "${dict[@]}" \
+        "$out/corpus/$name" "$here/fuzz/corpus/$name" >"$out/logs/$name.log" 2>&1 || rc=$?
+      echo "$rc" >"$out/logs/$name.rc"
+    ) &
+  done
+  wait
+  local failed=0 rc runs
+  for name in "${names[@]}"; do
+    rc=$(cat "$out/logs/$name.rc")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$name.log" | tail -n 1)
+    if [ "$rc" -eq 0 ]; then
+      printf '%-14s ok, %s runs in %s s\n' "$name" "${runs:-?}" "$seconds"
+    else
+      failed=1
+      printf '%-14s FAILED (exit %s); log %s\n' "$name" "$rc" "$out/logs/$name.log"
+      grep -E '^(==[0-9]+==ERROR|SUMMARY|fuzz check failed|artifact_prefix|Test unit written)' \
+        "$out/logs/$name.log" | head -n 8 || true
+    fi
+  done
+  return "$failed"
+}
+
 case "${1:-}" in
   test)
     setup
-    configure "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON
+    configure_test
     cmake --build "$here/build/test" -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1
@@ -82,8 +132,15 @@ case "${1:-}" in
       "$b"
     done
     ;;
+  fuzz)
+    seconds=${2:-60}
+    setup
+    configure_test
+    cmake --build "$here/build/test" -j "$jobs" --target varnel_fuzzers
+    run_fuzzers "$seconds"
+    ;;
   *)
-    echo "usage: scripts/dev.sh test | run <Program> | bench" >&2
+    echo "usage: scripts/dev.sh test | run <Program> | bench | fuzz [seconds]" >&2
     exit 2
     ;;
 esac

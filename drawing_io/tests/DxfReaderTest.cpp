@@ -442,6 +442,44 @@ TEST_F(DxfReader, SummaryCountsTheWholeDrawing) {
     EXPECT_EQ(canvas->NextShapeNumber, 12);
 }
 
+// INSERTs copy their block's lines, so a small file could make millions of shapes: the import stops
+// at the canvas's shape limit, keeps what it made and says so in the summary.
+TEST_F(DxfReader, ImportStopsAtTheShapeLimit) {
+    const QByteArray file =
+        Section("BLOCKS", "0\nBLOCK\n2\nB\n"
+                          "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                          "0\nLINE\n10\n0\n20\n0\n11\n0\n21\n1\n"
+                          "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n") +
+        EntitiesFile("0\nCIRCLE\n40\n1\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n10\n5\n0\nCIRCLE\n40\n2\n");
+    struct Case {
+        int limit;
+        int shapes; // circles first and last, three lines per INSERT
+        int lines, circles;
+        bool cut;
+    };
+    const Case cases[] = {
+        {8, 8, 6, 2, false}, // exactly the limit: nothing is cut
+        {7, 7, 6, 1, true},  // the last circle would exceed it
+        {5, 5, 4, 1, true},  // inside the second INSERT
+        {2, 2, 1, 1, true},  // inside the first
+        {1, 1, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SetUp(); // a fresh canvas
+        messages.clear();
+        canvas->DXFShapeLimit = c.limit;
+        ASSERT_TRUE(Load(file)) << c.limit;
+        EXPECT_EQ(canvas->Shapes.size(), static_cast<std::size_t>(c.shapes)) << c.limit;
+        QString expected = QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: 0, "
+                                          "Polylines: 0\nBlocks: 1")
+                               .arg(c.shapes)
+                               .arg(c.lines)
+                               .arg(c.circles);
+        if (c.cut) expected += QStringLiteral("\nDXF load stopped: more than %1 shapes").arg(c.limit);
+        EXPECT_EQ(messages, QStringList{expected});
+    }
+}
+
 TEST_F(DxfReader, WithoutAHookTheBoxGoesThroughTheDialogSeam) {
     TScriptedDialogs dialogs;
     canvas->MessageBoxHook = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -151,6 +152,8 @@ TEST(NumberText, StrToFloatAndInt) {
         {"1e", false, "'1e' is not a valid floating point value"},
         {"1.5", true, "'1.5' is not a valid integer value"},
         {"99999999999", true, "'99999999999' is not a valid integer value"},
+        {"--5", true, "'--5' is not a valid integer value"}, // a second sign after the first
+
         {"", true, "'' is not a valid integer value"},
     };
     for (const auto& b : bad) {
@@ -163,6 +166,50 @@ TEST(NumberText, StrToFloatAndInt) {
         } catch (const EConvertError& e) {
             EXPECT_STREQ(e.what(), b.message);
         }
+    }
+}
+
+// Integer texts: sign, '$' and "0x" prefixes, the int range, and what must follow the prefix.
+TEST(NumberText, TryStrToIntTable) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {
+        {" +42 ", true, 42},
+        {"-0", true, 0},
+        {"$ff", true, 255},
+        {"-$10", true, -16},
+        {"0X1f", true, 31},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"-$80000000", true, INT_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"$80000000", false, 0},
+        // A sign or prefix must be followed by a digit: these were read as 5, -5, -10 and -16.
+        {"--5", false, 0},
+        {"+-5", false, 0},
+        {"$-A", false, 0},
+        {"0x-10", false, 0},
+        {"-+5", false, 0},
+        {"$+1", false, 0},
+        // Negating the smallest 64-bit value was undefined behaviour.
+        {"--9223372036854775808", false, 0},
+        {"-9223372036854775808", false, 0},
+        {"18446744073709551615", false, 0},
+        {"-", false, 0},
+        {"$", false, 0},
+        {"0x", false, 0},
+        {"1 2", false, 0},
+        {"$g", false, 0},
+    };
+    for (const auto& c : cases) {
+        int v = 7;
+        EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
+        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(StrToIntDef(c.text, -99), c.ok ? c.value : -99) << c.text;
     }
 }
 

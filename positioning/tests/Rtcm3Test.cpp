@@ -310,3 +310,31 @@ TEST_F(RtcmReportTest, FramesAcrossTheBufferAndMalformedDescriptors) {
     EXPECT_FALSE(lines.filter("Antenna Height").size());
     EXPECT_FALSE(lines.contains("ANTENNA DESCRIPTOR"));
 }
+
+// Descriptor frames too short for their fields are counted but not decoded. A payload of length 0
+// whose CRC bytes read as 1007 made the report read the descriptor count one byte past the buffer;
+// the station id of these frames came from their CRC bytes. Each buffer is allocated to its exact
+// size, so AddressSanitizer sees a read beyond it.
+TEST_F(RtcmReportTest, DescriptorFramesTooShortForTheirFieldsAreSkipped) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"1007, length 0", {0xD3, 0x00, 0x00, 0x3E, 0xF0, 0x00}},
+        {"1007, length 0, id 291 in the CRC", {0xD3, 0x00, 0x00, 0x3E, 0xF1, 0x23}},
+        {"1008, length 0", {0xD3, 0x00, 0x00, 0x3F, 0x01, 0x23}},
+        {"1007, length 1", {0xD3, 0x00, 0x01, 0x3E, 0xF1, 0x23, 0x00}},
+        {"1008, length 3, no count byte", {0xD3, 0x00, 0x03, 0x3F, 0x01, 0x23, 0x00, 0x00, 0x00}},
+        {"1033, length 2", {0xD3, 0x00, 0x02, 0x40, 0x91, 0x23, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<char> exact(c.bytes.begin(), c.bytes.end());
+        input.buffer = QByteArray::fromRawData(exact.data(), static_cast<qsizetype>(exact.size()));
+        const QStringList lines = Lines();
+        EXPECT_EQ(lines.last(), "Total: 1 RTCM messages parsed") << c.what;
+        EXPECT_TRUE(lines.filter("Station ID").isEmpty()) << c.what;
+        EXPECT_TRUE(lines.filter("Antenna Type").isEmpty() && lines.filter("Antenna Serial").isEmpty())
+            << c.what;
+    }
+}

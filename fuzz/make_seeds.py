@@ -1,0 +1,170 @@
+# Writes the fuzz targets' seed corpora under fuzz/corpus/<target>/: a few small inputs per reader,
+# in the forms the suite's tests and writers use (DXF from ezdxf, RTCM frames with their CRC-24Q, a
+# drawing file in its compressed form). Run from anywhere with Debian's python3:
+#   /usr/bin/python3 fuzz/make_seeds.py
+import io, os, sys, zlib
+
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def seed(target, name, data):
+    folder = os.path.join(root, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+# ---- number texts: integer and real texts, and 12 bytes for the writers (80-bit value, precision, digits)
+for i, text in enumerate(["42", " -$1F ", "0x7fffffff", "-2147483648", "2.5", "-1.25e-3", ".5"]):
+    seed("number_text", f"text{i}", text)
+seed("number_text", "writer_pi", bytes.fromhex("35c26821a2da0fc90040") + bytes([14, 6]))
+seed("number_text", "writer_small", bytes.fromhex("0000000000000080f13f") + bytes([15, 18]))
+
+# ---- Windows-1254 and UTF-8 texts
+seed("ansi_text", "utf8", "Şamandıra Güneş İğne")
+seed("ansi_text", "ansi", "Şamandıra Güneş".encode("cp1254"))
+seed("ansi_text", "bom", "\ufeffDerinlik 12,5 m")
+
+# ---- INI files as the programs write them (CR LF, Windows-1254)
+seed("ini", "settings", "[Port]\r\nName=/dev/ttyUSB0\r\nBaud=9600\r\nDTR=1\r\n\r\n[Log]\r\nFolder=/home/vqz\r\n"
+     "Mean=12.5\r\nHex=$1F\r\n")
+seed("ini", "odd", " [ Spaced ] \r\n key = value \r\n=novalue\r\n[Empty]\r\n;comment\r\nnoequals\r\n[Port]\r\nname=again\r\n")
+
+# ---- scan formats: a count byte, the format, a NUL, the text
+seed("scan_format", "depth", b"\x01%*s %lf\x00DBT 12.5 m")
+seed("scan_format", "pair", b"\x02%lf,%lf\x00" b"1.5,-2.25e3")
+seed("scan_format", "set", b"\x01%*[^,],%lg\x00$SDDPT,3.4,0.0*5A")
+seed("scan_format", "refused", b"\x01%s%n\x00abc")
+
+# ---- geodesy texts: lines of point, projection, ellipsoid or datum texts
+seed("geodesy_text", "dms", "41 30 36\nDMS\n")
+seed("geodesy_text", "tm", "41.0 27.5\n27 0 0.9996 500000 0\n6378137 0.00335281066474748\n")
+seed("geodesy_text", "ecef", "4216249.9107 2337105.4887 4162488.8066 0.7\n"
+     "WGS\n6378137 0.00335281066474748 0 0 0 0 0 0 0 6378388 0.00336700336700337 -1.5 0.4 -0.3 0.7 -84 -107 -120\n")
+seed("geodesy_text", "vincenty", "-33.5 -70.25 41.0 29.0 0.3\nBLH\n")
+
+# ---- NMEA: a cut byte, then lines as a receiver sends them
+nmea = ("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+        "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
+        "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n")
+seed("nmea", "sentences", bytes([40]) + nmea.encode())
+seed("nmea", "southwest", bytes([3]) + b"$GNGGA,,4807.038,S,01131.000,W,4,12,0.9,545.4,M,46.9,M,,\n$GPVTG,,T,,M,,N,,K\n")
+
+
+# ---- RTCM 3 frames with their CRC-24Q
+def crc24q(data):
+    crc = 0
+    for b in data:
+        crc ^= b << 16
+        for _ in range(8):
+            crc <<= 1
+            if crc & 0x1000000:
+                crc ^= 0x1864CFB
+    return crc & 0xFFFFFF
+
+
+class Bits:
+    def __init__(self):
+        self.value, self.count = 0, 0
+
+    def put(self, v, n):
+        self.value = (self.value << n) | (v & ((1 << n) - 1))
+        self.count += n
+        return self
+
+    def text(self, s):
+        self.put(len(s), 8)
+        for c in s.encode():
+            self.put(c, 8)
+        return self
+
+    def bytes(self):
+        pad = (-self.count) % 8
+        return (self.value << pad).to_bytes((self.count + pad) // 8, "big")
+
+
+def frame(payload):
+    head = bytes([0xD3, (len(payload) >> 8) & 3, len(payload) & 0xFF]) + payload
+    return head + crc24q(head).to_bytes(3, "big")
+
+
+def station(number, x, y, z):
+    b = Bits().put(number, 12).put(7, 12).put(14, 6).put(1, 1).put(1, 1).put(0, 1).put(0, 1)
+    b.put(round(x * 1e4), 38).put(0, 2).put(round(y * 1e4), 38).put(0, 2).put(round(z * 1e4), 38)
+    if number == 1006:
+        b.put(15000, 16)
+    return frame(b.bytes())
+
+
+base = station(1005, 4216249.9107, 2337105.4887, 4162488.8066)
+seed("rtcm", "station1005", base)
+seed("rtcm", "station1006", station(1006, 4216249.9107, 2337105.4887, 4162488.8066))
+seed("rtcm", "descriptors", frame(Bits().put(1007, 12).put(7, 12).text("TRM59800.00").put(0, 8).bytes()) +
+     frame(Bits().put(1008, 12).put(7, 12).text("LEIAR25").put(0, 8).text("12345").bytes()) +
+     frame(Bits().put(1033, 12).put(7, 12).text("TRM57971.00").put(0, 8).text("1441").text("TRIMBLE R10")
+           .text("5.45").text("5432").bytes()))
+seed("rtcm", "observations", frame(Bits().put(1077, 12).put(7, 12).put(0, 64).bytes()) + base[:-2])
+
+# ---- NTRIP replies
+seed("ntrip", "icy", b"ICY 200 OK\r\n\xd3\x00\x13")
+seed("ntrip", "http", b"HTTP/1.1 200 OK\r\nContent-Type: gnss/data\r\n\r\n\xd3\x00")
+seed("ntrip", "table", b"SOURCETABLE 200 OK\r\nServer: caster\r\nContent-Length: 200\r\n\r\n"
+     b"STR;MP1;Istanbul;RTCM 3.2;1004(1),1005(10);2;GPS+GLO;TUSAGA;TUR;41.00;29.00;1;0;sNTRIP;none;B;N;9600;\r\n"
+     b"STR;MP2;Ankara;RTCM 3;;2;GPS;NET;TUR;39.9;32.8;0;0;x;none;B;N;0;\r\nCAS;caster;2101;;\r\nENDSOURCETABLE\r\n")
+seed("ntrip", "refused", b"HTTP/1.0 401 Unauthorized\r\n\r\n")
+
+# ---- drawing files: the record text, plain and compressed as the writer stores it
+records = ("# Varnel Helmara - VQZ\n# fuzz seed\n# Created on: 2024-05-03 14:07:09.45\n#\n"
+           "WORLD 0.000000 100.000000 0.000000 80.000000\nLAYER Default\nLAYER Soundings\n"
+           "LINE 1.000000 2.000000 30.000000 40.000000 0 255 1\n"
+           "CIRCLE 50.000000 50.000000 5.500000 1 65280 2\n"
+           "POINT 10.000000 10.000000 1 16711680 1 12.340000\n"
+           "TEXT 5.000000 5.000000 0 0 0 2.500000 30.000000 1 0 Arial Derinlik \xfe\n"
+           "RECTANGLE 0.000000 0.000000 10.000000 10.000000 1 0 1 65535 1 3.500000\n"
+           "ELLIPSE 0.000000 0.000000 4.000000 2.000000 0 0 1\n"
+           "ARC 0.000000 0.000000 1.000000 1.000000 2.000000 0.000000 0 0 1\n"
+           "POLYGON 0 3 255 1\n0.000000 0.000000\n1.000000 0.000000\n1.000000 1.000000\n"
+           "SPLINE 0 2 0 1\n0.000000 0.000000\n5.000000 5.000000\n").encode("latin-1")
+seed("cad_file", "plain.txt", records)
+seed("cad_file", "compressed.vqz", b"VQZ1" + zlib.compress(records))
+seed("cad_file", "crlf.txt", records.replace(b"\n", b"\r\n")[:300])
+
+# ---- DXF: small files by hand, and ezdxf's R12 and R2000 output of a few entities
+seed("dxf", "insert", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n"
+     "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n8\nL\n10\n5\n20\n5\n41\n2\n50\n30\n"
+     "0\nINSERT\n2\nB\n0\nENDSEC\n0\nEOF\n")
+seed("dxf", "entities", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nRoads\n62\n1\n0\nENDTAB\n0\nENDSEC\n"
+     "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nRoads\n10\n1.5\n20\n2.5\n11\n3.5\n21\n4.5\n"
+     "0\nCIRCLE\n10\n5\n20\n6\n40\n2\n0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"
+     "0\nTEXT\n10\n1\n20\n1\n40\n2.5\n1\nDerinlik\n0\nMTEXT\n10\n1\n20\n1\n40\n1\n1\n{\\fArial;A}\\Pline\n"
+     "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"
+     "0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n2\n20\n2\n0\nSEQEND\n"
+     "0\nPOINT\n10\n3\n20\n4\n0\nSOLID\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n"
+     "0\nELLIPSE\n10\n0\n20\n0\n11\n4\n21\n0\n40\n0.5\n41\n0\n42\n6.283\n"
+     "0\nSPLINE\n10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n0\n0\nENDSEC\n0\nEOF\n")
+try:
+    import ezdxf
+    for version in ("R12", "R2000"):
+        doc = ezdxf.new(version)
+        m = doc.modelspace()
+        box = doc.blocks.new("BOX", base_point=(1, 1))
+        box.add_line((1, 1), (2, 1))
+        m.add_line((0, 0), (3, 4), dxfattribs={"layer": "Walls", "color": 3})
+        m.add_circle((5, 6), 2.5)
+        m.add_text("Sounding", dxfattribs={"height": 1.5})
+        m.add_polyline2d([(0, 0), (1, 0), (1, 1)], close=True)
+        m.add_blockref("BOX", (10, 10), dxfattribs={"rotation": 45})
+        out = io.StringIO()
+        doc.write(out)
+        seed("dxf", f"ezdxf_{version}", out.getvalue())
+except ImportError:
+    print("python3-ezdxf not installed: the ezdxf seeds are not written", file=sys.stderr)
+
+# ---- XYZ soundings: a regular grid and scattered points, blanks and commas
+seed("xyz", "grid", "".join(f"{x * 5.0} {y * 5.0} {x + y * 0.5}\r\n" for x in range(4) for y in range(3)))
+seed("xyz", "scattered", "500123.25,4540000.5,12.4\n500130.1,4540003.75,13.05\n500127,4539998,-0.5\n# note\n")
+
+# ---- Meridane's reports: rich text as the report window saves it, and plain text
+seed("report_text", "report.rtf", b"{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset162 Courier New;}}\n"
+     b"\\f0\\fs20 Helmert 7 parameters\\par\nds\\tab 1.25\\par\n\\'de\\'fe\\u8364?\\par\n}\n")
+seed("report_text", "plain.txt", b"Plain report\r\nrx\t0.5\r\n\xde\xfe 1254\r\n")

@@ -119,15 +119,6 @@ int ChosenItem(const QStringList& items, const QString& text) {
     return -1;
 }
 
-bool StrToBool(const QString& text) {
-    const QString t = text.trimmed();
-    if (SameTextAscii(t, u"True")) return true;
-    if (SameTextAscii(t, u"False")) return false;
-    int number = 0;
-    if (TryStrToInt(t.toStdString(), number)) return number != 0;
-    throw EConvertError("'" + text.toStdString() + "' is not a valid boolean value");
-}
-
 void ConnectTerminalPort(TTerminalPort& port, const TTerminalSettings& s, const QString& terminalLogPath) {
     port.SetNMEAPrefix(StringToAnsiStd(s.eCatchString));
     if (s.NMEALog == u"True") port.SetLogFile(terminalLogPath);

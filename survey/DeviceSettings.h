@@ -3,6 +3,8 @@
 // port tabs' keys in the settings file.
 #pragma once
 
+#include "platform/SerialPorts.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,15 +33,6 @@ const TSBESTelegramType* FindSBESTelegramType(const QString& item);
 QStringList SBESTelegramItems();
 
 // ---- Port tabs -----------------------------------------------------------------------------------
-
-// The items of the port tabs' lists, in list order (Parity and Priority alphabetical).
-QStringList BaudRateItems();
-QStringList DataWidthItems();
-QStringList StopBitsItems();
-QStringList ParityItems();
-QStringList PriorityItems();
-QStringList DelayItems();
-QStringList BooleanItems(); // "True", "False"
 
 // A port tab as the apply reads it: texts, and the positions of the chosen items (-1 for none).
 struct TPortTabValues {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/NumberText.h"
+#include "platform/SerialPorts.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,15 +46,6 @@ TTerminalSettings ReadTerminalSettings(const TIniFile& ini);
 // Writes every [TERMINAL] key in order, the port keys padded to 15 characters. False when the file
 // could not be written.
 bool WriteTerminalSettings(TIniFile& ini, const TTerminalSettings& settings);
-
-// The items of the setting lists (the port list offers the devices found at run time).
-QStringList BaudRateItems();
-QStringList DataWidthItems();
-QStringList StopBitsItems();
-QStringList ParityItems();
-QStringList PriorityItems();
-QStringList DelayItems();
-QStringList BooleanItems();
 
 // The item a list text chooses: its position in `items` compared without case, or -1.
 int ChosenItem(const QStringList& items, const QString& text);

@@ -5,7 +5,7 @@
 #include "platform/SerialPorts.h"
 #include "platform/SurveyFolders.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "positioning/tests/PtyPair.h"
+#include "platform/testing/PtyPair.h"
 #include "survey/DeviceSettings.h"
 
 #include <QTemporaryDir>
@@ -13,6 +13,7 @@
 #include <termios.h>
 
 using namespace varnel;
+using varnel::testing::TPtyPair;
 
 namespace {
 
@@ -95,9 +96,9 @@ TEST(ApplyPortTab, OpensThePortAsTheTabSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PtyPair pty;
+        TPtyPair pty;
         ASSERT_TRUE(pty.Ok());
-        TPortTabValues tab = Tab(pty.SlavePath());
+        TPortTabValues tab = Tab(pty.Path());
         tab.BaudRate = c.baud;
         tab.DataWidth = c.dataWidth;
         tab.StopBits = c.stopBits;
@@ -112,8 +113,7 @@ TEST(ApplyPortTab, OpensThePortAsTheTabSays) {
         EXPECT_EQ(port.LogFileName, "/tmp/x JXQ_GNSS_V3.log");
         port.Open();
         ASSERT_TRUE(port.Connected) << port.LastError.toStdString();
-        termios t{};
-        ASSERT_EQ(tcgetattr(pty.SlaveFd(), &t), 0);
+        const termios t = pty.Settings();
         EXPECT_EQ(cfgetospeed(&t), Speed(c.speed));
         EXPECT_EQ(t.c_cflag & CSIZE, c.size);
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
@@ -122,9 +122,9 @@ TEST(ApplyPortTab, OpensThePortAsTheTabSays) {
 }
 
 TEST(ApplyPortTab, OneAndAHalfStopBitsReachTheComponentAndTheOpenFailsWithAReason) {
-    PtyPair pty;
+    TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
-    TPortTabValues tab = Tab(pty.SlavePath());
+    TPortTabValues tab = Tab(pty.Path());
     tab.StopBits = 1; // "1.5"
     TVarnelSerialGPS port;
     ApplyPortTab(tab, port, "log");

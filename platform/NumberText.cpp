@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include "platform/ConvertError.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 #include <algorithm>
@@ -489,6 +490,19 @@ long double StrToFloatDef(std::string_view text, long double def) {
 int StrToIntDef(std::string_view text, int def) {
     int v = 0;
     return TryStrToInt(text, v) ? v : def;
+}
+
+} // namespace varnel
+
+namespace varnel {
+
+bool StrToBool(const QString& text) {
+    const QString t = text.trimmed();
+    if (SameTextAscii(t, u"True")) return true;
+    if (SameTextAscii(t, u"False")) return false;
+    int number = 0;
+    if (TryStrToInt(t.toStdString(), number)) return number != 0;
+    throw EConvertError("'" + text.toStdString() + "' is not a valid boolean value");
 }
 
 } // namespace varnel

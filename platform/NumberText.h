@@ -64,4 +64,8 @@ bool TryStrToInt(std::string_view text, int& value);
 long double StrToFloatDef(std::string_view text, long double def);
 int StrToIntDef(std::string_view text, int def);
 
+// The class library's text-to-boolean conversion: "True"/"False" in any case, or an integer (0 is
+// false). Throws EConvertError ("'x' is not a valid boolean value") for anything else.
+bool StrToBool(const QString& text);
+
 } // namespace varnel

@@ -19,6 +19,16 @@ QString SerialDevicePath(const QString& name);
 // links are not listed; a chooser takes any typed path besides these.
 QStringList AvailableSerialPorts();
 
+// The items of the programs' serial setting lists, in list order (Parity and Priority alphabetical;
+// the port list offers the devices found at run time).
+QStringList BaudRateItems();
+QStringList DataWidthItems();
+QStringList StopBitsItems();
+QStringList ParityItems();
+QStringList PriorityItems();
+QStringList DelayItems();
+QStringList BooleanItems(); // "True", "False"
+
 // Settings for OpenSerialPort. parity nullopt keeps the parity the device has before the open.
 struct TSerialSettings {
     qint32 baudRate = 9600;

@@ -13,10 +13,15 @@ QString ApplyThemeStyle(const QString& iniFile) {
     const QString name =
         TIniFile(iniFile).ReadString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), QStringLiteral("Light"));
     if (SameTextAscii(name, SondaraDefaultStyleName())) return name;
-    if (!ApplyStyle(name))
-        Dialogs().MessageBox(nullptr, QStringLiteral("Style '%1' not found.").arg(name),
-                             QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+    ApplyStyleOrReport(name);
     return name;
+}
+
+bool ApplyStyleOrReport(const QString& name) {
+    if (ApplyStyle(name)) return true;
+    Dialogs().MessageBox(nullptr, QStringLiteral("Style '%1' not found.").arg(name),
+                         QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 } // namespace varnel

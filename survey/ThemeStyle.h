@@ -12,5 +12,8 @@ inline QString SondaraDefaultStyleName() { return QStringLiteral("Varnel Sondara
 // look's name applies nothing; an unknown name gives an error box naming the style and leaves the
 // native look. Makes the native look the program's default style name first. Returns the name read.
 QString ApplyThemeStyle(const QString& iniFile);
+// Applies a style by name; an unknown name gives the error box naming the style ("Style '<name>' not
+// found.") and leaves the default look. Returns whether the style was applied.
+bool ApplyStyleOrReport(const QString& name);
 
 } // namespace varnel

@@ -1,34 +1,101 @@
 #include "survey/fRealtime.h"
 
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/FGPS.h"
+#include "survey/FNav.h"
+#include "survey/FormPlacement.h"
+#include "survey/Navset.h"
+#include "survey/Offsets.h"
+#include "survey/SondaraWindows.h"
+#include "survey/fCanvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+QLabel* ValueLabel(QWidget* parent, const char* name, const QColor& color) {
+    auto* label = new QLabel(QStringLiteral("---"), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
 TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fRealtime"));
     setWindowTitle(QStringLiteral("Realtime Data"));
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
+    setFont(QFont(QStringLiteral("Segoe UI")));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
     auto* bar = new QToolBar(this);
-    const auto button = [&](const char* name, const char* hint) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(hint));
-        b->setText(QString::fromLatin1(hint));
-        bar->addWidget(b);
-        return b;
+    const auto button = [&](QToolButton*& member, const char* name, const char* hint, void (TfRealtime::*handler)()) {
+        member = new QToolButton(bar);
+        member->setObjectName(QString::fromLatin1(name));
+        member->setToolTip(QString::fromLatin1(hint));
+        member->setText(QString::fromLatin1(hint));
+        bar->addWidget(member);
+        connect(member, &QToolButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
-    btHide = button("btHide", "Hide Window");
-    btOpenLogFolder = button("btOpenLogFolder", "Open Log Folder");
-    connect(btHide, &QToolButton::clicked, this, [this] { btHideClick(); });
-    connect(btOpenLogFolder, &QToolButton::clicked, this, [this] { btOpenLogFolderClick(); });
+    button(btHide, "btHide", "Hide Window", &TfRealtime::btHideClick);
+    button(ToolButton2, "ToolButton2", "Navigation Settings", &TfRealtime::ToolButton2Click);
+    button(ToolButton3, "ToolButton3", "GPS Settings", &TfRealtime::ToolButton3Click);
+    bar->addSeparator();
+    button(btOpenLogFolder, "btOpenLogFolder", "Open Log Folder", &TfRealtime::btOpenLogFolderClick);
+    button(btShowOffsets, "btShowOffsets", "Show Offsets", &TfRealtime::btShowOffsetsClick);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint); // the frames' methods set the height
     layout->addWidget(bar);
-    const auto depth = [&](const char* name, const char* caption) {
-        auto* frame = new QGroupBox(QString::fromLatin1(caption), this);
-        auto* label = new QLabel(QStringLiteral("---"), frame);
+
+    GPSGroupBox = new QGroupBox(QStringLiteral(" GPS Status "), this);
+    GPSGroupBox->setObjectName(QStringLiteral("GPSGroupBox"));
+    GPSGroupBox->setStyleSheet(QStringLiteral("QGroupBox#GPSGroupBox::title { color: navy; font-weight: bold; }"));
+    auto* status = new QFormLayout(GPSGroupBox);
+    const QColor navy(0, 0, 128), green(0, 128, 0), teal(0, 128, 128);
+    Fixed = ValueLabel(GPSGroupBox, "Fixed", green);
+    Speed = ValueLabel(GPSGroupBox, "Speed", navy);
+    SatelliteLabel = ValueLabel(GPSGroupBox, "SatelliteLabel", teal);
+    LAntennaH = ValueLabel(GPSGroupBox, "LAntennaH", teal);
+    LTideHt = ValueLabel(GPSGroupBox, "LTideHt", teal);
+    status->addRow(QStringLiteral("Fix Type"), Fixed);
+    status->addRow(QStringLiteral("Speed"), Speed);
+    status->addRow(QStringLiteral("Satellites"), SatelliteLabel);
+    status->addRow(QStringLiteral("Antenna Ht."), LAntennaH);
+    status->addRow(QStringLiteral("Tide Ht."), LTideHt);
+    layout->addWidget(GPSGroupBox);
+
+    const auto depth = [&](QGroupBox*& frame, QLabel*& label, const char* frameName, const char* name,
+                           const char* caption, const QColor& background) {
+        frame = new QGroupBox(QString::fromLatin1(caption), this);
+        frame->setObjectName(QString::fromLatin1(frameName));
+        frame->setAutoFillBackground(true);
+        QPalette p = frame->palette();
+        p.setColor(QPalette::Window, background);
+        frame->setPalette(p);
+        label = new QLabel(QStringLiteral("---"), frame);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
         QFont font(QStringLiteral("Consolas"));
@@ -36,16 +103,101 @@ TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
         label->setFont(font);
         (new QVBoxLayout(frame))->addWidget(label);
         layout->addWidget(frame);
-        return label;
     };
-    lDepthHi = depth("lDepthHi", " Depth (High Freq.) ");
-    lDepthLo = depth("lDepthLo", " Depth (Low Freq.) ");
+    depth(DepthFrameHi, lDepthHi, "DepthFrameHi", "lDepthHi", " Depth (High Freq.) ", QColor(0, 255, 0));
+    depth(DepthFrameLo, lDepthLo, "DepthFrameLo", "lDepthLo", " Depth (Low Freq.) ", QColor(255, 255, 0));
+    resize(192, 382);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true); // runs once per program run
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    Timer1->start();
 }
 
 void TfRealtime::SetBtHideImageIndex(int index) {
     hideImageIndex_ = index;
 }
 
-void TfRealtime::btHideClick() {}
+void TfRealtime::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+}
 
-void TfRealtime::btOpenLogFolderClick() {}
+void TfRealtime::FormShow() {
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName);
+}
+
+void TfRealtime::ShowLowFrequencyDepth() {
+    if (!DepthFrameLo->isHidden()) return;
+    DepthFrameLo->show();
+    resize(width(), 387);
+}
+
+void TfRealtime::HideLowFrequencyDepth() {
+    if (DepthFrameLo->isHidden()) return;
+    DepthFrameLo->hide();
+    resize(width(), 289);
+}
+
+void TfRealtime::Timer1Timer() {
+    Timer1->stop();
+    if (windows_.FGPS) windows_.FGPS->cSBESMessageChange();
+}
+
+void TfRealtime::btHideClick() {
+    TFNav* nav = windows_.FNav.get();
+    if (!nav) return;
+    if (hideImageIndex_ == 0) {
+        nav->tRealtime->hide();
+        nav->tDraw->hide();
+        nav->pRealtime->hide();
+        if (windows_.Navset) windows_.Navset->close();
+        const bool shown = nav->isVisible();
+        nav->setWindowFlag(Qt::FramelessWindowHint, true);
+        nav->menuBar()->hide();
+        if (shown) nav->show(); // a flag change hides the window
+        SetBtHideImageIndex(1);
+        if (windows_.fCanvas) windows_.fCanvas->hide();
+        nav->tShape->hide();
+        hide();
+    } else if (hideImageIndex_ == 1) {
+        show();
+        nav->tRealtime->show();
+        nav->tDraw->show();
+        nav->pRealtime->show();
+        if (windows_.Navset) windows_.Navset->show();
+        const bool shown = nav->isVisible();
+        nav->setWindowFlag(Qt::FramelessWindowHint, false);
+        nav->menuBar()->show();
+        if (shown) nav->show();
+        SetBtHideImageIndex(0);
+        if (windows_.fCanvas && nav->ZSENSOR && nav->ZSENSOR->Connected && nav->tEchogram->isActive())
+            windows_.fCanvas->show();
+        nav->tShape->show();
+    }
+}
+
+void TfRealtime::ToolButton2Click() {
+    if (windows_.FNav) windows_.FNav->Zoomin->click();
+}
+
+void TfRealtime::ToolButton3Click() {
+    if (windows_.FNav) windows_.FNav->Zoomout->click();
+}
+
+void TfRealtime::btOpenLogFolderClick() {
+    QString folder;
+    const varnel::TVarnelSerialGPS* gps = windows_.FNav ? windows_.FNav->ZGPS1 : nullptr;
+    if (gps && !gps->LogFileName.isEmpty())
+        folder = QFileInfo(gps->LogFileName).absolutePath();
+    else
+        folder = varnel::CurrentSessionPaths().LogFolder;
+    if (!QDir(folder).exists()) QDir().mkpath(folder); // a folder that cannot be made is not reported
+    varnel::Dialogs().OpenDocument(folder);
+}
+
+void TfRealtime::btShowOffsetsClick() {
+    if (windows_.Offsets) windows_.Offsets->show();
+}

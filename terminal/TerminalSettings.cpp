@@ -4,6 +4,7 @@
 #include "platform/ConvertError.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/SerialPorts.h"
 #include "terminal/TerminalPort.h"
 
 namespace varnel {
@@ -83,49 +84,10 @@ bool WriteTerminalSettings(TIniFile& ini, const TTerminalSettings& s) {
     return ok;
 }
 
-QStringList BaudRateItems() {
-    return {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
-            "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
-}
-
-QStringList DataWidthItems() {
-    return {"5", "6", "7", "8"};
-}
-
-QStringList StopBitsItems() {
-    return {"1", "1.5", "2"};
-}
-
-QStringList ParityItems() {
-    return {"Even", "Mark", "None", "Odd", "Space"};
-}
-
-QStringList PriorityItems() {
-    return {"Higher", "Highest", "Idle", "Lower", "Lowest", "Normal", "TimeCritical"};
-}
-
-QStringList DelayItems() {
-    return {"1",   "5",   "10",   "100",  "200",  "300",  "400",   "500",   "600",   "700",
-            "800", "900", "1000", "2000", "3000", "5000", "10000", "20000", "50000", "100000"};
-}
-
-QStringList BooleanItems() {
-    return {"True", "False"};
-}
-
 int ChosenItem(const QStringList& items, const QString& text) {
     for (int i = 0; i < items.size(); ++i)
         if (SameTextAscii(items[i], text)) return i;
     return -1;
-}
-
-bool StrToBool(const QString& text) {
-    const QString t = text.trimmed();
-    if (SameTextAscii(t, u"True")) return true;
-    if (SameTextAscii(t, u"False")) return false;
-    int number = 0;
-    if (TryStrToInt(t.toStdString(), number)) return number != 0;
-    throw EConvertError("'" + text.toStdString() + "' is not a valid boolean value");
 }
 
 void ConnectTerminalPort(TTerminalPort& port, const TTerminalSettings& s, const QString& terminalLogPath) {

@@ -2,6 +2,9 @@
 // settings file, the items of the setting lists, and the connection of the port with them.
 #pragma once
 
+#include "platform/NumberText.h"
+#include "platform/SerialPorts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,21 +47,8 @@ TTerminalSettings ReadTerminalSettings(const TIniFile& ini);
 // could not be written.
 bool WriteTerminalSettings(TIniFile& ini, const TTerminalSettings& settings);
 
-// The items of the setting lists (the port list offers the devices found at run time).
-QStringList BaudRateItems();
-QStringList DataWidthItems();
-QStringList StopBitsItems();
-QStringList ParityItems();
-QStringList PriorityItems();
-QStringList DelayItems();
-QStringList BooleanItems();
-
 // The item a list text chooses: its position in `items` compared without case, or -1.
 int ChosenItem(const QStringList& items, const QString& text);
-
-// The class library's text-to-boolean conversion: "True"/"False" in any case, or an integer (0 is
-// false). Throws EConvertError ("'x' is not a valid boolean value") for anything else.
-bool StrToBool(const QString& text);
 
 // Connects the port with the settings, in this order: the catch string as sentence prefix; the log
 // file `terminalLogPath` when NMEALog is exactly "True"; then port, speed, data width, stop bits,

@@ -1,0 +1,82 @@
+// The settings window's port tabs and depth telegram types without the window: the list items, the
+// depth telegram table, the apply that copies a port tab into a serial receiver component, and the
+// port tabs' keys in the settings file.
+#pragma once
+
+#include "platform/SerialPorts.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace varnel {
+
+class TIniFile;
+class TVarnelSerialGPS;
+
+// ---- Depth telegram types -----------------------------------------------------------------------
+
+// What choosing a telegram type does to the real-time panel's low-frequency depth frame.
+enum class TLowFrequencyFrame { Hidden, Shown, Unchanged };
+
+struct TSBESTelegramType {
+    const char* Item;   // the text of the list item
+    const char* Format; // the scan format put into eSBESFormat; nullptr leaves the edit as it is
+    int Doubles;        // assigning conversions the depth reader checks the format for
+    TLowFrequencyFrame LowFrequency;
+};
+
+// The eight types in list order: "Varnel HXV" … "ODC HI", then "OTHER" (the user's own format).
+const std::array<TSBESTelegramType, 8>& SBESTelegramTypes();
+// The type whose item is exactly `item`, or nullptr.
+const TSBESTelegramType* FindSBESTelegramType(const QString& item);
+QStringList SBESTelegramItems();
+
+// ---- Port tabs -----------------------------------------------------------------------------------
+
+// A port tab as the apply reads it: texts, and the positions of the chosen items (-1 for none).
+struct TPortTabValues {
+    QString Port;
+    QString BaudRate;
+    int DataWidth = -1;
+    int StopBits = -1;
+    int Priority = -1;
+    QString Delay;
+    QString NMEALog;
+    QString LogTime;
+    QString EnableDTR; // the chosen item's text ("True" turns the line on), empty for none
+    QString EnableRTS;
+};
+
+// Copies a port tab into the component, in this order: port (PortPath = the text, PortNumber from
+// it), baud rate (ValidBaudRate), data bits, stop bits, parity 0, priority, poll interval, raw log,
+// time stamps, DTR and RTS, and the raw log's file name. A text that does not convert (baud rate,
+// delay, the two booleans) ends the apply there silently: the settings before it stay applied, the
+// later ones keep their values. Opens nothing.
+void ApplyPortTab(const TPortTabValues& tab, TVarnelSerialGPS& port, const QString& logFileName);
+
+// A raw log's name: logFolder + the clock's date ("YYYY-MM-DD") + suffix (" JXQ_GNSS_V3.log" or
+// " JXQ_SBES_V3.log").
+QString PortLogFileName(const QString& logFolder, const QString& suffix);
+
+// The texts a port tab keeps in the settings file.
+struct TPortTabTexts {
+    QString Port, BaudRate, DataWidth, StopBits, Parity, Priority, Delay, NMEALog, LogTime, EnableDTR, EnableRTS;
+};
+
+// The sections of the two port tabs and the gyro switch.
+inline QString GpsPortSection() { return QStringLiteral("GPS1 COMUNICATION SETTINGS"); }
+inline QString SensorPortSection() { return QStringLiteral("SENSOR COMUNICATION SETTINGS"); }
+inline QString GyroSection() { return QStringLiteral("GYRO"); }
+
+// A key name followed by blanks to `width` characters, as the settings file keeps it.
+QString PaddedKey(const QString& name, int width);
+
+// Writes a port tab's eleven keys, each padded to 15 characters except "Port No", padded to
+// `portKeyWidth` (15 for the GNSS tab, 16 for the echo sounder's). False when the file cannot be
+// written.
+bool WritePortTab(TIniFile& ini, const QString& section, const TPortTabTexts& texts, int portKeyWidth);
+// Reads them back (keys match without their blanks); a missing key gives the empty text.
+TPortTabTexts ReadPortTab(const TIniFile& ini, const QString& section, int portKeyWidth);
+
+} // namespace varnel

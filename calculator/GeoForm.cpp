@@ -186,6 +186,7 @@ TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(par
     BuildTray();
     BuildPages();
     ConnectFitting();
+    SetUpLogPages();
     Status = new QStatusBar(this);
     const int widths[] = {250, 88, 500};
     for (int i = 0; i < 3; ++i) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "calculator/MeridaneSettings.h"
+#include "calculator/OpenTextFileDialog.h"
 #include "calculator/PlaneFitting.h"
 #include "calculator/TempMemo.h"
 
@@ -357,6 +358,10 @@ class TGeoForm : public QMainWindow {
     QLabel* ODCCount;
     QLineEdit* ODCTide;
     QPushButton* SpeedButtonHB;
+    // Open dialogs of the log pages: dlg1 for GNSS and ODC logs (shared by both pages, so the merged
+    // file is named after whichever log was chosen last), dlg2 for echo-sounder logs.
+    TOpenTextFileDialog dlg1;
+    TOpenTextFileDialog dlg2;
 
     // Handlers.
     void FormCreate();
@@ -394,6 +399,18 @@ class TGeoForm : public QMainWindow {
     void SpeedButton22Click();
     void SpeedButton23Click();
     void BitBtnHelmertClick();
+
+    // Echolant and Depth pages: log loaders, filters, the merge and the ODC points
+    // (GeoFormLogPages.cpp).
+    void SpeedButton55Click();
+    void SpeedButton56Click();
+    void SpeedButton58Click();
+    void SpeedButton59Click();
+    void SpeedButton60Click();
+    void SpeedButton61Click();
+    void bConvertUTMClick();
+    void cSVPClick();
+    void SpeedButtonHBClick();
 
     // Show steps built here: 3 captions the affine name labels, 5 the similarity name labels.
     void CaptionAffineLabels();
@@ -475,6 +492,10 @@ class TGeoForm : public QMainWindow {
     void ConnectSettingsAndDatums();
     void ChooserClick(QLineEdit* chooser);
     void ReportSettingsNotWritten();
+    // Log pages (GeoFormLogPages.cpp).
+    void SetUpLogPages();
+    void LoadLogIntoMemo(TOpenTextFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
+                         QLabel* count, const QString& prefix);
 
     // Fitting pages (GeoFormFitting.cpp).
     void ConnectFitting();

@@ -2,6 +2,7 @@
 
 #include "platform/LargeBuffer.h"
 #include "calculator/LogScan.h"
+#include "calculator/NumberFormats.h"
 #include "calculator/SoundVelocityProfile.h"
 #include "geodesy/OutputPrecisions.h"
 #include "platform/DateTimeText.h"
@@ -114,8 +115,8 @@ TMergeSettings ReadMergeSettings(const std::string& interval, const std::string&
 
 std::string MergeHeader(const TMergeSettings& s) {
     std::string h = "Varnel Echolant Automated Processing\r\n";
-    h += "Processed on: " + FormatDateTime("yyyy-MM-dd", s.processedOn) + " " +
-         FormatDateTime("hhnnsszzz", s.processedOn) + "\r\n";
+    h += "Processed on: " + FormatDateTime(ShortDateFormat, s.processedOn) + " " +
+         FormatDateTime(LongTimeFormat, s.processedOn) + "\r\n";
     h += "Tide Height: " + s.tideText + "\r\n";
     h += "Transducer Draft: " + s.draftText + "\r\n";
     h += s.useProfile ? std::string("Sound Velocity: SV Profile Used")

@@ -1,5 +1,12 @@
 #include "calculator/SoundVelocity.h"
 
+#include "calculator/MemoText.h"
+#include "calculator/SoundVelocityProfile.h"
+#include "calculator/TempMemo.h"
+#include "platform/AnsiText.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,4 +39,34 @@ TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     v->addWidget(mSVP, 3);
     v->addWidget(Memo1, 1);
     resize(279, 538);
+    ProfileDialog.Title = QStringLiteral("GPS LOG FILE");
+    ProfileDialog.Filter = kGpsLogFilter;
+    connect(SpeedButton55, &QPushButton::clicked, this, varnel::GuardedSlot([this] { SpeedButton55Click(); }));
+    connect(Button1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Button1Click(); }));
+    connect(Close, &QPushButton::clicked, this, varnel::GuardedSlot([this] { CloseClick(); }));
 }
+
+void TfSV::SpeedButton55Click() {
+    if (!ProfileDialog.Execute(this)) return;
+    varnel::TTempMemo lines;
+    if (!lines.LoadFromFile(ProfileDialog.FileName)) {
+        varnel::Dialogs().MessageDlg(this, QStringLiteral("Cannot open file \"%1\".").arg(ProfileDialog.FileName),
+                                     varnel::TMsgDlgType::mtError, varnel::mbOK);
+        return;
+    }
+    SetMemoText(mSVP, varnel::AnsiToString(lines.Text()));
+}
+
+void TfSV::Button1Click() {
+    std::vector<std::string> profile = MemoLines(mSVP);
+    const size_t before = profile.size();
+    const std::string message = varnel::CheckProfile(profile);
+    if (profile.size() != before) {
+        std::string text;
+        for (const std::string& line : profile) text += line + '\n';
+        SetMemoText(mSVP, varnel::AnsiToString(text));
+    }
+    varnel::Dialogs().ShowMessage(this, QString::fromLatin1(message));
+}
+
+void TfSV::CloseClick() { hide(); }

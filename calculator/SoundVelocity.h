@@ -2,6 +2,8 @@
 // load and check buttons and a help memo with an example.
 #pragma once
 
+#include "calculator/OpenTextFileDialog.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -18,4 +20,13 @@ class TfSV : public QDialog {
     QPushButton* Button1;       // "Check Data"
     QPushButton* Close;         // "Close"
     QPlainTextEdit* Memo1;      // disabled help text
+    // The window's own open dialog ("GPS LOG FILE").
+    TOpenTextFileDialog ProfileDialog;
+
+    // "Load D,SV": replaces the profile's lines by those of a chosen text file (Windows-1254).
+    void SpeedButton55Click();
+    // "Check Data": deletes lines that are not "depth velocity" and shows the check's message.
+    void Button1Click();
+    // "Close": hides the window.
+    void CloseClick();
 };

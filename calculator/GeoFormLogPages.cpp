@@ -55,10 +55,12 @@ void TGeoForm::SetUpLogPages() {
     dlg1.Title = QStringLiteral("GPS LOG FILE");
     dlg1.Filter = kGpsLogFilter;
     dlg2.Title = QStringLiteral("SONAR / SENSOR LOG FILE");
-    dlg2.Filter = QStringLiteral("SONAR / SENSOR Log File [*.log] (*.log);;SONAR / SENSOR Text File [*.txt] (*.txt);;"
-                                 "SONAR / SENSOR All Files [*.*] (*)");
+    dlg2.Filter =
+        QStringLiteral("SONAR / SENSOR Log File [*.log] (*.log);;SONAR / SENSOR Text File [*.txt] (*.txt);;"
+                       "SONAR / SENSOR All Files [*.*] (*)");
     const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
-        connect(button, &QPushButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(button, &QPushButton::clicked, this,
+                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     on(SpeedButton55, &TGeoForm::SpeedButton55Click);
     on(SpeedButton56, &TGeoForm::SpeedButton56Click);
@@ -84,13 +86,17 @@ void TGeoForm::LoadLogIntoMemo(TOpenTextFileDialog& dialog, const QString& searc
     count->setText(varnel::CountLabel(prefix, MemoLineCount(memo)));
 }
 
-void TGeoForm::SpeedButton55Click() { LoadLogIntoMemo(dlg1, GGAFormat->text(), GPSMemo, GPSCount, kGpsCount); }
+void TGeoForm::SpeedButton55Click() {
+    LoadLogIntoMemo(dlg1, GGAFormat->text(), GPSMemo, GPSCount, kGpsCount);
+}
 
 void TGeoForm::SpeedButton56Click() {
     LoadLogIntoMemo(dlg2, SensorFormatString->currentText(), SonarMemo, SonarCount, kSensorCount);
 }
 
-void TGeoForm::SpeedButton61Click() { LoadLogIntoMemo(dlg1, ODCFormat->text(), ODCMemo, ODCCount, kOdcCount); }
+void TGeoForm::SpeedButton61Click() {
+    LoadLogIntoMemo(dlg1, ODCFormat->text(), ODCMemo, ODCCount, kOdcCount);
+}
 
 // ---- filters ----
 

@@ -5,12 +5,15 @@
 
 #include <QPlainTextEdit>
 
-std::string MemoAnsiText(const QPlainTextEdit* memo) { return varnel::StringToAnsiStd(memo->toPlainText()); }
+std::string MemoAnsiText(const QPlainTextEdit* memo) {
+    return varnel::StringToAnsiStd(memo->toPlainText());
+}
 
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
     const std::string text = MemoAnsiText(memo);
     std::vector<std::string> lines;
-    for (std::string_view line : varnel::SplitMemoLines(text)) lines.emplace_back(line);
+    for (std::string_view line : varnel::SplitMemoLines(text))
+        lines.emplace_back(line);
     return lines;
 }
 

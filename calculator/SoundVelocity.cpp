@@ -24,10 +24,11 @@ TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     Button1->setObjectName(QStringLiteral("Button1"));
     Close = new QPushButton(QStringLiteral("Close"));
     Close->setObjectName(QStringLiteral("Close"));
-    Memo1 = new QPlainTextEdit(QStringLiteral("0\t1485.84\n1\t1485.68\n2\t1485.53\n3\t1485.37\n...\nn\t1430.55\n\n"
-                                              "Note: Above format is the SV format shall be placed \n"
-                                              "above. The SV values are averaged SV from 0 to \n"
-                                              "given depth. Consider using a single value for whole."));
+    Memo1 = new QPlainTextEdit(
+        QStringLiteral("0\t1485.84\n1\t1485.68\n2\t1485.53\n3\t1485.37\n...\nn\t1430.55\n\n"
+                       "Note: Above format is the SV format shall be placed \n"
+                       "above. The SV values are averaged SV from 0 to \n"
+                       "given depth. Consider using a single value for whole."));
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setEnabled(false);
     auto* buttons = new QHBoxLayout;
@@ -41,7 +42,8 @@ TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     resize(279, 538);
     ProfileDialog.Title = QStringLiteral("GPS LOG FILE");
     ProfileDialog.Filter = kGpsLogFilter;
-    connect(SpeedButton55, &QPushButton::clicked, this, varnel::GuardedSlot([this] { SpeedButton55Click(); }));
+    connect(SpeedButton55, &QPushButton::clicked, this,
+            varnel::GuardedSlot([this] { SpeedButton55Click(); }));
     connect(Button1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Button1Click(); }));
     connect(Close, &QPushButton::clicked, this, varnel::GuardedSlot([this] { CloseClick(); }));
 }
@@ -50,7 +52,8 @@ void TfSV::SpeedButton55Click() {
     if (!ProfileDialog.Execute(this)) return;
     varnel::TTempMemo lines;
     if (!lines.LoadFromFile(ProfileDialog.FileName)) {
-        varnel::Dialogs().MessageDlg(this, QStringLiteral("Cannot open file \"%1\".").arg(ProfileDialog.FileName),
+        varnel::Dialogs().MessageDlg(this,
+                                     QStringLiteral("Cannot open file \"%1\".").arg(ProfileDialog.FileName),
                                      varnel::TMsgDlgType::mtError, varnel::mbOK);
         return;
     }
@@ -63,10 +66,13 @@ void TfSV::Button1Click() {
     const std::string message = varnel::CheckProfile(profile);
     if (profile.size() != before) {
         std::string text;
-        for (const std::string& line : profile) text += line + '\n';
+        for (const std::string& line : profile)
+            text += line + '\n';
         SetMemoText(mSVP, varnel::AnsiToString(text));
     }
     varnel::Dialogs().ShowMessage(this, QString::fromLatin1(message));
 }
 
-void TfSV::CloseClick() { hide(); }
+void TfSV::CloseClick() {
+    hide();
+}

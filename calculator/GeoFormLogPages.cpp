@@ -53,11 +53,11 @@ template <typename F> class TAtExit {
 
 void TGeoForm::SetUpLogPages() {
     dlg1.Title = QStringLiteral("GPS LOG FILE");
-    dlg1.Filter = kGpsLogFilter;
+    dlg1.Filter = GpsLogFilter();
     dlg2.Title = QStringLiteral("SONAR / SENSOR LOG FILE");
     dlg2.Filter =
-        QStringLiteral("SONAR / SENSOR Log File [*.log] (*.log);;SONAR / SENSOR Text File [*.txt] (*.txt);;"
-                       "SONAR / SENSOR All Files [*.*] (*)");
+        varnel::QtFileFilter(QStringLiteral("SONAR / SENSOR Log File [*.log]|*.log|SONAR / SENSOR Text "
+                                            "File [*.txt]|*.txt|SONAR / SENSOR All Files [*.*]|*.*"));
     const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
         connect(button, &QPushButton::clicked, this,
                 varnel::GuardedSlot([this, handler] { (this->*handler)(); }));

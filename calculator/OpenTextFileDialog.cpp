@@ -4,8 +4,11 @@
 
 #include <QFileInfo>
 
-const QString kGpsLogFilter = QStringLiteral("GPS Log File [*.log] (*.log);;GPS Text File [*.txt] (*.txt);;"
-                                             "HydroBox CSV - ODC [*.csv] (*.csv);;GPS All Files [*.*] (*)");
+QString GpsLogFilter() {
+    return varnel::QtFileFilter(QStringLiteral(
+        "GPS Log File [*.log]|*.log|GPS Text File [*.txt]|*.txt|HydroBox CSV - ODC [*.csv]|*.csv|"
+        "GPS All Files [*.*]|*.*"));
+}
 
 bool TOpenTextFileDialog::Execute(QWidget* parent) {
     const QString folder = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();

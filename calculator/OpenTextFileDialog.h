@@ -17,4 +17,4 @@ struct TOpenTextFileDialog {
 };
 
 // The filter of the log dialogs ("GPS LOG FILE"): logs, texts, HydroBox CSV files, all files.
-extern const QString kGpsLogFilter;
+QString GpsLogFilter();

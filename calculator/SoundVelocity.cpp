@@ -40,7 +40,7 @@ TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     v->addWidget(Memo1, 1);
     resize(279, 538);
     ProfileDialog.Title = QStringLiteral("GPS LOG FILE");
-    ProfileDialog.Filter = kGpsLogFilter;
+    ProfileDialog.Filter = GpsLogFilter();
     connect(SpeedButton55, &QPushButton::clicked, this,
             varnel::GuardedSlot([this] { SpeedButton55Click(); }));
     connect(Button1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Button1Click(); }));

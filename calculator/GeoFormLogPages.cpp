@@ -163,4 +163,6 @@ void TGeoForm::SpeedButtonHBClick() {
     const double tide = static_cast<double>(varnel::StrToFloat(ODCTide->text()));
     TempMemo.SetText(varnel::OdcPointLines(MemoLines(ODCMemo), tide));
     TabDatum->setCurrentIndex(2);
+    // Loading TempMemo's points into utmDMS (LoadMemoToGrid, from the first line) joins here with
+    // the grids' code.
 }

@@ -782,6 +782,10 @@ void TGeoForm::Show1Click() {
     TrayIcon1->hide();
 }
 
+void TGeoForm::ConnectClick(QPushButton* button, void (TGeoForm::*handler)()) {
+    connect(button, &QPushButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+}
+
 // ---- help ----
 
 void TGeoForm::OpenHelpDocument(const QString& relativePath) {

@@ -492,6 +492,8 @@ class TGeoForm : public QMainWindow {
     void ConnectSettingsAndDatums();
     void ChooserClick(QLineEdit* chooser);
     void ReportSettingsNotWritten();
+    // Runs `handler` (through Guarded) when `button` is clicked.
+    void ConnectClick(QPushButton* button, void (TGeoForm::*handler)());
     // Log pages (GeoFormLogPages.cpp).
     void SetUpLogPages();
     void LoadLogIntoMemo(TOpenTextFileDialog& dialog, const QString& search, QPlainTextEdit* memo,

@@ -97,18 +97,14 @@ void SetTexts(std::initializer_list<QLabel*> labels, const QStringList& texts) {
 } // namespace
 
 void TGeoForm::ConnectFitting() {
-    const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
-    };
-    on(SpeedButton17, &TGeoForm::SpeedButton17Click);
-    on(SpeedButton18, &TGeoForm::SpeedButton18Click);
-    on(SpeedButton19, &TGeoForm::SpeedButton19Click);
-    on(SpeedButton20, &TGeoForm::SpeedButton20Click);
-    on(SpeedButton21, &TGeoForm::SpeedButton21Click);
-    on(SpeedButton22, &TGeoForm::SpeedButton22Click);
-    on(SpeedButton23, &TGeoForm::SpeedButton23Click);
-    on(BitBtnHelmert, &TGeoForm::BitBtnHelmertClick);
+    ConnectClick(SpeedButton17, &TGeoForm::SpeedButton17Click);
+    ConnectClick(SpeedButton18, &TGeoForm::SpeedButton18Click);
+    ConnectClick(SpeedButton19, &TGeoForm::SpeedButton19Click);
+    ConnectClick(SpeedButton20, &TGeoForm::SpeedButton20Click);
+    ConnectClick(SpeedButton21, &TGeoForm::SpeedButton21Click);
+    ConnectClick(SpeedButton22, &TGeoForm::SpeedButton22Click);
+    ConnectClick(SpeedButton23, &TGeoForm::SpeedButton23Click);
+    ConnectClick(BitBtnHelmert, &TGeoForm::BitBtnHelmertClick);
 }
 
 void TGeoForm::ShowFitReport(const QStringList& report, QCheckBox* reportBox) {

@@ -58,18 +58,14 @@ void TGeoForm::SetUpLogPages() {
     dlg2.Filter =
         varnel::QtFileFilter(QStringLiteral("SONAR / SENSOR Log File [*.log]|*.log|SONAR / SENSOR Text "
                                             "File [*.txt]|*.txt|SONAR / SENSOR All Files [*.*]|*.*"));
-    const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
-    };
-    on(SpeedButton55, &TGeoForm::SpeedButton55Click);
-    on(SpeedButton56, &TGeoForm::SpeedButton56Click);
-    on(SpeedButton58, &TGeoForm::SpeedButton58Click);
-    on(SpeedButton59, &TGeoForm::SpeedButton59Click);
-    on(SpeedButton60, &TGeoForm::SpeedButton60Click);
-    on(SpeedButton61, &TGeoForm::SpeedButton61Click);
-    on(bConvertUTM, &TGeoForm::bConvertUTMClick);
-    on(SpeedButtonHB, &TGeoForm::SpeedButtonHBClick);
+    ConnectClick(SpeedButton55, &TGeoForm::SpeedButton55Click);
+    ConnectClick(SpeedButton56, &TGeoForm::SpeedButton56Click);
+    ConnectClick(SpeedButton58, &TGeoForm::SpeedButton58Click);
+    ConnectClick(SpeedButton59, &TGeoForm::SpeedButton59Click);
+    ConnectClick(SpeedButton60, &TGeoForm::SpeedButton60Click);
+    ConnectClick(SpeedButton61, &TGeoForm::SpeedButton61Click);
+    ConnectClick(bConvertUTM, &TGeoForm::bConvertUTMClick);
+    ConnectClick(SpeedButtonHB, &TGeoForm::SpeedButtonHBClick);
     // A change of the check by code runs the handler too, as a click would.
     connect(cSVP, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cSVPClick(); }));
 }

@@ -69,10 +69,15 @@ double DxfAtof(std::string_view text) {
 
 namespace {
 
-constexpr std::size_t kWindow = 16u << 20;   // pages prepared ahead of the cursor at a time
-constexpr std::size_t kKeepBehind = 32u << 20; // pages kept behind it before they are released
+std::size_t WholePages(std::size_t bytes) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return std::max<std::size_t>(1, (bytes + page - 1) / page) * page;
+}
 
 } // namespace
+
+TDxfFileBytes::TDxfFileBytes(std::size_t window, std::size_t keepBehind)
+    : window_(WholePages(window)), keepBehind_(WholePages(keepBehind)) {}
 
 TDxfFileBytes::~TDxfFileBytes() {
     if (region_) munmap(region_, size_);
@@ -91,7 +96,7 @@ bool TDxfFileBytes::Open(const std::string& path) {
             region_ = static_cast<char*>(region);
             data_ = region_;
             size_ = size;
-            Load(0, std::min(kWindow, size_));
+            Load(0, std::min(window_, size_));
             return true;
         }
     }
@@ -127,7 +132,7 @@ const char* TDxfFileBytes::Advance(const char* at, const char* need) {
     if (!region_) return data_ + size_;
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t offset = std::min(static_cast<std::size_t>(at - data_) / page * page, size_);
-    const std::size_t wanted = std::max(offset + kWindow, static_cast<std::size_t>(need - data_));
+    const std::size_t wanted = std::max(offset + window_, static_cast<std::size_t>(need - data_));
     const std::size_t end = std::min(wanted, size_);
     if (offset < loadedBegin_ || offset > loadedEnd_) {
         // A later pass went back, or a jump ahead: start a new loaded range there.
@@ -138,8 +143,8 @@ const char* TDxfFileBytes::Advance(const char* at, const char* need) {
         Load(loadedEnd_, end);
         loadedEnd_ = end;
     }
-    if (offset > loadedBegin_ + 2 * kKeepBehind) {
-        const std::size_t upTo = (offset - kKeepBehind) / page * page;
+    if (offset > loadedBegin_ + 2 * keepBehind_) {
+        const std::size_t upTo = (offset - keepBehind_) / page * page;
         madvise(region_ + loadedBegin_, upTo - loadedBegin_, MADV_DONTNEED);
         loadedBegin_ = upTo;
     }

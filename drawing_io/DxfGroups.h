@@ -44,7 +44,11 @@ struct TDxfGroup {
 // past its new end, never a fault. Other files are read whole.
 class TDxfFileBytes {
   public:
-    TDxfFileBytes() = default;
+    static constexpr std::size_t kWindow = 16u << 20;    // bytes read ahead of the cursor at a time
+    static constexpr std::size_t kKeepBehind = 32u << 20; // bytes kept behind it before they are released
+
+    // Window sizes other than the defaults are for tests; both are rounded up to whole pages.
+    explicit TDxfFileBytes(std::size_t window = kWindow, std::size_t keepBehind = kKeepBehind);
     TDxfFileBytes(const TDxfFileBytes&) = delete;
     TDxfFileBytes& operator=(const TDxfFileBytes&) = delete;
     ~TDxfFileBytes();
@@ -67,6 +71,8 @@ class TDxfFileBytes {
     std::string copy_;                  // the bytes of a file read whole
     std::size_t loadedBegin_ = 0;       // [loadedBegin_, loadedEnd_) holds the file's bytes
     std::size_t loadedEnd_ = 0;
+    std::size_t window_;
+    std::size_t keepBehind_;
 };
 
 class TDxfCursor {

@@ -17,9 +17,12 @@ namespace {
 
 // ---- the file's bytes, read in windows
 
-// Lines of 40 KB, each naming its number: a few hundred fill more than one read window.
+// Lines of 3 KB, each naming its number, read through small windows: a few hundred lines make many.
+constexpr std::size_t kTestWindow = 64 << 10;
+constexpr std::size_t kTestKeepBehind = 128 << 10;
+
 std::string NumberedLine(int i) {
-    return "line " + std::to_string(i) + ' ' + std::string(40000, 'x');
+    return "line " + std::to_string(i) + ' ' + std::string(3000, 'x');
 }
 
 QByteArray NumberedLines(int count) {
@@ -32,11 +35,11 @@ QByteArray NumberedLines(int count) {
 TEST(DxfFileBytes, LinesAcrossReadWindowsAndPassesGoingBackReadWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.dxf");
-    const QByteArray bytes = NumberedLines(1800); // 72 MB: windows read in, released behind, lines across edges
+    const QByteArray bytes = NumberedLines(600); // 1.8 MB: windows read in, released behind, lines across edges
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     f.close();
-    TDxfFileBytes file;
+    TDxfFileBytes file(kTestWindow, kTestKeepBehind);
     ASSERT_TRUE(file.Open(path.toStdString()));
     ASSERT_EQ(file.Size(), std::size_t(bytes.size()));
     TDxfCursor cursor(file);
@@ -48,7 +51,7 @@ TEST(DxfFileBytes, LinesAcrossReadWindowsAndPassesGoingBackReadWhole) {
             ASSERT_EQ(line, NumberedLine(n)) << "pass " << pass;
             ++n;
         }
-        EXPECT_EQ(n, 1800);
+        EXPECT_EQ(n, 600);
     }
 }
 
@@ -57,11 +60,11 @@ TEST(DxfFileBytes, AFileCutShortWhileReadGivesZeroBytesNotAFault) {
     // mapping of the file).
     QTemporaryDir dir;
     const QString path = dir.filePath("cut.dxf");
-    const QByteArray bytes = NumberedLines(500); // 20 MB: more than the first window
+    const QByteArray bytes = NumberedLines(200); // 600 KB: more than the first window
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     f.close();
-    TDxfFileBytes file;
+    TDxfFileBytes file(kTestWindow, kTestKeepBehind);
     ASSERT_TRUE(file.Open(path.toStdString()));
     ASSERT_TRUE(QFile::resize(path, 1000));
     TDxfCursor cursor(file);

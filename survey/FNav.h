@@ -92,6 +92,8 @@ class TFNav : public QMainWindow {
     bool ShapeDrawing() const { return shapeDrawing_; }
     // Ends any drawing under way on the canvas (ClearDrawingState) and lets the map timer run again.
     void EndCanvasDrawing();
+    // Id of the canvas layer of that name, opened when missing, else emptied.
+    int OpenEmptyLayer(const QString& name);
 
     // ---- File commands ---------------------------------------------------------------------------
     void New1Click();

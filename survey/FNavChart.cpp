@@ -98,14 +98,16 @@ void TFNav::ToolButton13Click() { windows_.Live.FollowVesselFlag = false; }
 // ---------------------------------------------------------------------------------------------------
 // Selection and deletion
 
+int TFNav::OpenEmptyLayer(const QString& name) {
+    const int layer = fcad->LayerFindByName(name);
+    if (layer == -1) return fcad->LayerOpen(name);
+    fcad->CadClearShapes(layer);
+    return layer;
+}
+
 void TFNav::StartSelectionPolygon(const QString& prompt) {
     EndCanvasDrawing();
-    int layer = fcad->LayerFindByName(QString::fromLatin1(kSelectPolyLayer));
-    if (layer == -1)
-        layer = fcad->LayerOpen(QString::fromLatin1(kSelectPolyLayer));
-    else
-        fcad->CadClearShapes(layer);
-    fcad->CurrentLayer = layer;
+    fcad->CurrentLayer = OpenEmptyLayer(QString::fromLatin1(kSelectPolyLayer));
     fcad->CurrentAction = kPolygonAction;
     fcad->KeepAction = false;
     StatusPanels[0]->setText(prompt);

@@ -141,12 +141,7 @@ void TfRunline1::bDrawRouteClick() {
     RouteReady = false;
     // A drawing left unfinished ends here (and with it the map timer's pause).
     nav.EndCanvasDrawing();
-    int layer = canvas->LayerFindByName(QString::fromLatin1(kRouteLayer));
-    if (layer == -1)
-        layer = canvas->LayerOpen(QString::fromLatin1(kRouteLayer));
-    else
-        canvas->CadClearShapes(layer);
-    canvas->CurrentLayer = layer;
+    canvas->CurrentLayer = nav.OpenEmptyLayer(QString::fromLatin1(kRouteLayer));
     canvas->CurrentAction = 5;
     canvas->KeepAction = false;
     SetStatus(QStringLiteral("Drawing... (right-click to finish)"), QColor(0, 0, 255));
@@ -172,9 +167,7 @@ void TfRunline1::GenerateRunlines() {
     varnel::LogAutoEvent(QStringLiteral("Runlines generated - Spacing: ") + eSpacing->text() +
                          QStringLiteral(", Length: ") + eLength->text());
     varnel::TVarnelCanvas* canvas = windows_.FNav->fcad;
-    RunlineLayer = canvas->LayerFindByName(QString::fromLatin1(kRunlineLayer));
-    if (RunlineLayer == -1) RunlineLayer = canvas->LayerOpen(QString::fromLatin1(kRunlineLayer));
-    canvas->CadClearShapes(RunlineLayer);
+    RunlineLayer = windows_.FNav->OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
     canvas->DrawPolyline(RoutePoints, RunlineLayer, false);
     const std::vector<varnel::TRunline> lines = rbPerpendicular->isChecked()
                                                     ? varnel::PerpendicularRunlines(RoutePoints, spacing, length)

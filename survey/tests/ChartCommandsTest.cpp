@@ -24,39 +24,25 @@ using namespace varnel;
 
 namespace {
 
-class ChartCommands : public varnel::testing::SondaraTest {
+class ChartCommands : public varnel::testing::SondaraWindowTest {
   protected:
     void SetUp() override {
-        SondaraTest::SetUp();
-        w = Start();
-        nav = w->FNav.get();
-        canvas = nav->fcad;
+        SondaraWindowTest::SetUp();
         canvas->WorldSet(0, 1000, 1000, 0);
-    }
-    void TearDown() override {
-        w.reset();
-        SondaraTest::TearDown();
     }
     QPoint Pixel(double x, double y) const {
         int px = 0, py = 0;
         canvas->WorldToScreen(x, y, px, py);
         return {px, py};
     }
-    void Click(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(canvas, button, {}, Pixel(x, y));
-    }
     void Key(QWidget* to, Qt::Key key) { QTest::keyClick(to, key); }
     QString Panel(int i) const { return nav->StatusPanels[i]->text(); }
-    // Keys that reached the canvas's own handler.
-    std::vector<int> KeysSeenByCanvas() {
+    // Records in seen_ the keys that reach the canvas's own handler.
+    void WatchCanvasKeys() {
         seen_.clear();
         canvas->OnKeyDown = [this](QObject*, int& key, short) { seen_.push_back(key); };
-        return seen_;
     }
 
-    std::unique_ptr<TSondaraWindows> w;
-    TFNav* nav = nullptr;
-    TVarnelCanvas* canvas = nullptr;
     std::vector<int> seen_;
 };
 
@@ -201,7 +187,7 @@ TEST_F(ChartCommands, KeysEscF2F3PassOnAndDelIsConsumed) {
     nav->bMouseSelect->click();
     Click(100, 100);
     canvas->DrawLine(0, 0, 1, 1, w->Live.UserShapeLayer);
-    KeysSeenByCanvas();
+    WatchCanvasKeys();
     Key(canvas, Qt::Key_Escape);
     EXPECT_FALSE(nav->ShapeSelectPending);
     EXPECT_EQ(Panel(0), "");

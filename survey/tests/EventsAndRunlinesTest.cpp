@@ -25,23 +25,11 @@ using namespace varnel;
 
 namespace {
 
-class EventsAndRunlines : public varnel::testing::SondaraTest {
+class EventsAndRunlines : public varnel::testing::SondaraWindowTest {
   protected:
     void SetUp() override {
-        SondaraTest::SetUp();
-        w = Start();
-        nav = w->FNav.get();
-        canvas = nav->fcad;
+        SondaraWindowTest::SetUp();
         canvas->WorldSet(0, 1000, 1000, 0);
-    }
-    void TearDown() override {
-        w.reset();
-        SondaraTest::TearDown();
-    }
-    void Click(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-        int px = 0, py = 0;
-        canvas->WorldToScreen(x, y, px, py);
-        QTest::mouseClick(canvas, button, {}, QPoint(px, py));
     }
     int EventNumber() const { return TIniFile(IniFile()).ReadInteger("EVENTS", "Event Number", -1); }
     int ShapesOn(const char* layer) const {
@@ -50,10 +38,6 @@ class EventsAndRunlines : public varnel::testing::SondaraTest {
         for (const auto& s : canvas->Shapes) n += s->Layer == id ? 1 : 0;
         return n;
     }
-
-    std::unique_ptr<TSondaraWindows> w;
-    TFNav* nav = nullptr;
-    TVarnelCanvas* canvas = nullptr;
 };
 
 TEST_F(EventsAndRunlines, EventRecordsAreNumberedAcrossResetAndRestart) {

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -323,6 +325,46 @@ TEST_F(ChartCommands, MapTimerAroundDrawing) {
         }
     }
     nav->SetMapTimerWanted(false);
+}
+
+} // namespace
+
+namespace {
+
+class StatusBoxDoubleClick : public varnel::testing::SondaraWindowTest {};
+
+TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
+    w->Live.GGAOverlayText = "RTK Fixed";
+    QImage frame;
+    canvas->RenderFrame(frame);
+    QPoint inside(-1, -1);
+    for (int y = 0; y < canvas->height() && inside.x() < 0; y += 4)
+        for (int x = 0; x < canvas->width() && inside.x() < 0; x += 4)
+            if (canvas->IsPointInGGAOverlay(x, y)) inside = QPoint(x, y);
+    ASSERT_GE(inside.x(), 0);
+    QCursor::setPos(canvas->mapToGlobal(inside));
+    if (canvas->mapFromGlobal(QCursor::pos()) != inside) GTEST_SKIP() << "this platform does not move the cursor";
+
+    int hideClicks = 0;
+    QObject::connect(w->fRealtime->btHide, &QToolButton::clicked, [&] { ++hideClicks; });
+    canvas->OnDblClick(canvas);
+    EXPECT_EQ(hideClicks, 1); // normal view: the hide button switches to the chart-only view
+
+    w->fRealtime->SetBtHideImageIndex(1);
+    nav->tDraw->hide();
+    nav->tShape->hide();
+    nav->pRealtime->hide();
+    canvas->OnDblClick(canvas);
+    EXPECT_EQ(hideClicks, 1);
+    EXPECT_EQ(w->fRealtime->btHideImageIndex(), 0);
+    EXPECT_FALSE(nav->tDraw->isHidden());
+    EXPECT_FALSE(nav->tShape->isHidden());
+    EXPECT_FALSE(nav->pRealtime->isHidden());
+
+    // Outside the box nothing happens.
+    QCursor::setPos(canvas->mapToGlobal(QPoint(inside.x() < 200 ? canvas->width() - 5 : 5, canvas->height() / 2)));
+    canvas->OnDblClick(canvas);
+    EXPECT_EQ(hideClicks, 1);
 }
 
 } // namespace

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     double best = 0.0;
     int selected = 0, left = 0;
     for (int round = 0; round < rounds; ++round) {
-        for (int id : {windows.Live.TrackFixLayer, windows.Live.TrackFloatLayer, windows.Live.TrackNoFixLayer})
+        for (int id :
+             {windows.Live.TrackFixLayer, windows.Live.TrackFloatLayer, windows.Live.TrackNoFixLayer})
             canvas.CadClearShapes(id);
         BuildTracks(canvas, windows.Live);
         const double seconds = bench::BestSeconds(1, [&] {
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
         left = canvas.ShapeCount;
         if (round == 0 || seconds < best) best = seconds;
     }
-    std::printf("select track + delete, %d segments: %d selected, %d left, best %.3f s of %d rounds (target < 0.5 s)\n",
+    std::printf("select track + delete, %d segments: %d selected, %d left, best %.3f s of %d rounds (target "
+                "< 0.5 s)\n",
                 kSegments, selected, left, best, rounds);
     nav.close();
     return best < 0.5 ? 0 : 1;

@@ -7,10 +7,10 @@ namespace varnel {
 
 struct TEventRecord {
     int Number = 0;
-    QString DateTime;  // the date-time text (DateTimeToStr)
+    QString DateTime; // the date-time text (DateTimeToStr)
     double Easting = 0.0;
     double Northing = 0.0;
-    QString DepthHi;   // the depth captions as shown ("---" before any depth)
+    QString DepthHi; // the depth captions as shown ("---" before any depth)
     QString DepthLo;
     double Heading = 0.0; // degrees
 };

@@ -53,7 +53,8 @@ constexpr int kSelectAction = 0, kPolygonAction = 6, kPolylineAction = 5, kLineA
 const char* const kSelectPolyLayer = "Varnel_SelectPoly";
 
 bool AskYes(QWidget* parent, const QString& question) {
-    return Dialogs().MessageDlg(parent, question, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) == varnel::mrYes;
+    return Dialogs().MessageDlg(parent, question, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) ==
+           varnel::mrYes;
 }
 
 } // namespace
@@ -73,27 +74,55 @@ void TFNav::ToolButton10Click() {
     // which after start-up is the vessel layer that the map timer empties.
     fcad->CurrentLayer = windows_.Live.UserShapeLayer;
 }
-void TFNav::ToolButton9Click() { SetShapeTool(3); }
-void TFNav::ToolButton16Click() { SetShapeTool(1); }
-void TFNav::ToolButton14Click() { SetShapeTool(5); }
-void TFNav::ToolButton19Click() { SetShapeTool(4); }
-void TFNav::ToolButton15Click() { SetShapeTool(6); }
-void TFNav::ToolButton17Click() { SetShapeTool(8); }
-void TFNav::ToolButton20Click() { SetShapeTool(10); }
-void TFNav::ToolButton18Click() { SetShapeTool(19); }
+void TFNav::ToolButton9Click() {
+    SetShapeTool(3);
+}
+void TFNav::ToolButton16Click() {
+    SetShapeTool(1);
+}
+void TFNav::ToolButton14Click() {
+    SetShapeTool(5);
+}
+void TFNav::ToolButton19Click() {
+    SetShapeTool(4);
+}
+void TFNav::ToolButton15Click() {
+    SetShapeTool(6);
+}
+void TFNav::ToolButton17Click() {
+    SetShapeTool(8);
+}
+void TFNav::ToolButton20Click() {
+    SetShapeTool(10);
+}
+void TFNav::ToolButton18Click() {
+    SetShapeTool(19);
+}
 
 void TFNav::ZoominClick() {
-    fcad->WorldZoom(0, 0.2, (fcad->WorldLeft + fcad->WorldRight) / 2, (fcad->WorldTop + fcad->WorldBottom) / 2);
+    fcad->WorldZoom(0, 0.2, (fcad->WorldLeft + fcad->WorldRight) / 2,
+                    (fcad->WorldTop + fcad->WorldBottom) / 2);
 }
 void TFNav::ZoomoutClick() {
-    fcad->WorldZoom(0, -0.2, (fcad->WorldLeft + fcad->WorldRight) / 2, (fcad->WorldTop + fcad->WorldBottom) / 2);
+    fcad->WorldZoom(0, -0.2, (fcad->WorldLeft + fcad->WorldRight) / 2,
+                    (fcad->WorldTop + fcad->WorldBottom) / 2);
 }
-void TFNav::ZoomextentsClick() { fcad->WorldExtents(); }
-void TFNav::ZoomwindowClick() { SetShapeTool(-3); }
-void TFNav::ZoomdynamicClick() { SetShapeTool(-4); }
+void TFNav::ZoomextentsClick() {
+    fcad->WorldExtents();
+}
+void TFNav::ZoomwindowClick() {
+    SetShapeTool(-3);
+}
+void TFNav::ZoomdynamicClick() {
+    SetShapeTool(-4);
+}
 
-void TFNav::ToolButton5Click() { windows_.Live.FollowVesselFlag = true; }
-void TFNav::ToolButton13Click() { windows_.Live.FollowVesselFlag = false; }
+void TFNav::ToolButton5Click() {
+    windows_.Live.FollowVesselFlag = true;
+}
+void TFNav::ToolButton13Click() {
+    windows_.Live.FollowVesselFlag = false;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Selection and deletion
@@ -202,8 +231,10 @@ void TFNav::fcadWorldMouseDown(QObject*, short Button, short, short, double X, d
             fcad->StartDistanceMeasure(X, Y);
         }
     } else if (StatusPanels.size() >= 6) {
-        StatusPanels[4]->setText(QStringLiteral("Click E: ") + QString::fromStdString(varnel::FloatToStrFixed(X, 2)));
-        StatusPanels[5]->setText(QStringLiteral("Click N: ") + QString::fromStdString(varnel::FloatToStrFixed(Y, 2)));
+        StatusPanels[4]->setText(QStringLiteral("Click E: ") +
+                                 QString::fromStdString(varnel::FloatToStrFixed(X, 2)));
+        StatusPanels[5]->setText(QStringLiteral("Click N: ") +
+                                 QString::fromStdString(varnel::FloatToStrFixed(Y, 2)));
     }
 }
 
@@ -249,9 +280,10 @@ void TFNav::fcadDblClick(QObject*) {
         tDraw->show();
         pRealtime->show();
         if (windows_.Navset) windows_.Navset->show();
+        const bool shown = isVisible();
         setWindowFlag(Qt::FramelessWindowHint, false);
         menuBar()->show();
-        show();
+        if (shown) show(); // a flag change hides the window
         panel->SetBtHideImageIndex(0);
         if (windows_.Live.SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
         tShape->show();
@@ -274,7 +306,8 @@ bool TFNav::KeyPropagated(QWidget* widget, const QEvent* event) {
 void TFNav::FormKeyDown(int& Key, short) {
     switch (Key) {
     case Qt::Key_Escape:
-        if (windows_.fRealtime && windows_.fRealtime->btHideImageIndex() == 1) windows_.fRealtime->btHide->click();
+        if (windows_.fRealtime && windows_.fRealtime->btHideImageIndex() == 1)
+            windows_.fRealtime->btHide->click();
         if (TrackSelectPending) {
             TrackSelectPending = false;
             fcad->ClearSelection();
@@ -288,13 +321,18 @@ void TFNav::FormKeyDown(int& Key, short) {
         // Esc leaves any drawing, wherever the focus is; the key goes on.
         EndCanvasDrawing();
         break;
-    case Qt::Key_F2: fcad->ToggleDepthSpeedDisplayMode(); break;
-    case Qt::Key_F3: fcad->ToggleGGAOverlayPosition(); break;
+    case Qt::Key_F2:
+        fcad->ToggleDepthSpeedDisplayMode();
+        break;
+    case Qt::Key_F3:
+        fcad->ToggleGGAOverlayPosition();
+        break;
     case Qt::Key_Delete:
         bDelSelectedClick();
         Key = 0;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -329,7 +367,9 @@ void TFNav::FormMouseWheelUp() {
 // ---------------------------------------------------------------------------------------------------
 // Commands that open other windows
 
-void TFNav::tbRunlineClick() { windows_.fRunline1->show(); }
+void TFNav::tbRunlineClick() {
+    windows_.fRunline1->show();
+}
 
 void TFNav::Generate1Click() {
     Save1Click();
@@ -337,16 +377,36 @@ void TFNav::Generate1Click() {
     windows_.fRunline1->show();
 }
 
-void TFNav::ConnectIconClick() { windows_.FGPS->show(); }
-void TFNav::Parameters1Click() { windows_.FGPS->setVisible(true); }
-void TFNav::NavigationSettings1Click() { windows_.Navset->show(); }
-void TFNav::mRealtimeWindow1Click() { windows_.fRealtime->show(); }
-void TFNav::OffsetsandValues1Click() { windows_.Offsets->show(); }
-void TFNav::themeSelection1Click() { windows_.fTheme->show(); }
-void TFNav::SoundVelocityProfile1Click() { windows_.fSVP->show(); }
-void TFNav::VesselShape1Click() { windows_.FShape->show(); }
-void TFNav::OpenLogFolder1Click() { windows_.fRealtime->btOpenLogFolder->click(); }
-void TFNav::LatencyWatchSet1Click() { windows_.fLatency->show(); }
+void TFNav::ConnectIconClick() {
+    windows_.FGPS->show();
+}
+void TFNav::Parameters1Click() {
+    windows_.FGPS->setVisible(true);
+}
+void TFNav::NavigationSettings1Click() {
+    windows_.Navset->show();
+}
+void TFNav::mRealtimeWindow1Click() {
+    windows_.fRealtime->show();
+}
+void TFNav::OffsetsandValues1Click() {
+    windows_.Offsets->show();
+}
+void TFNav::themeSelection1Click() {
+    windows_.fTheme->show();
+}
+void TFNav::SoundVelocityProfile1Click() {
+    windows_.fSVP->show();
+}
+void TFNav::VesselShape1Click() {
+    windows_.FShape->show();
+}
+void TFNav::OpenLogFolder1Click() {
+    windows_.fRealtime->btOpenLogFolder->click();
+}
+void TFNav::LatencyWatchSet1Click() {
+    windows_.fLatency->show();
+}
 
 void TFNav::RemoteSupport1Click() {
     // Resolved beside the executable and started without a shell; a missing program shows nothing.

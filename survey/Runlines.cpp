@@ -45,7 +45,8 @@ double RunlineValue(const QString& text, double fallback) {
     return static_cast<double>(value);
 }
 
-std::vector<TRunline> PerpendicularRunlines(const std::vector<QPointF>& route, double spacing, double length) {
+std::vector<TRunline> PerpendicularRunlines(const std::vector<QPointF>& route, double spacing,
+                                            double length) {
     std::vector<TRunline> lines;
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
         const QPointF a = route[i], b = route[i + 1];

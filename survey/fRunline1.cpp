@@ -155,7 +155,8 @@ void TfRunline1::SetRoute(const std::vector<QPointF>& points) {
         SetStatus(QStringLiteral("Need at least 2 points"), QColor(255, 0, 0));
         return;
     }
-    SetStatus(QStringLiteral("Route: ") + QString::number(points.size()) + QStringLiteral(" points"), QColor(0, 128, 0));
+    SetStatus(QStringLiteral("Route: ") + QString::number(points.size()) + QStringLiteral(" points"),
+              QColor(0, 128, 0));
     GenerateRunlines();
 }
 
@@ -169,10 +170,11 @@ void TfRunline1::GenerateRunlines() {
     varnel::TVarnelCanvas* canvas = windows_.FNav->fcad;
     RunlineLayer = windows_.FNav->OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
     canvas->DrawPolyline(RoutePoints, RunlineLayer, false);
-    const std::vector<varnel::TRunline> lines = rbPerpendicular->isChecked()
-                                                    ? varnel::PerpendicularRunlines(RoutePoints, spacing, length)
-                                                    : varnel::ParallelRunlines(RoutePoints, spacing, length);
-    for (const varnel::TRunline& line : lines) canvas->DrawPolyline(line, RunlineLayer, false);
+    const std::vector<varnel::TRunline> lines =
+        rbPerpendicular->isChecked() ? varnel::PerpendicularRunlines(RoutePoints, spacing, length)
+                                     : varnel::ParallelRunlines(RoutePoints, spacing, length);
+    for (const varnel::TRunline& line : lines)
+        canvas->DrawPolyline(line, RunlineLayer, false);
     canvas->update();
 }
 
@@ -185,10 +187,12 @@ void TfRunline1::bGenerateClick() {
     varnel::TIniFile ini(windows_.IniFileName);
     bool written = ini.WriteString(kSection, QStringLiteral("Spacing"), eSpacing->text());
     written = ini.WriteString(kSection, QStringLiteral("Length"), eLength->text()) && written;
-    written = ini.WriteBool(kSection, QStringLiteral("Perpendicular"), rbPerpendicular->isChecked()) && written;
+    written =
+        ini.WriteBool(kSection, QStringLiteral("Perpendicular"), rbPerpendicular->isChecked()) && written;
     if (!written)
-        varnel::Dialogs().MessageDlg(this, QStringLiteral("The settings could not be saved: ") + windows_.IniFileName,
-                                     varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+        varnel::Dialogs().MessageDlg(
+            this, QStringLiteral("The settings could not be saved: ") + windows_.IniFileName,
+            varnel::TMsgDlgType::mtWarning, varnel::mbOK);
 }
 
 void TfRunline1::bClearClick() {

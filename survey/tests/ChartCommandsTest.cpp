@@ -50,10 +50,9 @@ class ChartCommands : public varnel::testing::SondaraWindowTest {
 
 TEST_F(ChartCommands, EachShapeToolWritesItsModeAndThePointToolTheUserLayer) {
     const std::pair<QToolButton*, int> tools[] = {
-        {nav->ToolButton7, 17}, {nav->ToolButton12, 3}, {nav->ToolButton21, 1},
-        {nav->ToolButton23, 5}, {nav->ToolButton27, 4}, {nav->ToolButton28, 6},
-        {nav->ToolButton29, 8}, {nav->ToolButton30, 10}, {nav->ToolButton31, 19},
-        {nav->Zoomwindow, -3},  {nav->Zoomdynamic, -4},
+        {nav->ToolButton7, 17},  {nav->ToolButton12, 3}, {nav->ToolButton21, 1}, {nav->ToolButton23, 5},
+        {nav->ToolButton27, 4},  {nav->ToolButton28, 6}, {nav->ToolButton29, 8}, {nav->ToolButton30, 10},
+        {nav->ToolButton31, 19}, {nav->Zoomwindow, -3},  {nav->Zoomdynamic, -4},
     };
     for (const auto& [button, mode] : tools) {
         canvas->CurrentAction = 0;
@@ -70,7 +69,8 @@ TEST_F(ChartCommands, EachShapeToolWritesItsModeAndThePointToolTheUserLayer) {
 
 TEST_F(ChartCommands, ZoomInThenOutLeavesPoint96OfTheWidthAboutTheCentre) {
     const double width = canvas->GetWorldWidth();
-    const double cx = (canvas->WorldLeft + canvas->WorldRight) / 2, cy = (canvas->WorldTop + canvas->WorldBottom) / 2;
+    const double cx = (canvas->WorldLeft + canvas->WorldRight) / 2,
+                 cy = (canvas->WorldTop + canvas->WorldBottom) / 2;
     nav->Zoomin->click();
     EXPECT_NEAR(canvas->GetWorldWidth(), 0.8 * width, 1e-9);
     nav->Zoomout->click();
@@ -115,7 +115,8 @@ TEST_F(ChartCommands, SelectTrackPolygonSelectsTracksInsideAndDeleteRemovesThem)
     EXPECT_FALSE(canvas->GetShapeIsSelected(user));
     // The selection polygon itself is gone.
     const int polyLayer = canvas->LayerFindByName("Varnel_SelectPoly");
-    for (const auto& shape : canvas->Shapes) EXPECT_NE(shape->Layer, polyLayer);
+    for (const auto& shape : canvas->Shapes)
+        EXPECT_NE(shape->Layer, polyLayer);
 
     Key(canvas, Qt::Key_Delete);
     EXPECT_EQ(canvas->FindShape(inside), nullptr);
@@ -140,18 +141,21 @@ TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
     for (const char* name : {"track_fix", "track_nofix", "track_float"})
         canvas->Layers[canvas->LayerFindByName(name)]->Name = QString("renamed_") + name;
     nav->bSelectTracks->click();
-    for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}}) Click(x, y);
+    for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}})
+        Click(x, y);
     Click(400, 400, Qt::RightButton);
     EXPECT_EQ(canvas->SelectedShapeCount(), 0);
 
     // The shape polygon selects every layer's shapes but reports an empty count as an empty text.
     nav->bMouseSelect->click();
     EXPECT_EQ(Panel(0), "Draw polygon to select shapes (right-click to finish)");
-    for (auto [x, y] : {std::pair{600, 600}, {900, 600}, {900, 900}}) Click(x, y);
+    for (auto [x, y] : {std::pair{600, 600}, {900, 600}, {900, 900}})
+        Click(x, y);
     Click(900, 900, Qt::RightButton);
     EXPECT_EQ(Panel(0), "");
     nav->bMouseSelect->click();
-    for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}, {50, 400}}) Click(x, y);
+    for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}, {50, 400}})
+        Click(x, y);
     Click(50, 400, Qt::RightButton);
     EXPECT_EQ(Panel(0), "1 shape(s) selected. Press Delete to remove.");
 }
@@ -220,7 +224,7 @@ TEST_F(ChartCommands, SharedShortcutsOpenADrawingAndSaveAs) {
     dialogs.paths << saved;
     QTest::keyClick(nav, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(canvas->ShapeCount, before + 1); // the drawing is added
-    EXPECT_EQ(dialogs.shown.size(), 2); // the save and the open dialog, no other window
+    EXPECT_EQ(dialogs.shown.size(), 2);        // the save and the open dialog, no other window
 }
 
 TEST_F(ChartCommands, WheelOverTheCanvasZoomsAndBesideItPansAndZoomsInFifteenUnitPieces) {
@@ -231,7 +235,8 @@ TEST_F(ChartCommands, WheelOverTheCanvasZoomsAndBesideItPansAndZoomsInFifteenUni
         return event.isAccepted();
     };
     const double width = canvas->GetWorldWidth();
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(wheel(canvas, Pixel(500, 500), 15));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(wheel(canvas, Pixel(500, 500), 15));
     EXPECT_EQ(canvas->GetWorldWidth(), width);
     wheel(canvas, Pixel(500, 500), 15);
     EXPECT_NEAR(canvas->GetWorldWidth(), 0.9 * width, 1e-9);
@@ -242,7 +247,8 @@ TEST_F(ChartCommands, WheelOverTheCanvasZoomsAndBesideItPansAndZoomsInFifteenUni
     ASSERT_NEAR(nav->PointerWorldX, 700, 2);
     const double px = nav->PointerWorldX, py = nav->PointerWorldY;
     const double cx = 500, cy = 500;
-    for (int i = 0; i < 7; ++i) wheel(nav, QPoint(2, 2), 15);
+    for (int i = 0; i < 7; ++i)
+        wheel(nav, QPoint(2, 2), 15);
     EXPECT_EQ(canvas->WorldLeft, 0.0);
     wheel(nav, QPoint(2, 2), 15);
     // Pan by ((px − cx) / 10, …), then the window shrinks to 0.9 about the pointer.
@@ -253,7 +259,8 @@ TEST_F(ChartCommands, WheelOverTheCanvasZoomsAndBesideItPansAndZoomsInFifteenUni
     // A turn the other way drops the remainder; one step back pans by a hundredth and zooms out.
     wheel(nav, QPoint(2, 2), 60);
     canvas->WorldSet(0, 1000, 1000, 0);
-    for (int i = 0; i < 8; ++i) wheel(nav, QPoint(2, 2), -15);
+    for (int i = 0; i < 8; ++i)
+        wheel(nav, QPoint(2, 2), -15);
     const double leftDown = 0 + (px - cx) / 100;
     EXPECT_NEAR(canvas->WorldLeft, px - (px - leftDown) * 1.1, 1e-6);
     (void)py;
@@ -299,8 +306,10 @@ TEST_F(ChartCommands, MapTimerAroundDrawing) {
         QToolButton* button;
         int clicks; // left clicks that make the shape
     };
-    const Tool tools[] = {{"point", nav->ToolButton7, 1},     {"line chain", nav->ToolButton12, 3},
-                          {"rectangle", nav->ToolButton21, 2}, {"arc", nav->ToolButton30, 3},
+    const Tool tools[] = {{"point", nav->ToolButton7, 1},
+                          {"line chain", nav->ToolButton12, 3},
+                          {"rectangle", nav->ToolButton21, 2},
+                          {"arc", nav->ToolButton30, 3},
                           {"polygon", nav->ToolButton28, 3}};
     for (bool wanted : {false, true}) {
         for (const Tool& tool : tools) {
@@ -314,7 +323,8 @@ TEST_F(ChartCommands, MapTimerAroundDrawing) {
                 if (tool.clicks > 1) {
                     EXPECT_FALSE(nav->tMap->isActive()) << name << " while drawing";
                 }
-                for (int i = 1; i < tool.clicks && leave == Ended; ++i) Click(points[i][0], points[i][1]);
+                for (int i = 1; i < tool.clicks && leave == Ended; ++i)
+                    Click(points[i][0], points[i][1]);
                 if (leave == Ended && tool.clicks > 1) Click(250, 250, Qt::RightButton);
                 if (leave == Cancelled) Key(canvas, Qt::Key_Escape);
                 if (leave == Abandoned) nav->ToolButton31->click();
@@ -335,26 +345,32 @@ class StatusBoxDoubleClick : public varnel::testing::SondaraWindowTest {};
 
 TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
     w->Live.GGAOverlayText = "RTK Fixed";
-    QImage frame;
-    canvas->RenderFrame(frame);
-    QPoint inside(-1, -1);
-    for (int y = 0; y < canvas->height() && inside.x() < 0; y += 4)
-        for (int x = 0; x < canvas->width() && inside.x() < 0; x += 4)
-            if (canvas->IsPointInGGAOverlay(x, y)) inside = QPoint(x, y);
+    // Puts the cursor on the status box as drawn now (the view switch moves the canvas).
+    const auto pointAtBox = [this] {
+        QCoreApplication::processEvents();
+        QImage frame;
+        canvas->RenderFrame(frame);
+        QPoint inside(-1, -1);
+        for (int y = 0; y < canvas->height() && inside.x() < 0; y += 4)
+            for (int x = 0; x < canvas->width() && inside.x() < 0; x += 4)
+                if (canvas->IsPointInGGAOverlay(x, y)) inside = QPoint(x, y);
+        if (inside.x() >= 0) QCursor::setPos(canvas->mapToGlobal(inside));
+        return inside;
+    };
+    const QPoint inside = pointAtBox();
     ASSERT_GE(inside.x(), 0);
-    QCursor::setPos(canvas->mapToGlobal(inside));
-    if (canvas->mapFromGlobal(QCursor::pos()) != inside) GTEST_SKIP() << "this platform does not move the cursor";
+    if (canvas->mapFromGlobal(QCursor::pos()) != inside)
+        GTEST_SKIP() << "this platform does not move the cursor";
 
     int hideClicks = 0;
     QObject::connect(w->fRealtime->btHide, &QToolButton::clicked, [&] { ++hideClicks; });
     canvas->OnDblClick(canvas);
     EXPECT_EQ(hideClicks, 1); // normal view: the hide button switches to the chart-only view
 
-    w->fRealtime->SetBtHideImageIndex(1);
-    nav->tDraw->hide();
-    nav->tShape->hide();
-    nav->pRealtime->hide();
-    canvas->OnDblClick(canvas);
+    EXPECT_EQ(w->fRealtime->btHideImageIndex(), 1);
+    EXPECT_TRUE(nav->tDraw->isHidden());
+    ASSERT_GE(pointAtBox().x(), 0);
+    canvas->OnDblClick(canvas); // chart-only view: the window restores the normal view itself
     EXPECT_EQ(hideClicks, 1);
     EXPECT_EQ(w->fRealtime->btHideImageIndex(), 0);
     EXPECT_FALSE(nav->tDraw->isHidden());
@@ -362,7 +378,9 @@ TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
     EXPECT_FALSE(nav->pRealtime->isHidden());
 
     // Outside the box nothing happens.
-    QCursor::setPos(canvas->mapToGlobal(QPoint(inside.x() < 200 ? canvas->width() - 5 : 5, canvas->height() / 2)));
+    const QPoint box = pointAtBox();
+    QCursor::setPos(
+        canvas->mapToGlobal(QPoint(box.x() < 200 ? canvas->width() - 5 : 5, canvas->height() / 2)));
     canvas->OnDblClick(canvas);
     EXPECT_EQ(hideClicks, 1);
 }

@@ -25,7 +25,8 @@ TEST(EventRecord, FourteenFieldsWithFixedTwoDecimals) {
          "Event No:12,Date & Time:2024-05-01 235959999,Easting:4512345.68,Northing:500000.00,True Depth:3.10,"
          "True Depth:3.25,Heading:360.00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(EventRecordText(c.record), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(EventRecordText(c.record), c.expected) << c.name;
 }
 
 } // namespace

@@ -35,7 +35,8 @@ class EventsAndRunlines : public varnel::testing::SondaraWindowTest {
     int ShapesOn(const char* layer) const {
         const int id = canvas->LayerFindByName(layer);
         int n = 0;
-        for (const auto& s : canvas->Shapes) n += s->Layer == id ? 1 : 0;
+        for (const auto& s : canvas->Shapes)
+            n += s->Layer == id ? 1 : 0;
         return n;
     }
 };
@@ -49,10 +50,11 @@ TEST_F(EventsAndRunlines, EventRecordsAreNumberedAcrossResetAndRestart) {
     nav->MarkEvent1->trigger();
     EXPECT_EQ(EventNumber(), 2);
     const QByteArray stamp = "2024-05-01 090530000";
-    EXPECT_EQ(EventLog(), "\r\nEvent No:1,Date & Time:" + stamp +
-                              ",Easting:0.00,Northing:0.00,True Depth:---,True Depth:---,Heading:0.00"
-                              "\r\nEvent No:2,Date & Time:" + stamp +
-                              ",Easting:512.68,Northing:-20.00,True Depth:12.34,True Depth:---,Heading:87.50");
+    EXPECT_EQ(EventLog(),
+              "\r\nEvent No:1,Date & Time:" + stamp +
+                  ",Easting:0.00,Northing:0.00,True Depth:---,True Depth:---,Heading:0.00"
+                  "\r\nEvent No:2,Date & Time:" +
+                  stamp + ",Easting:512.68,Northing:-20.00,True Depth:12.34,True Depth:---,Heading:87.50");
     ASSERT_EQ(canvas->EventLabels.size(), 2u);
     EXPECT_EQ(canvas->EventLabels[1].X, 512.6789);
     EXPECT_EQ(canvas->EventLabels[1].Number, 2);
@@ -97,10 +99,10 @@ TEST_F(EventsAndRunlines, TrackButtonsAskAboutAndLogTheClassTheyClear) {
         const char* question;
         const char* logged;
     } cases[] = {
-        {nav->tbFixed, nav->Cleartracksfixed1, "track_fix", "RTK fixed tracking points to be cleared. Continue?",
-         "Cleared Fixed tracklines"},
-        {nav->tbFloat, nav->Cleartracksunfixed1, "track_float", "Float/DGPS tracking points to be cleared. Continue?",
-         "Cleared Float/DGPS tracklines"},
+        {nav->tbFixed, nav->Cleartracksfixed1, "track_fix",
+         "RTK fixed tracking points to be cleared. Continue?", "Cleared Fixed tracklines"},
+        {nav->tbFloat, nav->Cleartracksunfixed1, "track_float",
+         "Float/DGPS tracking points to be cleared. Continue?", "Cleared Float/DGPS tracklines"},
         {nav->tbAuto, nullptr, "track_nofix", "Autonomous tracking points to be cleared. Continue?",
          "Cleared NoFix tracklines"},
     };
@@ -156,8 +158,10 @@ TEST_F(EventsAndRunlines, ADrawnRouteBecomesRunlinesAndEachKeystrokeRegenerates)
     QTest::keyClicks(r.eSpacing, "5");
     r.eSpacing->end(false);
     QTest::keyClicks(r.eSpacing, "0"); // "50": one line at 0
-    EXPECT_EQ(EventLog(), before + "\r\nAuto Event:\t2024-05-01 090530000\tRunlines generated - Spacing: 5, Length: 100"
-                                   "\r\nAuto Event:\t2024-05-01 090530000\tRunlines generated - Spacing: 50, Length: 100");
+    EXPECT_EQ(EventLog(),
+              before +
+                  "\r\nAuto Event:\t2024-05-01 090530000\tRunlines generated - Spacing: 5, Length: 100"
+                  "\r\nAuto Event:\t2024-05-01 090530000\tRunlines generated - Spacing: 50, Length: 100");
     EXPECT_EQ(ShapesOn("Varnel_Runlines"), 2);
     r.rbParallel->click(); // 100 / 50: two lines each side
     EXPECT_EQ(ShapesOn("Varnel_Runlines"), 5);
@@ -189,14 +193,16 @@ TEST_F(EventsAndRunlines, ADrawnRouteBecomesRunlinesAndEachKeystrokeRegenerates)
 TEST_F(EventsAndRunlines, ARouteIsTakenOnlyWhileTheWindowIsVisibleAndNeedsTwoPoints) {
     TfRunline1& r = *w->fRunline1;
     nav->ToolButton28->click(); // a polygon while the window is hidden: no route
-    for (auto [x, y] : {std::pair{100, 100}, {200, 100}, {200, 200}}) Click(x, y);
+    for (auto [x, y] : {std::pair{100, 100}, {200, 100}, {200, 200}})
+        Click(x, y);
     Click(200, 200, Qt::RightButton);
     EXPECT_FALSE(r.RouteReady);
     nav->Generate1->trigger(); // saves first, then shows
     EXPECT_TRUE(r.isVisible());
     EXPECT_TRUE(EventLog().contains("Auto-saved: "));
     nav->ToolButton28->click();
-    for (auto [x, y] : {std::pair{100, 100}, {200, 100}, {200, 200}}) Click(x, y);
+    for (auto [x, y] : {std::pair{100, 100}, {200, 100}, {200, 200}})
+        Click(x, y);
     Click(200, 200, Qt::RightButton);
     EXPECT_TRUE(r.RouteReady);
     EXPECT_EQ(r.RoutePoints.size(), 3u);

@@ -40,9 +40,10 @@ TEST(Runlines, TypedValuesFallBackWhenNotAPositiveFiniteNumber) {
     struct Case {
         const char* text;
         double expected;
-    } cases[] = {{"25", 25},   {" 2.5 ", 2.5}, {"0", 10},  {"-3", 10},     {"abc", 10},
-                 {"", 10},     {"1e-9", 1e-9}, {"INF", 10}, {"NAN", 10}, {"1e-300", 1e-300}};
-    for (const auto& c : cases) EXPECT_EQ(RunlineValue(c.text, 10.0), c.expected) << c.text;
+    } cases[] = {{"25", 25}, {" 2.5 ", 2.5}, {"0", 10},   {"-3", 10},  {"abc", 10},
+                 {"", 10},   {"1e-9", 1e-9}, {"INF", 10}, {"NAN", 10}, {"1e-300", 1e-300}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RunlineValue(c.text, 10.0), c.expected) << c.text;
 }
 
 // Each cross line's midpoint lies on its segment, the line is perpendicular to it, 2·L long, and its
@@ -66,8 +67,10 @@ TEST(Runlines, CrossLinesStandOnTheRouteAtEverySpacingFromEachSegmentStart) {
     const std::vector<QPointF> route{{1000, 2000}, {1025, 2000}, {1013, 2016}};
     const auto lines = PerpendicularRunlines(route, 10, 100);
     ASSERT_EQ(lines.size(), 6u);
-    for (int i = 0; i < 3; ++i) ExpectCrossLine(lines[i], route[0], route[1], 10.0 * i, 100);
-    for (int i = 0; i < 3; ++i) ExpectCrossLine(lines[3 + i], route[1], route[2], 10.0 * i, 100);
+    for (int i = 0; i < 3; ++i)
+        ExpectCrossLine(lines[i], route[0], route[1], 10.0 * i, 100);
+    for (int i = 0; i < 3; ++i)
+        ExpectCrossLine(lines[3 + i], route[1], route[2], 10.0 * i, 100);
     // The first line of a straight east-going route: from (x, y + L) to (x, y − L).
     EXPECT_EQ(lines[0][0], QPointF(1000, 2100));
     EXPECT_EQ(lines[0][1], QPointF(1000, 1900));
@@ -87,8 +90,10 @@ TEST(Runlines, ParallelLinesAtMultiplesOfTheSpacingOnBothSides) {
     const auto lines = ParallelRunlines(route, 10, 35);
     ASSERT_EQ(lines.size(), 6u); // 10, 20, 30 on each side, left first
     for (int k = 1; k <= 3; ++k) {
-        for (const QPointF& p : lines[2 * (k - 1)]) EXPECT_NEAR(p.y(), 10.0 * k, kTol);
-        for (const QPointF& p : lines[2 * (k - 1) + 1]) EXPECT_NEAR(p.y(), -10.0 * k, kTol);
+        for (const QPointF& p : lines[2 * (k - 1)])
+            EXPECT_NEAR(p.y(), 10.0 * k, kTol);
+        for (const QPointF& p : lines[2 * (k - 1) + 1])
+            EXPECT_NEAR(p.y(), -10.0 * k, kTol);
         EXPECT_EQ(lines[2 * (k - 1)].size(), route.size());
     }
     // A length under the spacing draws no line.
@@ -110,7 +115,8 @@ TEST(Runlines, ParallelLinesAtCornersAndDegenerateRoutes) {
     const auto same = ParallelRunlines({{5, 5}, {5, 5}}, 1, 3);
     ASSERT_EQ(same.size(), 6u);
     for (const auto& line : same)
-        for (const QPointF& p : line) EXPECT_EQ(p, QPointF(5, 5));
+        for (const QPointF& p : line)
+            EXPECT_EQ(p, QPointF(5, 5));
 }
 
 TEST(Runlines, TinySpacingsEndAndStayBounded) {

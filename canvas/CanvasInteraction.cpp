@@ -11,30 +11,28 @@
 namespace varnel {
 namespace {
 
-constexpr short kLeft = 1, kRight = 2, kMiddle = 4;
-constexpr short kCtrl = 2;
 constexpr int kZoomWindow = -3, kPan = -2, kDragZoom = -4;
-
-short ButtonCode(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton: return kLeft;
-    case Qt::RightButton: return kRight;
-    case Qt::MiddleButton: return kMiddle;
-    default: return 0;
-    }
-}
-
-short ShiftCode(Qt::KeyboardModifiers modifiers) {
-    short shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= 1;
-    if (modifiers & Qt::ControlModifier) shift |= 2;
-    if (modifiers & Qt::AltModifier) shift |= 4;
-    return shift;
-}
 
 constexpr double kPi = 3.141592653589793;
 
 } // namespace
+
+short MouseButtonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return kButtonLeft;
+    case Qt::RightButton: return kButtonRight;
+    case Qt::MiddleButton: return kButtonMiddle;
+    default: return 0;
+    }
+}
+
+short ShiftStateCode(Qt::KeyboardModifiers modifiers) {
+    short shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= kShiftShift;
+    if (modifiers & Qt::ControlModifier) shift |= kShiftCtrl;
+    if (modifiers & Qt::AltModifier) shift |= kShiftAlt;
+    return shift;
+}
 
 // ---- steps shared by the modes
 
@@ -109,18 +107,18 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
     double wx, wy;
     ScreenToWorld(X, Y, wx, wy);
 
-    if (Button == kRight && (DrawingActive || RubberBandActive)) {
+    if (Button == kButtonRight && (DrawingActive || RubberBandActive)) {
         FinishByClick(wx, wy);
     } else {
         if (OnWorldMouseDown) OnWorldMouseDown(this, Button, Shift, static_cast<short>(CurrentAction), wx, wy);
-        if (Button == kLeft) {
+        if (Button == kButtonLeft) {
             if (SkipNextClick) {
                 SkipNextClick = false;
             } else {
                 if (!DrawingActive && !RubberBandActive && (CurrentAction == 0 || CurrentAction == -1)) {
                     const long n = GetShapeAt(wx, wy);
                     TVShape* hit = n >= 0 ? FindShape(n) : nullptr;
-                    if (!(Shift & kCtrl)) DeselectAll();
+                    if (!(Shift & kShiftCtrl)) DeselectAll();
                     if (hit) {
                         MarkSelected(*hit);
                         if (OnShapeNumberSelected) OnShapeNumberSelected(this, static_cast<short>(hit->Type), n);
@@ -226,7 +224,7 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
                 default: break;
                 }
             }
-        } else if (Button == kMiddle) {
+        } else if (Button == kButtonMiddle) {
             StartPan(X, Y, wx, wy); // in any mode
         }
     }
@@ -271,12 +269,12 @@ void TVarnelCanvas::MouseMove(short Shift, int X, int Y) {
 
 void TVarnelCanvas::MouseUp(short Button, short Shift, int X, int Y) {
     if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
-    if (Button == kMiddle) {
+    if (Button == kButtonMiddle) {
         if (Panning) {
             Panning = false;
             unsetCursor();
         }
-    } else if (Button == kLeft) {
+    } else if (Button == kButtonLeft) {
         if (Panning) {
             Panning = false;
             unsetCursor();
@@ -325,17 +323,17 @@ void TVarnelCanvas::WMMouseWheel(int angleDelta, int X, int Y) {
 
 void TVarnelCanvas::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), p.x(), p.y());
+    MouseDown(MouseButtonCode(event->button()), ShiftStateCode(event->modifiers()), p.x(), p.y());
 }
 
 void TVarnelCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    MouseMove(ShiftCode(event->modifiers()), p.x(), p.y());
+    MouseMove(ShiftStateCode(event->modifiers()), p.x(), p.y());
 }
 
 void TVarnelCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    MouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()), p.x(), p.y());
+    MouseUp(MouseButtonCode(event->button()), ShiftStateCode(event->modifiers()), p.x(), p.y());
 }
 
 void TVarnelCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -349,7 +347,7 @@ void TVarnelCanvas::keyPressEvent(QKeyEvent* event) {
     int key = event->key();
     const bool acts = (key == Qt::Key_Delete && DeleteKeyEnabled) ||
                       (key == Qt::Key_Escape && (DrawingActive || RubberBandActive));
-    KeyDown(key, ShiftCode(event->modifiers()));
+    KeyDown(key, ShiftStateCode(event->modifiers()));
     // Keys the canvas has no use for go on to the window that holds it.
     event->setAccepted(acts);
 }

@@ -27,7 +27,15 @@
 
 namespace varnel {
 
-// Events. Button: 1 left, 2 right, 4 middle. Shift: bit 1 Shift, 2 Ctrl, 4 Alt. Action: CurrentAction.
+// Button codes of the mouse events.
+inline constexpr short kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
+// Bits of the events' Shift argument.
+inline constexpr short kShiftShift = 1, kShiftCtrl = 2, kShiftAlt = 4;
+// The code of a Qt mouse button (0 for any other button) and the Shift bits of Qt modifiers.
+short MouseButtonCode(Qt::MouseButton button);
+short ShiftStateCode(Qt::KeyboardModifiers modifiers);
+
+// Events. Button: kButton… codes. Shift: kShift… bits. Action: CurrentAction.
 using TVShapeSelectedEvent = std::function<void(QObject* Sender, short ShapeType, long ShapeNumber)>;
 using TVWorldMouseMoveEvent =
     std::function<void(QObject* Sender, short Shift, double X, double Y, double Magnitude, double Angle)>;
@@ -442,7 +450,7 @@ class TVarnelCanvas : public QWidget {
 
   protected:
     // Input handlers (CanvasInteraction.cpp). Each fires the control's own event first, then acts
-    // by CurrentAction. Button: 1 left, 2 right, 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt.
+    // by CurrentAction. Button: kButton… codes; Shift: kShift… bits.
     void MouseDown(short Button, short Shift, int X, int Y);
     void MouseMove(short Shift, int X, int Y);
     void MouseUp(short Button, short Shift, int X, int Y);

@@ -25,13 +25,16 @@ bool AppendLogLine(const QString& fileName, const QByteArray& line) {
 }
 
 bool AppendAutoEvent(const QString& text, const QString& fileName) {
+    return AppendEventRecord(QStringLiteral("Auto Event:\t") + QString::fromStdString(DateTimeToStr(ClockNow())) +
+                                 QLatin1Char('\t') + text,
+                             fileName);
+}
+
+bool AppendEventRecord(const QString& record, const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    QByteArray record("\r\nAuto Event:\t");
-    record += QByteArray::fromStdString(DateTimeToStr(ClockNow()));
-    record += '\t';
-    record += StringToAnsi(text);
-    return file.write(record) == record.size() && file.flush();
+    const QByteArray bytes = "\r\n" + StringToAnsi(record);
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace varnel

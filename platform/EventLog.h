@@ -18,4 +18,9 @@ bool AppendLogLine(const QString& fileName, const QByteArray& line);
 // written (callers skip the record silently).
 bool AppendAutoEvent(const QString& text, const QString& fileName);
 
+// Appends one event record: CR LF, then the record's text in Windows-1254, in a single write and with
+// no line end after it (as an "Auto Event" record). Returns false when the file cannot be opened or
+// written; the record is then lost.
+bool AppendEventRecord(const QString& record, const QString& fileName);
+
 } // namespace varnel

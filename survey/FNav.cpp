@@ -65,14 +65,6 @@ class TNavOverlaySource : public varnel::TCanvasOverlaySource {
     const TSondaraWindows& windows_;
 };
 
-short ShiftState(Qt::KeyboardModifiers modifiers) {
-    short shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= 1;
-    if (modifiers & Qt::ControlModifier) shift |= 2;
-    if (modifiers & Qt::AltModifier) shift |= 4;
-    return shift;
-}
-
 } // namespace
 
 TFNav::TFNav(TSondaraWindows& windows) : windows_(windows) {
@@ -182,7 +174,7 @@ void TFNav::CreateMenus() {
     menu(Edit1, "Edit1", "&Edit");
     item(Edit1, MarkEvent1, "MarkEvent1", "Mark Event", &TFNav::btEventAddClick, QKeySequence(Qt::Key_F12));
     item(Edit1, Clearshapesuseradded1, "Clearshapesuseradded1", "Clear shapes user added", &TFNav::ToolButton11Click);
-    // Gets the shortcut Del from "Select Track".
+    // Gets the shortcut Del from "Select Track"; Del itself goes to FormKeyDown.
     item(Edit1, Deletetracksselected1, "Deletetracksselected1", "Delete tracks selected", nullptr);
     item(Edit1, Cleartracksfixed1, "Cleartracksfixed1", "Clear tracks fixed", &TFNav::tbFixedClick);
     item(Edit1, Cleartracksunfixed1, "Cleartracksunfixed1", "Clear tracks unfixed", &TFNav::tbFloatClick);
@@ -206,12 +198,11 @@ void TFNav::CreateToolBars() {
         addToolBar(area, b);
         return b;
     };
-    // A button with a caption, or with only a hint where the button shows an image.
+    // A button with its caption.
     const auto button = [this](QToolBar* on, const char* name, const char* caption, void (TFNav::*handler)()) {
         auto* b = new QToolButton(on);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromLatin1(caption));
-        b->setToolTip(QString::fromLatin1(caption));
         if (handler) connect(b, &QToolButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
         on->addWidget(b);
         return b;
@@ -295,8 +286,8 @@ void TFNav::FormCreate() {
     overlay_ = std::make_unique<TNavOverlaySource>(windows_);
     fcad->OverlaySource = overlay_.get();
     BindComponents();
-    // 7. Key preview: the window sees the canvas's keys first.
-    fcad->installEventFilter(this);
+    // 7. Key preview: the window sees the keys of all its controls before they do.
+    qApp->installEventFilter(this);
     // 8. Raw-log stamps.
     for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
         port->LogTimeFormat = "hhnnsszzz";
@@ -501,11 +492,23 @@ void TFNav::closeEvent(QCloseEvent* event) {
 }
 
 bool TFNav::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == fcad && event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        int key = keyEvent->key();
-        varnel::Guarded([&] { FormKeyDown(key, ShiftState(keyEvent->modifiers())); });
-        if (key == 0) return true;
+        if (type == QEvent::ShortcutOverride) {
+            // Del reaches FormKeyDown as a key, also while a menu item carries it as its shortcut.
+            if (keyEvent->key() == Qt::Key_Delete && keyEvent->modifiers() == Qt::NoModifier) {
+                keyEvent->accept();
+                return true;
+            }
+            return false;
+        }
+        if (!KeyPropagated(static_cast<QWidget*>(watched), event)) {
+            int key = keyEvent->key();
+            varnel::Guarded([&] { FormKeyDown(key, varnel::ShiftStateCode(keyEvent->modifiers())); });
+            if (key == 0) return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -552,6 +555,7 @@ void TFNav::New1Click() {
     if (Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
                              varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) != varnel::mrYes)
         return;
+    EndCanvasDrawing();
     fcad->CadClearShapes(-1);
     fcad->ClearDepthLabels();
     fcad->ClearEventLabels();
@@ -565,6 +569,7 @@ void TFNav::Open1Click() {
                                                 varnel::CurrentSessionPaths().DrawingFolder,
                                                 varnel::QtFileFilter(kDrawingFilter));
     if (file.isEmpty()) return;
+    EndCanvasDrawing();
     if (fcad->CadLoad(file, -1, -1, 2)) {
         varnel::LogAutoEvent(QStringLiteral("Opened file: ") + file);
     } else {
@@ -678,56 +683,6 @@ void TFNav::ZGPS1Send(QObject*, const std::string&) {}
 void TFNav::ZSENSORNewCommand(QObject*, const std::string&) {}
 void TFNav::tMapTimer() {}
 void TFNav::tEchogramTimer() {}
-void TFNav::fcadShapeNumberSelected(QObject*, short, long) {}
-void TFNav::fcadWorldMouseMove(QObject*, short, double, double, double, double) {}
-void TFNav::fcadWorldMouseDown(QObject*, short, short, short, double, double) {}
-void TFNav::fcadDrawBegin(QObject*, short, double, double) {}
-void TFNav::fcadDrawEnd(QObject*, short, double, double) {}
-void TFNav::fcadDrawCancel(QObject*) {}
-void TFNav::fcadDblClick(QObject*) {}
-void TFNav::FormKeyDown(int&, short) {}
-void TFNav::FormMouseWheelDown() {}
-void TFNav::FormMouseWheelUp() {}
 void TFNav::RealtimeClick() {}
-void TFNav::ZoominClick() {}
-void TFNav::ZoomoutClick() {}
-void TFNav::ZoomextentsClick() {}
-void TFNav::ZoomwindowClick() {}
-void TFNav::ZoomdynamicClick() {}
-void TFNav::bMouseSelectClick() {}
-void TFNav::bSelectTracksClick() {}
-void TFNav::bDelSelectedClick() {}
-void TFNav::ToolButton11Click() {}
-void TFNav::ToolButton5Click() {}
-void TFNav::ToolButton13Click() {}
-void TFNav::tbRunlineClick() {}
-void TFNav::Generate1Click() {}
-void TFNav::ConnectIconClick() {}
-void TFNav::Parameters1Click() {}
-void TFNav::NavigationSettings1Click() {}
-void TFNav::mRealtimeWindow1Click() {}
 void TFNav::Echogram1Click() {}
-void TFNav::OffsetsandValues1Click() {}
-void TFNav::themeSelection1Click() {}
-void TFNav::SoundVelocityProfile1Click() {}
 void TFNav::VarnelNTRIPClient1Click() {}
-void TFNav::VesselShape1Click() {}
-void TFNav::OpenLogFolder1Click() {}
-void TFNav::LatencyWatchSet1Click() {}
-void TFNav::RemoteSupport1Click() {}
-void TFNav::bExitClick() {}
-void TFNav::bRestartClick() {}
-void TFNav::ToolButton10Click() {}
-void TFNav::ToolButton9Click() {}
-void TFNav::ToolButton16Click() {}
-void TFNav::ToolButton14Click() {}
-void TFNav::ToolButton19Click() {}
-void TFNav::ToolButton15Click() {}
-void TFNav::ToolButton17Click() {}
-void TFNav::ToolButton20Click() {}
-void TFNav::ToolButton18Click() {}
-void TFNav::btEventAddClick() {}
-void TFNav::btEventResetClick() {}
-void TFNav::tbFixedClick() {}
-void TFNav::tbFloatClick() {}
-void TFNav::tbAutoClick() {}

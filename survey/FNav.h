@@ -4,8 +4,11 @@
 // are named slots that their issues fill.
 #pragma once
 
+#include "platform/WheelSteps.h"
+
 #include <QMainWindow>
 #include <QPointF>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <string>
@@ -17,6 +20,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QWheelEvent;
 class TSondaraWindows;
 
 namespace varnel {
@@ -88,6 +92,8 @@ class TFNav : public QMainWindow {
     bool ShapeDrawing() const { return shapeDrawing_; }
     // Ends any drawing under way on the canvas (ClearDrawingState) and lets the map timer run again.
     void EndCanvasDrawing();
+    // Id of the canvas layer of that name, opened when missing, else emptied.
+    int OpenEmptyLayer(const QString& name);
 
     // ---- File commands ---------------------------------------------------------------------------
     void New1Click();
@@ -172,6 +178,14 @@ class TFNav : public QMainWindow {
     void tbFloatClick();
     void tbAutoClick();
 
+    // ---- Chart state of the drawing tools (FNavChart.cpp) ----------------------------------------
+    bool DistanceMeasureActive = false; // a measure started by a right click is under way
+    double DistanceOriginX = 0.0, DistanceOriginY = 0.0;
+    double PointerWorldX = 0.0, PointerWorldY = 0.0; // last pointer position over the canvas
+    bool TrackSelectPending = false;                 // the polygon being drawn selects tracks
+    bool ShapeSelectPending = false;                 // the polygon being drawn selects shapes
+    bool TrackEditMode = true;                       // a click on a shape toggles its pen width
+
   signals:
     // The close handler has run: the program ends.
     void Closed();
@@ -180,6 +194,7 @@ class TFNav : public QMainWindow {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void CreateMenus();
@@ -191,6 +206,19 @@ class TFNav : public QMainWindow {
     void ClearVesselAndGrid();
     // A warning box through the dialog seam.
     void Warn(const QString& text);
+    // Chart helpers (FNavChart.cpp).
+    // Ends a drawing under way and writes the interaction mode.
+    void SetShapeTool(int action);
+    // Opens or empties "Varnel_SelectPoly" and starts a polygon on it; the prompt in status panel 0.
+    void StartSelectionPolygon(const QString& prompt);
+    // Steps 2 and 3 of a drawn selection polygon: selects, reports the count in status panel 0.
+    void FinishSelectionPolygon(bool tracks);
+    // Confirms, empties the named track layer and logs the line.
+    void ClearTrackLayer(const QString& question, const char* layerName, const QString& logLine);
+    // Whether the key event reaches `widget` by propagation from a child already previewed.
+    bool KeyPropagated(QWidget* widget, const QEvent* event);
+    // Starts the program's copy when the application quits (restart).
+    void StartCopyAtQuit();
 
     TSondaraWindows& windows_;
     std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
@@ -198,4 +226,7 @@ class TFNav : public QMainWindow {
     bool shapeDrawing_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    varnel::TWheelSteps wheelSteps_; // wheel angle over the window outside the canvas
+    const QEvent* previewedKey_ = nullptr; // the key event FormKeyDown saw last, and where
+    QPointer<QWidget> previewedAt_;
 };

@@ -1,19 +1,56 @@
-// TfRunline1: the run-line planning window. The main window hands it a drawn route.
+// TfRunline1: the run-line planning window ("Runline Generator"). The user draws a route on the main
+// window's canvas; the window draws cross lines or parallel lines along it on "Varnel_Runlines"
+// and keeps its settings in [RUNLINE].
 #pragma once
 
 #include <QDialog>
 #include <QPointF>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class TSondaraWindows;
 
 class TfRunline1 : public QDialog {
   public:
     explicit TfRunline1(TSondaraWindows& windows);
 
-    // Takes the vertices of a route drawn on the canvas (at least 2).
+    QLabel* lRouteStatus;
+    QPushButton* bDrawRoute;
+    QLineEdit* eSpacing;
+    QLineEdit* eLength;
+    QRadioButton* rbPerpendicular;
+    QRadioButton* rbParallel;
+    QPushButton* bGenerate;
+    QPushButton* bClear;
+    QPushButton* bClose;
+
+    std::vector<QPointF> RoutePoints; // the route last received
+    int RunlineLayer = -1;            // "Varnel_Runlines" once found or opened
+    bool RouteReady = false;          // RoutePoints holds at least 2 points
+
+    // Takes the vertices of a route drawn on the canvas.
     void SetRoute(const std::vector<QPointF>& points);
+    void GenerateRunlines();
+    void ClearRunlines();
+
+    // Handlers.
+    void FormCreate();
+    void bDrawRouteClick();
+    void bGenerateClick();
+    void bClearClick();
+    void eSpacingChange();
+    void eLengthChange();
+    void rbPerpendicularClick();
+    void rbParallelClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void SetStatus(const QString& text, const QColor& colour);
+
     TSondaraWindows& windows_;
 };

@@ -16,18 +16,8 @@ using namespace varnel;
 
 namespace {
 
-class FileCommands : public varnel::testing::SondaraTest {
+class FileCommands : public varnel::testing::SondaraWindowTest {
   protected:
-    void SetUp() override {
-        SondaraTest::SetUp();
-        w = Start();
-        nav = w->FNav.get();
-        canvas = nav->fcad;
-    }
-    void TearDown() override {
-        w.reset();
-        SondaraTest::TearDown();
-    }
     QString AutoSaved(const char* hhmm) const { return Root() + "2024-05-01/VQZ/2024-05-01 " + hhmm + ".vqz"; }
     QString LastFileKey() const { return TIniFile(IniFile()).ReadString("FILE", "Last File Saved", "-"); }
     // Runs a Python program with Debian's modules; returns its standard output.
@@ -38,10 +28,6 @@ class FileCommands : public varnel::testing::SondaraTest {
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
     }
-
-    std::unique_ptr<TSondaraWindows> w;
-    TFNav* nav = nullptr;
-    TVarnelCanvas* canvas = nullptr;
 };
 
 TEST_F(FileCommands, TheAutomaticSaveNamesTheFileByTheClockAndLeavesVesselAndGridOut) {

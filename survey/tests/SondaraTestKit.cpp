@@ -1,11 +1,13 @@
 #include "survey/tests/SondaraTestKit.h"
 
 #include "platform/SurveyFolders.h"
+#include "canvas/VarnelCanvas.h"
 #include "survey/FNav.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace varnel::testing {
 
@@ -47,6 +49,24 @@ QByteArray SondaraTest::EventLog() const {
 QByteArray SondaraTest::FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SondaraWindowTest::SetUp() {
+    SondaraTest::SetUp();
+    w = Start();
+    nav = w->FNav.get();
+    canvas = nav->fcad;
+}
+
+void SondaraWindowTest::TearDown() {
+    w.reset();
+    SondaraTest::TearDown();
+}
+
+void SondaraWindowTest::Click(double x, double y, Qt::MouseButton button) {
+    int px = 0, py = 0;
+    canvas->WorldToScreen(x, y, px, py);
+    QTest::mouseClick(canvas, button, {}, QPoint(px, py));
 }
 
 } // namespace varnel::testing

@@ -13,6 +13,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class TFNav;
+namespace varnel {
+class TVarnelCanvas;
+}
+
 namespace varnel::testing {
 
 class TMemoryPasswordStore : public TPasswordStore {
@@ -55,6 +60,19 @@ class SondaraTest : public ::testing::Test {
 
   private:
     QByteArray oldHome_;
+};
+
+// A started set of windows for each test: the main window and its canvas at hand.
+class SondaraWindowTest : public SondaraTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A click on the canvas at the world point (x, y).
+    void Click(double x, double y, Qt::MouseButton button = Qt::LeftButton);
+
+    std::unique_ptr<TSondaraWindows> w;
+    TFNav* nav = nullptr;
+    TVarnelCanvas* canvas = nullptr;
 };
 
 } // namespace varnel::testing

@@ -1,0 +1,16 @@
+#include "survey/EventRecord.h"
+
+#include "platform/NumberText.h"
+
+namespace varnel {
+
+QString EventRecordText(const TEventRecord& record) {
+    const auto fixed = [](double value) { return QString::fromStdString(FloatToStrFixed(value, 2)); };
+    return QStringLiteral("Event No:") + QString::number(record.Number) + QStringLiteral(",Date & Time:") +
+           record.DateTime + QStringLiteral(",Easting:") + fixed(record.Easting) +
+           QStringLiteral(",Northing:") + fixed(record.Northing) + QStringLiteral(",True Depth:") +
+           record.DepthHi + QStringLiteral(",True Depth:") + record.DepthLo + QStringLiteral(",Heading:") +
+           fixed(record.Heading);
+}
+
+} // namespace varnel

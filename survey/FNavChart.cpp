@@ -1,0 +1,489 @@
+// TFNav: the drawing tools, view and selection commands, the keyboard and the wheel, the canvas's
+// events, the commands that open other windows, exit and restart, event marks and track clearing.
+#include "survey/FNav.h"
+
+#include "canvas/VarnelCanvas.h"
+#include "platform/Application.h"
+#include "platform/DateTimeText.h"
+#include "platform/Dialogs.h"
+#include "platform/EventLog.h"
+#include "platform/IniFile.h"
+#include "platform/NumberText.h"
+#include "platform/SurveyFolders.h"
+#include "survey/EventRecord.h"
+#include "survey/FGPS.h"
+#include "survey/FMsg.h"
+#include "survey/FShape.h"
+#include "survey/FormPlacement.h"
+#include "survey/Navset.h"
+#include "survey/Offsets.h"
+#include "survey/Runlines.h"
+#include "survey/SondaraWindows.h"
+#include "survey/SurveyFiles.h"
+#include "survey/fCanvas.h"
+#include "survey/fLatency.h"
+#include "survey/fRealtime.h"
+#include "survey/fRunline1.h"
+#include "survey/fSVP.h"
+#include "survey/fTheme.h"
+#include "survey/formAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
+
+using varnel::Dialogs;
+using varnel::TIniFile;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793238462643383279502884;
+constexpr int kSelectAction = 0, kPolygonAction = 6, kPolylineAction = 5, kLineAction = 3;
+const char* const kSelectPolyLayer = "Varnel_SelectPoly";
+
+bool AskYes(QWidget* parent, const QString& question) {
+    return Dialogs().MessageDlg(parent, question, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) ==
+           varnel::mrYes;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Shape tools and view commands
+
+void TFNav::SetShapeTool(int action) {
+    // Leaving a drawing by changing the tool raises no canvas event: the window ends it here.
+    EndCanvasDrawing();
+    fcad->CurrentAction = action;
+}
+
+void TFNav::ToolButton10Click() {
+    SetShapeTool(17);
+    // The point tool raises no draw begin: without this a point would land on the current layer,
+    // which after start-up is the vessel layer that the map timer empties.
+    fcad->CurrentLayer = windows_.Live.UserShapeLayer;
+}
+void TFNav::ToolButton9Click() {
+    SetShapeTool(3);
+}
+void TFNav::ToolButton16Click() {
+    SetShapeTool(1);
+}
+void TFNav::ToolButton14Click() {
+    SetShapeTool(5);
+}
+void TFNav::ToolButton19Click() {
+    SetShapeTool(4);
+}
+void TFNav::ToolButton15Click() {
+    SetShapeTool(6);
+}
+void TFNav::ToolButton17Click() {
+    SetShapeTool(8);
+}
+void TFNav::ToolButton20Click() {
+    SetShapeTool(10);
+}
+void TFNav::ToolButton18Click() {
+    SetShapeTool(19);
+}
+
+void TFNav::ZoominClick() {
+    fcad->WorldZoom(0, 0.2, (fcad->WorldLeft + fcad->WorldRight) / 2,
+                    (fcad->WorldTop + fcad->WorldBottom) / 2);
+}
+void TFNav::ZoomoutClick() {
+    fcad->WorldZoom(0, -0.2, (fcad->WorldLeft + fcad->WorldRight) / 2,
+                    (fcad->WorldTop + fcad->WorldBottom) / 2);
+}
+void TFNav::ZoomextentsClick() {
+    fcad->WorldExtents();
+}
+void TFNav::ZoomwindowClick() {
+    SetShapeTool(-3);
+}
+void TFNav::ZoomdynamicClick() {
+    SetShapeTool(-4);
+}
+
+void TFNav::ToolButton5Click() {
+    windows_.Live.FollowVesselFlag = true;
+}
+void TFNav::ToolButton13Click() {
+    windows_.Live.FollowVesselFlag = false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Selection and deletion
+
+int TFNav::OpenEmptyLayer(const QString& name) {
+    const int layer = fcad->LayerFindByName(name);
+    if (layer == -1) return fcad->LayerOpen(name);
+    fcad->CadClearShapes(layer);
+    return layer;
+}
+
+void TFNav::StartSelectionPolygon(const QString& prompt) {
+    EndCanvasDrawing();
+    fcad->CurrentLayer = OpenEmptyLayer(QString::fromLatin1(kSelectPolyLayer));
+    fcad->CurrentAction = kPolygonAction;
+    fcad->KeepAction = false;
+    StatusPanels[0]->setText(prompt);
+}
+
+void TFNav::bMouseSelectClick() {
+    TrackSelectPending = false;
+    ShapeSelectPending = true;
+    StartSelectionPolygon(QStringLiteral("Draw polygon to select shapes (right-click to finish)"));
+}
+
+void TFNav::bSelectTracksClick() {
+    TrackEditMode = false;
+    Deletetracksselected1->setShortcut(QKeySequence(Qt::Key_Delete));
+    TrackSelectPending = true;
+    StartSelectionPolygon(QStringLiteral("Draw polygon to select tracks (right-click to finish)"));
+}
+
+void TFNav::FinishSelectionPolygon(bool tracks) {
+    const std::vector<QPointF> polygon = fcad->GetLastPolylinePoints();
+    const int selectLayer = fcad->LayerFindByName(QString::fromLatin1(kSelectPolyLayer));
+    if (selectLayer != -1) fcad->CadClearShapes(selectLayer);
+    std::vector<long> layers;
+    if (tracks) {
+        for (const char* name : {"track_fix", "track_nofix", "track_float"}) {
+            const int id = fcad->LayerFindByName(QString::fromLatin1(name));
+            if (id != -1) layers.push_back(id);
+        }
+    }
+    if ((!tracks || !layers.empty()) && polygon.size() >= 3) {
+        if (tracks)
+            fcad->SelectShapesInPolygon(polygon, layers);
+        else
+            fcad->SelectAllShapesInPolygon(polygon);
+        fcad->update();
+        const int count = fcad->SelectedShapeCount();
+        const QString what = tracks ? QStringLiteral(" track(s) selected. Press Delete to remove.")
+                                    : QStringLiteral(" shape(s) selected. Press Delete to remove.");
+        StatusPanels[0]->setText(count >= 1 ? QString::number(count) + what : QString());
+    }
+    fcad->CurrentAction = kSelectAction;
+    fcad->ClearDrawingState();
+}
+
+void TFNav::bDelSelectedClick() {
+    if (fcad && fcad->SelectedShapeCount() > 0) {
+        fcad->CadClearSelectedShapes();
+        fcad->update();
+    }
+    TrackEditMode = true;
+}
+
+void TFNav::ToolButton11Click() {
+    if (!AskYes(this, QStringLiteral("User added shapes to be deleted! Continue?"))) return;
+    if (windows_.Live.UserShapeLayer >= 0) fcad->CadClearShapes(windows_.Live.UserShapeLayer);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Canvas events
+
+void TFNav::fcadShapeNumberSelected(QObject*, short, long ShapeNumber) {
+    if (!TrackEditMode) return;
+    const int width = varnel::StrToInt(windows_.Navset->TrackWidth->text());
+    if (fcad->GetShapePenWidth(ShapeNumber) == width) {
+        fcad->SetShapePenWidth(ShapeNumber, 0); // stays selected
+    } else {
+        fcad->SetShapePenWidth(ShapeNumber, width);
+        fcad->ShapeDeselect(ShapeNumber);
+    }
+}
+
+void TFNav::fcadWorldMouseMove(QObject*, short, double X, double Y, double, double) {
+    PointerWorldX = X;
+    PointerWorldY = Y;
+    if (DistanceMeasureActive && DistanceOriginX != 0.0 && DistanceOriginY != 0.0) {
+        const double distance = varnel::Distance2D(DistanceOriginX, DistanceOriginY, X, Y);
+        const double bearing = varnel::Azimuth2D(DistanceOriginX, DistanceOriginY, X, Y) * 180.0 / kPi;
+        fcad->UpdateDistanceMeasure(X, Y, distance, bearing);
+    }
+}
+
+void TFNav::fcadWorldMouseDown(QObject*, short Button, short, short, double X, double Y) {
+    if (Button == varnel::kButtonRight) {
+        if (DistanceMeasureActive) {
+            DistanceMeasureActive = false;
+            fcad->EndDistanceMeasure();
+            DistanceOriginX = DistanceOriginY = 0.0;
+        } else {
+            DistanceMeasureActive = true;
+            DistanceOriginX = X;
+            DistanceOriginY = Y;
+            fcad->StartDistanceMeasure(X, Y);
+        }
+    } else if (StatusPanels.size() >= 6) {
+        StatusPanels[4]->setText(QStringLiteral("Click E: ") +
+                                 QString::fromStdString(varnel::FloatToStrFixed(X, 2)));
+        StatusPanels[5]->setText(QStringLiteral("Click N: ") +
+                                 QString::fromStdString(varnel::FloatToStrFixed(Y, 2)));
+    }
+}
+
+void TFNav::fcadDrawBegin(QObject*, short, double, double) {
+    // The map timer is paused by the gate before this runs.
+    fcad->CurrentLayer = windows_.Live.UserShapeLayer;
+}
+
+void TFNav::fcadDrawEnd(QObject*, short ShapeType, double, double) {
+    // The gate has let the map timer run again (when it is wanted).
+    fcad->KeepAction = false;
+    if ((TrackSelectPending || ShapeSelectPending) && ShapeType == kPolygonAction) {
+        const bool tracks = TrackSelectPending;
+        if (tracks)
+            TrackSelectPending = false;
+        else
+            ShapeSelectPending = false;
+        try {
+            FinishSelectionPolygon(tracks);
+        } catch (...) {
+            fcad->ClearDrawingState();
+        }
+        return;
+    }
+    if (windows_.fRunline1 && windows_.fRunline1->isVisible() &&
+        (ShapeType == kPolylineAction || ShapeType == kPolygonAction || ShapeType == kLineAction)) {
+        const std::vector<QPointF> route = fcad->GetLastPolylinePoints();
+        if (route.size() >= 2) windows_.fRunline1->SetRoute(route);
+    }
+}
+
+void TFNav::fcadDrawCancel(QObject*) {
+    // The gate has already let the map timer run again; nothing else was drawn.
+}
+
+void TFNav::fcadDblClick(QObject*) {
+    const QPoint at = fcad->mapFromGlobal(QCursor::pos());
+    if (!fcad->IsPointInGGAOverlay(at.x(), at.y())) return;
+    TfRealtime* panel = windows_.fRealtime.get();
+    if (!panel) return;
+    if (panel->btHideImageIndex() == 1) {
+        tRealtime->show();
+        tDraw->show();
+        pRealtime->show();
+        if (windows_.Navset) windows_.Navset->show();
+        const bool shown = isVisible();
+        setWindowFlag(Qt::FramelessWindowHint, false);
+        menuBar()->show();
+        if (shown) show(); // a flag change hides the window
+        panel->SetBtHideImageIndex(0);
+        if (windows_.Live.SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
+        tShape->show();
+    } else {
+        panel->btHide->click();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Keyboard and wheel
+
+bool TFNav::KeyPropagated(QWidget* widget, const QEvent* event) {
+    // An unhandled key goes on to the parents of its receiver as the same event object.
+    const bool propagated = event == previewedKey_ && previewedAt_ && previewedAt_->parentWidget() == widget;
+    previewedKey_ = event;
+    previewedAt_ = widget;
+    return propagated;
+}
+
+void TFNav::FormKeyDown(int& Key, short) {
+    switch (Key) {
+    case Qt::Key_Escape:
+        if (windows_.fRealtime && windows_.fRealtime->btHideImageIndex() == 1)
+            windows_.fRealtime->btHide->click();
+        if (TrackSelectPending) {
+            TrackSelectPending = false;
+            fcad->ClearSelection();
+            StatusPanels[0]->clear();
+        }
+        if (ShapeSelectPending) {
+            ShapeSelectPending = false;
+            fcad->ClearSelection();
+            StatusPanels[0]->clear();
+        }
+        // Esc leaves any drawing, wherever the focus is; the key goes on.
+        EndCanvasDrawing();
+        break;
+    case Qt::Key_F2:
+        fcad->ToggleDepthSpeedDisplayMode();
+        break;
+    case Qt::Key_F3:
+        fcad->ToggleGGAOverlayPosition();
+        break;
+    case Qt::Key_Delete:
+        bDelSelectedClick();
+        Key = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TFNav::wheelEvent(QWheelEvent* event) {
+    // The canvas takes the wheel events it receives; these come from elsewhere on the window.
+    const int steps = wheelSteps_.Add(event->angleDelta().y());
+    varnel::Guarded([&] {
+        for (int i = 0; i < std::abs(steps); ++i) {
+            if (steps > 0)
+                FormMouseWheelUp();
+            else
+                FormMouseWheelDown();
+        }
+    });
+    event->accept();
+}
+
+void TFNav::FormMouseWheelDown() {
+    const double cx = (fcad->WorldLeft + fcad->WorldRight) / 2, cy = (fcad->WorldTop + fcad->WorldBottom) / 2;
+    fcad->WorldPan((PointerWorldX - cx) / 100, (PointerWorldY - cy) / 100);
+    fcad->WorldZoom(0, -0.1, PointerWorldX, PointerWorldY);
+    fcad->CurrentAction = -2;
+}
+
+void TFNav::FormMouseWheelUp() {
+    const double cx = (fcad->WorldLeft + fcad->WorldRight) / 2, cy = (fcad->WorldTop + fcad->WorldBottom) / 2;
+    fcad->WorldPan((PointerWorldX - cx) / 10, (PointerWorldY - cy) / 10);
+    fcad->WorldZoom(0, 0.1, PointerWorldX, PointerWorldY);
+    fcad->CurrentAction = -2;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commands that open other windows
+
+void TFNav::tbRunlineClick() {
+    windows_.fRunline1->show();
+}
+
+void TFNav::Generate1Click() {
+    Save1Click();
+    varnel::RestoreFormPlacement(*windows_.fRunline1, 0, windows_.IniFileName);
+    windows_.fRunline1->show();
+}
+
+void TFNav::ConnectIconClick() {
+    windows_.FGPS->show();
+}
+void TFNav::Parameters1Click() {
+    windows_.FGPS->setVisible(true);
+}
+void TFNav::NavigationSettings1Click() {
+    windows_.Navset->show();
+}
+void TFNav::mRealtimeWindow1Click() {
+    windows_.fRealtime->show();
+}
+void TFNav::OffsetsandValues1Click() {
+    windows_.Offsets->show();
+}
+void TFNav::themeSelection1Click() {
+    windows_.fTheme->show();
+}
+void TFNav::SoundVelocityProfile1Click() {
+    windows_.fSVP->show();
+}
+void TFNav::VesselShape1Click() {
+    windows_.FShape->show();
+}
+void TFNav::OpenLogFolder1Click() {
+    windows_.fRealtime->btOpenLogFolder->click();
+}
+void TFNav::LatencyWatchSet1Click() {
+    windows_.fLatency->show();
+}
+
+void TFNav::RemoteSupport1Click() {
+    // Resolved beside the executable and started without a shell; a missing program shows nothing.
+    Dialogs().StartProgram(QStringLiteral("Hoistel"), {});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Exit and restart
+
+void TFNav::bExitClick() {
+    // At once, without saves or destructors (the NTRIP window's destructor would write the settings).
+    std::_Exit(-1);
+}
+
+void TFNav::StartCopyAtQuit() {
+    connect(qApp, &QCoreApplication::aboutToQuit, this, varnel::GuardedSlot([] {
+                Dialogs().StartProgram(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), {});
+            }),
+            Qt::SingleShotConnection);
+}
+
+void TFNav::bRestartClick() {
+    // The copy starts once the close handler has saved the drawing and the settings.
+    StartCopyAtQuit();
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Event marks and track clearing
+
+void TFNav::btEventAddClick() {
+    const TLiveState& live = windows_.Live;
+    const QString section = QStringLiteral("EVENTS"), key = QStringLiteral("Event Number");
+    TIniFile ini(windows_.IniFileName);
+    const int number = ini.ReadInteger(section, key, 0) + 1;
+    fcad->AddEventLabel(live.VesselEasting, live.VesselNorthing, number);
+    ini.WriteInteger(section, key, number);
+
+    varnel::TEventRecord record;
+    record.Number = number;
+    record.DateTime = QString::fromStdString(varnel::DateTimeToStr(varnel::ClockNow()));
+    record.Easting = live.VesselEasting;
+    record.Northing = live.VesselNorthing;
+    record.DepthHi = windows_.fRealtime->lDepthHi->text();
+    record.DepthLo = windows_.fRealtime->lDepthLo->text();
+    record.Heading = live.VesselHeading;
+    const QString log = varnel::DayEventLogPath();
+    if (!varnel::AppendEventRecord(varnel::EventRecordText(record), log))
+        windows_.FMsg->ShowLine(QStringLiteral("Event ") + QString::number(number) +
+                                QStringLiteral(" could not be written to the event log: ") + log);
+}
+
+void TFNav::btEventResetClick() {
+    if (!AskYes(this, QStringLiteral("Event ID will restart from 1 again. Continue?"))) return;
+    TIniFile(windows_.IniFileName).WriteInteger(QStringLiteral("EVENTS"), QStringLiteral("Event Number"), 0);
+    varnel::LogAutoEvent(QStringLiteral("Event number was reset."));
+}
+
+void TFNav::ClearTrackLayer(const QString& question, const char* layerName, const QString& logLine) {
+    if (!AskYes(this, question)) return;
+    const int layer = fcad->LayerFindByName(QString::fromLatin1(layerName));
+    if (layer != -1) fcad->CadClearShapes(layer); // -1 would empty every layer
+    fcad->Update();
+    varnel::LogAutoEvent(logLine);
+}
+
+void TFNav::tbFixedClick() {
+    ClearTrackLayer(QStringLiteral("RTK fixed tracking points to be cleared. Continue?"), "track_fix",
+                    QStringLiteral("Cleared Fixed tracklines"));
+}
+
+void TFNav::tbFloatClick() {
+    ClearTrackLayer(QStringLiteral("Float/DGPS tracking points to be cleared. Continue?"), "track_float",
+                    QStringLiteral("Cleared Float/DGPS tracklines"));
+}
+
+void TFNav::tbAutoClick() {
+    ClearTrackLayer(QStringLiteral("Autonomous tracking points to be cleared. Continue?"), "track_nofix",
+                    QStringLiteral("Cleared NoFix tracklines"));
+}

@@ -1,0 +1,388 @@
+// The main window's drawing tools, view and selection commands, keyboard, wheel and canvas events,
+// driven through the canvas with QTest as the user would.
+#include "canvas/VarnelCanvas.h"
+#include "platform/IniFile.h"
+#include "survey/FMsg.h"
+#include "survey/FNav.h"
+#include "survey/Navset.h"
+#include "survey/fRealtime.h"
+#include "survey/fRunline1.h"
+#include "survey/tests/SondaraTestKit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+using namespace varnel;
+
+namespace {
+
+class ChartCommands : public varnel::testing::SondaraWindowTest {
+  protected:
+    void SetUp() override {
+        SondaraWindowTest::SetUp();
+        canvas->WorldSet(0, 1000, 1000, 0);
+    }
+    QPoint Pixel(double x, double y) const {
+        int px = 0, py = 0;
+        canvas->WorldToScreen(x, y, px, py);
+        return {px, py};
+    }
+    void Key(QWidget* to, Qt::Key key) { QTest::keyClick(to, key); }
+    QString Panel(int i) const { return nav->StatusPanels[i]->text(); }
+    // Records in seen_ the keys that reach the canvas's own handler.
+    void WatchCanvasKeys() {
+        seen_.clear();
+        canvas->OnKeyDown = [this](QObject*, int& key, short) { seen_.push_back(key); };
+    }
+
+    std::vector<int> seen_;
+};
+
+TEST_F(ChartCommands, EachShapeToolWritesItsModeAndThePointToolTheUserLayer) {
+    const std::pair<QToolButton*, int> tools[] = {
+        {nav->ToolButton7, 17},  {nav->ToolButton12, 3}, {nav->ToolButton21, 1}, {nav->ToolButton23, 5},
+        {nav->ToolButton27, 4},  {nav->ToolButton28, 6}, {nav->ToolButton29, 8}, {nav->ToolButton30, 10},
+        {nav->ToolButton31, 19}, {nav->Zoomwindow, -3},  {nav->Zoomdynamic, -4},
+    };
+    for (const auto& [button, mode] : tools) {
+        canvas->CurrentAction = 0;
+        button->click();
+        EXPECT_EQ(canvas->CurrentAction, mode) << button->objectName().toStdString();
+    }
+    // After start-up the vessel layer is current; a point placed first still lands on the user layer.
+    canvas->CurrentLayer = w->Live.VesselLayer;
+    nav->ToolButton7->click();
+    Click(300, 300);
+    ASSERT_EQ(canvas->ShapeCount, 1);
+    EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
+}
+
+TEST_F(ChartCommands, ZoomInThenOutLeavesPoint96OfTheWidthAboutTheCentre) {
+    const double width = canvas->GetWorldWidth();
+    const double cx = (canvas->WorldLeft + canvas->WorldRight) / 2,
+                 cy = (canvas->WorldTop + canvas->WorldBottom) / 2;
+    nav->Zoomin->click();
+    EXPECT_NEAR(canvas->GetWorldWidth(), 0.8 * width, 1e-9);
+    nav->Zoomout->click();
+    EXPECT_NEAR(canvas->GetWorldWidth(), 0.96 * width, 1e-9);
+    EXPECT_NEAR((canvas->WorldLeft + canvas->WorldRight) / 2, cx, 1e-9);
+    EXPECT_NEAR((canvas->WorldTop + canvas->WorldBottom) / 2, cy, 1e-9);
+
+    canvas->DrawLine(5000, 5000, 6000, 5500, w->Live.UserShapeLayer);
+    nav->Zoomextents->click();
+    EXPECT_LE(canvas->WorldLeft, 5000);
+    EXPECT_GE(canvas->WorldRight, 6000);
+}
+
+TEST_F(ChartCommands, FollowAndNoFollowSetTheFlag) {
+    nav->ToolButton13->click();
+    EXPECT_FALSE(w->Live.FollowVesselFlag);
+    nav->Followvessel1->trigger();
+    EXPECT_TRUE(w->Live.FollowVesselFlag);
+    nav->Donotfollowvessel1->trigger();
+    EXPECT_FALSE(w->Live.FollowVesselFlag);
+}
+
+TEST_F(ChartCommands, SelectTrackPolygonSelectsTracksInsideAndDeleteRemovesThem) {
+    const long inside = canvas->DrawLine(100, 100, 200, 200, w->Live.TrackFixLayer);
+    const long floatInside = canvas->DrawLine(150, 100, 250, 150, w->Live.TrackFloatLayer);
+    const long outside = canvas->DrawLine(700, 700, 800, 800, w->Live.TrackNoFixLayer);
+    const long user = canvas->DrawLine(120, 120, 180, 180, w->Live.UserShapeLayer);
+
+    nav->bSelectTracks->click();
+    EXPECT_EQ(Panel(0), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(nav->Deletetracksselected1->shortcut(), QKeySequence(Qt::Key_Delete));
+    Click(50, 50);
+    Click(400, 50);
+    Click(400, 400);
+    Click(50, 400);
+    Click(50, 400, Qt::RightButton);
+    EXPECT_EQ(Panel(0), "2 track(s) selected. Press Delete to remove.");
+    EXPECT_FALSE(nav->TrackSelectPending);
+    EXPECT_EQ(canvas->CurrentAction, 0);
+    EXPECT_TRUE(canvas->GetShapeIsSelected(inside));
+    EXPECT_TRUE(canvas->GetShapeIsSelected(floatInside));
+    EXPECT_FALSE(canvas->GetShapeIsSelected(user));
+    // The selection polygon itself is gone.
+    const int polyLayer = canvas->LayerFindByName("Varnel_SelectPoly");
+    for (const auto& shape : canvas->Shapes)
+        EXPECT_NE(shape->Layer, polyLayer);
+
+    Key(canvas, Qt::Key_Delete);
+    EXPECT_EQ(canvas->FindShape(inside), nullptr);
+    EXPECT_EQ(canvas->FindShape(floatInside), nullptr);
+    EXPECT_NE(canvas->FindShape(outside), nullptr);
+    EXPECT_NE(canvas->FindShape(user), nullptr);
+    EXPECT_TRUE(nav->TrackEditMode);
+}
+
+TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
+    canvas->DrawLine(100, 100, 200, 200, w->Live.TrackFixLayer);
+    // Two points: no selection, the prompt stays, the mode returns to select all the same.
+    nav->bSelectTracks->click();
+    Click(50, 50);
+    Click(400, 400);
+    Click(400, 400, Qt::RightButton);
+    EXPECT_EQ(Panel(0), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(canvas->SelectedShapeCount(), 0);
+    EXPECT_EQ(canvas->CurrentAction, 0);
+
+    // No track layer at all: nothing selected.
+    for (const char* name : {"track_fix", "track_nofix", "track_float"})
+        canvas->Layers[canvas->LayerFindByName(name)]->Name = QString("renamed_") + name;
+    nav->bSelectTracks->click();
+    for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}})
+        Click(x, y);
+    Click(400, 400, Qt::RightButton);
+    EXPECT_EQ(canvas->SelectedShapeCount(), 0);
+
+    // The shape polygon selects every layer's shapes but reports an empty count as an empty text.
+    nav->bMouseSelect->click();
+    EXPECT_EQ(Panel(0), "Draw polygon to select shapes (right-click to finish)");
+    for (auto [x, y] : {std::pair{600, 600}, {900, 600}, {900, 900}})
+        Click(x, y);
+    Click(900, 900, Qt::RightButton);
+    EXPECT_EQ(Panel(0), "");
+    nav->bMouseSelect->click();
+    for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}, {50, 400}})
+        Click(x, y);
+    Click(50, 400, Qt::RightButton);
+    EXPECT_EQ(Panel(0), "1 shape(s) selected. Press Delete to remove.");
+}
+
+TEST_F(ChartCommands, PenWidthToggleOnlyOutsideTrackSelection) {
+    w->Navset->TrackWidth->setText("3");
+    const long track = canvas->DrawLine(100, 500, 900, 500, w->Live.TrackFixLayer);
+    canvas->CurrentAction = 0;
+    Click(500, 500); // 1 → 3, deselected
+    EXPECT_EQ(canvas->GetShapePenWidth(track), 3);
+    EXPECT_FALSE(canvas->GetShapeIsSelected(track));
+    Click(500, 500); // 3 → 0, stays selected
+    EXPECT_EQ(canvas->GetShapePenWidth(track), 0);
+    EXPECT_TRUE(canvas->GetShapeIsSelected(track));
+
+    nav->bSelectTracks->click();
+    Key(canvas, Qt::Key_Escape);
+    canvas->CurrentAction = 0;
+    Click(500, 500);
+    EXPECT_EQ(canvas->GetShapePenWidth(track), 0) << "no toggle after Select Track";
+    nav->bDelSelected->click(); // deletes the clicked (selected) track, toggle on again
+    EXPECT_EQ(canvas->FindShape(track), nullptr);
+    const long next = canvas->DrawLine(100, 500, 900, 500, w->Live.TrackFixLayer);
+    Click(500, 500);
+    EXPECT_EQ(canvas->GetShapePenWidth(next), 3);
+
+    // A width that is not an integer fails with the error box and leaves the shape.
+    w->Navset->TrackWidth->setText("x");
+    Click(500, 500);
+    EXPECT_EQ(canvas->GetShapePenWidth(next), 3);
+}
+
+TEST_F(ChartCommands, KeysEscF2F3PassOnAndDelIsConsumed) {
+    w->fRealtime->SetBtHideImageIndex(1);
+    nav->bMouseSelect->click();
+    Click(100, 100);
+    canvas->DrawLine(0, 0, 1, 1, w->Live.UserShapeLayer);
+    WatchCanvasKeys();
+    Key(canvas, Qt::Key_Escape);
+    EXPECT_FALSE(nav->ShapeSelectPending);
+    EXPECT_EQ(Panel(0), "");
+    EXPECT_FALSE(canvas->DrawingActive);
+    Key(canvas, Qt::Key_F2);
+    Key(canvas, Qt::Key_F3);
+    Key(canvas, Qt::Key_Delete);
+    EXPECT_EQ(seen_, (std::vector<int>{Qt::Key_Escape, Qt::Key_F2, Qt::Key_F3}));
+    EXPECT_EQ(canvas->DepthSpeedDisplayMode, 1);
+    EXPECT_EQ(canvas->GGAOverlayPosition, 1);
+
+    // The preview also sees keys aimed at other controls of the window, once each.
+    QTest::keyClick(nav->tShape, Qt::Key_F2);
+    EXPECT_EQ(canvas->DepthSpeedDisplayMode, 2);
+    QTest::keyClick(nav, Qt::Key_F3);
+    EXPECT_EQ(canvas->GGAOverlayPosition, 2);
+}
+
+TEST_F(ChartCommands, SharedShortcutsOpenADrawingAndSaveAs) {
+    nav->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nav));
+    const QString saved = dir.filePath("as.vqz");
+    canvas->DrawLine(1, 1, 2, 2, w->Live.UserShapeLayer);
+    dialogs.paths << saved;
+    QTest::keyClick(nav, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    const int before = canvas->ShapeCount;
+    dialogs.paths << saved;
+    QTest::keyClick(nav, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(canvas->ShapeCount, before + 1); // the drawing is added
+    EXPECT_EQ(dialogs.shown.size(), 2);        // the save and the open dialog, no other window
+}
+
+TEST_F(ChartCommands, WheelOverTheCanvasZoomsAndBesideItPansAndZoomsInFifteenUnitPieces) {
+    const auto wheel = [](QWidget* to, QPoint at, int delta) {
+        QWheelEvent event(at, to->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(to, &event);
+        return event.isAccepted();
+    };
+    const double width = canvas->GetWorldWidth();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(wheel(canvas, Pixel(500, 500), 15));
+    EXPECT_EQ(canvas->GetWorldWidth(), width);
+    wheel(canvas, Pixel(500, 500), 15);
+    EXPECT_NEAR(canvas->GetWorldWidth(), 0.9 * width, 1e-9);
+
+    // Beside the canvas: pan toward the pointer by a tenth, then zoom in about it.
+    canvas->WorldSet(0, 1000, 1000, 0);
+    QTest::mouseMove(canvas, Pixel(700, 500));
+    ASSERT_NEAR(nav->PointerWorldX, 700, 2);
+    const double px = nav->PointerWorldX, py = nav->PointerWorldY;
+    const double cx = 500, cy = 500;
+    for (int i = 0; i < 7; ++i)
+        wheel(nav, QPoint(2, 2), 15);
+    EXPECT_EQ(canvas->WorldLeft, 0.0);
+    wheel(nav, QPoint(2, 2), 15);
+    // Pan by ((px − cx) / 10, …), then the window shrinks to 0.9 about the pointer.
+    const double left = 0 + (px - cx) / 10;
+    EXPECT_NEAR(canvas->WorldLeft, px - (px - left) * 0.9, 1e-6);
+    EXPECT_NEAR(canvas->GetWorldWidth(), 900, 1e-6);
+    EXPECT_EQ(canvas->CurrentAction, -2);
+    // A turn the other way drops the remainder; one step back pans by a hundredth and zooms out.
+    wheel(nav, QPoint(2, 2), 60);
+    canvas->WorldSet(0, 1000, 1000, 0);
+    for (int i = 0; i < 8; ++i)
+        wheel(nav, QPoint(2, 2), -15);
+    const double leftDown = 0 + (px - cx) / 100;
+    EXPECT_NEAR(canvas->WorldLeft, px - (px - leftDown) * 1.1, 1e-6);
+    (void)py;
+    (void)cy;
+}
+
+TEST_F(ChartCommands, DistanceMeasureAndClickedCoordinates) {
+    Click(250.5, 750.25);
+    EXPECT_TRUE(Panel(4).startsWith("Click E: 250."));
+    EXPECT_TRUE(Panel(5).startsWith("Click N: 750."));
+    // From an origin whose x is 0 no distance shows.
+    canvas->OnWorldMouseDown(canvas, kButtonRight, 0, 0, 0.0, 300.0);
+    EXPECT_TRUE(nav->DistanceMeasureActive);
+    canvas->OnWorldMouseMove(canvas, 0, 300, 700, 0, 0);
+    EXPECT_EQ(canvas->MeasureDistance, 0.0);
+    canvas->OnWorldMouseDown(canvas, kButtonRight, 0, 0, 0.0, 0.0);
+    EXPECT_FALSE(nav->DistanceMeasureActive);
+    EXPECT_EQ(nav->DistanceOriginX, 0.0);
+    // From (100, 100) to (103, 104): 5 m at atan2(3, 4) degrees.
+    canvas->OnWorldMouseDown(canvas, kButtonRight, 0, 0, 100.0, 100.0);
+    canvas->OnWorldMouseMove(canvas, 0, 103, 104, 0, 0);
+    EXPECT_NEAR(canvas->MeasureDistance, 5.0, 1e-9);
+    EXPECT_NEAR(canvas->MeasureBearing, 36.86989764584402, 1e-9);
+}
+
+TEST_F(ChartCommands, ClearUserShapesAsksFirst) {
+    canvas->DrawLine(1, 1, 2, 2, w->Live.UserShapeLayer);
+    canvas->DrawLine(1, 1, 2, 2, w->Live.TrackFixLayer);
+    nav->ToolButton11->click(); // answered No
+    EXPECT_EQ(canvas->ShapeCount, 2);
+    dialogs.answers << mrYes;
+    nav->Clearshapesuseradded1->trigger();
+    EXPECT_EQ(canvas->ShapeCount, 1);
+    EXPECT_EQ(dialogs.Texts(), QStringList(2, "User added shapes to be deleted! Continue?"));
+}
+
+// The map timer is paused while a shape is drawn and resumes (only when wanted) however the user
+// leaves the drawing.
+TEST_F(ChartCommands, MapTimerAroundDrawing) {
+    enum Leave { Ended, Cancelled, Abandoned };
+    struct Tool {
+        const char* name;
+        QToolButton* button;
+        int clicks; // left clicks that make the shape
+    };
+    const Tool tools[] = {{"point", nav->ToolButton7, 1},
+                          {"line chain", nav->ToolButton12, 3},
+                          {"rectangle", nav->ToolButton21, 2},
+                          {"arc", nav->ToolButton30, 3},
+                          {"polygon", nav->ToolButton28, 3}};
+    for (bool wanted : {false, true}) {
+        for (const Tool& tool : tools) {
+            for (Leave leave : {Ended, Cancelled, Abandoned}) {
+                const std::string name = std::string(tool.name) + (wanted ? " wanted " : " not wanted ") +
+                                         std::to_string(static_cast<int>(leave));
+                nav->SetMapTimerWanted(wanted);
+                tool.button->click();
+                const double points[][2] = {{100, 100}, {300, 150}, {200, 400}};
+                Click(points[0][0], points[0][1]);
+                if (tool.clicks > 1) {
+                    EXPECT_FALSE(nav->tMap->isActive()) << name << " while drawing";
+                }
+                for (int i = 1; i < tool.clicks && leave == Ended; ++i)
+                    Click(points[i][0], points[i][1]);
+                if (leave == Ended && tool.clicks > 1) Click(250, 250, Qt::RightButton);
+                if (leave == Cancelled) Key(canvas, Qt::Key_Escape);
+                if (leave == Abandoned) nav->ToolButton31->click();
+                EXPECT_EQ(nav->tMap->isActive(), wanted) << name;
+                EXPECT_FALSE(nav->ShapeDrawing()) << name;
+                nav->EndCanvasDrawing();
+            }
+        }
+    }
+    nav->SetMapTimerWanted(false);
+}
+
+} // namespace
+
+namespace {
+
+class StatusBoxDoubleClick : public varnel::testing::SondaraWindowTest {};
+
+TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
+    w->Live.GGAOverlayText = "RTK Fixed";
+    // Puts the cursor on the status box as drawn now (the view switch moves the canvas).
+    const auto pointAtBox = [this] {
+        QCoreApplication::processEvents();
+        QImage frame;
+        canvas->RenderFrame(frame);
+        QPoint inside(-1, -1);
+        for (int y = 0; y < canvas->height() && inside.x() < 0; y += 4)
+            for (int x = 0; x < canvas->width() && inside.x() < 0; x += 4)
+                if (canvas->IsPointInGGAOverlay(x, y)) inside = QPoint(x, y);
+        if (inside.x() >= 0) QCursor::setPos(canvas->mapToGlobal(inside));
+        return inside;
+    };
+    const QPoint inside = pointAtBox();
+    ASSERT_GE(inside.x(), 0);
+    if (canvas->mapFromGlobal(QCursor::pos()) != inside)
+        GTEST_SKIP() << "this platform does not move the cursor";
+
+    int hideClicks = 0;
+    QObject::connect(w->fRealtime->btHide, &QToolButton::clicked, [&] { ++hideClicks; });
+    canvas->OnDblClick(canvas);
+    EXPECT_EQ(hideClicks, 1); // normal view: the hide button switches to the chart-only view
+
+    EXPECT_EQ(w->fRealtime->btHideImageIndex(), 1);
+    EXPECT_TRUE(nav->tDraw->isHidden());
+    ASSERT_GE(pointAtBox().x(), 0);
+    canvas->OnDblClick(canvas); // chart-only view: the window restores the normal view itself
+    EXPECT_EQ(hideClicks, 1);
+    EXPECT_EQ(w->fRealtime->btHideImageIndex(), 0);
+    EXPECT_FALSE(nav->tDraw->isHidden());
+    EXPECT_FALSE(nav->tShape->isHidden());
+    EXPECT_FALSE(nav->pRealtime->isHidden());
+
+    // Outside the box nothing happens.
+    const QPoint box = pointAtBox();
+    QCursor::setPos(
+        canvas->mapToGlobal(QPoint(box.x() < 200 ? canvas->width() - 5 : 5, canvas->height() / 2)));
+    canvas->OnDblClick(canvas);
+    EXPECT_EQ(hideClicks, 1);
+}
+
+} // namespace

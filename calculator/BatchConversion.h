@@ -1,0 +1,105 @@
+// Batch file conversion: a coordinate file converted line by line into another, for the twelve open
+// buttons beside the conversion and fitting grids. The member is data; the window only runs its
+// dialogs and passes the texts.
+#pragma once
+
+#include "calculator/PageConversions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnel {
+
+inline constexpr long long kBatchGridLimit = 500000; // more lines than this are previewed only
+inline constexpr int kBatchPreviewRows = 5;
+
+enum class TBatchInput { Geographic, Planar, Ecef };
+enum class TFittedTransform { None, AffineForward, AffineReverse, SimilarityForward, SimilarityReverse };
+
+struct TBatchMember {
+    const char* handler; // the button's handler, e.g. "sGeoFileOpenClick"
+    const char* grid;    // the grid's object name
+    TBatchInput input;
+    TPageConversion conversion; // unused when fitted != None
+    TFittedTransform fitted;
+    QString openTitle;
+    QString question;
+    QString saveTitle;
+    // Geographic <-> TM: origin lines skipped, message loop at the progress steps, status text at the end.
+    bool Tm() const { return fitted == TFittedTransform::None && IsTmConversion(conversion); }
+};
+
+// The twelve members: the eight conversions, then affine forward/reverse, similarity forward/reverse.
+const std::vector<TBatchMember>& BatchMembers();
+const TBatchMember* FindBatchMember(const QString& handler);
+
+// One parsed line. Angles are decimal degrees; `form` tells how the line wrote them (1 decimal
+// degrees, 2 D M, 3 D M S) for the preview. Absent name, absent height: hasName/hasHeight false.
+struct TBatchPoint {
+    bool hasName = false;
+    std::string name;
+    double v[3] = {0, 0, 0};
+    bool hasHeight = true;
+    int form = 1;
+    double parts[2][3] = {{0, 0, 0}, {0, 0, 0}}; // latitude, longitude as read (geographic lines)
+};
+
+// Commas and TABs to blanks.
+void SeparatorsToSpaces(std::string& line);
+// D M S (or D M with s = 0): minutes and seconds subtract when the degrees carry a minus sign, also "-0".
+double AngleFromParts(double d, double m, double s);
+// A line (separators already replaced) in the member's shape; nullopt when it fits none.
+std::optional<TBatchPoint> ParseBatchLine(TBatchInput input, const std::string& line);
+
+// Reads a file as 500-byte reads would: lines of at most 499 characters, a longer one in parts.
+// Calls `line` for each part, without its line end; false when the file cannot be opened.
+bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>& line);
+// The count of such reads; -1 when the file cannot be opened.
+long long CountBatchLines(const QString& path);
+
+// The first five points of a file as the member's reader shows them: cells 0-3, an absent cell
+// (unnamed line, no height) std::nullopt.
+using TPreviewRow = std::array<std::optional<QString>, 4>;
+std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QString& path);
+
+// What a direct conversion needs besides the member: the parameter texts of the page (conversion
+// members) or the fit's label captions in order A0 A1 A2 B0 B1 B2 / aa0 aa1 bb0 bb1 (fitted members).
+struct TBatchParameters {
+    TConversionTexts texts;
+    QStringList captions;
+};
+
+enum class TBatchStatus { Converted, CannotOpenInput, CannotCreateOutput, CannotWriteOutput, NoParameters };
+
+struct TBatchResult {
+    TBatchStatus status = TBatchStatus::Converted;
+    long long count = 0; // points written
+};
+
+// "Tab Delimited", "CSV Comma Delimited", "Space Delimited": filter index 1, 2, 3.
+std::string SeparatorFromFilterIndex(int filterIndex);
+
+// The fitted members' parameters checked before any output exists: not finite numbers, a zero
+// determinant (affine reverse) or a zero scale (similarity reverse) give false.
+bool FittedParametersUsable(TFittedTransform fitted, const QStringList& captions);
+
+// Converts `inPath` to `outPath` (through QSaveFile, CR LF line ends), one line in memory at a
+// time. `lineCount` sets the progress steps (n div 100 + 1); `progress` gets the line numbers there.
+// Nothing is created when the input cannot be opened or the parameters are unusable; a failed write
+// leaves no output file and keeps an earlier file of that name.
+TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath, const QString& outPath,
+                              const std::string& separator, const TBatchParameters& parameters,
+                              long long lineCount, const std::function<void(long long)>& progress = {});
+
+// The message or status text of a finished run ("Conversion complete.\n3 points converted.\nOutput: x").
+QString BatchResultText(const TBatchMember& member, const TBatchResult& result, const QString& outPath);
+// "File has n lines.\nFirst 5 lines shown for preview.\n\n" + question.
+QString LargeFileQuestion(const TBatchMember& member, long long lines);
+
+} // namespace varnel

@@ -1,0 +1,160 @@
+#include "calculator/PageConversions.h"
+
+#include "geodesy/AngleUnits.h"
+#include "geodesy/Helmert.h"
+#include "geodesy/OutputPrecisions.h"
+#include "geodesy/TransverseMercator.h"
+#include "platform/NumberText.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace varnel {
+
+TChooserPair DatumChoosers(TPageConversion conversion) {
+    switch (conversion) {
+    case TPageConversion::GeographicToEcef:
+    case TPageConversion::EcefToGeographic: return {1, 2};
+    case TPageConversion::DatumForward: return {3, 4};
+    case TPageConversion::DatumReverse: return {4, 3};
+    case TPageConversion::GeographicToTm: return {5, 6};
+    case TPageConversion::TmToGeographic: return {6, 5};
+    case TPageConversion::EcefDatumForward: return {8, 7};
+    case TPageConversion::EcefDatumReverse: return {7, 8};
+    }
+    return {0, 0};
+}
+
+TChooserPair EllipsoidChoosers() { return {6, 5}; }
+
+bool IsTmConversion(TPageConversion conversion) {
+    return conversion == TPageConversion::GeographicToTm || conversion == TPageConversion::TmToGeographic;
+}
+
+int ResultCount(TPageConversion conversion) { return IsTmConversion(conversion) ? 2 : 3; }
+
+bool ResultIsAngle(TPageConversion conversion, int i) {
+    switch (conversion) {
+    case TPageConversion::EcefToGeographic:
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse: return i < 2;
+    case TPageConversion::TmToGeographic: return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+std::string Narrow(const QString& text) { return text.toStdString(); }
+
+std::string AngleText(const QString& text) { return FloatToStr(ParseDms(Narrow(text))); }
+
+// The texts joined by blanks when together they are exactly `count` finite numbers, else "".
+std::string ExactNumbers(std::initializer_list<const QString*> texts, int count) {
+    std::string joined;
+    int tokens = 0;
+    for (const QString* t : texts) {
+        for (const QString& token : t->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            long double v = 0;
+            if (!TryStrToFloat(Narrow(token), v) || !std::isfinite(v)) return {};
+            ++tokens;
+        }
+        if (!joined.empty()) joined += ' ';
+        joined += Narrow(*t);
+    }
+    return tokens == count ? joined : std::string();
+}
+
+} // namespace
+
+std::string InputText(TPageConversion conversion, const QString& c1, const QString& c2, const QString& c3) {
+    switch (conversion) {
+    case TPageConversion::GeographicToEcef:
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse: return AngleText(c1) + ' ' + AngleText(c2) + ' ' + Narrow(c3);
+    case TPageConversion::GeographicToTm: return AngleText(c1) + ' ' + AngleText(c2);
+    case TPageConversion::TmToGeographic: return ExactNumbers({&c1, &c2}, 2);
+    case TPageConversion::EcefToGeographic:
+    case TPageConversion::EcefDatumForward:
+    case TPageConversion::EcefDatumReverse: return ExactNumbers({&c1, &c2, &c3}, 3);
+    }
+    return {};
+}
+
+bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
+                  std::array<long double, 3>& values) {
+    if (input.empty()) return false;
+    std::string result;
+    switch (conversion) {
+    case TPageConversion::GeographicToEcef: result = TransformGeodeticDatum("XYZ", input, texts.datum); break;
+    case TPageConversion::EcefToGeographic: result = TransformEcefDatum("BLH", input, texts.datum); break;
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse: result = TransformGeodeticDatum("BLH", input, texts.datum); break;
+    case TPageConversion::GeographicToTm:
+        result = GeodeticToTm(input, texts.datum, texts.tm, texts.ellipsoid);
+        break;
+    case TPageConversion::TmToGeographic:
+        result = TmToGeodetic(input, texts.datum, texts.tm, texts.ellipsoid);
+        break;
+    case TPageConversion::EcefDatumForward:
+    case TPageConversion::EcefDatumReverse: result = TransformEcefDatum("XYZ", input, texts.datum); break;
+    }
+    const int count = ResultCount(conversion);
+    long double v[3] = {0, 0, 0};
+    if (ScanLongDoubles(result, v, count, true) != count) return false;
+    values = {v[0], v[1], v[2]};
+    return true;
+}
+
+std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values) {
+    const int deg = DegreeDecimals();
+    const int dist = DistanceDecimals();
+    std::array<QString, 3> out;
+    for (int i = 0; i < ResultCount(conversion); ++i)
+        out[i] = QString::fromStdString(FloatToStrFixed(values[i], ResultIsAngle(conversion, i) ? deg : dist));
+    return out;
+}
+
+bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source, const TConversionTexts& texts,
+                   std::array<QString, 3>& target) {
+    std::array<long double, 3> values{};
+    if (!ConvertPoint(conversion, InputText(conversion, source[0], source[1], source[2]), texts, values))
+        return false;
+    const std::array<QString, 3> out = ResultTexts(conversion, values);
+    for (int i = 0; i < ResultCount(conversion); ++i)
+        target[i] = out[i];
+    return true;
+}
+
+bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source, const TConversionTexts& texts,
+                 std::vector<TGridRow>& target, const std::function<void(long long)>& progress) {
+    target.clear();
+    if (conversion == TPageConversion::TmToGeographic)
+        for (const TGridRow& row : source)
+            if (row[1].isEmpty() || row[2].isEmpty()) return false;
+    const int deg = DegreeDecimals();
+    const int dist = DistanceDecimals();
+    const bool tm = IsTmConversion(conversion);
+    const int count = ResultCount(conversion);
+    const long long n = static_cast<long long>(source.size()) + 1; // with the header row
+    const long long step = n / 100 + 1;
+    target.resize(source.size());
+    for (size_t r = 0; r < source.size(); ++r) {
+        const long long i = static_cast<long long>(r) + 1;
+        if (progress && i % step == 0) progress(i);
+        const TGridRow& row = source[r];
+        const std::string input = InputText(conversion, row[1], row[2], row[3]);
+        if (conversion == TPageConversion::GeographicToTm && input == "0 0") continue;
+        std::array<long double, 3> v{};
+        if (!ConvertPoint(conversion, input, texts, v)) continue;
+        TGridRow& out = target[r];
+        out[0] = row[0];
+        for (int c = 0; c < count; ++c)
+            out[c + 1] = QString::fromStdString(FloatToStrFixed(v[c], ResultIsAngle(conversion, c) ? deg : dist));
+        if (tm) out[3] = row[3];
+    }
+    return true;
+}
+
+} // namespace varnel

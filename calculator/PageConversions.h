@@ -1,0 +1,81 @@
+// The conversions of the four conversion pages, one per page and direction, over plain texts: the
+// single-point buttons, the grid buttons and the batch members all convert through ConvertPoint.
+//
+// The caller builds the parameter texts from the choosers that DatumChoosers (and, on the TM page,
+// EllipsoidChoosers) name, in that order, and passes them in TConversionTexts.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace varnel {
+
+enum class TPageConversion {
+    GeographicToEcef, // ECEF page, left -> right
+    EcefToGeographic, // ECEF page, right -> left
+    DatumForward,     // datum page, left -> right
+    DatumReverse,     // datum page, right -> left
+    GeographicToTm,   // TM page, left -> right
+    TmToGeographic,   // TM page, right -> left
+    EcefDatumForward, // 3-D page, left -> right
+    EcefDatumReverse, // 3-D page, right -> left
+};
+
+// Chooser numbers (1 for Datum1 ... 8 for Datum8): first, second.
+struct TChooserPair {
+    int first;
+    int second;
+};
+
+// The pair passed to BuildDatumParamString. On the 3-D page the target panel's chooser goes first,
+// since TransformEcefDatum converts from the second datum to the first.
+TChooserPair DatumChoosers(TPageConversion conversion);
+// The pair passed to BuildEllipsoidParamString on the TM page (grid, geographic): (6, 5).
+TChooserPair EllipsoidChoosers();
+bool IsTmConversion(TPageConversion conversion);
+
+struct TConversionTexts {
+    std::string datum;     // DatumParamText
+    std::string ellipsoid; // EllipsoidParamText (TM page only)
+    std::string tm;        // TmParamText (TM page only)
+};
+
+// Number of values a conversion returns: 2 on the TM page, else 3.
+int ResultCount(TPageConversion conversion);
+// Whether result value i is an angle (degree decimals) rather than metres (distance decimals).
+bool ResultIsAngle(TPageConversion conversion, int i);
+
+// The routine's input text from the source panel's texts: latitude and longitude through ParseDms
+// and FloatToStr, then the height text as typed (TM page: no height); ECEF and grid coordinates as
+// typed. Empty when an ECEF point's three texts are not exactly three numbers, or a TM grid point's
+// two texts not exactly two: such a point fails.
+std::string InputText(TPageConversion conversion, const QString& c1, const QString& c2, const QString& c3);
+
+// Runs the routine on an input text. False (values untouched) when the input text is empty or the
+// result does not read as ResultCount numbers.
+bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
+                  std::array<long double, 3>& values);
+
+// The values as the pages write them: FloatToStrFixed with the degree or distance decimals.
+std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values);
+
+// One point from its three field texts (the TM page's geographic side reads two). False when the
+// point cannot be converted: the caller then leaves the target fields as they were.
+bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source, const TConversionTexts& texts,
+                   std::array<QString, 3>& target);
+
+using TGridRow = std::array<QString, 4>; // identifier, three coordinates
+
+// A grid conversion of rows 1 ... n-1 (row 0, the header, is not passed). A failed row is empty,
+// identifier included; on the TM page column 3 is copied as text and, geographic -> TM, a row
+// whose input text starts "0 0" is skipped. TM -> geographic stops when any row's easting or
+// northing is empty: false, and `target` is left empty. `progress` gets the row numbers at the
+// progress steps (every n div 100 + 1 rows).
+bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source, const TConversionTexts& texts,
+                 std::vector<TGridRow>& target, const std::function<void(long long)>& progress = {});
+
+} // namespace varnel

@@ -1,0 +1,262 @@
+// Batch file conversion: line shapes, reads of at most 499 characters, the large-file threshold,
+// the eight conversion members against the grid conversion, the fitted members and failed writes.
+#include "calculator/BatchConversion.h"
+
+#include "calculator/ParameterTexts.h"
+#include "platform/NumberText.h"
+#include "TestPrecisions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+const DatumDefinition kA{"Hayford", "-1.1", "0.39", "-0.25", "1.13", "-84.1", "-101.8", "-129.7", "6378388", "297"};
+const DatumDefinition kB{"Bessel", "6.7", "-0.202", "-0.045", "2.455", "598.1", "73.7", "418.2", "6377397.155",
+                         "299.1528128"};
+
+TBatchParameters Parameters(TPageConversion c) {
+    const TChooserPair p = DatumChoosers(c);
+    auto chooser = [](int n) { return n % 2 ? kA.name : kB.name; };
+    TBatchParameters b;
+    b.texts.datum = BuildDatumParamString(kA, kB, chooser(p.first), chooser(p.second));
+    b.texts.ellipsoid = BuildEllipsoidParamString(kA, kB, chooser(6), chooser(5));
+    b.texts.tm = BuildTmParamString({"15", "0", "0.9996", "500000", "0"});
+    return b;
+}
+
+const TBatchMember& Member(const char* handler) { return *FindBatchMember(QString::fromLatin1(handler)); }
+
+QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(BatchConversion, LineShapes) {
+    const struct {
+        TBatchInput input;
+        const char* line;
+        bool accepted;
+        const char* name; // "" for no name
+        double v0, v1, v2;
+        bool hasHeight;
+    } cases[] = {
+        {TBatchInput::Geographic, "-33 52 10.5 151 12 30 45", true, "", -33.86958333333333, 151.2083333333333, 45, true},
+        {TBatchInput::Geographic, "-0 30 10 15 2", true, "", -0.5, 10.25, 2, true},
+        {TBatchInput::Geographic, "P -0 30 0 -0 0 36 2", true, "P", -0.5, -0.01, 2, true},
+        {TBatchInput::Geographic, "12 41 30 36 29 0 0 5", true, "12", 41.51, 29, 5, true},
+        {TBatchInput::Geographic, "name 41.5 29.25 5", true, "name", 41.5, 29.25, 5, true},
+        {TBatchInput::Geographic, "41.5 29.25 5", true, "", 41.5, 29.25, 5, true},
+        {TBatchInput::Geographic, "name 41.5 29.25", false, "", 0, 0, 0, true},
+        {TBatchInput::Geographic, "41.5 29.25", false, "", 0, 0, 0, true},
+        {TBatchInput::Geographic, "Lat Lon Height", false, "", 0, 0, 0, true},
+        {TBatchInput::Geographic, "   ", false, "", 0, 0, 0, true},
+        {TBatchInput::Planar, "P1 500000 4000000 12", true, "P1", 500000, 4000000, 12, true},
+        {TBatchInput::Planar, "500000 4000000 12", true, "", 500000, 4000000, 12, true},
+        {TBatchInput::Planar, "P1 500000 4000000", true, "P1", 500000, 4000000, 0, false},
+        {TBatchInput::Planar, "500000 4000000", true, "", 500000, 4000000, 0, false},
+        {TBatchInput::Planar, "P1 500000", false, "", 0, 0, 0, true},
+        {TBatchInput::Ecef, "P 1 2 3", true, "P", 1, 2, 3, true},
+        {TBatchInput::Ecef, "1 2 3", true, "", 1, 2, 3, true},
+        {TBatchInput::Ecef, "P 1 2", false, "", 0, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto p = ParseBatchLine(c.input, c.line);
+        ASSERT_EQ(p.has_value(), c.accepted);
+        if (!p) continue;
+        EXPECT_EQ(p->hasName, *c.name != 0);
+        EXPECT_EQ(p->name, c.name);
+        EXPECT_NEAR(p->v[0], c.v0, 1e-12);
+        EXPECT_NEAR(p->v[1], c.v1, 1e-12);
+        EXPECT_NEAR(p->v[2], c.v2, 1e-12);
+        EXPECT_EQ(p->hasHeight, c.hasHeight);
+    }
+    // A long name is kept whole.
+    const std::string longName(300, 'n');
+    EXPECT_EQ(ParseBatchLine(TBatchInput::Ecef, longName + " 1 2 3")->name, longName);
+}
+
+TEST(BatchConversion, ReadsAtMost499CharactersAndCountsTheThreshold) {
+    QTemporaryDir dir;
+    const std::string long500(500, '1');
+    const QString path = Write(dir, "long.txt", QByteArray::fromStdString(std::string(499, 'x') + "\n" + long500 + "\r\n\n"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadBatchLines(path, [&](std::string& l) { lines.push_back(l); }));
+    // 499 + LF in one read, then the LF alone; 500 characters in two parts; CR LF; the blank line.
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2].size(), 499u);
+    EXPECT_EQ(lines[3], "1");
+    EXPECT_EQ(CountBatchLines(dir.filePath("none")), -1);
+
+    QByteArray lines500k;
+    for (int i = 0; i < 500000; ++i)
+        lines500k += "1 2 3\n";
+    EXPECT_EQ(CountBatchLines(Write(dir, "a.txt", lines500k)), kBatchGridLimit);
+    EXPECT_EQ(CountBatchLines(Write(dir, "b.txt", lines500k + "\n")), kBatchGridLimit + 1);
+}
+
+TEST(BatchConversion, PreviewShowsTheFirstFivePointsInTheirOwnForm) {
+    TestPrecisions precisions;
+    precisions.deg = "2";
+    precisions.dist = "1";
+    QTemporaryDir dir;
+    const QString path =
+        Write(dir, "g.txt", "Name,Lat,Lon,H\n\nP1\t-0 30 15.5 10 20 5 2\n-0 30 10 15 2\n41.5 29.25 5\nx 1 2 3\nA 1 2 3\n"
+                            "B 1 2 3\n");
+    const auto rows = PreviewBatchFile(Member("sGeoFileOpen1Click"), path);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0][0], "P1");
+    EXPECT_EQ(rows[0][1], "-0 30 15.50");
+    EXPECT_EQ(rows[0][3], "2.0");
+    EXPECT_FALSE(rows[1][0].has_value());
+    EXPECT_EQ(rows[1][1], "-0 30.00");
+    EXPECT_EQ(rows[2][1], "41.50");
+    EXPECT_EQ(rows[4][0], "A");
+}
+
+// The conversion members write what the grid conversion writes for the same rounded points, CR LF
+// ends, the separator of the save dialog, names as data (a '%' stays as it is).
+TEST(BatchConversion, MembersWriteWhatTheGridWrites) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString in = Write(dir, "in.txt", "%s%n 48.5 16.26 10\n48 30 16 15 36 12\n0 0 0\nheader line\n");
+    const QString ecefIn = Write(dir, "x.txt", "Q 4100100.5 1150200.25 4700300.75\nR 4100100.5 1150200.25\n");
+    const QString out = dir.filePath("out.txt");
+    const struct {
+        const char* handler;
+        QString input;
+        long long count;
+    } cases[] = {{"sGeoFileOpen3Click", in, 3}, {"sGeoFileOpen1Click", in, 3}, {"sGeoFileOpenClick", in, 2},
+                 {"bECEFFileOpen1Click", ecefIn, 1}, {"bECEFFileOpenClick", ecefIn, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handler);
+        const TBatchMember& m = Member(c.handler);
+        const TBatchResult r = ConvertBatchFile(m, c.input, out, ",", Parameters(m.conversion), 4);
+        ASSERT_EQ(r.status, TBatchStatus::Converted);
+        EXPECT_EQ(r.count, c.count);
+        const QList<QByteArray> lines = Read(out).split('\n');
+        ASSERT_EQ(lines.size(), c.count + 1);
+        EXPECT_TRUE(lines[0].endsWith('\r'));
+        const QList<QByteArray> cells = lines[0].trimmed().split(',');
+        std::vector<TGridRow> grid{m.input == TBatchInput::Ecef
+                                       ? TGridRow{"Q", "4100100.500", "1150200.250", "4700300.750"}
+                                       : TGridRow{"%s%n", "48.50000000", "16.26000000", "10.000"}};
+        std::vector<TGridRow> target;
+        ConvertGrid(m.conversion, grid, Parameters(m.conversion).texts, target);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(QString::fromLatin1(cells.value(i)), target[0][i]) << i;
+    }
+    // TM -> geographic: the origin skipped, two values without height, three with.
+    const QString planar = Write(dir, "p.txt", "0 0 5\n592345.678 5372345.123\nP 592345.678 5372345.123 7\n");
+    const TBatchMember& tm = Member("sUTMFileOpenClick");
+    const TBatchResult r = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), 3);
+    EXPECT_EQ(r.count, 2);
+    const QList<QByteArray> lines = Read(out).split('\n');
+    EXPECT_EQ(lines[0].trimmed().split('\t').size(), 2);
+    EXPECT_EQ(lines[1].trimmed().split('\t').size(), 4);
+    EXPECT_EQ(BatchResultText(tm, r, out), "Converted: " + out);
+}
+
+TEST(BatchConversion, UnselectedDatumsGiveAnEmptyFileAndNoPoints) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString in = Write(dir, "in.txt", "P 48.5 16.26 10\n");
+    TBatchParameters none;
+    none.texts.datum = BuildDatumParamString(kA, kB, kChooserResetText, kChooserResetText);
+    const TBatchMember& m = Member("sGeoFileOpen1Click");
+    const TBatchResult r = ConvertBatchFile(m, in, dir.filePath("o.txt"), "\t", none, 1);
+    EXPECT_EQ(r.status, TBatchStatus::Converted);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(Read(dir.filePath("o.txt")), "");
+    EXPECT_EQ(BatchResultText(m, r, "o"), "Conversion complete.\n0 points converted.\nOutput: o");
+}
+
+// A write that fails after some bytes is reported, and an earlier file of that name survives.
+TEST(BatchConversion, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "P 4100100.5 1150200.25 4700300.75\n";
+    const QString in = Write(dir, "in.txt", lines);
+    const QString out = Write(dir, "out.txt", "earlier");
+    const TBatchMember& m = Member("bECEFFileOpen1Click");
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), 20000);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(r.status, TBatchStatus::CannotWriteOutput);
+    EXPECT_EQ(BatchResultText(m, r, out), "Cannot write output file");
+    EXPECT_EQ(Read(out), "earlier");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {
+    TestPrecisions precisions;
+    precisions.dist = "6";
+    QTemporaryDir dir;
+    const QString in = Write(dir, "in.txt", "P 1000.5 2000.25 7.125\n0 0\n1 0\n");
+    const QString mid = dir.filePath("mid.txt");
+    const QString back = dir.filePath("back.txt");
+    const struct {
+        const char* forward;
+        const char* reverse;
+        QStringList captions;
+    } fits[] = {{"sUTMFileOpen1Click", "sUTMFileOpen2Click", {"100", "1.2", "0.3", "-50", "-0.2", "0.9"}},
+                {"sUTMFileOpen3Click", "sUTMFileOpen4Click", {"10", "20", "90", "2"}}};
+    for (const auto& f : fits) {
+        SCOPED_TRACE(f.forward);
+        TBatchParameters p;
+        p.captions = f.captions;
+        ASSERT_EQ(ConvertBatchFile(Member(f.forward), in, mid, " ", p, 3).count, 3);
+        ASSERT_EQ(ConvertBatchFile(Member(f.reverse), mid, back, " ", p, 3).count, 3);
+        const QList<QByteArray> lines = Read(back).split('\n');
+        EXPECT_EQ(lines[0].trimmed(), "P 1000.500000 2000.250000 7.125000");
+        EXPECT_EQ(lines[1].trimmed(), "0.000000 0.000000");
+    }
+    // Similarity at 90 degrees, scale 2: (1, 0) -> (aa0, aa1 - 2).
+    EXPECT_EQ(Read(mid).split('\n')[2].trimmed(), "10.000000 18.000000");
+
+    const struct {
+        const char* handler;
+        QStringList captions;
+    } unusable[] = {{"sUTMFileOpen1Click", {}},
+                    {"sUTMFileOpen1Click", {"1", "2", "3", "4", "5", "x"}},
+                    {"sUTMFileOpen2Click", {"0", "1", "2", "0", "2", "4"}},
+                    {"sUTMFileOpen4Click", {"0", "0", "30", "0"}},
+                    {"sUTMFileOpen3Click", {"0", "0", "nan", "1"}}};
+    for (const auto& u : unusable) {
+        TBatchParameters p;
+        p.captions = u.captions;
+        const QString out = dir.filePath("never.txt");
+        const TBatchResult r = ConvertBatchFile(Member(u.handler), in, out, " ", p, 3);
+        EXPECT_EQ(r.status, TBatchStatus::NoParameters) << u.captions.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(BatchResultText(Member(u.handler), r, out), "Please first calculate the transformation parameters.");
+    }
+}

@@ -1,0 +1,239 @@
+// The page conversions against PROJ's cct and GeographicLib's CartConvert, between two datums that
+// both carry non-zero parameters, built through the chooser order of each page and direction.
+#include "calculator/PageConversions.h"
+
+#include "calculator/ParameterTexts.h"
+#include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
+#include "TestPrecisions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+// Datum A on the odd choosers (left panels), Datum B on the even ones (right panels).
+const DatumDefinition kLeft{"Hayford", "-1.1", "0.39", "-0.25", "1.13", "-84.1", "-101.8", "-129.7", "6378388", "297"};
+const DatumDefinition kRight{"Bessel", "6.7", "-0.202", "-0.045", "2.455", "598.1", "73.7", "418.2", "6377397.155",
+                             "299.1528128"};
+const TTmParameters kTm{"15", "0", "0.9996", "500000", "0"};
+
+QString Chooser(int n) { return n % 2 ? kLeft.name : kRight.name; }
+
+TConversionTexts Texts(TPageConversion c) {
+    const TChooserPair p = DatumChoosers(c);
+    TConversionTexts t;
+    t.datum = BuildDatumParamString(kLeft, kRight, Chooser(p.first), Chooser(p.second));
+    const TChooserPair e = EllipsoidChoosers();
+    t.ellipsoid = BuildEllipsoidParamString(kLeft, kRight, Chooser(e.first), Chooser(e.second));
+    t.tm = BuildTmParamString(kTm);
+    return t;
+}
+
+std::vector<std::string> Ellipsoid(const DatumDefinition& d) {
+    return {"+a=" + d.a.toStdString(), "+rf=" + d.inverseFlattening.toStdString()};
+}
+std::vector<std::string> Cart(const DatumDefinition& d, bool inverse) {
+    std::vector<std::string> s{"+step"};
+    if (inverse) s.push_back("+inv");
+    s.push_back("+proj=cart");
+    for (auto& e : Ellipsoid(d))
+        s.push_back(e);
+    return s;
+}
+std::vector<std::string> Helmert(const DatumDefinition& d, bool inverse) {
+    std::vector<std::string> s{"+step"};
+    if (inverse) s.push_back("+inv");
+    for (const char* v : {"+proj=helmert", "+convention=coordinate_frame", "+exact"})
+        s.push_back(v);
+    const QString* p[] = {&d.ds, &d.rx, &d.ry, &d.rz, &d.dx, &d.dy, &d.dz};
+    const char* k[] = {"+s=", "+rx=", "+ry=", "+rz=", "+x=", "+y=", "+z="};
+    for (int i = 0; i < 7; ++i)
+        s.push_back(k[i] + p[i]->toStdString());
+    return s;
+}
+std::vector<std::string> Tmerc(const DatumDefinition& d, bool inverse) {
+    std::vector<std::string> s{"+step"};
+    if (inverse) s.push_back("+inv");
+    for (const char* v : {"+proj=tmerc", "+lon_0=15", "+lat_0=0", "+k=0.9996", "+x_0=500000", "+y_0=0"})
+        s.push_back(v);
+    for (auto& e : Ellipsoid(d))
+        s.push_back(e);
+    return s;
+}
+
+// cct over one point; its output columns as numbers.
+std::vector<long double> Cct(const std::vector<std::vector<std::string>>& steps, const std::string& input, int n) {
+    std::vector<std::string> args{"-d", "10", "+proj=pipeline"};
+    for (const auto& s : steps)
+        args.insert(args.end(), s.begin(), s.end());
+    const auto out = RunTool("cct", args, input + "\n");
+    EXPECT_TRUE(out.has_value());
+    return out ? ReadNumbers(*out, n) : std::vector<long double>(n, 0);
+}
+
+struct Case {
+    TPageConversion conversion;
+    std::array<QString, 3> source;
+    std::vector<std::vector<std::string>> steps; // the reference pipeline
+    std::string cctInput;
+    std::array<int, 3> cctColumn; // the cct column of each result value
+};
+
+} // namespace
+
+// Each of the eight conversions between two datums with non-zero parameters: a wrong chooser order
+// moves the result by hundreds of metres. Tolerances: 1 mm, 1e-8° plus the printed rounding.
+TEST(PageConversions, EachDirectionAgreesWithCct) {
+    VARNEL_REQUIRE_TOOL("cct");
+    TestPrecisions precisions;
+    precisions.dist = "4";
+    precisions.deg = "9";
+    const auto& L = kLeft;
+    const auto& R = kRight;
+    const std::string ecefR = "4100000.123 1150000.456 4700000.789"; // on the right datum
+    const std::string ecefL = "4100100.5 1150200.25 4700300.75";
+    const std::vector<Case> cases{
+        {TPageConversion::GeographicToEcef, {"48 30", "16 15 36", "250.5"},
+         {Cart(L, false), Helmert(L, false), Helmert(R, true)}, "16.26 48.5 250.5", {0, 1, 2}},
+        {TPageConversion::EcefToGeographic, {"4100000.123", "1150000.456", "4700000.789"},
+         {Helmert(R, false), Helmert(L, true), Cart(L, true)}, ecefR, {1, 0, 2}},
+        {TPageConversion::DatumForward, {"48.5", "16.26", "250.5"},
+         {Cart(L, false), Helmert(L, false), Helmert(R, true), Cart(R, true)}, "16.26 48.5 250.5", {1, 0, 2}},
+        {TPageConversion::DatumReverse, {"48.5", "16.26", "250.5"},
+         {Cart(R, false), Helmert(R, false), Helmert(L, true), Cart(L, true)}, "16.26 48.5 250.5", {1, 0, 2}},
+        {TPageConversion::GeographicToTm, {"48.5", "16.26", ""},
+         {Cart(L, false), Helmert(L, false), Helmert(R, true), Cart(R, true), Tmerc(R, false)}, "16.26 48.5 0",
+         {0, 1, 0}},
+        {TPageConversion::TmToGeographic, {"592345.678", "5372345.123", ""},
+         {Tmerc(R, true), Cart(R, false), Helmert(R, false), Helmert(L, true), Cart(L, true)},
+         "592345.678 5372345.123 0", {1, 0, 0}},
+        {TPageConversion::EcefDatumForward, {"4100100.5", "1150200.25", "4700300.75"},
+         {Helmert(L, false), Helmert(R, true)}, ecefL, {0, 1, 2}},
+        {TPageConversion::EcefDatumReverse, {"4100000.123", "1150000.456", "4700000.789"},
+         {Helmert(R, false), Helmert(L, true)}, ecefR, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.conversion));
+        std::array<QString, 3> out;
+        ASSERT_TRUE(ConvertFields(c.conversion, c.source, Texts(c.conversion), out));
+        const auto ref = Cct(c.steps, c.cctInput, 3);
+        for (int i = 0; i < ResultCount(c.conversion); ++i) {
+            const bool angle = ResultIsAngle(c.conversion, i);
+            EXPECT_NEAR(StrToFloat(out[i]), ref[c.cctColumn[i]], angle ? 1e-8 + 5e-10 : 0.001 + 5e-5) << i;
+        }
+    }
+}
+
+// Geographic -> ECEF on one datum is the ellipsoid's own conversion (GeographicLib, to 1 mm).
+TEST(PageConversions, GeographicToEcefOnOneDatumAgreesWithCartConvert) {
+    VARNEL_REQUIRE_TOOL("CartConvert");
+    TestPrecisions precisions;
+    TConversionTexts t;
+    t.datum = BuildDatumParamString(kLeft, kRight, kRight.name, kRight.name);
+    std::array<QString, 3> out;
+    ASSERT_TRUE(ConvertFields(TPageConversion::GeographicToEcef, {"-33 52 10.5", "151 12 30", "45"}, t, out));
+    const auto ref = RunTool("CartConvert", {"-e", "6377397.155", "1/299.1528128"}, "-33.86958333333 151.20833333333 45\n");
+    ASSERT_TRUE(ref.has_value());
+    const auto xyz = ReadNumbers(*ref, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(StrToFloat(out[i]), xyz[i], 0.001 + 5e-4) << i;
+}
+
+// Every page's pair of buttons returns the point within two units of the last printed decimal.
+TEST(PageConversions, EachPageRoundTrips) {
+    TestPrecisions precisions;
+    const struct {
+        TPageConversion there, back;
+        std::array<QString, 3> start;
+    } pages[] = {
+        {TPageConversion::GeographicToEcef, TPageConversion::EcefToGeographic, {"48.5", "16.26", "250.5"}},
+        {TPageConversion::DatumForward, TPageConversion::DatumReverse, {"-33.5", "151.25", "45"}},
+        {TPageConversion::GeographicToTm, TPageConversion::TmToGeographic, {"48.5", "16.26", ""}},
+        {TPageConversion::EcefDatumForward, TPageConversion::EcefDatumReverse,
+         {"4100100.5", "1150200.25", "4700300.75"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(static_cast<int>(p.there));
+        std::array<QString, 3> mid, back;
+        ASSERT_TRUE(ConvertFields(p.there, p.start, Texts(p.there), mid));
+        ASSERT_TRUE(ConvertFields(p.back, mid, Texts(p.back), back));
+        for (int i = 0; i < ResultCount(p.back); ++i)
+            EXPECT_NEAR(StrToFloat(back[i]), StrToFloat(p.start[i]), ResultIsAngle(p.back, i) ? 2e-8 : 0.002) << i;
+    }
+}
+
+// A point whose texts are not exactly the numbers the routine needs fails and changes nothing:
+// "4027894.006 5" would otherwise shift into the datum parameters.
+TEST(PageConversions, PointsThatAreNotExactlyTheirNumbersFail) {
+    TestPrecisions precisions;
+    const struct {
+        TPageConversion c;
+        std::array<QString, 3> in;
+    } bad[] = {
+        {TPageConversion::EcefDatumForward, {"4027894.006 5", "1150000", "4700000"}},
+        {TPageConversion::EcefToGeographic, {"4027894.006", "", "4700000"}},
+        {TPageConversion::EcefDatumReverse, {"4027894.006", "abc", "4700000"}},
+        {TPageConversion::EcefDatumReverse, {"4027894.006", "1150000", "inf"}},
+        {TPageConversion::TmToGeographic, {"592345 1", "5372345", ""}},
+        {TPageConversion::DatumForward, {"48.5", "16.26", "high"}},
+    };
+    for (const auto& b : bad) {
+        std::array<QString, 3> out{"kept", "kept", "kept"};
+        EXPECT_FALSE(ConvertFields(b.c, b.in, Texts(b.c), out)) << b.in[0].toStdString();
+        EXPECT_EQ(out[0], "kept");
+    }
+    std::array<QString, 3> out;
+    EXPECT_TRUE(ConvertFields(TPageConversion::EcefDatumForward, {" 4027894.006 ", "1150000", "4.7e6"},
+                              Texts(TPageConversion::EcefDatumForward), out));
+    // Angles keep the minus of "-0" degrees; an empty chooser text fails every point.
+    EXPECT_EQ(InputText(TPageConversion::DatumForward, "-0 30", "-0 0 36", "5"), "-0.5 -0.01 5");
+    TConversionTexts none;
+    EXPECT_FALSE(ConvertFields(TPageConversion::DatumForward, {"48", "16", "0"}, none, out));
+}
+
+TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
+    TestPrecisions precisions;
+    std::vector<TGridRow> target;
+    const std::vector<TGridRow> geo{
+        {"P1", "48.5", "16.26", "10"}, {"P2", "48.5", "16.26", ""}, {"P3", "", "", "7"}, {"P4", "0", "0", "0"},
+        {"P5", "48 30", "16.26", "abc"}};
+    ASSERT_TRUE(ConvertGrid(TPageConversion::DatumForward, geo, Texts(TPageConversion::DatumForward), target));
+    ASSERT_EQ(target.size(), geo.size());
+    EXPECT_EQ(target[0][0], "P1");
+    EXPECT_EQ(target[1], TGridRow{}); // no height: the whole row empty, identifier too
+    EXPECT_EQ(target[3][0], "P4");    // the origin is a point on the datum page
+    // Grid and field conversions write the same texts.
+    std::array<QString, 3> fields;
+    ConvertFields(TPageConversion::DatumForward, {"48.5", "16.26", "10"}, Texts(TPageConversion::DatumForward), fields);
+    EXPECT_EQ(target[0][1], fields[0]);
+    EXPECT_EQ(target[0][3], fields[2]);
+
+    // TM: "0 0" rows skipped (empty cells too), column 3 copied as text, a failed row empty.
+    ASSERT_TRUE(ConvertGrid(TPageConversion::GeographicToTm, geo, Texts(TPageConversion::GeographicToTm), target));
+    EXPECT_EQ(target[0][3], "10");
+    EXPECT_EQ(target[1][0], "P2");
+    EXPECT_EQ(target[2], TGridRow{});
+    EXPECT_EQ(target[3], TGridRow{});
+    EXPECT_EQ(target[4][3], "abc");
+
+    // TM -> geographic stops at an empty easting anywhere: nothing converted.
+    const std::vector<TGridRow> grid{{"A", "592345.678", "5372345.123", "1"}, {"B", "", "5372345", "2"}};
+    EXPECT_FALSE(ConvertGrid(TPageConversion::TmToGeographic, grid, Texts(TPageConversion::TmToGeographic), target));
+    EXPECT_TRUE(target.empty());
+}
+
+TEST(PageConversions, GridProgressMovesAboutAHundredTimes) {
+    TestPrecisions precisions;
+    std::vector<TGridRow> rows(299, TGridRow{"p", "4100100.5", "1150200.25", "4700300.75"});
+    std::vector<TGridRow> target;
+    std::vector<long long> steps;
+    ConvertGrid(TPageConversion::EcefDatumForward, rows, Texts(TPageConversion::EcefDatumForward), target,
+                [&](long long i) { steps.push_back(i); });
+    ASSERT_EQ(steps.size(), 74u); // n = 300 with the header, step 4
+    EXPECT_EQ(steps.front(), 4);
+}

@@ -187,6 +187,7 @@ TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(par
     BuildPages();
     ConnectFitting();
     SetUpLogPages();
+    ConnectConversions();
     Status = new QStatusBar(this);
     const int widths[] = {250, 88, 500};
     for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 
 #include "calculator/MeridaneSettings.h"
 #include "calculator/OpenTextFileDialog.h"
+#include "calculator/PageConversions.h"
 #include "calculator/PlaneFitting.h"
 #include "calculator/TempMemo.h"
 
@@ -389,6 +390,27 @@ class TGeoForm : public QMainWindow {
     void AffFileNameChange();
     void SimilFileNameChange();
 
+    // Conversion pages (GeoFormConversions.cpp): the arrow buttons, odd left to right, even right to
+    // left; 1, 2, 5, 6, 9, 10, 13, 14 convert the point fields, the others the grids.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+    void SpeedButton12Click();
+    void SpeedButton13Click();
+    void SpeedButton14Click();
+    void SpeedButton15Click();
+    void SpeedButton16Click();
+    // The parameter texts of a conversion, from the datum window and the page's choosers.
+    varnel::TConversionTexts ConversionTexts(varnel::TPageConversion conversion) const;
+
     // Fitting pages (GeoFormFitting.cpp): the affine and similarity fits and their appliers
     // (forward, then reverse), the 3-D Helmert estimation and "Set As New Datum".
     void SpeedButton17Click();
@@ -501,6 +523,11 @@ class TGeoForm : public QMainWindow {
 
     // Fitting pages (GeoFormFitting.cpp).
     void ConnectFitting();
+    void ConnectConversions();
+    QLineEdit* Chooser(int n) const; // Datum1 ... Datum8
+    void ConvertPointFields(varnel::TPageConversion conversion, const std::array<QLineEdit*, 3>& source,
+                            const std::array<QLineEdit*, 3>& target);
+    void ConvertGridRows(varnel::TPageConversion conversion, TStringGrid* source, TStringGrid* target);
     // Ends a 2-D fit: its message, or the labels and the report; `emptied` are the page's
     // conversion grids, emptied once the fit got past the point count.
     void FinishPlaneFit(const varnel::PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,

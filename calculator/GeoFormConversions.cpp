@@ -1,0 +1,140 @@
+// The sixteen arrow buttons of the conversion pages: they collect the texts and call the page
+// conversions (PageConversions.h).
+#include "calculator/DatumChooser.h"
+#include "calculator/DatumDefinition.h"
+#include "calculator/GeoForm.h"
+#include "calculator/MeridaneWindows.h"
+#include "calculator/PageConversions.h"
+#include "calculator/ParameterTexts.h"
+#include "calculator/ProgressBar.h"
+#include "calculator/StringGrid.h"
+#include "calculator/TMParameters.h"
+#include "platform/Application.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using varnel::TPageConversion;
+
+namespace {
+
+using Fields = std::array<QLineEdit*, 3>;
+
+} // namespace
+
+QLineEdit* TGeoForm::Chooser(int n) const {
+    QLineEdit* const choosers[] = {Datum1, Datum2, Datum3, Datum4, Datum5, Datum6, Datum7, Datum8};
+    return choosers[n - 1];
+}
+
+varnel::TConversionTexts TGeoForm::ConversionTexts(TPageConversion conversion) const {
+    const varnel::TDatumEdits a = windows_.fd->DatumA();
+    const varnel::TDatumEdits b = windows_.fd->DatumB();
+    const varnel::TChooserPair pair = varnel::DatumChoosers(conversion);
+    varnel::TConversionTexts texts;
+    if (varnel::IsTmConversion(conversion)) {
+        const varnel::TChooserPair e = varnel::EllipsoidChoosers();
+        texts.ellipsoid = varnel::BuildEllipsoidParamString(a, b, Chooser(e.first), Chooser(e.second));
+    }
+    texts.datum = varnel::BuildDatumParamString(a, b, Chooser(pair.first), Chooser(pair.second));
+    if (varnel::IsTmConversion(conversion)) texts.tm = varnel::BuildTmParamString(windows_.fTMParameters->Parameters());
+    return texts;
+}
+
+void TGeoForm::ConvertPointFields(TPageConversion conversion, const Fields& source, const Fields& target) {
+    std::array<QString, 3> in;
+    for (int i = 0; i < 3; ++i)
+        if (source[static_cast<size_t>(i)]) in[static_cast<size_t>(i)] = source[static_cast<size_t>(i)]->text();
+    std::array<QString, 3> out;
+    if (!varnel::ConvertFields(conversion, in, ConversionTexts(conversion), out)) return;
+    for (int i = 0; i < varnel::ResultCount(conversion); ++i)
+        target[static_cast<size_t>(i)]->setText(out[static_cast<size_t>(i)]);
+}
+
+void TGeoForm::ConvertGridRows(TPageConversion conversion, TStringGrid* source, TStringGrid* target) {
+    if (!source || !target) return; // the grids exist once they are generated
+    TfProgressBar& progress = *windows_.fProgressBar;
+    const int n = source->RowCount();
+    progress.Start(n);
+    // Cleared: rows 1 onward emptied, row count back to 9.
+    target->BeginUpdate();
+    for (int r = 1; r < target->RowCount(); ++r)
+        for (int c = 0; c < target->ColCount(); ++c)
+            target->SetCells(c, r, QString());
+    target->SetRowCount(9);
+    target->EndUpdate();
+    struct Hide {
+        TfProgressBar& p;
+        ~Hide() { p.Finish(0); }
+    } hide{progress};
+    if (n <= 1) return;
+    const varnel::TConversionTexts texts = ConversionTexts(conversion);
+    std::vector<varnel::TGridRow> rows(static_cast<size_t>(n - 1));
+    for (int r = 1; r < n; ++r)
+        for (int c = 0; c < 4; ++c)
+            rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)] = source->Cells(c, r);
+    std::vector<varnel::TGridRow> out;
+    if (!varnel::ConvertGrid(conversion, rows, texts, out, [&](long long i) { progress.Step(static_cast<int>(i)); }))
+        return;
+    target->BeginUpdate();
+    target->SetRowCount(n);
+    for (int r = 1; r < n; ++r)
+        for (int c = 0; c < 4; ++c)
+            target->SetCells(c, r, out[static_cast<size_t>(r - 1)][static_cast<size_t>(c)]);
+    target->EndUpdate();
+}
+
+void TGeoForm::ConnectConversions() {
+    const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
+        connect(button, &QPushButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+    };
+    on(SpeedButton1, &TGeoForm::SpeedButton1Click);
+    on(SpeedButton2, &TGeoForm::SpeedButton2Click);
+    on(SpeedButton3, &TGeoForm::SpeedButton3Click);
+    on(SpeedButton4, &TGeoForm::SpeedButton4Click);
+    on(SpeedButton5, &TGeoForm::SpeedButton5Click);
+    on(SpeedButton6, &TGeoForm::SpeedButton6Click);
+    on(SpeedButton7, &TGeoForm::SpeedButton7Click);
+    on(SpeedButton8, &TGeoForm::SpeedButton8Click);
+    on(SpeedButton9, &TGeoForm::SpeedButton9Click);
+    on(SpeedButton10, &TGeoForm::SpeedButton10Click);
+    on(SpeedButton11, &TGeoForm::SpeedButton11Click);
+    on(SpeedButton12, &TGeoForm::SpeedButton12Click);
+    on(SpeedButton13, &TGeoForm::SpeedButton13Click);
+    on(SpeedButton14, &TGeoForm::SpeedButton14Click);
+    on(SpeedButton15, &TGeoForm::SpeedButton15Click);
+    on(SpeedButton16, &TGeoForm::SpeedButton16Click);
+}
+
+void TGeoForm::SpeedButton1Click() {
+    ConvertPointFields(TPageConversion::GeographicToEcef, {North, East, Height}, {ECEFX, ECEFY, ECEFZ});
+}
+void TGeoForm::SpeedButton2Click() {
+    ConvertPointFields(TPageConversion::EcefToGeographic, {ECEFX, ECEFY, ECEFZ}, {North, East, Height});
+}
+void TGeoForm::SpeedButton3Click() { ConvertGridRows(TPageConversion::GeographicToEcef, ecefDMSgrd, ecefECEFgrd); }
+void TGeoForm::SpeedButton4Click() { ConvertGridRows(TPageConversion::EcefToGeographic, ecefECEFgrd, ecefDMSgrd); }
+void TGeoForm::SpeedButton5Click() {
+    ConvertPointFields(TPageConversion::DatumForward, {North1, East1, Height1}, {North2, East2, Height2});
+}
+void TGeoForm::SpeedButton6Click() {
+    ConvertPointFields(TPageConversion::DatumReverse, {North2, East2, Height2}, {North1, East1, Height1});
+}
+void TGeoForm::SpeedButton7Click() { ConvertGridRows(TPageConversion::DatumForward, datumTrGrid1, datumTrGrid2); }
+void TGeoForm::SpeedButton8Click() { ConvertGridRows(TPageConversion::DatumReverse, datumTrGrid2, datumTrGrid1); }
+void TGeoForm::SpeedButton9Click() {
+    ConvertPointFields(TPageConversion::GeographicToTm, {North3, East3, nullptr}, {Easting, Northing, nullptr});
+}
+void TGeoForm::SpeedButton10Click() {
+    ConvertPointFields(TPageConversion::TmToGeographic, {Easting, Northing, nullptr}, {North3, East3, nullptr});
+}
+void TGeoForm::SpeedButton11Click() { ConvertGridRows(TPageConversion::GeographicToTm, utmDMS, utmEN); }
+void TGeoForm::SpeedButton12Click() { ConvertGridRows(TPageConversion::TmToGeographic, utmEN, utmDMS); }
+void TGeoForm::SpeedButton13Click() {
+    ConvertPointFields(TPageConversion::EcefDatumForward, {ecefx2, ecefy2, ecefz2}, {ecefx3, ecefy3, ecefz3});
+}
+void TGeoForm::SpeedButton14Click() {
+    ConvertPointFields(TPageConversion::EcefDatumReverse, {ecefx3, ecefy3, ecefz3}, {ecefx2, ecefy2, ecefz2});
+}
+void TGeoForm::SpeedButton15Click() { ConvertGridRows(TPageConversion::EcefDatumForward, grdEcef2, grdEcef3); }
+void TGeoForm::SpeedButton16Click() { ConvertGridRows(TPageConversion::EcefDatumReverse, grdEcef3, grdEcef2); }

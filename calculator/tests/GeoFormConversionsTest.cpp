@@ -1,0 +1,71 @@
+// The arrow buttons of the conversion pages through clicks: each point button writes what the page
+// conversion gives for the choosers of its row, and the 3-D page's pair round-trips.
+#include "calculator/DatumDefinition.h"
+#include "calculator/GeoForm.h"
+#include "calculator/MeridaneWindows.h"
+#include "calculator/PageConversions.h"
+#include "calculator/TMParameters.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace varnel;
+
+namespace {
+
+const DatumDefinition kA{"Hayford", "-1.1", "0.39", "-0.25", "1.13", "-84.1", "-101.8", "-129.7", "6378388", "297"};
+const DatumDefinition kB{"Bessel", "6.7", "-0.202", "-0.045", "2.455", "598.1", "73.7", "418.2", "6377397.155",
+                         "299.1528128"};
+
+struct Page {
+    TMeridaneWindows windows;
+    TGeoForm& f;
+    explicit Page(const QString& ini) : windows(ini), f(*windows.GeoForm) {
+        SetDatum(windows.fd->DatumA(), kA);
+        SetDatum(windows.fd->DatumB(), kB);
+        for (QLineEdit* c : {f.Datum1, f.Datum3, f.Datum5, f.Datum7})
+            c->setText(kA.name);
+        for (QLineEdit* c : {f.Datum2, f.Datum4, f.Datum6, f.Datum8})
+            c->setText(kB.name);
+        windows.fTMParameters->SetParameters({"15", "0", "0.9996", "500000", "0"});
+    }
+};
+
+} // namespace
+
+TEST(GeoFormConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TGeoForm& f = p.f;
+    f.ecefx2->setText("4100100.5");
+    f.ecefy2->setText("1150200.25");
+    f.ecefz2->setText("4700300.75");
+    QTest::mouseClick(f.SpeedButton13, Qt::LeftButton);
+    std::array<QString, 3> expected;
+    ASSERT_TRUE(ConvertFields(TPageConversion::EcefDatumForward, {"4100100.5", "1150200.25", "4700300.75"},
+                              f.ConversionTexts(TPageConversion::EcefDatumForward), expected));
+    EXPECT_EQ(f.ecefx3->text(), expected[0]);
+    EXPECT_EQ(f.ecefz3->text(), expected[2]);
+    QTest::mouseClick(f.SpeedButton14, Qt::LeftButton);
+    EXPECT_NEAR(f.ecefx2->text().toDouble(), 4100100.5, 0.002);
+    EXPECT_NEAR(f.ecefz2->text().toDouble(), 4700300.75, 0.002);
+
+    // A failed point leaves the target fields as they were.
+    f.ECEFX->setText("4027894.006 5");
+    f.North->setText("kept");
+    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(f.North->text(), "kept");
+
+    // TM: height ignored, two fields written.
+    f.North3->setText("48 30");
+    f.East3->setText("16.26");
+    f.Height3->setText("not read");
+    QTest::mouseClick(f.SpeedButton9, Qt::LeftButton);
+    EXPECT_NEAR(f.Easting->text().toDouble(), 592000, 3000);
+    QTest::mouseClick(f.SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(f.North3->text().toStdString(), "48.50000000");
+    EXPECT_EQ(f.Height3->text(), "not read");
+}

@@ -12,6 +12,7 @@
 //
 //   geodesy_bench [points [rounds]]
 #include "bench/BestTime.h"
+#include "bench/PeerProcess.h"
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/TransverseMercator.h"
@@ -35,6 +36,7 @@
 extern char** environ;
 
 using namespace varnel;
+using namespace varnel::bench;
 
 namespace {
 
@@ -58,13 +60,6 @@ const std::vector<std::string> kCctDatumSteps = {
 struct Seconds {
     double wall = -1, cpu = -1;
 };
-
-double CpuSeconds(int who) {
-    rusage u{};
-    getrusage(who, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 
 // Runs fn and returns its wall and CPU time (of this process, or of its waited-for children).
 Seconds Time(int who, const std::function<bool()>& fn) {
@@ -98,40 +93,6 @@ bool RunOurs(const std::string& in, const std::string& out, const std::function<
         std::fputc('\n', output);
     }
     return std::fclose(output) == 0;
-}
-
-bool HaveTool(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return false;
-}
-
-// The peer tool with stdin from `in` and stdout to `out`; false when it cannot run or fails.
-bool RunPeer(const std::vector<std::string>& args, const std::string& in, const std::string& out) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    bool ok = false;
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return ok;
 }
 
 std::string folder;

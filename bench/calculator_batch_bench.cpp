@@ -137,12 +137,14 @@ int main(int argc, char** argv) {
                      Parameters(ecef.conversion), 2 * lines);
     std::printf("peak resident after %lld lines: %ld kB\n", 2 * lines, PeakKilobytes());
 
-    // The grid conversion of 500,000 rows.
+    // Grid conversions of 500,000 rows.
     std::vector<TGridRow> rows(500000, TGridRow{"P", "48 30 15.5", "16.26", "250.5"});
     std::vector<TGridRow> target;
-    const double grid = BestSeconds(rounds, [&] {
-        ConvertGrid(TPageConversion::DatumForward, rows, Parameters(TPageConversion::DatumForward).texts, target);
-    });
-    std::printf("grid datum conversion of 500000 rows: %.2f s\n", grid);
+    for (const TPageConversion c : {TPageConversion::GeographicToEcef, TPageConversion::DatumForward}) {
+        const TConversionTexts texts = Parameters(c).texts;
+        const double grid = BestSeconds(rounds, [&] { ConvertGrid(c, rows, texts, target); });
+        std::printf("grid %s of 500000 rows: %.2f s\n",
+                    c == TPageConversion::GeographicToEcef ? "geographic -> ECEF" : "datum forward", grid);
+    }
     return 0;
 }

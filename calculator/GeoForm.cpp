@@ -188,6 +188,7 @@ TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(par
     ConnectFitting();
     SetUpLogPages();
     ConnectConversions();
+    ConnectBatchButtons();
     Status = new QStatusBar(this);
     const int widths[] = {250, 88, 500};
     for (int i = 0; i < 3; ++i) {

@@ -6,6 +6,7 @@
 // their group boxes (Grecef01 ... Grsimilarity02); until then their members are null.
 #pragma once
 
+#include "calculator/BatchConversion.h"
 #include "calculator/MeridaneSettings.h"
 #include "calculator/OpenTextFileDialog.h"
 #include "calculator/PageConversions.h"
@@ -408,6 +409,11 @@ class TGeoForm : public QMainWindow {
     void SpeedButton14Click();
     void SpeedButton15Click();
     void SpeedButton16Click();
+    // A batch open button's run: open, count, load or preview, ask, save, convert. The separator
+    // comes from the save dialog's filter index (1 TAB, 2 ",", 3 blank).
+    void RunBatchMember(const varnel::TBatchMember& member, int saveFilterIndex);
+    // The normal path's reader of a member (the grids' readers), given the file and the member's grid.
+    std::function<void(const varnel::TBatchMember&, const QString&, TStringGrid*)> LoadBatchGrid;
     // The parameter texts of a conversion, from the datum window and the page's choosers.
     varnel::TConversionTexts ConversionTexts(varnel::TPageConversion conversion) const;
 
@@ -524,6 +530,8 @@ class TGeoForm : public QMainWindow {
     // Fitting pages (GeoFormFitting.cpp).
     void ConnectFitting();
     void ConnectConversions();
+    void ConnectBatchButtons();
+    TStringGrid* BatchGrid(const varnel::TBatchMember& member) const;
     QLineEdit* Chooser(int n) const; // Datum1 ... Datum8
     void ConvertPointFields(varnel::TPageConversion conversion, const std::array<QLineEdit*, 3>& source,
                             const std::array<QLineEdit*, 3>& target);

@@ -10,8 +10,14 @@
 #include "calculator/StringGrid.h"
 #include "calculator/TMParameters.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <climits>
 #include <QPushButton>
 
 using varnel::TPageConversion;
@@ -138,3 +144,95 @@ void TGeoForm::SpeedButton14Click() {
 }
 void TGeoForm::SpeedButton15Click() { ConvertGridRows(TPageConversion::EcefDatumForward, grdEcef2, grdEcef3); }
 void TGeoForm::SpeedButton16Click() { ConvertGridRows(TPageConversion::EcefDatumReverse, grdEcef3, grdEcef2); }
+
+// The batch open buttons beside the conversion and fitting grids (BatchConversion.h).
+TStringGrid* TGeoForm::BatchGrid(const varnel::TBatchMember& member) const {
+    return findChild<TStringGrid*>(QString::fromLatin1(member.grid));
+}
+
+void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilterIndex) {
+    varnel::TDialogSeam& dialogs = varnel::Dialogs();
+    const QString path = dialogs.OpenFileName(this, member.openTitle, QString(),
+                                              varnel::QtFileFilter(QStringLiteral("Text files [*.txt]|*.txt|All files [*.*]|*.*")));
+    if (path.isEmpty()) return;
+    const long long n = varnel::CountBatchLines(path);
+    if (n < 0) return dialogs.ShowMessage(this, QStringLiteral("Cannot open input file"));
+    if (n == 0) return dialogs.ShowMessage(this, QStringLiteral("Input file is empty"));
+    TStringGrid* grid = BatchGrid(member);
+    const bool fitted = member.fitted != varnel::TFittedTransform::None;
+    if (grid && !fitted) {
+        grid->BeginUpdate();
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                grid->SetCells(c, r, QString());
+        grid->SetRowCount(9);
+        grid->EndUpdate();
+    }
+    if (n <= varnel::kBatchGridLimit) {
+        if (LoadBatchGrid && grid) LoadBatchGrid(member, path, grid);
+        SetStatusText(2, QStringLiteral("%1 (%2 lines)").arg(path).arg(n));
+        return;
+    }
+    const std::vector<varnel::TPreviewRow> preview = varnel::PreviewBatchFile(member, path);
+    if (grid) {
+        grid->BeginUpdate();
+        grid->SetRowCount(varnel::kBatchPreviewRows + 1);
+        for (size_t r = 0; r < preview.size(); ++r)
+            for (int c = 0; c < 4; ++c)
+                if (preview[r][static_cast<size_t>(c)])
+                    grid->SetCells(c, static_cast<int>(r) + 1, *preview[r][static_cast<size_t>(c)]);
+        grid->EndUpdate();
+    }
+    SetStatusText(2, QStringLiteral("%1 (%2 lines - PREVIEW ONLY)").arg(path).arg(n));
+    Status->repaint();
+    if (dialogs.MessageBox(this, varnel::LargeFileQuestion(member, n), QStringLiteral("Large File Detected"),
+                           varnel::MB_YESNO | varnel::MB_ICONQUESTION) != varnel::IDYES)
+        return;
+    const QString outPath = dialogs.SaveFileName(
+        this, member.saveTitle, QString(),
+        varnel::QtFileFilter(QStringLiteral("Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space "
+                                            "Delimited [*.txt]|*.txt")));
+    if (outPath.isEmpty()) return;
+    varnel::TBatchParameters parameters;
+    switch (member.fitted) {
+    case varnel::TFittedTransform::None: parameters.texts = ConversionTexts(member.conversion); break;
+    case varnel::TFittedTransform::AffineForward:
+    case varnel::TFittedTransform::AffineReverse:
+        for (QLabel* l : {A0, A1, A2, B0, B1, B2})
+            parameters.captions << l->text();
+        break;
+    default:
+        for (QLabel* l : {aa0, aa1, bb0, bb1})
+            parameters.captions << l->text();
+    }
+    TfProgressBar& progress = *windows_.fProgressBar;
+    progress.Start(static_cast<int>(std::min<long long>(n, INT_MAX)));
+    const bool tm = member.Tm();
+    const varnel::TBatchResult result = varnel::ConvertBatchFile(
+        member, path, outPath, varnel::SeparatorFromFilterIndex(saveFilterIndex), parameters, n, [&](long long k) {
+            progress.Step(static_cast<int>(std::min<long long>(k, INT_MAX)));
+            // The window repaints but takes no input: no second run, purge or close starts mid-run.
+            if (tm) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    const QString text = varnel::BatchResultText(member, result, outPath);
+    if (tm && result.status == varnel::TBatchStatus::Converted) {
+        progress.Finish(static_cast<int>(std::min<long long>(n, INT_MAX)));
+        SetStatusText(2, text);
+        Status->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    progress.Finish(0);
+    dialogs.ShowMessage(this, text);
+}
+
+void TGeoForm::ConnectBatchButtons() {
+    const std::vector<varnel::TBatchMember>& members = varnel::BatchMembers();
+    for (size_t i = 0; i < members.size(); ++i) {
+        const varnel::TBatchMember* member = &members[i];
+        auto* button = findChild<QPushButton*>(QString::fromLatin1(member->handler).chopped(5));
+        if (!button) continue;
+        connect(button, &QPushButton::clicked, this,
+                varnel::GuardedSlot([this, member] { RunBatchMember(*member, 1); }));
+    }
+}

@@ -5,6 +5,10 @@
 #include "calculator/MeridaneWindows.h"
 #include "calculator/PageConversions.h"
 #include "calculator/TMParameters.h"
+#include "platform/testing/ScriptedDialogs.h"
+
+#include <QFile>
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,4 +72,47 @@ TEST(GeoFormConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
     QTest::mouseClick(f.SpeedButton10, Qt::LeftButton);
     EXPECT_EQ(f.North3->text().toStdString(), "48.50000000");
     EXPECT_EQ(f.Height3->text(), "not read");
+}
+
+// A file of 500,001 lines (mostly blank) is previewed and, on Yes, converted through the dialogs;
+// the titles, the question and the end message are the member's. The fitted member checks its
+// captions after the save dialog and creates nothing.
+TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TGeoForm& f = p.f;
+    const QString in = dir.filePath("big.txt");
+    {
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("X Y Z\nP1 4100100.5 1150200.25 4700300.75\n4100100.5 1150200.25 4700300.75\n");
+        file.write(QByteArray(500001 - 3, '\n'));
+    }
+    const QString out = dir.filePath("out.txt");
+    TScriptedDialogs dialogs;
+    dialogs.paths = {in, out};
+    dialogs.answers = {IDYES};
+    QTest::mouseClick(f.bECEFFileOpen1, Qt::LeftButton);
+    ASSERT_GE(dialogs.shown.size(), 4);
+    EXPECT_EQ(dialogs.shown[0].caption, "Open ECEF Coordinate File");
+    EXPECT_EQ(dialogs.shown[1].caption, "Large File Detected");
+    EXPECT_EQ(dialogs.shown[1].text, "File has 500001 lines.\nFirst 5 lines shown for preview.\n\n"
+                                     "Convert directly to ECEF file (forward transformation)?");
+    EXPECT_EQ(dialogs.shown[1].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(dialogs.shown[2].caption, "Save Output ECEF File");
+    EXPECT_EQ(dialogs.shown[3].text, "Conversion complete.\n2 points converted.\nOutput: " + out);
+    EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
+    QFile result(out);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll().count("\r\n"), 2);
+
+    // Before a fit: the question and the save dialog pass, then the parameter message, no file.
+    f.A0->setText(QString());
+    const QString never = dir.filePath("never.txt");
+    dialogs.shown.clear();
+    dialogs.paths = {in, never};
+    dialogs.answers = {IDYES};
+    QTest::mouseClick(f.sUTMFileOpen1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.Texts().last(), "Please first calculate the transformation parameters.");
+    EXPECT_FALSE(QFile::exists(never));
 }

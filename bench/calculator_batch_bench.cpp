@@ -10,6 +10,7 @@
 #include "calculator/BatchConversion.h"
 #include "calculator/PageConversions.h"
 #include "calculator/ParameterTexts.h"
+#include "calculator/tests/ConversionDatums.h"
 
 #include <QTemporaryDir>
 
@@ -23,18 +24,13 @@ using namespace varnel::bench;
 
 namespace {
 
-const DatumDefinition kFirst{"Hayford", "-1.1", "0.39", "-0.25", "1.13", "-84.1", "-101.8", "-129.7", "6378388", "297"};
-const DatumDefinition kSecond{"Bessel", "6.7", "-0.202", "-0.045", "2.455", "598.1", "73.7", "418.2", "6377397.155",
-                              "299.1528128"};
-const TTmParameters kTm{"15", "0", "0.9996", "500000", "0"};
+using varnel::testing::ConversionTextsFor;
+const DatumDefinition& kFirst = varnel::testing::kLeftDatum;
+const DatumDefinition& kSecond = varnel::testing::kRightDatum;
 
 TBatchParameters Parameters(TPageConversion c) {
     TBatchParameters p;
-    const TChooserPair pair = DatumChoosers(c);
-    auto name = [](int n) { return n % 2 ? kFirst.name : kSecond.name; };
-    p.texts.datum = BuildDatumParamString(kFirst, kSecond, name(pair.first), name(pair.second));
-    p.texts.ellipsoid = BuildEllipsoidParamString(kFirst, kSecond, name(6), name(5));
-    p.texts.tm = BuildTmParamString(kTm);
+    p.texts = ConversionTextsFor(c);
     return p;
 }
 

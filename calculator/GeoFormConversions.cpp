@@ -62,13 +62,7 @@ void TGeoForm::ConvertGridRows(TPageConversion conversion, TStringGrid* source, 
     TfProgressBar& progress = *windows_.fProgressBar;
     const int n = source->RowCount();
     progress.Start(n);
-    // Cleared: rows 1 onward emptied, row count back to 9.
-    target->BeginUpdate();
-    for (int r = 1; r < target->RowCount(); ++r)
-        for (int c = 0; c < target->ColCount(); ++c)
-            target->SetCells(c, r, QString());
-    target->SetRowCount(9);
-    target->EndUpdate();
+    EmptyGrid(target);
     struct Hide {
         TfProgressBar& p;
         ~Hide() { p.Finish(0); }
@@ -160,14 +154,7 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilter
     if (n == 0) return dialogs.ShowMessage(this, QStringLiteral("Input file is empty"));
     TStringGrid* grid = BatchGrid(member);
     const bool fitted = member.fitted != varnel::TFittedTransform::None;
-    if (grid && !fitted) {
-        grid->BeginUpdate();
-        for (int r = 1; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c)
-                grid->SetCells(c, r, QString());
-        grid->SetRowCount(9);
-        grid->EndUpdate();
-    }
+    if (!fitted) EmptyGrid(grid);
     if (n <= varnel::kBatchGridLimit) {
         if (LoadBatchGrid && grid) LoadBatchGrid(member, path, grid);
         SetStatusText(2, QStringLiteral("%1 (%2 lines)").arg(path).arg(n));

@@ -35,17 +35,6 @@ template <typename W> class TTransientWindow {
     std::unique_ptr<W> window_;
 };
 
-// Empties a conversion grid: rows 1 .. RowCount − 1 emptied, then the header and eight empty rows.
-void EmptyGrid(TStringGrid* grid) {
-    if (!grid) return;
-    grid->BeginUpdate();
-    for (int r = 1; r < grid->RowCount(); ++r)
-        for (int c = 0; c < grid->ColCount(); ++c)
-            grid->SetCells(c, r, QString());
-    grid->SetRowCount(9);
-    grid->EndUpdate();
-}
-
 // One repaint of a grid for all the writes of its lifetime.
 class TGridUpdate {
   public:

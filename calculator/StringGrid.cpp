@@ -177,3 +177,13 @@ void TStringGrid::updateGeometries() {
         strip_->setGeometry(vp.left(), vp.top() - top, vp.width(), top);
     }
 }
+
+void EmptyGrid(TStringGrid* grid) {
+    if (!grid) return;
+    grid->BeginUpdate();
+    for (int r = 1; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->SetCells(c, r, QString());
+    grid->SetRowCount(9);
+    grid->EndUpdate();
+}

@@ -86,3 +86,7 @@ class TStringGrid : public QTableView {
     std::vector<int> widths_; // column widths kept across the model's resets
     bool movePending_ = false; // widths_ already holds the widths after a column move
 };
+
+// Empties a conversion grid: rows 1 .. RowCount − 1 emptied, then the header and eight empty rows.
+// Nothing for a grid not yet created.
+void EmptyGrid(TStringGrid* grid);

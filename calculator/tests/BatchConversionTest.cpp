@@ -2,6 +2,8 @@
 // the eight conversion members against the grid conversion, the fitted members and failed writes.
 #include "calculator/BatchConversion.h"
 
+#include "ConversionDatums.h"
+
 #include "calculator/ParameterTexts.h"
 #include "platform/NumberText.h"
 #include "TestPrecisions.h"
@@ -19,17 +21,12 @@ using namespace varnel::testing;
 
 namespace {
 
-const DatumDefinition kA{"Hayford", "-1.1", "0.39", "-0.25", "1.13", "-84.1", "-101.8", "-129.7", "6378388", "297"};
-const DatumDefinition kB{"Bessel", "6.7", "-0.202", "-0.045", "2.455", "598.1", "73.7", "418.2", "6377397.155",
-                         "299.1528128"};
+const DatumDefinition& kA = kLeftDatum;
+const DatumDefinition& kB = kRightDatum;
 
 TBatchParameters Parameters(TPageConversion c) {
-    const TChooserPair p = DatumChoosers(c);
-    auto chooser = [](int n) { return n % 2 ? kA.name : kB.name; };
     TBatchParameters b;
-    b.texts.datum = BuildDatumParamString(kA, kB, chooser(p.first), chooser(p.second));
-    b.texts.ellipsoid = BuildEllipsoidParamString(kA, kB, chooser(6), chooser(5));
-    b.texts.tm = BuildTmParamString({"15", "0", "0.9996", "500000", "0"});
+    b.texts = ConversionTextsFor(c);
     return b;
 }
 

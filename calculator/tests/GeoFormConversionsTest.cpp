@@ -7,6 +7,8 @@
 #include "calculator/TMParameters.h"
 #include "platform/testing/ScriptedDialogs.h"
 
+#include "ConversionDatums.h"
+
 #include <QFile>
 #include <QLabel>
 
@@ -20,9 +22,8 @@ using namespace varnel;
 
 namespace {
 
-const DatumDefinition kA{"Hayford", "-1.1", "0.39", "-0.25", "1.13", "-84.1", "-101.8", "-129.7", "6378388", "297"};
-const DatumDefinition kB{"Bessel", "6.7", "-0.202", "-0.045", "2.455", "598.1", "73.7", "418.2", "6377397.155",
-                         "299.1528128"};
+const DatumDefinition& kA = varnel::testing::kLeftDatum;
+const DatumDefinition& kB = varnel::testing::kRightDatum;
 
 struct Page {
     TMeridaneWindows windows;
@@ -34,7 +35,7 @@ struct Page {
             c->setText(kA.name);
         for (QLineEdit* c : {f.Datum2, f.Datum4, f.Datum6, f.Datum8})
             c->setText(kB.name);
-        windows.fTMParameters->SetParameters({"15", "0", "0.9996", "500000", "0"});
+        windows.fTMParameters->SetParameters(varnel::testing::kConversionTm);
     }
 };
 

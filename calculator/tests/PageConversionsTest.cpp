@@ -2,6 +2,8 @@
 // both carry non-zero parameters, built through the chooser order of each page and direction.
 #include "calculator/PageConversions.h"
 
+#include "ConversionDatums.h"
+
 #include "calculator/ParameterTexts.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
@@ -16,23 +18,10 @@ using namespace varnel::testing;
 
 namespace {
 
-// Datum A on the odd choosers (left panels), Datum B on the even ones (right panels).
-const DatumDefinition kLeft{"Hayford", "-1.1", "0.39", "-0.25", "1.13", "-84.1", "-101.8", "-129.7", "6378388", "297"};
-const DatumDefinition kRight{"Bessel", "6.7", "-0.202", "-0.045", "2.455", "598.1", "73.7", "418.2", "6377397.155",
-                             "299.1528128"};
-const TTmParameters kTm{"15", "0", "0.9996", "500000", "0"};
+const DatumDefinition& kLeft = kLeftDatum;
+const DatumDefinition& kRight = kRightDatum;
 
-QString Chooser(int n) { return n % 2 ? kLeft.name : kRight.name; }
-
-TConversionTexts Texts(TPageConversion c) {
-    const TChooserPair p = DatumChoosers(c);
-    TConversionTexts t;
-    t.datum = BuildDatumParamString(kLeft, kRight, Chooser(p.first), Chooser(p.second));
-    const TChooserPair e = EllipsoidChoosers();
-    t.ellipsoid = BuildEllipsoidParamString(kLeft, kRight, Chooser(e.first), Chooser(e.second));
-    t.tm = BuildTmParamString(kTm);
-    return t;
-}
+TConversionTexts Texts(TPageConversion c) { return ConversionTextsFor(c); }
 
 std::vector<std::string> Ellipsoid(const DatumDefinition& d) {
     return {"+a=" + d.a.toStdString(), "+rf=" + d.inverseFlattening.toStdString()};

@@ -116,12 +116,7 @@ std::vector<std::string_view> CrLfLines(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0; // the merge and the checks are per line pair: keep runs fast
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        lines.emplace_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    const std::vector<std::string> lines = varnel::fuzz::SplitAtLf(text);
 
     int odcRecords = 0;
     for (const std::string& line : lines) {

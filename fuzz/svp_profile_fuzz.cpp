@@ -17,12 +17,7 @@ using varnel::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        lines.emplace_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    const std::vector<std::string> lines = varnel::fuzz::SplitAtLf(text);
     TSvpProfile profile;
     profile.LoadFromStrings(lines);
     for (const TSVPPoint& p : profile.Points) {

@@ -168,3 +168,34 @@ seed("xyz", "scattered", "500123.25,4540000.5,12.4\n500130.1,4540003.75,13.05\n5
 seed("report_text", "report.rtf", b"{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset162 Courier New;}}\n"
      b"\\f0\\fs20 Helmert 7 parameters\\par\nds\\tab 1.25\\par\n\\'de\\'fe\\u8364?\\par\n}\n")
 seed("report_text", "plain.txt", b"Plain report\r\nrx\t0.5\r\n\xde\xfe 1254\r\n")
+
+# ---- Meridane's logs: GGA fixes and echo-sounder telegrams as the loggers stamp them, HydroBox ODC
+# records, and a sound velocity profile ("k velocity")
+stamp = "2024-03-07 0945{:02d}{:03d} "
+gga = "".join(stamp.format(s, 0) + f"$GPGGA,0945{s:02d}.00,4059.{1234 + s},N,02901.{5678 + s},E,4,12,0.8,45.3,M,37.1,M,1.0,0001*5C\r\n"
+              for s in (10, 11, 12))
+seed("log_merge", "gga_dpt", gga + "".join(stamp.format(s, 500) + "$SDDPT,7.25,0.5*6B\r\n" for s in (10, 11)))
+seed("log_merge", "dbt", gga + stamp.format(11, 250) + "$SDDBT,40.8,f,12.44,M,6.80,F*3A\n" +
+     stamp.format(11, 750) + "$VNHXV00,12.34,12.61\n")
+seed("log_merge", "odc", "M,A,070324,09451240.59.1234N,029.01.5678,E,12.5,0.0\n"
+     "M,A,070324,09451241.00.0001S,129.59.9999,W,3.25\nM,A,070324,094512 40.59.1234N,029.01.5678,E,12.5\n")
+seed("log_merge", "profile", "".join(f"{k} {1485.84 - k * 0.04:.2f}\n" for k in range(6)) + "-1 1500\n6 1.5e3\nDepth SV\n")
+seed("log_merge", "odd", "  2024-03-07   000000000   $GPGGA,000000,0000.0000,N,00000.0000,E,0,00,99.9,0.0,M,,M,,*00\r"
+     "2024-02-29 235959999 $GPGGA,094512.00,,,,,0,00,99.99,,,,,,*48\r\n2023-02-29 094512034 x\n")
+
+# ---- Meridane's datum files and settings file
+seed("datum_settings", "datum", "ED50\r\n0\r\n0\r\n0\r\n0\r\n-87\r\n-98\r\n-121\r\n6378388\r\n297\r\n".encode("cp1254"))
+seed("datum_settings", "datum_utf8", "\ufeffİstanbul Şehir\n-1.5\n0.3\n".encode("utf-8"))
+seed("datum_settings", "settings.ini", (
+    "[Affine]\r\nFileName=/home/vqz/affine.txt\r\nA0=1.5\r\nA1=0.99\r\n[Similarity]\r\nXso=12\r\nScale=0.5\r\n"
+    "Rotation=1.0001\r\n[BlueDatum]\r\nDatumName=WGS84\r\nScaleDifference=0\r\nSemiMajorAxis=6378137\r\n"
+    "InverseFlatening=298.257223563\r\n[GreenDatum]\r\nDatumName=ED50\r\nXShift=-87\r\nXRotation= 0.5 \r\n"
+    "[DatumNames]\r\nECEF_Left=WGS84\r\nXYZTr_Right=ED50\r\n[TransformedValues]\r\nUTMTEasting=500000\r\n"
+    "[PageControl]\r\nActivePageIndex=3\r\n[CloseToTray]\r\nCloseToTray=1\r\n"
+    "[Echolant]\r\nSensorStringFormat=%*s %*s %*6s,%lf\r\nZeroDepthClean=1\r\n"
+    "[UTM]\r\nCentralMeridian=27\r\nReferenceLatidute=0\r\nScaleFactor=0.9996\r\nFalseEasting=500000\r\nFalseNorthing=0\r\n"
+).encode("cp1254"))
+
+# ---- Sondara's sound velocity profiles: "depth,velocity,hits"
+seed("svp_profile", "profile", "0,1485.84,3\n1,1485.80,2\n2, 1485.76 ,1\r\n3,1485.70\n4,1500,x\n")
+seed("svp_profile", "odd", "depth,velocity,hits\n-1,1e3,0\n5,nan,1\n6,inf\n7,1.5e308,2\n,1500,1\n8,,\n9\n")

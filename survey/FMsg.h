@@ -31,5 +31,5 @@ class TFMsg : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

@@ -10,5 +10,5 @@ class TFShape : public QDialog {
     explicit TFShape(TSondaraWindows& windows);
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

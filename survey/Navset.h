@@ -26,5 +26,5 @@ class TNavset : public QDialog {
     TColorBox* GridColor;        // silver: "track_nofix"
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

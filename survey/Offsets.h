@@ -19,5 +19,5 @@ class TOffsets : public QDialog {
     QPushButton* bSVP;  // "Sound Velocity Profile"
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

@@ -13,5 +13,5 @@ class TfCanvas : public QDialog {
     int Interval = 100; // echogram timer interval, ms
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

@@ -13,5 +13,5 @@ class TfJoystick : public QDialog {
     QLabel* pBattery; // empty at first
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

@@ -10,5 +10,5 @@ class TfLatency : public QDialog {
     explicit TfLatency(TSondaraWindows& windows);
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

@@ -19,5 +19,5 @@ class TfSVP : public QDialog {
     QCheckBox* cUseSVP;                // "Use Sound Velocity Profile"
 
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };

@@ -92,6 +92,6 @@ class TfSVPGraph : public QDialog {
     void DrawProfile(QPainter& painter);
     void DrawLasso(QPainter& painter);
 
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
     varnel::TWheelSteps wheel_;
 };

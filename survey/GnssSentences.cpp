@@ -1,0 +1,67 @@
+#include "survey/GnssSentences.h"
+
+#include "platform/NumberText.h"
+#include "positioning/NmeaDecoding.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+#include <string>
+
+namespace varnel {
+
+namespace {
+
+// A field holding a finite number and nothing else (blanks around allowed); empty or other text: none.
+std::optional<double> Number(const std::vector<std::string_view>& fields, size_t index) {
+    if (index >= fields.size()) return std::nullopt;
+    long double value = 0;
+    if (fields[index].empty() || !TryStrToFloat(fields[index], value) || !std::isfinite(value))
+        return std::nullopt;
+    return static_cast<double>(value);
+}
+
+} // namespace
+
+TSentenceValues ReadSentenceValues(std::string_view line) {
+    TSentenceValues out;
+    if (!NmeaChecksumOk(line)) return out;
+    const size_t star = line.find('*');
+    if (star != std::string_view::npos) line = line.substr(0, star);
+    const auto fields = SplitNmeaFields(line);
+    const std::string_view address = fields[0];
+    if (address.size() < 3) return out;
+    const std::string_view type = address.substr(address.size() - 3);
+    if (type == "HDT") {
+        out.Heading = Number(fields, 1);
+    } else if (type == "RMC" || type == "VTG") {
+        const auto speed = Number(fields, type == "RMC" ? 7 : 5);
+        if (speed && *speed >= 0) out.SpeedKnots = speed;
+    } else if (type == "GGA") {
+        const auto quality = Number(fields, 6);
+        const auto altitude = Number(fields, 9);
+        const auto separation = Number(fields, 11);
+        if (quality && *quality == 4 && altitude && separation) out.RTKAntennaHeight = *altitude + *separation;
+    }
+    return out;
+}
+
+unsigned FixQualityColor(int quality) {
+    switch (quality) {
+    case 0:
+    case 1: return 0xFF0000;
+    case 2: return 0x00FFFF;
+    case 4: return 0x00FF00;
+    default: return 0xFFFF00;
+    }
+}
+
+long long MonotonicTick() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed() + 1;
+}
+
+} // namespace varnel

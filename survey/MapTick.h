@@ -1,0 +1,102 @@
+// The arithmetic of one map tick without a window: the status text, the grid projection of the
+// WGS-84 position with the values cached at the first tick, the vessel symbol and the track rule.
+#pragma once
+
+#include "survey/SettingNumbers.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnel {
+
+// "No Fix", "GPS", "DGPS", "RTK Fix", "RTK Float", else "Fix:" and the number.
+QString FixText(int quality);
+// "<fix> | Spd: <speed, 1 decimal> kn | SV: <n> | Ant: <antenna height, 2 decimals> m | Tide: <tide> m";
+// the speed label's text counts as 0 when it is not a number.
+QString StatusText(int quality, const QString& speedLabel, int satellites, double rtkAntennaHeight,
+                   const QString& tideLabel);
+// The status text with " | Depth: <2 decimals> m" when the sensor is enabled and the depth above 0.
+QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi);
+
+// 0,0 is no position (no fix yet, a GGA without fix, an idle port).
+inline bool HasPosition(double latitude, double longitude) { return latitude != 0.0 || longitude != 0.0; }
+
+// The device settings' geodetic and Lambert edits and the vessel shape edits, as typed.
+struct TGridTexts {
+    QString SemiMajorAxis, Flattening, Ppm, RotX, RotY, RotZ, ShiftX, ShiftY, ShiftZ;
+    QString CentralMeridian, ReferenceLatitude, ScaleFactor, FalseEasting, FalseNorthing;
+    QString LccParallel1, LccParallel2, LccScaleFactor, LccOriginLatitude, LccCentralMeridian,
+        LccFalseEasting, LccFalseNorthing;
+    QString CircleCount, CircleStep, FirstRadius, SideArrow, BowArrow;
+};
+
+struct TVesselShape {
+    int CircleCount = 0;
+    double CircleStep = 0, FirstRadius = 0, SideArrow = 0, BowArrow = 0;
+};
+
+// The values read once for the program run.
+struct TGridCache {
+    std::string DatumText;     // WGS-84 then the local datum
+    std::string EllipsoidText; // WGS-84 a f, local a f
+    std::string TmText;        // CM RL SF FE FN
+    double Grid[7] = {};       // a, f, CM, RL, SF, FE, FN
+    double Lcc[7] = {};        // parallel 1, parallel 2 (rad), scale factor, origin latitude, CM (rad), FE, FN
+    TVesselShape Shape;
+};
+
+// Reads every text through `numbers` (labels are the settings' captions); none when any does not
+// convert (each such text reported once).
+std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers);
+
+struct TGridPosition {
+    bool Ok = false;
+    double Easting = 0, Northing = 0;
+    double Convergence = 0; // degrees, negative east of the central meridian in the north
+    QString Error;          // a Lambert failure, for a report; empty for a silent failure
+};
+
+// Projects the WGS-84 position onto the grid: Lambert (one or two standard parallels) after the
+// datum shift, else Transverse Mercator. A position of 0,0, a result that does not read as finite
+// numbers, or a rejected Lambert set or forward call gives Ok false.
+TGridPosition ProjectToGrid(const TGridCache& cache, bool lambert, bool oneParallel, double latitude,
+                            double longitude, double altitude);
+
+struct TSegment {
+    double E1, N1, E2, N2;
+};
+
+// The vessel symbol at (E, N) with heading in degrees: bow line, two side lines, two bow-to-side lines,
+// in that order; circle radii first radius + i × step.
+struct TVesselSymbol {
+    std::vector<TSegment> Lines;
+    std::vector<double> Radii;
+};
+TVesselSymbol VesselSymbol(double easting, double northing, double headingDegrees, const TVesselShape& shape);
+
+// Which track layer a fix quality draws on, and its colour setting.
+enum class TTrackColor { Fixed, Float, Grid };
+struct TTrackLayer {
+    const char* Name;
+    TTrackColor Color;
+};
+TTrackLayer TrackLayerFor(int quality);
+
+// One segment every `interval` ticks, from the previous segment's end (the first projected position of
+// the run before the first) to the vessel. Call once per tick that projected a position.
+class TTrackRule {
+  public:
+    struct TStep {
+        TTrackLayer Layer;
+        TSegment Segment; // from the vessel to the previous end
+    };
+    std::optional<TStep> Tick(double easting, double northing, int quality, int interval);
+
+    bool Started = false;
+    int TickCount = 0;
+    double PrevEasting = 0, PrevNorthing = 0;
+};
+
+} // namespace varnel

@@ -1,0 +1,39 @@
+// Numbers that Sondara's real-time handlers read from settings texts on every line or tick. A text
+// that does not convert is reported once until it changes ("label: message", through the report
+// callback, which the program sends to the message window and the event log); the last valid value
+// of that setting stays in use and the caller goes on.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+namespace varnel {
+
+class TSettingNumbers {
+  public:
+    using TReport = std::function<void(const QString& line)>;
+
+    explicit TSettingNumbers(TReport report = {}) : report_(std::move(report)) {}
+
+    // The number in `text` (StrToFloat / StrToInt rules). When it does not convert: the last valid
+    // value read under `label` (`fallback` before any), *ok false, and one report per failing text.
+    double Float(const QString& label, const QString& text, double fallback = 0.0, bool* ok = nullptr);
+    int Int(const QString& label, const QString& text, int fallback = 0, bool* ok = nullptr);
+
+    // Reports `line` once under `key` until a different line is reported there or the key is cleared.
+    void ReportOnce(const QString& key, const QString& line);
+    // Forgets the reported line of `key` (the condition has gone), so that it is reported again.
+    void Clear(const QString& key);
+
+  private:
+    struct TEntry {
+        double Value = 0.0;
+        bool HasValue = false;
+    };
+    QHash<QString, TEntry> values_;
+    QHash<QString, QString> reported_;
+    TReport report_;
+};
+
+} // namespace varnel

@@ -1,0 +1,196 @@
+// One map tick's arithmetic: status texts, the grid projection against PROJ, the vessel symbol and the
+// track rule.
+#include "platform/testing/ReferenceTool.h"
+#include "survey/MapTick.h"
+
+#include <QStringList>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace varnel;
+using varnel::testing::ReadNumbers;
+using varnel::testing::RunTool;
+
+namespace {
+
+TEST(MapTickStatus, FixTextsStatusAndOverlay) {
+    const std::pair<int, const char*> fixes[] = {{0, "No Fix"}, {1, "GPS"},       {2, "DGPS"},  {3, "Fix:3"},
+                                                 {4, "RTK Fix"}, {5, "RTK Float"}, {6, "Fix:6"}};
+    for (auto [q, text] : fixes) EXPECT_EQ(FixText(q), text) << q;
+
+    EXPECT_EQ(StatusText(4, "10.04", 12, 592.345, "590.30"),
+              "RTK Fix | Spd: 10.0 kn | SV: 12 | Ant: 592.35 m | Tide: 590.30 m");
+    EXPECT_EQ(StatusText(1, "---", 0, 0, "-"), "GPS | Spd: 0.0 kn | SV: 0 | Ant: 0.00 m | Tide: - m");
+
+    const QString s = "GPS | Spd: 0.0 kn";
+    EXPECT_EQ(OverlayText(s, true, 12.345), s + " | Depth: 12.35 m");
+    EXPECT_EQ(OverlayText(s, false, 12.345), s); // sensor disabled: never the depth
+    EXPECT_EQ(OverlayText(s, true, 0.0), s);
+}
+
+TGridTexts Texts() {
+    TGridTexts t;
+    t.SemiMajorAxis = "6378388";
+    t.Flattening = "0.0033670033670034"; // International 1924, f as typed
+    t.Ppm = t.RotX = t.RotY = t.RotZ = t.ShiftX = t.ShiftY = t.ShiftZ = "0";
+    t.CentralMeridian = "27";
+    t.ReferenceLatitude = "0";
+    t.ScaleFactor = "1";
+    t.FalseEasting = "500000";
+    t.FalseNorthing = "0";
+    t.LccParallel1 = "36";
+    t.LccParallel2 = "42";
+    t.LccScaleFactor = "0.9999";
+    t.LccOriginLatitude = "39";
+    t.LccCentralMeridian = "35";
+    t.LccFalseEasting = "1000000";
+    t.LccFalseNorthing = "500000";
+    t.CircleCount = "2";
+    t.CircleStep = "10";
+    t.FirstRadius = "10";
+    t.SideArrow = "10";
+    t.BowArrow = "100";
+    return t;
+}
+
+TGridCache Cache(const TGridTexts& texts = Texts()) {
+    TSettingNumbers numbers;
+    const auto cache = BuildGridCache(texts, numbers);
+    EXPECT_TRUE(cache.has_value());
+    return cache.value_or(TGridCache{});
+}
+
+std::vector<long double> Cs2cs(const std::string& target, double lat, double lon) {
+    const auto out = RunTool("cs2cs",
+                             {"-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+towgs84=0,0,0", "+to", target,
+                              "+a=6378388", "+rf=297", "+towgs84=0,0,0"},
+                             std::to_string(lon) + " " + std::to_string(lat) + "\n");
+    EXPECT_TRUE(out.has_value());
+    return ReadNumbers(out.value_or(""), 2);
+}
+
+TEST(MapTickProjection, GridPositionsMatchProj) {
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    const TGridCache cache = Cache();
+    EXPECT_EQ(cache.TmText, "27 0 1 500000 0");
+    EXPECT_EQ(cache.EllipsoidText, "6378137.0 0.0033528106647474 6378388 0.0033670033670034");
+    struct Case {
+        bool lambert, oneParallel;
+        std::string proj;
+        double lat, lon;
+    };
+    const std::string lcc2 = "+proj=lcc +lat_1=36 +lat_2=42 +lat_0=39 +lon_0=35 +x_0=1000000 +y_0=500000";
+    const std::string lcc1 = "+proj=lcc +lat_1=39 +lat_0=39 +lon_0=35 +k_0=0.9999 +x_0=1000000 +y_0=500000";
+    const Case cases[] = {
+        {false, false, "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0", 40.25, 29.5},
+        {false, false, "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0", 37.1, 24.6},
+        {true, false, lcc2, 38.2, 33.1},
+        {true, false, lcc2, 41.7, 37.9},
+        {true, true, lcc1, 38.2, 33.1},
+        {true, true, lcc1, 40.9, 36.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proj + " " + std::to_string(c.lat));
+        const TGridPosition p = ProjectToGrid(cache, c.lambert, c.oneParallel, c.lat, c.lon, 0.0);
+        ASSERT_TRUE(p.Ok) << p.Error.toStdString();
+        const auto expected = Cs2cs(c.proj, c.lat, c.lon);
+        EXPECT_NEAR(p.Easting, static_cast<double>(expected[0]), 0.005);
+        EXPECT_NEAR(p.Northing, static_cast<double>(expected[1]), 0.005);
+    }
+}
+
+TEST(MapTickProjection, ConvergenceFollowsTheGridNorthOfBothProjections) {
+    // atan2(ΔE, ΔN) of a step north along the meridian: negative east of the central meridian.
+    const TGridCache cache = Cache();
+    const std::pair<bool, double> cases[] = {{false, 29.5}, {false, 25.0}, {true, 37.0}, {true, 33.5}};
+    for (auto [lambert, lon] : cases) {
+        {
+            SCOPED_TRACE(std::to_string(lambert) + " " + std::to_string(lon));
+            const double lat = 40.0;
+            const TGridPosition a = ProjectToGrid(cache, lambert, false, lat, lon, 0);
+            const TGridPosition b = ProjectToGrid(cache, lambert, false, lat + 1e-6, lon, 0);
+            ASSERT_TRUE(a.Ok && b.Ok);
+            const double measured = std::atan2(b.Easting - a.Easting, b.Northing - a.Northing) * 180 / M_PI;
+            EXPECT_NEAR(a.Convergence, measured, 1e-4);
+        }
+    }
+    // on the central meridian of the two-parallel Lambert the convergence is 0
+    EXPECT_NEAR(ProjectToGrid(cache, true, false, 40, 35, 0).Convergence, 0, 1e-6);
+}
+
+TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {
+    const TGridCache cache = Cache();
+    EXPECT_FALSE(ProjectToGrid(cache, false, false, 0, 0, 0).Ok); // 0,0: no fix yet
+    EXPECT_FALSE(ProjectToGrid(cache, true, true, 0, 0, 0).Ok);
+
+    // a first start without geodetic settings: nothing to cache, each bad text reported once
+    QStringList lines;
+    TSettingNumbers numbers([&](const QString& l) { lines << l; });
+    TGridTexts texts = Texts();
+    texts.CentralMeridian = "";
+    texts.CircleCount = "2.5";
+    EXPECT_FALSE(BuildGridCache(texts, numbers));
+    EXPECT_FALSE(BuildGridCache(texts, numbers));
+    EXPECT_EQ(lines.size(), 2);
+    texts.CentralMeridian = "27";
+    texts.CircleCount = "2";
+    EXPECT_TRUE(BuildGridCache(texts, numbers));
+
+    // a scale factor out of range: the setter's bits, no position, the start values never used
+    texts = Texts();
+    texts.LccScaleFactor = "5";
+    const TGridPosition p = ProjectToGrid(Cache(texts), true, true, 38, 33, 0);
+    EXPECT_FALSE(p.Ok);
+    EXPECT_EQ(p.Error, "Lambert parameters rejected: bits 0x0040");
+    texts = Texts();
+    texts.LccParallel1 = "-42"; // opposite parallels
+    EXPECT_EQ(ProjectToGrid(Cache(texts), true, false, 38, 33, 0).Error, "Lambert parameters rejected: bits 0x0400");
+}
+
+TEST(MapTickVessel, SymbolPointsAndCircles) {
+    const TVesselShape shape{2, 10, 10, 10, 100};
+    const TVesselSymbol north = VesselSymbol(1000, 2000, 0, shape);
+    ASSERT_EQ(north.Lines.size(), 5u);
+    auto near = [](const TSegment& s, double e1, double n1, double e2, double n2) {
+        EXPECT_NEAR(s.E1, e1, 1e-9);
+        EXPECT_NEAR(s.N1, n1, 1e-9);
+        EXPECT_NEAR(s.E2, e2, 1e-9);
+        EXPECT_NEAR(s.N2, n2, 1e-9);
+    };
+    near(north.Lines[0], 1000, 2000, 1000, 2100); // bow 100 m north
+    near(north.Lines[1], 1000, 2000, 1010, 2000); // right side 10 m east
+    near(north.Lines[2], 1000, 2000, 990, 2000);
+    near(north.Lines[3], 1000, 2100, 1010, 2000);
+    near(north.Lines[4], 1000, 2100, 990, 2000);
+    EXPECT_EQ(north.Radii, (std::vector<double>{10, 20}));
+
+    const TVesselSymbol east = VesselSymbol(0, 0, 90, TVesselShape{0, 10, 10, 10, 100});
+    near(east.Lines[0], 0, 0, 100, 0);
+    near(east.Lines[1], 0, 0, 0, -10);
+    EXPECT_TRUE(east.Radii.empty());
+}
+
+TEST(MapTickTrack, OneSegmentPerIntervalFromThePreviousEndOnTheQualitysLayer) {
+    const std::tuple<int, const char*, TTrackColor> layers[] = {
+        {4, "track_fix", TTrackColor::Fixed},   {5, "track_float", TTrackColor::Float},
+        {2, "track_float", TTrackColor::Float}, {3, "track_float", TTrackColor::Float},
+        {1, "track_nofix", TTrackColor::Grid},  {6, "track_nofix", TTrackColor::Grid},
+        {0, "track_nofix", TTrackColor::Grid}};
+    for (auto [q, name, colour] : layers) {
+        EXPECT_STREQ(TrackLayerFor(q).Name, name);
+        EXPECT_EQ(TrackLayerFor(q).Color, colour);
+    }
+
+    TTrackRule track;
+    std::vector<TSegment> segments;
+    for (int i = 0; i < 7; ++i)
+        if (auto step = track.Tick(100 + i, 200, 4, 3)) segments.push_back(step->Segment);
+    // ticks 0..6: the first keeps its position, a segment after three ticks each
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].E1, 103);
+    EXPECT_EQ(segments[0].E2, 100);
+    EXPECT_EQ(segments[1].E1, 106);
+    EXPECT_EQ(segments[1].E2, 103);
+}
+
+} // namespace

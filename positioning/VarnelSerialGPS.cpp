@@ -62,11 +62,15 @@ TVarnelSerialGPS::~TVarnelSerialGPS() {
     Guarded([this] { Close(); });
 }
 
+QString TVarnelSerialGPS::DevicePath() const {
+    return PortPath.trimmed().isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(PortNumber - 1)
+                                        : SerialDevicePath(PortPath);
+}
+
 void TVarnelSerialGPS::Open() {
     if (Connected) return;
     LastError.clear();
-    const QString path = PortPath.trimmed().isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(PortNumber - 1)
-                                                      : SerialDevicePath(PortPath);
+    const QString path = DevicePath();
     if (DataBits < 1 || DataBits > 4) {
         LastError = QStringLiteral("%1: invalid data bits code %2").arg(path).arg(DataBits);
         return;

@@ -89,6 +89,9 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // Why the last Open failed (empty after a successful Open), for the program to show.
     QString LastError;
 
+    // The device Open uses for the current settings: PortPath by the SerialDevicePath rules, or
+    // "/dev/ttyS" + (PortNumber - 1) when PortPath is empty. Names the port in messages.
+    QString DevicePath() const;
     // Opens the port described by the settings; nothing when already open. A failure raises nothing,
     // leaves Connected false and Handle -1, and keeps its reason in LastError.
     void Open();

@@ -255,6 +255,27 @@ TEST_F(SerialGps, FailedOpenIsSilentAndKeepsItsReason) {
     EXPECT_FALSE(gps.LastError.isEmpty());
 }
 
+TEST_F(SerialGps, DevicePathNamesThePortThatOpenUses) {
+    const std::tuple<QString, int, QString> cases[] = {
+        {QString(), 1, "/dev/ttyS0"},
+        {"  ", 20, "/dev/ttyS19"},
+        {"/dev/ttyUSB0", 3, "/dev/ttyUSB0"},
+        {" /dev/ttyUSB1 ", 3, "/dev/ttyUSB1"},
+        {"COM25", 20, "/dev/ttyS24"},
+    };
+    for (const auto& [path, number, expected] : cases) {
+        gps.PortPath = path;
+        gps.PortNumber = number;
+        EXPECT_EQ(gps.DevicePath(), expected) << path.toStdString();
+    }
+    gps.PortPath = QStringLiteral("/dev/varnel-no-such-port");
+    gps.Open();
+    EXPECT_TRUE(gps.LastError.contains(gps.DevicePath())) << gps.LastError.toStdString();
+    gps.PortPath = pty.Path();
+    OpenOrFail();
+    EXPECT_EQ(gps.DevicePath(), pty.Path());
+}
+
 TEST_F(SerialGps, ALogThatCannotBeOpenedLeavesThePortWorking) {
     gps.LogEnabled = true;
     gps.LogFileName = dir.filePath("no-such-folder/raw.log");

@@ -45,13 +45,13 @@ TSentenceValues ReadSentenceValues(std::string_view line) {
     return out;
 }
 
-unsigned FixQualityColor(int quality) {
+TColor FixQualityColor(int quality) {
     switch (quality) {
     case 0:
-    case 1: return 0xFF0000;
-    case 2: return 0x00FFFF;
-    case 4: return 0x00FF00;
-    default: return 0xFFFF00;
+    case 1: return clRed;
+    case 2: return clAqua;
+    case 4: return clLime;
+    default: return clYellow;
     }
 }
 

@@ -3,6 +3,8 @@
 // position with empty fields kept. A line whose checksum does not match gives nothing.
 #pragma once
 
+#include "platform/Color.h"
+
 #include <optional>
 #include <string_view>
 
@@ -18,8 +20,8 @@ struct TSentenceValues {
 // Fields after a '*' checksum marker are cut off before reading.
 TSentenceValues ReadSentenceValues(std::string_view line);
 
-// Group box colours of the fix quality, 0xRRGGBB: 0 and 1 red, 2 aqua, 4 lime, any other yellow.
-unsigned FixQualityColor(int quality);
+// Group box colour of the fix quality: 0 and 1 red, 2 aqua, 4 lime, any other yellow.
+TColor FixQualityColor(int quality);
 
 // The tick counter that latency and device watch use: monotonic milliseconds, never 0.
 long long MonotonicTick();

@@ -94,8 +94,8 @@ TEST(SentenceValues, FieldsAreReadByPositionWithEmptyFieldsKept) {
 }
 
 TEST(SentenceValues, FixQualityColours) {
-    const std::pair<int, unsigned> cases[] = {{0, 0xFF0000}, {1, 0xFF0000}, {2, 0x00FFFF}, {3, 0xFFFF00},
-                                              {4, 0x00FF00}, {5, 0xFFFF00}, {-1, 0xFFFF00}};
+    const std::pair<int, TColor> cases[] = {{0, clRed},    {1, clRed},    {2, clAqua},   {3, clYellow},
+                                            {4, clLime},   {5, clYellow}, {-1, clYellow}};
     for (auto [quality, colour] : cases) EXPECT_EQ(FixQualityColor(quality), colour) << quality;
 }
 

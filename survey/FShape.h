@@ -1,13 +1,27 @@
-// TFShape: the vessel shape window. Its controls and handlers come with the issue that completes it.
+// TFShape: the vessel shape window. Five numbers of the vessel symbol, loaded from [VESSEL_SHAPE] at
+// creation and stored by "Save && Hide"; the map timer reads them once per program run.
 #pragma once
 
 #include <QDialog>
 
+class QLineEdit;
+class QPushButton;
 class TSondaraWindows;
 
 class TFShape : public QDialog {
   public:
     explicit TFShape(TSondaraWindows& windows);
+
+    QLineEdit* edRadious;  // first circle's radius
+    QLineEdit* edInterval; // radius added per circle
+    QLineEdit* edAmount;   // number of circles
+    QLineEdit* edLArrow;   // side corners' distance
+    QLineEdit* edBArrow;   // bow point's distance
+    QPushButton* bDefault;
+    QPushButton* BitBtn1; // "Save && Hide"
+
+    void bDefaultClick();
+    void BitBtn1Click();
 
   private:
     [[maybe_unused]] TSondaraWindows& windows_;

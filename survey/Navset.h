@@ -6,6 +6,9 @@
 
 class QCheckBox;
 class QLineEdit;
+class QShowEvent;
+class QCloseEvent;
+class QHideEvent;
 class TColorBox;
 class TSondaraWindows;
 
@@ -25,6 +28,20 @@ class TNavset : public QDialog {
     QLineEdit* edDepthAlert1;    // "0.5" m
     TColorBox* GridColor;        // silver: "track_nofix"
 
+    // Sets the controls from [NAVIGATION_SETTINGS]; an edit's change handler runs when its text changes.
+    void LoadSettings();
+    // Writes every key from the controls; false when the settings file cannot be written.
+    bool SaveSettings();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    void EditChanged(QLineEdit* edit);
+    void eUpdateRateChange();
+    void fcadColorChange();
+
+    TSondaraWindows& windows_;
 };

@@ -1,13 +1,24 @@
-// TfLatency: the latency window. Its controls and handlers come with the issue that completes it.
+// TfLatency: the latency window. The map timer writes the current and averaged tick durations into it
+// while it is visible; the tolerance colours the group lime or red and is stored per keystroke.
 #pragma once
 
 #include <QDialog>
 
+class QGroupBox;
+class QLineEdit;
 class TSondaraWindows;
 
 class TfLatency : public QDialog {
   public:
     explicit TfLatency(TSondaraWindows& windows);
+
+    QGroupBox* gLatency;
+    QLineEdit* eCurrentLatency;  // read-only, written by the map timer
+    QLineEdit* eLatencyAveraged; // read-only, written by the map timer
+    QLineEdit* eLatencyTol;      // "500"
+
+    void eLatencyTolChange();
+    void eCurrentLatencyChange();
 
   private:
     [[maybe_unused]] TSondaraWindows& windows_;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -140,6 +141,7 @@ TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
 
 TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
     auto w = Start();
+    QFile::remove(IniFile()); // the latency window writes its tolerance at creation
     ASSERT_TRUE(QDir().mkpath(IniFile())); // a folder where the settings file should be
     QObject::connect(w->FNav.get(), &TFNav::Closed, [] {});
     EXPECT_TRUE(w->FNav->close());

@@ -1,0 +1,142 @@
+// The navigation settings, vessel shape and latency windows on a fresh set of windows.
+#include "platform/Color.h"
+#include "platform/IniFile.h"
+#include "survey/ColorBox.h"
+#include "survey/FNav.h"
+#include "survey/FShape.h"
+#include "survey/Navset.h"
+#include "survey/fLatency.h"
+#include "survey/tests/SondaraTestKit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using varnel::TIniFile;
+
+namespace {
+
+class NavigationWindowsTest : public varnel::testing::SondaraTest {
+  protected:
+    void TearDown() override {
+        if (w) Stop(w);
+        SondaraTest::TearDown();
+    }
+    QString Stored(const char* section, const char* key) {
+        return TIniFile(IniFile()).ReadString(section, key, QStringLiteral("<missing>"));
+    }
+    std::unique_ptr<TSondaraWindows> w;
+};
+
+TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
+    w = Start();
+    TNavset& n = *w->Navset;
+    EXPECT_EQ(n.VesselWidth->text(), "3");
+    EXPECT_EQ(n.TrackWidth->text(), "3");
+    EXPECT_EQ(n.eUpdateRate->text(), "20");
+    EXPECT_EQ(n.TrackInterval->text(), "500"); // the changed rate replaced the stored "20"
+    EXPECT_EQ(w->FNav->tMap->interval(), 20);
+    EXPECT_TRUE(n.cLineOrDot->isChecked());
+    EXPECT_EQ(n.edDepthAlert1->text(), "1");
+    EXPECT_EQ(n.VesselColor->Selected(), varnel::clBlack);
+
+    TFShape& s = *w->FShape;
+    EXPECT_EQ(s.edRadious->text(), "10");
+    EXPECT_EQ(s.edInterval->text(), "10");
+    EXPECT_EQ(s.edAmount->text(), "2");
+    EXPECT_EQ(s.edLArrow->text(), "0");
+    EXPECT_EQ(s.edBArrow->text(), "100");
+
+    EXPECT_EQ(w->fLatency->eLatencyTol->text(), "500");
+    EXPECT_EQ(Stored("LATENCY", "eLatencyTol"), "500"); // the restored value is written back at once
+}
+
+TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {
+    TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "eUpdateRate", "1000");
+    TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "TrackInterval", "7");
+    w = Start();
+    TNavset& n = *w->Navset;
+    EXPECT_EQ(w->FNav->tMap->interval(), 500); // stored "1000" equals the design text: no change handler
+    EXPECT_EQ(n.TrackInterval->text(), "7");
+
+    const std::tuple<const char*, int, const char*> typed[] = {
+        {"2000", 2000, "5"}, {"", 1000, "10"}, {"5", 20, "500"}, {"0", 20, "500"}};
+    for (auto [text, timer, track] : typed) {
+        n.eUpdateRate->setText(QString::fromLatin1(text));
+        EXPECT_EQ(w->FNav->tMap->interval(), timer) << text;
+        EXPECT_EQ(n.TrackInterval->text(), track) << text;
+    }
+    EXPECT_EQ(n.eUpdateRate->text(), "0");
+    EXPECT_FALSE(w->FNav->tMap->isActive()); // the rate never starts the map timer
+
+    const std::pair<QLineEdit*, const char*> emptied[] = {
+        {n.TrackInterval, "0"}, {n.TrackWidth, "2"}, {n.VesselWidth, "2"}, {n.edDepthAlert1, "0"}};
+    for (auto [edit, fallback] : emptied) {
+        edit->clear();
+        EXPECT_EQ(edit->text(), fallback) << edit->objectName().toStdString();
+    }
+
+    // written only at the close, read back at the next show
+    n.eUpdateRate->setText("2000");
+    n.VesselWidth->setText("9");
+    EXPECT_EQ(Stored("NAVIGATION_SETTINGS", "VesselWidth"), "<missing>");
+    n.close();
+    EXPECT_EQ(Stored("NAVIGATION_SETTINGS", "VesselWidth"), "9");
+    EXPECT_EQ(Stored("NAVIGATION_SETTINGS", "eUpdateRate"), "2000");
+    n.VesselWidth->setText("4");
+    n.show();
+    EXPECT_EQ(n.VesselWidth->text(), "9");
+}
+
+TEST_F(NavigationWindowsTest, VesselShapeDefaultSaveAndShortestForm) {
+    w = Start();
+    TFShape& s = *w->FShape;
+    EXPECT_EQ(s.windowTitle(), "Vessel Geometry");
+    s.show();
+    QTest::mouseClick(s.bDefault, Qt::LeftButton);
+    EXPECT_EQ(s.edLArrow->text(), "10");
+    EXPECT_EQ(Stored("VESSEL_SHAPE", "Left right offset of arrow"), "<missing>"); // nothing stored yet
+    s.edRadious->setText("12.50");
+    QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(s.isHidden());
+    EXPECT_EQ(Stored("VESSEL_SHAPE", "Number of circles"), "2");
+    EXPECT_EQ(Stored("VESSEL_SHAPE", "Cirecle offset interval"), "10");
+    EXPECT_EQ(Stored("VESSEL_SHAPE", "Radious of first circle"), "12.50");
+    EXPECT_EQ(Stored("VESSEL_SHAPE", "Arrow length to bow"), "100");
+    EXPECT_EQ(Stored("VESSEL_SHAPE", "Left right offset of arrow"), "10");
+    Stop(w);
+    w = Start();
+    EXPECT_EQ(w->FShape->edRadious->text(), "12.5");
+    EXPECT_EQ(w->FShape->edLArrow->text(), "10");
+}
+
+TEST_F(NavigationWindowsTest, LatencyColourAndToleranceWrittenPerKeystroke) {
+    w = Start();
+    TfLatency& l = *w->fLatency;
+    EXPECT_FALSE(l.eCurrentLatency->isEnabled());
+    EXPECT_FALSE(l.eLatencyAveraged->isEnabled());
+    const auto colour = [&] { return l.gLatency->palette().color(QPalette::Window); };
+    l.eCurrentLatency->setText("499");
+    EXPECT_EQ(colour(), QColor(0, 255, 0));
+    l.eCurrentLatency->setText("500");
+    EXPECT_EQ(colour(), QColor(255, 0, 0));
+
+    l.eLatencyTol->clear();
+    EXPECT_EQ(Stored("LATENCY", "eLatencyTol"), "");
+    l.eCurrentLatency->setText("10"); // tolerance not an integer: the colour stays, no box
+    EXPECT_EQ(colour(), QColor(255, 0, 0));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    QStringList written;
+    for (const char* key : {"7", "5", "0"}) {
+        QTest::keyClicks(l.eLatencyTol, QString::fromLatin1(key));
+        written << Stored("LATENCY", "eLatencyTol");
+    }
+    EXPECT_EQ(written, QStringList({"7", "75", "750"}));
+    l.eCurrentLatency->setText("749");
+    EXPECT_EQ(colour(), QColor(0, 255, 0));
+}
+
+} // namespace

@@ -5,10 +5,11 @@
 
 namespace varnel {
 
-double TSettingNumbers::Float(const QString& label, const QString& text, double fallback, bool* ok) {
+template <typename Convert>
+double TSettingNumbers::Read(const QString& label, const QString& text, double fallback, bool* ok, Convert convert) {
     TEntry& entry = values_[label];
     try {
-        entry.Value = static_cast<double>(StrToFloat(text));
+        entry.Value = static_cast<double>(convert(text));
         entry.HasValue = true;
         Clear(label);
         if (ok) *ok = true;
@@ -20,19 +21,12 @@ double TSettingNumbers::Float(const QString& label, const QString& text, double 
     }
 }
 
+double TSettingNumbers::Float(const QString& label, const QString& text, double fallback, bool* ok) {
+    return Read(label, text, fallback, ok, [](const QString& t) { return StrToFloat(t); });
+}
+
 int TSettingNumbers::Int(const QString& label, const QString& text, int fallback, bool* ok) {
-    TEntry& entry = values_[label];
-    try {
-        entry.Value = StrToInt(text);
-        entry.HasValue = true;
-        Clear(label);
-        if (ok) *ok = true;
-        return static_cast<int>(entry.Value);
-    } catch (const EConvertError& e) {
-        ReportOnce(label, label + ": " + QString::fromStdString(e.what()));
-        if (ok) *ok = false;
-        return entry.HasValue ? static_cast<int>(entry.Value) : fallback;
-    }
+    return static_cast<int>(Read(label, text, fallback, ok, [](const QString& t) { return StrToInt(t); }));
 }
 
 void TSettingNumbers::ReportOnce(const QString& key, const QString& line) {

@@ -31,6 +31,9 @@ class TSettingNumbers {
         double Value = 0.0;
         bool HasValue = false;
     };
+    template <typename Convert>
+    double Read(const QString& label, const QString& text, double fallback, bool* ok, Convert convert);
+
     QHash<QString, TEntry> values_;
     QHash<QString, QString> reported_;
     TReport report_;

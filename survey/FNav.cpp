@@ -672,14 +672,8 @@ void TFNav::Exit1Click() {
 // ---------------------------------------------------------------------------------------------------
 // Handlers that the later issues fill
 
-void TFNav::ZGPS1Connect(QObject*, int) {}
-void TFNav::ZGPS1Disconnect(QObject*, int) {}
-void TFNav::ZGPS1Idle(QObject*) {}
-void TFNav::ZGPS1Timeout(QObject*) {}
 void TFNav::ZGPS1NewCommand(QObject*, const std::string&) {}
 void TFNav::ZGPS1Position3DChange(QObject*, long double, long double, long double) {}
-void TFNav::ZGPS1SpeedChange(QObject*, long double) {}
-void TFNav::ZGPS1Send(QObject*, const std::string&) {}
 void TFNav::ZSENSORNewCommand(QObject*, const std::string&) {}
 void TFNav::tMapTimer() {}
 void TFNav::tEchogramTimer() {}

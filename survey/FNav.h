@@ -105,6 +105,8 @@ class TFNav : public QMainWindow {
 
     // ---- Handlers filled by the later issues -----------------------------------------------------
     // Serial components.
+    // A device status text: kept as the last message, shown in the message window, logged.
+    void DeviceMessage(const QString& text);
     void ZGPS1Connect(QObject* Sender, int port);
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);

@@ -1,0 +1,62 @@
+// The main window's handlers of the GNSS receiver's status and speed events, on a pseudo-terminal.
+#include "platform/testing/PtyPair.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/FNav.h"
+#include "survey/fRealtime.h"
+#include "survey/tests/SondaraTestKit.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class GnssHandlersTest : public varnel::testing::SondaraTest {
+  protected:
+    void TearDown() override {
+        if (w) Stop(w);
+        SondaraTest::TearDown();
+    }
+    std::unique_ptr<TSondaraWindows> w;
+};
+
+TEST_F(GnssHandlersTest, StatusEventsNameThePortByItsDevicePathAndSetTheMapTimerGate) {
+    varnel::testing::TPtyPair pty;
+    w = Start();
+    TFNav& nav = *w->FNav;
+    nav.ZGPS1->PortPath = pty.Path();
+    nav.ZGPS1->Open();
+    ASSERT_TRUE(nav.ZGPS1->Connected) << nav.ZGPS1->LastError.toStdString();
+    EXPECT_TRUE(nav.Realtime->isChecked());
+    EXPECT_TRUE(nav.MapTimerWanted());
+    EXPECT_EQ(w->Live.LastMessage, "Connected to GPS on " + pty.Path());
+
+    nav.ZGPS1->OnSpeedChange(nav.ZGPS1, 18.52L);
+    EXPECT_EQ(w->fRealtime->Speed->text(), "10.0");
+
+    nav.ZGPS1->Write("$PMTK,1\r\n");
+    EXPECT_EQ(w->Live.LastMessage, "Command sent to device: $PMTK,1\r\n");
+
+    w->Live.GGALatitude = 41;
+    w->Live.GGALongitude = 29;
+    nav.ZGPS1->OnIdle(nav.ZGPS1);
+    nav.ZGPS1->OnTimeout(nav.ZGPS1);
+    EXPECT_FALSE(nav.MapTimerWanted());
+    EXPECT_EQ(w->Live.GGALatitude, 0);
+    EXPECT_EQ(w->Live.GGALongitude, 0);
+
+    nav.ZGPS1->Close();
+    EXPECT_FALSE(nav.Realtime->isChecked());
+    EXPECT_FALSE(nav.tMap->isActive());
+    const QByteArray log = EventLog();
+    qsizetype at = 0;
+    for (const QString& line : {"Connected to GPS on " + pty.Path(), QStringLiteral("Command sent to device: "),
+                                QStringLiteral("GPS is idle!"), QStringLiteral("GPS Timeout!"),
+                                "Disconnected from GPS on " + pty.Path()}) {
+        const qsizetype next = log.indexOf(line.toUtf8(), at);
+        EXPECT_GE(next, at) << line.toStdString() << "\n" << log.toStdString();
+        at = next;
+    }
+}
+
+} // namespace

@@ -15,9 +15,11 @@ namespace {
 std::optional<double> Number(const std::vector<std::string_view>& fields, size_t index) {
     if (index >= fields.size()) return std::nullopt;
     long double value = 0;
-    if (fields[index].empty() || !TryStrToFloat(fields[index], value) || !std::isfinite(value))
-        return std::nullopt;
-    return static_cast<double>(value);
+    if (fields[index].empty() || !TryStrToFloat(fields[index], value)) return std::nullopt;
+    // Finite as a double too: "1E666" is a finite long double but an infinite double.
+    const double number = static_cast<double>(value);
+    if (!std::isfinite(number)) return std::nullopt;
+    return number;
 }
 
 } // namespace

@@ -73,6 +73,9 @@ TEST(SentenceValues, FieldsAreReadByPositionWithEmptyFieldsKept) {
         {"$GPVTG,054.7,T,,M,005.5,N,010.2,K*00", {}, {}, {}},
         {"$GPGGA,123519.00,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,*00", {}, {}, {}},
         {"$GPGSV,3,1,11,HDT,RMC", {}, {}, {}}, // the type is the address, not any substring
+        // beyond a double's range: finite as a long double, infinite as the double the values hold
+        {"$GPVTG,054.7,T,,M,1E666,N,010.2,K", {}, {}, {}},
+        {"$HEHDT,-1E999,T", {}, {}, {}},
         {"", {}, {}, {}},
     };
     for (const Case& c : cases) {

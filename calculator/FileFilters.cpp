@@ -1,0 +1,49 @@
+#include "calculator/FileFilters.h"
+
+#include <QStringList>
+
+namespace varnel {
+namespace {
+
+QStringList QtFilters(const QString& vclFilter) {
+    const QStringList parts = vclFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString name = parts[i].trimmed();
+        QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
+        patterns.replace(u';', u' ');
+        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        filters.append(patterns.isEmpty() ? name : name + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters;
+}
+
+} // namespace
+
+QString QtFilterFromVcl(const QString& vclFilter) { return QtFilters(vclFilter).join(QStringLiteral(";;")); }
+
+int FilterIndexFromQt(const QString& vclFilter, const QString& selected) {
+    const qsizetype i = QtFilters(vclFilter).indexOf(selected);
+    return i < 0 ? 1 : static_cast<int>(i) + 1;
+}
+
+QString QtFilterAt(const QString& vclFilter, int index) {
+    const QStringList filters = QtFilters(vclFilter);
+    if (filters.isEmpty()) return {};
+    return index >= 1 && index <= filters.size() ? filters[index - 1] : filters.first();
+}
+
+QString WithDefaultExtension(const QString& path, const QString& extension) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    if (extension.isEmpty() || name.isEmpty() || name.contains(u'.')) return path;
+    return path + u'.' + extension;
+}
+
+QString ChangeFileExt(const QString& path, const QString& extension) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash ? path.left(dot) : path) + extension;
+}
+
+} // namespace varnel

@@ -93,6 +93,24 @@ void Coordinates(std::string& out, const TPoint& p) {
     out += "</coordinates>\r\n";
 }
 
+// One placemark: its name (left out when empty with no suffix), style and point.
+void Placemark(std::string& out, const QString& name, const char* suffix, const char* style, const TPoint& p) {
+    Line(out, "    <Placemark>");
+    if (!name.isEmpty() || *suffix) {
+        out += "      <name>";
+        AppendEscaped(out, name);
+        out += suffix;
+        out += "</name>\r\n";
+    }
+    out += "      <styleUrl>";
+    out += style;
+    out += "</styleUrl>\r\n";
+    Line(out, "      <Point>");
+    Coordinates(out, p);
+    Line(out, "      </Point>");
+    Line(out, "    </Placemark>");
+}
+
 } // namespace
 
 double ParseNumberOrNaN(const QString& text) {
@@ -125,33 +143,11 @@ std::string KmlDocument(const TStringGridModel& grid, const QString& documentNam
     Style(out, "yellowPoint", "ff00ffff");
     Line(out, "  <Folder>");
     Line(out, "    <name>Points</name>");
-    for (const TPoint& p : points) {
-        Line(out, "    <Placemark>");
-        if (!p.id.isEmpty()) {
-            out += "      <name>";
-            AppendEscaped(out, p.id);
-            out += "</name>\r\n";
-        }
-        Line(out, "      <styleUrl>#whitePoint</styleUrl>");
-        Line(out, "      <Point>");
-        Coordinates(out, p);
-        Line(out, "      </Point>");
-        Line(out, "    </Placemark>");
-    }
+    for (const TPoint& p : points) Placemark(out, p.id, "", "#whitePoint", p);
     Line(out, "  </Folder>");
     Line(out, "  <Folder>");
     Line(out, "    <name>Elevations</name>");
-    for (const TPoint& p : points) {
-        Line(out, "    <Placemark>");
-        out += "      <name>";
-        AppendEscaped(out, p.height);
-        out += " m</name>\r\n";
-        Line(out, "      <styleUrl>#yellowPoint</styleUrl>");
-        Line(out, "      <Point>");
-        Coordinates(out, p);
-        Line(out, "      </Point>");
-        Line(out, "    </Placemark>");
-    }
+    for (const TPoint& p : points) Placemark(out, p.height, " m", "#yellowPoint", p);
     Line(out, "  </Folder>");
     Line(out, "</Document>");
     Line(out, "</kml>");

@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 
 bool TFileDialog::Execute(QWidget* parent, bool save) {
-    const QString filter = varnel::QtFilterFromVcl(Filter);
+    const QString filter = varnel::QtFileFilter(Filter);
     QString selected = varnel::QtFilterAt(Filter, FilterIndex);
     const QString path = save ? varnel::Dialogs().SaveFileName(parent, Title, FileName, filter, &selected)
                               : varnel::Dialogs().OpenFileName(parent, Title, FileName, filter, &selected);

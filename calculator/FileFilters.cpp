@@ -1,26 +1,17 @@
 #include "calculator/FileFilters.h"
 
+#include "platform/Dialogs.h"
+
 #include <QStringList>
 
 namespace varnel {
 namespace {
 
 QStringList QtFilters(const QString& vclFilter) {
-    const QStringList parts = vclFilter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString name = parts[i].trimmed();
-        QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
-        patterns.replace(u';', u' ');
-        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        filters.append(patterns.isEmpty() ? name : name + QStringLiteral(" (") + patterns + u')');
-    }
-    return filters;
+    return QtFileFilter(vclFilter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
 }
 
 } // namespace
-
-QString QtFilterFromVcl(const QString& vclFilter) { return QtFilters(vclFilter).join(QStringLiteral(";;")); }
 
 int FilterIndexFromQt(const QString& vclFilter, const QString& selected) {
     const qsizetype i = QtFilters(vclFilter).indexOf(selected);

@@ -1,14 +1,11 @@
-// The class library's dialog filters ("Tab Delimited [*.txt]|*.txt|CSV ...|*.csv") and the file
-// dialogs of the platform seam, which take Qt's filter text and hand back the chosen filter's text.
+// The class library's dialog filters ("Tab Delimited [*.txt]|*.txt|CSV ...|*.csv") against the file
+// dialogs of the platform seam, which take Qt's filter text (varnel::QtFileFilter) and hand back the
+// chosen filter's text; and the file-name edits of the class library's dialogs.
 #pragma once
 
 #include <QString>
 
 namespace varnel {
-
-// "Name|*.a;*.b|Other|*.*" as Qt's "Name (*.a *.b);;Other (*)". A trailing name without patterns
-// becomes a filter of its own name.
-QString QtFilterFromVcl(const QString& vclFilter);
 
 // The 1-based index, in `vclFilter`, of the Qt filter text `selected` that a dialog returned; 1
 // when it is none of them (the dialog's default is its first filter).

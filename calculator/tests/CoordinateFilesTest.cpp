@@ -212,10 +212,11 @@ TEST(CoordinateFiles, SavesWriteEveryRowFromTheHeaderWithTheChosenSeparator) {
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/grid.txt")));
 }
 
-TEST(FileFilters, ClassLibraryFiltersBecomeQtFiltersAndBack) {
+TEST(FileFilters, ChosenQtFiltersGiveTheirIndexAndNamesTheirExtensions) {
     const QString vcl = "Text files [*.txt]|*.txt|All files [*.*]|*.*|Some|*.a;*.b";
-    EXPECT_EQ(varnel::QtFilterFromVcl(vcl), "Text files [*.txt] (*.txt);;All files [*.*] (*);;Some (*.a *.b)");
     EXPECT_EQ(varnel::FilterIndexFromQt(vcl, "Some (*.a *.b)"), 3);
+    EXPECT_EQ(varnel::QtFilterAt(vcl, 2), "All files [*.*] (*.*)");
+    EXPECT_EQ(varnel::QtFilterAt(vcl, 9), "Text files [*.txt] (*.txt)");
     EXPECT_EQ(varnel::FilterIndexFromQt(vcl, "unknown"), 1);
     // Two filters of the same patterns stay apart by their names.
     EXPECT_EQ(varnel::FilterIndexFromQt(varnel::kTextSaveFilter, "Space Delimited [*.txt] (*.txt)"), 3);

@@ -285,8 +285,10 @@ int SeparatorFromFilterIndex(int filterIndex) {
     }
 }
 
+char SeparatorOfKind(int kind) { return kind == 1 ? ',' : kind == 2 ? ' ' : '\t'; }
+
 std::string GridText(const TStringGridModel& grid, int kind) {
-    const char separator = kind == 1 ? ',' : kind == 2 ? ' ' : '\t';
+    const char separator = SeparatorOfKind(kind);
     std::string text;
     for (int row = 0; row < grid.RowCount(); ++row) {
         for (int col = 0; col < grid.ColCount(); ++col) {

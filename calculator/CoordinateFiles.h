@@ -71,6 +71,9 @@ int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid);
 // (TAB).
 int SeparatorFromFilterIndex(int filterIndex);
 
+// The separator of a kind: ',' (1), ' ' (2), TAB (any other).
+char SeparatorOfKind(int kind);
+
 // The grid as delimited text: one line per row from row 0, every column, cells joined by "," (kind
 // 1), " " (kind 2) or TAB (other kinds), nothing quoted, each line ended by CR LF, Windows-1254.
 std::string GridText(const TStringGridModel& grid, int kind);

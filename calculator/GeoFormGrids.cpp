@@ -1,6 +1,7 @@
 // TGeoForm: the conversion grids (creation, purge, headers after a column drag, numbering, angle
 // cycling, column fitting), the grid saves with the thinned list, the control-point files and the
 // KMZ export. The handlers read their controls and call the calculator library.
+#include "calculator/BatchConversion.h"
 #include "calculator/ConversionGrids.h"
 #include "calculator/CoordinateFiles.h"
 #include "calculator/GeoForm.h"
@@ -148,6 +149,20 @@ void TGeoForm::BuildGridCommands() {
     for (TStringGrid* grid : {AffineGr, SimilarityGrd, helmStrGrd}) grid->installEventFilter(this);
     for (QWidget* page : {ECEF, TabDatumTr, TabUTM, TabXYZ, Tab2DAffineParTr, TabSimilarity, Tab3DRevHelmTr})
         page->installEventFilter(this);
+
+    // The batch converters' files of up to the grid limit go into the page's grid through the readers.
+    LoadBatchGrid = [this](const varnel::TBatchMember& member, const QString& path, TStringGrid* grid) {
+        switch (member.input) {
+        case varnel::TBatchInput::Ecef: varnel::LoadPoint3File(path, grid->Model()); break;
+        case varnel::TBatchInput::Planar: varnel::LoadPoint2File(path, grid->Model()); break;
+        case varnel::TBatchInput::Geographic: {
+            bool notGeographic = false;
+            varnel::LoadGeographicFile(path, grid->Model(), &notGeographic);
+            if (notGeographic) varnel::Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
+            break;
+        }
+        }
+    };
 }
 
 // ---- the conversion grids ----

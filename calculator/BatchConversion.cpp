@@ -1,5 +1,7 @@
 #include "calculator/BatchConversion.h"
 
+#include "calculator/CoordinateFiles.h"
+
 #include "geodesy/OutputPrecisions.h"
 #include "platform/NumberText.h"
 
@@ -55,11 +57,6 @@ const TBatchMember* FindBatchMember(const QString& handler) {
     for (const TBatchMember& m : BatchMembers())
         if (handler == QLatin1String(m.handler)) return &m;
     return nullptr;
-}
-
-void SeparatorsToSpaces(std::string& line) {
-    for (char& c : line)
-        if (c == ',' || c == '\t') c = ' ';
 }
 
 double AngleFromParts(double d, double m, double s) {
@@ -215,14 +212,6 @@ std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QStr
         rows.push_back(row);
     });
     return rows;
-}
-
-std::string SeparatorFromFilterIndex(int filterIndex) {
-    switch (filterIndex) {
-    case 2: return ",";
-    case 3: return " ";
-    default: return "\t";
-    }
 }
 
 namespace {

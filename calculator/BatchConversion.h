@@ -50,8 +50,6 @@ struct TBatchPoint {
     double parts[2][3] = {{0, 0, 0}, {0, 0, 0}}; // latitude, longitude as read (geographic lines)
 };
 
-// Commas and TABs to blanks.
-void SeparatorsToSpaces(std::string& line);
 // D M S (or D M with s = 0): minutes and seconds subtract when the degrees carry a minus sign, also "-0".
 double AngleFromParts(double d, double m, double s);
 // A line (separators already replaced) in the member's shape; nullopt when it fits none.
@@ -81,9 +79,6 @@ struct TBatchResult {
     TBatchStatus status = TBatchStatus::Converted;
     long long count = 0; // points written
 };
-
-// "Tab Delimited", "CSV Comma Delimited", "Space Delimited": filter index 1, 2, 3.
-std::string SeparatorFromFilterIndex(int filterIndex);
 
 // The fitted members' parameters checked before any output exists: not finite numbers, a zero
 // determinant (affine reverse) or a zero scale (similarity reverse) give false.

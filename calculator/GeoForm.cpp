@@ -189,6 +189,7 @@ TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(par
     SetUpLogPages();
     ConnectConversions();
     ConnectBatchButtons();
+    BuildGridCommands();
     Status = new QStatusBar(this);
     const int widths[] = {250, 88, 500};
     for (int i = 0; i < 3; ++i) {
@@ -228,7 +229,7 @@ void TGeoForm::BuildMenus() {
     };
 
     menuButton(File1, "File1", QStringLiteral("File"));
-    // The purge of the conversion grids is connected by the grids' code.
+    // The purge of the conversion grids is connected with the grids' commands.
     PurgeTransformationCells1 = item(File1, "PurgeTransformationCells1", QStringLiteral("Purge Transformation Cells"), nullptr);
     File1->addSeparator();
     Exit2 = item(File1, "Exit2", QStringLiteral("Exit"), &TGeoForm::Exit1Click);
@@ -695,8 +696,8 @@ void TGeoForm::BuildPages() {
 void TGeoForm::FormCreate() { varnel::SetNumberFormats(); }
 
 const std::vector<TGeoForm::TShowStep>& TGeoForm::ShowSteps() {
-    // Steps 1 and 16 (grids, estimation header) join here in their places as their code arrives.
     static const std::vector<TShowStep> steps = {
+        {1, &TGeoForm::RegenerateCells1Click},
         {2, &TGeoForm::OpenSettingsFile},
         {3, &TGeoForm::CaptionAffineLabels},
         {4, &TGeoForm::RestoreAffine},
@@ -711,6 +712,7 @@ const std::vector<TGeoForm::TShowStep>& TGeoForm::ShowSteps() {
         {13, &TGeoForm::RestoreEcholant},
         {14, &TGeoForm::CloseSettingsFile},
         {15, &TGeoForm::ColorDatumChoosers},
+        {16, &TGeoForm::WriteEstimationHeader},
     };
     return steps;
 }
@@ -862,7 +864,13 @@ bool TGeoForm::event(QEvent* event) {
 }
 
 bool TGeoForm::eventFilter(QObject* watched, QEvent* event) {
-    // Watched: the six widgets that hold a left and a right panel.
+    // Watched: the six widgets that hold a left and a right panel, the grids (their columns share
+    // the width whenever they are resized) and the pages (their grids refit when shown).
+    if (auto* grid = qobject_cast<TStringGrid*>(watched)) {
+        if (event->type() == QEvent::Resize) FitGridColumns(grid);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Show) varnel::Guarded([this, watched] { FitColumnsOnShow(watched); });
     if (event->type() == QEvent::Resize) varnel::Guarded([this] { TabDatumResize(); });
     return QMainWindow::eventFilter(watched, event);
 }

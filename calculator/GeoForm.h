@@ -11,6 +11,7 @@
 #include "calculator/OpenTextFileDialog.h"
 #include "calculator/PageConversions.h"
 #include "calculator/PlaneFitting.h"
+#include "calculator/FileDialog.h"
 #include "calculator/TempMemo.h"
 
 #include <QMainWindow>
@@ -501,6 +502,87 @@ class TGeoForm : public QMainWindow {
     void SpeedButton35Click();
     void SpeedButton45Click();
     void SpeedButton47Click();
+    // ---- Conversion grids, coordinate files, thinning and KMZ export ----
+
+    // The conversion grids' popup menu (on their group boxes): "Purge All Conversion Tables" and
+    // the hidden "Regenerate Cells".
+    QMenu* MenuAllCellTransform;
+    QAction* PurgeAllConversionTables1;
+    QAction* RegenerateCells1;
+    // The shared file dialogs: "SAVE AS ASCII FILE" for the grids, "OPEN ASCII FILE" for the
+    // control-point files (the batch converters retitle it), "Save KMZ File".
+    TFileDialog SDtxt;
+    TFileDialog OpenDialog1;
+    TFileDialog SaveKMZFile;
+    // The "KMZ" button beside datumTrGrid2: exports that grid as SpeedButton64 exports datumTrGrid1.
+    QPushButton* KmzGrid2Button;
+
+    // A new conversion grid owned by this window: 4 columns, 10 rows, one fixed row, rows of 17
+    // pixels, equal columns, lines, sizing and moving, no editing.
+    TStringGrid* CreateDefaultGrid();
+    // Default column width = (Width − 10) div ColCount.
+    static void FitGridColumns(TStringGrid* grid);
+    // Show step 1: the twelve conversion grids created anew and empty, the log memos emptied.
+    void RegenerateCells1Click();
+    void PurgeAllConversionTables1Click();
+    // Show step 16: the estimation grid's header.
+    void WriteEstimationHeader();
+
+    // A column drag leaves the header words in their places.
+    void ecefDMSgrdColumnMoved();
+    void ecefECEFgrdColumnMoved();
+    void datumTrGrid1ColumnMoved();
+    void datumTrGrid2ColumnMoved();
+    void utmDMSColumnMoved();
+    void utmENColumnMoved();
+    void grdEcef2ColumnMoved();
+    void grdEcef3ColumnMoved();
+    void affInputColumnMoved();
+    void affOutputColumnMoved();
+    void SimilSourGrdColumnMoved();
+    void SimilTargGrdColumnMoved();
+    void AffineGrColumnMoved();
+    void SimilarityGrdColumnMoved();
+    void helmStrGrdColumnMoved();
+    // Angle-format cycling of the geographic grids.
+    void datumTrGrid1DblClick();
+    void datumTrGrid2DblClick();
+    void ecefDMSgrdDblClick();
+    void utmDMSDblClick();
+    // Point renumbering (SpeedButton72Click is bound to SpeedButton80).
+    void SpeedButton67Click();
+    void SpeedButton68Click();
+    void SpeedButton69Click();
+    void SpeedButton70Click();
+    void SpeedButton71Click();
+    void SpeedButton72Click();
+    void SpeedButton74Click();
+    void SpeedButton73Click();
+    void SpeedButton75Click();
+    void SpeedButton77Click();
+    void SpeedButton76Click();
+    void SpeedButton78Click();
+    // Grid saves; Save6Click also writes the thinned list when "Save with spacing" is checked.
+    void Save1Click();
+    void Save2Click();
+    void Save3Click();
+    void Save4Click();
+    void Save5Click();
+    void Save6Click();
+    void Save7Click();
+    void Save8Click();
+    void Save9Click();
+    void Save10Click();
+    void Save11Click();
+    void Save12Click();
+    // Control-point files: 3-D estimation, 2-D similarity, 2-D affine.
+    void SpeedButton52Click();
+    void SpeedButton53Click();
+    void SpeedButton54Click();
+    // KMZ export of datumTrGrid1, utmDMS and datumTrGrid2.
+    void SpeedButton64Click();
+    void SpeedButton79Click();
+    void KmzGrid2ButtonClick();
 
   signals:
     // The tray balloon was shown (at every hide to the tray).
@@ -526,6 +608,12 @@ class TGeoForm : public QMainWindow {
     void SetUpLogPages();
     void LoadLogIntoMemo(TOpenTextFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
                          QLabel* count, const QString& prefix);
+    void BuildGridCommands();
+    // Saves a grid through SDtxt; false when cancelled or not written (the reason shown).
+    bool SaveGrid(TStringGrid* grid);
+    void Renumber(TStringGrid* grid);
+    void ExportKmz(TStringGrid* grid);
+    void FitColumnsOnShow(QObject* page);
 
     // Fitting pages (GeoFormFitting.cpp).
     void ConnectFitting();

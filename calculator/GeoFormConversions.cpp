@@ -2,6 +2,7 @@
 // conversions (PageConversions.h).
 #include "calculator/DatumChooser.h"
 #include "calculator/DatumDefinition.h"
+#include "calculator/CoordinateFiles.h"
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/PageConversions.h"
@@ -196,7 +197,7 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilter
     progress.Start(static_cast<int>(std::min<long long>(n, INT_MAX)));
     const bool tm = member.Tm();
     const varnel::TBatchResult result = varnel::ConvertBatchFile(
-        member, path, outPath, varnel::SeparatorFromFilterIndex(saveFilterIndex), parameters, n, [&](long long k) {
+        member, path, outPath, std::string(1, varnel::SeparatorOfKind(varnel::SeparatorFromFilterIndex(saveFilterIndex))), parameters, n, [&](long long k) {
             progress.Step(static_cast<int>(std::min<long long>(k, INT_MAX)));
             // The window repaints but takes no input: no second run, purge or close starts mid-run.
             if (tm) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,7 +1,9 @@
 // The main window's log pages: "Echolant" (loading the GGA and echo-sounder logs, their filters and
 // the merge into the merged depth log) and "Depth" (HydroBox ODC records turned into points for the
 // TM page's geographic grid). The handlers read the controls and call the calculator library.
+#include "calculator/CoordinateFiles.h"
 #include "calculator/GeoForm.h"
+#include "calculator/StringGrid.h"
 
 #include "calculator/DepthRecords.h"
 #include "calculator/LogFilters.h"
@@ -159,6 +161,5 @@ void TGeoForm::SpeedButtonHBClick() {
     const double tide = static_cast<double>(varnel::StrToFloat(ODCTide->text()));
     TempMemo.SetText(varnel::OdcPointLines(MemoLines(ODCMemo), tide));
     TabDatum->setCurrentIndex(2);
-    // Loading TempMemo's points into utmDMS (LoadMemoToGrid, from the first line) joins here with
-    // the grids' code.
+    if (utmDMS) varnel::LoadMemoToGrid(TempMemo, utmDMS->Model());
 }

@@ -199,3 +199,9 @@ seed("datum_settings", "settings.ini", (
 # ---- Sondara's sound velocity profiles: "depth,velocity,hits"
 seed("svp_profile", "profile", "0,1485.84,3\n1,1485.80,2\n2, 1485.76 ,1\r\n3,1485.70\n4,1500,x\n")
 seed("svp_profile", "odd", "depth,velocity,hits\n-1,1e3,0\n5,nan,1\n6,inf\n7,1.5e308,2\n,1500,1\n8,,\n9\n")
+# ---- Meridane's coordinate files: ECEF, planar, geographic (DMS, DM, D, named and not), control points
+seed("coordinate_file", "ecef", "P1,4208830.123\t2334850.5 4171267.25\r\n4208831 2334851 4171268\r\n")
+seed("coordinate_file", "planar", "P1 500000.000 4500000.000 12.5\r\n500001 4500002\r\nP3 500003 4500004\r\n")
+seed("coordinate_file", "geographic", "P1 40 30 15.5 29 10 5 100\r\nP2 40 30.5 29 10.25 12\r\n"
+     "-0 30 15 -0 10 0 5\r\n40.5 29.25\r\nŞile 41.0 29.1 3\r\n".encode("cp1254"))
+seed("coordinate_file", "control", "H1 1 2 3 4 5 6\r\nC1 100 200 110 210\r\n")

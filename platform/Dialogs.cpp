@@ -92,13 +92,13 @@ void TDialogSeam::ShowMessage(QWidget* parent, const QString& text) {
 }
 
 QString TDialogSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                  const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+                                  const QString& filter, QString* selectedFilter) {
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 QString TDialogSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                  const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+                                  const QString& filter, QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 QString TDialogSeam::ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {

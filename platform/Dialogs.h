@@ -52,11 +52,13 @@ public:
     // ShowMessage: an information box with OK.
     virtual void ShowMessage(QWidget* parent, const QString& text);
 
-    // File dialogs: the chosen path, or the empty text when cancelled. filter is a Qt filter text.
+    // File dialogs: the chosen path as typed, or the empty text when cancelled. filter is a Qt
+    // filter text ("Text files (*.txt);;All files (*)"). selectedFilter, when given, comes in as the
+    // filter to preselect (empty: the first) and goes out as the one the user chose.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter);
+                                 const QString& filter, QString* selectedFilter = nullptr);
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter);
+                                 const QString& filter, QString* selectedFilter = nullptr);
     virtual QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 
     // Opens a document, folder or web address with the desktop's handler.

@@ -35,7 +35,7 @@ class GeoForm : public ::testing::Test {
     varnel::TScriptedDialogs dialogs_;
 };
 
-const std::vector<int> kShowSteps = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const std::vector<int> kShowSteps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
     TMeridaneWindows w(Ini());

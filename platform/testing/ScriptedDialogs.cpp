@@ -10,46 +10,56 @@ QStringList TScriptedDialogs::Texts() const {
 }
 
 int TScriptedDialogs::MessageDlg(QWidget*, const QString& text, TMsgDlgType, unsigned buttons) {
-    shown.append({QStringLiteral("MessageDlg"), text, QString(), buttons});
+    shown.append({QStringLiteral("MessageDlg"), text, QString(), buttons, {}});
     if (!answers.isEmpty()) return answers.takeFirst();
     return (buttons & mbOK) || buttons == 0 ? mrOk : mrNo;
 }
 
 int TScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned flags) {
-    shown.append({QStringLiteral("MessageBox"), text, caption, flags});
+    shown.append({QStringLiteral("MessageBox"), text, caption, flags, {}});
     if (!answers.isEmpty()) return answers.takeFirst();
     const unsigned set = flags & 0x0F;
     return (set == MB_OK || set == MB_OKCANCEL) ? IDOK : IDNO;
 }
 
 void TScriptedDialogs::ShowMessage(QWidget*, const QString& text) {
-    shown.append({QStringLiteral("ShowMessage"), text, QString(), 0});
+    shown.append({QStringLiteral("ShowMessage"), text, QString(), 0, {}});
 }
 
 QString TScriptedDialogs::NextPath() { return paths.isEmpty() ? QString() : paths.takeFirst(); }
 
-QString TScriptedDialogs::OpenFileName(QWidget*, const QString& caption, const QString& dir, const QString&) {
-    shown.append({QStringLiteral("Open"), dir, caption, 0});
+void TScriptedDialogs::ChooseFilter(const QString& filter, QString* selectedFilter) {
+    if (!selectedFilter) return;
+    if (!filters.isEmpty()) *selectedFilter = filters.takeFirst();
+    else if (selectedFilter->isEmpty()) *selectedFilter = filter.section(QStringLiteral(";;"), 0, 0);
+}
+
+QString TScriptedDialogs::OpenFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
+                                       QString* selectedFilter) {
+    shown.append({QStringLiteral("Open"), dir, caption, 0, filter});
+    ChooseFilter(filter, selectedFilter);
     return NextPath();
 }
 
-QString TScriptedDialogs::SaveFileName(QWidget*, const QString& caption, const QString& dir, const QString&) {
-    shown.append({QStringLiteral("Save"), dir, caption, 0});
+QString TScriptedDialogs::SaveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
+                                       QString* selectedFilter) {
+    shown.append({QStringLiteral("Save"), dir, caption, 0, filter});
+    ChooseFilter(filter, selectedFilter);
     return NextPath();
 }
 
 QString TScriptedDialogs::ExistingDirectory(QWidget*, const QString& caption, const QString& dir) {
-    shown.append({QStringLiteral("Directory"), dir, caption, 0});
+    shown.append({QStringLiteral("Directory"), dir, caption, 0, {}});
     return NextPath();
 }
 
 bool TScriptedDialogs::OpenDocument(const QString& pathOrUrl) {
-    shown.append({QStringLiteral("Document"), pathOrUrl, QString(), 0});
+    shown.append({QStringLiteral("Document"), pathOrUrl, QString(), 0, {}});
     return true;
 }
 
 bool TScriptedDialogs::ShowInFileManager(const QString& path) {
-    shown.append({QStringLiteral("ShowInFileManager"), path, QString(), 0});
+    shown.append({QStringLiteral("ShowInFileManager"), path, QString(), 0, {}});
     return true;
 }
 

@@ -17,6 +17,7 @@ public:
         QString text;
         QString caption;
         unsigned flags = 0; // buttons or MB_ flags
+        QString filter;     // a file dialog's filter text
     };
 
     TScriptedDialogs() { SetDialogs(this); }
@@ -26,6 +27,10 @@ public:
     // (a path). With no answer queued: OK for a box that has OK, else No; an empty path.
     QList<int> answers;
     QStringList paths;
+    // The filters the user chooses (Qt filter texts, as the dialog lists them), taken in order by
+    // each file dialog that asks for the selected filter. With none queued the preselected filter
+    // stays, or the first of the dialog's filters.
+    QStringList filters;
     QList<Shown> shown;
     QStringList started; // programs started, "program arg1 arg2"
     bool trayAvailable = true; // the answer of SystemTrayAvailable
@@ -36,8 +41,10 @@ public:
     int MessageDlg(QWidget* parent, const QString& text, TMsgDlgType type, unsigned buttons) override;
     int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
-    QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
-    QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter = nullptr) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter = nullptr) override;
     QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
     bool OpenDocument(const QString& pathOrUrl) override;
     bool ShowInFileManager(const QString& path) override;
@@ -46,6 +53,7 @@ public:
 
 private:
     QString NextPath();
+    void ChooseFilter(const QString& filter, QString* selectedFilter);
 };
 
 } // namespace varnel

@@ -1,0 +1,317 @@
+#include "calculator/CoordinateFiles.h"
+
+#include "calculator/PrecisionText.h"
+#include "platform/AnsiText.h"
+#include "platform/NumberText.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace varnel {
+namespace {
+
+constexpr std::size_t kReadLength = 199; // characters per read, the line end included
+
+// The file's reads: pieces of at most 199 characters, each ending at a line end or at that length.
+// CR LF counts as one line end; the line end itself is not part of the piece. A NUL ends the text
+// of its piece, as it ends a C string.
+template <typename Fn> void ForEachRead(std::string_view bytes, Fn&& fn) {
+    std::size_t pos = 0;
+    std::string line;
+    while (pos < bytes.size()) {
+        line.clear();
+        std::size_t taken = 0;
+        while (pos < bytes.size() && taken < kReadLength) {
+            const char c = bytes[pos];
+            if (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
+                ++pos;
+                continue;
+            }
+            ++pos;
+            ++taken;
+            if (c == '\n') break;
+            line.push_back(c);
+        }
+        const std::size_t nul = line.find('\0');
+        if (nul != std::string::npos) line.resize(nul);
+        fn(line);
+    }
+}
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// "%s%lf%lf…": an ID (a run of non-blanks) then up to `count` numbers. Returns the fields read:
+// 0 for a blank line, else 1 + the numbers. `rest` points past the ID.
+int ScanIdAndNumbers(std::string_view line, std::string& id, double* numbers, int count) {
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size()) return 0;
+    const std::size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    id.assign(line.substr(start, i - start));
+    return 1 + ScanDoubles(line.substr(i), numbers, count, true);
+}
+
+int ScanNumbers(std::string_view line, double* numbers, int count) { return ScanDoubles(line, numbers, count, true); }
+
+// Whole degrees or minutes that another part follows; a minus sign on the number stays, also on
+// "-0" (whose digits alone would print without it).
+std::string WholePart(double value) {
+    std::string text = FloatToStrFixed(value, 0);
+    if (std::signbit(value) && text.front() != '-') text.insert(text.begin(), '-');
+    return text;
+}
+
+// An angle of 1, 2 or 3 numbers in the form the file gave it.
+QString AngleText(const double* parts, int count) {
+    std::string text;
+    for (int i = 0; i < count - 1; ++i) {
+        text += WholePart(parts[i]);
+        text += ' ';
+    }
+    text += DegreeText(parts[count - 1]);
+    return QString::fromLatin1(text);
+}
+
+QString Distance(double value) { return QString::fromLatin1(DistanceText(value)); }
+
+class TReader {
+  public:
+    TReader(TCoordinateFileKind kind, TStringGridModel& grid) : kind_(kind), grid_(grid) {}
+
+    void Line(std::string& line) {
+        SeparatorsToSpaces(line);
+        switch (kind_) {
+        case TCoordinateFileKind::Point3: Point3(line); break;
+        case TCoordinateFileKind::Point2: Point2(line); break;
+        case TCoordinateFileKind::Geographic: Geographic(line); break;
+        case TCoordinateFileKind::HelmertPoints: Named(line, 6); break;
+        case TCoordinateFileKind::ControlPoints: Named(line, 4); break;
+        }
+    }
+
+    int row = 1;                  // next row to fill
+    bool haveSecond = false;      // a line gave a second number
+    double lastSecond = 0;        // the second number of the last such line
+
+  private:
+    void Id() { grid_.SetCells(0, row, AnsiToString(id_)); }
+    void Distances(int firstCol, const double* values, int count) {
+        for (int i = 0; i < count; ++i) grid_.SetCells(firstCol + i, row, Distance(values[i]));
+    }
+
+    // ID X Y Z, else X Y Z.
+    void Point3(std::string_view line) {
+        double v[3];
+        const int fields = ScanIdAndNumbers(line, id_, v, 3);
+        if (fields == 4) {
+            Id();
+        } else if (fields != 3 || ScanNumbers(line, v, 3) != 3) {
+            return;
+        }
+        Distances(1, v, 3);
+        ++row;
+    }
+
+    // ID E N H, else E N H, else ID E N, else E N.
+    void Point2(std::string_view line) {
+        double v[3];
+        const int fields = ScanIdAndNumbers(line, id_, v, 3);
+        if (fields == 4) {
+            Id();
+            Distances(1, v, 3);
+        } else if (fields == 3) {
+            double n[3];
+            if (ScanNumbers(line, n, 3) == 3) {
+                Distances(1, n, 3);
+            } else {
+                Id();
+                Distances(1, v, 2);
+            }
+        } else if (fields == 2 && ScanNumbers(line, v, 2) == 2) {
+            Distances(1, v, 2);
+        } else {
+            return;
+        }
+        ++row;
+    }
+
+    // Named: ID + DMS DMS h (8 fields), ID + DM DM h (6), ID + D D h (4). Unnamed: 7, 5 or 3
+    // numbers in the same forms, or latitude and longitude alone (2).
+    void Geographic(std::string_view line) {
+        double v[7];
+        const int fields = ScanIdAndNumbers(line, id_, v, 7);
+        if (fields == 8 || fields == 6 || fields == 4) {
+            Remember(v, fields - 1);
+            Id();
+            Angles(v, (fields - 2) / 2, true);
+            ++row;
+            return;
+        }
+        double n[7];
+        const int count = ScanNumbers(line, n, 7);
+        if (count == 7 || count == 5 || count == 3 || count == 2) {
+            Remember(n, count);
+            Angles(n, count == 2 ? 1 : (count - 1) / 2, count != 2);
+            ++row;
+            return;
+        }
+        Remember(v, fields - 1); // an unaccepted line read with an ID still counts
+    }
+    void Remember(const double* numbers, int count) {
+        if (count < 2) return;
+        haveSecond = true;
+        lastSecond = numbers[1];
+    }
+    void Angles(const double* v, int parts, bool height) {
+        grid_.SetCells(1, row, AngleText(v, parts));
+        grid_.SetCells(2, row, AngleText(v + parts, parts));
+        if (height) grid_.SetCells(3, row, Distance(v[2 * parts]));
+    }
+
+    // The control-point files: ID and exactly `numbers` numbers (more are ignored).
+    void Named(std::string_view line, int numbers) {
+        double v[6];
+        if (ScanIdAndNumbers(line, id_, v, numbers) != numbers + 1) return;
+        Id();
+        Distances(1, v, numbers);
+        ++row;
+    }
+
+    TCoordinateFileKind kind_;
+    TStringGridModel& grid_;
+    std::string id_;
+};
+
+int Columns(TCoordinateFileKind kind) {
+    switch (kind) {
+    case TCoordinateFileKind::HelmertPoints: return 7;
+    case TCoordinateFileKind::ControlPoints: return 5;
+    default: return 4;
+    }
+}
+
+bool ReadFile(const QString& path, QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid, bool& opened) {
+    QByteArray bytes;
+    opened = ReadFile(path, bytes);
+    if (!opened) return {};
+    return LoadCoordinateText(kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid);
+}
+
+} // namespace
+
+void SeparatorsToSpaces(std::string& line) {
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
+}
+
+TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid) {
+    int reads = 0;
+    ForEachRead(bytes, [&](std::string&) { ++reads; });
+    grid.BeginUpdate();
+    grid.SetColCount(Columns(kind));
+    grid.SetRowCount(reads + 1);
+    TReader reader(kind, grid);
+    ForEachRead(bytes, [&](std::string& line) { reader.Line(line); });
+    grid.SetRowCount(reader.row);
+    grid.EndUpdate();
+    TCoordinateLoad result;
+    result.accepted = reader.row - 1;
+    result.notGeographic = kind == TCoordinateFileKind::Geographic && reader.haveSecond && reader.lastSecond > 60;
+    return result;
+}
+
+int LoadPoint3File(const QString& path, TStringGridModel& grid) {
+    bool opened = false;
+    LoadFile(TCoordinateFileKind::Point3, path, grid, opened);
+    return opened ? 1 : 0;
+}
+
+int LoadPoint2File(const QString& path, TStringGridModel& grid) {
+    bool opened = false;
+    LoadFile(TCoordinateFileKind::Point2, path, grid, opened);
+    return opened ? 1 : 0;
+}
+
+int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic) {
+    bool opened = false;
+    const TCoordinateLoad load = LoadFile(TCoordinateFileKind::Geographic, path, grid, opened);
+    if (notGeographic) *notGeographic = load.notGeographic;
+    return opened ? 1 : 0;
+}
+
+bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid) {
+    bool opened = false;
+    return LoadFile(TCoordinateFileKind::HelmertPoints, path, grid, opened).accepted >= 3;
+}
+
+bool LoadControlPointFile(const QString& path, TStringGridModel& grid) {
+    bool opened = false;
+    return LoadFile(TCoordinateFileKind::ControlPoints, path, grid, opened).accepted >= 3;
+}
+
+int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid) {
+    grid.BeginUpdate();
+    grid.SetColCount(4);
+    grid.SetRowCount(memo.Count() + 1);
+    int row = 1;
+    for (int i = 0; i < memo.Count(); ++i) {
+        double v[5];
+        if (ScanNumbers(memo.Line(i), v, 5) != 5) continue;
+        grid.SetCells(1, row, AngleText(v, 2));
+        grid.SetCells(2, row, AngleText(v + 2, 2));
+        grid.SetCells(3, row, Distance(v[4]));
+        ++row;
+    }
+    grid.SetRowCount(row);
+    grid.EndUpdate();
+    return 1;
+}
+
+int SeparatorFromFilterIndex(int filterIndex) {
+    switch (filterIndex) {
+    case 2: return 1;
+    case 3: return 2;
+    default: return 0;
+    }
+}
+
+char SeparatorOfKind(int kind) { return kind == 1 ? ',' : kind == 2 ? ' ' : '\t'; }
+
+std::string GridText(const TStringGridModel& grid, int kind) {
+    const char separator = SeparatorOfKind(kind);
+    std::string text;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            if (col > 0) text += separator;
+            const QByteArray cell = StringToAnsi(grid.Cells(col, row));
+            text.append(cell.constData(), static_cast<std::size_t>(cell.size()));
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool SaveGridToTextFile(const TStringGridModel& grid, const QString& path, int kind, QString* error) {
+    return WriteWholeFile(path, GridText(grid, kind), error);
+}
+
+bool WriteWholeFile(const QString& path, std::string_view bytes, QString* error) {
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) &&
+                    file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+                    file.commit();
+    if (!ok && error) *error = file.errorString();
+    return ok;
+}
+
+} // namespace varnel

@@ -1,0 +1,32 @@
+// Drives Meridane's five coordinate-file readers (LoadCoordinateText for each kind) and the angle
+// reader of the KMZ export. Asserts that a reader fills no more rows than the input has reads, keeps
+// its column count, and that every angle text of a filled geographic grid reads as a number.
+#include "FuzzSupport.h"
+#include "calculator/CoordinateFiles.h"
+#include "calculator/KmzExport.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+using namespace varnel;
+using varnel::fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const TCoordinateFileKind kind :
+         {TCoordinateFileKind::Point3, TCoordinateFileKind::Point2, TCoordinateFileKind::Geographic,
+          TCoordinateFileKind::HelmertPoints, TCoordinateFileKind::ControlPoints}) {
+        TStringGridModel grid(4, 1);
+        const TCoordinateLoad load = LoadCoordinateText(kind, bytes, grid);
+        Check(load.accepted >= 0 && grid.RowCount() == load.accepted + 1, "one row per accepted line");
+        Check(static_cast<std::size_t>(load.accepted) <= size, "no more rows than input bytes");
+        Check(grid.ColCount() >= 4, "the reader's column count");
+        if (kind != TCoordinateFileKind::Geographic) continue;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            for (int col = 1; col <= 2; ++col)
+                Check(!std::isnan(ParseNumberOrNaN(grid.Cells(col, row))), "a read angle parses back");
+    }
+    ParseNumberOrNaN(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(size)));
+    return 0;
+}

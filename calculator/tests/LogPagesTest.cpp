@@ -6,6 +6,7 @@
 #include "calculator/MeridaneWindows.h"
 #include "calculator/ProgressBar.h"
 #include "calculator/SoundVelocity.h"
+#include "calculator/StringGrid.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -401,6 +402,23 @@ TEST_F(LogPages, DepthPageTurnsOdcRecordsIntoPoints) {
     EXPECT_EQ(f.TabDatum->currentIndex(), 8);
     ASSERT_EQ(dialogs_.Texts().size(), 1);
     EXPECT_TRUE(dialogs_.Texts()[0].contains("'x' is not a valid floating point value"));
+}
+
+// The Depth page hands every valid record to the TM page's grid, from the first one on.
+TEST_F(LogPages, DepthPageRecordsReachTheGridFromTheFirst) {
+    TMeridaneWindows w;
+    TGeoForm& f = *w.GeoForm;
+    f.RegenerateCells1Click();
+    ASSERT_NE(f.utmDMS, nullptr);
+    QString records;
+    for (int m = 50; m < 57; ++m)
+        records += OdcRecord(m) + "\n";
+    f.ODCMemo->setPlainText(records);
+    f.ODCTide->setText(QStringLiteral("0.5"));
+    f.SpeedButtonHB->click();
+    ASSERT_GE(f.utmDMS->RowCount(), 8);
+    for (int row = 1; row <= 7; ++row)
+        EXPECT_TRUE(f.utmDMS->Cells(1, row).startsWith(QStringLiteral("40 %1.1234").arg(49 + row))) << row;
 }
 
 } // namespace

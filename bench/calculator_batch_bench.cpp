@@ -49,21 +49,23 @@ std::vector<std::string> Seven(const DatumDefinition& d, bool inverse) {
 }
 
 std::vector<std::string> CctArgs(bool tm) {
-    std::vector<std::string> a{"cct", "-d", "3", "+proj=pipeline", "+step", "+proj=cart", "+a=6378388", "+rf=297"};
+    std::vector<std::string> a{"cct",   "-d",         "3",          "+proj=pipeline",
+                               "+step", "+proj=cart", "+a=6378388", "+rf=297"};
     for (auto& s : Seven(kFirst, false))
         a.push_back(s);
     for (auto& s : Seven(kSecond, true))
         a.push_back(s);
     if (tm)
-        for (const char* s : {"+step", "+inv", "+proj=cart", "+a=6377397.155", "+rf=299.1528128", "+step", "+proj=tmerc",
-                              "+lon_0=15", "+lat_0=0", "+k=0.9996", "+x_0=500000", "+y_0=0", "+a=6377397.155",
-                              "+rf=299.1528128"})
+        for (const char* s : {"+step", "+inv", "+proj=cart", "+a=6377397.155", "+rf=299.1528128", "+step",
+                              "+proj=tmerc", "+lon_0=15", "+lat_0=0", "+k=0.9996", "+x_0=500000", "+y_0=0",
+                              "+a=6377397.155", "+rf=299.1528128"})
             a.push_back(s);
     return a;
 }
 
 // Our file ("name lat lon h") and cct's ("lon lat h", height 0 for TM).
-void WriteFiles(long long lines, const std::string& ours, const std::string& peer, const std::string& peerTm) {
+void WriteFiles(long long lines, const std::string& ours, const std::string& peer,
+                const std::string& peerTm) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> lat(46, 50), lon(13, 17.5), h(0, 900);
     std::FILE* o = std::fopen(ours.c_str(), "wb");
@@ -106,8 +108,8 @@ int main(int argc, char** argv) {
         double ours = -1, peer = -1;
         for (int r = 0; r < rounds; ++r) {
             const double c0 = CpuSeconds(RUSAGE_SELF);
-            ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(folder + "/out.txt"), "\t",
-                             parameters, lines);
+            ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(folder + "/out.txt"),
+                             "\t", parameters, lines);
             const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
             if (ours < 0 || c1 < ours) ours = c1;
             if (haveCct) {
@@ -118,8 +120,8 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        std::printf("%-22s %lld lines: %9.0f lines/s (%.2f s CPU)", m.tm ? "geographic -> TM" : "geographic -> ECEF",
-                    lines, lines / ours, ours);
+        std::printf("%-22s %lld lines: %9.0f lines/s (%.2f s CPU)",
+                    m.tm ? "geographic -> TM" : "geographic -> ECEF", lines, lines / ours, ours);
         if (peer > 0)
             std::printf("  cct %9.0f lines/s (%.2f s)  ratio %.2f\n", lines / peer, peer, peer / ours);
         else

@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
         std::string text;
         char line[160];
         for (int i = 0; i < kLines; ++i) {
-            const int n = std::snprintf(line, sizeof line, "P%d,40 %d %.4f\t29 %d %.4f %.3f\r\n", i, i % 60,
-                                        (i % 6000) * 0.01, (i / 60) % 60, (i % 5900) * 0.01, 10 + (i % 1000) * 0.01);
+            const int n =
+                std::snprintf(line, sizeof line, "P%d,40 %d %.4f\t29 %d %.4f %.3f\r\n", i, i % 60,
+                              (i % 6000) * 0.01, (i / 60) % 60, (i % 5900) * 0.01, 10 + (i % 1000) * 0.01);
             text.append(line, static_cast<size_t>(n));
         }
         file.write(text.data(), static_cast<qint64>(text.size()));

@@ -18,8 +18,10 @@ void Memory(double& rss, double& peak) {
     rss = peak = 0;
     double kb = 0;
     while (status >> key) {
-        if (key == "VmRSS:" && status >> kb) rss = kb / 1024.0;
-        else if (key == "VmHWM:" && status >> kb) peak = kb / 1024.0;
+        if (key == "VmRSS:" && status >> kb)
+            rss = kb / 1024.0;
+        else if (key == "VmHWM:" && status >> kb)
+            peak = kb / 1024.0;
     }
 }
 
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     });
     double rss = 0, peak = 0;
     Memory(rss, peak);
-    std::printf("string grid, %d rows x 4 cells, fill + show: %.3f s (fill %.3f s), peak resident %.0f MB\n", kRows,
-                seconds, fill, peak);
+    std::printf("string grid, %d rows x 4 cells, fill + show: %.3f s (fill %.3f s), peak resident %.0f MB\n",
+                kRows, seconds, fill, peak);
     return 0;
 }

@@ -43,8 +43,8 @@ using namespace varnel;
 
 namespace {
 
-const char* const kLayers[] = {"CONTOURS", "SOUNDINGS", "COASTLINE", "BUOYS",
-                               "PIPELINE", "TEXT_LABELS", "GRID", "SURVEY_LINES"};
+const char* const kLayers[] = {"CONTOURS", "SOUNDINGS",   "COASTLINE", "BUOYS",
+                               "PIPELINE", "TEXT_LABELS", "GRID",      "SURVEY_LINES"};
 
 long PeakKb() {
     rusage u{};
@@ -57,7 +57,9 @@ class TEzdxfLikeWriter {
   public:
     explicit TEzdxfLikeWriter(std::FILE* f) : f_(f) {}
 
-    void Tag(int code, std::string_view value) { std::fprintf(f_, "%3d\n%.*s\n", code, int(value.size()), value.data()); }
+    void Tag(int code, std::string_view value) {
+        std::fprintf(f_, "%3d\n%.*s\n", code, int(value.size()), value.data());
+    }
     // A coordinate as ezdxf writes a Python float rounded to six decimals: shortest round-trip
     // digits, with ".0" on whole numbers.
     void Real(int code, double v) {
@@ -175,10 +177,23 @@ int ExportChild(const QString& file, const QString& out) {
 #ifdef VARNEL_HAVE_DXFLIB
 // What a plain C++ reader keeps of the drawing: each entity as a small struct in a vector.
 struct TPeer : DL_CreationAdapter {
-    struct TLine { double x1, y1, x2, y2; int layer; };
-    struct TCircle { double x, y, r; int layer; };
-    struct TText { double x, y, h; std::string text; int layer; };
-    struct TPoly { std::vector<double> xy; int layer; };
+    struct TLine {
+        double x1, y1, x2, y2;
+        int layer;
+    };
+    struct TCircle {
+        double x, y, r;
+        int layer;
+    };
+    struct TText {
+        double x, y, h;
+        std::string text;
+        int layer;
+    };
+    struct TPoly {
+        std::vector<double> xy;
+        int layer;
+    };
     std::vector<std::string> layers;
     std::vector<TLine> lines;
     std::vector<TCircle> circles;
@@ -194,7 +209,9 @@ struct TPeer : DL_CreationAdapter {
     void addLayer(const DL_LayerData& d) override { layers.push_back(d.name); }
     void addLine(const DL_LineData& d) override { lines.push_back({d.x1, d.y1, d.x2, d.y2, LayerId()}); }
     void addCircle(const DL_CircleData& d) override { circles.push_back({d.cx, d.cy, d.radius, LayerId()}); }
-    void addText(const DL_TextData& d) override { texts.push_back({d.ipx, d.ipy, d.height, d.text, LayerId()}); }
+    void addText(const DL_TextData& d) override {
+        texts.push_back({d.ipx, d.ipy, d.height, d.text, LayerId()});
+    }
     void addPolyline(const DL_PolylineData&) override { polys.push_back({{}, LayerId()}); }
     void addVertex(const DL_VertexData& d) override {
         if (polys.empty()) return;
@@ -249,8 +266,8 @@ void PrintRow(const char* what, long entities, double mb, const TFigures& ours, 
               bool havePeer) {
     std::printf("%-6s %9ld %8.1f MB | ", what, entities, mb);
     if (ours.ok)
-        std::printf("%8.3f s %8.3f s %7.0f MB %6.0f B/entity", ours.firstSeconds, ours.seconds, ours.peakKb / 1024.0,
-                    (ours.peakKb - ours.baseKb) * 1024.0 / double(entities));
+        std::printf("%8.3f s %8.3f s %7.0f MB %6.0f B/entity", ours.firstSeconds, ours.seconds,
+                    ours.peakKb / 1024.0, (ours.peakKb - ours.baseKb) * 1024.0 / double(entities));
     else
         std::printf("%-46s", "failed");
     if (!havePeer)
@@ -309,8 +326,11 @@ int main(int argc, char** argv) {
         long entities;
         bool linesOnly;
     };
-    const TCase cases[] = {{"mix", 50000, false},   {"mix", 500000, false}, {"mix", 5000000, false},
-                           {"lines", 500000, true}, {"lines", 5000000, true}};
+    const TCase cases[] = {{"mix", 50000, false},
+                           {"mix", 500000, false},
+                           {"mix", 5000000, false},
+                           {"lines", 500000, true},
+                           {"lines", 5000000, true}};
     double lines500k = 0;
     for (const TCase& c : cases) {
         const QString file = dir.filePath(QStringLiteral("%1_%2.dxf").arg(c.name).arg(c.entities));

@@ -50,12 +50,37 @@ const std::string kDatum = "6378137 0.0033528106647474 0 0 0 0 0 0 0 "
 
 // The same pipeline as cct steps: geographic on WGS-84 to ECEF, the exact coordinate-frame Helmert
 // of each datum (the second one inverted), back to geographic on International 1924.
-const std::vector<std::string> kCctDatumSteps = {
-    "+proj=pipeline", "+step", "+proj=cart", "+ellps=WGS84", "+step", "+proj=helmert",
-    "+convention=coordinate_frame", "+exact", "+s=0", "+rx=0", "+ry=0", "+rz=0", "+x=0", "+y=0", "+z=0",
-    "+step", "+inv", "+proj=helmert", "+convention=coordinate_frame", "+exact", "+s=-1.1", "+rx=0.39",
-    "+ry=-0.25", "+rz=1.13", "+x=-84.1", "+y=-101.8", "+z=-129.7", "+step", "+inv", "+proj=cart",
-    "+ellps=intl"};
+const std::vector<std::string> kCctDatumSteps = {"+proj=pipeline",
+                                                 "+step",
+                                                 "+proj=cart",
+                                                 "+ellps=WGS84",
+                                                 "+step",
+                                                 "+proj=helmert",
+                                                 "+convention=coordinate_frame",
+                                                 "+exact",
+                                                 "+s=0",
+                                                 "+rx=0",
+                                                 "+ry=0",
+                                                 "+rz=0",
+                                                 "+x=0",
+                                                 "+y=0",
+                                                 "+z=0",
+                                                 "+step",
+                                                 "+inv",
+                                                 "+proj=helmert",
+                                                 "+convention=coordinate_frame",
+                                                 "+exact",
+                                                 "+s=-1.1",
+                                                 "+rx=0.39",
+                                                 "+ry=-0.25",
+                                                 "+rz=1.13",
+                                                 "+x=-84.1",
+                                                 "+y=-101.8",
+                                                 "+z=-129.7",
+                                                 "+step",
+                                                 "+inv",
+                                                 "+proj=cart",
+                                                 "+ellps=intl"};
 
 struct Seconds {
     double wall = -1, cpu = -1;
@@ -66,7 +91,8 @@ Seconds Time(int who, const std::function<bool()>& fn) {
     const double cpu = CpuSeconds(who);
     const auto start = std::chrono::steady_clock::now();
     if (!fn()) return {};
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds(who) - cpu};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            CpuSeconds(who) - cpu};
 }
 
 void KeepBest(Seconds& best, const Seconds& s) {
@@ -82,7 +108,8 @@ void WriteFile(const std::string& path, const std::vector<std::string>& lines) {
 }
 
 // Our routine from file to file: each line read, converted, written.
-bool RunOurs(const std::string& in, const std::string& out, const std::function<std::string(const std::string&)>& fn) {
+bool RunOurs(const std::string& in, const std::string& out,
+             const std::function<std::string(const std::string&)>& fn) {
     std::ifstream input(in, std::ios::binary);
     std::FILE* output = std::fopen(out.c_str(), "wb");
     if (!input || !output) return false;
@@ -100,14 +127,16 @@ int rounds = 1;
 size_t count = 0;
 
 // One line of the report: ours, and the peer on its file when it is installed.
-void Compare(const char* name, const std::string& ourInput, const std::function<std::string(const std::string&)>& fn,
-             const char* peerName, const std::vector<std::string>& peerArgs, const std::string& peerInput) {
+void Compare(const char* name, const std::string& ourInput,
+             const std::function<std::string(const std::string&)>& fn, const char* peerName,
+             const std::vector<std::string>& peerArgs, const std::string& peerInput) {
     const bool havePeer = !peerArgs.empty() && HaveTool(peerArgs[0]);
     Seconds ours, peer;
     for (int i = 0; i < rounds; ++i) {
         KeepBest(ours, Time(RUSAGE_SELF, [&] { return RunOurs(ourInput, folder + "/ours.txt", fn); }));
         if (havePeer)
-            KeepBest(peer, Time(RUSAGE_CHILDREN, [&] { return RunPeer(peerArgs, peerInput, folder + "/peer.txt"); }));
+            KeepBest(peer, Time(RUSAGE_CHILDREN,
+                                [&] { return RunPeer(peerArgs, peerInput, folder + "/peer.txt"); }));
     }
     const double n = static_cast<double>(count);
     std::printf("%-24s %9.0f points/s (%.2f s)", name, n / ours.wall, ours.wall);
@@ -157,7 +186,8 @@ int main(int argc, char** argv) {
     }
     const std::string fLatLon = folder + "/latlon.txt", fLatLonH = folder + "/latlonh.txt",
                       fLonLat = folder + "/lonlat.txt", fLonLatH = folder + "/lonlath.txt",
-                      fLonLat0 = folder + "/lonlat0.txt", fEcef = folder + "/ecef.txt", fGrid = folder + "/grid.txt";
+                      fLonLat0 = folder + "/lonlat0.txt", fEcef = folder + "/ecef.txt",
+                      fGrid = folder + "/grid.txt";
     WriteFile(fLatLon, latLon);
     WriteFile(fLatLonH, latLonH);
     WriteFile(fLonLat, lonLat);
@@ -166,9 +196,10 @@ int main(int argc, char** argv) {
     WriteFile(fEcef, ecef);
     WriteFile(fGrid, grid);
 
-    std::printf("%zu points, text file to text file, best of %d round(s); ratio = our rate / the peer's\n", count,
-                rounds);
-    const std::vector<std::string> wgsTmerc = {"+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000", "+ellps=WGS84"};
+    std::printf("%zu points, text file to text file, best of %d round(s); ratio = our rate / the peer's\n",
+                count, rounds);
+    const std::vector<std::string> wgsTmerc = {"+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000",
+                                               "+ellps=WGS84"};
     const std::vector<std::string> cs2csLonLat = {"cs2cs", "+proj=longlat", "+ellps=WGS84", "+to"};
     const std::vector<std::string> fifteen = {"-f", "%.15g"};
 
@@ -187,11 +218,13 @@ int main(int argc, char** argv) {
         return EcefToGeodetic(v[0], v[1], v[2], kA, kF);
     };
     Compare("EcefToGeodetic", fEcef, geodeticOf, "cs2cs geocent -I",
-            {"cs2cs", "+proj=geocent", "+ellps=WGS84", "+to", "+proj=longlat", "+ellps=WGS84", "-f", "%.8f"}, fEcef);
+            {"cs2cs", "+proj=geocent", "+ellps=WGS84", "+to", "+proj=longlat", "+ellps=WGS84", "-f", "%.8f"},
+            fEcef);
     Compare("EcefToGeodetic", fEcef, geodeticOf, "CartConvert -r", {"CartConvert", "-r", "-p", "9"}, fEcef);
 
     auto forward = [](const std::string& line) { return TmForward(line, kProjection, kWgsEllipsoid); };
-    Compare("TmForward", fLatLon, forward, "cs2cs tmerc", Args(Args(cs2csLonLat, wgsTmerc), fifteen), fLonLat);
+    Compare("TmForward", fLatLon, forward, "cs2cs tmerc", Args(Args(cs2csLonLat, wgsTmerc), fifteen),
+            fLonLat);
     Compare("TmForward", fLatLon, forward, "TransverseMercatorProj",
             {"TransverseMercatorProj", "-s", "-k", "0.9996", "-l", "27", "-p", "9"}, fLatLon);
 
@@ -199,7 +232,9 @@ int main(int argc, char** argv) {
     Compare("TmInverse", fGrid, inverse, "cs2cs tmerc -I",
             Args(Args(Args({"cs2cs"}, wgsTmerc), {"+to", "+proj=longlat", "+ellps=WGS84"}), fifteen), fGrid);
 
-    auto toTm = [](const std::string& line) { return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid); };
+    auto toTm = [](const std::string& line) {
+        return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid);
+    };
     Compare("GeodeticToTm", fLatLon, toTm, "cct helmert+tmerc",
             Args(Args({"cct", "-d", "10"}, kCctDatumSteps),
                  {"+step", "+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000", "+ellps=intl"}),
@@ -216,12 +251,13 @@ int main(int argc, char** argv) {
                   testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid);
         differ += TransformGeodeticDatum("BLH", latLonH[i], kDatum) !=
                   testing::uncached::TransformGeodeticDatum("BLH", latLonH[i], kDatum);
-        differ += TransformEcefDatum("XYZ", ecef[i], kDatum) != testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum);
+        differ += TransformEcefDatum("XYZ", ecef[i], kDatum) !=
+                  testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum);
     }
     std::printf("cached against uncached pipeline: %zu of %zu texts differ\n", differ, 3 * count);
 
-    for (const char* f : {"/latlon.txt", "/latlonh.txt", "/lonlat.txt", "/lonlath.txt", "/lonlat0.txt", "/ecef.txt",
-                          "/grid.txt", "/ours.txt", "/peer.txt"})
+    for (const char* f : {"/latlon.txt", "/latlonh.txt", "/lonlat.txt", "/lonlath.txt", "/lonlat0.txt",
+                          "/ecef.txt", "/grid.txt", "/ours.txt", "/peer.txt"})
         unlink((folder + f).c_str());
     rmdir(folder.c_str());
     return differ == 0 ? 0 : 1;

@@ -65,7 +65,9 @@ double AngleFromParts(double d, double m, double s) {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // "%s" then up to `count` "%lf": the fields converted (-1 for a blank line).
 int ScanNamed(const std::string& line, std::string& name, double* v, int count) {
@@ -170,7 +172,9 @@ long long CountBatchLines(const QString& path) {
 
 namespace {
 
-QString Fixed(double value, int decimals) { return QString::fromStdString(FloatToStrFixed(value, decimals)); }
+QString Fixed(double value, int decimals) {
+    return QString::fromStdString(FloatToStrFixed(value, decimals));
+}
 
 // A degree part without decimals that keeps the sign of "-0".
 QString Degrees(double d) {
@@ -181,9 +185,12 @@ QString Degrees(double d) {
 QString AngleInOwnForm(const TBatchPoint& p, int a, int deg) {
     const double* parts = p.parts[a];
     switch (p.form) {
-    case 3: return Degrees(parts[0]) + ' ' + Fixed(parts[1], 0) + ' ' + Fixed(parts[2], deg);
-    case 2: return Degrees(parts[0]) + ' ' + Fixed(parts[1], deg);
-    default: return Fixed(parts[0], deg);
+    case 3:
+        return Degrees(parts[0]) + ' ' + Fixed(parts[1], 0) + ' ' + Fixed(parts[2], deg);
+    case 2:
+        return Degrees(parts[0]) + ' ' + Fixed(parts[1], deg);
+    default:
+        return Fixed(parts[0], deg);
     }
 }
 
@@ -259,7 +266,8 @@ bool PrepareFitted(TFittedTransform fitted, const QStringList& captions, Affine&
         t = {(-p[0] * c + p[1] * sn) / s, c / s, -sn / s, (-p[0] * sn - p[1] * c) / s, sn / s, c / s};
         return true;
     }
-    case TFittedTransform::None: return true;
+    case TFittedTransform::None:
+        return true;
     }
     return false;
 }
@@ -332,7 +340,8 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
             input = FloatToStrFixed(p->v[0], geographicIn ? deg : dist);
             input += ' ';
             input += FloatToStrFixed(p->v[1], geographicIn ? deg : dist);
-            if (conversion != TPageConversion::GeographicToTm && conversion != TPageConversion::TmToGeographic) {
+            if (conversion != TPageConversion::GeographicToTm &&
+                conversion != TPageConversion::TmToGeographic) {
                 input += ' ';
                 input += FloatToStrFixed(p->v[2], dist);
             }
@@ -360,18 +369,26 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
 
 QString BatchResultText(const TBatchMember& member, const TBatchResult& result, const QString& outPath) {
     switch (result.status) {
-    case TBatchStatus::CannotOpenInput: return QStringLiteral("Cannot open input file");
-    case TBatchStatus::CannotCreateOutput: return QStringLiteral("Cannot create output file");
-    case TBatchStatus::CannotWriteOutput: return QStringLiteral("Cannot write output file");
-    case TBatchStatus::NoParameters: return QStringLiteral("Please first calculate the transformation parameters.");
-    case TBatchStatus::Converted: break;
+    case TBatchStatus::CannotOpenInput:
+        return QStringLiteral("Cannot open input file");
+    case TBatchStatus::CannotCreateOutput:
+        return QStringLiteral("Cannot create output file");
+    case TBatchStatus::CannotWriteOutput:
+        return QStringLiteral("Cannot write output file");
+    case TBatchStatus::NoParameters:
+        return QStringLiteral("Please first calculate the transformation parameters.");
+    case TBatchStatus::Converted:
+        break;
     }
     if (member.Tm()) return QStringLiteral("Converted: ") + outPath;
-    return QStringLiteral("Conversion complete.\n%1 points converted.\nOutput: %2").arg(result.count).arg(outPath);
+    return QStringLiteral("Conversion complete.\n%1 points converted.\nOutput: %2")
+        .arg(result.count)
+        .arg(outPath);
 }
 
 QString LargeFileQuestion(const TBatchMember& member, long long lines) {
-    return QStringLiteral("File has %1 lines.\nFirst 5 lines shown for preview.\n\n").arg(lines) + member.question;
+    return QStringLiteral("File has %1 lines.\nFirst 5 lines shown for preview.\n\n").arg(lines) +
+           member.question;
 }
 
 } // namespace varnel

@@ -24,20 +24,23 @@ void SetGridHeader(TStringGridModel& grid, const QString& caption) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = caption.split(blanks, Qt::SkipEmptyParts);
     const int n = std::min({static_cast<int>(words.size()), 12, grid.ColCount()});
-    for (int i = 0; i < n; ++i) grid.SetCells(i, 0, words[i]);
+    for (int i = 0; i < n; ++i)
+        grid.SetCells(i, 0, words[i]);
 }
 
 void ClearGrid(TStringGridModel& grid) {
     grid.BeginUpdate();
     for (int row = 1; row < grid.RowCount(); ++row)
-        for (int col = 0; col < grid.ColCount(); ++col) grid.SetCells(col, row, QString());
+        for (int col = 0; col < grid.ColCount(); ++col)
+            grid.SetCells(col, row, QString());
     grid.SetRowCount(9);
     grid.EndUpdate();
 }
 
 void RenumberPointIds(TStringGridModel& grid) {
     grid.BeginUpdate();
-    for (int row = 1; row < grid.RowCount(); ++row) grid.SetCells(0, row, QString::number(row));
+    for (int row = 1; row < grid.RowCount(); ++row)
+        grid.SetCells(0, row, QString::number(row));
     grid.EndUpdate();
 }
 

@@ -39,4 +39,6 @@ void Tfc::Paste(QLineEdit* first, QLineEdit* second, QLineEdit* third) const {
     if (third) third->setText(Edit3->text());
 }
 
-void Tfc::BitBtn1Click() { hide(); }
+void Tfc::BitBtn1Click() {
+    hide();
+}

@@ -41,21 +41,27 @@ template <typename Fn> void ForEachRead(std::string_view bytes, Fn&& fn) {
     }
 }
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // "%s%lf%lf…": an ID (a run of non-blanks) then up to `count` numbers. Returns the fields read:
 // 0 for a blank line, else 1 + the numbers. `rest` points past the ID.
 int ScanIdAndNumbers(std::string_view line, std::string& id, double* numbers, int count) {
     std::size_t i = 0;
-    while (i < line.size() && IsBlank(line[i])) ++i;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
     if (i == line.size()) return 0;
     const std::size_t start = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
+    while (i < line.size() && !IsBlank(line[i]))
+        ++i;
     id.assign(line.substr(start, i - start));
     return 1 + ScanDoubles(line.substr(i), numbers, count, true);
 }
 
-int ScanNumbers(std::string_view line, double* numbers, int count) { return ScanDoubles(line, numbers, count, true); }
+int ScanNumbers(std::string_view line, double* numbers, int count) {
+    return ScanDoubles(line, numbers, count, true);
+}
 
 // Whole degrees or minutes that another part follows; a minus sign on the number stays, also on
 // "-0" (whose digits alone would print without it).
@@ -76,7 +82,9 @@ QString AngleText(const double* parts, int count) {
     return QString::fromLatin1(text);
 }
 
-QString Distance(double value) { return QString::fromLatin1(DistanceText(value)); }
+QString Distance(double value) {
+    return QString::fromLatin1(DistanceText(value));
+}
 
 class TReader {
   public:
@@ -85,22 +93,33 @@ class TReader {
     void Line(std::string& line) {
         SeparatorsToSpaces(line);
         switch (kind_) {
-        case TCoordinateFileKind::Point3: Point3(line); break;
-        case TCoordinateFileKind::Point2: Point2(line); break;
-        case TCoordinateFileKind::Geographic: Geographic(line); break;
-        case TCoordinateFileKind::HelmertPoints: Named(line, 6); break;
-        case TCoordinateFileKind::ControlPoints: Named(line, 4); break;
+        case TCoordinateFileKind::Point3:
+            Point3(line);
+            break;
+        case TCoordinateFileKind::Point2:
+            Point2(line);
+            break;
+        case TCoordinateFileKind::Geographic:
+            Geographic(line);
+            break;
+        case TCoordinateFileKind::HelmertPoints:
+            Named(line, 6);
+            break;
+        case TCoordinateFileKind::ControlPoints:
+            Named(line, 4);
+            break;
         }
     }
 
-    int row = 1;                  // next row to fill
-    bool haveSecond = false;      // a line gave a second number
-    double lastSecond = 0;        // the second number of the last such line
+    int row = 1;             // next row to fill
+    bool haveSecond = false; // a line gave a second number
+    double lastSecond = 0;   // the second number of the last such line
 
   private:
     void Id() { grid_.SetCells(0, row, AnsiToString(id_)); }
     void Distances(int firstCol, const double* values, int count) {
-        for (int i = 0; i < count; ++i) grid_.SetCells(firstCol + i, row, Distance(values[i]));
+        for (int i = 0; i < count; ++i)
+            grid_.SetCells(firstCol + i, row, Distance(values[i]));
     }
 
     // ID X Y Z, else X Y Z.
@@ -188,9 +207,12 @@ class TReader {
 
 int Columns(TCoordinateFileKind kind) {
     switch (kind) {
-    case TCoordinateFileKind::HelmertPoints: return 7;
-    case TCoordinateFileKind::ControlPoints: return 5;
-    default: return 4;
+    case TCoordinateFileKind::HelmertPoints:
+        return 7;
+    case TCoordinateFileKind::ControlPoints:
+        return 5;
+    default:
+        return 4;
     }
 }
 
@@ -201,17 +223,20 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
-TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid, bool& opened) {
+TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid,
+                         bool& opened) {
     QByteArray bytes;
     opened = ReadFile(path, bytes);
     if (!opened) return {};
-    return LoadCoordinateText(kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid);
+    return LoadCoordinateText(
+        kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid);
 }
 
 } // namespace
 
 void SeparatorsToSpaces(std::string& line) {
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
 }
 
 TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid) {
@@ -226,7 +251,8 @@ TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view by
     grid.EndUpdate();
     TCoordinateLoad result;
     result.accepted = reader.row - 1;
-    result.notGeographic = kind == TCoordinateFileKind::Geographic && reader.haveSecond && reader.lastSecond > 60;
+    result.notGeographic =
+        kind == TCoordinateFileKind::Geographic && reader.haveSecond && reader.lastSecond > 60;
     return result;
 }
 
@@ -279,13 +305,18 @@ int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid) {
 
 int SeparatorFromFilterIndex(int filterIndex) {
     switch (filterIndex) {
-    case 2: return 1;
-    case 3: return 2;
-    default: return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return 0;
     }
 }
 
-char SeparatorOfKind(int kind) { return kind == 1 ? ',' : kind == 2 ? ' ' : '\t'; }
+char SeparatorOfKind(int kind) {
+    return kind == 1 ? ',' : kind == 2 ? ' ' : '\t';
+}
 
 std::string GridText(const TStringGridModel& grid, int kind) {
     const char separator = SeparatorOfKind(kind);
@@ -307,9 +338,10 @@ bool SaveGridToTextFile(const TStringGridModel& grid, const QString& path, int k
 
 bool WriteWholeFile(const QString& path, std::string_view bytes, QString* error) {
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) &&
-                    file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-                    file.commit();
+    const bool ok =
+        file.open(QIODevice::WriteOnly) &&
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+        file.commit();
     if (!ok && error) *error = file.errorString();
     return ok;
 }

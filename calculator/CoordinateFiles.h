@@ -24,11 +24,12 @@ inline const QString kNotGeographicMessage =
     QStringLiteral("The coordinates seems are not geographical. \nCheck the fields before processing it.");
 inline const QString kTooFewPointsMessage = QStringLiteral(
     "Warning: Incorrect coordinate file; \nThe file does not contain sufficient amount of points required.");
-inline const QString kSingleSolutionMessage = QStringLiteral("This is a single solution. No adjustment can be done.");
+inline const QString kSingleSolutionMessage =
+    QStringLiteral("This is a single solution. No adjustment can be done.");
 
 // The filter of the save dialog of the grids; its 1-based index chooses the separator.
-inline const QString kTextSaveFilter =
-    QStringLiteral("Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space Delimited [*.txt]|*.txt");
+inline const QString kTextSaveFilter = QStringLiteral(
+    "Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space Delimited [*.txt]|*.txt");
 
 // Replaces every ',' and TAB of `line` by a blank.
 void SeparatorsToSpaces(std::string& line);
@@ -80,7 +81,8 @@ std::string GridText(const TStringGridModel& grid, int kind);
 
 // Writes GridText whole through a temporary file, replacing `path`; a file of that name survives a
 // failed write. Returns false with the reason in `error` (may be null) when it cannot be written.
-bool SaveGridToTextFile(const TStringGridModel& grid, const QString& path, int kind, QString* error = nullptr);
+bool SaveGridToTextFile(const TStringGridModel& grid, const QString& path, int kind,
+                        QString* error = nullptr);
 
 // Writes `bytes` whole to `path` (temporary file and rename); false with the reason in `error`.
 bool WriteWholeFile(const QString& path, std::string_view bytes, QString* error = nullptr);

@@ -39,7 +39,8 @@ struct TSide {
 };
 
 QWidget* BuildSide(const TSide& side) {
-    for (int i = 0; i < 10; ++i) *side.fields[i] = Field(side.names[i], side.color);
+    for (int i = 0; i < 10; ++i)
+        *side.fields[i] = Field(side.names[i], side.color);
     QLineEdit* name = *side.fields[0];
     name->setToolTip(QStringLiteral("Description of datum"));
     name->setStatusTip(name->toolTip());
@@ -60,7 +61,8 @@ QWidget* BuildSide(const TSide& side) {
     nv->addWidget(*side.open);
     nv->addWidget(*side.save);
 
-    const auto rows = [&](QGroupBox* g, std::initializer_list<std::tuple<int, const char*, const char*>> list) {
+    const auto rows = [&](QGroupBox* g,
+                          std::initializer_list<std::tuple<int, const char*, const char*>> list) {
         auto* grid = new QGridLayout(g);
         int r = 0;
         for (const auto& [field, caption, unit] : list) {
@@ -92,16 +94,26 @@ QWidget* BuildSide(const TSide& side) {
 
 Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Datum Definition"));
-    const TSide a{{&TargetDatumName, &WGSa, &WGSf_1, &WGSm, &WGSrx, &WGSry, &WGSrz, &WGSdx, &WGSdy, &WGSdz},
-                  {"TargetDatumName", "WGSa", "WGSf_1", "WGSm", "WGSrx", "WGSry", "WGSrz", "WGSdx", "WGSdy", "WGSdz"},
-                  &Datum1Open, "Datum1Open", &Datum1Save, "Datum1Save",
-                  QStringLiteral("Datum A [Blue]; Name & Description"), QStringLiteral("Ellipsoid Definition"),
-                  varnel::clAqua};
-    const TSide b{{&SourceDatumName, &LOCa, &LOCf_1, &LOCm, &LOCrx, &LOCry, &LOCrz, &LOCdx, &LOCdy, &LOCdz},
-                  {"SourceDatumName", "LOCa", "LOCf_1", "LOCm", "LOCrx", "LOCry", "LOCrz", "LOCdx", "LOCdy", "LOCdz"},
-                  &Datum2Open, "Datum2Open", &Datum2Save, "Datum2Save",
-                  QStringLiteral("Datum B [Green]; Name & Description"), QStringLiteral("Source Ellipsoid Definition"),
-                  varnel::clLime};
+    const TSide a{
+        {&TargetDatumName, &WGSa, &WGSf_1, &WGSm, &WGSrx, &WGSry, &WGSrz, &WGSdx, &WGSdy, &WGSdz},
+        {"TargetDatumName", "WGSa", "WGSf_1", "WGSm", "WGSrx", "WGSry", "WGSrz", "WGSdx", "WGSdy", "WGSdz"},
+        &Datum1Open,
+        "Datum1Open",
+        &Datum1Save,
+        "Datum1Save",
+        QStringLiteral("Datum A [Blue]; Name & Description"),
+        QStringLiteral("Ellipsoid Definition"),
+        varnel::clAqua};
+    const TSide b{
+        {&SourceDatumName, &LOCa, &LOCf_1, &LOCm, &LOCrx, &LOCry, &LOCrz, &LOCdx, &LOCdy, &LOCdz},
+        {"SourceDatumName", "LOCa", "LOCf_1", "LOCm", "LOCrx", "LOCry", "LOCrz", "LOCdx", "LOCdy", "LOCdz"},
+        &Datum2Open,
+        "Datum2Open",
+        &Datum2Save,
+        "Datum2Save",
+        QStringLiteral("Datum B [Green]; Name & Description"),
+        QStringLiteral("Source Ellipsoid Definition"),
+        varnel::clLime};
     BitBtn1 = new QPushButton(QStringLiteral("&Close"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     auto* sides = new QHBoxLayout;
@@ -121,11 +133,12 @@ Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_
     // a text equal to the one before is no change.
     for (const varnel::TDatumEdits& d : {DatumA(), DatumB()}) {
         for (QLineEdit* e : {d.name, d.a, d.f_1, d.m, d.rx, d.ry, d.rz, d.dx, d.dy, d.dz}) {
-            connect(e, &QLineEdit::textChanged, this, [this, previous = e->text()](const QString& text) mutable {
-                if (text == previous) return;
-                previous = text;
-                varnel::Guarded([this] { TargetDatumNameChange(); });
-            });
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, previous = e->text()](const QString& text) mutable {
+                        if (text == previous) return;
+                        previous = text;
+                        varnel::Guarded([this] { TargetDatumNameChange(); });
+                    });
         }
     }
 }
@@ -144,7 +157,8 @@ void Tfd::FormCreate() {
 }
 
 void Tfd::TargetDatumNameChange() {
-    for (QLineEdit* chooser : windows_.GeoForm->DatumChoosers()) varnel::ResetDatumChooser(chooser);
+    for (QLineEdit* chooser : windows_.GeoForm->DatumChoosers())
+        varnel::ResetDatumChooser(chooser);
 }
 
 namespace {
@@ -152,12 +166,15 @@ namespace {
 const QString kDatumFilter = QStringLiteral("ZDR Datum [*.datum] (*.datum)");
 
 // The dialogs start in the folder "Datum" under the current folder.
-QString DatumFolder() { return QDir::current().filePath(QStringLiteral("Datum")); }
+QString DatumFolder() {
+    return QDir::current().filePath(QStringLiteral("Datum"));
+}
 
 } // namespace
 
 void Tfd::OpenInto(const varnel::TDatumEdits& edits) {
-    const QString path = varnel::Dialogs().OpenFileName(this, QStringLiteral("Open Datum"), DatumFolder(), kDatumFilter);
+    const QString path =
+        varnel::Dialogs().OpenFileName(this, QStringLiteral("Open Datum"), DatumFolder(), kDatumFilter);
     if (path.isEmpty()) return;
     varnel::DatumDefinition datum;
     QString error;
@@ -169,15 +186,17 @@ void Tfd::OpenInto(const varnel::TDatumEdits& edits) {
 }
 
 void Tfd::SaveFrom(const varnel::TDatumEdits& edits) {
-    QString path = varnel::Dialogs().SaveFileName(this, QStringLiteral("Save Datum As"),
-                                                  QDir(DatumFolder()).filePath(edits.name->text()), kDatumFilter);
+    QString path =
+        varnel::Dialogs().SaveFileName(this, QStringLiteral("Save Datum As"),
+                                       QDir(DatumFolder()).filePath(edits.name->text()), kDatumFilter);
     if (path.isEmpty()) return;
     // The default extension; the dialog asked about the name as typed, so ask about the new one.
     if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".datum");
         if (QFileInfo::exists(path) &&
-            varnel::Dialogs().MessageDlg(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                                         varnel::TMsgDlgType::mtConfirmation, varnel::mbYesNo) != varnel::mrYes)
+            varnel::Dialogs().MessageDlg(
+                this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                varnel::TMsgDlgType::mtConfirmation, varnel::mbYesNo) != varnel::mrYes)
             return;
     }
     QString error;
@@ -185,14 +204,23 @@ void Tfd::SaveFrom(const varnel::TDatumEdits& edits) {
         varnel::Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
 }
 
-void Tfd::Datum1OpenClick() { OpenInto(DatumA()); }
-void Tfd::Datum2OpenClick() { OpenInto(DatumB()); }
-void Tfd::Datum1SaveClick() { SaveFrom(DatumA()); }
-void Tfd::Datum2SaveClick() { SaveFrom(DatumB()); }
+void Tfd::Datum1OpenClick() {
+    OpenInto(DatumA());
+}
+void Tfd::Datum2OpenClick() {
+    OpenInto(DatumB());
+}
+void Tfd::Datum1SaveClick() {
+    SaveFrom(DatumA());
+}
+void Tfd::Datum2SaveClick() {
+    SaveFrom(DatumB());
+}
 
 void Tfd::BitBtn1Click() {
     if (SourceDatumName->text() == TargetDatumName->text())
-        varnel::Dialogs().ShowMessage(this, QStringLiteral("Boom! Names are the same. Too difficult to work with."));
+        varnel::Dialogs().ShowMessage(
+            this, QStringLiteral("Boom! Names are the same. Too difficult to work with."));
     close();
 }
 

@@ -70,7 +70,7 @@ class Tfd : public QDialog {
     void Datum2OpenClick(); // into Datum B
     void Datum1SaveClick(); // Datum A as a ".datum" file
     void Datum2SaveClick();
-    void BitBtn1Click();    // the equal-names message, then close
+    void BitBtn1Click(); // the equal-names message, then close
     void TargetDatumNameChange();
 
   private:

@@ -75,4 +75,6 @@ void TformAbout::FormCreate() {
     windows_.GeoForm->setWindowTitle(QStringLiteral("Varnel ") + SoftName->text() + u' ' + Version->text());
 }
 
-void TformAbout::urlMeridaneClick() { varnel::Dialogs().OpenDocument(WebAddress); }
+void TformAbout::urlMeridaneClick() {
+    varnel::Dialogs().OpenDocument(WebAddress);
+}

@@ -67,9 +67,19 @@ TFormUnits::TFormUnits(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     varnel::SetOutputPrecisions(this);
 }
 
-TFormUnits::~TFormUnits() { varnel::SetOutputPrecisions(nullptr); }
+TFormUnits::~TFormUnits() {
+    varnel::SetOutputPrecisions(nullptr);
+}
 
-std::string TFormUnits::UDist() const { return UDistEdit->text().toStdString(); }
-std::string TFormUnits::UDeg() const { return UDegEdit->text().toStdString(); }
-std::string TFormUnits::UMin() const { return UMinEdit->text().toStdString(); }
-std::string TFormUnits::USec() const { return USecEdit->text().toStdString(); }
+std::string TFormUnits::UDist() const {
+    return UDistEdit->text().toStdString();
+}
+std::string TFormUnits::UDeg() const {
+    return UDegEdit->text().toStdString();
+}
+std::string TFormUnits::UMin() const {
+    return UMinEdit->text().toStdString();
+}
+std::string TFormUnits::USec() const {
+    return USecEdit->text().toStdString();
+}

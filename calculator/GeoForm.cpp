@@ -1,9 +1,9 @@
 #include "calculator/GeoForm.h"
 
+#include "calculator/CoordinateClipboard.h"
 #include "calculator/DatumDefinition.h"
 #include "calculator/FormAbout.h"
 #include "calculator/FormUnits.h"
-#include "calculator/CoordinateClipboard.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/NumberFormats.h"
 #include "calculator/StringGrid.h"
@@ -62,7 +62,9 @@ QPushButton* Button(const char* name, const QString& caption, const QString& hin
     return b;
 }
 
-QLabel* Label(const char* name, const QString& caption = QString()) { return Named(new QLabel(caption), name); }
+QLabel* Label(const char* name, const QString& caption = QString()) {
+    return Named(new QLabel(caption), name);
+}
 
 // A white value label, as the fitted and estimated parameters are shown.
 QLabel* ValueLabel(const char* name, const QString& caption = QString()) {
@@ -82,7 +84,9 @@ QCheckBox* Check(const char* name, const QString& caption, bool checked, bool en
     return c;
 }
 
-QGroupBox* Group(const char* name, const QString& caption) { return Named(new QGroupBox(caption), name); }
+QGroupBox* Group(const char* name, const QString& caption) {
+    return Named(new QGroupBox(caption), name);
+}
 
 QPlainTextEdit* Memo(const char* name, const QString& hint) {
     auto* m = Named(new QPlainTextEdit, name);
@@ -102,7 +106,8 @@ QComboBox* List(const char* name, const QStringList& items, const QString& text)
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
-    for (QWidget* w : widgets) row->addWidget(w);
+    for (QWidget* w : widgets)
+        row->addWidget(w);
     row->addStretch(1);
     return row;
 }
@@ -146,7 +151,8 @@ QGroupBox* CoordinateGroup(const QString& caption, std::initializer_list<TField>
 }
 
 // The group box a conversion grid is created into, with the grid's buttons above it.
-QGroupBox* GridGroup(QGroupBox*& box, const char* name, const QString& caption, std::initializer_list<QWidget*> buttons) {
+QGroupBox* GridGroup(QGroupBox*& box, const char* name, const QString& caption,
+                     std::initializer_list<QWidget*> buttons) {
     box = Group(name, caption);
     auto* v = new QVBoxLayout(box);
     v->addLayout(Row(buttons));
@@ -166,7 +172,8 @@ TStringGrid* ControlPointGrid(const char* name, int columns, int helpContext) {
     return g;
 }
 
-QWidget* TwoPanels(QWidget* page, QWidget*& left, const char* leftName, QWidget*& right, const char* rightName) {
+QWidget* TwoPanels(QWidget* page, QWidget*& left, const char* leftName, QWidget*& right,
+                   const char* rightName) {
     left = Named(new QWidget, leftName);
     right = Named(new QWidget, rightName);
     auto* h = new QHBoxLayout(page);
@@ -221,22 +228,27 @@ void TGeoForm::BuildMenus() {
         b->setMinimumSize(50, 19);
         ToolBar1->addWidget(b);
     };
-    const auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TGeoForm::*handler)()) {
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             void (TGeoForm::*handler)()) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        if (handler) connect(a, &QAction::triggered, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        if (handler)
+            connect(a, &QAction::triggered, this,
+                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
         return a;
     };
 
     menuButton(File1, "File1", QStringLiteral("File"));
     // The purge of the conversion grids is connected with the grids' commands.
-    PurgeTransformationCells1 = item(File1, "PurgeTransformationCells1", QStringLiteral("Purge Transformation Cells"), nullptr);
+    PurgeTransformationCells1 =
+        item(File1, "PurgeTransformationCells1", QStringLiteral("Purge Transformation Cells"), nullptr);
     File1->addSeparator();
     Exit2 = item(File1, "Exit2", QStringLiteral("Exit"), &TGeoForm::Exit1Click);
 
     menuButton(ools2, "ools2", QStringLiteral("Tools"));
     EarthCenteredEarthFixedCoordinateTransformation1 =
-        item(ools2, "EarthCenteredEarthFixedCoordinateTransformation1", QStringLiteral("Earth Centered Earth Fixed"),
+        item(ools2, "EarthCenteredEarthFixedCoordinateTransformation1",
+             QStringLiteral("Earth Centered Earth Fixed"),
              &TGeoForm::EarthCenteredEarthFixedCoordinateTransformation1Click);
     DatumTransformation2 = item(ools2, "DatumTransformation2", QStringLiteral("Ellipsoidal Datum"),
                                 &TGeoForm::DatumTransformation2Click);
@@ -249,9 +261,9 @@ void TGeoForm::BuildMenus() {
                                    &TGeoForm::N2DAffneTransformation1Click);
     HelmertTransformation2D1 = item(ools2, "HelmertTransformation2D1", QStringLiteral("2-D Similarity "),
                                     &TGeoForm::HelmertTransformation2D1Click);
-    InverseCoordinateFrameCalculation1 =
-        item(ools2, "InverseCoordinateFrameCalculation1", QStringLiteral("3-D Transformation Parameters Estimation"),
-             &TGeoForm::InverseCoordinateFrameCalculation1Click);
+    InverseCoordinateFrameCalculation1 = item(ools2, "InverseCoordinateFrameCalculation1",
+                                              QStringLiteral("3-D Transformation Parameters Estimation"),
+                                              &TGeoForm::InverseCoordinateFrameCalculation1Click);
     ools2->addSeparator();
     GeoreferencigImage1 = item(ools2, "GeoreferencigImage1", QStringLiteral("Image Map Referencing "),
                                &TGeoForm::GeoreferencigImage1Click);
@@ -260,8 +272,8 @@ void TGeoForm::BuildMenus() {
     ools2->addSeparator();
 
     menuButton(ools1, "ools1", QStringLiteral("Settings"));
-    DatumTransformation1 = item(ools1, "DatumTransformation1", QStringLiteral("Datum..."),
-                                &TGeoForm::DatumTransformation1Click);
+    DatumTransformation1 =
+        item(ools1, "DatumTransformation1", QStringLiteral("Datum..."), &TGeoForm::DatumTransformation1Click);
     ools1->addSeparator();
     // Opening datum files is connected by the datum definitions' code.
     OpenSourceDatum1 = item(ools1, "OpenSourceDatum1", QStringLiteral("Open Source Datum..."), nullptr);
@@ -321,12 +333,14 @@ void TGeoForm::BuildPages() {
     const QString renumberHint = QStringLiteral("Renumerate point IDs");
     const auto panel = [](QWidget* p, std::initializer_list<QWidget*> parts) {
         auto* v = new QVBoxLayout(p);
-        for (QWidget* w : parts) v->addWidget(w);
+        for (QWidget* w : parts)
+            v->addWidget(w);
         v->setStretch(static_cast<int>(parts.size()) - 1, 1);
     };
 
     // 0 "ECEF Trans": geographic on the left, ECEF on the right.
-    TwoPanels(page(ECEF, "ECEF", QStringLiteral("ECEF Trans")), EcefPanel1, "EcefPanel1", EcefPanel2, "EcefPanel2");
+    TwoPanels(page(ECEF, "ECEF", QStringLiteral("ECEF Trans")), EcefPanel1, "EcefPanel1", EcefPanel2,
+              "EcefPanel2");
     BitBtn1 = Button("BitBtn1", QStringLiteral("D/DM/DMS"), toggleHint);
     SpeedButton38 = Button("SpeedButton38", QStringLiteral("Copy"), QStringLiteral("Copy"));
     SpeedButton37 = Button("SpeedButton37", QStringLiteral("Paste"), QStringLiteral("Paste"));
@@ -350,16 +364,18 @@ void TGeoForm::BuildPages() {
                             {Height, "Height", "Height:", "m"}},
                            {BitBtn1, SpeedButton38, SpeedButton37, SpeedButton1}),
            GridGroup(Grecef01, "Grecef01", geo, {sGeoFileOpen3, Save1, SpeedButton67, SpeedButton3})});
-    panel(EcefPanel2,
-          {ChooserGroup(Datum2, "Datum2"),
-           CoordinateGroup(ecefCaption,
-                           {{ECEFX, "ECEFX", "X:", "m"}, {ECEFY, "ECEFY", "Y:", "m"}, {ECEFZ, "ECEFZ", "Z:", "m"}},
-                           {SpeedButton2, SpeedButton40, SpeedButton39}),
-           GridGroup(Grecef02, "Grecef02", ecefCaption, {SpeedButton4, bECEFFileOpen, Save2, SpeedButton68})});
+    panel(
+        EcefPanel2,
+        {ChooserGroup(Datum2, "Datum2"),
+         CoordinateGroup(
+             ecefCaption,
+             {{ECEFX, "ECEFX", "X:", "m"}, {ECEFY, "ECEFY", "Y:", "m"}, {ECEFZ, "ECEFZ", "Z:", "m"}},
+             {SpeedButton2, SpeedButton40, SpeedButton39}),
+         GridGroup(Grecef02, "Grecef02", ecefCaption, {SpeedButton4, bECEFFileOpen, Save2, SpeedButton68})});
 
     // 1 "Datum Trans": geographic on both sides.
-    TwoPanels(page(TabDatumTr, "TabDatumTr", QStringLiteral("Datum Trans")), DatumPanel1, "DatumPanel1", DatumPanel2,
-              "DatumPanel2");
+    TwoPanels(page(TabDatumTr, "TabDatumTr", QStringLiteral("Datum Trans")), DatumPanel1, "DatumPanel1",
+              DatumPanel2, "DatumPanel2");
     BitBtn5 = Button("BitBtn5", QStringLiteral("D/DM/DMS"), toggleHint);
     BitBtn8 = Button("BitBtn8", QStringLiteral("D/DM/DMS"), toggleHint);
     SpeedButton42 = Button("SpeedButton42", QStringLiteral("Copy"), QStringLiteral("Copy"));
@@ -377,14 +393,14 @@ void TGeoForm::BuildPages() {
     SpeedButton69 = Button("SpeedButton69", QStringLiteral("1..n"), renumberHint);
     SpeedButton70 = Button("SpeedButton70", QStringLiteral("1..n"), renumberHint);
     SpeedButton64 = Button("SpeedButton64", QStringLiteral("KMZ"));
-    panel(DatumPanel1,
-          {ChooserGroup(Datum3, "Datum3"),
-           CoordinateGroup(ellipsoidal,
-                           {{North1, "North1", "Latitude:", "d/dm/dms"},
-                            {East1, "East1", "Longitude:", "d/dm/dms"},
-                            {Height1, "Height1", "Height:", "m"}},
-                           {BitBtn5, SpeedButton42, SpeedButton41, SpeedButton5}),
-           GridGroup(Grdatum01, "Grdatum01", geo, {sGeoFileOpen1, Save3, SpeedButton69, SpeedButton64, SpeedButton7})});
+    panel(DatumPanel1, {ChooserGroup(Datum3, "Datum3"),
+                        CoordinateGroup(ellipsoidal,
+                                        {{North1, "North1", "Latitude:", "d/dm/dms"},
+                                         {East1, "East1", "Longitude:", "d/dm/dms"},
+                                         {Height1, "Height1", "Height:", "m"}},
+                                        {BitBtn5, SpeedButton42, SpeedButton41, SpeedButton5}),
+                        GridGroup(Grdatum01, "Grdatum01", geo,
+                                  {sGeoFileOpen1, Save3, SpeedButton69, SpeedButton64, SpeedButton7})});
     panel(DatumPanel2,
           {ChooserGroup(Datum4, "Datum4"),
            CoordinateGroup(ellipsoidal,
@@ -395,7 +411,8 @@ void TGeoForm::BuildPages() {
            GridGroup(Grdatum02, "Grdatum02", geo, {SpeedButton8, sGeoFileOpen2, Save4, SpeedButton70})});
 
     // 2 "TM/UTM/GK Trans": geographic on the left, the Transverse Mercator grid on the right.
-    TwoPanels(page(TabUTM, "TabUTM", QStringLiteral("TM/UTM/GK Trans")), TMPanel1, "TMPanel1", TMPanel2, "TMPanel2");
+    TwoPanels(page(TabUTM, "TabUTM", QStringLiteral("TM/UTM/GK Trans")), TMPanel1, "TMPanel1", TMPanel2,
+              "TMPanel2");
     BitBtn9 = Button("BitBtn9", QStringLiteral("D/DM/DMS"), toggleHint);
     SpeedButton24 = Button("SpeedButton24", QStringLiteral("Copy"), QStringLiteral("Copy"));
     SpeedButton25 = Button("SpeedButton25", QStringLiteral("Paste"), QStringLiteral("Paste"));
@@ -416,25 +433,26 @@ void TGeoForm::BuildPages() {
     GrPar->setCursor(Qt::PointingHandCursor);
     cSpacing = Check("cSpacing", QStringLiteral("Save with spacing"), false);
     eSpacing = Edit("eSpacing", QStringLiteral("0"));
-    panel(TMPanel1,
-          {ChooserGroup(Datum5, "Datum5"),
-           CoordinateGroup(ellipsoidal,
-                           {{North3, "North3", "Latitude:", "d/dm/dms"},
-                            {East3, "East3", "Longitude:", "d/dm/dms"},
-                            {Height3, "Height3", "Height:", "m"}},
-                           {BitBtn9, SpeedButton24, SpeedButton25, SpeedButton9}),
-           GridGroup(Grutm01, "Grutm01", geo, {sGeoFileOpen, Save5, SpeedButton71, SpeedButton79, SpeedButton11})});
-    QGroupBox* tmPoint = CoordinateGroup(QStringLiteral("Transverse Mercator Coordinates"),
-                                         {{Easting, "Easting", "Easting:", "m"}, {Northing, "Northing", "Northing:", "m"}},
-                                         {SpeedButton10, SpeedButton36, SpeedButton35});
+    panel(TMPanel1, {ChooserGroup(Datum5, "Datum5"),
+                     CoordinateGroup(ellipsoidal,
+                                     {{North3, "North3", "Latitude:", "d/dm/dms"},
+                                      {East3, "East3", "Longitude:", "d/dm/dms"},
+                                      {Height3, "Height3", "Height:", "m"}},
+                                     {BitBtn9, SpeedButton24, SpeedButton25, SpeedButton9}),
+                     GridGroup(Grutm01, "Grutm01", geo,
+                               {sGeoFileOpen, Save5, SpeedButton71, SpeedButton79, SpeedButton11})});
+    QGroupBox* tmPoint =
+        CoordinateGroup(QStringLiteral("Transverse Mercator Coordinates"),
+                        {{Easting, "Easting", "Easting:", "m"}, {Northing, "Northing", "Northing:", "m"}},
+                        {SpeedButton10, SpeedButton36, SpeedButton35});
     static_cast<QVBoxLayout*>(tmPoint->layout())->addWidget(GrPar);
     panel(TMPanel2, {ChooserGroup(Datum6, "Datum6"), tmPoint,
                      GridGroup(Grutm02, "Grutm02", QStringLiteral("Projected Coordinates"),
                                {SpeedButton12, sUTMFileOpen, Save6, cSpacing, eSpacing, SpeedButton80})});
 
     // 3 "3-D Coordinates Trans": ECEF on both sides.
-    TwoPanels(page(TabXYZ, "TabXYZ", QStringLiteral("3-D Coordinates Trans")), XYZPanel1, "XYZPanel1", XYZPanel2,
-              "XYZPanel2");
+    TwoPanels(page(TabXYZ, "TabXYZ", QStringLiteral("3-D Coordinates Trans")), XYZPanel1, "XYZPanel1",
+              XYZPanel2, "XYZPanel2");
     SpeedButton46 = Button("SpeedButton46", QStringLiteral("Copy"), QStringLiteral("Copy"));
     SpeedButton45 = Button("SpeedButton45", QStringLiteral("Paste"), QStringLiteral("Paste"));
     SpeedButton48 = Button("SpeedButton48", QStringLiteral("Copy"), QStringLiteral("Copy"));
@@ -449,26 +467,31 @@ void TGeoForm::BuildPages() {
     Save8 = Button("Save8", QStringLiteral("Save"), saveHint);
     SpeedButton74 = Button("SpeedButton74", QStringLiteral("1..n"), renumberHint);
     SpeedButton73 = Button("SpeedButton73", QStringLiteral("1..n"), renumberHint);
-    panel(XYZPanel1,
-          {ChooserGroup(Datum7, "Datum7"),
-           CoordinateGroup(ecefCaption,
-                           {{ecefx2, "ecefx2", "X:", "m"}, {ecefy2, "ecefy2", "Y:", "m"}, {ecefz2, "ecefz2", "Z:", "m"}},
-                           {SpeedButton46, SpeedButton45, SpeedButton13}),
-           GridGroup(Grxyz01, "Grxyz01", ecefCaption, {bECEFFileOpen1, Save7, SpeedButton74, SpeedButton15})});
-    panel(XYZPanel2,
-          {ChooserGroup(Datum8, "Datum8"),
-           CoordinateGroup(ecefCaption,
-                           {{ecefx3, "ecefx3", "X:", "m"}, {ecefy3, "ecefy3", "Y:", "m"}, {ecefz3, "ecefz3", "Z:", "m"}},
-                           {SpeedButton14, SpeedButton48, SpeedButton47}),
-           GridGroup(Grxyz02, "Grxyz02", ecefCaption, {SpeedButton16, bECEFFileOpen2, Save8, SpeedButton73})});
+    panel(
+        XYZPanel1,
+        {ChooserGroup(Datum7, "Datum7"),
+         CoordinateGroup(
+             ecefCaption,
+             {{ecefx2, "ecefx2", "X:", "m"}, {ecefy2, "ecefy2", "Y:", "m"}, {ecefz2, "ecefz2", "Z:", "m"}},
+             {SpeedButton46, SpeedButton45, SpeedButton13}),
+         GridGroup(Grxyz01, "Grxyz01", ecefCaption, {bECEFFileOpen1, Save7, SpeedButton74, SpeedButton15})});
+    panel(
+        XYZPanel2,
+        {ChooserGroup(Datum8, "Datum8"),
+         CoordinateGroup(
+             ecefCaption,
+             {{ecefx3, "ecefx3", "X:", "m"}, {ecefy3, "ecefy3", "Y:", "m"}, {ecefz3, "ecefz3", "Z:", "m"}},
+             {SpeedButton14, SpeedButton48, SpeedButton47}),
+         GridGroup(Grxyz02, "Grxyz02", ecefCaption, {SpeedButton16, bECEFFileOpen2, Save8, SpeedButton73})});
 
     // 4 "2-D Affine Trans" and 5 "2-D Similarity Trans": control points and parameters above, the
     // source and target grids below.
     const QString common = QStringLiteral("Coordinates of Common Points in SOURCE and TARGET system");
     const QString parameters = QStringLiteral("Transformation parameters");
-    const auto fitPage = [&](QWidget* p, QWidget*& upper, const char* upperName, TStringGrid* grid, QWidget* fileButton,
-                             QLineEdit* fileName, QWidget* fitButton, QCheckBox* report, QGroupBox* params,
-                             QWidget*& left, const char* leftName, QWidget*& right, const char* rightName) {
+    const auto fitPage = [&](QWidget* p, QWidget*& upper, const char* upperName, TStringGrid* grid,
+                             QWidget* fileButton, QLineEdit* fileName, QWidget* fitButton, QCheckBox* report,
+                             QGroupBox* params, QWidget*& left, const char* leftName, QWidget*& right,
+                             const char* rightName) {
         upper = Named(new QWidget, upperName);
         auto* u = new QHBoxLayout(upper);
         QGroupBox* g = Group("", common);
@@ -496,7 +519,8 @@ void TGeoForm::BuildPages() {
     const auto sidePanel = [](QWidget* p, QGroupBox* box) { (new QVBoxLayout(p))->addWidget(box); };
 
     AffineGr = ControlPointGrid("AffineGr", 5, 210);
-    SpeedButton54 = Button("SpeedButton54", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
+    SpeedButton54 =
+        Button("SpeedButton54", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
     AffFileName = Edit("AffFileName");
     AffFileName->setReadOnly(true);
     SpeedButton17 = Button("SpeedButton17", QStringLiteral("Calculate"));
@@ -507,9 +531,9 @@ void TGeoForm::BuildPages() {
     A0 = ValueLabel("A0"), A1 = ValueLabel("A1"), A2 = ValueLabel("A2");
     B0 = ValueLabel("B0"), B1 = ValueLabel("B1"), B2 = ValueLabel("B2");
     paramRows(affTransPar, {{La0, A0}, {La1, A1}, {La2, A2}, {Lb0, B0}, {Lb1, B1}, {Lb2, B2}});
-    fitPage(page(Tab2DAffineParTr, "Tab2DAffineParTr", QStringLiteral("2-D Affine Trans")), Panel7, "Panel7", AffineGr,
-            SpeedButton54, AffFileName, SpeedButton17, ChkBoxAfn, affTransPar, AffinPanel1, "AffinPanel1", AffinPanel2,
-            "AffinPanel2");
+    fitPage(page(Tab2DAffineParTr, "Tab2DAffineParTr", QStringLiteral("2-D Affine Trans")), Panel7, "Panel7",
+            AffineGr, SpeedButton54, AffFileName, SpeedButton17, ChkBoxAfn, affTransPar, AffinPanel1,
+            "AffinPanel1", AffinPanel2, "AffinPanel2");
     SpeedButton18 = Button("SpeedButton18", QStringLiteral(">>"));
     SpeedButton19 = Button("SpeedButton19", QStringLiteral("<<"));
     sUTMFileOpen1 = Button("sUTMFileOpen1", QStringLiteral("Open"), fileHint);
@@ -524,7 +548,8 @@ void TGeoForm::BuildPages() {
                                      {SpeedButton19, sUTMFileOpen2, Save10, SpeedButton77}));
 
     SimilarityGrd = ControlPointGrid("SimilarityGrd", 5, 200);
-    SpeedButton53 = Button("SpeedButton53", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
+    SpeedButton53 =
+        Button("SpeedButton53", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
     SimilFileName = Edit("SimilFileName");
     SimilFileName->setReadOnly(true);
     SpeedButton20 = Button("SpeedButton20", QStringLiteral("Calculate"));
@@ -534,8 +559,8 @@ void TGeoForm::BuildPages() {
     aa0 = ValueLabel("aa0"), aa1 = ValueLabel("aa1"), bb0 = ValueLabel("bb0"), bb1 = ValueLabel("bb1");
     paramRows(SimilTransParam, {{Laa0, aa0}, {Laa1, aa1}, {Lbb0, bb0}, {Lbb1, bb1}});
     fitPage(page(TabSimilarity, "TabSimilarity", QStringLiteral("2-D Similarity Trans")), Panel14, "Panel14",
-            SimilarityGrd, SpeedButton53, SimilFileName, SpeedButton20, ChkBoxSml, SimilTransParam, SimilarityPanel1,
-            "SimilarityPanel1", SimilarityPanel2, "SimilarityPanel2");
+            SimilarityGrd, SpeedButton53, SimilFileName, SpeedButton20, ChkBoxSml, SimilTransParam,
+            SimilarityPanel1, "SimilarityPanel1", SimilarityPanel2, "SimilarityPanel2");
     SpeedButton21 = Button("SpeedButton21", QStringLiteral(">>"));
     SpeedButton22 = Button("SpeedButton22", QStringLiteral("<<"));
     sUTMFileOpen3 = Button("sUTMFileOpen3", QStringLiteral("Open"), fileHint);
@@ -544,22 +569,27 @@ void TGeoForm::BuildPages() {
     Save12 = Button("Save12", QStringLiteral("Save"), saveHint);
     SpeedButton76 = Button("SpeedButton76", QStringLiteral("1..n"), renumberHint);
     SpeedButton78 = Button("SpeedButton78", QStringLiteral("1..n"), renumberHint);
-    sidePanel(SimilarityPanel1, GridGroup(Grsimilarity01, "Grsimilarity01", QStringLiteral("SOURCE Coordinates"),
-                                          {sUTMFileOpen3, Save11, SpeedButton76, SpeedButton21}));
-    sidePanel(SimilarityPanel2, GridGroup(Grsimilarity02, "Grsimilarity02", QStringLiteral("TARGET Coordinates"),
-                                          {SpeedButton22, sUTMFileOpen4, Save12, SpeedButton78}));
+    sidePanel(SimilarityPanel1,
+              GridGroup(Grsimilarity01, "Grsimilarity01", QStringLiteral("SOURCE Coordinates"),
+                        {sUTMFileOpen3, Save11, SpeedButton76, SpeedButton21}));
+    sidePanel(SimilarityPanel2,
+              GridGroup(Grsimilarity02, "Grsimilarity02", QStringLiteral("TARGET Coordinates"),
+                        {SpeedButton22, sUTMFileOpen4, Save12, SpeedButton78}));
     connect(AffFileName, &QLineEdit::textChanged, this, varnel::GuardedSlot([this] { AffFileNameChange(); }));
-    connect(SimilFileName, &QLineEdit::textChanged, this, varnel::GuardedSlot([this] { SimilFileNameChange(); }));
+    connect(SimilFileName, &QLineEdit::textChanged, this,
+            varnel::GuardedSlot([this] { SimilFileNameChange(); }));
 
     // 6 "Datum Param Estimation".
     page(Tab3DRevHelmTr, "Tab3DRevHelmTr", QStringLiteral("Datum Param Estimation"));
     helmStrGrd = ControlPointGrid("helmStrGrd", 7, 190);
-    SpeedButton52 = Button("SpeedButton52", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
+    SpeedButton52 =
+        Button("SpeedButton52", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
     SpeedButton23 = Button("SpeedButton23", QStringLiteral("Calculate"));
     Panel19 = Named(new QWidget, "Panel19");
     {
-        QGroupBox* g = Group("", QStringLiteral("WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates")
-                                     .replace(QStringLiteral("&&"), QStringLiteral("&")));
+        QGroupBox* g =
+            Group("", QStringLiteral("WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates")
+                          .replace(QStringLiteral("&&"), QStringLiteral("&")));
         auto* gv = new QVBoxLayout(g);
         gv->addLayout(Row({SpeedButton52, SpeedButton23}));
         gv->addWidget(helmStrGrd, 1);
@@ -609,11 +639,11 @@ void TGeoForm::BuildPages() {
     GPSMemo = Memo("GPSMemo", QStringLiteral("Only NMEA GGA Data (file to contain GGA message only)"));
     GPSCount = Label("GPSCount", QStringLiteral("GPS Data Count: "));
     SpeedButton56 = Button("SpeedButton56", QStringLiteral("NMEA SENSOR"));
-    SensorFormatString =
-        List("SensorFormatString",
-             {QStringLiteral(" 1 "), QStringLiteral(" 2 "), QStringLiteral(" 3 "), QStringLiteral("DBT"),
-              QStringLiteral("DPT"), QStringLiteral("DBK"), QStringLiteral("DBS"), QStringLiteral("HDT"), QStringLiteral("HXV")},
-             QStringLiteral(" 3 "));
+    SensorFormatString = List("SensorFormatString",
+                              {QStringLiteral(" 1 "), QStringLiteral(" 2 "), QStringLiteral(" 3 "),
+                               QStringLiteral("DBT"), QStringLiteral("DPT"), QStringLiteral("DBK"),
+                               QStringLiteral("DBS"), QStringLiteral("HDT"), QStringLiteral("HXV")},
+                              QStringLiteral(" 3 "));
     SonarMemo = Memo("SonarMemo", QStringLiteral("Sensor Data (any)"));
     SonarCount = Label("SonarCount", QStringLiteral("Sensor Data Count: "));
     Draft = Edit("Draft", QStringLiteral("0.00"));
@@ -622,13 +652,15 @@ void TGeoForm::BuildPages() {
     cSVP = Check("cSVP", QStringLiteral("Use SVP"), false);
     bConvertUTM = Button("bConvertUTM", QStringLiteral("Process"));
     QStringList fixes;
-    for (int q = 1; q <= 9; ++q) fixes << QStringLiteral(",E,%1,").arg(q);
+    for (int q = 1; q <= 9; ++q)
+        fixes << QStringLiteral(",E,%1,").arg(q);
     SpeedButton58 = Button("SpeedButton58", QStringLiteral("Clean Fix :"));
     FixKind = List("FixKind", QStringList{QStringLiteral(",,,,,")} + fixes, QStringLiteral(",,,,,"));
     SpeedButton59 = Button("SpeedButton59", QStringLiteral("Keep Fix :"));
     GoodFixKind = List("GoodFixKind", QStringList{QStringLiteral(",E,0,")} + fixes, QStringLiteral(",E,4,"));
     QStringList zeros{QStringLiteral("T,0,")};
-    for (int d = 1; d <= 9; ++d) zeros << QStringLiteral("T,%1,0,").arg(d);
+    for (int d = 1; d <= 9; ++d)
+        zeros << QStringLiteral("T,%1,0,").arg(d);
     zeros << QString();
     SpeedButton60 = Button("SpeedButton60", QStringLiteral("Clean '0' depth"));
     ZeroDepth = List("ZeroDepth", zeros, QStringLiteral("T,0,"));
@@ -693,26 +725,20 @@ void TGeoForm::BuildPages() {
 
 // ---- start, show steps, close request ----
 
-void TGeoForm::FormCreate() { varnel::SetNumberFormats(); }
+void TGeoForm::FormCreate() {
+    varnel::SetNumberFormats();
+}
 
 const std::vector<TGeoForm::TShowStep>& TGeoForm::ShowSteps() {
     static const std::vector<TShowStep> steps = {
-        {1, &TGeoForm::RegenerateCells1Click},
-        {2, &TGeoForm::OpenSettingsFile},
-        {3, &TGeoForm::CaptionAffineLabels},
-        {4, &TGeoForm::RestoreAffine},
-        {5, &TGeoForm::CaptionSimilarityLabels},
-        {6, &TGeoForm::RestoreSimilarity},
-        {7, &TGeoForm::RestoreDatums},
-        {8, &TGeoForm::RestoreTmParameters},
-        {9, &TGeoForm::RestoreDatumNames},
-        {10, &TGeoForm::RestoreTransformedValues},
-        {11, &TGeoForm::RestorePageControl},
-        {12, &TGeoForm::RestoreCloseToTray},
-        {13, &TGeoForm::RestoreEcholant},
-        {14, &TGeoForm::CloseSettingsFile},
-        {15, &TGeoForm::ColorDatumChoosers},
-        {16, &TGeoForm::WriteEstimationHeader},
+        {1, &TGeoForm::RegenerateCells1Click},   {2, &TGeoForm::OpenSettingsFile},
+        {3, &TGeoForm::CaptionAffineLabels},     {4, &TGeoForm::RestoreAffine},
+        {5, &TGeoForm::CaptionSimilarityLabels}, {6, &TGeoForm::RestoreSimilarity},
+        {7, &TGeoForm::RestoreDatums},           {8, &TGeoForm::RestoreTmParameters},
+        {9, &TGeoForm::RestoreDatumNames},       {10, &TGeoForm::RestoreTransformedValues},
+        {11, &TGeoForm::RestorePageControl},     {12, &TGeoForm::RestoreCloseToTray},
+        {13, &TGeoForm::RestoreEcholant},        {14, &TGeoForm::CloseSettingsFile},
+        {15, &TGeoForm::ColorDatumChoosers},     {16, &TGeoForm::WriteEstimationHeader},
     };
     return steps;
 }
@@ -754,8 +780,10 @@ void TGeoForm::closeEvent(QCloseEvent* event) {
         FormCloseQuery(proceed);
         canClose = proceed;
     });
-    if (canClose) event->accept();
-    else event->ignore();
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TGeoForm::FormCloseQuery(bool& canClose) {
@@ -766,8 +794,10 @@ void TGeoForm::FormCloseQuery(bool& canClose) {
     TrayIcon1->showMessage(kTrayTitle, kBalloon, QSystemTrayIcon::Information);
     emit BalloonShown();
     // Without a tray there would be no way back to a hidden window: minimise instead.
-    if (varnel::Dialogs().SystemTrayAvailable()) hide();
-    else showMinimized();
+    if (varnel::Dialogs().SystemTrayAvailable())
+        hide();
+    else
+        showMinimized();
     canClose = false;
 }
 
@@ -787,7 +817,8 @@ void TGeoForm::Show1Click() {
 }
 
 void TGeoForm::ConnectClick(QPushButton* button, void (TGeoForm::*handler)()) {
-    connect(button, &QPushButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+    connect(button, &QPushButton::clicked, this,
+            varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
 }
 
 // ---- help ----
@@ -795,16 +826,21 @@ void TGeoForm::ConnectClick(QPushButton* button, void (TGeoForm::*handler)()) {
 void TGeoForm::OpenHelpDocument(const QString& relativePath) {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(relativePath);
     if (!QFileInfo::exists(path)) {
-        varnel::Dialogs().MessageDlg(this, QStringLiteral("The help document \"%1\" was not found.").arg(path),
+        varnel::Dialogs().MessageDlg(this,
+                                     QStringLiteral("The help document \"%1\" was not found.").arg(path),
                                      varnel::TMsgDlgType::mtError, varnel::mbOK);
         return;
     }
     varnel::Dialogs().OpenDocument(path);
 }
 
-void TGeoForm::Contents1Click() { OpenHelpDocument(QStringLiteral("help/ZDR_EN.pdf")); }
+void TGeoForm::Contents1Click() {
+    OpenHelpDocument(QStringLiteral("help/ZDR_EN.pdf"));
+}
 
-void TGeoForm::Help1Click() { OpenHelpDocument(QStringLiteral("Varnel Meridane.chm")); }
+void TGeoForm::Help1Click() {
+    OpenHelpDocument(QStringLiteral("Varnel Meridane.chm"));
+}
 
 void TGeoForm::TabDatumChange(int index) {
     if (index >= 0) helpContext_ = 30 + 10 * index;
@@ -812,9 +848,13 @@ void TGeoForm::TabDatumChange(int index) {
 
 // ---- menus ----
 
-void TGeoForm::About1Click() { windows_.formAbout->exec(); }
+void TGeoForm::About1Click() {
+    windows_.formAbout->exec();
+}
 
-void TGeoForm::DatumTransformation1Click() { windows_.fd->exec(); }
+void TGeoForm::DatumTransformation1Click() {
+    windows_.fd->exec();
+}
 
 void TGeoForm::Presicion1Click() {
     windows_.FormUnits->show();
@@ -826,14 +866,30 @@ void TGeoForm::Clipboard1Click() {
     windows_.fc->raise();
 }
 
-void TGeoForm::EarthCenteredEarthFixedCoordinateTransformation1Click() { TabDatum->setCurrentIndex(0); }
-void TGeoForm::DatumTransformation2Click() { TabDatum->setCurrentIndex(1); }
-void TGeoForm::UTMTransformation1Click() { TabDatum->setCurrentIndex(2); }
-void TGeoForm::XYZTransformation1Click() { TabDatum->setCurrentIndex(3); }
-void TGeoForm::N2DAffneTransformation1Click() { TabDatum->setCurrentIndex(4); }
-void TGeoForm::HelmertTransformation2D1Click() { TabDatum->setCurrentIndex(5); }
-void TGeoForm::InverseCoordinateFrameCalculation1Click() { TabDatum->setCurrentIndex(6); }
-void TGeoForm::GeoreferencigImage1Click() { TabDatum->setCurrentIndex(7); }
+void TGeoForm::EarthCenteredEarthFixedCoordinateTransformation1Click() {
+    TabDatum->setCurrentIndex(0);
+}
+void TGeoForm::DatumTransformation2Click() {
+    TabDatum->setCurrentIndex(1);
+}
+void TGeoForm::UTMTransformation1Click() {
+    TabDatum->setCurrentIndex(2);
+}
+void TGeoForm::XYZTransformation1Click() {
+    TabDatum->setCurrentIndex(3);
+}
+void TGeoForm::N2DAffneTransformation1Click() {
+    TabDatum->setCurrentIndex(4);
+}
+void TGeoForm::HelmertTransformation2D1Click() {
+    TabDatum->setCurrentIndex(5);
+}
+void TGeoForm::InverseCoordinateFrameCalculation1Click() {
+    TabDatum->setCurrentIndex(6);
+}
+void TGeoForm::GeoreferencigImage1Click() {
+    TabDatum->setCurrentIndex(7);
+}
 
 // ---- layout ----
 
@@ -842,9 +898,13 @@ void TGeoForm::TabDatumResize() {
         left->setFixedWidth(left->parentWidget()->width() / 2);
 }
 
-void TGeoForm::AffFileNameChange() { AffFileName->selectAll(); }
+void TGeoForm::AffFileNameChange() {
+    AffFileName->selectAll();
+}
 
-void TGeoForm::SimilFileNameChange() { SimilFileName->selectAll(); }
+void TGeoForm::SimilFileNameChange() {
+    SimilFileName->selectAll();
+}
 
 QString TGeoForm::StatusText(int panel) const {
     return panel >= 0 && panel < 3 ? statusPanels_[static_cast<size_t>(panel)]->text() : QString();

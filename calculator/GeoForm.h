@@ -7,11 +7,11 @@
 #pragma once
 
 #include "calculator/BatchConversion.h"
+#include "calculator/FileDialog.h"
 #include "calculator/MeridaneSettings.h"
 #include "calculator/OpenTextFileDialog.h"
 #include "calculator/PageConversions.h"
 #include "calculator/PlaneFitting.h"
-#include "calculator/FileDialog.h"
 #include "calculator/TempMemo.h"
 
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 // The sixteen arrow buttons of the conversion pages: they collect the texts and call the page
 // conversions (PageConversions.h).
+#include "calculator/CoordinateFiles.h"
 #include "calculator/DatumChooser.h"
 #include "calculator/DatumDefinition.h"
-#include "calculator/CoordinateFiles.h"
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/PageConversions.h"
@@ -17,9 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <climits>
-#include <QPushButton>
 
 using varnel::TPageConversion;
 
@@ -44,14 +44,16 @@ varnel::TConversionTexts TGeoForm::ConversionTexts(TPageConversion conversion) c
         texts.ellipsoid = varnel::BuildEllipsoidParamString(a, b, Chooser(e.first), Chooser(e.second));
     }
     texts.datum = varnel::BuildDatumParamString(a, b, Chooser(pair.first), Chooser(pair.second));
-    if (varnel::IsTmConversion(conversion)) texts.tm = varnel::BuildTmParamString(windows_.fTMParameters->Parameters());
+    if (varnel::IsTmConversion(conversion))
+        texts.tm = varnel::BuildTmParamString(windows_.fTMParameters->Parameters());
     return texts;
 }
 
 void TGeoForm::ConvertPointFields(TPageConversion conversion, const Fields& source, const Fields& target) {
     std::array<QString, 3> in;
     for (int i = 0; i < 3; ++i)
-        if (source[static_cast<size_t>(i)]) in[static_cast<size_t>(i)] = source[static_cast<size_t>(i)]->text();
+        if (source[static_cast<size_t>(i)])
+            in[static_cast<size_t>(i)] = source[static_cast<size_t>(i)]->text();
     std::array<QString, 3> out;
     if (!varnel::ConvertFields(conversion, in, ConversionTexts(conversion), out)) return;
     for (int i = 0; i < varnel::ResultCount(conversion); ++i)
@@ -75,7 +77,8 @@ void TGeoForm::ConvertGridRows(TPageConversion conversion, TStringGrid* source, 
         for (int c = 0; c < 4; ++c)
             rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)] = source->Cells(c, r);
     std::vector<varnel::TGridRow> out;
-    if (!varnel::ConvertGrid(conversion, rows, texts, out, [&](long long i) { progress.Step(static_cast<int>(i)); }))
+    if (!varnel::ConvertGrid(conversion, rows, texts, out,
+                             [&](long long i) { progress.Step(static_cast<int>(i)); }))
         return;
     target->BeginUpdate();
     target->SetRowCount(n);
@@ -87,7 +90,8 @@ void TGeoForm::ConvertGridRows(TPageConversion conversion, TStringGrid* source, 
 
 void TGeoForm::ConnectConversions() {
     const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
-        connect(button, &QPushButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(button, &QPushButton::clicked, this,
+                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     on(SpeedButton1, &TGeoForm::SpeedButton1Click);
     on(SpeedButton2, &TGeoForm::SpeedButton2Click);
@@ -113,32 +117,50 @@ void TGeoForm::SpeedButton1Click() {
 void TGeoForm::SpeedButton2Click() {
     ConvertPointFields(TPageConversion::EcefToGeographic, {ECEFX, ECEFY, ECEFZ}, {North, East, Height});
 }
-void TGeoForm::SpeedButton3Click() { ConvertGridRows(TPageConversion::GeographicToEcef, ecefDMSgrd, ecefECEFgrd); }
-void TGeoForm::SpeedButton4Click() { ConvertGridRows(TPageConversion::EcefToGeographic, ecefECEFgrd, ecefDMSgrd); }
+void TGeoForm::SpeedButton3Click() {
+    ConvertGridRows(TPageConversion::GeographicToEcef, ecefDMSgrd, ecefECEFgrd);
+}
+void TGeoForm::SpeedButton4Click() {
+    ConvertGridRows(TPageConversion::EcefToGeographic, ecefECEFgrd, ecefDMSgrd);
+}
 void TGeoForm::SpeedButton5Click() {
     ConvertPointFields(TPageConversion::DatumForward, {North1, East1, Height1}, {North2, East2, Height2});
 }
 void TGeoForm::SpeedButton6Click() {
     ConvertPointFields(TPageConversion::DatumReverse, {North2, East2, Height2}, {North1, East1, Height1});
 }
-void TGeoForm::SpeedButton7Click() { ConvertGridRows(TPageConversion::DatumForward, datumTrGrid1, datumTrGrid2); }
-void TGeoForm::SpeedButton8Click() { ConvertGridRows(TPageConversion::DatumReverse, datumTrGrid2, datumTrGrid1); }
+void TGeoForm::SpeedButton7Click() {
+    ConvertGridRows(TPageConversion::DatumForward, datumTrGrid1, datumTrGrid2);
+}
+void TGeoForm::SpeedButton8Click() {
+    ConvertGridRows(TPageConversion::DatumReverse, datumTrGrid2, datumTrGrid1);
+}
 void TGeoForm::SpeedButton9Click() {
-    ConvertPointFields(TPageConversion::GeographicToTm, {North3, East3, nullptr}, {Easting, Northing, nullptr});
+    ConvertPointFields(TPageConversion::GeographicToTm, {North3, East3, nullptr},
+                       {Easting, Northing, nullptr});
 }
 void TGeoForm::SpeedButton10Click() {
-    ConvertPointFields(TPageConversion::TmToGeographic, {Easting, Northing, nullptr}, {North3, East3, nullptr});
+    ConvertPointFields(TPageConversion::TmToGeographic, {Easting, Northing, nullptr},
+                       {North3, East3, nullptr});
 }
-void TGeoForm::SpeedButton11Click() { ConvertGridRows(TPageConversion::GeographicToTm, utmDMS, utmEN); }
-void TGeoForm::SpeedButton12Click() { ConvertGridRows(TPageConversion::TmToGeographic, utmEN, utmDMS); }
+void TGeoForm::SpeedButton11Click() {
+    ConvertGridRows(TPageConversion::GeographicToTm, utmDMS, utmEN);
+}
+void TGeoForm::SpeedButton12Click() {
+    ConvertGridRows(TPageConversion::TmToGeographic, utmEN, utmDMS);
+}
 void TGeoForm::SpeedButton13Click() {
     ConvertPointFields(TPageConversion::EcefDatumForward, {ecefx2, ecefy2, ecefz2}, {ecefx3, ecefy3, ecefz3});
 }
 void TGeoForm::SpeedButton14Click() {
     ConvertPointFields(TPageConversion::EcefDatumReverse, {ecefx3, ecefy3, ecefz3}, {ecefx2, ecefy2, ecefz2});
 }
-void TGeoForm::SpeedButton15Click() { ConvertGridRows(TPageConversion::EcefDatumForward, grdEcef2, grdEcef3); }
-void TGeoForm::SpeedButton16Click() { ConvertGridRows(TPageConversion::EcefDatumReverse, grdEcef3, grdEcef2); }
+void TGeoForm::SpeedButton15Click() {
+    ConvertGridRows(TPageConversion::EcefDatumForward, grdEcef2, grdEcef3);
+}
+void TGeoForm::SpeedButton16Click() {
+    ConvertGridRows(TPageConversion::EcefDatumReverse, grdEcef3, grdEcef2);
+}
 
 // The batch open buttons beside the conversion and fitting grids (BatchConversion.h).
 TStringGrid* TGeoForm::BatchGrid(const varnel::TBatchMember& member) const {
@@ -147,8 +169,9 @@ TStringGrid* TGeoForm::BatchGrid(const varnel::TBatchMember& member) const {
 
 void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilterIndex) {
     varnel::TDialogSeam& dialogs = varnel::Dialogs();
-    const QString path = dialogs.OpenFileName(this, member.openTitle, QString(),
-                                              varnel::QtFileFilter(QStringLiteral("Text files [*.txt]|*.txt|All files [*.*]|*.*")));
+    const QString path = dialogs.OpenFileName(
+        this, member.openTitle, QString(),
+        varnel::QtFileFilter(QStringLiteral("Text files [*.txt]|*.txt|All files [*.*]|*.*")));
     if (path.isEmpty()) return;
     const long long n = varnel::CountBatchLines(path);
     if (n < 0) return dialogs.ShowMessage(this, QStringLiteral("Cannot open input file"));
@@ -176,14 +199,17 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilter
     if (dialogs.MessageBox(this, varnel::LargeFileQuestion(member, n), QStringLiteral("Large File Detected"),
                            varnel::MB_YESNO | varnel::MB_ICONQUESTION) != varnel::IDYES)
         return;
-    const QString outPath = dialogs.SaveFileName(
-        this, member.saveTitle, QString(),
-        varnel::QtFileFilter(QStringLiteral("Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space "
-                                            "Delimited [*.txt]|*.txt")));
+    const QString outPath =
+        dialogs.SaveFileName(this, member.saveTitle, QString(),
+                             varnel::QtFileFilter(QStringLiteral(
+                                 "Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space "
+                                 "Delimited [*.txt]|*.txt")));
     if (outPath.isEmpty()) return;
     varnel::TBatchParameters parameters;
     switch (member.fitted) {
-    case varnel::TFittedTransform::None: parameters.texts = ConversionTexts(member.conversion); break;
+    case varnel::TFittedTransform::None:
+        parameters.texts = ConversionTexts(member.conversion);
+        break;
     case varnel::TFittedTransform::AffineForward:
     case varnel::TFittedTransform::AffineReverse:
         for (QLabel* l : {A0, A1, A2, B0, B1, B2})
@@ -197,7 +223,9 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilter
     progress.Start(static_cast<int>(std::min<long long>(n, INT_MAX)));
     const bool tm = member.Tm();
     const varnel::TBatchResult result = varnel::ConvertBatchFile(
-        member, path, outPath, std::string(1, varnel::SeparatorOfKind(varnel::SeparatorFromFilterIndex(saveFilterIndex))), parameters, n, [&](long long k) {
+        member, path, outPath,
+        std::string(1, varnel::SeparatorOfKind(varnel::SeparatorFromFilterIndex(saveFilterIndex))),
+        parameters, n, [&](long long k) {
             progress.Step(static_cast<int>(std::min<long long>(k, INT_MAX)));
             // The window repaints but takes no input: no second run, purge or close starts mid-run.
             if (tm) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -39,18 +39,21 @@ constexpr varnel::TColor kGeographic = 0xC0FFFF, kEcef = 0xFFDDC8, kPlanar = 0xC
 const TGridSpec kGrids[] = {
     {&TGeoForm::ecefDMSgrd, &TGeoForm::Grecef01, "ecefDMSgrd", kGeographic, &TGeoForm::ecefDMSgrdDblClick,
      &TGeoForm::ecefDMSgrdColumnMoved},
-    {&TGeoForm::ecefECEFgrd, &TGeoForm::Grecef02, "ecefECEFgrd", kEcef, nullptr, &TGeoForm::ecefECEFgrdColumnMoved},
-    {&TGeoForm::datumTrGrid1, &TGeoForm::Grdatum01, "datumTrGrid1", kGeographic, &TGeoForm::datumTrGrid1DblClick,
-     &TGeoForm::datumTrGrid1ColumnMoved},
-    {&TGeoForm::datumTrGrid2, &TGeoForm::Grdatum02, "datumTrGrid2", kGeographic, &TGeoForm::datumTrGrid2DblClick,
-     &TGeoForm::datumTrGrid2ColumnMoved},
+    {&TGeoForm::ecefECEFgrd, &TGeoForm::Grecef02, "ecefECEFgrd", kEcef, nullptr,
+     &TGeoForm::ecefECEFgrdColumnMoved},
+    {&TGeoForm::datumTrGrid1, &TGeoForm::Grdatum01, "datumTrGrid1", kGeographic,
+     &TGeoForm::datumTrGrid1DblClick, &TGeoForm::datumTrGrid1ColumnMoved},
+    {&TGeoForm::datumTrGrid2, &TGeoForm::Grdatum02, "datumTrGrid2", kGeographic,
+     &TGeoForm::datumTrGrid2DblClick, &TGeoForm::datumTrGrid2ColumnMoved},
     {&TGeoForm::utmDMS, &TGeoForm::Grutm01, "utmDMS", kGeographic, &TGeoForm::utmDMSDblClick,
      &TGeoForm::utmDMSColumnMoved},
     {&TGeoForm::utmEN, &TGeoForm::Grutm02, "utmEN", kPlanar, nullptr, &TGeoForm::utmENColumnMoved},
     {&TGeoForm::grdEcef2, &TGeoForm::Grxyz01, "grdEcef2", kEcef, nullptr, &TGeoForm::grdEcef2ColumnMoved},
     {&TGeoForm::grdEcef3, &TGeoForm::Grxyz02, "grdEcef3", kEcef, nullptr, &TGeoForm::grdEcef3ColumnMoved},
-    {&TGeoForm::affInput, &TGeoForm::Graffine01, "affInput", kPlanar, nullptr, &TGeoForm::affInputColumnMoved},
-    {&TGeoForm::affOutput, &TGeoForm::Graffine02, "affOutput", kPlanar, nullptr, &TGeoForm::affOutputColumnMoved},
+    {&TGeoForm::affInput, &TGeoForm::Graffine01, "affInput", kPlanar, nullptr,
+     &TGeoForm::affInputColumnMoved},
+    {&TGeoForm::affOutput, &TGeoForm::Graffine02, "affOutput", kPlanar, nullptr,
+     &TGeoForm::affOutputColumnMoved},
     {&TGeoForm::SimilSourGrd, &TGeoForm::Grsimilarity01, "SimilSourGrd", kPlanar, nullptr,
      &TGeoForm::SimilSourGrdColumnMoved},
     {&TGeoForm::SimilTargGrd, &TGeoForm::Grsimilarity02, "SimilTargGrd", kPlanar, nullptr,
@@ -58,7 +61,7 @@ const TGridSpec kGrids[] = {
 };
 
 // Headers written at creation, in the order they are written.
-const std::pair<TStringGrid* TGeoForm::*, const char*> kCreationHeaders[] = {
+const std::pair<TStringGrid * TGeoForm::*, const char*> kCreationHeaders[] = {
     {&TGeoForm::datumTrGrid1, "No Latitude  Longitude Height"},
     {&TGeoForm::datumTrGrid2, "No Latitude  Longitude Height"},
     {&TGeoForm::utmDMS, "No Latitude  Longitude Height"},
@@ -93,7 +96,8 @@ void Cycle(TStringGrid* grid) {
 void TGeoForm::BuildGridCommands() {
     MenuAllCellTransform = new QMenu(this);
     MenuAllCellTransform->setObjectName(QStringLiteral("MenuAllCellTransform"));
-    PurgeAllConversionTables1 = MenuAllCellTransform->addAction(QStringLiteral("Purge All Conversion Tables"));
+    PurgeAllConversionTables1 =
+        MenuAllCellTransform->addAction(QStringLiteral("Purge All Conversion Tables"));
     PurgeAllConversionTables1->setObjectName(QStringLiteral("PurgeAllConversionTables1"));
     RegenerateCells1 = MenuAllCellTransform->addAction(QStringLiteral("Regenerate Cells"));
     RegenerateCells1->setObjectName(QStringLiteral("RegenerateCells1"));
@@ -124,37 +128,58 @@ void TGeoForm::BuildGridCommands() {
     static_cast<QBoxLayout*>(Grdatum02->layout()->itemAt(0)->layout())->insertWidget(4, KmzGrid2Button);
 
     const std::pair<QPushButton*, void (TGeoForm::*)()> buttons[] = {
-        {SpeedButton67, &TGeoForm::SpeedButton67Click}, {SpeedButton68, &TGeoForm::SpeedButton68Click},
-        {SpeedButton69, &TGeoForm::SpeedButton69Click}, {SpeedButton70, &TGeoForm::SpeedButton70Click},
-        {SpeedButton71, &TGeoForm::SpeedButton71Click}, {SpeedButton80, &TGeoForm::SpeedButton72Click},
-        {SpeedButton74, &TGeoForm::SpeedButton74Click}, {SpeedButton73, &TGeoForm::SpeedButton73Click},
-        {SpeedButton75, &TGeoForm::SpeedButton75Click}, {SpeedButton77, &TGeoForm::SpeedButton77Click},
-        {SpeedButton76, &TGeoForm::SpeedButton76Click}, {SpeedButton78, &TGeoForm::SpeedButton78Click},
-        {Save1, &TGeoForm::Save1Click},                 {Save2, &TGeoForm::Save2Click},
-        {Save3, &TGeoForm::Save3Click},                 {Save4, &TGeoForm::Save4Click},
-        {Save5, &TGeoForm::Save5Click},                 {Save6, &TGeoForm::Save6Click},
-        {Save7, &TGeoForm::Save7Click},                 {Save8, &TGeoForm::Save8Click},
-        {Save9, &TGeoForm::Save9Click},                 {Save10, &TGeoForm::Save10Click},
-        {Save11, &TGeoForm::Save11Click},               {Save12, &TGeoForm::Save12Click},
-        {SpeedButton52, &TGeoForm::SpeedButton52Click}, {SpeedButton53, &TGeoForm::SpeedButton53Click},
-        {SpeedButton54, &TGeoForm::SpeedButton54Click}, {SpeedButton64, &TGeoForm::SpeedButton64Click},
-        {SpeedButton79, &TGeoForm::SpeedButton79Click}, {KmzGrid2Button, &TGeoForm::KmzGrid2ButtonClick},
+        {SpeedButton67, &TGeoForm::SpeedButton67Click},
+        {SpeedButton68, &TGeoForm::SpeedButton68Click},
+        {SpeedButton69, &TGeoForm::SpeedButton69Click},
+        {SpeedButton70, &TGeoForm::SpeedButton70Click},
+        {SpeedButton71, &TGeoForm::SpeedButton71Click},
+        {SpeedButton80, &TGeoForm::SpeedButton72Click},
+        {SpeedButton74, &TGeoForm::SpeedButton74Click},
+        {SpeedButton73, &TGeoForm::SpeedButton73Click},
+        {SpeedButton75, &TGeoForm::SpeedButton75Click},
+        {SpeedButton77, &TGeoForm::SpeedButton77Click},
+        {SpeedButton76, &TGeoForm::SpeedButton76Click},
+        {SpeedButton78, &TGeoForm::SpeedButton78Click},
+        {Save1, &TGeoForm::Save1Click},
+        {Save2, &TGeoForm::Save2Click},
+        {Save3, &TGeoForm::Save3Click},
+        {Save4, &TGeoForm::Save4Click},
+        {Save5, &TGeoForm::Save5Click},
+        {Save6, &TGeoForm::Save6Click},
+        {Save7, &TGeoForm::Save7Click},
+        {Save8, &TGeoForm::Save8Click},
+        {Save9, &TGeoForm::Save9Click},
+        {Save10, &TGeoForm::Save10Click},
+        {Save11, &TGeoForm::Save11Click},
+        {Save12, &TGeoForm::Save12Click},
+        {SpeedButton52, &TGeoForm::SpeedButton52Click},
+        {SpeedButton53, &TGeoForm::SpeedButton53Click},
+        {SpeedButton54, &TGeoForm::SpeedButton54Click},
+        {SpeedButton64, &TGeoForm::SpeedButton64Click},
+        {SpeedButton79, &TGeoForm::SpeedButton79Click},
+        {KmzGrid2Button, &TGeoForm::KmzGrid2ButtonClick},
     };
-    for (const auto& [button, handler] : buttons) ConnectClick(button, handler);
+    for (const auto& [button, handler] : buttons)
+        ConnectClick(button, handler);
 
     // The control-point grids keep their design form; their headers stay put after a drag too.
     bind(AffineGr, &TStringGrid::ColumnMoved, &TGeoForm::AffineGrColumnMoved);
     bind(SimilarityGrd, &TStringGrid::ColumnMoved, &TGeoForm::SimilarityGrdColumnMoved);
     bind(helmStrGrd, &TStringGrid::ColumnMoved, &TGeoForm::helmStrGrdColumnMoved);
-    for (TStringGrid* grid : {AffineGr, SimilarityGrd, helmStrGrd}) grid->installEventFilter(this);
+    for (TStringGrid* grid : {AffineGr, SimilarityGrd, helmStrGrd})
+        grid->installEventFilter(this);
     for (QWidget* page : {ECEF, TabDatumTr, TabUTM, TabXYZ, Tab2DAffineParTr, TabSimilarity, Tab3DRevHelmTr})
         page->installEventFilter(this);
 
     // The batch converters' files of up to the grid limit go into the page's grid through the readers.
     LoadBatchGrid = [this](const varnel::TBatchMember& member, const QString& path, TStringGrid* grid) {
         switch (member.input) {
-        case varnel::TBatchInput::Ecef: varnel::LoadPoint3File(path, grid->Model()); break;
-        case varnel::TBatchInput::Planar: varnel::LoadPoint2File(path, grid->Model()); break;
+        case varnel::TBatchInput::Ecef:
+            varnel::LoadPoint3File(path, grid->Model());
+            break;
+        case varnel::TBatchInput::Planar:
+            varnel::LoadPoint2File(path, grid->Model());
+            break;
         case varnel::TBatchInput::Geographic: {
             bool notGeographic = false;
             varnel::LoadGeographicFile(path, grid->Model(), &notGeographic);
@@ -183,15 +208,23 @@ void TGeoForm::FitGridColumns(TStringGrid* grid) {
 
 void TGeoForm::FitColumnsOnShow(QObject* page) {
     const auto fit = [](std::initializer_list<TStringGrid*> grids) {
-        for (TStringGrid* g : grids) FitGridColumns(g);
+        for (TStringGrid* g : grids)
+            FitGridColumns(g);
     };
-    if (page == ECEF) fit({ecefDMSgrd, ecefECEFgrd});
-    else if (page == TabDatumTr) fit({datumTrGrid1, datumTrGrid2});
-    else if (page == TabUTM) fit({utmDMS, utmEN});
-    else if (page == TabXYZ) fit({grdEcef2, grdEcef3});
-    else if (page == Tab2DAffineParTr) fit({AffineGr, affInput, affOutput});
-    else if (page == TabSimilarity) fit({SimilarityGrd, SimilSourGrd, SimilTargGrd});
-    else if (page == Tab3DRevHelmTr) fit({helmStrGrd});
+    if (page == ECEF)
+        fit({ecefDMSgrd, ecefECEFgrd});
+    else if (page == TabDatumTr)
+        fit({datumTrGrid1, datumTrGrid2});
+    else if (page == TabUTM)
+        fit({utmDMS, utmEN});
+    else if (page == TabXYZ)
+        fit({grdEcef2, grdEcef3});
+    else if (page == Tab2DAffineParTr)
+        fit({AffineGr, affInput, affOutput});
+    else if (page == TabSimilarity)
+        fit({SimilarityGrd, SimilSourGrd, SimilTargGrd});
+    else if (page == Tab3DRevHelmTr)
+        fit({helmStrGrd});
 }
 
 void TGeoForm::RegenerateCells1Click() {
@@ -209,7 +242,8 @@ void TGeoForm::RegenerateCells1Click() {
         bind(&TStringGrid::ColumnMoved, spec.moved);
         field->installEventFilter(this);
     }
-    for (const auto& [grid, caption] : kCreationHeaders) Header(this->*grid, caption);
+    for (const auto& [grid, caption] : kCreationHeaders)
+        Header(this->*grid, caption);
     GPSMemo->clear();
     SonarMemo->clear();
 }
@@ -220,80 +254,166 @@ void TGeoForm::PurgeAllConversionTables1Click() {
         RegenerateCells1Click();
 }
 
-void TGeoForm::WriteEstimationHeader() { varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader); }
+void TGeoForm::WriteEstimationHeader() {
+    varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
+}
 
-void TGeoForm::ecefDMSgrdColumnMoved() { Header(ecefDMSgrd, "No N/S(+/-) E/W(+/-) H"); }
-void TGeoForm::ecefECEFgrdColumnMoved() { Header(ecefECEFgrd, "No X Y Z"); }
-void TGeoForm::datumTrGrid1ColumnMoved() { Header(datumTrGrid1, "No N/S(+/-)  E/W(+/-) H"); }
-void TGeoForm::datumTrGrid2ColumnMoved() { Header(datumTrGrid2, "NO N/S(+/-) E/W(+/-) H"); }
-void TGeoForm::utmDMSColumnMoved() { Header(utmDMS, "No N/S(+/-) E/W(+/-) H"); }
-void TGeoForm::utmENColumnMoved() { Header(utmEN, "No Easting Northing"); }
-void TGeoForm::grdEcef2ColumnMoved() { Header(grdEcef2, "No X Y Z"); }
-void TGeoForm::grdEcef3ColumnMoved() { Header(grdEcef3, "No X Y Z"); }
-void TGeoForm::affInputColumnMoved() { Header(affInput, "No X(E) Y(N)"); }
-void TGeoForm::affOutputColumnMoved() { Header(affOutput, "No X(E) Y(N)"); }
-void TGeoForm::SimilSourGrdColumnMoved() { Header(SimilSourGrd, "No X(E) Y(N)"); }
-void TGeoForm::SimilTargGrdColumnMoved() { Header(SimilTargGrd, "No X(E) Y(N)"); }
-void TGeoForm::AffineGrColumnMoved() { varnel::SetGridHeader(AffineGr->Model(), varnel::kControlPointHeader); }
+void TGeoForm::ecefDMSgrdColumnMoved() {
+    Header(ecefDMSgrd, "No N/S(+/-) E/W(+/-) H");
+}
+void TGeoForm::ecefECEFgrdColumnMoved() {
+    Header(ecefECEFgrd, "No X Y Z");
+}
+void TGeoForm::datumTrGrid1ColumnMoved() {
+    Header(datumTrGrid1, "No N/S(+/-)  E/W(+/-) H");
+}
+void TGeoForm::datumTrGrid2ColumnMoved() {
+    Header(datumTrGrid2, "NO N/S(+/-) E/W(+/-) H");
+}
+void TGeoForm::utmDMSColumnMoved() {
+    Header(utmDMS, "No N/S(+/-) E/W(+/-) H");
+}
+void TGeoForm::utmENColumnMoved() {
+    Header(utmEN, "No Easting Northing");
+}
+void TGeoForm::grdEcef2ColumnMoved() {
+    Header(grdEcef2, "No X Y Z");
+}
+void TGeoForm::grdEcef3ColumnMoved() {
+    Header(grdEcef3, "No X Y Z");
+}
+void TGeoForm::affInputColumnMoved() {
+    Header(affInput, "No X(E) Y(N)");
+}
+void TGeoForm::affOutputColumnMoved() {
+    Header(affOutput, "No X(E) Y(N)");
+}
+void TGeoForm::SimilSourGrdColumnMoved() {
+    Header(SimilSourGrd, "No X(E) Y(N)");
+}
+void TGeoForm::SimilTargGrdColumnMoved() {
+    Header(SimilTargGrd, "No X(E) Y(N)");
+}
+void TGeoForm::AffineGrColumnMoved() {
+    varnel::SetGridHeader(AffineGr->Model(), varnel::kControlPointHeader);
+}
 void TGeoForm::SimilarityGrdColumnMoved() {
     varnel::SetGridHeader(SimilarityGrd->Model(), varnel::kControlPointHeader);
 }
-void TGeoForm::helmStrGrdColumnMoved() { varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader); }
+void TGeoForm::helmStrGrdColumnMoved() {
+    varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
+}
 
-void TGeoForm::datumTrGrid1DblClick() { Cycle(datumTrGrid1); }
-void TGeoForm::datumTrGrid2DblClick() { Cycle(datumTrGrid2); }
-void TGeoForm::ecefDMSgrdDblClick() { Cycle(ecefDMSgrd); }
-void TGeoForm::utmDMSDblClick() { Cycle(utmDMS); }
+void TGeoForm::datumTrGrid1DblClick() {
+    Cycle(datumTrGrid1);
+}
+void TGeoForm::datumTrGrid2DblClick() {
+    Cycle(datumTrGrid2);
+}
+void TGeoForm::ecefDMSgrdDblClick() {
+    Cycle(ecefDMSgrd);
+}
+void TGeoForm::utmDMSDblClick() {
+    Cycle(utmDMS);
+}
 
 void TGeoForm::Renumber(TStringGrid* grid) {
-    if (varnel::Dialogs().MessageDlg(this, kRenumberQuestion, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) !=
-        varnel::mrYes)
+    if (varnel::Dialogs().MessageDlg(this, kRenumberQuestion, varnel::TMsgDlgType::mtWarning,
+                                     varnel::mbYesNo) != varnel::mrYes)
         return;
     if (grid) varnel::RenumberPointIds(grid->Model());
 }
 
-void TGeoForm::SpeedButton67Click() { Renumber(ecefDMSgrd); }
-void TGeoForm::SpeedButton68Click() { Renumber(ecefECEFgrd); }
-void TGeoForm::SpeedButton69Click() { Renumber(datumTrGrid1); }
-void TGeoForm::SpeedButton70Click() { Renumber(datumTrGrid2); }
-void TGeoForm::SpeedButton71Click() { Renumber(utmDMS); }
-void TGeoForm::SpeedButton72Click() { Renumber(utmEN); }
-void TGeoForm::SpeedButton74Click() { Renumber(grdEcef2); }
-void TGeoForm::SpeedButton73Click() { Renumber(grdEcef3); }
-void TGeoForm::SpeedButton75Click() { Renumber(affInput); }
-void TGeoForm::SpeedButton77Click() { Renumber(affOutput); }
-void TGeoForm::SpeedButton76Click() { Renumber(SimilSourGrd); }
-void TGeoForm::SpeedButton78Click() { Renumber(SimilTargGrd); }
+void TGeoForm::SpeedButton67Click() {
+    Renumber(ecefDMSgrd);
+}
+void TGeoForm::SpeedButton68Click() {
+    Renumber(ecefECEFgrd);
+}
+void TGeoForm::SpeedButton69Click() {
+    Renumber(datumTrGrid1);
+}
+void TGeoForm::SpeedButton70Click() {
+    Renumber(datumTrGrid2);
+}
+void TGeoForm::SpeedButton71Click() {
+    Renumber(utmDMS);
+}
+void TGeoForm::SpeedButton72Click() {
+    Renumber(utmEN);
+}
+void TGeoForm::SpeedButton74Click() {
+    Renumber(grdEcef2);
+}
+void TGeoForm::SpeedButton73Click() {
+    Renumber(grdEcef3);
+}
+void TGeoForm::SpeedButton75Click() {
+    Renumber(affInput);
+}
+void TGeoForm::SpeedButton77Click() {
+    Renumber(affOutput);
+}
+void TGeoForm::SpeedButton76Click() {
+    Renumber(SimilSourGrd);
+}
+void TGeoForm::SpeedButton78Click() {
+    Renumber(SimilTargGrd);
+}
 
 // ---- saves ----
 
 bool TGeoForm::SaveGrid(TStringGrid* grid) {
     if (!grid || !SDtxt.Execute(this, true)) return false;
     QString why;
-    if (varnel::SaveGridToTextFile(grid->Model(), SDtxt.FileName, varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex),
-                                   &why))
+    if (varnel::SaveGridToTextFile(grid->Model(), SDtxt.FileName,
+                                   varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex), &why))
         return true;
-    varnel::Dialogs().MessageDlg(this, QStringLiteral("Cannot create file \"%1\". %2").arg(SDtxt.FileName, why),
+    varnel::Dialogs().MessageDlg(this,
+                                 QStringLiteral("Cannot create file \"%1\". %2").arg(SDtxt.FileName, why),
                                  varnel::TMsgDlgType::mtError, varnel::mbOK);
     return false;
 }
 
-void TGeoForm::Save1Click() { SaveGrid(ecefDMSgrd); }
-void TGeoForm::Save2Click() { SaveGrid(ecefECEFgrd); }
-void TGeoForm::Save3Click() { SaveGrid(datumTrGrid1); }
-void TGeoForm::Save4Click() { SaveGrid(datumTrGrid2); }
-void TGeoForm::Save5Click() { SaveGrid(utmDMS); }
-void TGeoForm::Save7Click() { SaveGrid(grdEcef2); }
-void TGeoForm::Save8Click() { SaveGrid(grdEcef3); }
-void TGeoForm::Save9Click() { SaveGrid(affInput); }
-void TGeoForm::Save10Click() { SaveGrid(affOutput); }
-void TGeoForm::Save11Click() { SaveGrid(SimilSourGrd); }
-void TGeoForm::Save12Click() { SaveGrid(SimilTargGrd); }
+void TGeoForm::Save1Click() {
+    SaveGrid(ecefDMSgrd);
+}
+void TGeoForm::Save2Click() {
+    SaveGrid(ecefECEFgrd);
+}
+void TGeoForm::Save3Click() {
+    SaveGrid(datumTrGrid1);
+}
+void TGeoForm::Save4Click() {
+    SaveGrid(datumTrGrid2);
+}
+void TGeoForm::Save5Click() {
+    SaveGrid(utmDMS);
+}
+void TGeoForm::Save7Click() {
+    SaveGrid(grdEcef2);
+}
+void TGeoForm::Save8Click() {
+    SaveGrid(grdEcef3);
+}
+void TGeoForm::Save9Click() {
+    SaveGrid(affInput);
+}
+void TGeoForm::Save10Click() {
+    SaveGrid(affOutput);
+}
+void TGeoForm::Save11Click() {
+    SaveGrid(SimilSourGrd);
+}
+void TGeoForm::Save12Click() {
+    SaveGrid(SimilTargGrd);
+}
 
 void TGeoForm::Save6Click() {
     if (!SaveGrid(utmEN) || !cSpacing->isChecked()) return;
     const double spacing = static_cast<double>(varnel::StrToFloat(eSpacing->text()));
-    const varnel::TThinning thinned = varnel::SaveThinnedBySpacing(spacing, utmEN->Model(), TempMemo, SDtxt.FileName);
+    const varnel::TThinning thinned =
+        varnel::SaveThinnedBySpacing(spacing, utmEN->Model(), TempMemo, SDtxt.FileName);
     if (thinned.status == varnel::TThinning::WriteFailed)
         varnel::Dialogs().MessageDlg(this, thinned.message, varnel::TMsgDlgType::mtError, varnel::mbOK);
     else if (!thinned.message.isEmpty())
@@ -321,14 +441,17 @@ void TGeoForm::SpeedButton54Click() {
     SetStatusText(2, path);
     varnel::ClearGrid(AffineGr->Model());
     varnel::SetGridHeader(AffineGr->Model(), varnel::kControlPointHeader);
-    for (QLabel* label : {A0, A1, A2, B0, B1, B2}) label->clear();
+    for (QLabel* label : {A0, A1, A2, B0, B1, B2})
+        label->clear();
     AffFileName->setText(path);
     Clear(affOutput);
     Clear(affInput);
     varnel::LoadControlPointFile(path, AffineGr->Model());
     const int points = AffineGr->RowCount() - 1;
-    if (points == 3) varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
-    else if (points < 3) varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+    if (points == 3)
+        varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+    else if (points < 3)
+        varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
 }
 
 void TGeoForm::SpeedButton53Click() {
@@ -337,14 +460,17 @@ void TGeoForm::SpeedButton53Click() {
     SetStatusText(2, path);
     varnel::ClearGrid(SimilarityGrd->Model());
     varnel::SetGridHeader(SimilarityGrd->Model(), varnel::kControlPointHeader);
-    for (QLabel* label : {aa0, aa1, bb0, bb1}) label->clear();
+    for (QLabel* label : {aa0, aa1, bb0, bb1})
+        label->clear();
     SimilFileName->setText(path);
     varnel::LoadControlPointFile(path, SimilarityGrd->Model());
     Clear(SimilSourGrd);
     Clear(SimilTargGrd);
     const int points = SimilarityGrd->RowCount() - 1;
-    if (points == 2) varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
-    else if (points < 2) varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+    if (points == 2)
+        varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+    else if (points < 2)
+        varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
 }
 
 // ---- KMZ export ----
@@ -366,6 +492,12 @@ void TGeoForm::ExportKmz(TStringGrid* grid) {
     varnel::Dialogs().OpenDocument(result.kmzPath);
 }
 
-void TGeoForm::SpeedButton64Click() { ExportKmz(datumTrGrid1); }
-void TGeoForm::SpeedButton79Click() { ExportKmz(utmDMS); }
-void TGeoForm::KmzGrid2ButtonClick() { ExportKmz(datumTrGrid2); }
+void TGeoForm::SpeedButton64Click() {
+    ExportKmz(datumTrGrid1);
+}
+void TGeoForm::SpeedButton79Click() {
+    ExportKmz(utmDMS);
+}
+void TGeoForm::KmzGrid2ButtonClick() {
+    ExportKmz(datumTrGrid2);
+}

@@ -17,8 +17,10 @@ namespace {
 // Blanks and control characters off both ends, as the class library's Trim.
 QString Trimmed(const QString& text) {
     qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20) ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20) --end;
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
     return text.mid(begin, end - begin);
 }
 
@@ -26,12 +28,23 @@ void AppendEscaped(std::string& out, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     for (const char c : utf8) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -48,8 +61,8 @@ std::vector<TPoint> Points(const TStringGridModel& grid) {
         const QString lon = Trimmed(grid.Cells(2, row));
         if (lat.isEmpty() || lon.isEmpty()) continue;
         TPoint p{Trimmed(grid.Cells(0, row)),
-                 grid.ColCount() < 4 ? QStringLiteral("0") : Trimmed(grid.Cells(3, row)), ParseNumberOrNaN(lat),
-                 ParseNumberOrNaN(lon)};
+                 grid.ColCount() < 4 ? QStringLiteral("0") : Trimmed(grid.Cells(3, row)),
+                 ParseNumberOrNaN(lat), ParseNumberOrNaN(lon)};
         if (std::isnan(p.lat) || std::isnan(p.lon)) continue;
         points.push_back(p);
     }
@@ -94,7 +107,8 @@ void Coordinates(std::string& out, const TPoint& p) {
 }
 
 // One placemark: its name (left out when empty with no suffix), style and point.
-void Placemark(std::string& out, const QString& name, const char* suffix, const char* style, const TPoint& p) {
+void Placemark(std::string& out, const QString& name, const char* suffix, const char* style,
+               const TPoint& p) {
     Line(out, "    <Placemark>");
     if (!name.isEmpty() || *suffix) {
         out += "      <name>";
@@ -128,7 +142,9 @@ double ParseNumberOrNaN(const QString& text) {
     return negative || std::signbit(parts[0]) ? -value : value;
 }
 
-int ExportableRows(const TStringGridModel& grid) { return static_cast<int>(Points(grid).size()); }
+int ExportableRows(const TStringGridModel& grid) {
+    return static_cast<int>(Points(grid).size());
+}
 
 std::string KmlDocument(const TStringGridModel& grid, const QString& documentName) {
     const std::vector<TPoint> points = Points(grid);
@@ -143,20 +159,26 @@ std::string KmlDocument(const TStringGridModel& grid, const QString& documentNam
     Style(out, "yellowPoint", "ff00ffff");
     Line(out, "  <Folder>");
     Line(out, "    <name>Points</name>");
-    for (const TPoint& p : points) Placemark(out, p.id, "", "#whitePoint", p);
+    for (const TPoint& p : points)
+        Placemark(out, p.id, "", "#whitePoint", p);
     Line(out, "  </Folder>");
     Line(out, "  <Folder>");
     Line(out, "    <name>Elevations</name>");
-    for (const TPoint& p : points) Placemark(out, p.height, " m", "#yellowPoint", p);
+    for (const TPoint& p : points)
+        Placemark(out, p.height, " m", "#yellowPoint", p);
     Line(out, "  </Folder>");
     Line(out, "</Document>");
     Line(out, "</kml>");
     return out;
 }
 
-QString KmlFileName(const QString& baseName) { return ChangeFileExt(baseName, QStringLiteral(".zdr.kml")); }
+QString KmlFileName(const QString& baseName) {
+    return ChangeFileExt(baseName, QStringLiteral(".zdr.kml"));
+}
 
-QString KmzFileName(const QString& baseName) { return ChangeFileExt(baseName, QStringLiteral(".zdr.kmz")); }
+QString KmzFileName(const QString& baseName) {
+    return ChangeFileExt(baseName, QStringLiteral(".zdr.kmz"));
+}
 
 TKmzExport ExportGridToKmz(const TStringGridModel& grid, const QString& baseName) {
     TKmzExport result;
@@ -187,7 +209,8 @@ TKmzExport ExportGridToKmz(const TStringGridModel& grid, const QString& baseName
         zip_source_t* source = zip_source_file(archive, kmlName.constData(), 0, -1);
         zip_int64_t index = source ? zip_file_add(archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (source && index < 0) zip_source_free(source);
-        ok = index >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) == 0;
+        ok = index >= 0 &&
+             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) == 0;
         if (ok && zip_close(archive) != 0) ok = false;
         if (!ok) {
             why = QString::fromUtf8(zip_strerror(archive));

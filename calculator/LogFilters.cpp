@@ -1,7 +1,7 @@
 #include "calculator/LogFilters.h"
 
-#include "platform/LargeBuffer.h"
 #include "platform/AnsiText.h"
+#include "platform/LargeBuffer.h"
 
 #include <QFile>
 #include <algorithm>

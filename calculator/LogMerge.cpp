@@ -1,12 +1,12 @@
 #include "calculator/LogMerge.h"
 
-#include "platform/LargeBuffer.h"
 #include "calculator/LogScan.h"
 #include "calculator/NumberFormats.h"
 #include "calculator/SoundVelocityProfile.h"
 #include "geodesy/OutputPrecisions.h"
 #include "platform/DateTimeText.h"
 #include "platform/Dialogs.h"
+#include "platform/LargeBuffer.h"
 #include "platform/NumberText.h"
 
 #include <QDir>

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         TMeridaneWindows windows;
         windows.GeoForm->showMaximized();
         if (!report.isEmpty())
-            QTimer::singleShot(0, windows.GeoForm, [&] { varnel::Guarded([&] { ReportStartAndExit(windows, report); }); });
+            QTimer::singleShot(0, windows.GeoForm,
+                               [&] { varnel::Guarded([&] { ReportStartAndExit(windows, report); }); });
         QApplication::exec();
     });
     return 0;

@@ -4,6 +4,8 @@
 
 namespace varnel {
 
-void SetNumberFormats() { std::setlocale(LC_NUMERIC, "C"); }
+void SetNumberFormats() {
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 } // namespace varnel

@@ -15,47 +15,66 @@ namespace varnel {
 TChooserPair DatumChoosers(TPageConversion conversion) {
     switch (conversion) {
     case TPageConversion::GeographicToEcef:
-    case TPageConversion::EcefToGeographic: return {1, 2};
-    case TPageConversion::DatumForward: return {3, 4};
-    case TPageConversion::DatumReverse: return {4, 3};
-    case TPageConversion::GeographicToTm: return {5, 6};
-    case TPageConversion::TmToGeographic: return {6, 5};
-    case TPageConversion::EcefDatumForward: return {8, 7};
-    case TPageConversion::EcefDatumReverse: return {7, 8};
+    case TPageConversion::EcefToGeographic:
+        return {1, 2};
+    case TPageConversion::DatumForward:
+        return {3, 4};
+    case TPageConversion::DatumReverse:
+        return {4, 3};
+    case TPageConversion::GeographicToTm:
+        return {5, 6};
+    case TPageConversion::TmToGeographic:
+        return {6, 5};
+    case TPageConversion::EcefDatumForward:
+        return {8, 7};
+    case TPageConversion::EcefDatumReverse:
+        return {7, 8};
     }
     return {0, 0};
 }
 
-TChooserPair EllipsoidChoosers() { return {6, 5}; }
+TChooserPair EllipsoidChoosers() {
+    return {6, 5};
+}
 
 bool IsTmConversion(TPageConversion conversion) {
     return conversion == TPageConversion::GeographicToTm || conversion == TPageConversion::TmToGeographic;
 }
 
-int ResultCount(TPageConversion conversion) { return IsTmConversion(conversion) ? 2 : 3; }
+int ResultCount(TPageConversion conversion) {
+    return IsTmConversion(conversion) ? 2 : 3;
+}
 
 bool ResultIsAngle(TPageConversion conversion, int i) {
     switch (conversion) {
     case TPageConversion::EcefToGeographic:
     case TPageConversion::DatumForward:
-    case TPageConversion::DatumReverse: return i < 2;
-    case TPageConversion::TmToGeographic: return true;
-    default: return false;
+    case TPageConversion::DatumReverse:
+        return i < 2;
+    case TPageConversion::TmToGeographic:
+        return true;
+    default:
+        return false;
     }
 }
 
 namespace {
 
-std::string Narrow(const QString& text) { return text.toStdString(); }
+std::string Narrow(const QString& text) {
+    return text.toStdString();
+}
 
-std::string AngleText(const QString& text) { return FloatToStr(ParseDms(Narrow(text))); }
+std::string AngleText(const QString& text) {
+    return FloatToStr(ParseDms(Narrow(text)));
+}
 
 // The texts joined by blanks when together they are exactly `count` finite numbers, else "".
 std::string ExactNumbers(std::initializer_list<const QString*> texts, int count) {
     std::string joined;
     int tokens = 0;
     for (const QString* t : texts) {
-        for (const QString& token : t->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        for (const QString& token :
+             t->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             long double v = 0;
             if (!TryStrToFloat(Narrow(token), v) || !std::isfinite(v)) return {};
             ++tokens;
@@ -72,12 +91,16 @@ std::string InputText(TPageConversion conversion, const QString& c1, const QStri
     switch (conversion) {
     case TPageConversion::GeographicToEcef:
     case TPageConversion::DatumForward:
-    case TPageConversion::DatumReverse: return AngleText(c1) + ' ' + AngleText(c2) + ' ' + Narrow(c3);
-    case TPageConversion::GeographicToTm: return AngleText(c1) + ' ' + AngleText(c2);
-    case TPageConversion::TmToGeographic: return ExactNumbers({&c1, &c2}, 2);
+    case TPageConversion::DatumReverse:
+        return AngleText(c1) + ' ' + AngleText(c2) + ' ' + Narrow(c3);
+    case TPageConversion::GeographicToTm:
+        return AngleText(c1) + ' ' + AngleText(c2);
+    case TPageConversion::TmToGeographic:
+        return ExactNumbers({&c1, &c2}, 2);
     case TPageConversion::EcefToGeographic:
     case TPageConversion::EcefDatumForward:
-    case TPageConversion::EcefDatumReverse: return ExactNumbers({&c1, &c2, &c3}, 3);
+    case TPageConversion::EcefDatumReverse:
+        return ExactNumbers({&c1, &c2, &c3}, 3);
     }
     return {};
 }
@@ -87,10 +110,16 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
     if (input.empty()) return false;
     std::string result;
     switch (conversion) {
-    case TPageConversion::GeographicToEcef: result = TransformGeodeticDatum("XYZ", input, texts.datum); break;
-    case TPageConversion::EcefToGeographic: result = TransformEcefDatum("BLH", input, texts.datum); break;
+    case TPageConversion::GeographicToEcef:
+        result = TransformGeodeticDatum("XYZ", input, texts.datum);
+        break;
+    case TPageConversion::EcefToGeographic:
+        result = TransformEcefDatum("BLH", input, texts.datum);
+        break;
     case TPageConversion::DatumForward:
-    case TPageConversion::DatumReverse: result = TransformGeodeticDatum("BLH", input, texts.datum); break;
+    case TPageConversion::DatumReverse:
+        result = TransformGeodeticDatum("BLH", input, texts.datum);
+        break;
     case TPageConversion::GeographicToTm:
         result = GeodeticToTm(input, texts.datum, texts.tm, texts.ellipsoid);
         break;
@@ -98,7 +127,9 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
         result = TmToGeodetic(input, texts.datum, texts.tm, texts.ellipsoid);
         break;
     case TPageConversion::EcefDatumForward:
-    case TPageConversion::EcefDatumReverse: result = TransformEcefDatum("XYZ", input, texts.datum); break;
+    case TPageConversion::EcefDatumReverse:
+        result = TransformEcefDatum("XYZ", input, texts.datum);
+        break;
     }
     const int count = ResultCount(conversion);
     long double v[3] = {0, 0, 0};
@@ -112,12 +143,13 @@ std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<
     const int dist = DistanceDecimals();
     std::array<QString, 3> out;
     for (int i = 0; i < ResultCount(conversion); ++i)
-        out[i] = QString::fromStdString(FloatToStrFixed(values[i], ResultIsAngle(conversion, i) ? deg : dist));
+        out[i] =
+            QString::fromStdString(FloatToStrFixed(values[i], ResultIsAngle(conversion, i) ? deg : dist));
     return out;
 }
 
-bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source, const TConversionTexts& texts,
-                   std::array<QString, 3>& target) {
+bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source,
+                   const TConversionTexts& texts, std::array<QString, 3>& target) {
     std::array<long double, 3> values{};
     if (!ConvertPoint(conversion, InputText(conversion, source[0], source[1], source[2]), texts, values))
         return false;
@@ -127,8 +159,9 @@ bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& sou
     return true;
 }
 
-bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source, const TConversionTexts& texts,
-                 std::vector<TGridRow>& target, const std::function<void(long long)>& progress) {
+bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
+                 const TConversionTexts& texts, std::vector<TGridRow>& target,
+                 const std::function<void(long long)>& progress) {
     target.clear();
     if (conversion == TPageConversion::TmToGeographic)
         for (const TGridRow& row : source)
@@ -151,7 +184,8 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
         TGridRow& out = target[r];
         out[0] = row[0];
         for (int c = 0; c < count; ++c)
-            out[c + 1] = QString::fromStdString(FloatToStrFixed(v[c], ResultIsAngle(conversion, c) ? deg : dist));
+            out[c + 1] =
+                QString::fromStdString(FloatToStrFixed(v[c], ResultIsAngle(conversion, c) ? deg : dist));
         if (tm) out[3] = row[3];
     }
     return true;

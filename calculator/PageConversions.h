@@ -65,8 +65,8 @@ std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<
 
 // One point from its three field texts (the TM page's geographic side reads two). False when the
 // point cannot be converted: the caller then leaves the target fields as they were.
-bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source, const TConversionTexts& texts,
-                   std::array<QString, 3>& target);
+bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source,
+                   const TConversionTexts& texts, std::array<QString, 3>& target);
 
 using TGridRow = std::array<QString, 4>; // identifier, three coordinates
 
@@ -75,7 +75,8 @@ using TGridRow = std::array<QString, 4>; // identifier, three coordinates
 // whose input text starts "0 0" is skipped. TM -> geographic stops when any row's easting or
 // northing is empty: false, and `target` is left empty. `progress` gets the row numbers at the
 // progress steps (every n div 100 + 1 rows).
-bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source, const TConversionTexts& texts,
-                 std::vector<TGridRow>& target, const std::function<void(long long)>& progress = {});
+bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
+                 const TConversionTexts& texts, std::vector<TGridRow>& target,
+                 const std::function<void(long long)>& progress = {});
 
 } // namespace varnel

@@ -33,7 +33,8 @@ QString SpacedFileName(const QString& savedPath, double spacing) {
     return ChangeFileExt(savedPath, QString::fromLatin1(suffix));
 }
 
-TThinning SaveThinnedBySpacing(double spacing, const TStringGridModel& grid, TTempMemo& memo, const QString& savedPath) {
+TThinning SaveThinnedBySpacing(double spacing, const TStringGridModel& grid, TTempMemo& memo,
+                               const QString& savedPath) {
     TThinning result;
     memo.Clear();
     if (grid.RowCount() <= 1) return result;

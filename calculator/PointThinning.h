@@ -32,6 +32,7 @@ struct TThinning {
 // writes it whole to SpacedFileName(savedPath, spacing), CR LF, Windows-1254. Rows whose easting or
 // northing cell is empty are passed over; a cell that is not a number (row 1's even when empty)
 // throws EConvertError before anything is written.
-TThinning SaveThinnedBySpacing(double spacing, const TStringGridModel& grid, TTempMemo& memo, const QString& savedPath);
+TThinning SaveThinnedBySpacing(double spacing, const TStringGridModel& grid, TTempMemo& memo,
+                               const QString& savedPath);
 
 } // namespace varnel

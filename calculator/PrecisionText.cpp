@@ -5,10 +5,16 @@
 
 namespace varnel {
 
-std::string DistanceText(long double value) { return FloatToStrFixed(value, DistanceDecimals()); }
+std::string DistanceText(long double value) {
+    return FloatToStrFixed(value, DistanceDecimals());
+}
 
-std::string DegreeText(long double value) { return FloatToStrFixed(value, DegreeDecimals()); }
+std::string DegreeText(long double value) {
+    return FloatToStrFixed(value, DegreeDecimals());
+}
 
-std::string ArcSecondText(long double value) { return FloatToStrFixed(value, SecondDecimals()); }
+std::string ArcSecondText(long double value) {
+    return FloatToStrFixed(value, SecondDecimals());
+}
 
 } // namespace varnel

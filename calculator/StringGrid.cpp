@@ -36,7 +36,8 @@ class TFixedRowStrip : public QWidget {
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         const int to = ColumnAt(e->position().toPoint().x());
-        if (grid_->ColMoving() && dragFrom_ >= 0 && to >= 0 && to != dragFrom_) grid_->MoveColumn(dragFrom_, to);
+        if (grid_->ColMoving() && dragFrom_ >= 0 && to >= 0 && to != dragFrom_)
+            grid_->MoveColumn(dragFrom_, to);
         dragFrom_ = -1;
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { emit grid_->DblClick(); }
@@ -68,7 +69,8 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
     connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (movePending_) return;
         widths_.resize(static_cast<size_t>(horizontalHeader()->count()));
-        for (int c = 0; c < horizontalHeader()->count(); ++c) widths_[static_cast<size_t>(c)] = columnWidth(c);
+        for (int c = 0; c < horizontalHeader()->count(); ++c)
+            widths_[static_cast<size_t>(c)] = columnWidth(c);
     });
     connect(&model_, &QAbstractItemModel::modelReset, this, &TStringGrid::AfterReset);
     connect(&model_, &varnel::TStringGridModel::ColumnMoved, this, &TStringGrid::ColumnMoved);
@@ -82,7 +84,9 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
 
 TStringGrid::~TStringGrid() = default;
 
-QWidget* TStringGrid::FixedRowStrip() const { return strip_; }
+QWidget* TStringGrid::FixedRowStrip() const {
+    return strip_;
+}
 
 void TStringGrid::SetFixedRows(int rows) {
     fixedRows_ = std::clamp(rows, 0, 1);
@@ -103,17 +107,22 @@ void TStringGrid::SetEditing(bool on) {
                        : QAbstractItemView::NoEditTriggers);
 }
 
-int TStringGrid::DefaultColWidth() const { return defaultColWidth_; }
+int TStringGrid::DefaultColWidth() const {
+    return defaultColWidth_;
+}
 
 void TStringGrid::SetDefaultColWidth(int width) {
     defaultColWidth_ = std::max(0, width);
     widths_.assign(static_cast<size_t>(ColCount()), defaultColWidth_);
     horizontalHeader()->setDefaultSectionSize(defaultColWidth_);
-    for (int c = 0; c < ColCount(); ++c) setColumnWidth(c, defaultColWidth_);
+    for (int c = 0; c < ColCount(); ++c)
+        setColumnWidth(c, defaultColWidth_);
     if (strip_) strip_->update();
 }
 
-int TStringGrid::DefaultRowHeight() const { return defaultRowHeight_; }
+int TStringGrid::DefaultRowHeight() const {
+    return defaultRowHeight_;
+}
 
 void TStringGrid::SetDefaultRowHeight(int height) {
     defaultRowHeight_ = std::max(1, height);
@@ -125,10 +134,13 @@ void TStringGrid::MoveColumn(int from, int to) {
     const int n = ColCount();
     if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
     std::vector<int> widths(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) widths[static_cast<size_t>(c)] = columnWidth(c);
+    for (int c = 0; c < n; ++c)
+        widths[static_cast<size_t>(c)] = columnWidth(c);
     auto first = widths.begin();
-    if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
-    else std::rotate(first + to, first + from, first + from + 1);
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
     widths_ = widths;
     movePending_ = true;
     model_.MoveColumn(from, to);
@@ -146,7 +158,8 @@ void TStringGrid::AfterReset() {
     movePending_ = false;
     if (RowCount() > 0 && fixedRows_ == 1) setRowHidden(0, true);
     for (int c = 0; c < ColCount(); ++c)
-        setColumnWidth(c, c < static_cast<int>(widths_.size()) ? widths_[static_cast<size_t>(c)] : defaultColWidth_);
+        setColumnWidth(c, c < static_cast<int>(widths_.size()) ? widths_[static_cast<size_t>(c)]
+                                                               : defaultColWidth_);
     if (strip_) strip_->update();
 }
 

@@ -83,7 +83,7 @@ class TStringGrid : public QTableView {
     int helpContext_ = 0;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
-    std::vector<int> widths_; // column widths kept across the model's resets
+    std::vector<int> widths_;  // column widths kept across the model's resets
     bool movePending_ = false; // widths_ already holds the widths after a column move
 };
 

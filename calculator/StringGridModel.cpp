@@ -4,10 +4,12 @@
 
 namespace varnel {
 
-TStringGridModel::TStringGridModel(int colCount, int rowCount, QObject* parent) : QAbstractTableModel(parent) {
+TStringGridModel::TStringGridModel(int colCount, int rowCount, QObject* parent)
+    : QAbstractTableModel(parent) {
     rowCount_ = std::max(0, rowCount);
     columns_.resize(static_cast<size_t>(std::max(0, colCount)));
-    for (auto& column : columns_) column.resize(rowCount_);
+    for (auto& column : columns_)
+        column.resize(rowCount_);
 }
 
 void TStringGridModel::Announce() {
@@ -25,9 +27,12 @@ void TStringGridModel::SetColCount(int count) {
     const bool direct = updateDepth_ == 0;
     if (direct) beginResetModel();
     columns_.resize(static_cast<size_t>(count));
-    for (auto& column : columns_) column.resize(rowCount_);
-    if (direct) endResetModel();
-    else resetPending_ = true;
+    for (auto& column : columns_)
+        column.resize(rowCount_);
+    if (direct)
+        endResetModel();
+    else
+        resetPending_ = true;
 }
 
 void TStringGridModel::SetRowCount(int count) {
@@ -36,9 +41,12 @@ void TStringGridModel::SetRowCount(int count) {
     const bool direct = updateDepth_ == 0;
     if (direct) beginResetModel();
     rowCount_ = count;
-    for (auto& column : columns_) column.resize(rowCount_);
-    if (direct) endResetModel();
-    else resetPending_ = true;
+    for (auto& column : columns_)
+        column.resize(rowCount_);
+    if (direct)
+        endResetModel();
+    else
+        resetPending_ = true;
 }
 
 QString TStringGridModel::Cells(int col, int row) const {
@@ -69,20 +77,25 @@ void TStringGridModel::MoveColumn(int from, int to) {
     const int n = ColCount();
     if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
     auto first = columns_.begin();
-    if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
-    else std::rotate(first + to, first + from, first + from + 1);
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
     Announce();
     emit ColumnMoved(from, to);
 }
 
 void TStringGridModel::MoveRow(int from, int to) {
     if (from < 0 || from >= rowCount_ || to < 0 || to >= rowCount_ || from == to) return;
-    for (auto& column : columns_) column.move(from, to);
+    for (auto& column : columns_)
+        column.move(from, to);
     Announce();
     emit RowMoved(from, to);
 }
 
-void TStringGridModel::BeginUpdate() { ++updateDepth_; }
+void TStringGridModel::BeginUpdate() {
+    ++updateDepth_;
+}
 
 void TStringGridModel::EndUpdate() {
     if (updateDepth_ == 0) return;
@@ -93,9 +106,13 @@ void TStringGridModel::EndUpdate() {
     }
 }
 
-int TStringGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rowCount_; }
+int TStringGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rowCount_;
+}
 
-int TStringGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColCount(); }
+int TStringGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColCount();
+}
 
 QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
     // A view may ask for a cell of the old size while an update bracket is open.

@@ -36,8 +36,8 @@ class TTempMemo {
     bool SaveToFile(const QString& path) const;
 
   private:
-    std::string text_;                  // the lines' bytes, back to back
-    std::vector<std::size_t> starts_;   // start of each line in text_; line i ends where i+1 starts
+    std::string text_;                // the lines' bytes, back to back
+    std::vector<std::size_t> starts_; // start of each line in text_; line i ends where i+1 starts
 };
 
 } // namespace varnel

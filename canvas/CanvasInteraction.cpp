@@ -19,10 +19,14 @@ constexpr double kPi = 3.141592653589793;
 
 short MouseButtonCode(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return kButtonLeft;
-    case Qt::RightButton: return kButtonRight;
-    case Qt::MiddleButton: return kButtonMiddle;
-    default: return 0;
+    case Qt::LeftButton:
+        return kButtonLeft;
+    case Qt::RightButton:
+        return kButtonRight;
+    case Qt::MiddleButton:
+        return kButtonMiddle;
+    default:
+        return 0;
     }
 }
 
@@ -110,7 +114,8 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
     if (Button == kButtonRight && (DrawingActive || RubberBandActive)) {
         FinishByClick(wx, wy);
     } else {
-        if (OnWorldMouseDown) OnWorldMouseDown(this, Button, Shift, static_cast<short>(CurrentAction), wx, wy);
+        if (OnWorldMouseDown)
+            OnWorldMouseDown(this, Button, Shift, static_cast<short>(CurrentAction), wx, wy);
         if (Button == kButtonLeft) {
             if (SkipNextClick) {
                 SkipNextClick = false;
@@ -121,7 +126,8 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
                     if (!(Shift & kShiftCtrl)) DeselectAll();
                     if (hit) {
                         MarkSelected(*hit);
-                        if (OnShapeNumberSelected) OnShapeNumberSelected(this, static_cast<short>(hit->Type), n);
+                        if (OnShapeNumberSelected)
+                            OnShapeNumberSelected(this, static_cast<short>(hit->Type), n);
                     }
                     Dirty = true;
                     update();
@@ -215,13 +221,16 @@ void TVarnelCanvas::MouseDown(short Button, short Shift, int X, int Y) {
                         update();
                     }
                     break;
-                case kPan: StartPan(X, Y, wx, wy); break;
+                case kPan:
+                    StartPan(X, Y, wx, wy);
+                    break;
                 case kDragZoom:
                     DragZooming = true;
                     LastMouseX = X;
                     LastMouseY = Y;
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
         } else if (Button == kButtonMiddle) {

@@ -226,7 +226,8 @@ class TVarnelCanvas : public QWidget {
     // oldest 1000 go.
     void AddDepthLabel(double x, double y, double depth);
     void ClearDepthLabels();
-    void SetDepthLabelSettings(bool show, double minSpacing, const QString& fontName, int fontSize, TColor colour);
+    void SetDepthLabelSettings(bool show, double minSpacing, const QString& fontName, int fontSize,
+                               TColor colour);
     void AddEventLabel(double x, double y, int number);
     void ClearEventLabels();
     void SetCurrentDepth(double hf, double lf, bool show);

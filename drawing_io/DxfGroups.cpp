@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <climits>
-#include <cmath>
-#include <cstring>
 
 namespace varnel {
 namespace {
@@ -90,7 +90,8 @@ bool TDxfFileBytes::Open(const std::string& path) {
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         const std::size_t size = static_cast<std::size_t>(st.st_size);
-        void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* region =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (region != MAP_FAILED) {
             fd_ = fd;
             region_ = static_cast<char*>(region);
@@ -136,7 +137,8 @@ const char* TDxfFileBytes::Advance(const char* at, const char* need) {
     const std::size_t end = std::min(wanted, size_);
     if (offset < loadedBegin_ || offset > loadedEnd_) {
         // A later pass went back, or a jump ahead: start a new loaded range there.
-        if (loadedEnd_ > loadedBegin_) madvise(region_ + loadedBegin_, loadedEnd_ - loadedBegin_, MADV_DONTNEED);
+        if (loadedEnd_ > loadedBegin_)
+            madvise(region_ + loadedBegin_, loadedEnd_ - loadedBegin_, MADV_DONTNEED);
         loadedBegin_ = loadedEnd_ = offset;
     }
     if (end > loadedEnd_) {

@@ -44,7 +44,7 @@ struct TDxfGroup {
 // past its new end, never a fault. Other files are read whole.
 class TDxfFileBytes {
   public:
-    static constexpr std::size_t kWindow = 16u << 20;    // bytes read ahead of the cursor at a time
+    static constexpr std::size_t kWindow = 16u << 20;     // bytes read ahead of the cursor at a time
     static constexpr std::size_t kKeepBehind = 32u << 20; // bytes kept behind it before they are released
 
     // Window sizes other than the defaults are for tests; both are rounded up to whole pages.
@@ -66,10 +66,10 @@ class TDxfFileBytes {
 
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    int fd_ = -1;                       // the open file while it is read in windows
-    char* region_ = nullptr;            // the anonymous region holding its bytes
-    std::string copy_;                  // the bytes of a file read whole
-    std::size_t loadedBegin_ = 0;       // [loadedBegin_, loadedEnd_) holds the file's bytes
+    int fd_ = -1;                 // the open file while it is read in windows
+    char* region_ = nullptr;      // the anonymous region holding its bytes
+    std::string copy_;            // the bytes of a file read whole
+    std::size_t loadedBegin_ = 0; // [loadedBegin_, loadedEnd_) holds the file's bytes
     std::size_t loadedEnd_ = 0;
     std::size_t window_;
     std::size_t keepBehind_;
@@ -138,7 +138,7 @@ class TDxfCursor {
     const char* data_;
     const char* p_;
     const char* end_;
-    const char* ahead_;                // the end of the file's bytes read in so far
+    const char* ahead_; // the end of the file's bytes read in so far
     TDxfFileBytes* file_ = nullptr;
     bool pending_ = false;
 };

@@ -217,18 +217,19 @@ bool TVarnelCanvas::DXFLoad(const QString& file) {
         if (firstText)
             textPart = QStringLiteral("\nFirst text: '") + firstText->Caption() +
                        QStringLiteral("' FontSize=") + QString::fromStdString(FloatToStr(firstText->Height));
-        ShowCanvasMessage(*this, QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
-                                                "Polylines: %5\nBlocks: %6")
-                                         .arg(import.Imported())
-                                         .arg(lines)
-                                         .arg(circles)
-                                         .arg(texts)
-                                         .arg(polylines)
-                                         .arg(static_cast<qsizetype>(Blocks.size())) +
-                                     textPart +
-                                     (import.Cut() ? QStringLiteral("\nDXF load stopped: more than %1 shapes")
-                                                         .arg(DXFShapeLimit)
-                                                   : QString()));
+        ShowCanvasMessage(
+            *this,
+            QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
+                           "Polylines: %5\nBlocks: %6")
+                    .arg(import.Imported())
+                    .arg(lines)
+                    .arg(circles)
+                    .arg(texts)
+                    .arg(polylines)
+                    .arg(static_cast<qsizetype>(Blocks.size())) +
+                textPart +
+                (import.Cut() ? QStringLiteral("\nDXF load stopped: more than %1 shapes").arg(DXFShapeLimit)
+                              : QString()));
         WorldExtents();
         Dirty = true;
         update();

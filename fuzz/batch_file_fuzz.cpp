@@ -14,13 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     varnel::fuzz::EnsureApplication();
     const QString in = varnel::fuzz::ScratchFile("batch.txt", reinterpret_cast<const char*>(data), size);
     long long lines = 0;
-    Check(ReadBatchLines(in,
-                         [&](std::string& line) {
-                             Check(line.size() <= 499, "a read holds at most 499 characters");
-                             ++lines;
-                             for (TBatchInput kind : {TBatchInput::Geographic, TBatchInput::Planar, TBatchInput::Ecef})
-                                 ParseBatchLine(kind, line);
-                         }),
+    Check(ReadBatchLines(
+              in,
+              [&](std::string& line) {
+                  Check(line.size() <= 499, "a read holds at most 499 characters");
+                  ++lines;
+                  for (TBatchInput kind : {TBatchInput::Geographic, TBatchInput::Planar, TBatchInput::Ecef})
+                      ParseBatchLine(kind, line);
+              }),
           "the scratch file opens");
     Check(CountBatchLines(in) == lines, "the count is the number of reads");
     TBatchParameters parameters;

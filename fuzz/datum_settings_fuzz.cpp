@@ -19,8 +19,8 @@ using varnel::fuzz::Check;
 namespace {
 
 // The settings and TM parameters written to a new scratch file and read back.
-std::pair<TMeridaneSettings, TTmParameters> RoundTrip(const TMeridaneSettings& settings, const TTmParameters& tm,
-                                                      const char* name) {
+std::pair<TMeridaneSettings, TTmParameters> RoundTrip(const TMeridaneSettings& settings,
+                                                      const TTmParameters& tm, const char* name) {
     const QString path = varnel::fuzz::ScratchPath(name);
     QFile::remove(path);
     TIniFile out(path);

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         const TSentenceValues v = ReadSentenceValues(line);
         Check(!v.Heading || std::isfinite(*v.Heading), "a finite heading");
-        Check(!v.SpeedKnots || (std::isfinite(*v.SpeedKnots) && *v.SpeedKnots >= 0), "a finite speed of 0 or more");
+        Check(!v.SpeedKnots || (std::isfinite(*v.SpeedKnots) && *v.SpeedKnots >= 0),
+              "a finite speed of 0 or more");
         Check(!v.RTKAntennaHeight || !std::isnan(*v.RTKAntennaHeight), "an antenna height that is a number");
     }
     return 0;

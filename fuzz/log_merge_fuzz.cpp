@@ -27,9 +27,13 @@ using varnel::fuzz::Check;
 
 namespace {
 
-bool Same(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool Same(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
-int Count(int n) { return n < 0 ? 0 : n; }
+int Count(int n) {
+    return n < 0 ? 0 : n;
+}
 
 // A line whose numbers both scanners read alike: no NUL, no hexadecimal, infinity or NaN text.
 bool Plain(const std::string& line) {
@@ -45,8 +49,8 @@ void CheckGga(const std::string& line) {
     long double t = 0, lat = 0, lon = 0, hdop = 0, alt = 0;
     long quality = 0, sats = 0;
     const int expected =
-        Count(std::sscanf(line.c_str(), "%*10s %Lf %*6s,%*Lf,%Lf,%*2s %Lf,%*2s %ld,%ld,%Lf,%Lf,%*2s", &t, &lat,
-                          &lon, &quality, &sats, &hdop, &alt));
+        Count(std::sscanf(line.c_str(), "%*10s %Lf %*6s,%*Lf,%Lf,%*2s %Lf,%*2s %ld,%ld,%Lf,%Lf,%*2s", &t,
+                          &lat, &lon, &quality, &sats, &hdop, &alt));
     TGgaFields f;
     Check(ScanGgaLine(line, f) == expected, "GGA count as sscanf");
     const long double want[] = {t, lat, lon};
@@ -143,20 +147,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto keptLines = CrLfLines(kept), droppedLines = CrLfLines(dropped);
     Check(keptLines.size() + droppedLines.size() == pieces, "Keep and Drop share the lines");
-    for (std::string_view l : keptLines) Check(l.find(search) != std::string_view::npos, "kept lines match");
-    for (std::string_view l : droppedLines) Check(l.find(search) == std::string_view::npos, "dropped do not");
+    for (std::string_view l : keptLines)
+        Check(l.find(search) != std::string_view::npos, "kept lines match");
+    for (std::string_view l : droppedLines)
+        Check(l.find(search) == std::string_view::npos, "dropped do not");
 
     // The line buffer: its text reads back to the same lines; it agrees with the memo split.
     TTempMemo memo;
     memo.SetText(text);
-    Check(static_cast<std::size_t>(memo.Count()) == SplitMemoLines(text).size(), "buffer lines as the memo's");
+    Check(static_cast<std::size_t>(memo.Count()) == SplitMemoLines(text).size(),
+          "buffer lines as the memo's");
     TTempMemo again;
     again.SetText(memo.Text());
     bool sameLines = again.Count() == memo.Count();
-    for (int i = 0; sameLines && i < memo.Count(); ++i) sameLines = again.Line(i) == memo.Line(i);
+    for (int i = 0; sameLines && i < memo.Count(); ++i)
+        sameLines = again.Line(i) == memo.Line(i);
     Check(sameLines, "the buffer's text reads back to its lines");
 
-    Check(static_cast<int>(CrLfLines(OdcPointLines(lines, 0.5)).size()) == odcRecords, "a point line per record");
+    Check(static_cast<int>(CrLfLines(OdcPointLines(lines, 0.5)).size()) == odcRecords,
+          "a point line per record");
 
     std::vector<std::string> profile(lines.begin(), lines.begin() + std::min<std::size_t>(lines.size(), 64));
     const float velocity = ProfileVelocity(profile, static_cast<double>(size % 70), 1500.0f);

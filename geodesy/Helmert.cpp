@@ -109,9 +109,7 @@ template <typename T> struct DatumSide {
     }
 };
 
-template <typename T> struct DatumParameters {
-    DatumSide<T> first, second;
-};
+template <typename T> struct DatumParameters { DatumSide<T> first, second; };
 
 // False when the text holds fewer than 18 finite numbers. A converter runs the pipeline point after
 // point with one datum text, so the last text read on this thread is kept with all that depends on

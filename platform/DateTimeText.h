@@ -15,8 +15,8 @@ namespace varnel {
 // "hhnnsszzz" gives "094512034".
 std::string FormatDateTime(std::string_view format, const QDateTime& when);
 
-// The class library's date-time text with the formats both programs set: the date "YYYY-MM-DD", a blank and the
-// time "hhnnsszzz" ("2024-05-01 143512345"); exactly at midnight the date alone ("2024-05-02").
+// The class library's date-time text with the formats both programs set: the date "YYYY-MM-DD", a blank and
+// the time "hhnnsszzz" ("2024-05-01 143512345"); exactly at midnight the date alone ("2024-05-02").
 std::string DateTimeToStr(const QDateTime& when);
 
 } // namespace varnel

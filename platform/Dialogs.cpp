@@ -20,22 +20,32 @@ TDialogSeam* g_installed = nullptr;
 
 QString DlgCaption(TMsgDlgType type) {
     switch (type) {
-    case TMsgDlgType::mtWarning: return QStringLiteral("Warning");
-    case TMsgDlgType::mtError: return QStringLiteral("Error");
-    case TMsgDlgType::mtInformation: return QStringLiteral("Information");
-    case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirm");
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return QStringLiteral("Warning");
+    case TMsgDlgType::mtError:
+        return QStringLiteral("Error");
+    case TMsgDlgType::mtInformation:
+        return QStringLiteral("Information");
+    case TMsgDlgType::mtConfirmation:
+        return QStringLiteral("Confirm");
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return QCoreApplication::applicationName();
 }
 
 QMessageBox::Icon DlgIcon(TMsgDlgType type) {
     switch (type) {
-    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-    case TMsgDlgType::mtError: return QMessageBox::Critical;
-    case TMsgDlgType::mtInformation: return QMessageBox::Information;
-    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -44,11 +54,19 @@ QMessageBox::Icon DlgIcon(TMsgDlgType type) {
 
 int TDialogSeam::MessageDlg(QWidget* parent, const QString& text, TMsgDlgType type, unsigned buttons) {
     QMessageBox box(DlgIcon(type), DlgCaption(type), text, QMessageBox::NoButton, parent);
-    struct Choice { unsigned flag; const char* caption; QMessageBox::ButtonRole role; int result; };
+    struct Choice {
+        unsigned flag;
+        const char* caption;
+        QMessageBox::ButtonRole role;
+        int result;
+    };
     const Choice choices[] = {
-        {mbYes, "&Yes", QMessageBox::YesRole, mrYes},         {mbNo, "&No", QMessageBox::NoRole, mrNo},
-        {mbOK, "OK", QMessageBox::AcceptRole, mrOk},          {mbCancel, "Cancel", QMessageBox::RejectRole, mrCancel},
-        {mbAbort, "&Abort", QMessageBox::RejectRole, mrAbort}, {mbRetry, "&Retry", QMessageBox::AcceptRole, mrRetry},
+        {mbYes, "&Yes", QMessageBox::YesRole, mrYes},
+        {mbNo, "&No", QMessageBox::NoRole, mrNo},
+        {mbOK, "OK", QMessageBox::AcceptRole, mrOk},
+        {mbCancel, "Cancel", QMessageBox::RejectRole, mrCancel},
+        {mbAbort, "&Abort", QMessageBox::RejectRole, mrAbort},
+        {mbRetry, "&Retry", QMessageBox::AcceptRole, mrRetry},
         {mbIgnore, "&Ignore", QMessageBox::AcceptRole, mrIgnore},
     };
     QList<QPair<QAbstractButton*, int>> made;
@@ -64,25 +82,45 @@ int TDialogSeam::MessageDlg(QWidget* parent, const QString& text, TMsgDlgType ty
 int TDialogSeam::MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0xF0) {
-    case MB_ICONERROR: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-    default: break;
+    case MB_ICONERROR:
+        icon = QMessageBox::Critical;
+        break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONWARNING:
+        icon = QMessageBox::Warning;
+        break;
+    case MB_ICONINFORMATION:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
     }
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (flags & 0x0F) {
-    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
-    default: break;
+    case MB_OKCANCEL:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MB_YESNOCANCEL:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case MB_YESNO:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    default:
+        break;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
     switch (box.exec()) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
     }
 }
 
@@ -125,13 +163,16 @@ bool TDialogSeam::StartProgram(const QString& program, const QStringList& argume
     return QProcess::startDetached(exe, arguments);
 }
 
-bool TDialogSeam::SystemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TDialogSeam::SystemTrayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 QString QtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        const QString patterns =
+            parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
         entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
@@ -142,6 +183,8 @@ TDialogSeam& Dialogs() {
     return g_installed ? *g_installed : standard;
 }
 
-void SetDialogs(TDialogSeam* seam) { g_installed = seam; }
+void SetDialogs(TDialogSeam* seam) {
+    g_installed = seam;
+}
 
 } // namespace varnel

@@ -26,7 +26,16 @@ constexpr unsigned mbYesNo = mbYes | mbNo;
 constexpr unsigned mbOKCancel = mbOK | mbCancel;
 
 // Results: the class library's modal results (MessageDlg) and the message box's IDs (MessageBox).
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 
 // Message box flags (a button set plus an icon), as Application->MessageBox takes them.
 enum TMessageBoxFlag : unsigned {
@@ -42,7 +51,7 @@ enum TMessageBoxFlag : unsigned {
 enum TMessageBoxResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 class TDialogSeam {
-public:
+  public:
     virtual ~TDialogSeam() = default;
 
     // MessageDlg: returns the TModalResult of the button pressed.

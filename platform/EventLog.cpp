@@ -25,8 +25,8 @@ bool AppendLogLine(const QString& fileName, const QByteArray& line) {
 }
 
 bool AppendAutoEvent(const QString& text, const QString& fileName) {
-    return AppendEventRecord(QStringLiteral("Auto Event:\t") + QString::fromStdString(DateTimeToStr(ClockNow())) +
-                                 QLatin1Char('\t') + text,
+    return AppendEventRecord(QStringLiteral("Auto Event:\t") +
+                                 QString::fromStdString(DateTimeToStr(ClockNow())) + QLatin1Char('\t') + text,
                              fileName);
 }
 

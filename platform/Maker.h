@@ -5,7 +5,11 @@
 
 namespace varnel {
 
-inline QString MakerName() { return QStringLiteral("Varnel Survey Software"); }
-inline QString MakerAddress() { return QStringLiteral("https://varnel.example"); }
+inline QString MakerName() {
+    return QStringLiteral("Varnel Survey Software");
+}
+inline QString MakerAddress() {
+    return QStringLiteral("https://varnel.example");
+}
 
 } // namespace varnel

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 #include <locale.h>
+#include <type_traits>
 
 namespace varnel {
 namespace {
@@ -193,7 +193,8 @@ Decimal RoundAt(const Decimal& x, int n) {
     if (static_cast<int>(d.digits.size()) < n) d.digits.append(static_cast<size_t>(n) - d.digits.size(), '0');
     if (n < static_cast<int>(x.digits.size()) && x.digits[static_cast<size_t>(n)] >= '5') {
         int i = n - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+            d.digits[static_cast<size_t>(i--)] = '0';
         if (i >= 0) {
             ++d.digits[static_cast<size_t>(i)];
         } else {
@@ -232,7 +233,8 @@ std::string ExponentText(int exponent, int minDigits, bool plusSign) {
 // d[.ddd]E[-]x with trailing zeros removed (general form's exponent notation).
 std::string GeneralExponent(const Decimal& d, int minExpDigits) {
     std::string digits = d.digits;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     std::string s(1, digits[0]);
     if (digits.size() > 1) s.append(1, '.').append(digits, 1); // ("." + ... draws a false GCC 12 warning)
     return s + "E" + ExponentText(d.point - 1, minExpDigits, false);
@@ -242,7 +244,8 @@ std::string General(long double value, int precision, int minExpDigits, ExpandFu
     Decimal d = ToDecimal(value, precision, expand);
     if (d.zero) return "0";
     std::string digits = d.digits;
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
     std::string s;
     if (d.point > precision || d.point < -4) {
         s = GeneralExponent(d, minExpDigits);
@@ -251,7 +254,8 @@ std::string General(long double value, int precision, int minExpDigits, ExpandFu
     } else if (static_cast<int>(digits.size()) <= d.point) {
         s = digits + std::string(static_cast<size_t>(d.point) - digits.size(), '0');
     } else {
-        s = digits.substr(0, static_cast<size_t>(d.point)) + "." + digits.substr(static_cast<size_t>(d.point));
+        s = digits.substr(0, static_cast<size_t>(d.point)) + "." +
+            digits.substr(static_cast<size_t>(d.point));
     }
     return value < 0 ? "-" + s : s;
 }
@@ -271,18 +275,21 @@ std::string Fixed(long double value, int precision, int decimals, ExpandFunction
     // Rounded at the last decimal or at the last significant digit, whichever comes first.
     const Decimal d = RoundAt(x, std::min(precision, x.point + decimals));
     auto digitAt = [&](int idx) {
-        return (!d.zero && idx >= 0 && idx < static_cast<int>(d.digits.size())) ? d.digits[static_cast<size_t>(idx)]
-                                                                                : '0';
+        return (!d.zero && idx >= 0 && idx < static_cast<int>(d.digits.size()))
+                   ? d.digits[static_cast<size_t>(idx)]
+                   : '0';
     };
     std::string text;
     if (d.zero || d.point <= 0) {
         text = "0";
     } else {
-        for (int i = 0; i < d.point; ++i) text.push_back(digitAt(i));
+        for (int i = 0; i < d.point; ++i)
+            text.push_back(digitAt(i));
     }
     if (decimals > 0) {
         text.push_back('.');
-        for (int i = 0; i < decimals; ++i) text.push_back(digitAt(d.point + i));
+        for (int i = 0; i < decimals; ++i)
+            text.push_back(digitAt(d.point + i));
     }
     return (value < 0 && !d.zero) ? "-" + text : text;
 }
@@ -332,17 +339,20 @@ bool IsDecimalNumber(std::string_view s) {
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         size_t expDigits = 0;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++expDigits;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            ++i, ++expDigits;
         if (expDigits == 0) return false;
     }
     return i == s.size();
@@ -390,7 +400,8 @@ template <typename T> bool ReadBackGeneralValue(long double value, T& out) {
             ++exponent;
         }
         if (exponent >= -kMaxPower && exponent <= kMaxPower) {
-            const T power = static_cast<T>(static_cast<uint64_t>(kPow10[static_cast<size_t>(std::abs(exponent))]));
+            const T power =
+                static_cast<T>(static_cast<uint64_t>(kPow10[static_cast<size_t>(std::abs(exponent))]));
             const T magnitude = exponent >= 0 ? static_cast<T>(m) * power : static_cast<T>(m) / power;
             out = value < 0 ? -magnitude : magnitude;
             return true;
@@ -405,13 +416,18 @@ template <typename T> bool ReadBackGeneralValue(long double value, T& out) {
 
 } // namespace
 
-bool ReadBackGeneral(long double value, double& out) { return ReadBackGeneralValue(value, out); }
+bool ReadBackGeneral(long double value, double& out) {
+    return ReadBackGeneralValue(value, out);
+}
 
-bool ReadBackGeneral(long double value, long double& out) { return ReadBackGeneralValue(value, out); }
+bool ReadBackGeneral(long double value, long double& out) {
+    return ReadBackGeneralValue(value, out);
+}
 
 void AppendFixedC(std::string& out, double value, int decimals) {
     char buf[400]; // the longest double in fixed notation with up to 60 decimals
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 60));
     out.append(buf, res.ptr);
 }
 
@@ -472,15 +488,20 @@ long double StrToFloat(std::string_view text) {
     return v;
 }
 
-long double StrToFloat(const QString& text) { return StrToFloat(text.toStdString()); }
+long double StrToFloat(const QString& text) {
+    return StrToFloat(text.toStdString());
+}
 
 int StrToInt(std::string_view text) {
     int v = 0;
-    if (!TryStrToInt(text, v)) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    if (!TryStrToInt(text, v))
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
     return v;
 }
 
-int StrToInt(const QString& text) { return StrToInt(text.toStdString()); }
+int StrToInt(const QString& text) {
+    return StrToInt(text.toStdString());
+}
 
 long double StrToFloatDef(std::string_view text, long double def) {
     long double v = 0;

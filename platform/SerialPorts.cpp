@@ -87,16 +87,26 @@ QStringList BaudRateItems() {
             "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
 }
 
-QStringList DataWidthItems() { return {"5", "6", "7", "8"}; }
-QStringList StopBitsItems() { return {"1", "1.5", "2"}; }
-QStringList ParityItems() { return {"Even", "Mark", "None", "Odd", "Space"}; }
-QStringList PriorityItems() { return {"Higher", "Highest", "Idle", "Lower", "Lowest", "Normal", "TimeCritical"}; }
+QStringList DataWidthItems() {
+    return {"5", "6", "7", "8"};
+}
+QStringList StopBitsItems() {
+    return {"1", "1.5", "2"};
+}
+QStringList ParityItems() {
+    return {"Even", "Mark", "None", "Odd", "Space"};
+}
+QStringList PriorityItems() {
+    return {"Higher", "Highest", "Idle", "Lower", "Lowest", "Normal", "TimeCritical"};
+}
 
 QStringList DelayItems() {
     return {"1",   "5",   "10",   "100",  "200",  "300",  "400",   "500",   "600",   "700",
             "800", "900", "1000", "2000", "3000", "5000", "10000", "20000", "50000", "100000"};
 }
 
-QStringList BooleanItems() { return {"True", "False"}; }
+QStringList BooleanItems() {
+    return {"True", "False"};
+}
 
 } // namespace varnel

@@ -34,7 +34,9 @@ QString TodayString() {
 
 QString HourMinuteString() {
     const QTime t = ClockNow().time();
-    return QStringLiteral("%1%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(t.hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
 QString SurveyRoot() {

@@ -6,7 +6,7 @@
 namespace varnel {
 
 class TWheelSteps {
-public:
+  public:
     static constexpr int Notch = 120;
 
     // Adds angleDelta and returns the whole steps it completes: positive forward (away from the
@@ -21,7 +21,7 @@ public:
     void Reset() { Remainder = 0; }
     int Pending() const { return Remainder; }
 
-private:
+  private:
     int Remainder = 0;
 };
 

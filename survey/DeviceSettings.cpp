@@ -31,7 +31,8 @@ const TSBESTelegramType* FindSBESTelegramType(const QString& item) {
 
 QStringList SBESTelegramItems() {
     QStringList items;
-    for (const TSBESTelegramType& type : SBESTelegramTypes()) items << QString::fromLatin1(type.Item);
+    for (const TSBESTelegramType& type : SBESTelegramTypes())
+        items << QString::fromLatin1(type.Item);
     return items;
 }
 
@@ -95,7 +96,8 @@ bool WritePortTab(TIniFile& ini, const QString& section, const TPortTabTexts& te
 
 TPortTabTexts ReadPortTab(const TIniFile& ini, const QString& section, int portKeyWidth) {
     TPortTabTexts texts;
-    for (const TPortKey& key : kPortKeys) texts.*key.text = ini.ReadString(section, PortKey(key, portKeyWidth), QString());
+    for (const TPortKey& key : kPortKeys)
+        texts.*key.text = ini.ReadString(section, PortKey(key, portKeyWidth), QString());
     return texts;
 }
 

@@ -61,13 +61,20 @@ QString PortLogFileName(const QString& logFolder, const QString& suffix);
 
 // The texts a port tab keeps in the settings file.
 struct TPortTabTexts {
-    QString Port, BaudRate, DataWidth, StopBits, Parity, Priority, Delay, NMEALog, LogTime, EnableDTR, EnableRTS;
+    QString Port, BaudRate, DataWidth, StopBits, Parity, Priority, Delay, NMEALog, LogTime, EnableDTR,
+        EnableRTS;
 };
 
 // The sections of the two port tabs and the gyro switch.
-inline QString GpsPortSection() { return QStringLiteral("GPS1 COMUNICATION SETTINGS"); }
-inline QString SensorPortSection() { return QStringLiteral("SENSOR COMUNICATION SETTINGS"); }
-inline QString GyroSection() { return QStringLiteral("GYRO"); }
+inline QString GpsPortSection() {
+    return QStringLiteral("GPS1 COMUNICATION SETTINGS");
+}
+inline QString SensorPortSection() {
+    return QStringLiteral("SENSOR COMUNICATION SETTINGS");
+}
+inline QString GyroSection() {
+    return QStringLiteral("GYRO");
+}
 
 // A key name followed by blanks to `width` characters, as the settings file keeps it.
 QString PaddedKey(const QString& name, int width);

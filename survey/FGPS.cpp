@@ -121,7 +121,8 @@ TFGPS::TFGPS(TSondaraWindows& windows) : windows_(windows) {
     bottom->addWidget(BitBtn2);
     layout->addLayout(bottom);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
-    connect(LockStateCheck1, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { LockStateCheck1Click(); }));
+    connect(LockStateCheck1, &QCheckBox::toggled, this,
+            varnel::GuardedSlot([this] { LockStateCheck1Click(); }));
 
     FormCreate();
 }
@@ -131,7 +132,8 @@ void TFGPS::CreatePortTab(QWidget* pageWidget, bool sensor) {
     const QString prefix = sensor ? QStringLiteral("S") : QString();
     const auto list = [&](QComboBox*& member, const char* name, const char* label, const QStringList& items,
                           const char* text) {
-        member = EditableList(pageWidget, prefix + QString::fromLatin1(name), items, QString::fromLatin1(text));
+        member =
+            EditableList(pageWidget, prefix + QString::fromLatin1(name), items, QString::fromLatin1(text));
         form->addRow(QString::fromLatin1(label), member);
     };
     list(sensor ? SPort : Port, "Port", "Port", varnel::AvailableSerialPorts(), "/dev/ttyS0");
@@ -168,13 +170,15 @@ void TFGPS::CreatePortTab(QWidget* pageWidget, bool sensor) {
     row->addWidget(cSBESMessage);
     row->addWidget(eSBESFormat);
     form->addRow(group);
-    connect(cSBESMessage, &QComboBox::textActivated, this, varnel::GuardedSlot([this] { cSBESMessageChange(); }));
+    connect(cSBESMessage, &QComboBox::textActivated, this,
+            varnel::GuardedSlot([this] { cSBESMessageChange(); }));
 }
 
 void TFGPS::CreateParametersTab() {
     auto* columns = new QHBoxLayout(ParametersTabSheet);
     auto* datum = new QFormLayout;
-    const auto edit = [](QWidget* parent, QFormLayout* form, QLineEdit*& member, const char* name, const char* label) {
+    const auto edit = [](QWidget* parent, QFormLayout* form, QLineEdit*& member, const char* name,
+                         const char* label) {
         member = Edit(parent, name);
         form->addRow(QString::fromLatin1(label), member);
     };
@@ -221,8 +225,10 @@ void TFGPS::CreateParametersTab() {
     columns->addWidget(lcc);
 
     // A state change from code runs these as a click does.
-    connect(cbUseTMProjection, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cbUseTMProjectionClick(); }));
-    connect(cbUseLCCProjection, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cbUseLCCProjectionClick(); }));
+    connect(cbUseTMProjection, &QCheckBox::toggled, this,
+            varnel::GuardedSlot([this] { cbUseTMProjectionClick(); }));
+    connect(cbUseLCCProjection, &QCheckBox::toggled, this,
+            varnel::GuardedSlot([this] { cbUseLCCProjectionClick(); }));
     connect(cLambert1, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cLambert1Click(); }));
 }
 
@@ -274,9 +280,11 @@ void TFGPS::CreateGlobalSettingTab() {
 
     connect(cbGridVisible, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cbGridVisibleClick(); }));
     connect(cbAutoGrid, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cbAutoGridClick(); }));
-    connect(cbShowDepthLabels, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cbShowDepthLabelsClick(); }));
+    connect(cbShowDepthLabels, &QCheckBox::toggled, this,
+            varnel::GuardedSlot([this] { cbShowDepthLabelsClick(); }));
     connect(cbGridColor, &QComboBox::activated, this, varnel::GuardedSlot([this] { cbGridColorChange(); }));
-    connect(cbEventLabelColor, &QComboBox::activated, this, varnel::GuardedSlot([this] { cbEventLabelColorChange(); }));
+    connect(cbEventLabelColor, &QComboBox::activated, this,
+            varnel::GuardedSlot([this] { cbEventLabelColorChange(); }));
     connect(edEventLabelFontSize, &QLineEdit::textChanged, this,
             varnel::GuardedSlot([this] { edEventLabelFontSizeChange(); }));
 }
@@ -299,7 +307,8 @@ void TFGPS::CreateMonitorTab() {
     column->addWidget(MemoGPS);
     column->addWidget(MemoSensor);
     connect(MemoGPS, &QPlainTextEdit::textChanged, this, varnel::GuardedSlot([this] { MemoGPSChange(); }));
-    connect(MemoSensor, &QPlainTextEdit::textChanged, this, varnel::GuardedSlot([this] { MemoSensorChange(); }));
+    connect(MemoSensor, &QPlainTextEdit::textChanged, this,
+            varnel::GuardedSlot([this] { MemoSensorChange(); }));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -314,17 +323,20 @@ void TFGPS::FormCreate() {
     SetPortTabTexts(false, varnel::ReadPortTab(ini, varnel::GpsPortSection(), kGpsPortKeyWidth));
     SetPortTabTexts(true, varnel::ReadPortTab(ini, varnel::SensorPortSection(), kSensorPortKeyWidth));
     SensorEnabled->setChecked(ini.ReadBool(varnel::SensorPortSection(), kSensorEnabledKey, true));
-    SetListText(cSBESMessage,
-                ini.ReadString(varnel::SensorPortSection(), QStringLiteral("cSBESMessage"), QStringLiteral("Varnel HXV")));
-    eSBESFormat->setText(
-        ini.ReadString(varnel::SensorPortSection(), QStringLiteral("eSBESFormat"), QStringLiteral("%*8s,%lf")));
+    SetListText(cSBESMessage, ini.ReadString(varnel::SensorPortSection(), QStringLiteral("cSBESMessage"),
+                                             QStringLiteral("Varnel HXV")));
+    eSBESFormat->setText(ini.ReadString(varnel::SensorPortSection(), QStringLiteral("eSBESFormat"),
+                                        QStringLiteral("%*8s,%lf")));
     GyroEnabled->setChecked(ini.ReadBool(varnel::GyroSection(), kGyroEnabledKey, true));
     // 4. The geodetic edits and boxes; a box's click handler runs when its state changes.
     const QString geodetic = varnel::GeodeticSection();
-    const QList<QLineEdit*> texts{edSMA, edIF, edRX, edRY, edRZ, edSX, edSY, edSZ, edPPM, edCM, edRL, edSF, edFE, edFN};
+    const QList<QLineEdit*> texts{edSMA, edIF,  edRX, edRY, edRZ, edSX, edSY,
+                                  edSZ,  edPPM, edCM, edRL, edSF, edFE, edFN};
     const QStringList textKeys = varnel::GeodeticTextKeys();
-    for (int i = 0; i < texts.size(); ++i) texts[i]->setText(ini.ReadString(geodetic, textKeys[i], texts[i]->text()));
-    cbUseTMProjection->setChecked(ini.ReadBool(geodetic, QStringLiteral("Use Projection"), cbUseTMProjection->isChecked()));
+    for (int i = 0; i < texts.size(); ++i)
+        texts[i]->setText(ini.ReadString(geodetic, textKeys[i], texts[i]->text()));
+    cbUseTMProjection->setChecked(
+        ini.ReadBool(geodetic, QStringLiteral("Use Projection"), cbUseTMProjection->isChecked()));
     cbUseDTP->setChecked(ini.ReadBool(geodetic, QStringLiteral("Use DTP"), cbUseDTP->isChecked()));
     edNameOfDatum->setText(ini.ReadString(geodetic, QStringLiteral("Name of Datum"), QString()));
     const QList<QLineEdit*> lambert{eLCCSP1, eLCCSP2, eLCCSF, eLCCCP, eLCCM, eLCCFE, eLCCFN};
@@ -367,7 +379,8 @@ void TFGPS::FormCreate() {
 
 void TFGPS::FormShow() {
     const TIniFile ini(windows_.IniFileName);
-    const bool locked = ini.ReadBool(varnel::LockSection(), varnel::SettingsLockedKey(), LockStateCheck1->isChecked());
+    const bool locked =
+        ini.ReadBool(varnel::LockSection(), varnel::SettingsLockedKey(), LockStateCheck1->isChecked());
     LockStateCheck1->setChecked(locked); // a change saves or unlocks as a click does
     tGlobalSetting->setEnabled(!locked);
     WriteCanvasGrid(false);
@@ -378,12 +391,16 @@ void TFGPS::LockStateCheck1Click() {
     bool written = ini.WriteBool(varnel::LockSection(), varnel::LockKey(), LockStateCheck1->isChecked());
     if (!LockStateCheck1->isChecked()) {
         SetSettingsTabsEnabled(true);
-        if (!written) varnel::Dialogs().MessageDlg(this, QStringLiteral("The settings could not be saved: ") + ini.FileName(), varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+        if (!written)
+            varnel::Dialogs().MessageDlg(this,
+                                         QStringLiteral("The settings could not be saved: ") + ini.FileName(),
+                                         varnel::TMsgDlgType::mtWarning, varnel::mbOK);
         return;
     }
     // 2.1 Ports, telegram type and switches.
     const QString sensor = varnel::SensorPortSection();
-    written = varnel::WritePortTab(ini, varnel::GpsPortSection(), PortTabTexts(false), kGpsPortKeyWidth) && written;
+    written =
+        varnel::WritePortTab(ini, varnel::GpsPortSection(), PortTabTexts(false), kGpsPortKeyWidth) && written;
     written = varnel::WritePortTab(ini, sensor, PortTabTexts(true), kSensorPortKeyWidth) && written;
     written = ini.WriteBool(sensor, kSensorEnabledKey, SensorEnabled->isChecked()) && written;
     written = ini.WriteString(sensor, QStringLiteral("cSBESMessage"), cSBESMessage->currentText()) && written;
@@ -391,17 +408,22 @@ void TFGPS::LockStateCheck1Click() {
     written = ini.WriteBool(varnel::GyroSection(), kGyroEnabledKey, GyroEnabled->isChecked()) && written;
     // 2.2 Geodetic keys in the table's order.
     const QString geodetic = varnel::GeodeticSection();
-    const QList<QLineEdit*> texts{edSMA, edIF, edRX, edRY, edRZ, edSX, edSY, edSZ, edPPM, edCM, edRL, edSF, edFE, edFN};
+    const QList<QLineEdit*> texts{edSMA, edIF,  edRX, edRY, edRZ, edSX, edSY,
+                                  edSZ,  edPPM, edCM, edRL, edSF, edFE, edFN};
     const QStringList textKeys = varnel::GeodeticTextKeys();
-    for (int i = 0; i < texts.size(); ++i) written = ini.WriteString(geodetic, textKeys[i], texts[i]->text()) && written;
-    written = ini.WriteBool(geodetic, QStringLiteral("Use Projection"), cbUseTMProjection->isChecked()) && written;
+    for (int i = 0; i < texts.size(); ++i)
+        written = ini.WriteString(geodetic, textKeys[i], texts[i]->text()) && written;
+    written =
+        ini.WriteBool(geodetic, QStringLiteral("Use Projection"), cbUseTMProjection->isChecked()) && written;
     written = ini.WriteBool(geodetic, QStringLiteral("Use DTP"), cbUseDTP->isChecked()) && written;
     written = ini.WriteString(geodetic, QStringLiteral("Name of Datum"), edNameOfDatum->text()) && written;
     const QList<QLineEdit*> lambert{eLCCSP1, eLCCSP2, eLCCSF, eLCCCP, eLCCM, eLCCFE, eLCCFN};
     const QStringList lambertKeys = varnel::LambertTextKeys();
     for (int i = 0; i < lambert.size(); ++i)
         written = ini.WriteString(geodetic, lambertKeys[i], lambert[i]->text()) && written;
-    written = ini.WriteBool(geodetic, QStringLiteral("cbUseLCCProjection"), cbUseLCCProjection->isChecked()) && written;
+    written =
+        ini.WriteBool(geodetic, QStringLiteral("cbUseLCCProjection"), cbUseLCCProjection->isChecked()) &&
+        written;
     written = ini.WriteBool(geodetic, QStringLiteral("cLambert1"), cLambert1->isChecked()) && written;
     // 2.3 The summary in the day's event log.
     varnel::TSettingsSummary summary;
@@ -420,7 +442,8 @@ void TFGPS::LockStateCheck1Click() {
     summary.UseLCC = cbUseLCCProjection->isChecked();
     summary.LCCSP1 = eLCCSP1->text();
     summary.LCCSP2 = eLCCSP2->text();
-    for (const QString& line : varnel::SettingsSummaryLines(summary)) varnel::LogAutoEvent(line);
+    for (const QString& line : varnel::SettingsSummaryLines(summary))
+        varnel::LogAutoEvent(line);
     // 2.4-2.6 Display keys, values and the canvas.
     written = varnel::WriteDisplaySettings(ini, DisplaySettings()) && written;
     SetDisplayValuesFromControls();
@@ -428,7 +451,8 @@ void TFGPS::LockStateCheck1Click() {
     // 2.7
     SetSettingsTabsEnabled(false);
     if (!written)
-        varnel::Dialogs().MessageDlg(this, QStringLiteral("The settings could not be saved: ") + ini.FileName(),
+        varnel::Dialogs().MessageDlg(this,
+                                     QStringLiteral("The settings could not be saved: ") + ini.FileName(),
                                      varnel::TMsgDlgType::mtWarning, varnel::mbOK);
 }
 
@@ -461,7 +485,8 @@ bool TFGPS::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFGPS::SetSettingsTabsEnabled(bool enabled) {
-    for (QWidget* page : {GPSTabSheet, SensorTabSheet, ParametersTabSheet, tGlobalSetting}) page->setEnabled(enabled);
+    for (QWidget* page : {GPSTabSheet, SensorTabSheet, ParametersTabSheet, tGlobalSetting})
+        page->setEnabled(enabled);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -514,7 +539,8 @@ varnel::TPortTabValues TFGPS::PortTabValues(bool sensor) const {
 
 void TFGPS::GPSSetClick() {
     const QString& logFolder = varnel::CurrentSessionPaths().LogFolder;
-    varnel::ApplyPortTab(PortTabValues(false), *windows_.FNav->ZGPS1, varnel::PortLogFileName(logFolder, kGnssLogSuffix));
+    varnel::ApplyPortTab(PortTabValues(false), *windows_.FNav->ZGPS1,
+                         varnel::PortLogFileName(logFolder, kGnssLogSuffix));
 }
 
 void TFGPS::SensorSetClick() {
@@ -540,8 +566,12 @@ void TFGPS::ClearMemoAbove100(QPlainTextEdit* memo) {
     if (memo->document()->blockCount() > 100) memo->clear();
 }
 
-void TFGPS::MemoGPSChange() { ClearMemoAbove100(MemoGPS); }
-void TFGPS::MemoSensorChange() { ClearMemoAbove100(MemoSensor); }
+void TFGPS::MemoGPSChange() {
+    ClearMemoAbove100(MemoGPS);
+}
+void TFGPS::MemoSensorChange() {
+    ClearMemoAbove100(MemoSensor);
+}
 
 void TFGPS::MemoGPSMouseDown() {
     if (windows_.FNav) windows_.FNav->MemoUpdateAllowed = false;
@@ -554,8 +584,12 @@ void TFGPS::MemoGPSMouseUp() {
 // ---------------------------------------------------------------------------------------------------
 // Geodetic boxes
 
-void TFGPS::cbUseTMProjectionClick() { cbUseLCCProjection->setChecked(!cbUseTMProjection->isChecked()); }
-void TFGPS::cbUseLCCProjectionClick() { cbUseTMProjection->setChecked(!cbUseLCCProjection->isChecked()); }
+void TFGPS::cbUseTMProjectionClick() {
+    cbUseLCCProjection->setChecked(!cbUseTMProjection->isChecked());
+}
+void TFGPS::cbUseLCCProjectionClick() {
+    cbUseTMProjection->setChecked(!cbUseLCCProjection->isChecked());
+}
 
 void TFGPS::cLambert1Click() {
     eLCCSP1->setEnabled(!cLambert1->isChecked());
@@ -629,13 +663,17 @@ void TFGPS::cbAutoGridClick() {
     edGridSpacingY->setEnabled(!d.AutoScaleGrid);
     varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
     if (canvas) {
-        canvas->GridSpacingX = d.AutoScaleGrid ? 0.0 : double(varnel::StrToFloatDef(edGridSpacingX->text().toStdString(), 100));
-        canvas->GridSpacingY = d.AutoScaleGrid ? 0.0 : double(varnel::StrToFloatDef(edGridSpacingY->text().toStdString(), 100));
+        canvas->GridSpacingX =
+            d.AutoScaleGrid ? 0.0 : double(varnel::StrToFloatDef(edGridSpacingX->text().toStdString(), 100));
+        canvas->GridSpacingY =
+            d.AutoScaleGrid ? 0.0 : double(varnel::StrToFloatDef(edGridSpacingY->text().toStdString(), 100));
     }
     RepaintCanvas();
 }
 
-void TFGPS::cbShowDepthLabelsClick() { windows_.Display.DepthLabelsVisible = cbShowDepthLabels->isChecked(); }
+void TFGPS::cbShowDepthLabelsClick() {
+    windows_.Display.DepthLabelsVisible = cbShowDepthLabels->isChecked();
+}
 
 void TFGPS::edEventLabelFontSizeChange() {
     windows_.Display.EventLabelFontSize = varnel::StrToIntDef(edEventLabelFontSize->text().toStdString(), 24);

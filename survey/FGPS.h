@@ -36,13 +36,13 @@ class TFGPS : public QDialog {
     QPushButton* BitBtn2;        // closes the window
 
     // GNSS port tab (editable lists).
-    QComboBox *Port, *BaudRate, *DataWidth, *StopBits, *Parity, *Priority, *Delay, *NMEALog, *LogTime, *EnableDTR,
-        *EnableRTS;
+    QComboBox *Port, *BaudRate, *DataWidth, *StopBits, *Parity, *Priority, *Delay, *NMEALog, *LogTime,
+        *EnableDTR, *EnableRTS;
     QCheckBox* GyroEnabled; // "Enable Gyro"
     QPushButton* GPSSet;    // "GPS Set"
     // Echo-sounder port tab.
-    QComboBox *SPort, *SBaudRate, *SDataWidth, *SStopBits, *SParity, *SPriority, *SDelay, *SNMEALog, *SLogTime,
-        *SEnableDTR, *SEnableRTS;
+    QComboBox *SPort, *SBaudRate, *SDataWidth, *SStopBits, *SParity, *SPriority, *SDelay, *SNMEALog,
+        *SLogTime, *SEnableDTR, *SEnableRTS;
     QCheckBox* SensorEnabled; // "Sensor Enabled"
     QPushButton* SensorSet;   // "SBES Set"
     QComboBox* cSBESMessage;  // depth telegram type

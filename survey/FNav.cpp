@@ -131,7 +131,9 @@ void TFNav::CreateMenus() {
         action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         if (!shortcut.isEmpty() && taken.insert(shortcut).second) action->setShortcut(shortcut);
-        if (handler) connect(action, &QAction::triggered, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        if (handler)
+            connect(action, &QAction::triggered, this,
+                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     const auto menu = [&](QMenu*& m, const char* name, const char* caption) {
         m = menuBar()->addMenu(QString::fromLatin1(caption));
@@ -151,29 +153,35 @@ void TFNav::CreateMenus() {
     menu(Zoom1, "Zoom1", "&Zoom");
     item(Zoom1, In1, "In1", "In", &TFNav::ZoominClick, QKeySequence(Qt::CTRL | Qt::Key_I));
     item(Zoom1, Out1, "Out1", "Out", &TFNav::ZoomoutClick, QKeySequence(Qt::CTRL | Qt::Key_O));
-    item(Zoom1, Extents1, "Extents1", "Extents", &TFNav::ZoomextentsClick, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    item(Zoom1, Extents1, "Extents1", "Extents", &TFNav::ZoomextentsClick,
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
     item(Zoom1, Window2, "Window2", "Window", &TFNav::ZoomwindowClick, QKeySequence(Qt::CTRL | Qt::Key_W));
-    item(Zoom1, Dynamic1, "Dynamic1", "Dynamic", &TFNav::ZoomdynamicClick, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    item(Zoom1, Dynamic1, "Dynamic1", "Dynamic", &TFNav::ZoomdynamicClick,
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
     Zoom1->addSeparator();
     item(Zoom1, Followvessel1, "Followvessel1", "Follow vessel", &TFNav::ToolButton5Click);
     item(Zoom1, Donotfollowvessel1, "Donotfollowvessel1", "Do not follow vessel", &TFNav::ToolButton13Click);
 
     menu(Tools1, "Tools1", "&Tools");
-    item(Tools1, Parameters1, "Parameters1", "Device Settings...", &TFNav::Parameters1Click, QKeySequence(Qt::Key_F10));
-    item(Tools1, NavigationSettings1, "NavigationSettings1", "Navigation Settings...", &TFNav::NavigationSettings1Click);
+    item(Tools1, Parameters1, "Parameters1", "Device Settings...", &TFNav::Parameters1Click,
+         QKeySequence(Qt::Key_F10));
+    item(Tools1, NavigationSettings1, "NavigationSettings1", "Navigation Settings...",
+         &TFNav::NavigationSettings1Click);
     item(Tools1, OffsetsandValues1, "OffsetsandValues1", "Offsets...", &TFNav::OffsetsandValues1Click,
          QKeySequence(Qt::CTRL | Qt::Key_O));
     item(Tools1, SoundVelocityProfile1, "SoundVelocityProfile1", "Sound Velocity Profile...",
          &TFNav::SoundVelocityProfile1Click);
     item(Tools1, VesselShape1, "VesselShape1", "Vessel Shape...", &TFNav::VesselShape1Click);
     item(Tools1, Generate1, "Generate1", "Generate Runline...", &TFNav::Generate1Click);
-    item(Tools1, VarnelNTRIPClient1, "VarnelNTRIPClient1", "Varnel NTRIP Client...", &TFNav::VarnelNTRIPClient1Click);
+    item(Tools1, VarnelNTRIPClient1, "VarnelNTRIPClient1", "Varnel NTRIP Client...",
+         &TFNav::VarnelNTRIPClient1Click);
     item(Tools1, LatencyWatchSet1, "LatencyWatchSet1", "Latency Watch/Set", &TFNav::LatencyWatchSet1Click);
     item(Tools1, themeSelection1, "themeSelection1", "Theme Selection...", &TFNav::themeSelection1Click);
 
     menu(Edit1, "Edit1", "&Edit");
     item(Edit1, MarkEvent1, "MarkEvent1", "Mark Event", &TFNav::btEventAddClick, QKeySequence(Qt::Key_F12));
-    item(Edit1, Clearshapesuseradded1, "Clearshapesuseradded1", "Clear shapes user added", &TFNav::ToolButton11Click);
+    item(Edit1, Clearshapesuseradded1, "Clearshapesuseradded1", "Clear shapes user added",
+         &TFNav::ToolButton11Click);
     // Gets the shortcut Del from "Select Track"; Del itself goes to FormKeyDown.
     item(Edit1, Deletetracksselected1, "Deletetracksselected1", "Delete tracks selected", nullptr);
     item(Edit1, Cleartracksfixed1, "Cleartracksfixed1", "Clear tracks fixed", &TFNav::tbFixedClick);
@@ -181,7 +189,8 @@ void TFNav::CreateMenus() {
 
     menu(Window1, "Window1", "&Window");
     item(Window1, mRealtimeWindow1, "mRealtimeWindow1", "Realtime Window...", &TFNav::mRealtimeWindow1Click);
-    item(Window1, Echogram1, "Echogram1", "Echogram...", &TFNav::Echogram1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(Window1, Echogram1, "Echogram1", "Echogram...", &TFNav::Echogram1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_O));
     item(Window1, OpenLogFolder1, "OpenLogFolder1", "Open Log Folder", &TFNav::OpenLogFolder1Click,
          QKeySequence(Qt::CTRL | Qt::Key_L));
 
@@ -199,11 +208,14 @@ void TFNav::CreateToolBars() {
         return b;
     };
     // A button with its caption.
-    const auto button = [this](QToolBar* on, const char* name, const char* caption, void (TFNav::*handler)()) {
+    const auto button = [this](QToolBar* on, const char* name, const char* caption,
+                               void (TFNav::*handler)()) {
         auto* b = new QToolButton(on);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromLatin1(caption));
-        if (handler) connect(b, &QToolButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        if (handler)
+            connect(b, &QToolButton::clicked, this,
+                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
         on->addWidget(b);
         return b;
     };
@@ -264,9 +276,9 @@ void TFNav::CreateToolBars() {
 void TFNav::FormCreate() {
     // 1. The day folders of the session, with "JPG" and "MP4".
     const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
-    for (const QString& folder : {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder,
-                                  paths.SvpFolder, paths.DayFolder + QStringLiteral("JPG"),
-                                  paths.DayFolder + QStringLiteral("MP4")})
+    for (const QString& folder :
+         {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder, paths.SvpFolder,
+          paths.DayFolder + QStringLiteral("JPG"), paths.DayFolder + QStringLiteral("MP4")})
         QDir().mkpath(folder);
     // 2. The icon beside the executable, when there is one.
     const QString icon = QCoreApplication::applicationDirPath() + QStringLiteral("/Sondara2.ico");
@@ -319,22 +331,21 @@ void TFNav::BindComponents() {
     ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
     ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
     ZGPS1->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
-    ZGPS1->OnPosition3DChange = guarded([this](QObject* s, long double lat, long double lon, long double alt) {
-        ZGPS1Position3DChange(s, lat, lon, alt);
-    });
+    ZGPS1->OnPosition3DChange = guarded([this](QObject* s, long double lat, long double lon,
+                                               long double alt) { ZGPS1Position3DChange(s, lat, lon, alt); });
     ZGPS1->OnSpeedChange = guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
     ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
     ZSENSOR->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
 
-    fcad->OnShapeNumberSelected = guarded([this](QObject* s, short type, long number) {
-        fcadShapeNumberSelected(s, type, number);
-    });
+    fcad->OnShapeNumberSelected =
+        guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });
     fcad->OnWorldMouseMove = guarded([this](QObject* s, short shift, double x, double y, double m, double a) {
         fcadWorldMouseMove(s, shift, x, y, m, a);
     });
-    fcad->OnWorldMouseDown = guarded([this](QObject* s, short button, short shift, short action, double x, double y) {
-        fcadWorldMouseDown(s, button, shift, action, x, y);
-    });
+    fcad->OnWorldMouseDown =
+        guarded([this](QObject* s, short button, short shift, short action, double x, double y) {
+            fcadWorldMouseDown(s, button, shift, action, x, y);
+        });
     // The map timer's gate follows the drawing before the handlers run.
     fcad->OnDrawBegin = guarded([this](QObject* s, short type, double x, double y) {
         SetShapeDrawing(true);
@@ -375,14 +386,10 @@ void TFNav::EnsureLayers() {
     if (!fcad) return;
     TLiveState& live = windows_.Live;
     const std::pair<const char*, int*> layers[] = {
-        {kGridLayerName, &live.GridLayer},
-        {"track_fix", &live.TrackFixLayer},
-        {"track_nofix", &live.TrackNoFixLayer},
-        {"track_float", &live.TrackFloatLayer},
-        {"varnel_tempshape", &live.TempShapeLayer},
-        {"varnel_usershape", &live.UserShapeLayer},
-        {"event_number", &live.EventNumberLayer},
-        {kVesselLayerName, &live.VesselLayer},
+        {kGridLayerName, &live.GridLayer},          {"track_fix", &live.TrackFixLayer},
+        {"track_nofix", &live.TrackNoFixLayer},     {"track_float", &live.TrackFloatLayer},
+        {"varnel_tempshape", &live.TempShapeLayer}, {"varnel_usershape", &live.UserShapeLayer},
+        {"event_number", &live.EventNumberLayer},   {kVesselLayerName, &live.VesselLayer},
     };
     for (const auto& [name, id] : layers) {
         *id = fcad->LayerFindByName(QString::fromLatin1(name));
@@ -394,7 +401,8 @@ void TFNav::FormShow() {
     EnsureLayers();
     try {
         const TIniFile ini(windows_.IniFileName);
-        const QString name = ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
+        const QString name =
+            ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
         if (fcad && !name.isEmpty() && QFileInfo::exists(name)) fcad->CadLoad(name, -1, -1, 0);
         if (fcad) {
             for (const char* layer : {kVesselLayerName, kGridLayerName}) {
@@ -446,8 +454,8 @@ void TFNav::FormCloseQuery() {
     const QString& iniFile = windows_.IniFileName;
     bool settingsWritten = true;
     for (QWidget* form : std::initializer_list<QWidget*>{
-             windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(), windows_.fSVP.get(),
-             windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
+             windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(),
+             windows_.fSVP.get(), windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
         if (form) settingsWritten = varnel::SaveFormPlacement(*form, iniFile) && settingsWritten;
     // 6. The settings windows.
     for (QWidget* form : std::initializer_list<QWidget*>{windows_.Navset.get(), windows_.Offsets.get(),
@@ -457,15 +465,22 @@ void TFNav::FormCloseQuery() {
     // 7. The view.
     TIniFile ini(iniFile);
     const QString canvas = QStringLiteral("CANVAS");
-    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldLeft"), fcad->WorldLeft) && settingsWritten;
-    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldRight"), fcad->WorldRight) && settingsWritten;
-    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldTop"), fcad->WorldTop) && settingsWritten;
-    settingsWritten = ini.WriteFloat(canvas, QStringLiteral("PlanWorldBottom"), fcad->WorldBottom) && settingsWritten;
-    settingsWritten = ini.WriteBool(canvas, QStringLiteral("GridAutoScale"), fcad->GridAutoScale) && settingsWritten;
     settingsWritten =
-        ini.WriteInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"), fcad->DepthSpeedDisplayMode) && settingsWritten;
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldLeft"), fcad->WorldLeft) && settingsWritten;
     settingsWritten =
-        ini.WriteInteger(canvas, QStringLiteral("GGAOverlayPosition"), fcad->GGAOverlayPosition) && settingsWritten;
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldRight"), fcad->WorldRight) && settingsWritten;
+    settingsWritten =
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldTop"), fcad->WorldTop) && settingsWritten;
+    settingsWritten =
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldBottom"), fcad->WorldBottom) && settingsWritten;
+    settingsWritten =
+        ini.WriteBool(canvas, QStringLiteral("GridAutoScale"), fcad->GridAutoScale) && settingsWritten;
+    settingsWritten =
+        ini.WriteInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"), fcad->DepthSpeedDisplayMode) &&
+        settingsWritten;
+    settingsWritten =
+        ini.WriteInteger(canvas, QStringLiteral("GGAOverlayPosition"), fcad->GGAOverlayPosition) &&
+        settingsWritten;
     if (!settingsWritten) Warn(QStringLiteral("The settings could not be saved: ") + iniFile);
     // The NTRIP window saves its settings, closes its output port and disconnects while ZGPS1 exists.
     windows_.frmNTRIPSettings.reset();
@@ -632,9 +647,9 @@ void TFNav::SaveAs1Click() {
 }
 
 void TFNav::Import1Click() {
-    const QString file = Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"),
-                                                varnel::CurrentSessionPaths().DayFolder,
-                                                varnel::QtFileFilter(kDxfFilter));
+    const QString file =
+        Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"), varnel::CurrentSessionPaths().DayFolder,
+                               varnel::QtFileFilter(kDxfFilter));
     if (!file.isEmpty()) {
         QFile probe(file);
         const bool readable = QFileInfo(file).isFile() && probe.open(QIODevice::ReadOnly);
@@ -644,14 +659,16 @@ void TFNav::Import1Click() {
             Warn(QStringLiteral("The file could not be read: ") + file);
         else
             loaded = fcad->DXFLoad(file); // shows its own summary or failure
-        varnel::LogAutoEvent((loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) + file);
+        varnel::LogAutoEvent((loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) +
+                             file);
     }
     EnsureLayers();
 }
 
 void TFNav::Export1Click() {
-    QString file = Dialogs().SaveFileName(this, QStringLiteral("Dialog Save"),
-                                          varnel::CurrentSessionPaths().DayFolder, varnel::QtFileFilter(kDxfFilter));
+    QString file =
+        Dialogs().SaveFileName(this, QStringLiteral("Dialog Save"), varnel::CurrentSessionPaths().DayFolder,
+                               varnel::QtFileFilter(kDxfFilter));
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".dxf");
     if (!fcad->DXFSave(file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);

@@ -70,7 +70,8 @@ class TFNav : public QMainWindow {
     QAction *In1, *Out1, *Extents1, *Window2, *Dynamic1, *Followvessel1, *Donotfollowvessel1;
     QAction *Parameters1, *NavigationSettings1, *OffsetsandValues1, *SoundVelocityProfile1, *VesselShape1,
         *themeSelection1, *VarnelNTRIPClient1, *LatencyWatchSet1, *Generate1;
-    QAction *MarkEvent1, *Clearshapesuseradded1, *Deletetracksselected1, *Cleartracksfixed1, *Cleartracksunfixed1;
+    QAction *MarkEvent1, *Clearshapesuseradded1, *Deletetracksselected1, *Cleartracksfixed1,
+        *Cleartracksunfixed1;
     QAction *mRealtimeWindow1, *Echogram1, *OpenLogFolder1;
     QAction *About1, *RemoteSupport1;
 
@@ -112,7 +113,8 @@ class TFNav : public QMainWindow {
     void ZGPS1Idle(QObject* Sender);
     void ZGPS1Timeout(QObject* Sender);
     void ZGPS1NewCommand(QObject* Sender, const std::string& text);
-    void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude, long double altitude);
+    void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
+                               long double altitude);
     void ZGPS1SpeedChange(QObject* Sender, long double speed);
     void ZGPS1Send(QObject* Sender, const std::string& text);
     void ZSENSORNewCommand(QObject* Sender, const std::string& text);
@@ -228,7 +230,7 @@ class TFNav : public QMainWindow {
     bool shapeDrawing_ = false;
     bool closing_ = false;
     bool closed_ = false;
-    varnel::TWheelSteps wheelSteps_; // wheel angle over the window outside the canvas
+    varnel::TWheelSteps wheelSteps_;       // wheel angle over the window outside the canvas
     const QEvent* previewedKey_ = nullptr; // the key event FormKeyDown saw last, and where
     QPointer<QWidget> previewedAt_;
 };

@@ -61,8 +61,8 @@ void TFShape::bDefaultClick() {
 
 void TFShape::BitBtn1Click() {
     varnel::TIniFile ini(windows_.IniFileName);
-    if (!varnel::WriteVesselShape(ini, {edAmount->text(), edInterval->text(), edRadious->text(), edBArrow->text(),
-                                        edLArrow->text()}))
+    if (!varnel::WriteVesselShape(ini, {edAmount->text(), edInterval->text(), edRadious->text(),
+                                        edBArrow->text(), edLArrow->text()}))
         throw std::runtime_error("The settings could not be saved: " + windows_.IniFileName.toStdString());
     hide();
 }

@@ -13,12 +13,25 @@
 namespace varnel {
 
 QStringList GeodeticTextKeys() {
-    return {"SemiMajorAxis", "InverseFlattening",  "X_Rotation",   "Y_Rotation",    "Z_Rotation",
-            "X_Shift",       "Y_Shift",            "Z_Shift",      "Scale_PPM",     "Central_Meridian",
-            "Reference_Latitude", "Scale_Factor",  "False_Easting", "False_Northing"};
+    return {"SemiMajorAxis",
+            "InverseFlattening",
+            "X_Rotation",
+            "Y_Rotation",
+            "Z_Rotation",
+            "X_Shift",
+            "Y_Shift",
+            "Z_Shift",
+            "Scale_PPM",
+            "Central_Meridian",
+            "Reference_Latitude",
+            "Scale_Factor",
+            "False_Easting",
+            "False_Northing"};
 }
 
-QStringList LambertTextKeys() { return {"eLCCSP1", "eLCCSP2", "eLCCSF", "eLCCCP", "eLCCM", "eLCCFE", "eLCCFN"}; }
+QStringList LambertTextKeys() {
+    return {"eLCCSP1", "eLCCSP2", "eLCCSF", "eLCCCP", "eLCCM", "eLCCFE", "eLCCFN"};
+}
 
 namespace {
 
@@ -26,7 +39,9 @@ const QString kGrid = QStringLiteral("GRID_SETTINGS");
 const QString kDepthLabels = QStringLiteral("DEPTH_LABEL_SETTINGS");
 const QString kEventLabels = QStringLiteral("EVENT_LABEL_SETTINGS");
 
-QString YesNo(bool value) { return value ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString YesNo(bool value) {
+    return value ? QStringLiteral("Yes") : QStringLiteral("No");
+}
 
 } // namespace
 
@@ -102,8 +117,12 @@ QStringList SettingsSummaryLines(const TSettingsSummary& s) {
 
 QStringList GeodesyHeaderBlock(const TIniFile& ini, const QDateTime& now) {
     const QString section = GeodeticSection();
-    const auto text = [&](const char* key) { return ini.ReadString(section, QString::fromLatin1(key), QString()); };
-    const auto yesNo = [&](const char* key) { return YesNo(ini.ReadBool(section, QString::fromLatin1(key), false)); };
+    const auto text = [&](const char* key) {
+        return ini.ReadString(section, QString::fromLatin1(key), QString());
+    };
+    const auto yesNo = [&](const char* key) {
+        return YesNo(ini.ReadBool(section, QString::fromLatin1(key), false));
+    };
     const QString comma = QStringLiteral(", ");
     return {
         QStringLiteral("=== SESSION START: ") + QString::fromStdString(FormatDateTime("hhnnsszzz", now)) +
@@ -116,14 +135,15 @@ QStringList GeodesyHeaderBlock(const TIniFile& ini, const QDateTime& now) {
         QStringLiteral("--- DATUM TRANSFORMATION ---"),
         QStringLiteral("Name of Datum: ") + text("Name of Datum"),
         QStringLiteral("Use DTP: ") + yesNo("Use DTP"),
-        QStringLiteral("X/Y/Z Rotation: ") + text("X_Rotation") + comma + text("Y_Rotation") + comma + text("Z_Rotation"),
+        QStringLiteral("X/Y/Z Rotation: ") + text("X_Rotation") + comma + text("Y_Rotation") + comma +
+            text("Z_Rotation"),
         QStringLiteral("X/Y/Z Shift: ") + text("X_Shift") + comma + text("Y_Shift") + comma + text("Z_Shift"),
         QStringLiteral("Scale PPM: ") + text("Scale_PPM"),
         QString(),
         QStringLiteral("--- TRANSVERSE MERCATOR ---"),
         QStringLiteral("Use TM: ") + yesNo("Use Projection"),
-        QStringLiteral("CM: ") + text("Central_Meridian") + QStringLiteral(", Ref Lat: ") + text("Reference_Latitude") +
-            QStringLiteral(", SF: ") + text("Scale_Factor"),
+        QStringLiteral("CM: ") + text("Central_Meridian") + QStringLiteral(", Ref Lat: ") +
+            text("Reference_Latitude") + QStringLiteral(", SF: ") + text("Scale_Factor"),
         QStringLiteral("FE: ") + text("False_Easting") + QStringLiteral(", FN: ") + text("False_Northing"),
         QString(),
         QStringLiteral("--- LAMBERT CONFORMAL CONIC ---"),
@@ -158,7 +178,8 @@ void WriteGeodesyLog(const QString& fileName, const TIniFile& ini) {
     }
     lines += GeodesyHeaderBlock(ini, ClockNow());
     if (!SaveLinesToFile(fileName, lines))
-        throw std::runtime_error("Cannot create file \"" + fileName.toStdString() + "\". The geodesy header was not written.");
+        throw std::runtime_error("Cannot create file \"" + fileName.toStdString() +
+                                 "\". The geodesy header was not written.");
 }
 
 } // namespace varnel

@@ -14,10 +14,18 @@ namespace varnel {
 
 class TIniFile;
 
-inline QString GeodeticSection() { return QStringLiteral("GEODETIC_PARAMETERS"); }
-inline QString LockSection() { return QStringLiteral("LOCK SETTINGS"); }
-inline QString LockKey() { return QStringLiteral("Lock Settings"); }
-inline QString SettingsLockedKey() { return QStringLiteral("Settings Locked (true/false)"); }
+inline QString GeodeticSection() {
+    return QStringLiteral("GEODETIC_PARAMETERS");
+}
+inline QString LockSection() {
+    return QStringLiteral("LOCK SETTINGS");
+}
+inline QString LockKey() {
+    return QStringLiteral("Lock Settings");
+}
+inline QString SettingsLockedKey() {
+    return QStringLiteral("Settings Locked (true/false)");
+}
 
 // The geodetic texts' keys in the order they are restored and saved: the fourteen from
 // "SemiMajorAxis" to "False_Northing" (without "Name of Datum").

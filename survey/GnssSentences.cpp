@@ -42,7 +42,8 @@ TSentenceValues ReadSentenceValues(std::string_view line) {
         const auto quality = Number(fields, 6);
         const auto altitude = Number(fields, 9);
         const auto separation = Number(fields, 11);
-        if (quality && *quality == 4 && altitude && separation) out.RTKAntennaHeight = *altitude + *separation;
+        if (quality && *quality == 4 && altitude && separation)
+            out.RTKAntennaHeight = *altitude + *separation;
     }
     return out;
 }
@@ -50,10 +51,14 @@ TSentenceValues ReadSentenceValues(std::string_view line) {
 TColor FixQualityColor(int quality) {
     switch (quality) {
     case 0:
-    case 1: return clRed;
-    case 2: return clAqua;
-    case 4: return clLime;
-    default: return clYellow;
+    case 1:
+        return clRed;
+    case 2:
+        return clAqua;
+    case 4:
+        return clLime;
+    default:
+        return clYellow;
     }
 }
 

@@ -23,10 +23,10 @@ struct TLiveState {
     double AntennaHeight = 0.0;
     double ManualTide = 0.0;
     // Depth handler.
-    double DepthAlarm = 0.0;  // shallow-water alarm depth
-    double TrueDepthHi = 0.0; // corrected depth, high-frequency (or only) channel
-    double TrueDepthLo = 0.0; // corrected depth, low-frequency channel
-    bool NewDepth = false;    // a telegram arrived since the last echogram tick
+    double DepthAlarm = 0.0;               // shallow-water alarm depth
+    double TrueDepthHi = 0.0;              // corrected depth, high-frequency (or only) channel
+    double TrueDepthLo = 0.0;              // corrected depth, low-frequency channel
+    bool NewDepth = false;                 // a telegram arrived since the last echogram tick
     std::unique_ptr<QFile> CoordinatesLog; // open only while a row is written
     // Map timer.
     double VesselEasting = 0.0; // grid m

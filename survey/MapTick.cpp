@@ -13,7 +13,9 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
-double Radians(double degrees) { return degrees * kPi / 180.0; }
+double Radians(double degrees) {
+    return degrees * kPi / 180.0;
+}
 
 QString Fixed(double value, int decimals) {
     return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
@@ -28,12 +30,18 @@ QString LambertRejected(unsigned bits) {
 
 QString FixText(int quality) {
     switch (quality) {
-    case 0: return QStringLiteral("No Fix");
-    case 1: return QStringLiteral("GPS");
-    case 2: return QStringLiteral("DGPS");
-    case 4: return QStringLiteral("RTK Fix");
-    case 5: return QStringLiteral("RTK Float");
-    default: return QStringLiteral("Fix:") + QString::number(quality);
+    case 0:
+        return QStringLiteral("No Fix");
+    case 1:
+        return QStringLiteral("GPS");
+    case 2:
+        return QStringLiteral("DGPS");
+    case 4:
+        return QStringLiteral("RTK Fix");
+    case 5:
+        return QStringLiteral("RTK Float");
+    default:
+        return QStringLiteral("Fix:") + QString::number(quality);
     }
 }
 
@@ -63,14 +71,19 @@ std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& n
     };
     auto joined = [](std::initializer_list<const QString*> texts) {
         QStringList words;
-        for (const QString* s : texts) words << s->trimmed();
+        for (const QString* s : texts)
+            words << s->trimmed();
         return words.join(QLatin1Char(' ')).toStdString();
     };
     TGridCache c;
     c.Grid[0] = number("Semi-Major Axis", t.SemiMajorAxis);
     c.Grid[1] = number("Inverse Flattening", t.Flattening);
-    for (auto [label, text] : {std::pair{"Scale (ppm)", &t.Ppm}, {"X Rotation", &t.RotX}, {"Y Rotation", &t.RotY},
-                               {"Z Rotation", &t.RotZ}, {"X Shift", &t.ShiftX}, {"Y Shift", &t.ShiftY},
+    for (auto [label, text] : {std::pair{"Scale (ppm)", &t.Ppm},
+                               {"X Rotation", &t.RotX},
+                               {"Y Rotation", &t.RotY},
+                               {"Z Rotation", &t.RotZ},
+                               {"X Shift", &t.ShiftX},
+                               {"Y Shift", &t.ShiftY},
                                {"Z Shift", &t.ShiftZ}})
         number(label, *text);
     c.Grid[2] = number("Central Meridian", t.CentralMeridian);
@@ -97,8 +110,8 @@ std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& n
                   joined({&t.SemiMajorAxis, &t.Flattening, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX,
                           &t.ShiftY, &t.ShiftZ});
     c.EllipsoidText = "6378137.0 0.0033528106647474 " + joined({&t.SemiMajorAxis, &t.Flattening});
-    c.TmText = joined({&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting,
-                       &t.FalseNorthing});
+    c.TmText =
+        joined({&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing});
     return c;
 }
 
@@ -107,9 +120,11 @@ TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel,
     TGridPosition out;
     if (!HasPosition(latitude, longitude)) return out;
     if (lambert) {
-        const std::string point = FloatToStr(latitude) + " " + FloatToStr(longitude) + " " + FloatToStr(altitude);
+        const std::string point =
+            FloatToStr(latitude) + " " + FloatToStr(longitude) + " " + FloatToStr(altitude);
         double local[3];
-        if (ScanDoubles(sondara::TransformGeodeticDatum("BLH", point, c.DatumText), local, 3, true) < 3) return out;
+        if (ScanDoubles(sondara::TransformGeodeticDatum("BLH", point, c.DatumText), local, 3, true) < 3)
+            return out;
         unsigned errors = 0;
         const double n = oneParallel ? Lcc1SetParameters(c.Grid[0], c.Grid[1], c.Lcc[3], c.Lcc[4], c.Lcc[5],
                                                          c.Lcc[6], c.Lcc[2], &errors)
@@ -127,12 +142,14 @@ TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel,
         out.Northing = nn;
         out.Convergence = -n * (local[1] - c.Lcc[4] * 180.0 / kPi);
     } else {
-        const long double convergence = TMScaleAndConvergence("GrdConv", c.Grid[0], c.Grid[1], latitude, longitude,
-                                                              c.Grid[2], c.Grid[3], c.Grid[4], c.Grid[5], c.Grid[6]);
+        const long double convergence =
+            TMScaleAndConvergence("GrdConv", c.Grid[0], c.Grid[1], latitude, longitude, c.Grid[2], c.Grid[3],
+                                  c.Grid[4], c.Grid[5], c.Grid[6]);
         double grid[2];
         const std::string point = FloatToStr(latitude) + " " + FloatToStr(longitude);
         if (!std::isfinite(convergence) ||
-            ScanDoubles(sondara::GeodeticToTm(point, c.DatumText, c.TmText, c.EllipsoidText), grid, 2, true) < 2)
+            ScanDoubles(sondara::GeodeticToTm(point, c.DatumText, c.TmText, c.EllipsoidText), grid, 2, true) <
+                2)
             return out;
         out.Easting = grid[0];
         out.Northing = grid[1];
@@ -149,21 +166,26 @@ TVesselSymbol VesselSymbol(double E, double N, double headingDegrees, const TVes
     const double qE = E + std::sin(h - kHalfPi) * s.SideArrow, qN = N + std::cos(h - kHalfPi) * s.SideArrow;
     TVesselSymbol out;
     out.Lines = {{E, N, pE, pN}, {E, N, rE, rN}, {E, N, qE, qN}, {pE, pN, rE, rN}, {pE, pN, qE, qN}};
-    for (int i = 0; i < s.CircleCount; ++i) out.Radii.push_back(s.FirstRadius + i * s.CircleStep);
+    for (int i = 0; i < s.CircleCount; ++i)
+        out.Radii.push_back(s.FirstRadius + i * s.CircleStep);
     return out;
 }
 
 TTrackLayer TrackLayerFor(int quality) {
     switch (quality) {
-    case 4: return {"track_fix", TTrackColor::Fixed};
+    case 4:
+        return {"track_fix", TTrackColor::Fixed};
     case 2:
     case 3:
-    case 5: return {"track_float", TTrackColor::Float};
-    default: return {"track_nofix", TTrackColor::Grid};
+    case 5:
+        return {"track_float", TTrackColor::Float};
+    default:
+        return {"track_nofix", TTrackColor::Grid};
     }
 }
 
-std::optional<TTrackRule::TStep> TTrackRule::Tick(double easting, double northing, int quality, int interval) {
+std::optional<TTrackRule::TStep> TTrackRule::Tick(double easting, double northing, int quality,
+                                                  int interval) {
     std::optional<TStep> step;
     if (!Started) {
         PrevEasting = easting;

@@ -21,7 +21,9 @@ QString StatusText(int quality, const QString& speedLabel, int satellites, doubl
 QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi);
 
 // 0,0 is no position (no fix yet, a GGA without fix, an idle port).
-inline bool HasPosition(double latitude, double longitude) { return latitude != 0.0 || longitude != 0.0; }
+inline bool HasPosition(double latitude, double longitude) {
+    return latitude != 0.0 || longitude != 0.0;
+}
 
 // The device settings' geodetic and Lambert edits and the vessel shape edits, as typed.
 struct TGridTexts {
@@ -43,7 +45,7 @@ struct TGridCache {
     std::string EllipsoidText; // WGS-84 a f, local a f
     std::string TmText;        // CM RL SF FE FN
     double Grid[7] = {};       // a, f, CM, RL, SF, FE, FN
-    double Lcc[7] = {};        // parallel 1, parallel 2 (rad), scale factor, origin latitude, CM (rad), FE, FN
+    double Lcc[7] = {}; // parallel 1, parallel 2 (rad), scale factor, origin latitude, CM (rad), FE, FN
     TVesselShape Shape;
 };
 

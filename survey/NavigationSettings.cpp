@@ -5,7 +5,9 @@
 
 namespace varnel {
 
-QString NavigationSection() { return QStringLiteral("NAVIGATION_SETTINGS"); }
+QString NavigationSection() {
+    return QStringLiteral("NAVIGATION_SETTINGS");
+}
 
 TNavigationValues ReadNavigationValues(const TIniFile& ini) {
     const QString s = NavigationSection();
@@ -56,7 +58,9 @@ QString EmptyTextFallback(const QString& editName) {
     return {};
 }
 
-QString VesselShapeSection() { return QStringLiteral("VESSEL_SHAPE"); }
+QString VesselShapeSection() {
+    return QStringLiteral("VESSEL_SHAPE");
+}
 
 TVesselShapeTexts ReadVesselShape(const TIniFile& ini) {
     const QString s = VesselShapeSection();
@@ -72,7 +76,9 @@ TVesselShapeTexts ReadVesselShape(const TIniFile& ini) {
     return t;
 }
 
-TVesselShapeTexts DefaultVesselShape() { return {"2", "10", "10", "100", "10"}; }
+TVesselShapeTexts DefaultVesselShape() {
+    return {"2", "10", "10", "100", "10"};
+}
 
 bool WriteVesselShape(TIniFile& ini, const TVesselShapeTexts& t) {
     const QString s = VesselShapeSection();
@@ -84,7 +90,9 @@ bool WriteVesselShape(TIniFile& ini, const TVesselShapeTexts& t) {
     return ok;
 }
 
-int ReadLatencyTolerance(const TIniFile& ini) { return ini.ReadInteger("LATENCY", "eLatencyTol", 500); }
+int ReadLatencyTolerance(const TIniFile& ini) {
+    return ini.ReadInteger("LATENCY", "eLatencyTol", 500);
+}
 
 bool WriteLatencyTolerance(TIniFile& ini, const QString& text) {
     return ini.WriteString("LATENCY", "eLatencyTol", text);
@@ -92,7 +100,8 @@ bool WriteLatencyTolerance(TIniFile& ini, const QString& text) {
 
 std::optional<TColor> LatencyColor(const QString& current, const QString& tolerance) {
     int c = 0, t = 0;
-    if (!TryStrToInt(current.toStdString(), c) || !TryStrToInt(tolerance.toStdString(), t)) return std::nullopt;
+    if (!TryStrToInt(current.toStdString(), c) || !TryStrToInt(tolerance.toStdString(), t))
+        return std::nullopt;
     return c < t ? clLime : clRed;
 }
 

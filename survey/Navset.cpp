@@ -1,13 +1,13 @@
 #include "survey/Navset.h"
 
+#include "canvas/VarnelCanvas.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
 #include "survey/ColorBox.h"
 #include "survey/FNav.h"
 #include "survey/FormPlacement.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"
-#include "canvas/VarnelCanvas.h"
-#include "platform/Application.h"
-#include "platform/IniFile.h"
 
 #include <QIntValidator>
 #include <QRegularExpressionValidator>

@@ -6,7 +6,8 @@
 namespace varnel {
 
 template <typename Convert>
-double TSettingNumbers::Read(const QString& label, const QString& text, double fallback, bool* ok, Convert convert) {
+double TSettingNumbers::Read(const QString& label, const QString& text, double fallback, bool* ok,
+                             Convert convert) {
     TEntry& entry = values_[label];
     try {
         entry.Value = static_cast<double>(convert(text));
@@ -36,6 +37,8 @@ void TSettingNumbers::ReportOnce(const QString& key, const QString& line) {
     if (report_) report_(line);
 }
 
-void TSettingNumbers::Clear(const QString& key) { reported_.remove(key); }
+void TSettingNumbers::Clear(const QString& key) {
+    reported_.remove(key);
+}
 
 } // namespace varnel

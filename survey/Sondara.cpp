@@ -21,14 +21,17 @@ int main(int argc, char** argv) {
     TSondaraWindows* live = nullptr;
     bool terminateRequested = false;
     varnel::OnTerminateSignal([&] {
-        if (live) live->FNav->close();
-        else terminateRequested = true;
+        if (live)
+            live->FNav->close();
+        else
+            terminateRequested = true;
     });
     int result = 1;
     varnel::Guarded([&] {
         TSondaraWindows windows;
         live = &windows;
-        QObject::connect(windows.FNav.get(), &TFNav::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(windows.FNav.get(), &TFNav::Closed, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
         if (terminateRequested) QTimer::singleShot(0, windows.FNav.get(), &QWidget::close);
         windows.FNav->show();
         result = QApplication::exec();

@@ -18,7 +18,8 @@
 #include "survey/formAbout.h"
 
 TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment) : environment_(std::move(environment)) {
-    IniFileName = environment_.iniFileName.isEmpty() ? varnel::ApplicationIniPath() : environment_.iniFileName;
+    IniFileName =
+        environment_.iniFileName.isEmpty() ? varnel::ApplicationIniPath() : environment_.iniFileName;
     if (environment_.ntrip.iniFileName.isEmpty()) environment_.ntrip.iniFileName = IniFileName;
     FNav = std::make_unique<TFNav>(*this);
     Navset = std::make_unique<TNavset>(*this);
@@ -62,6 +63,7 @@ TSondaraWindows::~TSondaraWindows() {
 }
 
 varnel::TfrmNTRIPSettings& TSondaraWindows::NTRIPSettings() {
-    if (!frmNTRIPSettings) frmNTRIPSettings = std::make_unique<varnel::TfrmNTRIPSettings>(nullptr, environment_.ntrip);
+    if (!frmNTRIPSettings)
+        frmNTRIPSettings = std::make_unique<varnel::TfrmNTRIPSettings>(nullptr, environment_.ntrip);
     return *frmNTRIPSettings;
 }

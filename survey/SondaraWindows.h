@@ -28,7 +28,7 @@ class TfSVPGraph;
 
 // Files and services the windows use; empty members take the program's defaults.
 struct TSondaraEnvironment {
-    QString iniFileName;                   // the executable's path + ".INI"
+    QString iniFileName;                     // the executable's path + ".INI"
     varnel::TNTRIPSettingsEnvironment ntrip; // its INI file defaults to iniFileName
 };
 

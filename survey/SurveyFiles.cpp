@@ -23,7 +23,8 @@ QStringList DayFolderList(const QDate& date, const QString& root) {
     QString base = root;
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
     const QString day = base + DateString(date) + QLatin1Char('/');
-    return {base, day, day + QStringLiteral("VQZ/"), day + QStringLiteral("LOG/"), day + QStringLiteral("SVP/")};
+    return {base, day, day + QStringLiteral("VQZ/"), day + QStringLiteral("LOG/"),
+            day + QStringLiteral("SVP/")};
 }
 
 bool CreateDayFolders() {
@@ -31,10 +32,11 @@ bool CreateDayFolders() {
         if (QFileInfo(folder).isDir()) continue;
         QDir().mkdir(folder);
         if (!QFileInfo(folder).isDir()) {
-            Dialogs().MessageBox(nullptr,
-                                 QStringLiteral("Cannot create log folder ") + folder +
-                                     QStringLiteral(". Check if you are authorized create folder at this address."),
-                                 QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+            Dialogs().MessageBox(
+                nullptr,
+                QStringLiteral("Cannot create log folder ") + folder +
+                    QStringLiteral(". Check if you are authorized create folder at this address."),
+                QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
             return false;
         }
     }
@@ -42,7 +44,8 @@ bool CreateDayFolders() {
 }
 
 QString AutoSaveName(const SessionPaths& paths) {
-    return paths.DrawingFolder + TodayString() + QLatin1Char(' ') + HourMinuteString() + QStringLiteral(".vqz");
+    return paths.DrawingFolder + TodayString() + QLatin1Char(' ') + HourMinuteString() +
+           QStringLiteral(".vqz");
 }
 
 QString SvpMemoFileName(const SessionPaths& paths, const QString& memoName) {

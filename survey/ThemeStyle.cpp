@@ -10,8 +10,8 @@ namespace varnel {
 
 QString ApplyThemeStyle(const QString& iniFile) {
     SetDefaultStyleName(SondaraDefaultStyleName());
-    const QString name =
-        TIniFile(iniFile).ReadString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), QStringLiteral("Light"));
+    const QString name = TIniFile(iniFile).ReadString(QStringLiteral("APPLICATION"),
+                                                      QStringLiteral("ThemeStyle"), QStringLiteral("Light"));
     if (SameTextAscii(name, SondaraDefaultStyleName())) return name;
     ApplyStyleOrReport(name);
     return name;

@@ -6,7 +6,9 @@
 namespace varnel {
 
 // The name of Sondara's native look, in which no style is applied.
-inline QString SondaraDefaultStyleName() { return QStringLiteral("Varnel Sondara - Default"); }
+inline QString SondaraDefaultStyleName() {
+    return QStringLiteral("Varnel Sondara - Default");
+}
 
 // Reads [APPLICATION] ThemeStyle (default "Light") from the settings file and applies it: the native
 // look's name applies nothing; an unknown name gives an error box naming the style and leaves the

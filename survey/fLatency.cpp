@@ -42,7 +42,8 @@ TfLatency::TfLatency(TSondaraWindows& windows) : windows_(windows) {
             varnel::GuardedSlot([this] { eCurrentLatencyChange(); }));
 
     // FormCreate: the restored value counts as a change and is written back.
-    const QString stored = QString::number(varnel::ReadLatencyTolerance(varnel::TIniFile(windows_.IniFileName)));
+    const QString stored =
+        QString::number(varnel::ReadLatencyTolerance(varnel::TIniFile(windows_.IniFileName)));
     if (eLatencyTol->text() == stored)
         eLatencyTolChange();
     else

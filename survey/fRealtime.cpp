@@ -51,13 +51,15 @@ TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
     setPalette(white);
 
     auto* bar = new QToolBar(this);
-    const auto button = [&](QToolButton*& member, const char* name, const char* hint, void (TfRealtime::*handler)()) {
+    const auto button = [&](QToolButton*& member, const char* name, const char* hint,
+                            void (TfRealtime::*handler)()) {
         member = new QToolButton(bar);
         member->setObjectName(QString::fromLatin1(name));
         member->setToolTip(QString::fromLatin1(hint));
         member->setText(QString::fromLatin1(hint));
         bar->addWidget(member);
-        connect(member, &QToolButton::clicked, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(member, &QToolButton::clicked, this,
+                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     button(btHide, "btHide", "Hide Window", &TfRealtime::btHideClick);
     button(ToolButton2, "ToolButton2", "Navigation Settings", &TfRealtime::ToolButton2Click);
@@ -72,7 +74,8 @@ TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
 
     GPSGroupBox = new QGroupBox(QStringLiteral(" GPS Status "), this);
     GPSGroupBox->setObjectName(QStringLiteral("GPSGroupBox"));
-    GPSGroupBox->setStyleSheet(QStringLiteral("QGroupBox#GPSGroupBox::title { color: navy; font-weight: bold; }"));
+    GPSGroupBox->setStyleSheet(
+        QStringLiteral("QGroupBox#GPSGroupBox::title { color: navy; font-weight: bold; }"));
     auto* status = new QFormLayout(GPSGroupBox);
     const QColor navy(0, 0, 128), green(0, 128, 0), teal(0, 128, 128);
     Fixed = ValueLabel(GPSGroupBox, "Fixed", green);

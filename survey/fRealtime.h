@@ -16,18 +16,18 @@ class TfRealtime : public QDialog {
   public:
     explicit TfRealtime(TSondaraWindows& windows);
 
-    QToolButton* btHide;          // "Hide Window"
-    QToolButton* ToolButton2;     // "Navigation Settings": zooms in
-    QToolButton* ToolButton3;     // "GPS Settings": zooms out
-    QToolButton* btOpenLogFolder; // "Open Log Folder"
-    QToolButton* btShowOffsets;   // "Show Offsets"
-    QGroupBox* GPSGroupBox;       // " GPS Status "
+    QToolButton* btHide;                                          // "Hide Window"
+    QToolButton* ToolButton2;                                     // "Navigation Settings": zooms in
+    QToolButton* ToolButton3;                                     // "GPS Settings": zooms out
+    QToolButton* btOpenLogFolder;                                 // "Open Log Folder"
+    QToolButton* btShowOffsets;                                   // "Show Offsets"
+    QGroupBox* GPSGroupBox;                                       // " GPS Status "
     QLabel *Fixed, *Speed, *SatelliteLabel, *LAntennaH, *LTideHt; // "---" until written
-    QGroupBox* DepthFrameHi;      // " Depth (High Freq.) "
-    QGroupBox* DepthFrameLo;      // " Depth (Low Freq.) "
-    QLabel* lDepthHi;             // "---" until a depth is shown
+    QGroupBox* DepthFrameHi;                                      // " Depth (High Freq.) "
+    QGroupBox* DepthFrameLo;                                      // " Depth (Low Freq.) "
+    QLabel* lDepthHi;                                             // "---" until a depth is shown
     QLabel* lDepthLo;
-    QTimer* Timer1;               // one shot, 10 s after creation
+    QTimer* Timer1; // one shot, 10 s after creation
 
     int btHideImageIndex() const { return hideImageIndex_; }
     void SetBtHideImageIndex(int index);

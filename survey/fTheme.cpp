@@ -43,7 +43,8 @@ TfTheme::TfTheme(TSondaraWindows& windows) : windows_(windows) {
     layout->addLayout(buttons);
 
     // The user's choice only: FormShow selects with the list's signals blocked.
-    connect(lbThemeList, &QListWidget::currentRowChanged, this, varnel::GuardedSlot([this] { lbThemeListClick(); }));
+    connect(lbThemeList, &QListWidget::currentRowChanged, this,
+            varnel::GuardedSlot([this] { lbThemeListClick(); }));
     connect(bSaveExit, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bSaveExitClick(); }));
     connect(bCancel, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bCancelClick(); }));
 }
@@ -87,8 +88,8 @@ void TfTheme::lbThemeListClick() {
 void TfTheme::bSaveExitClick() {
     const QListWidgetItem* item = lbThemeList->currentItem();
     if (item)
-        varnel::TIniFile(windows_.IniFileName).WriteString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"),
-                                                           item->text());
+        varnel::TIniFile(windows_.IniFileName)
+            .WriteString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), item->text());
     close();
 }
 

@@ -16,11 +16,11 @@ class TfTheme : public QDialog {
   public:
     explicit TfTheme(TSondaraWindows& windows);
 
-    QLabel* lInfo;             // "Available themes: N. Select to preview."
+    QLabel* lInfo; // "Available themes: N. Select to preview."
     QListWidget* lbThemeList;
-    QPushButton* bSaveExit;    // "Save && Exit"
-    QPushButton* bCancel;      // "Cancel"
-    QString OpenedStyleName;   // the style active when the window was last shown
+    QPushButton* bSaveExit;  // "Save && Exit"
+    QPushButton* bCancel;    // "Cancel"
+    QString OpenedStyleName; // the style active when the window was last shown
 
     // Handlers.
     void FormShow();

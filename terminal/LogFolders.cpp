@@ -15,7 +15,8 @@ QString DayFolder(const QString& root, const QDate& date) {
 } // namespace
 
 QString TerminalLogPath(const QString& root, const QDate& date) {
-    return DayFolder(root, date) + QStringLiteral("/Tervalis/") + DateString(date) + QStringLiteral(" Terminal.log");
+    return DayFolder(root, date) + QStringLiteral("/Tervalis/") + DateString(date) +
+           QStringLiteral(" Terminal.log");
 }
 
 bool CreateLogFolders(const QString& root, const QDate& date) {

@@ -4,9 +4,9 @@
 
 #include "ConversionDatums.h"
 
+#include "TestPrecisions.h"
 #include "calculator/ParameterTexts.h"
 #include "platform/NumberText.h"
-#include "TestPrecisions.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,9 @@ TBatchParameters Parameters(TPageConversion c) {
     return b;
 }
 
-const TBatchMember& Member(const char* handler) { return *FindBatchMember(QString::fromLatin1(handler)); }
+const TBatchMember& Member(const char* handler) {
+    return *FindBatchMember(QString::fromLatin1(handler));
+}
 
 QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
     const QString path = dir.filePath(QString::fromLatin1(name));
@@ -56,7 +58,8 @@ TEST(BatchConversion, LineShapes) {
         double v0, v1, v2;
         bool hasHeight;
     } cases[] = {
-        {TBatchInput::Geographic, "-33 52 10.5 151 12 30 45", true, "", -33.86958333333333, 151.2083333333333, 45, true},
+        {TBatchInput::Geographic, "-33 52 10.5 151 12 30 45", true, "", -33.86958333333333, 151.2083333333333,
+         45, true},
         {TBatchInput::Geographic, "-0 30 10 15 2", true, "", -0.5, 10.25, 2, true},
         {TBatchInput::Geographic, "P -0 30 0 -0 0 36 2", true, "P", -0.5, -0.01, 2, true},
         {TBatchInput::Geographic, "12 41 30 36 29 0 0 5", true, "12", 41.51, 29, 5, true},
@@ -95,7 +98,8 @@ TEST(BatchConversion, LineShapes) {
 TEST(BatchConversion, ReadsAtMost499CharactersAndCountsTheThreshold) {
     QTemporaryDir dir;
     const std::string long500(500, '1');
-    const QString path = Write(dir, "long.txt", QByteArray::fromStdString(std::string(499, 'x') + "\n" + long500 + "\r\n\n"));
+    const QString path =
+        Write(dir, "long.txt", QByteArray::fromStdString(std::string(499, 'x') + "\n" + long500 + "\r\n\n"));
     std::vector<std::string> lines;
     ASSERT_TRUE(ReadBatchLines(path, [&](std::string& l) { lines.push_back(l); }));
     // 499 + LF in one read, then the LF alone; 500 characters in two parts; CR LF; the blank line.
@@ -118,8 +122,9 @@ TEST(BatchConversion, PreviewShowsTheFirstFivePointsInTheirOwnForm) {
     precisions.dist = "1";
     QTemporaryDir dir;
     const QString path =
-        Write(dir, "g.txt", "Name,Lat,Lon,H\n\nP1\t-0 30 15.5 10 20 5 2\n-0 30 10 15 2\n41.5 29.25 5\nx 1 2 3\nA 1 2 3\n"
-                            "B 1 2 3\n");
+        Write(dir, "g.txt",
+              "Name,Lat,Lon,H\n\nP1\t-0 30 15.5 10 20 5 2\n-0 30 10 15 2\n41.5 29.25 5\nx 1 2 3\nA 1 2 3\n"
+              "B 1 2 3\n");
     const auto rows = PreviewBatchFile(Member("sGeoFileOpen1Click"), path);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0][0], "P1");
@@ -143,8 +148,11 @@ TEST(BatchConversion, MembersWriteWhatTheGridWrites) {
         const char* handler;
         QString input;
         long long count;
-    } cases[] = {{"sGeoFileOpen3Click", in, 3}, {"sGeoFileOpen1Click", in, 3}, {"sGeoFileOpenClick", in, 2},
-                 {"bECEFFileOpen1Click", ecefIn, 1}, {"bECEFFileOpenClick", ecefIn, 1}};
+    } cases[] = {{"sGeoFileOpen3Click", in, 3},
+                 {"sGeoFileOpen1Click", in, 3},
+                 {"sGeoFileOpenClick", in, 2},
+                 {"bECEFFileOpen1Click", ecefIn, 1},
+                 {"bECEFFileOpenClick", ecefIn, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handler);
         const TBatchMember& m = Member(c.handler);
@@ -254,6 +262,7 @@ TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {
         const TBatchResult r = ConvertBatchFile(Member(u.handler), in, out, " ", p, 3);
         EXPECT_EQ(r.status, TBatchStatus::NoParameters) << u.captions.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(out));
-        EXPECT_EQ(BatchResultText(Member(u.handler), r, out), "Please first calculate the transformation parameters.");
+        EXPECT_EQ(BatchResultText(Member(u.handler), r, out),
+                  "Please first calculate the transformation parameters.");
     }
 }

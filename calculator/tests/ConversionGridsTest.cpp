@@ -9,7 +9,8 @@ namespace {
 
 QStringList Header(const varnel::TStringGridModel& g) {
     QStringList h;
-    for (int c = 0; c < g.ColCount(); ++c) h << g.Cells(c, 0);
+    for (int c = 0; c < g.ColCount(); ++c)
+        h << g.Cells(c, 0);
     return h;
 }
 
@@ -32,14 +33,16 @@ TEST(ConversionGrids, HeaderWordsFillTheCellsTheGridHas) {
 TEST(ConversionGrids, ClearingKeepsTheHeaderAndLeavesEightEmptyRows) {
     varnel::TStringGridModel grid(4, 30);
     varnel::SetGridHeader(grid, "No X Y Z");
-    for (int r = 1; r < 30; ++r) grid.SetCells(2, r, "1");
+    for (int r = 1; r < 30; ++r)
+        grid.SetCells(2, r, "1");
     QSignalSpy resets(&grid, &QAbstractItemModel::modelReset);
     varnel::ClearGrid(grid);
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(grid.RowCount(), 9);
     EXPECT_EQ(grid.ColCount(), 4);
     EXPECT_EQ(Header(grid), (QStringList{"No", "X", "Y", "Z"}));
-    for (int r = 1; r < 9; ++r) EXPECT_EQ(grid.Cells(2, r), "");
+    for (int r = 1; r < 9; ++r)
+        EXPECT_EQ(grid.Cells(2, r), "");
     // Rows beyond the new count come back empty.
     grid.SetRowCount(30);
     EXPECT_EQ(grid.Cells(2, 20), "");
@@ -48,10 +51,12 @@ TEST(ConversionGrids, ClearingKeepsTheHeaderAndLeavesEightEmptyRows) {
 TEST(ConversionGrids, RenumberingNumbersEveryRowEmptyOnesIncluded) {
     varnel::TStringGridModel grid(4, 9);
     grid.SetCells(0, 0, "No");
-    for (int r = 1; r <= 3; ++r) grid.SetCells(0, r, QString("P%1").arg(r * 10));
+    for (int r = 1; r <= 3; ++r)
+        grid.SetCells(0, r, QString("P%1").arg(r * 10));
     varnel::RenumberPointIds(grid);
     EXPECT_EQ(grid.Cells(0, 0), "No");
-    for (int r = 1; r < 9; ++r) EXPECT_EQ(grid.Cells(0, r), QString::number(r));
+    for (int r = 1; r < 9; ++r)
+        EXPECT_EQ(grid.Cells(0, r), QString::number(r));
 }
 
 class AngleCycle : public ::testing::Test {
@@ -68,7 +73,8 @@ class AngleCycle : public ::testing::Test {
     }
     QStringList Angles() const {
         QStringList out;
-        for (int r = 1; r < grid_.RowCount(); ++r) out << grid_.Cells(1, r) + " / " + grid_.Cells(2, r);
+        for (int r = 1; r < grid_.RowCount(); ++r)
+            out << grid_.Cells(1, r) + " / " + grid_.Cells(2, r);
         return out;
     }
 };

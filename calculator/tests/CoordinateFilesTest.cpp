@@ -1,10 +1,10 @@
 // The coordinate file readers line by line, the geographic plausibility warning, the line buffer
 // reader, and grid saves read back with Python's csv module.
-#include "calculator/ConversionGrids.h"
 #include "calculator/CoordinateFiles.h"
+#include "TestPrecisions.h"
+#include "calculator/ConversionGrids.h"
 #include "calculator/FileFilters.h"
 #include "platform/testing/ReferenceTool.h"
-#include "TestPrecisions.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,8 @@ struct LineCase {
 
 std::string Row(const varnel::TStringGridModel& g, int row) {
     std::string out;
-    for (int c = 0; c < g.ColCount(); ++c) out += (c ? "|" : "") + g.Cells(c, row).toStdString();
+    for (int c = 0; c < g.ColCount(); ++c)
+        out += (c ? "|" : "") + g.Cells(c, row).toStdString();
     return out;
 }
 
@@ -46,24 +47,34 @@ TEST(CoordinateFiles, EachReaderAcceptsItsShapesAndSkipsTheRest) {
         {Kind::Point2, "10 20", {"~", "10.000", "20.000", "~"}},
         {Kind::Point2, "P1 10", {}}, // an ID and one number: no shape
         // Geographic: named DMS, DM and D, unnamed the same, latitude and longitude alone.
-        {Kind::Geographic, "P1 40 30 15.5 29 10 5 100", {"P1", "40 30 15.50000000", "29 10 5.00000000", "100.000"}},
+        {Kind::Geographic,
+         "P1 40 30 15.5 29 10 5 100",
+         {"P1", "40 30 15.50000000", "29 10 5.00000000", "100.000"}},
         {Kind::Geographic, "P2\t40 30.5,29 10.25 12", {"P2", "40 30.50000000", "29 10.25000000", "12.000"}},
         {Kind::Geographic, "P3 40.5 29.25 7", {"P3", "40.50000000", "29.25000000", "7.000"}},
-        {Kind::Geographic, "40 30 15.5 29 10 5 100", {"~", "40 30 15.50000000", "29 10 5.00000000", "100.000"}},
+        {Kind::Geographic,
+         "40 30 15.5 29 10 5 100",
+         {"~", "40 30 15.50000000", "29 10 5.00000000", "100.000"}},
         {Kind::Geographic, "40 30.5 29 10.25 12", {"~", "40 30.50000000", "29 10.25000000", "12.000"}},
         {Kind::Geographic, "40.5 29.25 7", {"~", "40.50000000", "29.25000000", "7.000"}},
         {Kind::Geographic, "40.5 29.25", {"~", "40.50000000", "29.25000000", "~"}},
-        {Kind::Geographic, "1 40.5 29.25 7", {"1", "40.50000000", "29.25000000", "7.000"}}, // four numbers: named
-        {Kind::Geographic, "P1 40.5 29.25", {}}, // no height
+        {Kind::Geographic,
+         "1 40.5 29.25 7",
+         {"1", "40.50000000", "29.25000000", "7.000"}}, // four numbers: named
+        {Kind::Geographic, "P1 40.5 29.25", {}},        // no height
         {Kind::Geographic, "P1 nan 29.25 7", {}},
         // Degrees followed by another part keep the sign of "-0" (read as -0.0).
         {Kind::Geographic, "P1 -0 30 15 -0 10 0 5", {"P1", "-0 30 15.00000000", "-0 10 0.00000000", "5.000"}},
         {Kind::Geographic, "-0 30.5 -12 15 1", {"~", "-0 30.50000000", "-12 15.00000000", "1.000"}},
         // A point name is the whole token, and "%" is text.
-        {Kind::Geographic, longName + " 40.5 29.25 7",
+        {Kind::Geographic,
+         longName + " 40.5 29.25 7",
          {QString::fromStdString(longName), "40.50000000", "29.25000000", "7.000"}},
         {Kind::Geographic, "P%s%n%d 40.5 29.25 7", {"P%s%n%d", "40.50000000", "29.25000000", "7.000"}},
-        {Kind::Geographic, "\xDE" "ile 40.5 29.25 7", {QStringLiteral("Şile"), "40.50000000", "29.25000000", "7.000"}},
+        {Kind::Geographic,
+         "\xDE"
+         "ile 40.5 29.25 7",
+         {QStringLiteral("Şile"), "40.50000000", "29.25000000", "7.000"}},
         // Control points: exactly their one shape.
         {Kind::HelmertPoints, "H1 1 2 3 4 5 6", {"H1", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"}},
         {Kind::HelmertPoints, "H1 1 2 3 4 5", {}},
@@ -73,7 +84,8 @@ TEST(CoordinateFiles, EachReaderAcceptsItsShapesAndSkipsTheRest) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
         varnel::TStringGridModel grid(4, 2);
-        for (int col = 0; col < 4; ++col) grid.SetCells(col, 1, QStringLiteral("~"));
+        for (int col = 0; col < 4; ++col)
+            grid.SetCells(col, 1, QStringLiteral("~"));
         grid.SetCells(0, 0, QStringLiteral("No"));
         const varnel::TCoordinateLoad load = varnel::LoadCoordinateText(c.kind, c.line + "\r\n", grid);
         EXPECT_EQ(grid.Cells(0, 0), "No"); // the header stays
@@ -106,15 +118,15 @@ TEST(CoordinateFiles, TheGeographicWarningLooksAtTheLastLineThatGaveASecondNumbe
         bool warn;
     };
     const Case cases[] = {
-        {"P1 40.5 29.25 7\nP2 40.5 61 7\n", true},           // a D line, longitude above 60
-        {"P1 40.5 61 7\nP2 40.5 29.25 7\n", false},          // only the last such line counts
-        {"P1 40 30 15 29 10 5 1\n", false},                  // DMS: the latitude minutes
-        {"P1 40 61 29 10 1\n", true},                        // DM minutes above 60
-        {"500000 4500000 10\n", true},                       // projected coordinates read as geographic
-        {"P1 40.5 29 7\nP2 40.5 61\n", true},                // a skipped line read with an ID counts
-        {"P1 40.5 61 7\nP2 40.5\nP3\n", true},               // lines with one number give none
-        {"P1\n40\n", false},                                 // no line gave a second number
-        {"P1 40.5 60 7\n", false},                           // 60 itself passes
+        {"P1 40.5 29.25 7\nP2 40.5 61 7\n", true},  // a D line, longitude above 60
+        {"P1 40.5 61 7\nP2 40.5 29.25 7\n", false}, // only the last such line counts
+        {"P1 40 30 15 29 10 5 1\n", false},         // DMS: the latitude minutes
+        {"P1 40 61 29 10 1\n", true},               // DM minutes above 60
+        {"500000 4500000 10\n", true},              // projected coordinates read as geographic
+        {"P1 40.5 29 7\nP2 40.5 61\n", true},       // a skipped line read with an ID counts
+        {"P1 40.5 61 7\nP2 40.5\nP3\n", true},      // lines with one number give none
+        {"P1\n40\n", false},                        // no line gave a second number
+        {"P1 40.5 60 7\n", false},                  // 60 itself passes
     };
     for (const Case& c : cases) {
         varnel::TStringGridModel grid(4, 9);
@@ -183,7 +195,8 @@ TEST(CoordinateFiles, SavesWriteEveryRowFromTheHeaderWithTheChosenSeparator) {
     varnel::TStringGridModel grid(4, 4);
     varnel::SetGridHeader(grid, "No Easting Northing Elevation");
     const QStringList row1 = {"P%s1", "-0 30 0.00", "Şile", "1.000"};
-    for (int c = 0; c < 4; ++c) grid.SetCells(c, 1, row1[c]);
+    for (int c = 0; c < 4; ++c)
+        grid.SetCells(c, 1, row1[c]);
     grid.SetCells(0, 2, "P2");
     // The three filters of the save dialog, as the dialog names them.
     const struct {
@@ -192,18 +205,22 @@ TEST(CoordinateFiles, SavesWriteEveryRowFromTheHeaderWithTheChosenSeparator) {
     } filters[] = {{1, "\t"}, {2, ","}, {3, " "}};
     for (const auto& f : filters) {
         const QString selected = varnel::QtFilterAt(varnel::kTextSaveFilter, f.index);
-        const int kind = varnel::SeparatorFromFilterIndex(varnel::FilterIndexFromQt(varnel::kTextSaveFilter, selected));
+        const int kind =
+            varnel::SeparatorFromFilterIndex(varnel::FilterIndexFromQt(varnel::kTextSaveFilter, selected));
         const QString path = dir.filePath(QString("grid%1.txt").arg(f.index));
         QString error;
         ASSERT_TRUE(varnel::SaveGridToTextFile(grid, path, kind, &error)) << error.toStdString();
         if (f.index == 3) continue; // blanks in cells make a blank-separated file ambiguous
-        const auto out = varnel::testing::RunTool("/usr/bin/python3", {"-c", kReadBack, path.toStdString(), f.delimiter}, "");
+        const auto out = varnel::testing::RunTool("/usr/bin/python3",
+                                                  {"-c", kReadBack, path.toStdString(), f.delimiter}, "");
         ASSERT_TRUE(out);
-        EXPECT_EQ(*out, "CRLF\nNo|Easting|Northing|Elevation\nP%s1|-0 30 0.00|Şile|1.000\nP2|||\n|||\n") << f.index;
+        EXPECT_EQ(*out, "CRLF\nNo|Easting|Northing|Elevation\nP%s1|-0 30 0.00|Şile|1.000\nP2|||\n|||\n")
+            << f.index;
     }
     QFile space(dir.filePath("grid3.txt"));
     ASSERT_TRUE(space.open(QIODevice::ReadOnly));
-    EXPECT_EQ(space.readAll(), QByteArray("No Easting Northing Elevation\r\nP%s1 -0 30 0.00 \xDE" "ile 1.000\r\nP2   \r\n   \r\n"));
+    EXPECT_EQ(space.readAll(), QByteArray("No Easting Northing Elevation\r\nP%s1 -0 30 0.00 \xDE"
+                                          "ile 1.000\r\nP2   \r\n   \r\n"));
 
     // A file that cannot be written says why; nothing is created.
     QString error;

@@ -3,7 +3,6 @@
 // "Set As New Datum" writes the estimate into the datum window. Every box goes through the scripted
 // dialogs; modal windows are answered by a watcher.
 #include "HelmertControlPoints.h"
-#include "platform/testing/ReferenceTool.h"
 #include "calculator/DatumDefinition.h"
 #include "calculator/FormUnits.h"
 #include "calculator/GeoForm.h"
@@ -15,6 +14,7 @@
 #include "calculator/TFormEnterData.h"
 #include "calculator/TFormOutput.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QApplication>

@@ -24,7 +24,8 @@ namespace {
 
 QStringList Header(const TStringGrid* g) {
     QStringList h;
-    for (int c = 0; c < g->ColCount(); ++c) h << g->Cells(c, 0);
+    for (int c = 0; c < g->ColCount(); ++c)
+        h << g->Cells(c, 0);
     return h;
 }
 
@@ -50,7 +51,8 @@ class GeoFormGrids : public ::testing::Test {
     }
     void Fill(TStringGrid* g, const std::vector<QStringList>& rows) {
         for (size_t r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c) g->SetCells(c, static_cast<int>(r) + 1, rows[r][c]);
+            for (int c = 0; c < rows[r].size(); ++c)
+                g->SetCells(c, static_cast<int>(r) + 1, rows[r][c]);
     }
     varnel::TScriptedDialogs dialogs_;
     QTemporaryDir dir_;
@@ -135,7 +137,8 @@ TEST_F(GeoFormGrids, RenumberingAsksAndNumbersEveryRow) {
     EXPECT_EQ(f.utmEN->Cells(0, 1), "A");
     dialogs_.answers = {varnel::mrYes};
     f.SpeedButton80->click();
-    for (int r = 1; r < 9; ++r) EXPECT_EQ(f.utmEN->Cells(0, r), QString::number(r));
+    for (int r = 1; r < 9; ++r)
+        EXPECT_EQ(f.utmEN->Cells(0, r), QString::number(r));
     EXPECT_EQ(f.utmEN->Cells(0, 0), "No");
 }
 
@@ -160,8 +163,10 @@ TEST_F(GeoFormGrids, SaveSixWritesTheGridThenTheThinnedList) {
     dialogs_.filters = {"CSV Comma Delimited [*.csv] (*.csv)"};
     f.Save6->click();
     EXPECT_EQ(dialogs_.shown.first().caption, "SAVE AS ASCII FILE");
-    EXPECT_EQ(ReadFile(path), "No,Easting,Northing,Elevation\r\nA,0.000,0.000,1\r\nB,3.000,0.000,2\r\nC,6.000,0.000,3\r\n");
-    EXPECT_EQ(ReadFile(dir_.filePath("track.spaced.5.0m.txt")), "A\t0.000\t0.000\t1\r\nC\t6.000\t0.000\t3\r\n");
+    EXPECT_EQ(ReadFile(path),
+              "No,Easting,Northing,Elevation\r\nA,0.000,0.000,1\r\nB,3.000,0.000,2\r\nC,6.000,0.000,3\r\n");
+    EXPECT_EQ(ReadFile(dir_.filePath("track.spaced.5.0m.txt")),
+              "A\t0.000\t0.000\t1\r\nC\t6.000\t0.000\t3\r\n");
     EXPECT_EQ(dialogs_.Texts().last(),
               "Saved 2 points (reduced from 3) to:\n" + dir_.filePath("track.spaced.5.0m.txt"));
 
@@ -172,7 +177,8 @@ TEST_F(GeoFormGrids, SaveSixWritesTheGridThenTheThinnedList) {
     EXPECT_EQ(dialogs_.Texts().last(), "Spacing must be greater than 0");
     dialogs_.paths = {dir_.filePath("missing/track.csv")};
     f.Save6->click();
-    EXPECT_TRUE(dialogs_.Texts().last().startsWith("Cannot create file \"" + dir_.filePath("missing/track.csv")));
+    EXPECT_TRUE(
+        dialogs_.Texts().last().startsWith("Cannot create file \"" + dir_.filePath("missing/track.csv")));
     // Cancelled: nothing.
     const int shown = static_cast<int>(dialogs_.shown.size());
     f.Save1->click();

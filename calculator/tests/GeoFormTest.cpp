@@ -1,20 +1,20 @@
 // Meridane's main window: the windows in start-up order, pages and menus, the show steps, the tray
 // rules of the close request, help and the page layout.
-#include "calculator/FormAbout.h"
 #include "calculator/GeoForm.h"
+#include "calculator/FormAbout.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/StringGrid.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabBar>
@@ -39,8 +39,8 @@ const std::vector<int> kShowSteps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 
 
 TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
     TMeridaneWindows w(Ini());
-    EXPECT_EQ(w.CreationOrder(), (QStringList{"GeoForm", "fd", "FormUnits", "fc", "formAbout", "fSV", "fTMParameters",
-                                              "fProgressBar"}));
+    EXPECT_EQ(w.CreationOrder(), (QStringList{"GeoForm", "fd", "FormUnits", "fc", "formAbout", "fSV",
+                                              "fTMParameters", "fProgressBar"}));
     EXPECT_EQ(w.GeoForm->windowTitle(), "Varnel Varnel Meridane Version 2.10");
     EXPECT_EQ(w.FormEnterData, nullptr);
     EXPECT_EQ(w.FormOutput, nullptr);
@@ -53,14 +53,16 @@ TEST_F(GeoForm, PagesMenusStatusAndTray) {
     TMeridaneWindows w(Ini());
     TGeoForm& f = *w.GeoForm;
     QStringList tabs;
-    for (int i = 0; i < f.TabDatum->count(); ++i) tabs << f.TabDatum->tabText(i);
+    for (int i = 0; i < f.TabDatum->count(); ++i)
+        tabs << f.TabDatum->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"ECEF Trans", "Datum Trans", "TM/UTM/GK Trans", "3-D Coordinates Trans",
-                                 "2-D Affine Trans", "2-D Similarity Trans", "Datum Param Estimation", "Echolant",
-                                 "Depth"}));
+                                 "2-D Affine Trans", "2-D Similarity Trans", "Datum Param Estimation",
+                                 "Echolant", "Depth"}));
     EXPECT_EQ(f.TabDatum->widget(8), f.HydroBox);
     const auto captions = [](QMenu* m) {
         QStringList out;
-        for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : m->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
     EXPECT_EQ(captions(f.File1), (QStringList{"Purge Transformation Cells", "-", "Exit"}));
@@ -69,8 +71,8 @@ TEST_F(GeoForm, PagesMenusStatusAndTray) {
                            "3-D Coordinates Frame ", "-", "2-D Affine", "2-D Similarity ",
                            "3-D Transformation Parameters Estimation", "-", "Image Map Referencing ", "-",
                            "Clipboard...", "-"}));
-    EXPECT_EQ(captions(f.ools1), (QStringList{"Datum...", "-", "Open Source Datum...", "Open Target Datum...", "-",
-                                              "Output Presicion...", "-", "Close To Tray"}));
+    EXPECT_EQ(captions(f.ools1), (QStringList{"Datum...", "-", "Open Source Datum...", "Open Target Datum...",
+                                              "-", "Output Presicion...", "-", "Close To Tray"}));
     EXPECT_EQ(captions(f.Help2), (QStringList{"Varnel Meridane Help", "-", "About Varnel Meridane..."}));
     EXPECT_EQ(captions(f.menuTray), (QStringList{"Show Varnel Meridane", "-", "Show Help", "-", "Exit"}));
     EXPECT_EQ(f.TrayIcon1->toolTip(), "Varnel Meridane");
@@ -128,13 +130,13 @@ TEST_F(GeoForm, TrayRules) {
         bool minimised; // minimised in place of hiding
     };
     const Case cases[] = {
-        {true, true, false, false, true, false},  {false, true, false, false, false, true},
-        {true, false, false, true, true, false},  {false, false, false, true, true, false},
-        {true, true, true, true, true, false},    {false, true, true, true, true, false},
+        {true, true, false, false, true, false}, {false, true, false, false, false, true},
+        {true, false, false, true, true, false}, {false, false, false, true, true, false},
+        {true, true, true, true, true, false},   {false, true, true, true, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "tray " << c.tray << " closeToTray " << c.closeToTray << " exit "
-                                          << c.viaExit);
+        SCOPED_TRACE(::testing::Message()
+                     << "tray " << c.tray << " closeToTray " << c.closeToTray << " exit " << c.viaExit);
         dialogs_.trayAvailable = c.tray;
         TMeridaneWindows w(Ini());
         TGeoForm& f = *w.GeoForm;

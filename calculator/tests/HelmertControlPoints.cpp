@@ -1,8 +1,8 @@
 #include "HelmertControlPoints.h"
 
-#include "platform/testing/ReferenceTool.h"
 #include "geodesy/GeodeticEcef.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <random>
 

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -21,17 +21,18 @@ TEST(KmzExport, AngleTextsToDecimalDegrees) {
         {"40 30", 40.5},
         {"40 30 36", 40.51},
         {"40°30'36\"N", 40.51},
-        {"40,5", 40 + 5.0 / 60},        // a decimal comma separates degrees and minutes
-        {"40 30 36 S", -40.51},         // hemisphere letters anywhere
+        {"40,5", 40 + 5.0 / 60}, // a decimal comma separates degrees and minutes
+        {"40 30 36 S", -40.51},  // hemisphere letters anywhere
         {"29:15 w", -29.25},
-        {"W 29", -0.0},                 // a letter first: the degrees cannot be read
-        {"-0 30", -0.5},                // the minus sign of "-0" counts
+        {"W 29", -0.0},  // a letter first: the degrees cannot be read
+        {"-0 30", -0.5}, // the minus sign of "-0" counts
         {"-12 30", -12.5},
-        {" \t12;30 x\r\n", 12.5},       // trimmed; an unreadable part is 0 and ends the reading
+        {" \t12;30 x\r\n", 12.5}, // trimmed; an unreadable part is 0 and ends the reading
         {"12 abc 30", 12},
         {"abc", 0},
     };
-    for (const auto& c : cases) EXPECT_NEAR(varnel::ParseNumberOrNaN(c.text), c.degrees, 1e-12) << c.text;
+    for (const auto& c : cases)
+        EXPECT_NEAR(varnel::ParseNumberOrNaN(c.text), c.degrees, 1e-12) << c.text;
     EXPECT_TRUE(std::isnan(varnel::ParseNumberOrNaN(" \t ")));
     EXPECT_TRUE(std::signbit(varnel::ParseNumberOrNaN("-0 30")));
 }
@@ -41,12 +42,13 @@ std::unique_ptr<varnel::TStringGridModel> PointGrid() {
     varnel::TStringGridModel& g = *grid;
     const char* rows[][4] = {
         {"A&B <1>", "40 30 15.5 S", "29 10 5", "12.5"},
-        {"", "40,5", "-0 30", ""},   // no name; a height left empty
-        {"noLon", "41", "", "3"},    // not exported
+        {"", "40,5", "-0 30", ""}, // no name; a height left empty
+        {"noLon", "41", "", "3"},  // not exported
         {"P\"'%s", "41.25", "29.5", "1<2"},
     };
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) g.SetCells(c, r + 1, rows[r][c]);
+        for (int c = 0; c < 4; ++c)
+            g.SetCells(c, r + 1, rows[r][c]);
     return grid;
 }
 
@@ -80,7 +82,8 @@ TEST(KmzExport, TheArchiveHoldsOneDeflatedKmlWithBothFolders) {
     EXPECT_EQ(result.kmzPath, folder + "/points&<x>.zdr.kmz");
     EXPECT_FALSE(QFile::exists(folder + "/points&<x>.zdr.kml"));
 
-    const auto out = varnel::testing::RunTool("/usr/bin/python3", {"-c", kInspect, result.kmzPath.toStdString()}, "");
+    const auto out =
+        varnel::testing::RunTool("/usr/bin/python3", {"-c", kInspect, result.kmzPath.toStdString()}, "");
     ASSERT_TRUE(out);
     EXPECT_EQ(*out, "points&<x>.zdr.kml 8\n"
                     "points&<x>.zdr.kmz\n"
@@ -108,7 +111,8 @@ TEST(KmzExport, GdalReadsEveryPlacemark) {
     grid.SetCells(3, 2, "7");
     const varnel::TKmzExport result = varnel::ExportGridToKmz(grid, dir.filePath("gdal.txt"));
     ASSERT_EQ(result.status, varnel::TKmzExport::Created);
-    const auto out = varnel::testing::RunTool("ogrinfo", {"-ro", "-al", "-q", result.kmzPath.toStdString()}, "");
+    const auto out =
+        varnel::testing::RunTool("ogrinfo", {"-ro", "-al", "-q", result.kmzPath.toStdString()}, "");
     ASSERT_TRUE(out);
     for (const char* expected :
          {"Layer name: Points", "Layer name: Elevations", "Name (String) = P1", "Name (String) = 100 m",
@@ -121,7 +125,8 @@ TEST(KmzExport, NothingExportableWritesNothingAndAFailureLeavesNoKml) {
     varnel::TStringGridModel empty(4, 9);
     empty.SetCells(0, 1, "P1");
     empty.SetCells(1, 1, "40");
-    EXPECT_EQ(varnel::ExportGridToKmz(empty, dir.filePath("e.txt")).status, varnel::TKmzExport::NothingToExport);
+    EXPECT_EQ(varnel::ExportGridToKmz(empty, dir.filePath("e.txt")).status,
+              varnel::TKmzExport::NothingToExport);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
     // The archive's name is taken by a folder: the export fails and removes its KML file.
@@ -132,7 +137,8 @@ TEST(KmzExport, NothingExportableWritesNothingAndAFailureLeavesNoKml) {
     EXPECT_FALSE(QFile::exists(dir.filePath("busy.zdr.kml")));
     EXPECT_TRUE(QDir(dir.filePath("busy.zdr.kmz/inside")).exists());
     // A folder that does not exist: no KML, a message.
-    EXPECT_EQ(varnel::ExportGridToKmz(*PointGrid(), dir.filePath("none/x.txt")).status, varnel::TKmzExport::Failed);
+    EXPECT_EQ(varnel::ExportGridToKmz(*PointGrid(), dir.filePath("none/x.txt")).status,
+              varnel::TKmzExport::Failed);
 }
 
 } // namespace

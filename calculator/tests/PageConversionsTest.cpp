@@ -4,10 +4,10 @@
 
 #include "ConversionDatums.h"
 
+#include "TestPrecisions.h"
 #include "calculator/ParameterTexts.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
-#include "TestPrecisions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ namespace {
 const DatumDefinition& kLeft = kLeftDatum;
 const DatumDefinition& kRight = kRightDatum;
 
-TConversionTexts Texts(TPageConversion c) { return ConversionTextsFor(c); }
+TConversionTexts Texts(TPageConversion c) {
+    return ConversionTextsFor(c);
+}
 
 std::vector<std::string> Ellipsoid(const DatumDefinition& d) {
     return {"+a=" + d.a.toStdString(), "+rf=" + d.inverseFlattening.toStdString()};
@@ -56,7 +58,8 @@ std::vector<std::string> Tmerc(const DatumDefinition& d, bool inverse) {
 }
 
 // cct over one point; its output columns as numbers.
-std::vector<long double> Cct(const std::vector<std::vector<std::string>>& steps, const std::string& input, int n) {
+std::vector<long double> Cct(const std::vector<std::vector<std::string>>& steps, const std::string& input,
+                             int n) {
     std::vector<std::string> args{"-d", "10", "+proj=pipeline"};
     for (const auto& s : steps)
         args.insert(args.end(), s.begin(), s.end());
@@ -87,24 +90,46 @@ TEST(PageConversions, EachDirectionAgreesWithCct) {
     const std::string ecefR = "4100000.123 1150000.456 4700000.789"; // on the right datum
     const std::string ecefL = "4100100.5 1150200.25 4700300.75";
     const std::vector<Case> cases{
-        {TPageConversion::GeographicToEcef, {"48 30", "16 15 36", "250.5"},
-         {Cart(L, false), Helmert(L, false), Helmert(R, true)}, "16.26 48.5 250.5", {0, 1, 2}},
-        {TPageConversion::EcefToGeographic, {"4100000.123", "1150000.456", "4700000.789"},
-         {Helmert(R, false), Helmert(L, true), Cart(L, true)}, ecefR, {1, 0, 2}},
-        {TPageConversion::DatumForward, {"48.5", "16.26", "250.5"},
-         {Cart(L, false), Helmert(L, false), Helmert(R, true), Cart(R, true)}, "16.26 48.5 250.5", {1, 0, 2}},
-        {TPageConversion::DatumReverse, {"48.5", "16.26", "250.5"},
-         {Cart(R, false), Helmert(R, false), Helmert(L, true), Cart(L, true)}, "16.26 48.5 250.5", {1, 0, 2}},
-        {TPageConversion::GeographicToTm, {"48.5", "16.26", ""},
-         {Cart(L, false), Helmert(L, false), Helmert(R, true), Cart(R, true), Tmerc(R, false)}, "16.26 48.5 0",
+        {TPageConversion::GeographicToEcef,
+         {"48 30", "16 15 36", "250.5"},
+         {Cart(L, false), Helmert(L, false), Helmert(R, true)},
+         "16.26 48.5 250.5",
+         {0, 1, 2}},
+        {TPageConversion::EcefToGeographic,
+         {"4100000.123", "1150000.456", "4700000.789"},
+         {Helmert(R, false), Helmert(L, true), Cart(L, true)},
+         ecefR,
+         {1, 0, 2}},
+        {TPageConversion::DatumForward,
+         {"48.5", "16.26", "250.5"},
+         {Cart(L, false), Helmert(L, false), Helmert(R, true), Cart(R, true)},
+         "16.26 48.5 250.5",
+         {1, 0, 2}},
+        {TPageConversion::DatumReverse,
+         {"48.5", "16.26", "250.5"},
+         {Cart(R, false), Helmert(R, false), Helmert(L, true), Cart(L, true)},
+         "16.26 48.5 250.5",
+         {1, 0, 2}},
+        {TPageConversion::GeographicToTm,
+         {"48.5", "16.26", ""},
+         {Cart(L, false), Helmert(L, false), Helmert(R, true), Cart(R, true), Tmerc(R, false)},
+         "16.26 48.5 0",
          {0, 1, 0}},
-        {TPageConversion::TmToGeographic, {"592345.678", "5372345.123", ""},
+        {TPageConversion::TmToGeographic,
+         {"592345.678", "5372345.123", ""},
          {Tmerc(R, true), Cart(R, false), Helmert(R, false), Helmert(L, true), Cart(L, true)},
-         "592345.678 5372345.123 0", {1, 0, 0}},
-        {TPageConversion::EcefDatumForward, {"4100100.5", "1150200.25", "4700300.75"},
-         {Helmert(L, false), Helmert(R, true)}, ecefL, {0, 1, 2}},
-        {TPageConversion::EcefDatumReverse, {"4100000.123", "1150000.456", "4700000.789"},
-         {Helmert(R, false), Helmert(L, true)}, ecefR, {0, 1, 2}},
+         "592345.678 5372345.123 0",
+         {1, 0, 0}},
+        {TPageConversion::EcefDatumForward,
+         {"4100100.5", "1150200.25", "4700300.75"},
+         {Helmert(L, false), Helmert(R, true)},
+         ecefL,
+         {0, 1, 2}},
+        {TPageConversion::EcefDatumReverse,
+         {"4100000.123", "1150000.456", "4700000.789"},
+         {Helmert(R, false), Helmert(L, true)},
+         ecefR,
+         {0, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.conversion));
@@ -126,7 +151,8 @@ TEST(PageConversions, GeographicToEcefOnOneDatumAgreesWithCartConvert) {
     t.datum = BuildDatumParamString(kLeft, kRight, kRight.name, kRight.name);
     std::array<QString, 3> out;
     ASSERT_TRUE(ConvertFields(TPageConversion::GeographicToEcef, {"-33 52 10.5", "151 12 30", "45"}, t, out));
-    const auto ref = RunTool("CartConvert", {"-e", "6377397.155", "1/299.1528128"}, "-33.86958333333 151.20833333333 45\n");
+    const auto ref = RunTool("CartConvert", {"-e", "6377397.155", "1/299.1528128"},
+                             "-33.86958333333 151.20833333333 45\n");
     ASSERT_TRUE(ref.has_value());
     const auto xyz = ReadNumbers(*ref, 3);
     for (int i = 0; i < 3; ++i)
@@ -143,7 +169,8 @@ TEST(PageConversions, EachPageRoundTrips) {
         {TPageConversion::GeographicToEcef, TPageConversion::EcefToGeographic, {"48.5", "16.26", "250.5"}},
         {TPageConversion::DatumForward, TPageConversion::DatumReverse, {"-33.5", "151.25", "45"}},
         {TPageConversion::GeographicToTm, TPageConversion::TmToGeographic, {"48.5", "16.26", ""}},
-        {TPageConversion::EcefDatumForward, TPageConversion::EcefDatumReverse,
+        {TPageConversion::EcefDatumForward,
+         TPageConversion::EcefDatumReverse,
          {"4100100.5", "1150200.25", "4700300.75"}},
     };
     for (const auto& p : pages) {
@@ -152,7 +179,8 @@ TEST(PageConversions, EachPageRoundTrips) {
         ASSERT_TRUE(ConvertFields(p.there, p.start, Texts(p.there), mid));
         ASSERT_TRUE(ConvertFields(p.back, mid, Texts(p.back), back));
         for (int i = 0; i < ResultCount(p.back); ++i)
-            EXPECT_NEAR(StrToFloat(back[i]), StrToFloat(p.start[i]), ResultIsAngle(p.back, i) ? 2e-8 : 0.002) << i;
+            EXPECT_NEAR(StrToFloat(back[i]), StrToFloat(p.start[i]), ResultIsAngle(p.back, i) ? 2e-8 : 0.002)
+                << i;
     }
 }
 
@@ -188,22 +216,27 @@ TEST(PageConversions, PointsThatAreNotExactlyTheirNumbersFail) {
 TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
     TestPrecisions precisions;
     std::vector<TGridRow> target;
-    const std::vector<TGridRow> geo{
-        {"P1", "48.5", "16.26", "10"}, {"P2", "48.5", "16.26", ""}, {"P3", "", "", "7"}, {"P4", "0", "0", "0"},
-        {"P5", "48 30", "16.26", "abc"}};
-    ASSERT_TRUE(ConvertGrid(TPageConversion::DatumForward, geo, Texts(TPageConversion::DatumForward), target));
+    const std::vector<TGridRow> geo{{"P1", "48.5", "16.26", "10"},
+                                    {"P2", "48.5", "16.26", ""},
+                                    {"P3", "", "", "7"},
+                                    {"P4", "0", "0", "0"},
+                                    {"P5", "48 30", "16.26", "abc"}};
+    ASSERT_TRUE(
+        ConvertGrid(TPageConversion::DatumForward, geo, Texts(TPageConversion::DatumForward), target));
     ASSERT_EQ(target.size(), geo.size());
     EXPECT_EQ(target[0][0], "P1");
     EXPECT_EQ(target[1], TGridRow{}); // no height: the whole row empty, identifier too
     EXPECT_EQ(target[3][0], "P4");    // the origin is a point on the datum page
     // Grid and field conversions write the same texts.
     std::array<QString, 3> fields;
-    ConvertFields(TPageConversion::DatumForward, {"48.5", "16.26", "10"}, Texts(TPageConversion::DatumForward), fields);
+    ConvertFields(TPageConversion::DatumForward, {"48.5", "16.26", "10"},
+                  Texts(TPageConversion::DatumForward), fields);
     EXPECT_EQ(target[0][1], fields[0]);
     EXPECT_EQ(target[0][3], fields[2]);
 
     // TM: "0 0" rows skipped (empty cells too), column 3 copied as text, a failed row empty.
-    ASSERT_TRUE(ConvertGrid(TPageConversion::GeographicToTm, geo, Texts(TPageConversion::GeographicToTm), target));
+    ASSERT_TRUE(
+        ConvertGrid(TPageConversion::GeographicToTm, geo, Texts(TPageConversion::GeographicToTm), target));
     EXPECT_EQ(target[0][3], "10");
     EXPECT_EQ(target[1][0], "P2");
     EXPECT_EQ(target[2], TGridRow{});
@@ -212,7 +245,8 @@ TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
 
     // TM -> geographic stops at an empty easting anywhere: nothing converted.
     const std::vector<TGridRow> grid{{"A", "592345.678", "5372345.123", "1"}, {"B", "", "5372345", "2"}};
-    EXPECT_FALSE(ConvertGrid(TPageConversion::TmToGeographic, grid, Texts(TPageConversion::TmToGeographic), target));
+    EXPECT_FALSE(
+        ConvertGrid(TPageConversion::TmToGeographic, grid, Texts(TPageConversion::TmToGeographic), target));
     EXPECT_TRUE(target.empty());
 }
 

@@ -1,6 +1,6 @@
 // Thinning by spacing against a few lines of plain Python reading the same grid export.
-#include "calculator/CoordinateFiles.h"
 #include "calculator/PointThinning.h"
+#include "calculator/CoordinateFiles.h"
 #include "platform/ConvertError.h"
 #include "platform/testing/ReferenceTool.h"
 
@@ -59,9 +59,11 @@ TEST(PointThinning, KeepsWhatThePythonReferenceKeeps) {
     VARNEL_REQUIRE_TOOL("python3");
     QTemporaryDir dir;
     std::vector<std::array<std::string, 3>> line;
-    for (int i = 0; i <= 13; ++i) line.push_back({"L" + std::to_string(i), std::to_string(1000 + i) + ".000", "5.000"});
+    for (int i = 0; i <= 13; ++i)
+        line.push_back({"L" + std::to_string(i), std::to_string(1000 + i) + ".000", "5.000"});
     std::vector<std::array<const char*, 3>> metre;
-    for (const auto& p : line) metre.push_back({p[0].c_str(), p[1].c_str(), p[2].c_str()});
+    for (const auto& p : line)
+        metre.push_back({p[0].c_str(), p[1].c_str(), p[2].c_str()});
     struct Case {
         const char* name;
         Points points;
@@ -95,7 +97,10 @@ TEST(PointThinning, KeepsWhatThePythonReferenceKeeps) {
         ASSERT_TRUE(python);
         EXPECT_EQ(*python, std::string(c.expected) + "\n");
         EXPECT_EQ(t.reducedFrom, c.reducedFrom);
-        EXPECT_EQ(t.message, QString("Saved %1 points (reduced from %2) to:\n%3").arg(memo.Count()).arg(c.reducedFrom).arg(t.path));
+        EXPECT_EQ(t.message, QString("Saved %1 points (reduced from %2) to:\n%3")
+                                 .arg(memo.Count())
+                                 .arg(c.reducedFrom)
+                                 .arg(t.path));
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("track0.spaced.5.0m.txt")));
 }
@@ -122,10 +127,12 @@ TEST(PointThinning, NamesSpacingRowsAndErrors) {
     }
     // A cell that is not a number is a conversion error; row 1's also when empty. No file.
     EXPECT_THROW(varnel::SaveThinnedBySpacing(5, grid, memo, saved), varnel::EConvertError);
-    EXPECT_THROW(varnel::SaveThinnedBySpacing(5, *Grid({{"A", "", "0"}}, 2), memo, saved), varnel::EConvertError);
+    EXPECT_THROW(varnel::SaveThinnedBySpacing(5, *Grid({{"A", "", "0"}}, 2), memo, saved),
+                 varnel::EConvertError);
     EXPECT_FALSE(QFile::exists(varnel::SpacedFileName(saved, 5)));
     // A list that cannot be written says so.
-    const varnel::TThinning t = varnel::SaveThinnedBySpacing(5, *Grid({{"A", "0", "0"}}, 2), memo, dir.filePath("no/t.txt"));
+    const varnel::TThinning t =
+        varnel::SaveThinnedBySpacing(5, *Grid({{"A", "0", "0"}}, 2), memo, dir.filePath("no/t.txt"));
     EXPECT_EQ(t.status, varnel::TThinning::WriteFailed);
     EXPECT_TRUE(t.message.contains("no/t.spaced.5.0m.txt"));
 }

@@ -14,8 +14,8 @@ TEST(ProgressSteps, PositionsForSomeSizes) {
         int last;
     };
     const Case cases[] = {
-        {1, 1, 1, 0},       // a single item: position 0
-        {100, 2, 50, 98},   // 100 div 100 + 1 = 2
+        {1, 1, 1, 0},     // a single item: position 0
+        {100, 2, 50, 98}, // 100 div 100 + 1 = 2
         {101, 2, 51, 100},
         {250, 3, 84, 249},
     };

@@ -52,7 +52,7 @@ TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
         int expected;
     };
     const Case cases[] = {
-        {u.UDistEdit, "0", 0}, {u.UDegEdit, "2", 2}, {u.UMinEdit, "1", 1}, {u.USecEdit, "7", 7},
+        {u.UDistEdit, "0", 0},  {u.UDegEdit, "2", 2},    {u.UMinEdit, "1", 1}, {u.USecEdit, "7", 7},
         {u.UDistEdit, "-1", 0}, {u.UDegEdit, "500", 18}, // outside the up-down's range: held by the formatter
     };
     for (const Case& c : cases) {
@@ -87,9 +87,11 @@ TEST_F(SmallWindows, AnEmptyPrecisionBringsTheErrorBoxAndTheProgramGoesOn) {
 TEST_F(SmallWindows, UpDownsKeepTheirRangeAndTheWindowIsTheSourceWhileItLives) {
     {
         TMeridaneWindows w;
-        for (int i = 0; i < 12; ++i) w.FormUnits->UpDown2->Step(1);
+        for (int i = 0; i < 12; ++i)
+            w.FormUnits->UpDown2->Step(1);
         EXPECT_EQ(w.FormUnits->UDegEdit->text(), "10");
-        for (int i = 0; i < 12; ++i) w.FormUnits->UpDown4->Step(-1);
+        for (int i = 0; i < 12; ++i)
+            w.FormUnits->UpDown4->Step(-1);
         EXPECT_EQ(w.FormUnits->USecEdit->text(), "0");
         w.GeoForm->Presicion1->trigger();
         EXPECT_TRUE(w.FormUnits->isVisible());

@@ -10,9 +10,11 @@ void Fill(varnel::TStringGridModel& m) {
     m.SetColCount(3);
     m.SetRowCount(4);
     const char* header[] = {"No", "X", "Y"};
-    for (int c = 0; c < 3; ++c) m.SetCells(c, 0, header[c]);
+    for (int c = 0; c < 3; ++c)
+        m.SetCells(c, 0, header[c]);
     for (int r = 1; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) m.SetCells(c, r, QStringLiteral("%1%2").arg(header[c]).arg(r));
+        for (int c = 0; c < 3; ++c)
+            m.SetCells(c, r, QStringLiteral("%1%2").arg(header[c]).arg(r));
 }
 
 TEST(StringGridModel, CountsRowZeroAndIgnoresCellsOutside) {
@@ -51,10 +53,12 @@ TEST(StringGridModel, MovesColumnsAndRowsWithTheirData) {
         QSignalSpy moved(&m, &varnel::TStringGridModel::ColumnMoved);
         m.MoveColumn(c.from, c.to);
         QStringList header;
-        for (int col = 0; col < 3; ++col) header << m.Cells(col, 0);
+        for (int col = 0; col < 3; ++col)
+            header << m.Cells(col, 0);
         EXPECT_EQ(header, c.header) << c.from << "->" << c.to;
         // The data rows go with their header word.
-        for (int col = 0; col < 3; ++col) EXPECT_EQ(m.Cells(col, 2), header[col] + "2");
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(m.Cells(col, 2), header[col] + "2");
         EXPECT_EQ(moved.count(), c.header == QStringList({"No", "X", "Y"}) ? 0 : 1);
         if (!moved.isEmpty()) {
             EXPECT_EQ(moved.first(), (QList<QVariant>{c.from, c.to}));
@@ -78,7 +82,8 @@ TEST(StringGridModel, AnUpdateBracketAnnouncesOnce) {
     m.BeginUpdate(); // brackets nest
     m.SetColCount(4);
     m.SetRowCount(1000);
-    for (int r = 0; r < 1000; ++r) m.SetCells(1, r, QString::number(r));
+    for (int r = 0; r < 1000; ++r)
+        m.SetCells(1, r, QString::number(r));
     m.EndUpdate();
     EXPECT_EQ(resets.count(), 0);
     m.EndUpdate();

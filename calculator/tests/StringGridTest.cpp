@@ -26,7 +26,8 @@ void Fill(TStringGrid& g) {
     const QStringList header = {"No", "Easting", "Northing"};
     for (int c = 0; c < 3; ++c) {
         g.SetCells(c, 0, header[c]);
-        for (int r = 1; r < 5; ++r) g.SetCells(c, r, header[c] + QString::number(r));
+        for (int r = 1; r < 5; ++r)
+            g.SetCells(c, r, header[c] + QString::number(r));
     }
 }
 
@@ -75,7 +76,8 @@ TEST(StringGrid, AnUpdateBracketRepaintsOnce) {
     g.SetColCount(4);
     g.SetRowCount(2000);
     for (int r = 0; r < 2000; ++r)
-        for (int c = 0; c < 4; ++c) g.SetCells(c, r, QString::number(r * 4 + c));
+        for (int c = 0; c < 4; ++c)
+            g.SetCells(c, r, QString::number(r * 4 + c));
     QApplication::processEvents(); // nothing announced yet: nothing to paint
     EXPECT_EQ(counter.paints, 0);
     g.EndUpdate();

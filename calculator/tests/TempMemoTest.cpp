@@ -22,7 +22,8 @@ TEST(TempMemo, SplitsAtEveryLineEndAndDropsAFinalOne) {
     for (const Case& c : cases) {
         memo.SetText(c.text);
         ASSERT_EQ(memo.Count(), static_cast<int>(c.lines.size())) << c.text;
-        for (int i = 0; i < memo.Count(); ++i) EXPECT_EQ(memo.Line(i), c.lines[static_cast<size_t>(i)]);
+        for (int i = 0; i < memo.Count(); ++i)
+            EXPECT_EQ(memo.Line(i), c.lines[static_cast<size_t>(i)]);
     }
     EXPECT_EQ(memo.Line(-1), "");
     EXPECT_EQ(memo.Line(memo.Count()), "");

@@ -35,7 +35,8 @@ QByteArray NumberedLines(int count) {
 TEST(DxfFileBytes, LinesAcrossReadWindowsAndPassesGoingBackReadWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.dxf");
-    const QByteArray bytes = NumberedLines(600); // 1.8 MB: windows read in, released behind, lines across edges
+    const QByteArray bytes =
+        NumberedLines(600); // 1.8 MB: windows read in, released behind, lines across edges
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     f.close();
@@ -179,7 +180,8 @@ TEST(DxfGroups, MTextCodesAreStripped) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StripMTextCodes(c.in), c.out) << c.in;    // TEXT has no grouping: its braces are text, also after a backslash.
+        EXPECT_EQ(StripMTextCodes(c.in), c.out)
+            << c.in; // TEXT has no grouping: its braces are text, also after a backslash.
     EXPECT_EQ(StripMTextCodes("{HARBOUR} \\{1\\} \\C1;x", false), "{HARBOUR} \\{1\\} x");
 }
 

@@ -166,7 +166,8 @@ TEST_F(DxfWriter, ImportedLayersLoseTheImportPrefix) {
     }
     ASSERT_TRUE(canvas->DXFSave(Path("layers.dxf")));
     const QByteArray file = ReadFile(Path("layers.dxf"));
-    const QByteArray tables = file.mid(file.indexOf("TABLES"), file.indexOf("ENTITIES") - file.indexOf("TABLES"));
+    const QByteArray tables =
+        file.mid(file.indexOf("TABLES"), file.indexOf("ENTITIES") - file.indexOf("TABLES"));
     EXPECT_TRUE(tables.contains(LayerEntry("LABELS") + LayerEntry("_dxf_Walls") + LayerEntry("Walls") +
                                 LayerEntry("_dxf_") + LayerEntry("Plain")))
         << tables.constData();
@@ -227,7 +228,8 @@ TEST_P(DxfRoundTrip, ImportExportImportKeepsTheGeometry) {
     ASSERT_TRUE(dump.has_value());
     QStringList exportedLayers;
     for (const QString& line : QString::fromUtf8(*dump).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("LAYER "))) exportedLayers << line.mid(6).section(QLatin1Char('|'), 0, 0);
+        if (line.startsWith(QLatin1String("LAYER ")))
+            exportedLayers << line.mid(6).section(QLatin1Char('|'), 0, 0);
     ASSERT_EQ(again.Shapes.size(), canvas->Shapes.size());
     for (const auto& shape : canvas->Shapes) {
         const QString name = canvas->FindLayer(shape->Layer)->Name;

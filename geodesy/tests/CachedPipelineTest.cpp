@@ -84,27 +84,51 @@ TEST(CachedPipeline, RandomPointsGiveTheUncachedTexts) {
     for (size_t i = 0; i < count; ++i) {
         if (random() % 64 == 0) datum = random() % datums.size(); // runs of one text, then a change
         const double p[3] = {latitude(random), longitude(random), height(random)};
-        const std::string geographic = Text(random, p[0]) + ' ' + Text(random, p[1]) + ' ' + Text(random, p[2]);
-        const std::string xyz =
-            Text(random, ecef(random)) + '\t' + Text(random, ecef(random)) + '\t' + Text(random, ecef(random));
+        const std::string geographic =
+            Text(random, p[0]) + ' ' + Text(random, p[1]) + ' ' + Text(random, p[2]);
+        const std::string xyz = Text(random, ecef(random)) + '\t' + Text(random, ecef(random)) + '\t' +
+                                Text(random, ecef(random));
         ExpectSame(geographic, xyz, datums[datum]);
     }
 }
 
 TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
     const char* const geographic[] = {
-        "90 0 0", "-90 0 0", "90 180 10000", "-90 -180 -10000", "0 180 0", "0 -180 0", "41 180 10000",
-        "-41 -180 -10000", "0 0 0", "1e-300 1e-300 0", "89.9999999999999 179.999999999999 -10000",
-        "41 29",                 // two numbers: "0"
-        "41 29 0 junk", "41 29x", "41 29 nan", "41 29 inf", "1e400 0 0", "", "-0 -0 -0",
+        "90 0 0",
+        "-90 0 0",
+        "90 180 10000",
+        "-90 -180 -10000",
+        "0 180 0",
+        "0 -180 0",
+        "41 180 10000",
+        "-41 -180 -10000",
+        "0 0 0",
+        "1e-300 1e-300 0",
+        "89.9999999999999 179.999999999999 -10000",
+        "41 29", // two numbers: "0"
+        "41 29 0 junk",
+        "41 29x",
+        "41 29 nan",
+        "41 29 inf",
+        "1e400 0 0",
+        "",
+        "-0 -0 -0",
     };
     const char* const ecef[] = {
-        "6378137 0 0", "0 0 6356752.314", "0 0 -6356752.314", "0 0 0", "-6378137 0 0", "0 -6378137 0",
-        "1e-9 1e-9 1e-9", "1e20 -1e20 1e20", "4208830.512 2334850.023 4171267.389",
-        "4208830 2334850",                      // two numbers
-        "1 2 3 4 5 6 7 8 9 10",                 // ten numbers of its own
-        "1 2 3 4 5",                            // the datum's numbers fill in after these
-        "NAN 0 0", "1.7976931348623157e308 0 0",
+        "6378137 0 0",
+        "0 0 6356752.314",
+        "0 0 -6356752.314",
+        "0 0 0",
+        "-6378137 0 0",
+        "0 -6378137 0",
+        "1e-9 1e-9 1e-9",
+        "1e20 -1e20 1e20",
+        "4208830.512 2334850.023 4171267.389",
+        "4208830 2334850",      // two numbers
+        "1 2 3 4 5 6 7 8 9 10", // ten numbers of its own
+        "1 2 3 4 5",            // the datum's numbers fill in after these
+        "NAN 0 0",
+        "1.7976931348623157e308 0 0",
     };
     for (const std::string& datum : DatumTexts()) {
         for (const char* g : geographic)
@@ -119,9 +143,10 @@ TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
 
 // Helmert7 itself builds its matrices on the stack: same texts as the allocating computation.
 TEST(CachedPipeline, Helmert7GivesTheUncachedTexts) {
-    for (const char* text : {"4208830.512 2334850.023 4171267.389 -1.1 0.39 -0.25 1.13 -84.1 -101.8 -129.7",
-                             "6378137 0 0 0 0 0 1 0 0 0", "1000 -2000 3000 25 3600 -7200 10800 1000 -2000 500",
-                             "6378137 0 0 -1000000 0 0 0 0 0 0", "1 2 3 4 5 6 7 8 9"})
+    for (const char* text :
+         {"4208830.512 2334850.023 4171267.389 -1.1 0.39 -0.25 1.13 -84.1 -101.8 -129.7",
+          "6378137 0 0 0 0 0 1 0 0 0", "1000 -2000 3000 25 3600 -7200 10800 1000 -2000 500",
+          "6378137 0 0 -1000000 0 0 0 0 0 0", "1 2 3 4 5 6 7 8 9"})
         for (const char* mode : {"WGS", "Local"})
             EXPECT_EQ(Helmert7(mode, text), uncached::Helmert7(mode, text)) << mode << " " << text;
 }

@@ -63,7 +63,8 @@ template <typename T> std::string Seven(const T* datum) {
 }
 
 inline std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                          const std::string& datum, EcefToGeodeticFn toGeodetic = EcefToGeodetic) {
+                                          const std::string& datum,
+                                          EcefToGeodeticFn toGeodetic = EcefToGeodetic) {
     double p[3], d[18];
     if (ScanDoubles(point, p, 3, true) < 3) return "0";
     if (ScanDoubles(datum, d, 18, true) < 18) return "0";
@@ -76,7 +77,8 @@ inline std::string TransformGeodeticDatum(const std::string& mode, const std::st
     return toGeodetic(xyz[0], xyz[1], xyz[2], d[9], d[10]);
 }
 
-inline std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum) {
+inline std::string TransformEcefDatum(const std::string& mode, const std::string& point,
+                                      const std::string& datum) {
     long double d[18];
     if (ScanLongDoubles(datum, d, 18, true) < 18) return "0";
     const std::string wgs = Helmert7("WGS", point + Seven(d + 9));
@@ -88,8 +90,8 @@ inline std::string TransformEcefDatum(const std::string& mode, const std::string
     return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d[0], d[1]);
 }
 
-inline std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                                const std::string& ellipsoid) {
+inline std::string GeodeticToTm(const std::string& point, const std::string& datum,
+                                const std::string& projection, const std::string& ellipsoid) {
     const std::string local = TransformGeodeticDatum("BLH", point + " 0", datum);
     long double p[2];
     if (ScanLongDoubles(local, p, 2, true) < 2) return "0";

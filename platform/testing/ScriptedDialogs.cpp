@@ -5,7 +5,8 @@ namespace varnel {
 QStringList TScriptedDialogs::Texts() const {
     QStringList texts;
     for (const Shown& s : shown)
-        if (s.kind == u"MessageDlg" || s.kind == u"MessageBox" || s.kind == u"ShowMessage") texts.append(s.text);
+        if (s.kind == u"MessageDlg" || s.kind == u"MessageBox" || s.kind == u"ShowMessage")
+            texts.append(s.text);
     return texts;
 }
 
@@ -26,23 +27,27 @@ void TScriptedDialogs::ShowMessage(QWidget*, const QString& text) {
     shown.append({QStringLiteral("ShowMessage"), text, QString(), 0, {}});
 }
 
-QString TScriptedDialogs::NextPath() { return paths.isEmpty() ? QString() : paths.takeFirst(); }
+QString TScriptedDialogs::NextPath() {
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
 
 void TScriptedDialogs::ChooseFilter(const QString& filter, QString* selectedFilter) {
     if (!selectedFilter) return;
-    if (!filters.isEmpty()) *selectedFilter = filters.takeFirst();
-    else if (selectedFilter->isEmpty()) *selectedFilter = filter.section(QStringLiteral(";;"), 0, 0);
+    if (!filters.isEmpty())
+        *selectedFilter = filters.takeFirst();
+    else if (selectedFilter->isEmpty())
+        *selectedFilter = filter.section(QStringLiteral(";;"), 0, 0);
 }
 
-QString TScriptedDialogs::OpenFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                       QString* selectedFilter) {
+QString TScriptedDialogs::OpenFileName(QWidget*, const QString& caption, const QString& dir,
+                                       const QString& filter, QString* selectedFilter) {
     shown.append({QStringLiteral("Open"), dir, caption, 0, filter});
     ChooseFilter(filter, selectedFilter);
     return NextPath();
 }
 
-QString TScriptedDialogs::SaveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                       QString* selectedFilter) {
+QString TScriptedDialogs::SaveFileName(QWidget*, const QString& caption, const QString& dir,
+                                       const QString& filter, QString* selectedFilter) {
     shown.append({QStringLiteral("Save"), dir, caption, 0, filter});
     ChooseFilter(filter, selectedFilter);
     return NextPath();

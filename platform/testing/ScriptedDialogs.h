@@ -11,9 +11,10 @@
 namespace varnel {
 
 class TScriptedDialogs : public TDialogSeam {
-public:
+  public:
     struct Shown {
-        QString kind; // "MessageDlg", "MessageBox", "ShowMessage", "Open", "Save", "Directory", "Document", ...
+        QString
+            kind; // "MessageDlg", "MessageBox", "ShowMessage", "Open", "Save", "Directory", "Document", ...
         QString text;
         QString caption;
         unsigned flags = 0; // buttons or MB_ flags
@@ -32,7 +33,7 @@ public:
     // stays, or the first of the dialog's filters.
     QStringList filters;
     QList<Shown> shown;
-    QStringList started; // programs started, "program arg1 arg2"
+    QStringList started;       // programs started, "program arg1 arg2"
     bool trayAvailable = true; // the answer of SystemTrayAvailable
 
     // Texts of the boxes shown, in order.
@@ -51,7 +52,7 @@ public:
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool SystemTrayAvailable() override { return trayAvailable; }
 
-private:
+  private:
     QString NextPath();
     void ChooseFilter(const QString& filter, QString* selectedFilter);
 };

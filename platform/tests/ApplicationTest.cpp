@@ -3,9 +3,9 @@
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>

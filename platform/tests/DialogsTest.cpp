@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -18,15 +18,15 @@ TEST(QtFileFilter, ClassLibraryFiltersBecomeQtFilters) {
         const char* filter;
         const char* qt;
     } cases[] = {
-        {"Varnel Helmara [*.vqz]|*.vqz|All Files [*.*]|*.*", "Varnel Helmara [*.vqz] (*.vqz);;All Files [*.*] (*.*)"},
+        {"Varnel Helmara [*.vqz]|*.vqz|All Files [*.*]|*.*",
+         "Varnel Helmara [*.vqz] (*.vqz);;All Files [*.*] (*.*)"},
         {"Drawings|*.dwg;*.dxf", "Drawings (*.dwg *.dxf)"}, // several patterns in one entry
-        {"Text|*.txt|Dangling", "Text (*.txt)"},             // a name without pattern is dropped
+        {"Text|*.txt|Dangling", "Text (*.txt)"},            // a name without pattern is dropped
         {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(varnel::QtFileFilter(c.filter), c.qt) << c.filter;
 }
-
 
 const QString kFilter = QStringLiteral("Tab (*.txt);;Comma (*.csv);;Space (*.txt)");
 
@@ -46,7 +46,8 @@ TEST(Dialogs, TheStandardSaveDialogReturnsTheFilterTheUserChose) {
     });
     varnel::TDialogSeam standard;
     QString selected;
-    const QString path = standard.SaveFileName(nullptr, QStringLiteral("Save"), dir.path(), kFilter, &selected);
+    const QString path =
+        standard.SaveFileName(nullptr, QStringLiteral("Save"), dir.path(), kFilter, &selected);
     ASSERT_TRUE(answered);
     EXPECT_EQ(selected, QStringLiteral("Comma (*.csv)"));
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("points")); // the name as typed

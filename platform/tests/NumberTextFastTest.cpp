@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace varnel::detail {
@@ -142,10 +142,27 @@ template <typename T> void ExpectSameReadBack(long double v) {
 } // namespace
 
 TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
-    std::vector<long double> values = {0.0L, -0.0L, 1, -1, 0.5L, 1e-5L, 9.99999999999999949e-6L,
-                                       999999999999999.5L, 999999999999999.4L, 1e15L, 1e19L, 1e20L,
-                                       6378137, 6378137.000000005L, 1e-19L, 1e-20L, 0x1p-42L, 0x1p-43L,
-                                       0x1p128L, 1.7976931348623157e308L, 1.79769313486232e308L,
+    std::vector<long double> values = {0.0L,
+                                       -0.0L,
+                                       1,
+                                       -1,
+                                       0.5L,
+                                       1e-5L,
+                                       9.99999999999999949e-6L,
+                                       999999999999999.5L,
+                                       999999999999999.4L,
+                                       1e15L,
+                                       1e19L,
+                                       1e20L,
+                                       6378137,
+                                       6378137.000000005L,
+                                       1e-19L,
+                                       1e-20L,
+                                       0x1p-42L,
+                                       0x1p-43L,
+                                       0x1p128L,
+                                       1.7976931348623157e308L,
+                                       1.79769313486232e308L,
                                        std::numeric_limits<long double>::max(),
                                        std::numeric_limits<long double>::denorm_min(),
                                        std::numeric_limits<long double>::infinity(),

@@ -1,5 +1,5 @@
-#include "platform/ConvertError.h"
 #include "platform/NumberText.h"
+#include "platform/ConvertError.h"
 
 #include <climits>
 #include <clocale>
@@ -26,14 +26,14 @@ struct GeneralCase {
 TEST(NumberText, GeneralForm) {
     const GeneralCase cases[] = {
         {0, "0"},
-        {-0.0L, "0"},                        // no sign on a zero
+        {-0.0L, "0"}, // no sign on a zero
         {1, "1"},
-        {100, "100"},                        // whole numbers have no point
+        {100, "100"}, // whole numbers have no point
         {-1.5L, "-1.5"},
         {0.1L, "0.1"},
-        {1.0L / 3, "0.333333333333333"},     // 15 significant digits
+        {1.0L / 3, "0.333333333333333"}, // 15 significant digits
         {2.0L / 3, "0.666666666666667"},
-        {0.00001L, "0.00001"},               // the smallest magnitude written in fixed notation
+        {0.00001L, "0.00001"}, // the smallest magnitude written in fixed notation
         {0.000001L, "1E-6"},
         {0.0000015L, "1.5E-6"},
         {-1e-20L, "-1E-20"},
@@ -45,7 +45,8 @@ TEST(NumberText, GeneralForm) {
         {6378137, "6378137"},
         {-30.9215254L, "-30.9215254"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << static_cast<double>(c.value);
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStr(c.value), c.text) << static_cast<double>(c.value);
 }
 
 TEST(NumberText, NonFiniteTexts) {
@@ -68,8 +69,8 @@ TEST(NumberText, FixedFormPrecision20) {
         {0, 3, "0.000"},
         {41.5L, 8, "41.50000000"},
         {41.51L, 0, "42"},
-        {0.25L, 1, "0.3"},                      // at least one digit before the point
-        {-0.0004L, 3, "0.000"},                 // every printed digit zero: no minus sign
+        {0.25L, 1, "0.3"},      // at least one digit before the point
+        {-0.0004L, 3, "0.000"}, // every printed digit zero: no minus sign
         {-0.0L, 2, "0.00"},
         {-0.0006L, 3, "-0.001"},
         {-41.51L, 4, "-41.5100"},
@@ -77,10 +78,11 @@ TEST(NumberText, FixedFormPrecision20) {
         // 10 integer digits + 10 decimals: rounded at the 18th significant digit, zeros beyond.
         {1234567890.123456789L, 10, "1234567890.1234567900"},
         {4540684.1234567891L, 8, "4540684.12345679"},
-        {1e20L, 2, "1E20"},                     // more integer digits than the precision
+        {1e20L, 2, "1E20"}, // more integer digits than the precision
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FloatToStrFixed(c.value, c.digits), c.text) << static_cast<double>(c.value) << " " << c.digits;
+        EXPECT_EQ(FloatToStrFixed(c.value, c.digits), c.text)
+            << static_cast<double>(c.value) << " " << c.digits;
 }
 
 TEST(NumberText, OtherFormats) {
@@ -99,14 +101,14 @@ TEST(NumberText, ScanReadsLikeTheCScanner) {
     EXPECT_EQ(v[2], 36);
     EXPECT_EQ(ScanLongDoubles("  1.5\t-2.5e1x3", v, 3), 2); // stops at the first character that fails
     EXPECT_EQ(v[1], -25);
-    EXPECT_EQ(ScanLongDoubles("1,5", v, 2), 1);            // ',' is never a decimal separator
+    EXPECT_EQ(ScanLongDoubles("1,5", v, 2), 1); // ',' is never a decimal separator
     EXPECT_EQ(v[0], 1);
     EXPECT_EQ(ScanLongDoubles("N41", v, 1), 0);
     EXPECT_EQ(ScanLongDoubles("", v, 1), 0);
     EXPECT_EQ(ScanLongDoubles("   ", v, 1), 0);
     EXPECT_EQ(ScanLongDoubles("+7 .5", v, 2), 2);
     EXPECT_EQ(v[1], 0.5L);
-    EXPECT_EQ(ScanLongDoubles("1 2 3 4", v, 2), 2);         // reads no more than asked
+    EXPECT_EQ(ScanLongDoubles("1 2 3 4", v, 2), 2); // reads no more than asked
 }
 
 TEST(NumberText, ScanDoublesReadsSixtyFourBits) {

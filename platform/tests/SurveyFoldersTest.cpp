@@ -93,7 +93,9 @@ TEST(SurveyClock, HourMinuteTextOfTheClock) {
 
 class AutoEventTest : public AppendLogLineTest {
   protected:
-    void SetUp() override { SetClock([this] { return now; }); }
+    void SetUp() override {
+        SetClock([this] { return now; });
+    }
     void TearDown() override { SetClock({}); }
     QDateTime now{QDate(2024, 5, 1), QTime(14, 35, 12, 345)};
 };

@@ -15,7 +15,9 @@ struct WheelCase {
 TEST(WheelSteps, NotchesAccumulateAndReversalDropsTheRemainder) {
     const WheelCase cases[] = {
         {"whole notches", {120, -120, 240}, {1, -1, 2}},
-        {"15-unit pieces make one step at the eighth", {15, 15, 15, 15, 15, 15, 15, 15}, {0, 0, 0, 0, 0, 0, 0, 1}},
+        {"15-unit pieces make one step at the eighth",
+         {15, 15, 15, 15, 15, 15, 15, 15},
+         {0, 0, 0, 0, 0, 0, 0, 1}},
         {"remainder carries forward", {100, 100, 100}, {0, 1, 1}},
         {"reversal drops the forward remainder", {100, -100, -20}, {0, 0, -1}},
         {"reversal after a backward remainder", {-90, 60, 60}, {0, 0, 1}},
@@ -25,7 +27,8 @@ TEST(WheelSteps, NotchesAccumulateAndReversalDropsTheRemainder) {
     for (const auto& c : cases) {
         varnel::TWheelSteps wheel;
         std::vector<int> got;
-        for (int d : c.deltas) got.push_back(wheel.Add(d));
+        for (int d : c.deltas)
+            got.push_back(wheel.Add(d));
         EXPECT_EQ(got, c.steps) << c.name;
     }
 }

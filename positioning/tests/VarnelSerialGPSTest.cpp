@@ -257,10 +257,8 @@ TEST_F(SerialGps, FailedOpenIsSilentAndKeepsItsReason) {
 
 TEST_F(SerialGps, DevicePathNamesThePortThatOpenUses) {
     const std::tuple<QString, int, QString> cases[] = {
-        {QString(), 1, "/dev/ttyS0"},
-        {"  ", 20, "/dev/ttyS19"},
-        {"/dev/ttyUSB0", 3, "/dev/ttyUSB0"},
-        {" /dev/ttyUSB1 ", 3, "/dev/ttyUSB1"},
+        {QString(), 1, "/dev/ttyS0"},        {"  ", 20, "/dev/ttyS19"},
+        {"/dev/ttyUSB0", 3, "/dev/ttyUSB0"}, {" /dev/ttyUSB1 ", 3, "/dev/ttyUSB1"},
         {"COM25", 20, "/dev/ttyS24"},
     };
     for (const auto& [path, number, expected] : cases) {

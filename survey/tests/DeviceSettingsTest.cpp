@@ -1,12 +1,12 @@
 // The depth telegram table and the port-tab apply, without the window. The apply is checked against
 // the serial component on a pseudo-terminal: the slave's terminal settings show what was opened.
+#include "survey/DeviceSettings.h"
 #include "platform/IniFile.h"
 #include "platform/ScanFormat.h"
 #include "platform/SerialPorts.h"
 #include "platform/SurveyFolders.h"
-#include "positioning/VarnelSerialGPS.h"
 #include "platform/testing/PtyPair.h"
-#include "survey/DeviceSettings.h"
+#include "positioning/VarnelSerialGPS.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,10 +26,14 @@ TEST(SBESTelegramTypes, TheTableAndEveryBuiltInFormatPassesTheScanCheck) {
         F frame;
     };
     const Row expected[] = {
-        {"Varnel HXV", "%*8s,%lf,%lf", 2, F::Hidden},     {"NMEA DPT", "%*6s,%lf", 1, F::Hidden},
-        {"NMEA DBT", "%*6s,%*lf,%*1s,%lf", 1, F::Hidden}, {"Varnel XDR HI", "%*8s,%lf", 1, F::Hidden},
-        {"Varnel XDR LO", "%*8s,%*lf,%*8s,%lf", 1, F::Shown}, {"Varnel XDR H/L", "%*8s,%lf,%*8s,%lf", 2, F::Shown},
-        {"ODC HI", "%*42s,%lf", 1, F::Hidden},            {"OTHER", nullptr, 1, F::Unchanged},
+        {"Varnel HXV", "%*8s,%lf,%lf", 2, F::Hidden},
+        {"NMEA DPT", "%*6s,%lf", 1, F::Hidden},
+        {"NMEA DBT", "%*6s,%*lf,%*1s,%lf", 1, F::Hidden},
+        {"Varnel XDR HI", "%*8s,%lf", 1, F::Hidden},
+        {"Varnel XDR LO", "%*8s,%*lf,%*8s,%lf", 1, F::Shown},
+        {"Varnel XDR H/L", "%*8s,%lf,%*8s,%lf", 2, F::Shown},
+        {"ODC HI", "%*42s,%lf", 1, F::Hidden},
+        {"OTHER", nullptr, 1, F::Unchanged},
     };
     const auto& types = SBESTelegramTypes();
     ASSERT_EQ(types.size(), std::size(expected));
@@ -50,7 +54,9 @@ TEST(SBESTelegramTypes, TheTableAndEveryBuiltInFormatPassesTheScanCheck) {
     EXPECT_EQ(FindSBESTelegramType("NMEA DPT "), nullptr);
     // The DBT format skips the feet and takes the metres.
     double depth = 0;
-    EXPECT_EQ(ScanWithFormat("$SDDBT,39.4,f,12.01,M,6.5,F", FindSBESTelegramType("NMEA DBT")->Format, &depth, 1), 1);
+    EXPECT_EQ(
+        ScanWithFormat("$SDDBT,39.4,f,12.01,M,6.5,F", FindSBESTelegramType("NMEA DBT")->Format, &depth, 1),
+        1);
     EXPECT_DOUBLE_EQ(depth, 12.01);
 }
 
@@ -72,10 +78,14 @@ TPortTabValues Tab(const QString& port) {
 
 speed_t Speed(int rate) {
     switch (rate) {
-    case 9600: return B9600;
-    case 230400: return B230400;
-    case 4800: return B4800;
-    default: return B0;
+    case 9600:
+        return B9600;
+    case 230400:
+        return B230400;
+    case 4800:
+        return B4800;
+    default:
+        return B0;
     }
 }
 
@@ -140,8 +150,8 @@ TEST(ApplyPortTab, AnOldComPortNameAndOutOfRangeNumbers) {
         int number;
         const char* device;
     };
-    for (const Case c : {Case{"COM3", 3, "/dev/ttyS2"}, Case{"COM25", 20, "/dev/ttyS24"}, Case{"7", 7, "/dev/7"},
-                         Case{"/dev/ttyUSB0", 1, "/dev/ttyUSB0"}}) {
+    for (const Case c : {Case{"COM3", 3, "/dev/ttyS2"}, Case{"COM25", 20, "/dev/ttyS24"},
+                         Case{"7", 7, "/dev/7"}, Case{"/dev/ttyUSB0", 1, "/dev/ttyUSB0"}}) {
         TVarnelSerialGPS port;
         ApplyPortTab(Tab(c.text), port, "log");
         EXPECT_EQ(port.PortNumber, c.number) << c.text;
@@ -207,7 +217,8 @@ TEST(PortTabKeys, WrittenPaddedAndReadBack) {
     QFile file(ini.FileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.contains("[SENSOR COMUNICATION SETTINGS]\r\nPort No         =COM4\r\nBaud Rate      =19200\r\n"));
+    EXPECT_TRUE(bytes.contains(
+        "[SENSOR COMUNICATION SETTINGS]\r\nPort No         =COM4\r\nBaud Rate      =19200\r\n"));
     EXPECT_TRUE(bytes.contains("[GPS1 COMUNICATION SETTINGS]\r\nPort No        =COM4\r\n"));
     EXPECT_TRUE(bytes.contains("Enable RTS     =False\r\n"));
     const TPortTabTexts back = ReadPortTab(ini, SensorPortSection(), 16);

@@ -103,7 +103,8 @@ TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestores
     EXPECT_EQ(ini.ReadFloat("CANVAS", "PlanWorldLeft", -1), 100.0);
     EXPECT_EQ(ini.ReadInteger("CANVAS", "GGAOverlayPosition", -1), 2);
     EXPECT_FALSE(ini.ReadBool("CANVAS", "GridAutoScale", true));
-    for (const char* section : {"Offsets", "Navset", "FNav", "fRealtime", "fSVP", "fRunline1", "fCanvas", "fJoystick"})
+    for (const char* section :
+         {"Offsets", "Navset", "FNav", "fRealtime", "fSVP", "fRunline1", "fCanvas", "fJoystick"})
         EXPECT_TRUE(ini.ValueExists(section, "WindowState")) << section;
     EXPECT_EQ(ini.ReadInteger("FNav", "Left", 0), 40);
     EXPECT_TRUE(ini.SectionExists("NTRIP")); // the NTRIP window saved its settings at close
@@ -141,11 +142,12 @@ TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
 
 TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
     auto w = Start();
-    QFile::remove(IniFile()); // the latency window writes its tolerance at creation
+    QFile::remove(IniFile());              // the latency window writes its tolerance at creation
     ASSERT_TRUE(QDir().mkpath(IniFile())); // a folder where the settings file should be
     QObject::connect(w->FNav.get(), &TFNav::Closed, [] {});
     EXPECT_TRUE(w->FNav->close());
-    EXPECT_EQ(dialogs.Texts().filter("The settings could not be saved: ").size(), 1) << dialogs.Texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.Texts().filter("The settings could not be saved: ").size(), 1)
+        << dialogs.Texts().join('\n').toStdString();
     EXPECT_EQ(w->frmNTRIPSettings, nullptr);
     EXPECT_FALSE(w->FNav->ZGPS1->Connected);
 }

@@ -18,7 +18,9 @@ namespace {
 
 class FileCommands : public varnel::testing::SondaraWindowTest {
   protected:
-    QString AutoSaved(const char* hhmm) const { return Root() + "2024-05-01/VQZ/2024-05-01 " + hhmm + ".vqz"; }
+    QString AutoSaved(const char* hhmm) const {
+        return Root() + "2024-05-01/VQZ/2024-05-01 " + hhmm + ".vqz";
+    }
     QString LastFileKey() const { return TIniFile(IniFile()).ReadString("FILE", "Last File Saved", "-"); }
     // Runs a Python program with Debian's modules; returns its standard output.
     static QString Python(const QString& program, const QStringList& args) {
@@ -42,12 +44,13 @@ TEST_F(FileCommands, TheAutomaticSaveNamesTheFileByTheClockAndLeavesVesselAndGri
     EXPECT_EQ(nav->windowTitle(), "Varnel Sondara - " + file);
     EXPECT_TRUE(EventLog().endsWith("\r\nAuto Event:\t2024-05-01 090530000\tAuto-saved: " + file.toUtf8()));
     // The file's own form: "VQZ1" and one zlib stream with one shape record.
-    const QString shapes = Python("import sys, zlib\n"
-                                  "data = open(sys.argv[1], 'rb').read()\n"
-                                  "assert data[:4] == b'VQZ1'\n"
-                                  "text = zlib.decompress(data[4:]).decode()\n"
-                                  "print(sum(1 for l in text.splitlines() if l.split(' ')[0] in ('LINE', 'POINT')))",
-                                  {file});
+    const QString shapes =
+        Python("import sys, zlib\n"
+               "data = open(sys.argv[1], 'rb').read()\n"
+               "assert data[:4] == b'VQZ1'\n"
+               "text = zlib.decompress(data[4:]).decode()\n"
+               "print(sum(1 for l in text.splitlines() if l.split(' ')[0] in ('LINE', 'POINT')))",
+               {file});
     EXPECT_EQ(shapes, "1");
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
@@ -65,7 +68,8 @@ TEST_F(FileCommands, TheAutomaticSaveWritesTheSoundVelocityMemosOnlyWhileTheProf
               (QStringList{"2024-05-01 mRawSVData.ini", "2024-05-01 mRawSVExtracted.ini",
                            "2024-05-01 mSVPColumn.ini", "2024-05-01 mSortedAveragedSV.ini"}));
     EXPECT_EQ(FileBytes(svp + "2024-05-01 mRawSVData.ini"), "0.5\t1500.2\r\n1.0\t1499.8\r\n");
-    EXPECT_EQ(FileBytes(svp + "2024-05-01 mSVPColumn.ini"), "\xDE" "amand\xFDra\r\n");
+    EXPECT_EQ(FileBytes(svp + "2024-05-01 mSVPColumn.ini"), "\xDE"
+                                                            "amand\xFDra\r\n");
     EXPECT_EQ(FileBytes(svp + "2024-05-01 mSortedAveragedSV.ini"), "");
 }
 
@@ -83,10 +87,9 @@ TEST_F(FileCommands, AFailedAutomaticSaveIsReportedAndKeepsKeyCaptionAndTheLastG
     EXPECT_EQ(nav->windowTitle(), "Varnel Sondara - " + good);
     EXPECT_EQ(FileBytes(good), goodBytes);
     EXPECT_TRUE(EventLog().endsWith("\tAuto-save FAILED: " + AutoSaved("0906").toUtf8()));
-    EXPECT_EQ(dialogs.Texts(),
-              (QStringList{"The drawing could not be saved: " + AutoSaved("0906"),
-                           "The sound velocity file could not be saved: " + Root() +
-                               "2024-05-01/SVP/2024-05-01 mSVPColumn.ini"}));
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"The drawing could not be saved: " + AutoSaved("0906"),
+                                            "The sound velocity file could not be saved: " + Root() +
+                                                "2024-05-01/SVP/2024-05-01 mSVPColumn.ini"}));
 }
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionNamesTheCaptionAndLeavesTheKey) {

@@ -1,5 +1,5 @@
-#include "platform/IniFile.h"
 #include "survey/FormPlacement.h"
+#include "platform/IniFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,12 +14,10 @@ TEST(FormPlacement, ClampingToThePrimaryScreen) {
     struct Case {
         int left, top, wantLeft, wantTop;
     } cases[] = {
-        {100, 200, 100, 200},
-        {-20, 50, 0, 50},     // left of the screen
-        {5000, 50, 0, 50},    // beyond its width
-        {1920, 1079, 0, 1079}, // exactly at the width; one pixel above the height
-        {10, 1080, 10, 0},
-        {1900, -5, 1900, 0}, // the right edge is not checked
+        {100, 200, 100, 200},  {-20, 50, 0, 50},    // left of the screen
+        {5000, 50, 0, 50},                          // beyond its width
+        {1920, 1079, 0, 1079},                      // exactly at the width; one pixel above the height
+        {10, 1080, 10, 0},     {1900, -5, 1900, 0}, // the right edge is not checked
     };
     for (const Case& c : cases) {
         const TFormPlacement p = ClampPlacement({c.left, c.top}, screen);

@@ -1,7 +1,7 @@
 // The geodesy header file, the settings summary lines and the display values, without the window.
+#include "survey/GeodeticSettings.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
-#include "survey/GeodeticSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,13 +113,11 @@ TEST(SettingsSummary, SevenLines) {
     s.FalseEasting = "500000";
     s.FalseNorthing = "0";
     s.LCCSP1 = "36";
-    EXPECT_EQ(SettingsSummaryLines(s), (QStringList{"=== SETTINGS SAVED ===",
-                                                    "GPS: Port=/dev/ttyUSB0, Baud=115200",
-                                                    "Sensor: Port=COM2, Baud=4800, Enabled=Yes",
-                                                    "Datum: ED50, DTP=No",
-                                                    "TM: CM=27, RefLat=0, SF=1, FE=500000, FN=0",
-                                                    "LCC: Disabled, SP1=36, SP2=",
-                                                    "======================"}));
+    EXPECT_EQ(SettingsSummaryLines(s),
+              (QStringList{"=== SETTINGS SAVED ===", "GPS: Port=/dev/ttyUSB0, Baud=115200",
+                           "Sensor: Port=COM2, Baud=4800, Enabled=Yes", "Datum: ED50, DTP=No",
+                           "TM: CM=27, RefLat=0, SF=1, FE=500000, FN=0",
+                           "LCC: Disabled, SP1=36, SP2=", "======================"}));
 }
 
 TEST(DisplaySettings, DefaultsAndTextsThatAreNoNumbers) {

@@ -50,9 +50,9 @@ TEST_F(GnssHandlersTest, StatusEventsNameThePortByItsDevicePathAndSetTheMapTimer
     EXPECT_FALSE(nav.tMap->isActive());
     const QByteArray log = EventLog();
     qsizetype at = 0;
-    for (const QString& line : {"Connected to GPS on " + pty.Path(), QStringLiteral("Command sent to device: "),
-                                QStringLiteral("GPS is idle!"), QStringLiteral("GPS Timeout!"),
-                                "Disconnected from GPS on " + pty.Path()}) {
+    for (const QString& line : {"Connected to GPS on " + pty.Path(),
+                                QStringLiteral("Command sent to device: "), QStringLiteral("GPS is idle!"),
+                                QStringLiteral("GPS Timeout!"), "Disconnected from GPS on " + pty.Path()}) {
         const qsizetype next = log.indexOf(line.toUtf8(), at);
         EXPECT_GE(next, at) << line.toStdString() << "\n" << log.toStdString();
         at = next;

@@ -1,7 +1,7 @@
 // One map tick's arithmetic: status texts, the grid projection against PROJ, the vessel symbol and the
 // track rule.
-#include "platform/testing/ReferenceTool.h"
 #include "survey/MapTick.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <QStringList>
 #include <cmath>
@@ -14,9 +14,10 @@ using varnel::testing::RunTool;
 namespace {
 
 TEST(MapTickStatus, FixTextsStatusAndOverlay) {
-    const std::pair<int, const char*> fixes[] = {{0, "No Fix"}, {1, "GPS"},       {2, "DGPS"},  {3, "Fix:3"},
+    const std::pair<int, const char*> fixes[] = {{0, "No Fix"},  {1, "GPS"},       {2, "DGPS"}, {3, "Fix:3"},
                                                  {4, "RTK Fix"}, {5, "RTK Float"}, {6, "Fix:6"}};
-    for (auto [q, text] : fixes) EXPECT_EQ(FixText(q), text) << q;
+    for (auto [q, text] : fixes)
+        EXPECT_EQ(FixText(q), text) << q;
 
     EXPECT_EQ(StatusText(4, "10.04", 12, 592.345, "590.30"),
               "RTK Fix | Spd: 10.0 kn | SV: 12 | Ant: 592.35 m | Tide: 590.30 m");
@@ -144,7 +145,8 @@ TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {
     EXPECT_EQ(p.Error, "Lambert parameters rejected: bits 0x0040");
     texts = Texts();
     texts.LccParallel1 = "-42"; // opposite parallels
-    EXPECT_EQ(ProjectToGrid(Cache(texts), true, false, 38, 33, 0).Error, "Lambert parameters rejected: bits 0x0400");
+    EXPECT_EQ(ProjectToGrid(Cache(texts), true, false, 38, 33, 0).Error,
+              "Lambert parameters rejected: bits 0x0400");
 }
 
 TEST(MapTickVessel, SymbolPointsAndCircles) {

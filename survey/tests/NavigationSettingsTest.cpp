@@ -1,7 +1,7 @@
 // Stored values and rules of the navigation settings, vessel shape and latency windows.
+#include "survey/NavigationSettings.h"
 #include "platform/ConvertError.h"
 #include "platform/IniFile.h"
-#include "survey/NavigationSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,9 +52,9 @@ TEST_F(StoredSettings, NavigationKeysMissingValuesAndRoundTrip) {
     EXPECT_EQ(back.DepthAlert, "2.5");
     EXPECT_EQ(back.UpdateRate, "1000");
     const QByteArray text = Text();
-    const char* order[] = {"VesselWidth=", "TrackWidth=", "TrackInterval=", "VesselColor=", "ColorTracklines1=",
-                           "ColorTracklines0=", "GridColor=", "BackgroundColor=", "cLineOrDot=", "edDepthAlert=",
-                           "eUpdateRate="};
+    const char* order[] = {"VesselWidth=",      "TrackWidth=",       "TrackInterval=", "VesselColor=",
+                           "ColorTracklines1=", "ColorTracklines0=", "GridColor=",     "BackgroundColor=",
+                           "cLineOrDot=",       "edDepthAlert=",     "eUpdateRate="};
     qsizetype at = text.indexOf("[NAVIGATION_SETTINGS]");
     ASSERT_GE(at, 0);
     for (const char* key : order) {
@@ -66,8 +66,8 @@ TEST_F(StoredSettings, NavigationKeysMissingValuesAndRoundTrip) {
 
 TEST(UpdateRate, TimerIntervalAndTrackInterval) {
     const std::tuple<const char*, int, const char*> cases[] = {
-        {"1000", 1000, "10"}, {"20", 20, "500"},  {"2000", 2000, "5"}, {"3000", 3000, "3"},
-        {"19", 20, "500"},    {"0", 20, "500"},   {"-5", 20, "500"},   {"20000", 20000, "0"},
+        {"1000", 1000, "10"}, {"20", 20, "500"}, {"2000", 2000, "5"}, {"3000", 3000, "3"},
+        {"19", 20, "500"},    {"0", 20, "500"},  {"-5", 20, "500"},   {"20000", 20000, "0"},
     };
     for (auto [text, timer, track] : cases) {
         const TUpdateRate r = UpdateRateFor(text);
@@ -80,7 +80,8 @@ TEST(UpdateRate, TimerIntervalAndTrackInterval) {
     const std::pair<const char*, const char*> fallbacks[] = {{"eUpdateRate", "1000"}, {"TrackInterval", "0"},
                                                              {"TrackWidth", "2"},     {"VesselWidth", "2"},
                                                              {"edDepthAlert1", "0"},  {"GridColor", ""}};
-    for (auto [name, text] : fallbacks) EXPECT_EQ(EmptyTextFallback(name), text) << name;
+    for (auto [name, text] : fallbacks)
+        EXPECT_EQ(EmptyTextFallback(name), text) << name;
 }
 
 TEST_F(StoredSettings, VesselShapeKeysAsSpelledAndNumbersInShortestForm) {
@@ -93,8 +94,9 @@ TEST_F(StoredSettings, VesselShapeKeysAsSpelledAndNumbersInShortestForm) {
 
     ASSERT_TRUE(WriteVesselShape(ini, DefaultVesselShape()));
     const QByteArray text = Text();
-    for (const char* line : {"Number of circles=2", "Cirecle offset interval=10", "Radious of first circle=10",
-                             "Arrow length to bow=100", "Left right offset of arrow=10"})
+    for (const char* line :
+         {"Number of circles=2", "Cirecle offset interval=10", "Radious of first circle=10",
+          "Arrow length to bow=100", "Left right offset of arrow=10"})
         EXPECT_TRUE(text.contains(line)) << line;
 
     TVesselShapeTexts typed = DefaultVesselShape();
@@ -114,8 +116,8 @@ TEST_F(StoredSettings, LatencyToleranceAndColour) {
     EXPECT_EQ(ReadLatencyTolerance(TIniFile(path)), 500);
 
     const std::tuple<const char*, const char*, std::optional<TColor>> cases[] = {
-        {"499", "500", clLime}, {"500", "500", clRed}, {"501", "500", clRed},
-        {"0", "1", clLime},     {"12", "", {}},        {"", "500", {}},       {"3", "4.5", {}},
+        {"499", "500", clLime}, {"500", "500", clRed}, {"501", "500", clRed}, {"0", "1", clLime},
+        {"12", "", {}},         {"", "500", {}},       {"3", "4.5", {}},
     };
     for (auto [current, tolerance, colour] : cases)
         EXPECT_EQ(LatencyColor(current, tolerance), colour) << current << " / " << tolerance;

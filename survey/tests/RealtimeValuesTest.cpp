@@ -45,7 +45,9 @@ TEST(SettingNumbers, ReportOnceRepeatsOnlyAfterAChangeOrAClear) {
     EXPECT_EQ(lines.size(), 3);
 }
 
-std::string WithChecksum(const std::string& body) { return "$" + body + "*" + NmeaChecksumHex(body); }
+std::string WithChecksum(const std::string& body) {
+    return "$" + body + "*" + NmeaChecksumHex(body);
+}
 
 TEST(SentenceValues, FieldsAreReadByPositionWithEmptyFieldsKept) {
     struct Case {
@@ -97,9 +99,10 @@ TEST(SentenceValues, FieldsAreReadByPositionWithEmptyFieldsKept) {
 }
 
 TEST(SentenceValues, FixQualityColours) {
-    const std::pair<int, TColor> cases[] = {{0, clRed},    {1, clRed},    {2, clAqua},   {3, clYellow},
-                                            {4, clLime},   {5, clYellow}, {-1, clYellow}};
-    for (auto [quality, colour] : cases) EXPECT_EQ(FixQualityColor(quality), colour) << quality;
+    const std::pair<int, TColor> cases[] = {{0, clRed},  {1, clRed},    {2, clAqua},   {3, clYellow},
+                                            {4, clLime}, {5, clYellow}, {-1, clYellow}};
+    for (auto [quality, colour] : cases)
+        EXPECT_EQ(FixQualityColor(quality), colour) << quality;
 }
 
 TEST(SentenceValues, TheTickIsMonotonicAndNeverZero) {

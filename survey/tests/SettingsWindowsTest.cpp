@@ -62,7 +62,8 @@ TEST_F(SettingsWindowTest, AFreshStartHasTheDefaultsAndTheCanvasGrid) {
     const TFGPS& g = *w->FGPS;
     const QStringList tabs{"GPS Settings", "Sensor (SBES) Settings", "Godetic Parameters", "Global Setting",
                            "I/O Port Monitor"};
-    for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(g.PageControl1->tabText(i), tabs[i]);
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(g.PageControl1->tabText(i), tabs[i]);
     EXPECT_EQ(g.PageControl1->currentWidget(), g.tGlobalSetting);
     EXPECT_EQ(g.LockStateCheck1->text(), "SAVE && LOCK SETTINGS");
     EXPECT_TRUE(g.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -86,7 +87,8 @@ TEST_F(SettingsWindowTest, AFreshStartHasTheDefaultsAndTheCanvasGrid) {
 
     EXPECT_TRUE(g.cbUseTMProjection->isChecked());
     EXPECT_FALSE(g.cbUseLCCProjection->isChecked());
-    for (const QLineEdit* edit : {g.edSMA, g.edIF, g.edCM, g.eLCCSP1, g.edNameOfDatum}) EXPECT_EQ(edit->text(), "");
+    for (const QLineEdit* edit : {g.edSMA, g.edIF, g.edCM, g.eLCCSP1, g.edNameOfDatum})
+        EXPECT_EQ(edit->text(), "");
     EXPECT_TRUE(g.SensorEnabled->isChecked());
     EXPECT_TRUE(g.GyroEnabled->isChecked());
     EXPECT_EQ(g.cSBESMessage->currentText(), "Varnel HXV");
@@ -142,11 +144,11 @@ TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
     EXPECT_EQ(w->FNav->fcad->GridSpacingX, 0.0); // automatic
     const QByteArray log = EventLog();
     const QByteArray stamp = "Auto Event:\t2024-05-01 090530000\t";
-    const QByteArray summary = "\r\n" + stamp + "=== SETTINGS SAVED ===" + "\r\n" + stamp +
-                               "GPS: Port=/dev/ttyUSB0, Baud=115200" + "\r\n" + stamp +
-                               "Sensor: Port=COM3, Baud=4800, Enabled=No" + "\r\n" + stamp + "Datum: ED50, DTP=Yes" +
-                               "\r\n" + stamp + "TM: CM=27, RefLat=, SF=, FE=500000, FN=" + "\r\n" + stamp +
-                               "LCC: Enabled, SP1=, SP2=40" + "\r\n" + stamp + "======================";
+    const QByteArray summary =
+        "\r\n" + stamp + "=== SETTINGS SAVED ===" + "\r\n" + stamp + "GPS: Port=/dev/ttyUSB0, Baud=115200" +
+        "\r\n" + stamp + "Sensor: Port=COM3, Baud=4800, Enabled=No" + "\r\n" + stamp +
+        "Datum: ED50, DTP=Yes" + "\r\n" + stamp + "TM: CM=27, RefLat=, SF=, FE=500000, FN=" + "\r\n" + stamp +
+        "LCC: Enabled, SP1=, SP2=40" + "\r\n" + stamp + "======================";
     EXPECT_EQ(log, summary);
     const QByteArray ini = FileBytes(IniFile());
     EXPECT_TRUE(ini.contains("\r\nPort No         =COM3\r\n")) << ini.constData();
@@ -194,7 +196,8 @@ TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
     w->FGPS->SensorSetClick();
     EXPECT_EQ(w->FNav->ZSENSOR->PortNumber, 3);
     EXPECT_EQ(w->FNav->ZSENSOR->PollInterval, 100);
-    EXPECT_EQ(w->FNav->ZSENSOR->LogFileName, varnel::CurrentSessionPaths().LogFolder + "2024-05-01 JXQ_SBES_V3.log");
+    EXPECT_EQ(w->FNav->ZSENSOR->LogFileName,
+              varnel::CurrentSessionPaths().LogFolder + "2024-05-01 JXQ_SBES_V3.log");
 
     // Unchecking writes only the lock key.
     const QByteArray before = FileBytes(IniFile());
@@ -327,7 +330,10 @@ TEST_F(SettingsWindowTest, ThePanelTimerAppliesTheRestoredTypeOnce) {
         EXPECT_EQ(panel.height(), c.height ? c.height : heightBefore);
         EXPECT_EQ(w->FGPS->eSBESFormat->text(), c.format);
         // Idempotent.
-        if (c.lowShown) panel.ShowLowFrequencyDepth(); else panel.HideLowFrequencyDepth();
+        if (c.lowShown)
+            panel.ShowLowFrequencyDepth();
+        else
+            panel.HideLowFrequencyDepth();
         EXPECT_EQ(panel.height(), c.height ? c.height : heightBefore);
         Stop(w);
         QFile::remove(IniFile());
@@ -339,7 +345,8 @@ TEST_F(SettingsWindowTest, MonitorMemos) {
     TFGPS& g = *w->FGPS;
     EXPECT_EQ(g.MemoGPS->toPlainText(), "NMEA POSITION DATA");
     EXPECT_EQ(g.MemoSensor->toPlainText(), "NMEA SENSOR DATA");
-    for (int i = 1; i < 100; ++i) g.MemoSensor->appendPlainText("$SDDPT,1.0");
+    for (int i = 1; i < 100; ++i)
+        g.MemoSensor->appendPlainText("$SDDPT,1.0");
     EXPECT_EQ(g.MemoSensor->document()->blockCount(), 100);
     g.MemoSensor->appendPlainText("$SDDPT,1.0"); // the 101st line empties it
     EXPECT_EQ(g.MemoSensor->toPlainText(), "");
@@ -361,8 +368,7 @@ TEST_F(SettingsWindowTest, TheGeodesyHeaderTakesTheStoredValuesOnly) {
     g.LockStateCheck1->setChecked(false);
     g.edSMA->setText("9999999"); // not saved
     g.WriteGeodesyLog();
-    const QByteArray header =
-        FileBytes(varnel::CurrentSessionPaths().LogFolder + "2024-05-01 Geodesy.txt");
+    const QByteArray header = FileBytes(varnel::CurrentSessionPaths().LogFolder + "2024-05-01 Geodesy.txt");
     EXPECT_TRUE(header.startsWith("GEODETIC PARAMETERS LOG - 2024-05-01\r\n"));
     EXPECT_TRUE(header.contains("\r\nSemi-Major Axis: 6378137\r\n"));
     EXPECT_FALSE(header.contains("9999999"));
@@ -385,7 +391,8 @@ TEST_F(SettingsWindowTest, ThemePreviewCancelAndCloseBox) {
     t.show();
     EXPECT_EQ(t.OpenedStyleName, "Light");
     EXPECT_EQ(t.lbThemeList->count(), varnel::StyleNames().size());
-    EXPECT_EQ(t.lInfo->text(), QString("Available themes: %1. Select to preview.").arg(t.lbThemeList->count()));
+    EXPECT_EQ(t.lInfo->text(),
+              QString("Available themes: %1. Select to preview.").arg(t.lbThemeList->count()));
     EXPECT_EQ(t.lbThemeList->currentItem()->text(), "Light");
     EXPECT_EQ(varnel::ActiveStyleName(), "Light"); // selecting from code applies nothing
     const varnel::TColor lightBack = varnel::FromQColor(QApplication::palette().color(QPalette::Window));
@@ -430,8 +437,9 @@ TEST_F(SettingsWindowTest, ThePanelSwitchesTheChartOnlyViewAndBack) {
         EXPECT_TRUE(nav.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_TRUE(nav.menuBar()->isHidden());
         EXPECT_TRUE(nav.isVisible());
-        for (QWidget* hidden : std::initializer_list<QWidget*>{nav.tRealtime, nav.tDraw, nav.tShape, nav.pRealtime,
-                                                               w->fCanvas.get(), w->Navset.get(), &panel})
+        for (QWidget* hidden :
+             std::initializer_list<QWidget*>{nav.tRealtime, nav.tDraw, nav.tShape, nav.pRealtime,
+                                             w->fCanvas.get(), w->Navset.get(), &panel})
             EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
         if (round == 1) nav.ZSENSOR->Connected = false;
         panel.btHide->click();
@@ -439,8 +447,8 @@ TEST_F(SettingsWindowTest, ThePanelSwitchesTheChartOnlyViewAndBack) {
         EXPECT_FALSE(nav.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_FALSE(nav.menuBar()->isHidden());
         EXPECT_TRUE(nav.isVisible());
-        for (QWidget* shown : std::initializer_list<QWidget*>{nav.tRealtime, nav.tDraw, nav.tShape, nav.pRealtime,
-                                                              w->Navset.get(), &panel})
+        for (QWidget* shown : std::initializer_list<QWidget*>{nav.tRealtime, nav.tDraw, nav.tShape,
+                                                              nav.pRealtime, w->Navset.get(), &panel})
             EXPECT_FALSE(shown->isHidden()) << shown->objectName().toStdString();
         EXPECT_EQ(w->fCanvas->isHidden(), round == 1); // only while connected
     }

@@ -1,7 +1,7 @@
 #include "survey/tests/SondaraTestKit.h"
 
-#include "platform/SurveyFolders.h"
 #include "canvas/VarnelCanvas.h"
+#include "platform/SurveyFolders.h"
 #include "survey/FNav.h"
 
 #include <QCoreApplication>

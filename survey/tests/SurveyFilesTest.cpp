@@ -1,6 +1,6 @@
+#include "survey/SurveyFiles.h"
 #include "platform/SurveyFolders.h"
 #include "platform/testing/ScriptedDialogs.h"
-#include "survey/SurveyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +36,8 @@ class SurveyFilesTest : public ::testing::Test {
 TEST_F(SurveyFilesTest, DayFoldersOfTheClocksDateWithoutXyz) {
     ASSERT_TRUE(CreateDayFolders());
     const QString day = dir.filePath("VQZ/2024-01-05/");
-    EXPECT_EQ(QDir(day).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), (QStringList{"LOG", "SVP", "VQZ"}));
+    EXPECT_EQ(QDir(day).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"LOG", "SVP", "VQZ"}));
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

@@ -1,7 +1,7 @@
+#include "survey/ThemeStyle.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/testing/ScriptedDialogs.h"
-#include "survey/ThemeStyle.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -102,7 +102,8 @@ TEST(TerminalLogFolders, DayFolderAndLogNameComeFromOneDate) {
     const QString root = dir.filePath("VQZ");
     const QDate day(2024, 3, 7);
     EXPECT_EQ(varnel::TerminalLogPath(root, day), root + "/2024-03-07/Tervalis/2024-03-07 Terminal.log");
-    EXPECT_EQ(varnel::TerminalLogPath(root + "/", day), root + "/2024-03-07/Tervalis/2024-03-07 Terminal.log");
+    EXPECT_EQ(varnel::TerminalLogPath(root + "/", day),
+              root + "/2024-03-07/Tervalis/2024-03-07 Terminal.log");
     ASSERT_TRUE(varnel::CreateLogFolders(root, day));
     EXPECT_TRUE(QDir(root + "/2024-03-07/Tervalis").exists());
     EXPECT_TRUE(varnel::CreateLogFolders(root, day)); // existing folders are fine

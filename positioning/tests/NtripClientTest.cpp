@@ -135,7 +135,8 @@ TEST_F(NtripClientTest, IcyStreamForwardsEverythingAfterTheStatusLine) {
     ConnectTo(caster);
     // The blank line after an ICY status line is part of the stream.
     const QByteArray expected = QByteArray("\r\n") + QByteArray::fromStdString(frames);
-    ASSERT_TRUE(WaitFor([&] { return data.size() >= expected.size(); }));
+    // Data and statuses come through separate queued calls: wait for both.
+    ASSERT_TRUE(WaitFor([&] { return data.size() >= expected.size() && StatusCodes().size() >= 3; }));
     EXPECT_EQ(data, expected);
     EXPECT_EQ(port.Bytes(), expected);
     EXPECT_EQ(client.ReceivedTail(), expected);

@@ -34,6 +34,9 @@ struct TLiveState {
     double VesselHeading = 1e-9; // gyro or GNSS course plus grid convergence
     double GridConvergence = 0.0;
     bool FollowVesselFlag = true;
+    // True while the vessel's grid position is that of the last tick's fix; cleared with position 0,0
+    // and by every tick that projects nothing. Depth rows log no position while it is false.
+    bool HasGridPosition = false;
     QString GGAOverlayText; // status box text of the last map tick
     int GGAFixQuality = 0;
     // Real-time mode and device watch.

@@ -7,6 +7,7 @@
 #include "survey/FShape.h"
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
+#include "survey/SurveyFiles.h"
 #include "survey/fCanvas.h"
 #include "survey/fJoystick.h"
 #include "survey/fLatency.h"
@@ -17,7 +18,12 @@
 #include "survey/fTheme.h"
 #include "survey/formAbout.h"
 
-TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment) : environment_(std::move(environment)) {
+TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
+    : Numbers([this](const QString& line) {
+          if (FMsg) FMsg->ShowLine(line);
+          varnel::LogAutoEvent(line);
+      }),
+      environment_(std::move(environment)) {
     IniFileName =
         environment_.iniFileName.isEmpty() ? varnel::ApplicationIniPath() : environment_.iniFileName;
     if (environment_.ntrip.iniFileName.isEmpty()) environment_.ntrip.iniFileName = IniFileName;

@@ -6,6 +6,7 @@
 #include "positioning/NTRIPSettings.h"
 #include "survey/DisplayValues.h"
 #include "survey/LiveState.h"
+#include "survey/SettingNumbers.h"
 
 #include <QString>
 #include <memory>
@@ -44,6 +45,9 @@ class TSondaraWindows {
     QString IniFileName;
     TLiveState Live;
     TDisplayValues Display;
+    // Numbers read from settings texts per line or per tick; a text that does not convert is reported
+    // once, in the message window and the event log.
+    varnel::TSettingNumbers Numbers;
 
     std::unique_ptr<TFNav> FNav;
     std::unique_ptr<TNavset> Navset;

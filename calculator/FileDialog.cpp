@@ -3,6 +3,11 @@
 #include "calculator/FileFilters.h"
 #include "platform/Dialogs.h"
 
+QString GpsLogFilter() {
+    return QStringLiteral("GPS Log File [*.log]|*.log|GPS Text File [*.txt]|*.txt|HydroBox CSV - ODC "
+                          "[*.csv]|*.csv|GPS All Files [*.*]|*.*");
+}
+
 bool TFileDialog::Execute(QWidget* parent, bool save) {
     const QString filter = varnel::QtFileFilter(Filter);
     QString selected = varnel::QtFilterAt(Filter, FilterIndex);

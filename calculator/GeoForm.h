@@ -9,7 +9,6 @@
 #include "calculator/BatchConversion.h"
 #include "calculator/FileDialog.h"
 #include "calculator/MeridaneSettings.h"
-#include "calculator/OpenTextFileDialog.h"
 #include "calculator/PageConversions.h"
 #include "calculator/PlaneFitting.h"
 #include "calculator/TempMemo.h"
@@ -363,8 +362,8 @@ class TGeoForm : public QMainWindow {
     QPushButton* SpeedButtonHB;
     // Open dialogs of the log pages: dlg1 for GNSS and ODC logs (shared by both pages, so the merged
     // file is named after whichever log was chosen last), dlg2 for echo-sounder logs.
-    TOpenTextFileDialog dlg1;
-    TOpenTextFileDialog dlg2;
+    TFileDialog dlg1;
+    TFileDialog dlg2;
 
     // Handlers.
     void FormCreate();
@@ -410,9 +409,10 @@ class TGeoForm : public QMainWindow {
     void SpeedButton14Click();
     void SpeedButton15Click();
     void SpeedButton16Click();
-    // A batch open button's run: open, count, load or preview, ask, save, convert. The separator
-    // comes from the save dialog's filter index (1 TAB, 2 ",", 3 blank).
-    void RunBatchMember(const varnel::TBatchMember& member, int saveFilterIndex);
+    // A batch open button's run: open through OpenDialog1, count, load or preview, ask, save through
+    // SDtxt, convert. Both dialogs keep the member's titles and the chosen files; the separator comes
+    // from SDtxt's filter index (1 TAB, 2 ",", 3 blank).
+    void RunBatchMember(const varnel::TBatchMember& member);
     // The normal path's reader of a member (the grids' readers), given the file and the member's grid.
     std::function<void(const varnel::TBatchMember&, const QString&, TStringGrid*)> LoadBatchGrid;
     // The parameter texts of a conversion, from the datum window and the page's choosers.
@@ -510,7 +510,8 @@ class TGeoForm : public QMainWindow {
     QAction* PurgeAllConversionTables1;
     QAction* RegenerateCells1;
     // The shared file dialogs: "SAVE AS ASCII FILE" for the grids, "OPEN ASCII FILE" for the
-    // control-point files (the batch converters retitle it), "Save KMZ File".
+    // control-point files (the batch converters retitle both; the KMZ export is named after
+    // OpenDialog1's last file), "Save KMZ File".
     TFileDialog SDtxt;
     TFileDialog OpenDialog1;
     TFileDialog SaveKMZFile;
@@ -606,7 +607,7 @@ class TGeoForm : public QMainWindow {
     void ConnectClick(QPushButton* button, void (TGeoForm::*handler)());
     // Log pages (GeoFormLogPages.cpp).
     void SetUpLogPages();
-    void LoadLogIntoMemo(TOpenTextFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
+    void LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
                          QLabel* count, const QString& prefix);
     void BuildGridCommands();
     // Saves a grid through SDtxt; false when cancelled or not written (the reason shown).

@@ -167,12 +167,11 @@ TStringGrid* TGeoForm::BatchGrid(const varnel::TBatchMember& member) const {
     return findChild<TStringGrid*>(QString::fromLatin1(member.grid));
 }
 
-void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilterIndex) {
+void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
     varnel::TDialogSeam& dialogs = varnel::Dialogs();
-    const QString path = dialogs.OpenFileName(
-        this, member.openTitle, QString(),
-        varnel::QtFileFilter(QStringLiteral("Text files [*.txt]|*.txt|All files [*.*]|*.*")));
-    if (path.isEmpty()) return;
+    OpenDialog1.Title = member.openTitle;
+    if (!OpenDialog1.Execute(this, false)) return;
+    const QString path = OpenDialog1.FileName;
     const long long n = varnel::CountBatchLines(path);
     if (n < 0) return dialogs.ShowMessage(this, QStringLiteral("Cannot open input file"));
     if (n == 0) return dialogs.ShowMessage(this, QStringLiteral("Input file is empty"));
@@ -199,12 +198,9 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilter
     if (dialogs.MessageBox(this, varnel::LargeFileQuestion(member, n), QStringLiteral("Large File Detected"),
                            varnel::MB_YESNO | varnel::MB_ICONQUESTION) != varnel::IDYES)
         return;
-    const QString outPath =
-        dialogs.SaveFileName(this, member.saveTitle, QString(),
-                             varnel::QtFileFilter(QStringLiteral(
-                                 "Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space "
-                                 "Delimited [*.txt]|*.txt")));
-    if (outPath.isEmpty()) return;
+    SDtxt.Title = member.saveTitle;
+    if (!SDtxt.Execute(this, true)) return;
+    const QString outPath = SDtxt.FileName;
     varnel::TBatchParameters parameters;
     switch (member.fitted) {
     case varnel::TFittedTransform::None:
@@ -224,7 +220,7 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member, int saveFilter
     const bool tm = member.Tm();
     const varnel::TBatchResult result = varnel::ConvertBatchFile(
         member, path, outPath,
-        std::string(1, varnel::SeparatorOfKind(varnel::SeparatorFromFilterIndex(saveFilterIndex))),
+        std::string(1, varnel::SeparatorOfKind(varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex))),
         parameters, n, [&](long long k) {
             progress.Step(static_cast<int>(std::min<long long>(k, INT_MAX)));
             // The window repaints but takes no input: no second run, purge or close starts mid-run.
@@ -249,6 +245,6 @@ void TGeoForm::ConnectBatchButtons() {
         auto* button = findChild<QPushButton*>(QString::fromLatin1(member->handler).chopped(5));
         if (!button) continue;
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot([this, member] { RunBatchMember(*member, 1); }));
+                varnel::GuardedSlot([this, member] { RunBatchMember(*member); }));
     }
 }

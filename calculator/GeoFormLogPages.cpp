@@ -57,9 +57,8 @@ void TGeoForm::SetUpLogPages() {
     dlg1.Title = QStringLiteral("GPS LOG FILE");
     dlg1.Filter = GpsLogFilter();
     dlg2.Title = QStringLiteral("SONAR / SENSOR LOG FILE");
-    dlg2.Filter =
-        varnel::QtFileFilter(QStringLiteral("SONAR / SENSOR Log File [*.log]|*.log|SONAR / SENSOR Text "
-                                            "File [*.txt]|*.txt|SONAR / SENSOR All Files [*.*]|*.*"));
+    dlg2.Filter = QStringLiteral("SONAR / SENSOR Log File [*.log]|*.log|SONAR / SENSOR Text File "
+                                 "[*.txt]|*.txt|SONAR / SENSOR All Files [*.*]|*.*");
     ConnectClick(SpeedButton55, &TGeoForm::SpeedButton55Click);
     ConnectClick(SpeedButton56, &TGeoForm::SpeedButton56Click);
     ConnectClick(SpeedButton58, &TGeoForm::SpeedButton58Click);
@@ -74,9 +73,9 @@ void TGeoForm::SetUpLogPages() {
 
 // ---- loaders ----
 
-void TGeoForm::LoadLogIntoMemo(TOpenTextFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
+void TGeoForm::LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
                                QLabel* count, const QString& prefix) {
-    if (!dialog.Execute(this)) return;
+    if (!dialog.Execute(this, false)) return;
     SetStatusText(2, dialog.FileName);
     // A file that cannot be read leaves the memo as it was.
     if (const auto lines = varnel::LoadLogLines(dialog.FileName, varnel::StringToAnsiStd(search)))

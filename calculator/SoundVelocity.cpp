@@ -49,7 +49,7 @@ TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
 }
 
 void TfSV::SpeedButton55Click() {
-    if (!ProfileDialog.Execute(this)) return;
+    if (!ProfileDialog.Execute(this, false)) return;
     varnel::TTempMemo lines;
     if (!lines.LoadFromFile(ProfileDialog.FileName)) {
         varnel::Dialogs().MessageDlg(this,

@@ -4,6 +4,7 @@
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/PageConversions.h"
+#include "calculator/StringGrid.h"
 #include "calculator/TMParameters.h"
 #include "platform/testing/ScriptedDialogs.h"
 
@@ -76,7 +77,8 @@ TEST(GeoFormConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
 }
 
 // A file of 500,001 lines (mostly blank) is previewed and, on Yes, converted through the dialogs;
-// the titles, the question and the end message are the member's. The fitted member checks its
+// the titles, the question and the end message are the member's, the separator is the save
+// filter's, and both shared dialogs keep the titles and the files. The fitted member checks its
 // captions after the save dialog and creates nothing.
 TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     QTemporaryDir dir;
@@ -92,6 +94,7 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     const QString out = dir.filePath("out.txt");
     TScriptedDialogs dialogs;
     dialogs.paths = {in, out};
+    dialogs.filters = {"All files [*.*] (*.*)", "CSV Comma Delimited [*.csv] (*.csv)"};
     dialogs.answers = {IDYES};
     QTest::mouseClick(f.bECEFFileOpen1, Qt::LeftButton);
     ASSERT_GE(dialogs.shown.size(), 4);
@@ -105,7 +108,16 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
     QFile result(out);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(result.readAll().count("\r\n"), 2);
+    const QList<QByteArray> lines = result.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].chopped(1).split(',').size(), 4); // name and X, Y, Z; CR LF
+    EXPECT_EQ(lines[1].chopped(1).split(',').size(), 3);
+    EXPECT_EQ(f.OpenDialog1.Title, "Open ECEF Coordinate File");
+    EXPECT_EQ(f.OpenDialog1.FileName, in);
+    EXPECT_EQ(f.OpenDialog1.FilterIndex, 2);
+    EXPECT_EQ(f.SDtxt.Title, "Save Output ECEF File");
+    EXPECT_EQ(f.SDtxt.FileName, out);
+    EXPECT_EQ(f.SDtxt.FilterIndex, 2);
 
     // Before a fit: the question and the save dialog pass, then the parameter message, no file.
     f.A0->setText(QString());
@@ -116,4 +128,30 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     QTest::mouseClick(f.sUTMFileOpen1, Qt::LeftButton);
     EXPECT_EQ(dialogs.Texts().last(), "Please first calculate the transformation parameters.");
     EXPECT_FALSE(QFile::exists(never));
+}
+
+// A file within the grid limit goes into the member's grid through its reader; the file opened
+// there names the KMZ export of the grid, without asking.
+TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TGeoForm& f = p.f;
+    f.RegenerateCells1Click();
+    const QString in = dir.filePath("points.txt");
+    {
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("P1 40 30 0 29 15 0 10\r\nP2 40.25 29.5 12\r\n");
+    }
+    TScriptedDialogs dialogs;
+    dialogs.paths = {in};
+    QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
+    EXPECT_EQ(f.StatusText(2), in + " (2 lines)");
+    EXPECT_EQ(f.datumTrGrid1->Cells(0, 2), "P2");
+    EXPECT_EQ(f.OpenDialog1.Title, "Open Geographic Coordinate File");
+    dialogs.shown.clear();
+    QTest::mouseClick(f.SpeedButton64, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.Texts().value(0), "KMZ file created: " + dir.filePath("points.zdr.kmz"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("points.zdr.kmz")));
 }

@@ -7,6 +7,7 @@
 #include "TestPrecisions.h"
 #include "calculator/ParameterTexts.h"
 #include "platform/NumberText.h"
+#include "platform/testing/ReferenceTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,5 +265,81 @@ TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {
         EXPECT_FALSE(QFile::exists(out));
         EXPECT_EQ(BatchResultText(Member(u.handler), r, out),
                   "Please first calculate the transformation parameters.");
+    }
+}
+
+// The four fitted members against numpy on grid-sized coordinates: affine forward as a matrix
+// product, both reverses through numpy's linear solver, the similarity from its rotation matrix
+// (90 degrees with scale 2 among them). Tolerance: half a unit of the 4 printed decimals + 1e-9 m.
+// Names and heights are copied; a line without height writes two values.
+TEST(BatchConversion, FittedMembersAgreeWithNumpy) {
+    VARNEL_REQUIRE_TOOL("numpy");
+    TestPrecisions precisions;
+    precisions.dist = "4";
+    QTemporaryDir dir;
+    const QString in = Write(dir, "in.txt",
+                             "P1 452310.125 4512000.5 12.5\n"
+                             "P2 -1250.75 380.25\n"
+                             "0 0 3\n"
+                             "987654.321 4123456.789\n"
+                             "P5 1 0 -7.25\n");
+    const QString out = dir.filePath("out.txt");
+    const struct {
+        const char* handler;
+        const char* model; // the numpy expression of (E', N') from p = (E, N) and the captions c
+        QStringList captions;
+    } cases[] = {
+        {"sUTMFileOpen1Click", "np.array([[c[1], c[2]], [c[4], c[5]]]) @ p + [c[0], c[3]]",
+         {"1250.75", "0.99981", "0.0123", "-3540.125", "-0.0131", "1.00024"}},
+        {"sUTMFileOpen2Click", "np.linalg.solve(np.array([[c[1], c[2]], [c[4], c[5]]]), p - [c[0], c[3]])",
+         {"1250.75", "0.99981", "0.0123", "-3540.125", "-0.0131", "1.00024"}},
+        {"sUTMFileOpen3Click", "S(c) @ p + [c[0], c[1]]", {"-320.5", "812.25", "0.7351", "1.000035"}},
+        {"sUTMFileOpen4Click", "np.linalg.solve(S(c), p - [c[0], c[1]])",
+         {"-320.5", "812.25", "0.7351", "1.000035"}},
+        {"sUTMFileOpen3Click", "S(c) @ p + [c[0], c[1]]", {"10", "20", "90", "2"}},
+        {"sUTMFileOpen4Click", "np.linalg.solve(S(c), p - [c[0], c[1]])", {"10", "20", "90", "2"}},
+    };
+    const std::vector<std::array<double, 2>> points{
+        {452310.125, 4512000.5}, {-1250.75, 380.25}, {0, 0}, {987654.321, 4123456.789}, {1, 0}};
+    std::string input;
+    for (const auto& pt : points)
+        input += FloatToStr(pt[0]) + " " + FloatToStr(pt[1]) + "\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.handler) + " " + c.captions.join(' ').toStdString());
+        TBatchParameters parameters;
+        parameters.captions = c.captions;
+        const TBatchResult r = ConvertBatchFile(Member(c.handler), in, out, " ", parameters, 5);
+        ASSERT_EQ(r.status, TBatchStatus::Converted);
+        ASSERT_EQ(r.count, 5);
+        const std::string script =
+            "import sys, numpy as np\n"
+            "c = [float(t) for t in sys.argv[1:]]\n"
+            "def S(c):\n"
+            "    t = np.deg2rad(c[2]); s = c[3]\n"
+            "    return s * np.array([[np.cos(t), np.sin(t)], [-np.sin(t), np.cos(t)]])\n"
+            "for line in sys.stdin:\n"
+            "    p = np.array([float(t) for t in line.split()])\n"
+            "    print(' '.join(repr(float(v)) for v in " +
+            std::string(c.model) + "))\n";
+        std::vector<std::string> args{"-c", script};
+        for (const QString& caption : c.captions)
+            args.push_back(caption.toStdString());
+        const auto reference = RunTool("/usr/bin/python3", args, input);
+        ASSERT_TRUE(reference) << "numpy failed";
+        const std::vector<std::vector<double>> expected = ReadRows(*reference, 2);
+        ASSERT_EQ(expected.size(), points.size());
+        const QList<QByteArray> lines = Read(out).split('\n');
+        ASSERT_EQ(lines.size(), 6);
+        const char* copied[] = {"P1 * * 12.5000", "P2 * *", "* * 3.0000", "* *", "P5 * * -7.2500"};
+        for (size_t i = 0; i < points.size(); ++i) {
+            const QList<QByteArray> cells = lines[static_cast<int>(i)].trimmed().split(' ');
+            const QList<QByteArray> form = QByteArray(copied[i]).split(' ');
+            ASSERT_EQ(cells.size(), form.size()) << i;
+            const int first = form[0] == "*" ? 0 : 1;
+            for (int k = 0; k < form.size(); ++k)
+                if (form[k] != "*") EXPECT_EQ(cells[k], form[k]) << i;
+            EXPECT_NEAR(StrToFloat(cells[first].toStdString()), expected[i][0], 0.5e-4 + 1e-9) << i;
+            EXPECT_NEAR(StrToFloat(cells[first + 1].toStdString()), expected[i][1], 0.5e-4 + 1e-9) << i;
+        }
     }
 }

@@ -607,8 +607,8 @@ class TGeoForm : public QMainWindow {
     void ConnectClick(QPushButton* button, void (TGeoForm::*handler)());
     // Log pages (GeoFormLogPages.cpp).
     void SetUpLogPages();
-    void LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
-                         QLabel* count, const QString& prefix);
+    void LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo, QLabel* count,
+                         const QString& prefix);
     void BuildGridCommands();
     // Saves a grid through SDtxt; false when cancelled or not written (the reason shown).
     bool SaveGrid(TStringGrid* grid);

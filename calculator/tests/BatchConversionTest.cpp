@@ -5,7 +5,9 @@
 #include "ConversionDatums.h"
 
 #include "TestPrecisions.h"
+#include "calculator/CoordinateFiles.h"
 #include "calculator/ParameterTexts.h"
+#include "calculator/StringGridModel.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 
@@ -183,6 +185,71 @@ TEST(BatchConversion, MembersWriteWhatTheGridWrites) {
     EXPECT_EQ(BatchResultText(tm, r, out), "Converted: " + out);
 }
 
+// The same file converted directly and through the grid (the member's reader, then the page's
+// conversion) gives each value within one unit of its last decimal: the batch rounds the parsed
+// angles to the degree decimals, the grid reads the reader's texts. All eight members; the lines
+// are of shapes that both paths take.
+TEST(BatchConversion, DirectOutputIsWithinOneUnitOfTheGrids) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString geographic = Write(dir, "g.txt",
+                                     "P1 48 30 15.4321 16 15 36.98765 312.25\n"
+                                     "47 59.87654321 15 0.12345678 -20.5\n"
+                                     "P3 48.123456789 14.987654321 0\n"
+                                     "P4 -0 30.175 15 2.25 7\n");
+    const QString planar = Write(dir, "p.txt",
+                                 "P1 592345.6789 5372345.1234 7.5\n"
+                                 "512000.25 5300100.75\n"
+                                 "P3 498765.4321 5412345.6789\n");
+    const QString ecef = Write(dir, "x.txt",
+                               "Q 4100100.5 1150200.25 4700300.75\n"
+                               "4210987.6543 1098765.4321 4687654.3219\n");
+    const QString out = dir.filePath("out.txt");
+    for (const TBatchMember& m : BatchMembers()) {
+        if (m.fitted != TFittedTransform::None) continue;
+        SCOPED_TRACE(m.handler);
+        TStringGridModel grid(4, 2);
+        QString in;
+        switch (m.input) {
+        case TBatchInput::Geographic:
+            in = geographic;
+            ASSERT_EQ(LoadGeographicFile(in, grid), 1);
+            break;
+        case TBatchInput::Planar:
+            in = planar;
+            ASSERT_EQ(LoadPoint2File(in, grid), 1);
+            break;
+        case TBatchInput::Ecef:
+            in = ecef;
+            ASSERT_EQ(LoadPoint3File(in, grid), 1);
+            break;
+        }
+        std::vector<TGridRow> source, target;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            source.push_back({grid.Cells(0, r), grid.Cells(1, r), grid.Cells(2, r), grid.Cells(3, r)});
+        ConvertGrid(m.conversion, source, Parameters(m.conversion).texts, target);
+        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion),
+                                                static_cast<long long>(source.size()));
+        ASSERT_EQ(r.count, static_cast<long long>(source.size()));
+        const QList<QByteArray> lines = Read(out).split('\n');
+        for (size_t i = 0; i < source.size(); ++i) {
+            QStringList cells = QString::fromLatin1(lines[static_cast<int>(i)].trimmed()).split('\t');
+            const bool named = !source[i][0].isEmpty();
+            if (named) EXPECT_EQ(cells.takeFirst(), target[i][0]);
+            ASSERT_GE(cells.size(), 2);
+            for (int k = 0; k < cells.size(); ++k) {
+                SCOPED_TRACE(QStringLiteral("line %1 value %2").arg(i).arg(k).toStdString());
+                const QString& grid = target[i][static_cast<size_t>(k) + 1];
+                const qsizetype decimals = cells[k].size() - cells[k].indexOf('.') - 1;
+                ASSERT_EQ(grid.size() - grid.indexOf('.') - 1, decimals) << grid.toStdString();
+                EXPECT_LE(std::fabs(StrToFloat(cells[k]) - StrToFloat(grid)),
+                          std::pow(10.0L, -decimals) * 1.000001L)
+                    << cells[k].toStdString() << " against " << grid.toStdString();
+            }
+        }
+    }
+}
+
 TEST(BatchConversion, UnselectedDatumsGiveAnEmptyFileAndNoPoints) {
     TestPrecisions precisions;
     QTemporaryDir dir;
@@ -289,12 +356,15 @@ TEST(BatchConversion, FittedMembersAgreeWithNumpy) {
         const char* model; // the numpy expression of (E', N') from p = (E, N) and the captions c
         QStringList captions;
     } cases[] = {
-        {"sUTMFileOpen1Click", "np.array([[c[1], c[2]], [c[4], c[5]]]) @ p + [c[0], c[3]]",
+        {"sUTMFileOpen1Click",
+         "np.array([[c[1], c[2]], [c[4], c[5]]]) @ p + [c[0], c[3]]",
          {"1250.75", "0.99981", "0.0123", "-3540.125", "-0.0131", "1.00024"}},
-        {"sUTMFileOpen2Click", "np.linalg.solve(np.array([[c[1], c[2]], [c[4], c[5]]]), p - [c[0], c[3]])",
+        {"sUTMFileOpen2Click",
+         "np.linalg.solve(np.array([[c[1], c[2]], [c[4], c[5]]]), p - [c[0], c[3]])",
          {"1250.75", "0.99981", "0.0123", "-3540.125", "-0.0131", "1.00024"}},
         {"sUTMFileOpen3Click", "S(c) @ p + [c[0], c[1]]", {"-320.5", "812.25", "0.7351", "1.000035"}},
-        {"sUTMFileOpen4Click", "np.linalg.solve(S(c), p - [c[0], c[1]])",
+        {"sUTMFileOpen4Click",
+         "np.linalg.solve(S(c), p - [c[0], c[1]])",
          {"-320.5", "812.25", "0.7351", "1.000035"}},
         {"sUTMFileOpen3Click", "S(c) @ p + [c[0], c[1]]", {"10", "20", "90", "2"}},
         {"sUTMFileOpen4Click", "np.linalg.solve(S(c), p - [c[0], c[1]])", {"10", "20", "90", "2"}},

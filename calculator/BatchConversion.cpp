@@ -360,7 +360,9 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         if (buffer.size() >= 65536) flush();
     });
     flush();
-    if (writeFailed || !out.commit()) {
+    // QSaveFile::commit() does not see a failure of its own last flush (a file cut short by a full
+    // disk would be renamed into place): flush first and check.
+    if (writeFailed || !out.flush() || !out.commit()) {
         out.cancelWriting();
         result.status = TBatchStatus::CannotWriteOutput;
     }

@@ -264,29 +264,37 @@ TEST(BatchConversion, UnselectedDatumsGiveAnEmptyFileAndNoPoints) {
     EXPECT_EQ(BatchResultText(m, r, "o"), "Conversion complete.\n0 points converted.\nOutput: o");
 }
 
-// A write that fails after some bytes is reported, and an earlier file of that name survives.
+// A write that fails after some bytes is reported, and an earlier file of that name survives: in
+// the middle of the output, and in its last buffered part (which QSaveFile's commit alone misses).
 TEST(BatchConversion, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
     TestPrecisions precisions;
-    QTemporaryDir dir;
-    QByteArray lines;
-    for (int i = 0; i < 20000; ++i)
-        lines += "P 4100100.5 1150200.25 4700300.75\n";
-    const QString in = Write(dir, "in.txt", lines);
-    const QString out = Write(dir, "out.txt", "earlier");
-    const TBatchMember& m = Member("bECEFFileOpen1Click");
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), 20000);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(r.status, TBatchStatus::CannotWriteOutput);
-    EXPECT_EQ(BatchResultText(m, r, out), "Cannot write output file");
-    EXPECT_EQ(Read(out), "earlier");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    const struct {
+        int lines;
+        rlim_t limit; // bytes
+    } cases[] = {{20000, 100000}, {300, 8192}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        QTemporaryDir dir;
+        QByteArray lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines += "P 4100100.5 1150200.25 4700300.75\n";
+        const QString in = Write(dir, "in.txt", lines);
+        const QString out = Write(dir, "out.txt", "earlier");
+        const TBatchMember& m = Member("bECEFFileOpen1Click");
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), c.lines);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(r.status, TBatchStatus::CannotWriteOutput);
+        EXPECT_EQ(BatchResultText(m, r, out), "Cannot write output file");
+        EXPECT_EQ(Read(out), "earlier");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
 }
 
 TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace varnel;
 
 namespace {
@@ -142,11 +145,13 @@ TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
         QFile file(in);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("P1 40 30 0 29 15 0 10\r\nP2 40.25 29.5 12\r\n");
+        file.write(QByteArray(500000 - 2, '\n'));
     }
     TScriptedDialogs dialogs;
     dialogs.paths = {in};
     QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
-    EXPECT_EQ(f.StatusText(2), in + " (2 lines)");
+    EXPECT_EQ(f.StatusText(2), in + " (500000 lines)");
+    EXPECT_TRUE(dialogs.Texts().isEmpty()); // no question at the limit
     EXPECT_EQ(f.datumTrGrid1->Cells(0, 2), "P2");
     EXPECT_EQ(f.OpenDialog1.Title, "Open Geographic Coordinate File");
     dialogs.shown.clear();
@@ -154,4 +159,45 @@ TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.Texts().value(0), "KMZ file created: " + dir.filePath("points.zdr.kmz"));
     EXPECT_TRUE(QFile::exists(dir.filePath("points.zdr.kmz")));
+}
+
+// The TM members end with the status text; a write that fails part-way gives the failure message
+// instead, leaves the preview's status text and no output file.
+TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TGeoForm& f = p.f;
+    const QString in = dir.filePath("big.txt");
+    {
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 400; ++i)
+            file.write("P 48.5 16.26 10\n");
+        file.write(QByteArray(500001 - 400, '\n'));
+    }
+    const QString out = dir.filePath("utm.txt");
+    TScriptedDialogs dialogs;
+    dialogs.paths = {in, out};
+    dialogs.answers = {IDYES};
+    QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
+    EXPECT_EQ(f.StatusText(2), "Converted: " + out);
+    EXPECT_EQ(dialogs.Texts().size(), 1); // the question only
+    ASSERT_GT(QFile(out).size(), 8192);
+
+    const QString failed = dir.filePath("failed.txt");
+    dialogs.shown.clear();
+    dialogs.paths = {in, failed};
+    dialogs.answers = {IDYES};
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(dialogs.Texts().last(), "Cannot write output file");
+    EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
+    EXPECT_FALSE(QFile::exists(failed));
 }

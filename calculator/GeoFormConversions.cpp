@@ -65,7 +65,7 @@ void TGeoForm::ConvertGridRows(TPageConversion conversion, TStringGrid* source, 
     TfProgressBar& progress = *windows_.fProgressBar;
     const int n = source->RowCount();
     progress.Start(n);
-    EmptyGrid(target);
+    ClearGrid(target);
     struct Hide {
         TfProgressBar& p;
         ~Hide() { p.Finish(0); }
@@ -177,7 +177,7 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
     if (n == 0) return dialogs.ShowMessage(this, QStringLiteral("Input file is empty"));
     TStringGrid* grid = BatchGrid(member);
     const bool fitted = member.fitted != varnel::TFittedTransform::None;
-    if (!fitted) EmptyGrid(grid);
+    if (!fitted) ClearGrid(grid);
     if (n <= varnel::kBatchGridLimit) {
         if (LoadBatchGrid && grid) LoadBatchGrid(member, path, grid);
         SetStatusText(2, QStringLiteral("%1 (%2 lines)").arg(path).arg(n));

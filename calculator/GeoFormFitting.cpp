@@ -110,7 +110,7 @@ void TGeoForm::FinishPlaneFit(const varnel::PlaneFit& fit, std::initializer_list
         return;
     }
     for (TStringGrid* grid : emptied)
-        EmptyGrid(grid);
+        ClearGrid(grid);
     if (fit.status != varnel::FitStatus::Done) {
         varnel::Dialogs().ShowMessage(this, fit.message);
         return;
@@ -137,7 +137,7 @@ void TGeoForm::ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* so
     {
         TProgressRun progress(*windows_.fProgressBar);
         if (source && target) {
-            EmptyGrid(direction == 12 ? target : source);
+            ClearGrid(direction == 12 ? target : source);
             TGridUpdate sourceUpdate(source), targetUpdate(target);
             done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels));
         }

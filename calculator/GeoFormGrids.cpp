@@ -83,10 +83,6 @@ void Header(TStringGrid* grid, const char* caption) {
     if (grid) varnel::SetGridHeader(grid->Model(), QString::fromLatin1(caption));
 }
 
-void Clear(TStringGrid* grid) {
-    if (grid) varnel::ClearGrid(grid->Model());
-}
-
 void Cycle(TStringGrid* grid) {
     if (grid) varnel::CycleAngleFormatOfGrid(grid->Model());
 }
@@ -444,8 +440,8 @@ void TGeoForm::SpeedButton54Click() {
     for (QLabel* label : {A0, A1, A2, B0, B1, B2})
         label->clear();
     AffFileName->setText(path);
-    Clear(affOutput);
-    Clear(affInput);
+    ClearGrid(affOutput);
+    ClearGrid(affInput);
     varnel::LoadControlPointFile(path, AffineGr->Model());
     const int points = AffineGr->RowCount() - 1;
     if (points == 3)
@@ -464,8 +460,8 @@ void TGeoForm::SpeedButton53Click() {
         label->clear();
     SimilFileName->setText(path);
     varnel::LoadControlPointFile(path, SimilarityGrd->Model());
-    Clear(SimilSourGrd);
-    Clear(SimilTargGrd);
+    ClearGrid(SimilSourGrd);
+    ClearGrid(SimilTargGrd);
     const int points = SimilarityGrd->RowCount() - 1;
     if (points == 2)
         varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);

@@ -1,5 +1,7 @@
 #include "calculator/StringGrid.h"
 
+#include "calculator/ConversionGrids.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -191,12 +193,6 @@ void TStringGrid::updateGeometries() {
     }
 }
 
-void EmptyGrid(TStringGrid* grid) {
-    if (!grid) return;
-    grid->BeginUpdate();
-    for (int r = 1; r < grid->RowCount(); ++r)
-        for (int c = 0; c < grid->ColCount(); ++c)
-            grid->SetCells(c, r, QString());
-    grid->SetRowCount(9);
-    grid->EndUpdate();
+void ClearGrid(TStringGrid* grid) {
+    if (grid) varnel::ClearGrid(grid->Model());
 }

@@ -87,6 +87,6 @@ class TStringGrid : public QTableView {
     bool movePending_ = false; // widths_ already holds the widths after a column move
 };
 
-// Empties a conversion grid: rows 1 .. RowCount − 1 emptied, then the header and eight empty rows.
-// Nothing for a grid not yet created.
-void EmptyGrid(TStringGrid* grid);
+// varnel::ClearGrid on a grid's cells (the header and eight empty rows); nothing for a grid not yet
+// created.
+void ClearGrid(TStringGrid* grid);

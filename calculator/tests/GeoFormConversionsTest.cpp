@@ -43,6 +43,16 @@ struct Page {
     }
 };
 
+// A file of `head` followed by blank lines up to `lines` lines in all.
+QString WriteLines(const QTemporaryDir& dir, const char* name, const QByteArray& head, int lines) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(head);
+    file.write(QByteArray(lines - head.count('\n'), '\n'));
+    return path;
+}
+
 } // namespace
 
 TEST(GeoFormConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
@@ -87,13 +97,9 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TGeoForm& f = p.f;
-    const QString in = dir.filePath("big.txt");
-    {
-        QFile file(in);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("X Y Z\nP1 4100100.5 1150200.25 4700300.75\n4100100.5 1150200.25 4700300.75\n");
-        file.write(QByteArray(500001 - 3, '\n'));
-    }
+    const QString in =
+        WriteLines(dir, "big.txt",
+                   "X Y Z\nP1 4100100.5 1150200.25 4700300.75\n4100100.5 1150200.25 4700300.75\n", 500001);
     const QString out = dir.filePath("out.txt");
     TScriptedDialogs dialogs;
     dialogs.paths = {in, out};
@@ -140,13 +146,7 @@ TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
     Page p(dir.filePath("Meridane.INI"));
     TGeoForm& f = p.f;
     f.RegenerateCells1Click();
-    const QString in = dir.filePath("points.txt");
-    {
-        QFile file(in);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("P1 40 30 0 29 15 0 10\r\nP2 40.25 29.5 12\r\n");
-        file.write(QByteArray(500000 - 2, '\n'));
-    }
+    const QString in = WriteLines(dir, "points.txt", "P1 40 30 0 29 15 0 10\r\nP2 40.25 29.5 12\r\n", 500000);
     TScriptedDialogs dialogs;
     dialogs.paths = {in};
     QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
@@ -167,14 +167,7 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TGeoForm& f = p.f;
-    const QString in = dir.filePath("big.txt");
-    {
-        QFile file(in);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 400; ++i)
-            file.write("P 48.5 16.26 10\n");
-        file.write(QByteArray(500001 - 400, '\n'));
-    }
+    const QString in = WriteLines(dir, "big.txt", QByteArray("P 48.5 16.26 10\n").repeated(400), 500001);
     const QString out = dir.filePath("utm.txt");
     TScriptedDialogs dialogs;
     dialogs.paths = {in, out};

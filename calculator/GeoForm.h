@@ -413,8 +413,8 @@ class TGeoForm : public QMainWindow {
     // SDtxt, convert. Both dialogs keep the member's titles and the chosen files; the separator comes
     // from SDtxt's filter index (1 TAB, 2 ",", 3 blank).
     void RunBatchMember(const varnel::TBatchMember& member);
-    // The normal path's reader of a member (the grids' readers), given the file and the member's grid.
-    std::function<void(const varnel::TBatchMember&, const QString&, TStringGrid*)> LoadBatchGrid;
+    // The normal path: the file into the member's grid through the reader of its input kind.
+    void LoadBatchGrid(const varnel::TBatchMember& member, const QString& path, TStringGrid* grid);
     // The parameter texts of a conversion, from the datum window and the page's choosers.
     varnel::TConversionTexts ConversionTexts(varnel::TPageConversion conversion) const;
 

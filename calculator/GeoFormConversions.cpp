@@ -167,6 +167,23 @@ TStringGrid* TGeoForm::BatchGrid(const varnel::TBatchMember& member) const {
     return findChild<TStringGrid*>(QString::fromLatin1(member.grid));
 }
 
+void TGeoForm::LoadBatchGrid(const varnel::TBatchMember& member, const QString& path, TStringGrid* grid) {
+    switch (member.input) {
+    case varnel::TBatchInput::Ecef:
+        varnel::LoadPoint3File(path, grid->Model());
+        break;
+    case varnel::TBatchInput::Planar:
+        varnel::LoadPoint2File(path, grid->Model());
+        break;
+    case varnel::TBatchInput::Geographic: {
+        bool notGeographic = false;
+        varnel::LoadGeographicFile(path, grid->Model(), &notGeographic);
+        if (notGeographic) varnel::Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
+        break;
+    }
+    }
+}
+
 void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
     varnel::TDialogSeam& dialogs = varnel::Dialogs();
     OpenDialog1.Title = member.openTitle;
@@ -179,7 +196,7 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
     const bool fitted = member.fitted != varnel::TFittedTransform::None;
     if (!fitted) ClearGrid(grid);
     if (n <= varnel::kBatchGridLimit) {
-        if (LoadBatchGrid && grid) LoadBatchGrid(member, path, grid);
+        if (grid) LoadBatchGrid(member, path, grid);
         SetStatusText(2, QStringLiteral("%1 (%2 lines)").arg(path).arg(n));
         return;
     }

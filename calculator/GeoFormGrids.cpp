@@ -166,24 +166,6 @@ void TGeoForm::BuildGridCommands() {
         grid->installEventFilter(this);
     for (QWidget* page : {ECEF, TabDatumTr, TabUTM, TabXYZ, Tab2DAffineParTr, TabSimilarity, Tab3DRevHelmTr})
         page->installEventFilter(this);
-
-    // The batch converters' files of up to the grid limit go into the page's grid through the readers.
-    LoadBatchGrid = [this](const varnel::TBatchMember& member, const QString& path, TStringGrid* grid) {
-        switch (member.input) {
-        case varnel::TBatchInput::Ecef:
-            varnel::LoadPoint3File(path, grid->Model());
-            break;
-        case varnel::TBatchInput::Planar:
-            varnel::LoadPoint2File(path, grid->Model());
-            break;
-        case varnel::TBatchInput::Geographic: {
-            bool notGeographic = false;
-            varnel::LoadGeographicFile(path, grid->Model(), &notGeographic);
-            if (notGeographic) varnel::Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
-            break;
-        }
-        }
-    };
 }
 
 // ---- the conversion grids ----

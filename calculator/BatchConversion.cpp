@@ -1,4 +1,5 @@
 #include "calculator/BatchConversion.h"
+#include "platform/SaveFile.h"
 
 #include "calculator/CoordinateFiles.h"
 
@@ -360,9 +361,7 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         if (buffer.size() >= 65536) flush();
     });
     flush();
-    // QSaveFile::commit() does not see a failure of its own last flush (a file cut short by a full
-    // disk would be renamed into place): flush first and check.
-    if (writeFailed || !out.flush() || !out.commit()) {
+    if (writeFailed || !CommitSaveFile(out)) {
         out.cancelWriting();
         result.status = TBatchStatus::CannotWriteOutput;
     }

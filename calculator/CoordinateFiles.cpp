@@ -336,14 +336,5 @@ bool SaveGridToTextFile(const TStringGridModel& grid, const QString& path, int k
     return WriteWholeFile(path, GridText(grid, kind), error);
 }
 
-bool WriteWholeFile(const QString& path, std::string_view bytes, QString* error) {
-    QSaveFile file(path);
-    const bool ok =
-        file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        file.commit();
-    if (!ok && error) *error = file.errorString();
-    return ok;
-}
 
 } // namespace varnel

@@ -11,6 +11,7 @@
 // they were: callers clear the grid first. Main thread only.
 #pragma once
 
+#include "platform/SaveFile.h"
 #include "calculator/StringGridModel.h"
 #include "calculator/TempMemo.h"
 
@@ -83,8 +84,5 @@ std::string GridText(const TStringGridModel& grid, int kind);
 // failed write. Returns false with the reason in `error` (may be null) when it cannot be written.
 bool SaveGridToTextFile(const TStringGridModel& grid, const QString& path, int kind,
                         QString* error = nullptr);
-
-// Writes `bytes` whole to `path` (temporary file and rename); false with the reason in `error`.
-bool WriteWholeFile(const QString& path, std::string_view bytes, QString* error = nullptr);
 
 } // namespace varnel

@@ -1,4 +1,5 @@
 #include "calculator/DatumFile.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 
@@ -87,7 +88,7 @@ bool WriteDatumFile(const QString& path, const DatumDefinition& datum, QString& 
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(DatumFileBytes(datum));
-        if (file.commit()) return true;
+        if (CommitSaveFile(file)) return true;
     }
     error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
     return false;

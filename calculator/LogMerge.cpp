@@ -1,4 +1,5 @@
 #include "calculator/LogMerge.h"
+#include "platform/SaveFile.h"
 
 #include "calculator/LogScan.h"
 #include "calculator/NumberFormats.h"
@@ -224,7 +225,7 @@ QString SaveWholeFile(const QString& fileName, std::string_view bytes) {
         file.cancelWriting();
         return "Cannot write " + fileName + ": " + reason;
     }
-    if (!file.commit()) return "Cannot write " + fileName + ": " + file.errorString();
+    if (!CommitSaveFile(file)) return "Cannot write " + fileName + ": " + file.errorString();
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "calculator/RtfText.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 
@@ -207,7 +208,7 @@ bool SaveReport(const QString& path, const QStringList& lines, QString& error) {
         return false;
     }
     const QByteArray bytes = RtfFromLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
         error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
         file.cancelWriting();
         return false;

@@ -1,4 +1,5 @@
 #include "calculator/TempMemo.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -70,7 +71,7 @@ bool TTempMemo::SaveToFile(const QString& path) const {
             return false;
         }
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 } // namespace varnel

@@ -20,6 +20,7 @@
 // reader takes any run of blanks or tabs as a separator, any decimal or exponent form for reals, LF
 // or CR LF line ends, and also the plain record text without the magic.
 #include "canvas/VarnelCanvas.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 #include "platform/NumberText.h"
@@ -687,7 +688,7 @@ bool TVarnelCanvas::CadSave(const QString& file, int) {
             }
         }
         if (!zip.Write(text) || !zip.Finish()) return false;
-        return out.commit();
+        return varnel::CommitSaveFile(out);
     } catch (const std::exception&) {
         return false;
     }

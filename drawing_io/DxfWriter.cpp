@@ -2,6 +2,7 @@
 // ends, reals in fixed notation with six decimals, names and texts in the ANSI code page. The file
 // goes through QSaveFile, so a failed write leaves an existing file as it was.
 #include "canvas/VarnelCanvas.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 #include "platform/NumberText.h"
@@ -217,7 +218,7 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
         }
         w.Pairs({{0, "ENDSEC"}, {0, "EOF"}});
         if (!w.Flush()) return false;
-        return out.commit();
+        return varnel::CommitSaveFile(out);
     } catch (const std::exception&) {
         return false;
     }

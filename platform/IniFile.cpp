@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 #include "platform/NumberText.h"
@@ -105,7 +106,7 @@ struct IniText {
             f.cancelWriting();
             return false;
         }
-        return f.commit();
+        return CommitSaveFile(f);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "positioning/NTRIPSettings.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 #include "platform/EventLog.h"
@@ -69,7 +70,7 @@ bool WriteLines(const QString& fileName, const QStringList& lines, bool ownerOnl
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += StringToAnsi(line) + "\r\n";
-    return file.write(bytes) == bytes.size() && file.commit();
+    return file.write(bytes) == bytes.size() && CommitSaveFile(file);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "positioning/RtcmParsing.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
@@ -75,7 +76,7 @@ void TfRTCMParsing::btnCloseClick() {
         QByteArray bytes;
         for (const QString& line : lines)
             bytes += StringToAnsi(line) + "\r\n";
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
             Dialogs().MessageDlg(this, QStringLiteral("Cannot save the report to ") + fileName,
                                  TMsgDlgType::mtError, mbOK);
             return;

@@ -1,4 +1,5 @@
 #include "survey/SurveyFiles.h"
+#include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
@@ -64,7 +65,7 @@ bool SaveLinesToFile(const QString& fileName, const QStringList& lines) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return varnel::CommitSaveFile(file);
 }
 
 } // namespace varnel

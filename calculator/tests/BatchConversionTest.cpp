@@ -235,7 +235,9 @@ TEST(BatchConversion, DirectOutputIsWithinOneUnitOfTheGrids) {
         for (size_t i = 0; i < source.size(); ++i) {
             QStringList cells = QString::fromLatin1(lines[static_cast<int>(i)].trimmed()).split('\t');
             const bool named = !source[i][0].isEmpty();
-            if (named) EXPECT_EQ(cells.takeFirst(), target[i][0]);
+            if (named) {
+                EXPECT_EQ(cells.takeFirst(), target[i][0]);
+            }
             ASSERT_GE(cells.size(), 2);
             for (int k = 0; k < cells.size(); ++k) {
                 SCOPED_TRACE(QStringLiteral("line %1 value %2").arg(i).arg(k).toStdString());
@@ -414,8 +416,11 @@ TEST(BatchConversion, FittedMembersAgreeWithNumpy) {
             const QList<QByteArray> form = QByteArray(copied[i]).split(' ');
             ASSERT_EQ(cells.size(), form.size()) << i;
             const int first = form[0] == "*" ? 0 : 1;
-            for (int k = 0; k < form.size(); ++k)
-                if (form[k] != "*") EXPECT_EQ(cells[k], form[k]) << i;
+            for (int k = 0; k < form.size(); ++k) {
+                if (form[k] != "*") {
+                    EXPECT_EQ(cells[k], form[k]) << i;
+                }
+            }
             EXPECT_NEAR(StrToFloat(cells[first].toStdString()), expected[i][0], 0.5e-4 + 1e-9) << i;
             EXPECT_NEAR(StrToFloat(cells[first + 1].toStdString()), expected[i][1], 0.5e-4 + 1e-9) << i;
         }

@@ -1,0 +1,71 @@
+#include "platform/SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Runs `write` with the process's file size limit at `limit` bytes (a disk that fills up).
+template <typename Write>
+bool WithFileSizeLimit(rlim_t limit, Write write) {
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = write();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    return ok;
+}
+
+} // namespace
+
+// A write cut short keeps the earlier file and leaves no temporary file, whether it fails while
+// writing (large) or only in the last buffered part that the commit flushes (small).
+TEST(SaveFile, AWriteCutShortIsAFailureAndKeepsTheEarlierFile) {
+    for (const int size : {100000, 3000}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.txt");
+        ASSERT_TRUE(varnel::WriteWholeFile(path, "earlier"));
+        const std::string bytes(static_cast<size_t>(size), 'x');
+        QString error;
+        EXPECT_FALSE(WithFileSizeLimit(1024, [&] { return varnel::WriteWholeFile(path, bytes, &error); }));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Read(path), "earlier");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+        // The same through a caller's own QSaveFile.
+        EXPECT_FALSE(WithFileSizeLimit(1024, [&] {
+            QSaveFile file(path);
+            return file.open(QIODevice::WriteOnly) &&
+                   file.write(bytes.data(), static_cast<qint64>(bytes.size())) == size &&
+                   varnel::CommitSaveFile(file);
+        }));
+        EXPECT_EQ(Read(path), "earlier");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
+}
+
+TEST(SaveFile, AWholeWriteReplacesTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    ASSERT_TRUE(varnel::WriteWholeFile(path, "earlier text"));
+    ASSERT_TRUE(varnel::WriteWholeFile(path, std::string_view("a\0b", 3)));
+    EXPECT_EQ(Read(path), QByteArray("a\0b", 3));
+    QString error;
+    EXPECT_FALSE(varnel::WriteWholeFile(dir.filePath("missing/out.txt"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}

@@ -689,11 +689,6 @@ void TFNav::Exit1Click() {
 // ---------------------------------------------------------------------------------------------------
 // Handlers that the later issues fill
 
-void TFNav::ZGPS1NewCommand(QObject*, const std::string&) {}
-void TFNav::ZGPS1Position3DChange(QObject*, long double, long double, long double) {}
 void TFNav::ZSENSORNewCommand(QObject*, const std::string&) {}
-void TFNav::tMapTimer() {}
 void TFNav::tEchogramTimer() {}
-void TFNav::RealtimeClick() {}
 void TFNav::Echogram1Click() {}
-void TFNav::VarnelNTRIPClient1Click() {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/WheelSteps.h"
+#include "survey/MapTick.h"
 
 #include <QMainWindow>
 #include <QPointF>
@@ -189,6 +190,15 @@ class TFNav : public QMainWindow {
     bool TrackSelectPending = false;                 // the polygon being drawn selects tracks
     bool ShapeSelectPending = false;                 // the polygon being drawn selects shapes
     bool TrackEditMode = true;                       // a click on a shape toggles its pen width
+
+    // ---- Map timer state (FNavMap.cpp): lives for the program run ------------------------------
+    std::optional<varnel::TGridCache> GridCache; // read at the first tick that can read it
+    varnel::TTrackRule Track;
+    int LatencyCount = 0;
+    double LatencyAverage = 0.0;
+    // Copies the offsets window's four values into the live state through the settings numbers; a
+    // text that does not convert keeps the last value, a sound velocity counts only above 0.
+    void ReadOffsets();
 
   signals:
     // The close handler has run: the program ends.

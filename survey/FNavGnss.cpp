@@ -1,19 +1,30 @@
-// The main window's handlers of the GNSS receiver's status and speed events.
+// The main window's real-time mode, the GNSS receiver's events and the NTRIP hand-over.
 #include "canvas/VarnelCanvas.h"
+#include "platform/Color.h"
 #include "platform/NumberText.h"
+#include "positioning/NTRIPSettings.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FGPS.h"
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
+#include "survey/GnssSentences.h"
+#include "survey/Offsets.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/fCanvas.h"
 #include "survey/fRealtime.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <cmath>
+#include <exception>
 
 namespace {
 
@@ -24,6 +35,12 @@ void SetBackground(QWidget* widget, const QColor& color) {
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
 }
 
 } // namespace
@@ -72,4 +89,160 @@ void TFNav::ZGPS1SpeedChange(QObject*, long double speed) {
     if (windows_.fRealtime)
         windows_.fRealtime->Speed->setText(
             QString::fromStdString(varnel::FloatToStrF(knots, varnel::TFloatFormat::ffFixed, 15, 1)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Real-time mode
+
+void TFNav::ReadOffsets() {
+    if (!windows_.Offsets) return;
+    const TOffsets& o = *windows_.Offsets;
+    TLiveState& live = windows_.Live;
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    const auto read = [&](const char* label, const QLineEdit* edit, double& value, bool positive) {
+        bool ok = false;
+        const double v = numbers.Float(QString::fromLatin1(label), edit->text(), value, &ok);
+        if (ok && std::isfinite(v) && (!positive || v > 0)) value = v;
+    };
+    read("A", o.OffsetA, live.TransducerDraft, false);
+    read("SV", o.SV, live.SoundVelocity, true);
+    read("C", o.OffsetC, live.AntennaHeight, false);
+    read("Tide Ht", o.TideHt, live.ManualTide, false);
+}
+
+void TFNav::RealtimeClick() {
+    TLiveState& live = windows_.Live;
+    TFGPS* gps = windows_.FGPS.get();
+    TfRealtime* panel = windows_.fRealtime.get();
+    if (live.RealtimeState == 0) {
+        // 1. The day's geodesy header; a file that cannot be written does not stop the start.
+        if (gps) {
+            try {
+                gps->WriteGeodesyLog();
+            } catch (const std::exception& e) {
+                DeviceMessage(QString::fromStdString(e.what()));
+            }
+            // 2. The port tabs into the two components, as the user's clicks would.
+            gps->GPSSet->click();
+            gps->SensorSet->click();
+        }
+        // 3. A port that does not open is reported, and nothing starts.
+        ZGPS1->Open();
+        if (!ZGPS1->Connected) {
+            DeviceMessage(QStringLiteral("GPS port ") + ZGPS1->DevicePath() +
+                          QStringLiteral(" could not be opened: ") + ZGPS1->LastError);
+            Realtime->setChecked(false);
+            return;
+        }
+        // 4. The watch of the GNSS data, and the offsets as they stand now.
+        live.GpsStartTick = varnel::MonotonicTick();
+        ReadOffsets();
+        // 5. The echo sounder.
+        if (gps && gps->SensorEnabled->isChecked()) {
+            ZSENSOR->Open();
+            const QString line = ZSENSOR->Connected
+                                     ? QStringLiteral("ZSENSOR Open called on port: ") + ZSENSOR->DevicePath()
+                                     : QStringLiteral("ZSENSOR Open failed: ") + ZSENSOR->LastError;
+            if (windows_.FMsg) windows_.FMsg->Msg->appendPlainText(line);
+            if (!ZSENSOR->Connected) varnel::LogAutoEvent(line);
+            tEchogram->start();
+            live.SensorStartTick = varnel::MonotonicTick();
+            live.SensorWatchdogFired = false;
+            if (panel) {
+                panel->DepthFrameHi->hide();
+                panel->DepthFrameLo->hide();
+            }
+        } else if (panel) {
+            panel->DepthFrameHi->hide();
+            panel->DepthFrameLo->hide();
+            panel->resize(panel->width(), 191);
+        }
+        // 6-8.
+        Realtime->setText(QStringLiteral("Stop"));
+        SetTextColor(Realtime, Qt::white);
+        SetBackground(tRealtime, varnel::ToQColor(varnel::clGreen));
+        SetMapTimerWanted(true);
+        varnel::LogAutoEvent(QStringLiteral("Realtime STARTED"));
+        live.RealtimeState = 1;
+        return;
+    }
+    // Stop. The NTRIP client writes nothing more into the GNSS port before it closes.
+    if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
+    ZGPS1->Close();
+    ZSENSOR->Close();
+    SetMapTimerWanted(false);
+    tEchogram->stop();
+    live.SensorSeen = false;
+    live.LastSensorTick = 0;
+    live.SensorStartTick = 0;
+    live.SensorWatchdogFired = false;
+    live.LastGpsTick = 0;
+    live.GpsStartTick = 0;
+    if (windows_.fCanvas) windows_.fCanvas->hide();
+    Realtime->setText(QStringLiteral("Start"));
+    SetTextColor(Realtime, QColor(0, 0, 128));
+    tRealtime->setAutoFillBackground(false);
+    tRealtime->setPalette(QPalette());
+    varnel::LogAutoEvent(QStringLiteral("Realtime STOPPED"));
+    live.RealtimeState = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// GNSS sentences and position
+
+void TFNav::ZGPS1NewCommand(QObject*, const std::string& text) {
+    TLiveState& live = windows_.Live;
+    TFGPS* gps = windows_.FGPS.get();
+    TfRealtime* panel = windows_.fRealtime.get();
+    // 1.
+    live.LastGpsTick = varnel::MonotonicTick();
+    // 2. Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
+    if (!MapTimerWanted() && live.GpsStartTick != 0) {
+        SetMapTimerWanted(true);
+        if (windows_.FMsg)
+            windows_.FMsg->Msg->appendPlainText(QStringLiteral("GPS data recovered - resuming operation"));
+        varnel::LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
+        if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::clLime));
+        if (gps) SetBackground(gps->MemoGPS, Qt::white);
+    }
+    // 3. The monitor.
+    if (gps && !gps->isHidden() && MemoUpdateAllowed) gps->MemoGPS->appendPlainText(QString::fromStdString(text));
+    // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
+    const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
+    if (values.Heading) live.GyroHeading = *values.Heading;
+    if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
+    // 6. The offsets, while their window is hidden.
+    if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
+    if (values.RTKAntennaHeight) {
+        live.RTKAntennaHeight = *values.RTKAntennaHeight;
+        live.RTKTide = live.RTKAntennaHeight - live.AntennaHeight;
+    }
+    // 8. The fix colour: the component decodes this line after the handler, so it follows the last GGA.
+    const int quality = ZGPS1->GetFixQuality();
+    if (quality != live.LastFixQuality) {
+        if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::FixQualityColor(quality)));
+        live.LastFixQuality = quality;
+    }
+}
+
+void TFNav::ZGPS1Position3DChange(QObject*, long double latitude, long double longitude, long double altitude) {
+    TLiveState& live = windows_.Live;
+    live.GGALatitude = static_cast<double>(latitude);
+    live.GGALongitude = static_cast<double>(longitude);
+    live.GGAAltitude = static_cast<double>(altitude);
+    // 0,0 is no position: the caster gets none.
+    if (windows_.frmNTRIPSettings && varnel::HasPosition(live.GGALatitude, live.GGALongitude))
+        windows_.frmNTRIPSettings->FeedGpsPosition(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
+}
+
+void TFNav::VarnelNTRIPClient1Click() {
+    varnel::TfrmNTRIPSettings& ntrip = windows_.NTRIPSettings();
+    if (ZGPS1 && ZGPS1->Connected) {
+        ntrip.AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
+        const double latitude = static_cast<double>(ZGPS1->GetLatitude());
+        const double longitude = static_cast<double>(ZGPS1->GetLongitude());
+        if (varnel::HasPosition(latitude, longitude))
+            ntrip.FeedGpsPosition(latitude, longitude, static_cast<double>(ZGPS1->GetAltitude()));
+    }
+    ntrip.show();
 }

@@ -206,7 +206,8 @@ void TFNav::ZGPS1NewCommand(QObject*, const std::string& text) {
         if (gps) SetBackground(gps->MemoGPS, Qt::white);
     }
     // 3. The monitor.
-    if (gps && !gps->isHidden() && MemoUpdateAllowed) gps->MemoGPS->appendPlainText(QString::fromStdString(text));
+    if (gps && !gps->isHidden() && MemoUpdateAllowed)
+        gps->MemoGPS->appendPlainText(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
     const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
     if (values.Heading) live.GyroHeading = *values.Heading;
@@ -225,7 +226,8 @@ void TFNav::ZGPS1NewCommand(QObject*, const std::string& text) {
     }
 }
 
-void TFNav::ZGPS1Position3DChange(QObject*, long double latitude, long double longitude, long double altitude) {
+void TFNav::ZGPS1Position3DChange(QObject*, long double latitude, long double longitude,
+                                  long double altitude) {
     TLiveState& live = windows_.Live;
     live.GGALatitude = static_cast<double>(latitude);
     live.GGALongitude = static_cast<double>(longitude);

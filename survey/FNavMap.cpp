@@ -90,11 +90,11 @@ void TFNav::tMapTimer() {
     panel->Fixed->setText(QString::number(quality));
     panel->LAntennaH->setText(Fixed(live.RTKAntennaHeight, 2));
     panel->LTideHt->setText(windows_.Offsets && !windows_.Offsets->isHidden() ? QStringLiteral("-")
-                                                                               : Fixed(live.RTKTide, 2));
+                                                                              : Fixed(live.RTKTide, 2));
     panel->SatelliteLabel->setText(QString::number(satellites));
     live.GGAFixQuality = quality;
-    const QString status = varnel::StatusText(quality, panel->Speed->text(), satellites, live.RTKAntennaHeight,
-                                              panel->LTideHt->text());
+    const QString status = varnel::StatusText(quality, panel->Speed->text(), satellites,
+                                              live.RTKAntennaHeight, panel->LTideHt->text());
     live.GGAOverlayText = varnel::OverlayText(status, gps->SensorEnabled->isChecked(), live.TrueDepthHi);
     // 6. The geodetic, Lambert and vessel-shape values, once for the run; while any text does not
     // convert (reported once), ticks project nothing.
@@ -118,7 +118,8 @@ void TFNav::tMapTimer() {
     live.GridConvergence = grid.Convergence;
     live.HasGridPosition = true;
     // 8. Heading on the grid.
-    const double course = gps->GyroEnabled->isChecked() ? live.GyroHeading : static_cast<double>(ZGPS1->GetCourse());
+    const double course =
+        gps->GyroEnabled->isChecked() ? live.GyroHeading : static_cast<double>(ZGPS1->GetCourse());
     live.VesselHeading = course + live.GridConvergence;
     {
         const TPaintHold hold(fcad);
@@ -134,10 +135,12 @@ void TFNav::tMapTimer() {
             const varnel::TColor colour = navset->VesselColor->Selected();
             const int width = numbers.Int(QStringLiteral("Vessel Width"), navset->VesselWidth->text(), 2);
             // The layer is empty: its pen alone needs setting, and only when it changes.
-            if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
-            if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
-            const varnel::TVesselSymbol symbol =
-                varnel::VesselSymbol(live.VesselEasting, live.VesselNorthing, live.VesselHeading, GridCache->Shape);
+            if (fcad->GetLayerPenFg(live.VesselLayer) != colour)
+                fcad->SetLayerPenFg(live.VesselLayer, colour);
+            if (fcad->GetLayerPenWidth(live.VesselLayer) != width)
+                fcad->SetLayerPenWidth(live.VesselLayer, width);
+            const varnel::TVesselSymbol symbol = varnel::VesselSymbol(live.VesselEasting, live.VesselNorthing,
+                                                                      live.VesselHeading, GridCache->Shape);
             for (const varnel::TSegment& line : symbol.Lines)
                 fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, live.VesselLayer);
             for (double radius : symbol.Radii)
@@ -161,18 +164,18 @@ void TFNav::tMapTimer() {
                       : step->Layer.Color == varnel::TTrackColor::Float ? &live.TrackFloatLayer
                                                                         : &live.TrackNoFixLayer;
             *id = layer;
-            const varnel::TColor colour = step->Layer.Color == varnel::TTrackColor::Fixed
-                                              ? navset->ColorTracklines1->Selected()
-                                          : step->Layer.Color == varnel::TTrackColor::Float
-                                              ? navset->ColorTracklines0->Selected()
-                                              : navset->GridColor->Selected();
+            const varnel::TColor colour =
+                step->Layer.Color == varnel::TTrackColor::Fixed   ? navset->ColorTracklines1->Selected()
+                : step->Layer.Color == varnel::TTrackColor::Float ? navset->ColorTracklines0->Selected()
+                                                                  : navset->GridColor->Selected();
             const varnel::TSegment& s = step->Segment;
             if (navset->cLineOrDot->isChecked())
                 fcad->DrawLine(s.E1, s.N1, s.E2, s.N2, layer);
             else
                 fcad->DrawPoint(s.E1, s.N1, layer);
             fcad->SetLayerPenFg(layer, colour);
-            fcad->SetLayerPenWidth(layer, numbers.Int(QStringLiteral("Track Width"), navset->TrackWidth->text(), 2));
+            fcad->SetLayerPenWidth(layer,
+                                   numbers.Int(QStringLiteral("Track Width"), navset->TrackWidth->text(), 2));
         }
         // 14-16. Depth label, depth and speed boxes.
         const TDisplayValues& display = windows_.Display;
@@ -183,7 +186,8 @@ void TFNav::tMapTimer() {
             fcad->AddDepthLabel(live.VesselEasting, live.VesselNorthing, live.TrueDepthHi);
         }
         if (live.TrueDepthHi > 0)
-            fcad->SetCurrentDepth(live.TrueDepthHi, panel->DepthFrameLo->isHidden() ? 0.0 : live.TrueDepthLo, true);
+            fcad->SetCurrentDepth(live.TrueDepthHi, panel->DepthFrameLo->isHidden() ? 0.0 : live.TrueDepthLo,
+                                  true);
         fcad->SetCurrentSpeed(live.SpeedKnots, true);
     }
     // 17. Latency.

@@ -1,0 +1,486 @@
+// Real-time mode end to end: the start and stop on pseudo-terminals, the GNSS sentences as a receiver
+// sends them, the map tick's vessel and track on the canvas, and the NTRIP hand-over to a caster.
+#include "canvas/VarnelCanvas.h"
+#include "platform/Color.h"
+#include "platform/testing/PtyPair.h"
+#include "positioning/NmeaDecoding.h"
+#include "positioning/VarnelNTRIPClient.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "positioning/tests/QtPrint.h"
+#include "positioning/tests/RtcmFrames.h"
+#include "positioning/tests/TestCaster.h"
+#include "survey/ColorBox.h"
+#include "survey/FGPS.h"
+#include "survey/FMsg.h"
+#include "survey/FNav.h"
+#include "survey/FShape.h"
+#include "survey/Navset.h"
+#include "survey/Offsets.h"
+#include "survey/fRealtime.h"
+#include "survey/tests/SondaraTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <atomic>
+
+namespace {
+
+using varnel::testing::TPacedWriter;
+using varnel::testing::TPtyPair;
+
+std::string Sentence(const std::string& body) {
+    return "$" + body + "*" + varnel::NmeaChecksumHex(body) + "\r\n";
+}
+
+// A GGA at latitude/longitude (degrees, north and east) with the given quality.
+std::string Gga(double lat, double lon, int quality, double altitude = 545.4, double separation = 46.9) {
+    const auto dm = [](double degrees, int width) {
+        const int d = static_cast<int>(degrees);
+        return QString("%1%2").arg(d, width, 10, QChar('0')).arg((degrees - d) * 60, 9, 'f', 6, QChar('0'));
+    };
+    return Sentence(QString("GPGGA,123519.00,%1,N,%2,E,%3,08,0.9,%4,M,%5,M,,")
+                        .arg(dm(lat, 2), dm(lon, 3))
+                        .arg(quality)
+                        .arg(altitude, 0, 'f', 1)
+                        .arg(separation, 0, 'f', 1)
+                        .toStdString());
+}
+
+class RealtimeModeTest : public varnel::testing::SondaraTest {
+  protected:
+    void SetUp() override {
+        SondaraTest::SetUp();
+        ASSERT_TRUE(pty.Ok());
+        w = Start();
+        nav = w->FNav.get();
+        // Counts the lines the handler has seen.
+        auto handler = nav->ZGPS1->OnNewCommand;
+        nav->ZGPS1->OnNewCommand = [this, handler](QObject* sender, const std::string& line) {
+            handler(sender, line);
+            ++handled;
+        };
+        // A fresh settings file leaves the port tabs empty.
+        for (bool sensor : {false, true}) {
+            TFGPS& g = *w->FGPS;
+            (sensor ? g.SBaudRate : g.BaudRate)->setEditText("9600");
+            (sensor ? g.SDataWidth : g.DataWidth)->setEditText("8");
+            (sensor ? g.SStopBits : g.StopBits)->setEditText("1");
+            (sensor ? g.SPriority : g.Priority)->setEditText("Normal");
+            (sensor ? g.SDelay : g.Delay)->setEditText("5");
+            for (QComboBox* flag : {sensor ? g.SNMEALog : g.NMEALog, sensor ? g.SLogTime : g.LogTime,
+                                    sensor ? g.SEnableDTR : g.EnableDTR, sensor ? g.SEnableRTS : g.EnableRTS})
+                flag->setEditText("False");
+        }
+        w->FGPS->Port->setEditText(pty.Path());
+        w->FGPS->SensorEnabled->setChecked(false);
+        SetOffsets("0.5", "1500", "2.0", "0.1");
+    }
+    void TearDown() override {
+        if (w) Stop(w);
+        SondaraTest::TearDown();
+    }
+    void SetOffsets(const QString& a, const QString& sv, const QString& c, const QString& tide) {
+        w->Offsets->OffsetA->setText(a);
+        w->Offsets->SV->setText(sv);
+        w->Offsets->OffsetC->setText(c);
+        w->Offsets->TideHt->setText(tide);
+    }
+    // Sends the lines as the receiver would and waits until the handler has seen them all.
+    void Send(const std::vector<std::string>& lines) {
+        const int target = handled + static_cast<int>(lines.size());
+        TPacedWriter writer(pty, lines, std::chrono::milliseconds(2));
+        writer.Join();
+        ASSERT_TRUE(varnel::testing::WaitFor([&] { return handled >= target; }, 10000))
+            << handled << " of " << target;
+    }
+    // The event log's lines from "Auto Event:\t<date> <time>\t" on, the texts only.
+    QStringList LogTexts() const {
+        QStringList texts;
+        for (const QByteArray& line : EventLog().split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split('\t');
+            if (fields.size() >= 3) texts << QString::fromUtf8(fields.mid(2).join('\t'));
+        }
+        return texts;
+    }
+    QColor Background(QWidget* widget) const { return widget->palette().color(QPalette::Window); }
+
+    TPtyPair pty;
+    std::unique_ptr<TSondaraWindows> w;
+    TFNav* nav = nullptr;
+    int handled = 0;
+};
+
+TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTheLogTellsBoth) {
+    TPtyPair sensor;
+    w->FGPS->SensorEnabled->setChecked(true);
+    w->FGPS->SPort->setEditText(sensor.Path());
+    ASSERT_FALSE(w->Offsets->isHidden()) << "the offsets window is open after the program start";
+
+    nav->Realtime->click();
+    TLiveState& live = w->Live;
+    EXPECT_EQ(live.RealtimeState, 1);
+    EXPECT_TRUE(nav->ZGPS1->Connected);
+    EXPECT_TRUE(nav->ZSENSOR->Connected);
+    EXPECT_EQ(nav->Realtime->text(), "Stop");
+    EXPECT_TRUE(nav->Realtime->isChecked());
+    EXPECT_TRUE(nav->tMap->isActive());
+    EXPECT_TRUE(nav->tEchogram->isActive());
+    EXPECT_NE(live.GpsStartTick, 0);
+    EXPECT_NE(live.SensorStartTick, 0);
+    EXPECT_TRUE(w->fRealtime->DepthFrameHi->isHidden());
+    // Mended: the offsets come from the window's edits at every start, whatever its visibility.
+    EXPECT_EQ(live.TransducerDraft, 0.5);
+    EXPECT_EQ(live.SoundVelocity, 1500);
+    EXPECT_EQ(live.AntennaHeight, 2.0);
+    EXPECT_EQ(live.ManualTide, 0.1);
+    EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains("ZSENSOR Open called on port: " + sensor.Path()));
+
+    nav->Realtime->click();
+    EXPECT_EQ(live.RealtimeState, 0);
+    EXPECT_FALSE(nav->ZGPS1->Connected);
+    EXPECT_FALSE(nav->ZSENSOR->Connected);
+    EXPECT_EQ(nav->Realtime->text(), "Start");
+    EXPECT_FALSE(nav->Realtime->isChecked());
+    EXPECT_FALSE(nav->tMap->isActive());
+    EXPECT_FALSE(nav->tEchogram->isActive());
+    EXPECT_EQ(live.GpsStartTick, 0);
+    EXPECT_EQ(live.SensorStartTick, 0);
+
+    // A second start: a sound velocity of 0 and a draft that is no number keep the last values; the
+    // draft's text is reported once, not per start.
+    SetOffsets("abc", "0", "2.5", "0.2");
+    nav->Realtime->click();
+    EXPECT_EQ(live.TransducerDraft, 0.5);
+    EXPECT_EQ(live.SoundVelocity, 1500);
+    EXPECT_EQ(live.AntennaHeight, 2.5);
+    EXPECT_EQ(live.ManualTide, 0.2);
+    nav->Realtime->click();
+    nav->Realtime->click();
+    nav->Realtime->click();
+
+    const QString port = pty.Path();
+    const QStringList expected{"Connected to GPS on " + port,
+                               "Realtime STARTED",
+                               "Disconnected from GPS on " + port,
+                               "Realtime STOPPED",
+                               "Connected to GPS on " + port,
+                               "A: 'abc' is not a valid floating point value",
+                               "Realtime STARTED",
+                               "Disconnected from GPS on " + port,
+                               "Realtime STOPPED",
+                               "Connected to GPS on " + port,
+                               "Realtime STARTED",
+                               "Disconnected from GPS on " + port,
+                               "Realtime STOPPED"};
+    QStringList texts = LogTexts();
+    // The settings window's geodesy header and the day's other records are not part of this test.
+    texts.erase(
+        std::remove_if(texts.begin(), texts.end(), [&](const QString& t) { return !expected.contains(t); }),
+        texts.end());
+    EXPECT_EQ(texts, expected);
+}
+
+TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
+    struct Case {
+        QString path;
+        QString stopBits;
+        const char* what;
+    } cases[] = {
+        {"/nonexistent/ttyVQZ9", "1", "a missing device"},
+        {pty.Path(), "1.5", "1.5 stop bits, which cannot be set here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->FGPS->Port->setEditText(c.path);
+        w->FGPS->StopBits->setEditText(c.stopBits);
+        nav->Realtime->click();
+        const QString reason = nav->ZGPS1->LastError;
+        EXPECT_FALSE(reason.isEmpty());
+        const QString line = "GPS port " + c.path + " could not be opened: " + reason;
+        EXPECT_EQ(w->Live.LastMessage, line);
+        EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(line));
+        EXPECT_TRUE(LogTexts().contains(line));
+        EXPECT_EQ(w->Live.RealtimeState, 0);
+        EXPECT_EQ(w->Live.GpsStartTick, 0);
+        EXPECT_EQ(nav->Realtime->text(), "Start");
+        EXPECT_FALSE(nav->Realtime->isChecked());
+        EXPECT_FALSE(nav->MapTimerWanted());
+        EXPECT_FALSE(LogTexts().contains("Realtime STARTED"));
+    }
+
+    // The echo sounder's port failing does not stop the start: its reason goes to the memo and the log.
+    w->FGPS->Port->setEditText(pty.Path());
+    w->FGPS->StopBits->setEditText("1");
+    w->FGPS->SensorEnabled->setChecked(true);
+    w->FGPS->SPort->setEditText("/nonexistent/ttySBES");
+    nav->Realtime->click();
+    EXPECT_EQ(w->Live.RealtimeState, 1);
+    const QString line = "ZSENSOR Open failed: " + nav->ZSENSOR->LastError;
+    EXPECT_FALSE(nav->ZSENSOR->LastError.isEmpty());
+    EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(line));
+    EXPECT_TRUE(LogTexts().contains(line));
+    EXPECT_FALSE(w->FMsg->Msg->toPlainText().contains("ZSENSOR Open called on port"));
+    nav->Realtime->click();
+}
+
+TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChangesNothing) {
+    w->Offsets->hide(); // the offsets are read per line while the window is hidden
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    SetOffsets("0.5", "1500", "2.0", "0.1");
+    Send({Sentence("HEHDT,274.07,T"), Sentence("GPVTG,054.7,T,,M,005.5,N,010.2,K"),
+          Gga(48.1173, 11.516667, 4)});
+    TLiveState& live = w->Live;
+    EXPECT_DOUBLE_EQ(live.GyroHeading, 274.07);
+    EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5) << "the empty magnetic course does not shift the speed";
+    EXPECT_EQ(w->fRealtime->Speed->text(), "5.5");
+    EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
+    EXPECT_NEAR(live.RTKTide, 590.3, 1e-9);
+    EXPECT_NEAR(live.GGALatitude, 48.1173, 1e-7);
+    EXPECT_NEAR(live.GGALongitude, 11.516667, 1e-7);
+    // The fix colour follows the GGA before the line: lime only once the next line is handled.
+    EXPECT_NE(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
+
+    // Each with a checksum that does not match its text.
+    const auto spoil = [](std::string line) {
+        const size_t star = line.find('*');
+        line[star + 1] = line[star + 1] == '0' ? '1' : '0';
+        return line;
+    };
+    Send({spoil(Sentence("HEHDT,100.00,T")), spoil(Sentence("GPVTG,054.7,T,034.4,M,009.9,N,018.3,K")),
+          spoil(Gga(48.1173, 11.516667, 4, 600.0, 40.0)),
+          spoil(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,"
+                         "007.7,084.4,230394,003.1,W"))});
+    EXPECT_DOUBLE_EQ(live.GyroHeading, 274.07);
+    EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5);
+    EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
+    EXPECT_NEAR(live.RTKTide, 590.3, 1e-9);
+    EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
+
+    // An RMC by field position; quality 1 leaves the RTK values.
+    Send({Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+          Gga(48.1173, 11.516667, 1, 700.0, 40.0)});
+    EXPECT_DOUBLE_EQ(live.SpeedKnots, 22.4);
+    EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
+    nav->Realtime->click();
+}
+
+TEST_F(RealtimeModeTest, RecoveryAsksForTheMapTimerWhenItIsNotWantedNotWhenADrawingHoldsIt) {
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    // A shape being drawn holds the map timer: lines go on without a recovery.
+    nav->fcad->OnDrawBegin(nav->fcad, 2, 0, 0);
+    ASSERT_FALSE(nav->tMap->isActive());
+    Send({Sentence("HEHDT,10.0,T")});
+    EXPECT_FALSE(LogTexts().contains("GPS DATA RECOVERED"));
+
+    nav->ZGPS1->OnIdle(nav->ZGPS1);
+    nav->ZGPS1->OnTimeout(nav->ZGPS1);
+    EXPECT_FALSE(nav->MapTimerWanted());
+    EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), QColor(Qt::red));
+    EXPECT_EQ(Background(w->FGPS->MemoGPS), QColor(Qt::red));
+    Send({Sentence("HEHDT,11.0,T"), Sentence("HEHDT,12.0,T")});
+    EXPECT_TRUE(nav->MapTimerWanted());
+    EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
+    EXPECT_EQ(Background(w->FGPS->MemoGPS), QColor(Qt::white));
+    EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains("GPS data recovered - resuming operation"));
+    nav->fcad->OnDrawEnd(nav->fcad, 2, 0, 0);
+    EXPECT_TRUE(nav->tMap->isActive());
+    EXPECT_EQ(LogTexts().filter("GPS DATA RECOVERED").size(), 1);
+    const QStringList texts = LogTexts();
+    EXPECT_LT(texts.indexOf("GPS Timeout!"), texts.indexOf("GPS DATA RECOVERED"));
+    EXPECT_LT(texts.indexOf("GPS is idle!"), texts.indexOf("GPS Timeout!"));
+    nav->Realtime->click();
+}
+
+// Geodetic, Lambert and vessel-shape settings that convert; WGS-84 with no shift, TM zone at 27° E.
+void SetGridSettings(TSondaraWindows& w) {
+    TFGPS& g = *w.FGPS;
+    g.edSMA->setText("6378137");
+    g.edIF->setText("0.0033528106647474");
+    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
+        e->setText("0");
+    g.edCM->setText("27");
+    g.edSF->setText("0.9996");
+    g.edFE->setText("500000");
+    g.eLCCSP1->setText("36");
+    g.eLCCSP2->setText("42");
+    g.eLCCSF->setText("0.9999");
+    g.eLCCCP->setText("39");
+    g.eLCCM->setText("35");
+    g.eLCCFE->setText("1000000");
+    g.eLCCFN->setText("500000");
+    w.FShape->edAmount->setText("2");
+    w.FShape->edInterval->setText("10");
+    w.FShape->edRadious->setText("10");
+    w.FShape->edLArrow->setText("10");
+    w.FShape->edBArrow->setText("100");
+}
+
+std::vector<const varnel::TVShape*> OnLayer(const varnel::TVarnelCanvas& canvas, int layer) {
+    std::vector<const varnel::TVShape*> out;
+    for (const auto& s : canvas.Shapes)
+        if (s->Layer == layer) out.push_back(s.get());
+    return out;
+}
+
+TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
+    SetGridSettings(*w);
+    w->FGPS->GyroEnabled->setChecked(true);
+    w->Navset->TrackInterval->setText("2");
+    w->Navset->TrackWidth->setText("3");
+    w->Navset->cLineOrDot->setChecked(true);
+    w->Navset->ColorTracklines1->SetSelected(varnel::clGreen);
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    TLiveState& live = w->Live;
+    varnel::TVarnelCanvas& canvas = *nav->fcad;
+
+    // Northward along the central meridian, gyro heading 0: the grid heading is 0.
+    std::vector<std::pair<double, double>> grid;
+    for (int i = 0; i < 5; ++i) {
+        const double lat = 41.0 + 0.001 * i;
+        Send({Sentence("HEHDT,0.0,T"), Gga(lat, 27.0, 4)});
+        ASSERT_NEAR(live.GGALatitude, lat, 1e-9);
+        nav->tMapTimer();
+        ASSERT_TRUE(live.HasGridPosition);
+        grid.emplace_back(live.VesselEasting, live.VesselNorthing);
+    }
+    ASSERT_TRUE(nav->GridCache);
+    const varnel::TGridPosition last =
+        varnel::ProjectToGrid(*nav->GridCache, false, false, 41.004, 27.0, 592.3);
+    EXPECT_NEAR(live.VesselEasting, last.Easting, 1e-6);
+    EXPECT_NEAR(live.VesselNorthing, last.Northing, 1e-6);
+    EXPECT_NEAR(live.VesselEasting, 500000.0, 1e-3);
+    EXPECT_NEAR(live.VesselHeading, 0.0, 1e-9);
+    EXPECT_EQ(nav->StatusPanels[2]->text(), "E: " + QString::number(live.VesselEasting, 'f', 2));
+    EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: 0.0 kn | SV: 8 | Ant: 592.30 m"))
+        << live.GGAOverlayText.toStdString();
+
+    // The vessel: five lines and two circles at the last position, the bow 100 m north.
+    const auto vessel = OnLayer(canvas, live.VesselLayer);
+    ASSERT_EQ(vessel.size(), 7u);
+    const auto* bow = dynamic_cast<const varnel::TVLine*>(vessel[0]);
+    ASSERT_TRUE(bow);
+    EXPECT_NEAR(bow->X1, live.VesselEasting, 1e-6);
+    EXPECT_NEAR(bow->Y2 - bow->Y1, 100.0, 1e-6);
+    EXPECT_NEAR(bow->X2, bow->X1, 1e-6);
+    const auto* outer = dynamic_cast<const varnel::TVCircle*>(vessel[6]);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->Radius, 20);
+    // Followed: the vessel is in the middle of the view.
+    EXPECT_NEAR((canvas.WorldLeft + canvas.WorldRight) / 2, live.VesselEasting, 1e-6);
+    EXPECT_NEAR((canvas.WorldTop + canvas.WorldBottom) / 2, live.VesselNorthing, 1e-6);
+
+    // The track: a segment every second tick from the previous end, on "track_fix" in its colour.
+    const auto track = OnLayer(canvas, live.TrackFixLayer);
+    ASSERT_EQ(track.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        const auto* line = dynamic_cast<const varnel::TVLine*>(track[k]);
+        ASSERT_TRUE(line);
+        EXPECT_DOUBLE_EQ(line->Y1, grid[2 + 2 * k].second);
+        EXPECT_DOUBLE_EQ(line->Y2, grid[2 * k].second);
+        EXPECT_EQ(line->PenFg, varnel::clGreen);
+        EXPECT_EQ(line->PenWidth, 3);
+    }
+
+    // Mended: 0,0 after an idle receiver is no position: nothing projected, drawn or tracked.
+    nav->ZGPS1->OnIdle(nav->ZGPS1);
+    for (int i = 0; i < 4; ++i)
+        nav->tMapTimer();
+    EXPECT_FALSE(live.HasGridPosition);
+    EXPECT_EQ(OnLayer(canvas, live.TrackFixLayer).size(), 2u);
+    EXPECT_EQ(OnLayer(canvas, live.TrackNoFixLayer).size(), 0u);
+    nav->Realtime->click();
+}
+
+TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedOnceAndProjectNothing) {
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    nav->tMap->setInterval(3600 * 1000);
+    Send({Gga(38.2, 33.1, 4)});
+    // A first start without geodetic settings: the texts are empty.
+    nav->tMapTimer();
+    nav->tMapTimer();
+    EXPECT_FALSE(nav->GridCache);
+    EXPECT_FALSE(w->Live.HasGridPosition);
+    EXPECT_EQ(LogTexts().filter("Semi-Major Axis: ").size(), 1);
+
+    SetGridSettings(*w);
+    w->FGPS->eLCCSF->setText("5"); // out of range for the one-parallel Lambert
+    w->FGPS->cbUseLCCProjection->setChecked(true);
+    w->FGPS->cLambert1->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        nav->tMapTimer();
+    EXPECT_TRUE(nav->GridCache);
+    EXPECT_FALSE(w->Live.HasGridPosition);
+    EXPECT_EQ(LogTexts().filter("Lambert parameters rejected: bits 0x0040").size(), 1);
+    EXPECT_TRUE(OnLayer(*nav->fcad, w->Live.VesselLayer).empty());
+
+    // Two parallels take the scale factor from the parallels: the same cache projects.
+    w->FGPS->cLambert1->setChecked(false);
+    nav->tMapTimer();
+    EXPECT_TRUE(w->Live.HasGridPosition);
+    EXPECT_EQ(OnLayer(*nav->fcad, w->Live.VesselLayer).size(), 7u);
+    nav->Realtime->click();
+}
+
+TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUntilRealtimeStops) {
+    const std::string before =
+        rtcmtest::PlainFrame(1077, 40).toStdString() + rtcmtest::PlainFrame(1087, 33).toStdString();
+    const std::string after = rtcmtest::PlainFrame(1097, 25).toStdString();
+    std::atomic<bool> sendMore{false};
+    std::atomic<bool> sentMore{false};
+    TestCaster caster({[&](CasterConnection& c) {
+        c.ReadRequest();
+        c.Send("ICY 200 OK\r\n" + before);
+        varnel::testing::WaitFor([&] { return sendMore.load(); }, 10000);
+        c.Send(after);
+        sentMore = true;
+        c.WaitClosed(5000);
+    }});
+
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    Send({Gga(41.0, 29.0, 1)});
+    nav->VarnelNTRIPClient1Click();
+    varnel::TfrmNTRIPSettings& ntrip = *w->frmNTRIPSettings;
+    EXPECT_FALSE(ntrip.isHidden());
+    EXPECT_EQ(ntrip.GpsPortName, pty.Path());
+    ntrip.Client->Host = "127.0.0.1";
+    ntrip.Client->Port = caster.Port();
+    ntrip.Client->MountPoint = "M";
+    ntrip.Client->Connect();
+
+    std::string got;
+    varnel::testing::WaitFor(
+        [&] {
+            got +=
+                pty.Read(before.size() - std::min(before.size(), got.size()), std::chrono::milliseconds(1));
+            return got.size() >= before.size();
+        },
+        10000);
+    EXPECT_EQ(got, before) << "byte for byte";
+
+    nav->Realtime->click(); // withdraws the port from the client, then closes it
+    EXPECT_FALSE(nav->ZGPS1->Connected);
+    const qint64 received = ntrip.Client->BytesReceived;
+    sendMore = true;
+    ASSERT_TRUE(varnel::testing::WaitFor(
+        [&] { return sentMore.load() && ntrip.Client->BytesReceived >= received + qint64(after.size()); },
+        10000));
+    varnel::testing::RunEvents(50);
+    EXPECT_EQ(pty.Read(1, std::chrono::milliseconds(100)), "") << "nothing after the stop";
+    ntrip.Client->Disconnect();
+}
+
+} // namespace

@@ -61,11 +61,12 @@ TGridCache Cache(const TGridTexts& texts = Texts()) {
     return cache.value_or(TGridCache{});
 }
 
-std::vector<long double> Cs2cs(const std::string& target, double lat, double lon) {
+std::vector<long double> Cs2cs(const std::string& target, double lat, double lon,
+                               const std::string& towgs84 = "+towgs84=0,0,0") {
     const auto out = RunTool("cs2cs",
                              {"-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+towgs84=0,0,0", "+to", target,
-                              "+a=6378388", "+rf=297", "+towgs84=0,0,0"},
-                             std::to_string(lon) + " " + std::to_string(lat) + "\n");
+                              "+a=6378388", "+rf=297", towgs84},
+                             std::to_string(lon) + " " + std::to_string(lat) + " 0\n");
     EXPECT_TRUE(out.has_value());
     return ReadNumbers(out.value_or(""), 2);
 }
@@ -96,6 +97,47 @@ TEST(MapTickProjection, GridPositionsMatchProj) {
         ASSERT_TRUE(p.Ok) << p.Error.toStdString();
         const auto expected = Cs2cs(c.proj, c.lat, c.lon);
         EXPECT_NEAR(p.Easting, static_cast<double>(expected[0]), 0.005);
+        EXPECT_NEAR(p.Northing, static_cast<double>(expected[1]), 0.005);
+    }
+}
+
+TEST(MapTickProjection, GridPositionsWithADatumShiftAndRotationsMatchProj) {
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    // The local datum's seven parameters take it to WGS-84 with coordinate-frame rotations (arc-seconds);
+    // PROJ's +towgs84 rotates position vectors, so its rotations carry the opposite sign.
+    TGridTexts texts = Texts();
+    texts.Ppm = "2.5";
+    texts.RotX = "0.8";
+    texts.RotY = "-1.6";
+    texts.RotZ = "2.4";
+    texts.ShiftX = "-87";
+    texts.ShiftY = "-98";
+    texts.ShiftZ = "-121";
+    const TGridCache cache = Cache(texts);
+    EXPECT_EQ(cache.DatumText, "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 6378388 "
+                               "0.0033670033670034 2.5 0.8 -1.6 2.4 -87 -98 -121");
+    const std::string towgs84 = "+towgs84=-87,-98,-121,-0.8,1.6,-2.4,2.5";
+    struct Case {
+        bool lambert, oneParallel;
+        std::string proj;
+        double lat, lon;
+        const char* what;
+    };
+    const std::string tm = "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0";
+    const Case cases[] = {
+        {false, false, tm, 40.25, 29.5, "TM 2.5 degrees east of the central meridian"},
+        {false, false, tm, 37.1, 24.6, "TM 2.4 degrees west"},
+        {true, false, "+proj=lcc +lat_1=36 +lat_2=42 +lat_0=39 +lon_0=35 +x_0=1000000 +y_0=500000", 41.7,
+         37.9, "Lambert, two parallels"},
+        {true, true, "+proj=lcc +lat_1=39 +lat_0=39 +lon_0=35 +k_0=0.9999 +x_0=1000000 +y_0=500000", 38.2,
+         33.1, "Lambert, one parallel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TGridPosition p = ProjectToGrid(cache, c.lambert, c.oneParallel, c.lat, c.lon, 0.0);
+        ASSERT_TRUE(p.Ok) << p.Error.toStdString();
+        const auto expected = Cs2cs(c.proj, c.lat, c.lon, towgs84);
+        EXPECT_NEAR(p.Easting, static_cast<double>(expected[0]), 0.005); // metres
         EXPECT_NEAR(p.Northing, static_cast<double>(expected[1]), 0.005);
     }
 }

@@ -1,0 +1,159 @@
+// Sondara's map tick in follow mode at the 20 ms update rate, on a survey drawing of 100,000 track
+// segments (run lines east-west over 10 x 6 km, TM grid), with the vessel sailing north through the
+// middle of it and a depth under the keel:
+//   (a) the tick handler alone (projection, pan, vessel symbol, track, labels; no painting), mean per
+//       tick; the same with 1,000 segments beside it;
+//   (b) the tick plus the one frame it causes, rendered through RenderFrame with the canvas sized
+//       1920 x 1080 on a 500 m x 300 m view (most of the track off-screen).
+//
+//   survey_map_tick_bench [rounds]    (default 5; each round runs 2,000 ticks for (a), 200 for (b))
+//
+// Targets: (a) under 1 ms, (b) under 10 ms per tick.
+#include "bench/BestTime.h"
+#include "canvas/VarnelCanvas.h"
+#include "platform/Locale.h"
+#include "platform/SurveyFolders.h"
+#include "positioning/NTRIPPasswordStore.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/FGPS.h"
+#include "survey/FNav.h"
+#include "survey/FShape.h"
+#include "survey/Navset.h"
+#include "survey/SondaraWindows.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace varnel;
+
+namespace {
+
+// The survey area: TM zone at 27° E, false easting 500 km; the area's south-west corner.
+constexpr double kEast = 495000.0, kNorth = 4500000.0, kWidth = 10000.0, kHeight = 6000.0;
+constexpr double kStartLatitude = 40.66, kLongitude = 27.0; // about E 500000, N 4501500
+
+class TNoKeyring : public TPasswordStore {
+  public:
+    bool Available() override { return false; }
+    std::optional<QString> Read(const QString&) override { return std::nullopt; }
+    bool Write(const QString&, const QString&) override { return false; }
+    bool Remove(const QString&) override { return false; }
+};
+
+void BuildTracks(TVarnelCanvas& canvas, const TLiveState& live, int segments) {
+    for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})
+        canvas.CadClearShapes(id);
+    const int layers[] = {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer};
+    const int lines = 100, perLine = segments / lines;
+    const double step = kWidth / perLine;
+    for (int line = 0; line < lines; ++line) {
+        const double y = kNorth + line * (kHeight / lines);
+        for (int i = 0; i < perLine; ++i) {
+            const double x = kEast + i * step;
+            canvas.DrawLine(x, y, x + step, y, layers[(line + i / 50) % 3]);
+        }
+    }
+}
+
+void SetSettings(TSondaraWindows& w) {
+    TFGPS& g = *w.FGPS;
+    g.edSMA->setText("6378137");
+    g.edIF->setText("0.0033528106647474");
+    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
+        e->setText("0");
+    g.edCM->setText("27");
+    g.edSF->setText("0.9996");
+    g.edFE->setText("500000");
+    for (QLineEdit* e : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
+        e->setText("1");
+    w.FShape->edAmount->setText("2");
+    w.FShape->edInterval->setText("10");
+    w.FShape->edRadious->setText("10");
+    w.FShape->edLArrow->setText("10");
+    w.FShape->edBArrow->setText("100");
+    w.Navset->eUpdateRate->setText("20");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    ResetNumericLocale();
+    SetSessionPaths(SessionPaths::Build(ClockNow().date()));
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    TNoKeyring keyring;
+    TSondaraEnvironment environment;
+    environment.iniFileName = home.filePath("Sondara.INI");
+    environment.ntrip.profilesFileName = home.filePath("profiles.txt");
+    environment.ntrip.passwordStore = &keyring;
+    environment.ntrip.surveyRoot = home.filePath("VQZ/");
+    TSondaraWindows windows(environment);
+    TFNav& nav = *windows.FNav;
+    nav.EnsureLayers();
+    TLiveState& live = windows.Live;
+    TVarnelCanvas& canvas = *nav.fcad;
+    SetSettings(windows);
+    nav.tMap->stop(); // the benchmark ticks itself
+    canvas.resize(1920, 1080);
+    nav.ZGPS1->FixQuality = 4;
+    nav.ZGPS1->Satellites = 14;
+    live.FollowVesselFlag = true;
+    live.TrueDepthHi = 12.5;
+    live.GGAAltitude = 40.0;
+    double latitude = kStartLatitude;
+    const auto tick = [&] {
+        latitude += 1e-6; // about 0.11 m north per tick: 5.5 m/s at 20 ms
+        live.GGALatitude = latitude;
+        live.GGALongitude = kLongitude;
+        nav.tMapTimer();
+    };
+
+    std::printf("map tick, interval %d ms, track interval %s ticks, follow mode\n", nav.tMap->interval(),
+                qPrintable(windows.Navset->TrackInterval->text()));
+    const auto timeTicks = [&](int segments) {
+        BuildTracks(canvas, live, segments);
+        tick();
+        if (!live.HasGridPosition) {
+            std::printf("the tick projected nothing\n");
+            std::exit(2);
+        }
+        const int ticks = 2000;
+        return bench::BestSeconds(rounds,
+                                  [&] {
+                                      for (int i = 0; i < ticks; ++i)
+                                          tick();
+                                  }) /
+               ticks * 1000.0;
+    };
+    const double small = timeTicks(1000);
+    const double large = timeTicks(100000);
+    std::printf("(a) tick alone: %.3f ms mean with %d shapes (100,000 segments); %.3f ms with 1,000 segments "
+                "(target < 1 ms)\n",
+                large, canvas.ShapeCount, small);
+
+    // (b) A 500 m x 300 m view around the vessel; the pan keeps it there.
+    canvas.WorldSet(live.VesselEasting - 250, live.VesselNorthing + 150, live.VesselEasting + 250,
+                    live.VesselNorthing - 150);
+    QImage frame;
+    const int frames = 200;
+    const double withFrames = bench::BestSeconds(rounds,
+                                                 [&] {
+                                                     for (int i = 0; i < frames; ++i) {
+                                                         tick();
+                                                         canvas.RenderFrame(frame);
+                                                     }
+                                                 }) /
+                              frames * 1000.0;
+    std::printf("(b) tick + frame at %dx%d on %.0f m x %.0f m: %.3f ms mean (target < 10 ms)\n",
+                frame.width(), frame.height(), canvas.GetWorldWidth(), canvas.GetWorldHeight(), withFrames);
+    return large < 1.0 && withFrames < 10.0 ? 0 : 1;
+}

@@ -72,6 +72,7 @@ void TFNav::ZGPS1Idle(QObject*) {
     DeviceMessage(QStringLiteral("GPS is idle!"));
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;
+    windows_.Live.HasGridPosition = false;
     if (windows_.fRealtime) SetBackground(windows_.fRealtime->GPSGroupBox, Qt::red);
 }
 
@@ -232,8 +233,12 @@ void TFNav::ZGPS1Position3DChange(QObject*, long double latitude, long double lo
     live.GGALatitude = static_cast<double>(latitude);
     live.GGALongitude = static_cast<double>(longitude);
     live.GGAAltitude = static_cast<double>(altitude);
-    // 0,0 is no position: the caster gets none.
-    if (windows_.frmNTRIPSettings && varnel::HasPosition(live.GGALatitude, live.GGALongitude))
+    // 0,0 is no position (a GGA without fix): no grid position, and the caster gets none.
+    if (!varnel::HasPosition(live.GGALatitude, live.GGALongitude)) {
+        live.HasGridPosition = false;
+        return;
+    }
+    if (windows_.frmNTRIPSettings)
         windows_.frmNTRIPSettings->FeedGpsPosition(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
 }
 

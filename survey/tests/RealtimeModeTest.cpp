@@ -395,6 +395,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
 
     // Mended: 0,0 after an idle receiver is no position: nothing projected, drawn or tracked.
     nav->ZGPS1->OnIdle(nav->ZGPS1);
+    EXPECT_FALSE(live.HasGridPosition);
     for (int i = 0; i < 4; ++i)
         nav->tMapTimer();
     EXPECT_FALSE(live.HasGridPosition);
@@ -459,6 +460,13 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     ntrip.Client->Host = "127.0.0.1";
     ntrip.Client->Port = caster.Port();
     ntrip.Client->MountPoint = "M";
+    EXPECT_EQ(ntrip.edtLatitude->text(), "41.00000000");
+    // Mended: a GGA without fix, which the receiver's decoding gives as 0,0, is not fed to the caster.
+    Send({Sentence("GPGGA,123520.00,,,,,0,00,99.9,,M,,M,,"), Gga(41.5, 29.0, 1)});
+    EXPECT_EQ(ntrip.edtLatitude->text(), "41.50000000");
+    Send({Sentence("GPGGA,123521.00,,,,,0,00,99.9,,M,,M,,")});
+    EXPECT_EQ(w->Live.GGALatitude, 0);
+    EXPECT_EQ(ntrip.edtLatitude->text(), "41.50000000");
     ntrip.Client->Connect();
 
     std::string got;

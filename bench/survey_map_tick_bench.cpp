@@ -10,10 +10,10 @@
 //
 // Targets: (a) under 1 ms, (b) under 10 ms per tick.
 #include "bench/BestTime.h"
+#include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
 #include "platform/Locale.h"
 #include "platform/SurveyFolders.h"
-#include "positioning/NTRIPPasswordStore.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FGPS.h"
 #include "survey/FNav.h"
@@ -36,29 +36,6 @@ namespace {
 // The survey area: TM zone at 27° E, false easting 500 km; the area's south-west corner.
 constexpr double kEast = 495000.0, kNorth = 4500000.0, kWidth = 10000.0, kHeight = 6000.0;
 constexpr double kStartLatitude = 40.66, kLongitude = 27.0; // about E 500000, N 4501500
-
-class TNoKeyring : public TPasswordStore {
-  public:
-    bool Available() override { return false; }
-    std::optional<QString> Read(const QString&) override { return std::nullopt; }
-    bool Write(const QString&, const QString&) override { return false; }
-    bool Remove(const QString&) override { return false; }
-};
-
-void BuildTracks(TVarnelCanvas& canvas, const TLiveState& live, int segments) {
-    for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})
-        canvas.CadClearShapes(id);
-    const int layers[] = {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer};
-    const int lines = 100, perLine = segments / lines;
-    const double step = kWidth / perLine;
-    for (int line = 0; line < lines; ++line) {
-        const double y = kNorth + line * (kHeight / lines);
-        for (int i = 0; i < perLine; ++i) {
-            const double x = kEast + i * step;
-            canvas.DrawLine(x, y, x + step, y, layers[(line + i / 50) % 3]);
-        }
-    }
-}
 
 void SetSettings(TSondaraWindows& w) {
     TFGPS& g = *w.FGPS;
@@ -90,13 +67,8 @@ int main(int argc, char** argv) {
     SetSessionPaths(SessionPaths::Build(ClockNow().date()));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    TNoKeyring keyring;
-    TSondaraEnvironment environment;
-    environment.iniFileName = home.filePath("Sondara.INI");
-    environment.ntrip.profilesFileName = home.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &keyring;
-    environment.ntrip.surveyRoot = home.filePath("VQZ/");
-    TSondaraWindows windows(environment);
+    bench::TNoKeyring keyring;
+    TSondaraWindows windows(bench::SondaraBenchEnvironment(home, keyring));
     TFNav& nav = *windows.FNav;
     nav.EnsureLayers();
     TLiveState& live = windows.Live;
@@ -120,7 +92,9 @@ int main(int argc, char** argv) {
     std::printf("map tick, interval %d ms, track interval %s ticks, follow mode\n", nav.tMap->interval(),
                 qPrintable(windows.Navset->TrackInterval->text()));
     const auto timeTicks = [&](int segments) {
-        BuildTracks(canvas, live, segments);
+        for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})
+            canvas.CadClearShapes(id);
+        bench::BuildTrackLines(canvas, live, segments, kEast, kNorth, kWidth, kHeight);
         tick();
         if (!live.HasGridPosition) {
             std::printf("the tick projected nothing\n");

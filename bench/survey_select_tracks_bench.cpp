@@ -8,10 +8,10 @@
 //
 // Target: select and delete together under 0.5 s.
 #include "bench/BestTime.h"
+#include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
 #include "platform/Locale.h"
 #include "platform/SurveyFolders.h"
-#include "positioning/NTRIPPasswordStore.h"
 #include "survey/FNav.h"
 #include "survey/SondaraWindows.h"
 
@@ -28,27 +28,6 @@ namespace {
 constexpr double kEast = 500000.0, kNorth = 4500000.0, kWidth = 10000.0, kHeight = 6000.0;
 constexpr int kSegments = 100000;
 
-class TNoKeyring : public TPasswordStore {
-  public:
-    bool Available() override { return false; }
-    std::optional<QString> Read(const QString&) override { return std::nullopt; }
-    bool Write(const QString&, const QString&) override { return false; }
-    bool Remove(const QString&) override { return false; }
-};
-
-void BuildTracks(TVarnelCanvas& canvas, const TLiveState& live) {
-    const int layers[] = {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer};
-    const int lines = 100, perLine = kSegments / lines;
-    const double step = kWidth / perLine;
-    for (int line = 0; line < lines; ++line) {
-        const double y = kNorth + line * (kHeight / lines);
-        for (int i = 0; i < perLine; ++i) {
-            const double x = kEast + i * step;
-            canvas.DrawLine(x, y, x + step, y, layers[(line + i / 50) % 3]);
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,13 +39,8 @@ int main(int argc, char** argv) {
     SetSessionPaths(SessionPaths::Build(ClockNow().date()));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    TNoKeyring keyring;
-    TSondaraEnvironment environment;
-    environment.iniFileName = home.filePath("Sondara.INI");
-    environment.ntrip.profilesFileName = home.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &keyring;
-    environment.ntrip.surveyRoot = home.filePath("VQZ/");
-    TSondaraWindows windows(environment);
+    bench::TNoKeyring keyring;
+    TSondaraWindows windows(bench::SondaraBenchEnvironment(home, keyring));
     TFNav& nav = *windows.FNav;
     nav.show();
     QCoreApplication::processEvents();
@@ -82,7 +56,7 @@ int main(int argc, char** argv) {
         for (int id :
              {windows.Live.TrackFixLayer, windows.Live.TrackFloatLayer, windows.Live.TrackNoFixLayer})
             canvas.CadClearShapes(id);
-        BuildTracks(canvas, windows.Live);
+        bench::BuildTrackLines(canvas, windows.Live, kSegments, kEast, kNorth, kWidth, kHeight);
         const double seconds = bench::BestSeconds(1, [&] {
             nav.bSelectTracksClick();
             canvas.DrawPolyline(westHalf, canvas.CurrentLayer, true); // the polygon tool's shape

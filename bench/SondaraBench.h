@@ -1,0 +1,47 @@
+// What Sondara's benchmarks share: a set of windows in a temporary home without a keyring, and a survey
+// drawing of run lines on the three track layers.
+#pragma once
+
+#include "canvas/VarnelCanvas.h"
+#include "positioning/NTRIPPasswordStore.h"
+#include "survey/SondaraWindows.h"
+
+#include <QTemporaryDir>
+
+namespace varnel::bench {
+
+class TNoKeyring : public TPasswordStore {
+  public:
+    bool Available() override { return false; }
+    std::optional<QString> Read(const QString&) override { return std::nullopt; }
+    bool Write(const QString&, const QString&) override { return false; }
+    bool Remove(const QString&) override { return false; }
+};
+
+// The settings file, the NTRIP profiles and the survey root inside `home`.
+inline TSondaraEnvironment SondaraBenchEnvironment(const QTemporaryDir& home, TPasswordStore& keyring) {
+    TSondaraEnvironment environment;
+    environment.iniFileName = home.filePath("Sondara.INI");
+    environment.ntrip.profilesFileName = home.filePath("profiles.txt");
+    environment.ntrip.passwordStore = &keyring;
+    environment.ntrip.surveyRoot = home.filePath("VQZ/");
+    return environment;
+}
+
+// 100 run lines east-west over width x height metres from (east, north), `segments` segments in all,
+// the layer changing every 50 segments among "track_fix", "track_float" and "track_nofix".
+inline void BuildTrackLines(TVarnelCanvas& canvas, const TLiveState& live, int segments, double east,
+                            double north, double width, double height) {
+    const int layers[] = {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer};
+    const int lines = 100, perLine = segments / lines;
+    const double step = width / perLine;
+    for (int line = 0; line < lines; ++line) {
+        const double y = north + line * (height / lines);
+        for (int i = 0; i < perLine; ++i) {
+            const double x = east + i * step;
+            canvas.DrawLine(x, y, x + step, y, layers[(line + i / 50) % 3]);
+        }
+    }
+}
+
+} // namespace varnel::bench

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "canvas/VarnelCanvas.h"
+#include "platform/Locale.h"
+#include "platform/SurveyFolders.h"
 #include "positioning/NTRIPPasswordStore.h"
 #include "survey/SondaraWindows.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace varnel::bench {
 
@@ -18,15 +22,34 @@ class TNoKeyring : public TPasswordStore {
     bool Remove(const QString&) override { return false; }
 };
 
-// The settings file, the NTRIP profiles and the survey root inside `home`.
-inline TSondaraEnvironment SondaraBenchEnvironment(const QTemporaryDir& home, TPasswordStore& keyring) {
-    TSondaraEnvironment environment;
-    environment.iniFileName = home.filePath("Sondara.INI");
-    environment.ntrip.profilesFileName = home.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &keyring;
-    environment.ntrip.surveyRoot = home.filePath("VQZ/");
-    return environment;
-}
+// The program for a benchmark: offscreen, in a temporary home, numbers with a point, the session paths of
+// today, and Sondara's windows with their settings file, NTRIP profiles and survey root in that home.
+class TSondaraBench {
+  public:
+    TSondaraBench(int& argc, char** argv) : app_(Prepare(home_, argc), argv) {
+        ResetNumericLocale();
+        SetSessionPaths(SessionPaths::Build(ClockNow().date()));
+        TSondaraEnvironment environment;
+        environment.iniFileName = home_.filePath("Sondara.INI");
+        environment.ntrip.profilesFileName = home_.filePath("profiles.txt");
+        environment.ntrip.passwordStore = &keyring_;
+        environment.ntrip.surveyRoot = home_.filePath("VQZ/");
+        windows = std::make_unique<TSondaraWindows>(environment);
+    }
+
+  private:
+    static int& Prepare(const QTemporaryDir& home, int& argc) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home.path().toUtf8());
+        return argc;
+    }
+    QTemporaryDir home_;
+    QApplication app_;
+    TNoKeyring keyring_;
+
+  public:
+    std::unique_ptr<TSondaraWindows> windows;
+};
 
 // 100 run lines east-west over width x height metres from (east, north), `segments` segments in all,
 // the layer changing every 50 segments among "track_fix", "track_float" and "track_nofix".

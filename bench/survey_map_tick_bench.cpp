@@ -12,8 +12,6 @@
 #include "bench/BestTime.h"
 #include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
-#include "platform/Locale.h"
-#include "platform/SurveyFolders.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FGPS.h"
 #include "survey/FNav.h"
@@ -21,10 +19,8 @@
 #include "survey/Navset.h"
 #include "survey/SondaraWindows.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -59,16 +55,9 @@ void SetSettings(TSondaraWindows& w) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    ResetNumericLocale();
-    SetSessionPaths(SessionPaths::Build(ClockNow().date()));
+    bench::TSondaraBench bench(argc, argv);
+    TSondaraWindows& windows = *bench.windows;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-
-    bench::TNoKeyring keyring;
-    TSondaraWindows windows(bench::SondaraBenchEnvironment(home, keyring));
     TFNav& nav = *windows.FNav;
     nav.EnsureLayers();
     TLiveState& live = windows.Live;

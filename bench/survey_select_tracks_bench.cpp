@@ -10,14 +10,10 @@
 #include "bench/BestTime.h"
 #include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
-#include "platform/Locale.h"
-#include "platform/SurveyFolders.h"
 #include "survey/FNav.h"
 #include "survey/SondaraWindows.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,16 +27,9 @@ constexpr int kSegments = 100000;
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    ResetNumericLocale();
-    SetSessionPaths(SessionPaths::Build(ClockNow().date()));
+    bench::TSondaraBench bench(argc, argv);
+    TSondaraWindows& windows = *bench.windows;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-
-    bench::TNoKeyring keyring;
-    TSondaraWindows windows(bench::SondaraBenchEnvironment(home, keyring));
     TFNav& nav = *windows.FNav;
     nav.show();
     QCoreApplication::processEvents();

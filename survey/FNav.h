@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -196,9 +197,14 @@ class TFNav : public QMainWindow {
     varnel::TTrackRule Track;
     int LatencyCount = 0;
     double LatencyAverage = 0.0;
+    std::vector<long> VesselShapes; // numbers of the vessel symbol's shapes drawn by the last tick
     // Copies the offsets window's four values into the live state through the settings numbers; a
     // text that does not convert keeps the last value, a sound velocity counts only above 0.
     void ReadOffsets();
+    // Empties the vessel layer. The last tick's symbol lies at the end of the drawing, so its shapes
+    // are looked for from the back and a tick costs the same in a long session; when any of them is
+    // not there (the drawing was cleared or loaded) the whole layer is emptied.
+    void ClearVesselSymbol();
 
   signals:
     // The close handler has run: the program ends.

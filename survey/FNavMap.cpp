@@ -75,6 +75,30 @@ class TPaintHold {
 
 } // namespace
 
+void TFNav::ClearVesselSymbol() {
+    const int layer = windows_.Live.VesselLayer;
+    if (layer < 0) return;
+    const auto& shapes = fcad->Shapes;
+    // How far from the end the symbol may lie: a few shapes drawn after it (a track segment, say).
+    const size_t reach = VesselShapes.size() + 64;
+    bool atTheEnd = !VesselShapes.empty();
+    for (long number : VesselShapes) {
+        bool found = false;
+        for (size_t k = 0; k < reach && k < shapes.size() && !found; ++k) {
+            const varnel::TVShape& shape = *shapes[shapes.size() - 1 - k];
+            found = shape.Number == number && shape.Layer == layer;
+        }
+        atTheEnd = atTheEnd && found;
+    }
+    if (atTheEnd) {
+        for (long number : VesselShapes)
+            fcad->ShapeDelete(number);
+    } else {
+        fcad->CadClearShapes(layer);
+    }
+    VesselShapes.clear();
+}
+
 void TFNav::tMapTimer() {
     TLiveState& live = windows_.Live;
     varnel::TSettingNumbers& numbers = windows_.Numbers;
@@ -130,7 +154,7 @@ void TFNav::tMapTimer() {
         else
             fcad->Refresh();
         // 10-11. The vessel symbol, drawn anew.
-        if (live.VesselLayer >= 0) fcad->CadClearShapes(live.VesselLayer);
+        ClearVesselSymbol();
         if (live.VesselLayer >= 0) {
             const varnel::TColor colour = navset->VesselColor->Selected();
             const int width = numbers.Int(QStringLiteral("Vessel Width"), navset->VesselWidth->text(), 2);
@@ -142,9 +166,10 @@ void TFNav::tMapTimer() {
             const varnel::TVesselSymbol symbol = varnel::VesselSymbol(live.VesselEasting, live.VesselNorthing,
                                                                       live.VesselHeading, GridCache->Shape);
             for (const varnel::TSegment& line : symbol.Lines)
-                fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, live.VesselLayer);
+                VesselShapes.push_back(fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, live.VesselLayer));
             for (double radius : symbol.Radii)
-                fcad->DrawCircle(live.VesselEasting, live.VesselNorthing, radius, live.VesselLayer);
+                VesselShapes.push_back(
+                    fcad->DrawCircle(live.VesselEasting, live.VesselNorthing, radius, live.VesselLayer));
         }
         // 12. The status bar.
         StatusPanels[0]->setText(QStringLiteral("Lat: ") + Fixed(live.GGALatitude, 8));

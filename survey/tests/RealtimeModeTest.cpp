@@ -393,13 +393,24 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
         EXPECT_EQ(line->PenWidth, 3);
     }
 
+    // The drawing cleared (numbers start again) and new shapes drawn: the next tick replaces only the
+    // vessel symbol.
+    canvas.CadClearShapes(-1);
+    for (int i = 0; i < 10; ++i)
+        canvas.DrawLine(i, 0, i, 1, live.UserShapeLayer);
+    nav->tMapTimer();
+    nav->tMapTimer();
+    EXPECT_EQ(OnLayer(canvas, live.UserShapeLayer).size(), 10u);
+    EXPECT_EQ(OnLayer(canvas, live.VesselLayer).size(), 7u);
+
     // Mended: 0,0 after an idle receiver is no position: nothing projected, drawn or tracked.
+    const size_t tracked = OnLayer(canvas, live.TrackFixLayer).size();
     nav->ZGPS1->OnIdle(nav->ZGPS1);
     EXPECT_FALSE(live.HasGridPosition);
     for (int i = 0; i < 4; ++i)
         nav->tMapTimer();
     EXPECT_FALSE(live.HasGridPosition);
-    EXPECT_EQ(OnLayer(canvas, live.TrackFixLayer).size(), 2u);
+    EXPECT_EQ(OnLayer(canvas, live.TrackFixLayer).size(), tracked);
     EXPECT_EQ(OnLayer(canvas, live.TrackNoFixLayer).size(), 0u);
     nav->Realtime->click();
 }

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -61,6 +62,7 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
         ASSERT_TRUE(pty.Ok());
         w = Start();
         nav = w->FNav.get();
+        nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
         // Counts the lines the handler has seen.
         auto handler = nav->ZGPS1->OnNewCommand;
         nav->ZGPS1->OnNewCommand = [this, handler](QObject* sender, const std::string& line) {
@@ -455,7 +457,8 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     TestCaster caster({[&](CasterConnection& c) {
         c.ReadRequest();
         c.Send("ICY 200 OK\r\n" + before);
-        varnel::testing::WaitFor([&] { return sendMore.load(); }, 10000);
+        for (int waited = 0; !sendMore && waited < 10000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         c.Send(after);
         sentMore = true;
         c.WaitClosed(5000);

@@ -16,6 +16,7 @@
 #include "survey/FShape.h"
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
+#include "survey/fLatency.h"
 #include "survey/fRealtime.h"
 #include "survey/tests/SondaraTestKit.h"
 
@@ -327,6 +328,15 @@ void SetGridSettings(TSondaraWindows& w) {
     w.FShape->edBArrow->setText("100");
 }
 
+class TPaintCounter : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 std::vector<const varnel::TVShape*> OnLayer(const varnel::TVarnelCanvas& canvas, int layer) {
     std::vector<const varnel::TVShape*> out;
     for (const auto& s : canvas.Shapes)
@@ -347,6 +357,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     TLiveState& live = w->Live;
     varnel::TVarnelCanvas& canvas = *nav->fcad;
 
+    w->fLatency->show();
     // Northward along the central meridian, gyro heading 0: the grid heading is 0.
     std::vector<std::pair<double, double>> grid;
     for (int i = 0; i < 5; ++i) {
@@ -365,6 +376,12 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     EXPECT_NEAR(live.VesselEasting, 500000.0, 1e-3);
     EXPECT_NEAR(live.VesselHeading, 0.0, 1e-9);
     EXPECT_EQ(nav->StatusPanels[2]->text(), "E: " + QString::number(live.VesselEasting, 'f', 2));
+    // The latency window shows each tick's duration and the mean of the five.
+    bool isNumber = false;
+    EXPECT_GE(w->fLatency->eCurrentLatency->text().toLongLong(&isNumber), 0);
+    EXPECT_TRUE(isNumber) << w->fLatency->eCurrentLatency->text().toStdString();
+    EXPECT_EQ(nav->LatencyCount, 5);
+    EXPECT_EQ(w->fLatency->eLatencyAveraged->text(), QString::number(nav->LatencyAverage, 'f', 1));
     EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: 0.0 kn | SV: 8 | Ant: 592.30 m"))
         << live.GGAOverlayText.toStdString();
 
@@ -394,6 +411,19 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
         EXPECT_EQ(line->PenFg, varnel::clGreen);
         EXPECT_EQ(line->PenWidth, 3);
     }
+
+    // One redraw per tick: emptying the whole vessel layer (as after a save), which repaints at once,
+    // and the pan share it.
+    TPaintCounter paints;
+    ASSERT_TRUE(canvas.isVisible());
+    canvas.installEventFilter(&paints);
+    canvas.CadClearShapes(live.VesselLayer);
+    varnel::testing::RunEvents(20);
+    paints.count = 0;
+    nav->tMapTimer();
+    varnel::testing::RunEvents(50);
+    EXPECT_EQ(paints.count, 1);
+    canvas.removeEventFilter(&paints);
 
     // The drawing cleared (numbers start again) and new shapes drawn: the next tick replaces only the
     // vessel symbol.

@@ -418,10 +418,14 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     ASSERT_TRUE(canvas.isVisible());
     canvas.installEventFilter(&paints);
     canvas.CadClearShapes(live.VesselLayer);
-    varnel::testing::RunEvents(20);
+    const auto flush = [] { // every posted update painted, however loaded the machine
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    flush();
     paints.count = 0;
     nav->tMapTimer();
-    varnel::testing::RunEvents(50);
+    flush();
     EXPECT_EQ(paints.count, 1);
     canvas.removeEventFilter(&paints);
 

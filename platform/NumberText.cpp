@@ -451,6 +451,16 @@ bool TryStrToFloat(std::string_view text, long double& value) {
     return true;
 }
 
+bool TryStrToDouble(std::string_view text, double& value) {
+    std::string s(TrimBlanks(text));
+    if (!IsDecimalNumber(s)) return false;
+    char* end = nullptr;
+    const double v = strtod_l(s.c_str(), &end, CLocale());
+    if (!std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
 bool TryStrToInt(std::string_view text, int& value) {
     std::string_view s = TrimBlanks(text);
     bool negative = false;

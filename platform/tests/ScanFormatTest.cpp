@@ -15,6 +15,12 @@ TEST(ScanFormatCheck, AllowsLiteralsSuppressedConversionsAndTheGivenDoubles) {
         {"%*lld,%lf", 1}, {"%*[^,],%lf", 1},       {"%*[]x],%lf", 1}, {"%*[%],%lf", 1},    {"%*c%*5c%lf", 1},
         {"%*f%lf", 1},    {"%lf,%lf", 2},          {"%*s", 0},        {"\xC7\xFD %lf", 1}, // Windows-1254
                                                                                            // literal text
+        // the sound velocity extraction: its default and the formats its detection builds
+        {"%*23s %lf,%lf", 2},
+        {"%lf;%lf", 2},
+        {"%*[^,],%lf,%*[^,],%lf", 2},
+        {"%*[^\t]\t%*[^\t]\t%lf\t%*[^\t]\t%lf", 2},
+        {"%*[^;];%lf;%lf", 2},
     };
     for (const auto& c : allowed)
         EXPECT_EQ(varnel::CheckScanFormat(c.format, c.doubles), "") << c.format;
@@ -51,6 +57,9 @@ TEST(ScanFormatCheck, RefusesEveryOtherFormatWithItsReason) {
         {"$GPGGA,", 1, "it holds 0"},
         {"0", 1, "it holds 0"},
         {"%lf", 2, "exactly 2 floating conversions"},
+        {"%[^,],%lf,%lf", 2, "\"%[^,]\""},
+        {"%*23s %lf,%lf,%lf", 2, "exactly 2 floating conversions"},
+        {"%*23s %lf,%lf%n", 2, "%n"},
     };
     for (const auto& c : refused) {
         const std::string message = varnel::CheckScanFormat(c.format, c.doubles);

@@ -302,9 +302,7 @@ bool TOffsets::eventFilter(QObject* watched, QEvent* event) {
                      reason == Qt::MouseFocusReason)) {
             QPointer<QLineEdit> guard(edit);
             QTimer::singleShot(0, this, [this, guard] {
-                if (!guard || !isVisible()) return;
-                QWidget* now = QApplication::focusWidget();
-                if (now && now->window() != this) return;
+                if (!guard || !isVisible()) return; // closed by the click that took the focus
                 varnel::Guarded([this, guard] {
                     if (guard == OffsetA) OffsetAExit();
                     else if (guard == OffsetB) OffsetBExit();

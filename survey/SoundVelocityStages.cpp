@@ -59,6 +59,13 @@ int SvpMaxDepth(const QString& text) {
     return depth;
 }
 
+QString SvpCastText(const QByteArray& bytes) {
+    QString text = DecodeUtf8OrAnsi(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text;
+}
+
 TSvpLines SvpLinesFromText(const QString& text) {
     TSvpLines lines;
     if (text.isEmpty()) return lines;

@@ -34,6 +34,10 @@ inline constexpr int kSvpMaxDepthLimit = 12000;
 // valid maximum depth (0 to 12000 m)").
 int SvpMaxDepth(const QString& text);
 
+// A cast file's bytes as the source memo's text: UTF-8 when valid, else Windows-1254; CR LF and LF
+// end lines, and a last line end adds no line.
+QString SvpCastText(const QByteArray& bytes);
+
 // A memo's text as lines of Windows-1254 bytes (split at LF; an empty text has no line), and back.
 TSvpLines SvpLinesFromText(const QString& text);
 QString SvpTextFromLines(const TSvpLines& lines);

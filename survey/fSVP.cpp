@@ -227,10 +227,7 @@ void TfSVP::BitBtn1Click() {
         Message(QStringLiteral("The file could not be read: ") + file);
         return;
     }
-    QString text = varnel::DecodeUtf8OrAnsi(source.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    mRawSVData->setPlainText(text);
+    mRawSVData->setPlainText(varnel::SvpCastText(source.readAll()));
 }
 
 void TfSVP::bRawToSVVClick() {

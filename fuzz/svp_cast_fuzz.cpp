@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool svFirst = true;
     if (const auto detected = DetectSvpFormat(source)) {
         Check(CheckScanFormat(detected->Format, 2).empty(), "a detected format passes the checker");
-        Check(detected->HeaderLine >= 0 && std::size_t(detected->HeaderLine) < source.size(), "header inside");
+        Check(detected->HeaderLine >= 0 && std::size_t(detected->HeaderLine) < source.size(),
+              "header inside");
         Check(detected->SvFirst == (detected->SvColumn < detected->DepthColumn), "order follows the columns");
         (void)SvpDetectionSummary(*detected, true);
         format = detected->Format;

@@ -49,22 +49,29 @@ TOffsetsCheck CheckOffsets(const TOffsetTexts& t, bool turkish) {
         const char16_t* english;
         const char16_t* turkishText;
     } numbers[] = {
-        {t.OffsetA, TOffsetEdit::OffsetA, u"Failed! Recheck offset A", u"Başarısız! A değerini yeniden kontrol ediniz."},
-        {t.OffsetB, TOffsetEdit::OffsetB, u"Failed! Recheck offset B", u"Başarısız! B değerini yeniden kontrol ediniz."},
-        {t.OffsetC, TOffsetEdit::OffsetC, u"Failed! Recheck offset C", u"Başarısız! C değerini yeniden kontrol ediniz."},
-        {t.SV, TOffsetEdit::SV, u"Failed! Recheck SV value", u"Başarısız! SV/SH değerini yeniden kontrol ediniz."},
-        {t.TideHt, TOffsetEdit::TideHt, u"Failed! Recheck tide height", u"Başarısız! Su kotunu kontrol ediniz."},
+        {t.OffsetA, TOffsetEdit::OffsetA, u"Failed! Recheck offset A",
+         u"Başarısız! A değerini yeniden kontrol ediniz."},
+        {t.OffsetB, TOffsetEdit::OffsetB, u"Failed! Recheck offset B",
+         u"Başarısız! B değerini yeniden kontrol ediniz."},
+        {t.OffsetC, TOffsetEdit::OffsetC, u"Failed! Recheck offset C",
+         u"Başarısız! C değerini yeniden kontrol ediniz."},
+        {t.SV, TOffsetEdit::SV, u"Failed! Recheck SV value",
+         u"Başarısız! SV/SH değerini yeniden kontrol ediniz."},
+        {t.TideHt, TOffsetEdit::TideHt, u"Failed! Recheck tide height",
+         u"Başarısız! Su kotunu kontrol ediniz."},
     };
     for (const auto& n : numbers)
         if (!BeginsWithNumber(n.text))
-            return Failed(n.edit, Choose(turkish, QString::fromUtf16(n.english), QString::fromUtf16(n.turkishText)));
+            return Failed(n.edit,
+                          Choose(turkish, QString::fromUtf16(n.english), QString::fromUtf16(n.turkishText)));
     const struct {
         const QString& text;
         TOffsetEdit edit;
         const char16_t* english;
         const char16_t* turkishText;
     } names[] = {
-        {t.Location, TOffsetEdit::Location, u"Failed! Location cannot be missing", u"Başarısız! Yer adı boş olamaz"},
+        {t.Location, TOffsetEdit::Location, u"Failed! Location cannot be missing",
+         u"Başarısız! Yer adı boş olamaz"},
         {t.SurveyBoat, TOffsetEdit::SurveyBoat, u"Failed! Name/type of survey boat cannot be missing",
          u"Başarısız! Ölçme aracının adı boş olamaz"},
         {t.Surveyor, TOffsetEdit::Surveyor, u"Failed! Name of surveyor cannot be missing",
@@ -72,15 +79,17 @@ TOffsetsCheck CheckOffsets(const TOffsetTexts& t, bool turkish) {
     };
     for (const auto& n : names)
         if (n.text.isEmpty())
-            return Failed(n.edit, Choose(turkish, QString::fromUtf16(n.english), QString::fromUtf16(n.turkishText)));
+            return Failed(n.edit,
+                          Choose(turkish, QString::fromUtf16(n.english), QString::fromUtf16(n.turkishText)));
     const double a = StrictDouble(t.OffsetA);
     const double b = StrictDouble(t.OffsetB);
     const double c = StrictDouble(t.OffsetC);
     const double sv = StrictDouble(t.SV);
     if (!(std::fabs(a + c - b) <= 0.025))
-        return Failed(TOffsetEdit::OffsetA,
-                      Choose(turkish, QStringLiteral("Measurements contains error: A + C must be close enough to B."),
-                             QStringLiteral("Ölçümlerde hata var: A + C toplamı B değerine yakın olması gerekir")));
+        return Failed(
+            TOffsetEdit::OffsetA,
+            Choose(turkish, QStringLiteral("Measurements contains error: A + C must be close enough to B."),
+                   QStringLiteral("Ölçümlerde hata var: A + C toplamı B değerine yakın olması gerekir")));
     if (sv > 1700 || sv < 1300)
         return Failed(TOffsetEdit::SV, Choose(turkish, QStringLiteral("Error in Sound Velocity (SV) value"),
                                               QStringLiteral("SV/SE değerinde hata var")));
@@ -88,15 +97,17 @@ TOffsetsCheck CheckOffsets(const TOffsetTexts& t, bool turkish) {
 }
 
 QString OffsetsTimeFormatMessage(bool turkish) {
-    return Choose(turkish,
-                  QStringLiteral("Time format does not fit requirements. The date and time fromat must be "
-                                 "YYYY-DD-MM HHmmssfff"),
-                  QStringLiteral("Tarih ve saat formatı gereksinimleri karşılamıyor. Bilgisayar tarih ve zaman "
-                                 "formatının YYYY-DD-MM HHmmssfff olduguna emin olunuz."));
+    return Choose(
+        turkish,
+        QStringLiteral("Time format does not fit requirements. The date and time fromat must be "
+                       "YYYY-DD-MM HHmmssfff"),
+        QStringLiteral("Tarih ve saat formatı gereksinimleri karşılamıyor. Bilgisayar tarih ve zaman "
+                       "formatının YYYY-DD-MM HHmmssfff olduguna emin olunuz."));
 }
 
 QString SvpUsedText(bool turkish) {
-    return Choose(turkish, QStringLiteral("Sound velocity profile used"), QStringLiteral("Ses hızı profili kullanıldı"));
+    return Choose(turkish, QStringLiteral("Sound velocity profile used"),
+                  QStringLiteral("Ses hızı profili kullanıldı"));
 }
 
 QByteArray OffsetsLogRecord(const TOffsetTexts& t, const QString& timeText, bool useSvp, bool turkish) {
@@ -121,8 +132,8 @@ QByteArray OffsetsLogRecord(const TOffsetTexts& t, const QString& timeText, bool
                      QStringLiteral("Varnel Sondara - veri işleme için gerekli değerler"));
     for (const auto& line : lines) {
         const QString label = QString::fromUtf16(turkish ? line.turkishText : line.english);
-        record += QStringLiteral("\r\n") + label.leftJustified(width, QLatin1Char('.')) + QStringLiteral("\t=") +
-                  line.value;
+        record += QStringLiteral("\r\n") + label.leftJustified(width, QLatin1Char('.')) +
+                  QStringLiteral("\t=") + line.value;
     }
     return StringToAnsi(record);
 }
@@ -140,7 +151,9 @@ bool AppendOffsetsLog(const QString& fileName, const QByteArray& record) {
 }
 
 TOffsetTexts ReadOffsetsSettings(const TIniFile& ini) {
-    const auto read = [&](const char* key) { return ini.ReadString(kSection, QString::fromLatin1(key), QString()); };
+    const auto read = [&](const char* key) {
+        return ini.ReadString(kSection, QString::fromLatin1(key), QString());
+    };
     TOffsetTexts t;
     t.OffsetA = read("Offset A");
     t.OffsetB = read("Offset B");
@@ -155,9 +168,11 @@ TOffsetTexts ReadOffsetsSettings(const TIniFile& ini) {
 
 bool WriteOffsetsSettings(TIniFile& ini, const TOffsetTexts& t, const QString& timeText) {
     const std::pair<const char*, const QString&> keys[] = {
-        {"Offset A", t.OffsetA}, {"Offset B", t.OffsetB}, {"Offset C", t.OffsetC},
-        {"SV", t.SV},            {"Tide Height", t.TideHt}, {"Time", timeText},
-        {"Surveyor", t.Surveyor}, {"SurveyBoat", t.SurveyBoat}, {"SurveyLocation", t.Location},
+        {"Offset A", t.OffsetA},        {"Offset B", t.OffsetB},
+        {"Offset C", t.OffsetC},        {"SV", t.SV},
+        {"Tide Height", t.TideHt},      {"Time", timeText},
+        {"Surveyor", t.Surveyor},       {"SurveyBoat", t.SurveyBoat},
+        {"SurveyLocation", t.Location},
     };
     bool written = true;
     for (const auto& [key, value] : keys)

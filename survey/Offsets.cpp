@@ -149,21 +149,29 @@ TOffsets::TOffsets(TSondaraWindows& windows) : windows_(windows) {
 }
 
 varnel::TOffsetTexts TOffsets::Texts() const {
-    return {OffsetA->text(), OffsetB->text(), OffsetC->text(),    SV->text(),
+    return {OffsetA->text(), OffsetB->text(),  OffsetC->text(),    SV->text(),
             TideHt->text(),  Location->text(), SurveyBoat->text(), Surveyor->text()};
 }
 
 QLineEdit* TOffsets::Edit(varnel::TOffsetEdit edit) const {
     using E = varnel::TOffsetEdit;
     switch (edit) {
-    case E::OffsetA: return OffsetA;
-    case E::OffsetB: return OffsetB;
-    case E::OffsetC: return OffsetC;
-    case E::SV: return SV;
-    case E::TideHt: return TideHt;
-    case E::Location: return Location;
-    case E::SurveyBoat: return SurveyBoat;
-    case E::Surveyor: return Surveyor;
+    case E::OffsetA:
+        return OffsetA;
+    case E::OffsetB:
+        return OffsetB;
+    case E::OffsetC:
+        return OffsetC;
+    case E::SV:
+        return SV;
+    case E::TideHt:
+        return TideHt;
+    case E::Location:
+        return Location;
+    case E::SurveyBoat:
+        return SurveyBoat;
+    case E::Surveyor:
+        return Surveyor;
     }
     return OffsetA;
 }
@@ -208,7 +216,8 @@ void TOffsets::BitBtn1Click() {
 
 void TOffsets::FormShow() {
     try {
-        const varnel::TOffsetTexts stored = varnel::ReadOffsetsSettings(varnel::TIniFile(windows_.IniFileName));
+        const varnel::TOffsetTexts stored =
+            varnel::ReadOffsetsSettings(varnel::TIniFile(windows_.IniFileName));
         OffsetA->setText(stored.OffsetA);
         OffsetB->setText(stored.OffsetB);
         OffsetC->setText(stored.OffsetC);
@@ -304,11 +313,16 @@ bool TOffsets::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, this, [this, guard] {
                 if (!guard || !isVisible()) return; // closed by the click that took the focus
                 varnel::Guarded([this, guard] {
-                    if (guard == OffsetA) OffsetAExit();
-                    else if (guard == OffsetB) OffsetBExit();
-                    else if (guard == OffsetC) OffsetCExit();
-                    else if (guard == SV) SVExit();
-                    else if (guard == TideHt) TideHtExit();
+                    if (guard == OffsetA)
+                        OffsetAExit();
+                    else if (guard == OffsetB)
+                        OffsetBExit();
+                    else if (guard == OffsetC)
+                        OffsetCExit();
+                    else if (guard == SV)
+                        SVExit();
+                    else if (guard == TideHt)
+                        TideHtExit();
                 });
             });
         }

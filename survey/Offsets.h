@@ -21,22 +21,22 @@ class TOffsets : public QDialog {
   public:
     explicit TOffsets(TSondaraWindows& windows);
 
-    QWidget* pSketch;       // the pole sketch's panel
-    QLabel* Image1;         // the sketch: pole, water line T/H, A, B, C
-    QLineEdit* OffsetA;     // transducer draft, m
-    QLineEdit* OffsetB;     // transducer to antenna, m
-    QLineEdit* OffsetC;     // antenna height above the water, m
-    QLineEdit* SV;          // sound velocity, m/s
-    QLineEdit* TideHt;      // tide height, m
-    QLineEdit* Location;    // survey location
-    QLineEdit* SurveyBoat;  // name or type of the boat
-    QLineEdit* Surveyor;    // name of the surveyor
-    QLabel* time;           // the clock, caption "Time" until the first tick
-    QPushButton* bSVP;      // "Sound Velocity Profile"; its caption is the sound velocity window's
-    QPushButton* BitBtn1;   // "Realtime": the start button
+    QWidget* pSketch;        // the pole sketch's panel
+    QLabel* Image1;          // the sketch: pole, water line T/H, A, B, C
+    QLineEdit* OffsetA;      // transducer draft, m
+    QLineEdit* OffsetB;      // transducer to antenna, m
+    QLineEdit* OffsetC;      // antenna height above the water, m
+    QLineEdit* SV;           // sound velocity, m/s
+    QLineEdit* TideHt;       // tide height, m
+    QLineEdit* Location;     // survey location
+    QLineEdit* SurveyBoat;   // name or type of the boat
+    QLineEdit* Surveyor;     // name of the surveyor
+    QLabel* time;            // the clock, caption "Time" until the first tick
+    QPushButton* bSVP;       // "Sound Velocity Profile"; its caption is the sound velocity window's
+    QPushButton* BitBtn1;    // "Realtime": the start button
     QPushButton* bNTRIPShow; // "NTRIP Client"
-    QPushButton* BitBtn3;   // "Cancel" (Esc)
-    QTimer* Timer1;         // the clock, 1000 ms from creation
+    QPushButton* BitBtn3;    // "Cancel" (Esc)
+    QTimer* Timer1;          // the clock, 1000 ms from creation
 
     // The eight edits' texts as typed.
     varnel::TOffsetTexts Texts() const;

@@ -246,16 +246,22 @@ std::optional<TSvpDetectedFormat> DetectSvpFormat(const TSvpLines& source) {
 }
 
 QString SvpDetectionSummary(const TSvpDetectedFormat& detected, bool turkish) {
-    const QString delimiter = detected.Delimiter == '\t' ? QStringLiteral("TAB") : QString(QLatin1Char(detected.Delimiter));
+    const QString delimiter =
+        detected.Delimiter == '\t' ? QStringLiteral("TAB") : QString(QLatin1Char(detected.Delimiter));
     const QStringList labels =
-        turkish ? QStringList{QStringLiteral("Otomatik algilanan format:"), QStringLiteral("- Baslik satiri: "),
-                              QStringLiteral("- Ayirici: "), QStringLiteral("- SV sutunu: "),
-                              QStringLiteral("- Basinc sutunu: "), QStringLiteral("- Arama dizesi: ")}
+        turkish ? QStringList{QStringLiteral("Otomatik algilanan format:"),
+                              QStringLiteral("- Baslik satiri: "),
+                              QStringLiteral("- Ayirici: "),
+                              QStringLiteral("- SV sutunu: "),
+                              QStringLiteral("- Basinc sutunu: "),
+                              QStringLiteral("- Arama dizesi: ")}
                 : QStringList{QStringLiteral("Auto-detected format:"), QStringLiteral("- Header at line: "),
-                              QStringLiteral("- Delimiter: "), QStringLiteral("- SV column: "),
-                              QStringLiteral("- Pressure column: "), QStringLiteral("- Search string: ")};
-    return QStringList{labels[0], labels[1] + QString::number(qint64(detected.HeaderLine) + 1),
-                       labels[2] + delimiter, labels[3] + QString::number(detected.SvColumn + 1),
+                              QStringLiteral("- Delimiter: "),         QStringLiteral("- SV column: "),
+                              QStringLiteral("- Pressure column: "),   QStringLiteral("- Search string: ")};
+    return QStringList{labels[0],
+                       labels[1] + QString::number(qint64(detected.HeaderLine) + 1),
+                       labels[2] + delimiter,
+                       labels[3] + QString::number(detected.SvColumn + 1),
                        labels[4] + QString::number(detected.DepthColumn + 1),
                        labels[5] + AnsiToString(detected.Format)}
         .join(QLatin1Char('\n'));
@@ -275,13 +281,16 @@ QString SvpMessageText(TSvpMessage message, bool turkish) {
     case TSvpMessage::GraphUpdated:
         return QStringLiteral("Data updated. Please regenerate SVP Column.");
     case TSvpMessage::BlankTop:
-        return turkish ? QStringLiteral("Ses hızı profilinin başlangıcı olan 0 derinlik ve buna ait ses hızı boş "
-                                        "olamaz. Bu değeri kendiniz doldurup yeniden deneyiniz.\nÖrnek: 0,1500.00")
-                       : QStringLiteral("SV value at 0 depth cannot be blank. Consider manually adding a value "
-                                        "for 0 depth.Example 0,1500.");
+        return turkish
+                   ? QStringLiteral(
+                         "Ses hızı profilinin başlangıcı olan 0 derinlik ve buna ait ses hızı boş "
+                         "olamaz. Bu değeri kendiniz doldurup yeniden deneyiniz.\nÖrnek: 0,1500.00")
+                   : QStringLiteral("SV value at 0 depth cannot be blank. Consider manually adding a value "
+                                    "for 0 depth.Example 0,1500.");
     case TSvpMessage::EmptyColumn:
-        return turkish ? QStringLiteral("SVP Sütunu boş. Lütfen önce bir SVP profili yükleyin veya oluşturun.")
-                       : QStringLiteral("SVP Column is empty. Please load or create an SVP profile first.");
+        return turkish
+                   ? QStringLiteral("SVP Sütunu boş. Lütfen önce bir SVP profili yükleyin veya oluşturun.")
+                   : QStringLiteral("SVP Column is empty. Please load or create an SVP profile first.");
     case TSvpMessage::ProfileUsed:
         return turkish ? QStringLiteral("Ses Hızı Profili Devrede") : QStringLiteral("SVP Profile Used");
     case TSvpMessage::SingleSvUsed:
@@ -296,8 +305,9 @@ QString SvpRangeWarning(double velocity, int lineNumber, bool turkish) {
     if (turkish)
         return QStringLiteral("Bu değer belkenen ses hızı aralığında değl! Ses hızı ") + value +
                QStringLiteral("'nin bulunduğu satır ") + line + QStringLiteral(" kullanılmayacaktır.");
-    return QStringLiteral("Value exceeds SV range! Please correct ") + value + QStringLiteral(" value at line ") +
-           line + QStringLiteral(" in source file. This line will be skipped.");
+    return QStringLiteral("Value exceeds SV range! Please correct ") + value +
+           QStringLiteral(" value at line ") + line +
+           QStringLiteral(" in source file. This line will be skipped.");
 }
 
 QString SvpOutOfRangeMessage(int depth, bool turkish) {
@@ -305,7 +315,8 @@ QString SvpOutOfRangeMessage(int depth, bool turkish) {
     if (turkish)
         return QStringLiteral("Sıra ") + at +
                QStringLiteral(" ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin ve tekrar deneyin");
-    return QStringLiteral("SV value at ") + at + QStringLiteral(" is out of range. Please check, correct retry.");
+    return QStringLiteral("SV value at ") + at +
+           QStringLiteral(" is out of range. Please check, correct retry.");
 }
 
 QString SvpFormatRefused(const std::string& reason) {

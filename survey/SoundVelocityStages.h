@@ -110,14 +110,14 @@ QString SvpDetectionSummary(const TSvpDetectedFormat& detected, bool turkish);
 // ---- Messages -------------------------------------------------------------------------------------
 
 enum class TSvpMessage {
-    NoData,        // English only
-    NoHeader,      // English only
-    NoGraphData,   // English only
-    GraphUpdated,  // English only
-    BlankTop,      // bilingual
-    EmptyColumn,   // bilingual
-    ProfileUsed,   // bSVP caption, bilingual
-    SingleSvUsed,  // bSVP caption, bilingual
+    NoData,       // English only
+    NoHeader,     // English only
+    NoGraphData,  // English only
+    GraphUpdated, // English only
+    BlankTop,     // bilingual
+    EmptyColumn,  // bilingual
+    ProfileUsed,  // bSVP caption, bilingual
+    SingleSvUsed, // bSVP caption, bilingual
 };
 QString SvpMessageText(TSvpMessage message, bool turkish);
 // The extraction's range warning for a velocity at a source line (counting from 1).

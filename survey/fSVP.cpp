@@ -63,8 +63,7 @@ TfSVP::TfSVP(TSondaraWindows& windows) : windows_(windows) {
     eSearchString->setObjectName(QStringLiteral("eSearchString"));
     eMaxDepth = new QLineEdit(QString::fromLatin1(varnel::kDefaultSvpMaxDepth), gParameters);
     eMaxDepth->setObjectName(QStringLiteral("eMaxDepth"));
-    form->addRow(QStringLiteral("Format Identifier for SV && P"),
-                 eSearchString);
+    form->addRow(QStringLiteral("Format Identifier for SV && P"), eSearchString);
     form->addRow(QStringLiteral("Max Depth"), eMaxDepth);
     rSVFirst = new QRadioButton(QStringLiteral("SV first"), gParameters);
     rSVFirst->setObjectName(QStringLiteral("rSVFirst"));
@@ -85,7 +84,8 @@ TfSVP::TfSVP(TSondaraWindows& windows) : windows_(windows) {
     Defaults1->setObjectName(QStringLiteral("Defaults1"));
     AutoDedetct1 = mDefault->addAction(QStringLiteral("Auto Dedetct"));
     AutoDedetct1->setObjectName(QStringLiteral("AutoDedetct1"));
-    for (QWidget* w : std::initializer_list<QWidget*>{gParameters, eSearchString, eMaxDepth, rSVFirst, rDFirst}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{gParameters, eSearchString, eMaxDepth, rSVFirst, rDFirst}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint& at) { mDefault->popup(w->mapToGlobal(at)); });
@@ -216,9 +216,9 @@ void TfSVP::FormCloseQuery() {
 }
 
 void TfSVP::BitBtn1Click() {
-    const QString file = varnel::Dialogs().OpenFileName(this, QStringLiteral("Open"), QString(),
-                                                        varnel::QtFileFilter(QStringLiteral(
-                                                            "Sound Velocity File [*.*]|*.*")));
+    const QString file =
+        varnel::Dialogs().OpenFileName(this, QStringLiteral("Open"), QString(),
+                                       varnel::QtFileFilter(QStringLiteral("Sound Velocity File [*.*]|*.*")));
     if (file.isEmpty()) return;
     for (int stage = 1; stage <= 4; ++stage)
         Memo(stage)->clear();
@@ -236,7 +236,8 @@ void TfSVP::bRawToSVVClick() {
     const varnel::TSvpLines source = varnel::SvpLinesFromText(mRawSVData->toPlainText());
     const auto ask = [this](double velocity, int lineNumber) {
         return varnel::Dialogs().MessageDlg(this, varnel::SvpRangeWarning(velocity, lineNumber, Turkish()),
-                                            varnel::TMsgDlgType::mtWarning, varnel::mbOKCancel) == varnel::mrOk;
+                                            varnel::TMsgDlgType::mtWarning,
+                                            varnel::mbOKCancel) == varnel::mrOk;
     };
     const varnel::TSvpExtraction extraction = varnel::ExtractSoundVelocities(
         source, varnel::StringToAnsiStd(eSearchString->text()), rSVFirst->isChecked(), ask);

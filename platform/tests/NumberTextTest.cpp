@@ -227,10 +227,12 @@ TEST(NumberText, TryStrToDoubleTable) {
         bool ok;
         double value;
     } cases[] = {
-        {" 1.20 ", true, 1.2},         {"1500", true, 1500.0},   {"-0.025", true, -0.025},
-        {"1.5e3", true, 1500.0},       {"1e400", false, 0},      {"nan", false, 0},
-        {"inf", false, 0},             {"0x10", false, 0},       {"1.5m", false, 0},
-        {"", false, 0},                {"1,5", false, 0},        {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
+        {" 1.20 ", true, 1.2},    {"1500", true, 1500.0},
+        {"-0.025", true, -0.025}, {"1.5e3", true, 1500.0},
+        {"1e400", false, 0},      {"nan", false, 0},
+        {"inf", false, 0},        {"0x10", false, 0},
+        {"1.5m", false, 0},       {"", false, 0},
+        {"1,5", false, 0},        {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
     };
     for (const auto& c : cases) {
         double value = -7;

@@ -15,15 +15,13 @@ TEST(ScanFormatCheck, AllowsLiteralsSuppressedConversionsAndTheGivenDoubles) {
         {"%*lld,%lf", 1}, {"%*[^,],%lf", 1},       {"%*[]x],%lf", 1}, {"%*[%],%lf", 1},    {"%*c%*5c%lf", 1},
         {"%*f%lf", 1},    {"%lf,%lf", 2},          {"%*s", 0},        {"\xC7\xFD %lf", 1}, // Windows-1254
                                                                                            // literal text
-        // the sound velocity extraction: its default and the formats its detection builds
-        {"%*23s %lf,%lf", 2},
-        {"%lf;%lf", 2},
-        {"%*[^,],%lf,%*[^,],%lf", 2},
-        {"%*[^\t]\t%*[^\t]\t%lf\t%*[^\t]\t%lf", 2},
-        {"%*[^;];%lf;%lf", 2},
     };
     for (const auto& c : allowed)
         EXPECT_EQ(varnel::CheckScanFormat(c.format, c.doubles), "") << c.format;
+    // The sound velocity extraction's default and the formats its detection builds.
+    for (const char* format : {"%*23s %lf,%lf", "%lf;%lf", "%*[^,],%lf,%*[^,],%lf",
+                               "%*[^\t]\t%*[^\t]\t%lf\t%*[^\t]\t%lf", "%*[^;];%lf;%lf"})
+        EXPECT_EQ(varnel::CheckScanFormat(format, 2), "") << format;
 }
 
 TEST(ScanFormatCheck, RefusesEveryOtherFormatWithItsReason) {

@@ -37,7 +37,8 @@ QStringList DecodedLines(const QString& path) {
                          "lines = text.split('\\r\\n')\n"
                          "assert not any('\\r' in l or '\\n' in l for l in lines)\n"
                          "sys.stdout.write(json.dumps(lines))\n";
-    const std::optional<std::string> out = varnel::testing::RunTool("/usr/bin/python3", {"-c", script, path.toStdString()}, "");
+    const std::optional<std::string> out =
+        varnel::testing::RunTool("/usr/bin/python3", {"-c", script, path.toStdString()}, "");
     EXPECT_TRUE(out) << "python3 could not decode " << path.toStdString();
     QStringList lines;
     if (!out) return lines;
@@ -81,13 +82,15 @@ TEST(OffsetValuesLog, TwoRecordsInOneDayDecodedAsCp1254) {
     const QStringList lines = DecodedLines(log);
     EXPECT_EQ(lines, expected);
     for (const QString& line : lines)
-        if (line.contains('\t')) EXPECT_TRUE(line.indexOf('\t') == 34 || line.indexOf('\t') == 44) << line.toStdString();
+        if (line.contains('\t'))
+            EXPECT_TRUE(line.indexOf('\t') == 34 || line.indexOf('\t') == 44) << line.toStdString();
 }
 
 TEST(OffsetValuesLog, TheProfileTextFollowsTheLanguageAndTheValuesStayAsTyped) {
     TOffsetTexts t = Sample();
     t.SV = " 1500.0 ";
-    EXPECT_TRUE(OffsetsLogRecord(t, "x", false, false).contains("Sound Velocity....................\t= 1500.0 "));
+    EXPECT_TRUE(
+        OffsetsLogRecord(t, "x", false, false).contains("Sound Velocity....................\t= 1500.0 "));
     EXPECT_TRUE(OffsetsLogRecord(t, "x", true, true).contains("\t=Ses h\xFDz\xFD profili kullan\xFDld\xFD"));
     EXPECT_TRUE(OffsetsLogRecord(t, "x", false, true).startsWith("\r\n\r\nVarnel Sondara - veri i\xFEleme"));
     EXPECT_FALSE(OffsetsLogRecord(t, "x", false, true).endsWith("\r\n"));

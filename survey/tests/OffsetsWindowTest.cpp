@@ -7,8 +7,8 @@
 #include "platform/SurveyFolders.h"
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
-#include "survey/Offsets.h"
 #include "survey/OffsetValues.h"
+#include "survey/Offsets.h"
 #include "survey/fSVP.h"
 
 #include <QApplication>
@@ -82,27 +82,29 @@ TEST_F(OffsetsWindowTest, ChecksInOrderWithTheirMessagesAndFocusInBothLanguages)
          "Başarısız! A değerini yeniden kontrol ediniz.", "OffsetA"},
         {"B holding a letter, English", with([](TOffsetTexts& t) { t.OffsetB = "x"; }), false,
          "Failed! Recheck offset B", "OffsetB"},
-        {"C missing, English", with([](TOffsetTexts& t) { t.OffsetC.clear(); }), false, "Failed! Recheck offset C",
-         "OffsetC"},
+        {"C missing, English", with([](TOffsetTexts& t) { t.OffsetC.clear(); }), false,
+         "Failed! Recheck offset C", "OffsetC"},
         {"tide missing, Turkish", with([](TOffsetTexts& t) { t.TideHt.clear(); }), true,
          "Başarısız! Su kotunu kontrol ediniz.", "TideHt"},
         {"A 1.20, B 3.00, C 1.78 passes", Good(), true, nullptr, ""},
-        {"C 1.77 fails on A + C, focus on A, Turkish", with([](TOffsetTexts& t) { t.OffsetC = "1.77"; }), true,
-         "Ölçümlerde hata var: A + C toplamı B değerine yakın olması gerekir", "OffsetA"},
+        {"C 1.77 fails on A + C, focus on A, Turkish", with([](TOffsetTexts& t) { t.OffsetC = "1.77"; }),
+         true, "Ölçümlerde hata var: A + C toplamı B değerine yakın olması gerekir", "OffsetA"},
         {"C 1.77, English", with([](TOffsetTexts& t) { t.OffsetC = "1.77"; }), false,
          "Measurements contains error: A + C must be close enough to B.", "OffsetA"},
         {"SV 1300 passes", with([](TOffsetTexts& t) { t.SV = "1300"; }), true, nullptr, ""},
         {"SV 1700 passes", with([](TOffsetTexts& t) { t.SV = "1700"; }), false, nullptr, ""},
         {"SV 1299.9 fails", with([](TOffsetTexts& t) { t.SV = "1299.9"; }), false,
          "Error in Sound Velocity (SV) value", "SV"},
-        {"SV 1700.1 fails, Turkish", with([](TOffsetTexts& t) { t.SV = "1700.1"; }), true, "SV/SE değerinde hata var",
-         "SV"},
-        {"SV nan is no number (it passed both range checks before)", with([](TOffsetTexts& t) { t.SV = "nan"; }),
-         true, "Başarısız! SV/SH değerini yeniden kontrol ediniz.", "SV"},
-        {"1.5m passes the scan and fails the strict conversion", with([](TOffsetTexts& t) { t.OffsetA = "1.5m"; }),
-         true, "'1.5m' is not a valid floating point value.", nullptr},
-        {"three blanks pass the location check", with([](TOffsetTexts& t) { t.Location = "   "; }), true, nullptr,
-         ""},
+        {"SV 1700.1 fails, Turkish", with([](TOffsetTexts& t) { t.SV = "1700.1"; }), true,
+         "SV/SE değerinde hata var", "SV"},
+        {"SV nan is no number (it passed both range checks before)",
+         with([](TOffsetTexts& t) { t.SV = "nan"; }), true,
+         "Başarısız! SV/SH değerini yeniden kontrol ediniz.", "SV"},
+        {"1.5m passes the scan and fails the strict conversion",
+         with([](TOffsetTexts& t) { t.OffsetA = "1.5m"; }), true,
+         "'1.5m' is not a valid floating point value.", nullptr},
+        {"three blanks pass the location check", with([](TOffsetTexts& t) { t.Location = "   "; }), true,
+         nullptr, ""},
         {"empty boat, English", with([](TOffsetTexts& t) { t.SurveyBoat.clear(); }), false,
          "Failed! Name/type of survey boat cannot be missing", "SurveyBoat"},
         {"empty surveyor, Turkish", with([](TOffsetTexts& t) { t.Surveyor.clear(); }), true,
@@ -133,8 +135,9 @@ TEST_F(OffsetsWindowTest, AStartRecordsStoresAndStartsOnceWhileRealtimeRuns) {
     w->fSVP->mSVPColumn->setPlainText("1500.00\n1500.50");
     w->fSVP->cUseSVP->setChecked(true);
     Start(Good(), true);
-    EXPECT_TRUE(Log(now.date()).contains(StringToAnsi(QStringLiteral("Ses hızı....................................\t="
-                                                                      "Ses hızı profili kullanıldı"))));
+    EXPECT_TRUE(Log(now.date())
+                    .contains(StringToAnsi(QStringLiteral("Ses hızı....................................\t="
+                                                          "Ses hızı profili kullanıldı"))));
     const TIniFile ini(IniFile());
     EXPECT_EQ(ReadOffsetsSettings(ini).SV, "1500");
     EXPECT_EQ(ini.ReadString("ECHOSOUNDER_OFFSETS", "Time", "?"), offsets->time->text());
@@ -169,8 +172,9 @@ TEST_F(OffsetsWindowTest, TheClockTicksAndAColonWarnsWithoutStopping) {
     EXPECT_EQ(offsets->Timer1->interval(), 1000);
     offsets->time->setText("01.05.2024 09:05:30");
     Start(Good(), false);
-    EXPECT_EQ(dialogs.Texts(), QStringList{"Time format does not fit requirements. The date and time fromat must be "
-                                           "YYYY-DD-MM HHmmssfff"});
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"Time format does not fit requirements. The date and time fromat must be "
+                          "YYYY-DD-MM HHmmssfff"});
     EXPECT_TRUE(offsets->isHidden());
 }
 

@@ -62,14 +62,16 @@ TEST_F(SVPWindowTest, ACastThroughTheStagesWithAutoDetection) {
     svp->AutoDedetct1->trigger();
     EXPECT_EQ(svp->eSearchString->text(), "%*[^;];%lf;%*[^;];%lf");
     EXPECT_TRUE(svp->rDFirst->isChecked());
-    EXPECT_EQ(dialogs.Texts().last(), "Otomatik algilanan format:\n- Baslik satiri: 2\n- Ayirici: ;\n- SV sutunu: 4\n"
-                                      "- Basinc sutunu: 2\n- Arama dizesi: %*[^;];%lf;%*[^;];%lf");
+    EXPECT_EQ(dialogs.Texts().last(),
+              "Otomatik algilanan format:\n- Baslik satiri: 2\n- Ayirici: ;\n- SV sutunu: 4\n"
+              "- Basinc sutunu: 2\n- Arama dizesi: %*[^;];%lf;%*[^;];%lf");
 
     dialogs.shown.clear();
     dialogs.answers << mrOk; // 1340 at line 5: pass over it
     svp->bRawToSVV->click();
-    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Bu değer belkenen ses hızı aralığında değl! Ses hızı 1340'nin "
-                                                          "bulunduğu satır 5 kullanılmayacaktır.")});
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{QStringLiteral("Bu değer belkenen ses hızı aralığında değl! Ses hızı 1340'nin "
+                                         "bulunduğu satır 5 kullanılmayacaktır.")});
     EXPECT_EQ(Memo(svp->mRawSVExtracted), "0,1500.000\n1,1502.000\n2,1498.000");
 
     svp->eMaxDepth->setText("3");
@@ -127,8 +129,9 @@ TEST_F(SVPWindowTest, StageErrorsAndTheFormatChecker) {
 TEST_F(SVPWindowTest, TheSwitchDrivesTheOffsetsWindow) {
     svp->cUseSVP->click(); // on with an empty column
     EXPECT_FALSE(svp->cUseSVP->isChecked());
-    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("SVP Sütunu boş. Lütfen önce bir SVP profili yükleyin "
-                                                          "veya oluşturun.")});
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{QStringLiteral("SVP Sütunu boş. Lütfen önce bir SVP profili yükleyin "
+                                         "veya oluşturun.")});
     EXPECT_TRUE(offsets->SV->isEnabled());
     EXPECT_EQ(offsets->bSVP->text(), QStringLiteral("Tek Ses Hızı Değeri"));
 
@@ -229,8 +232,9 @@ TEST_F(SVPWindowTest, DefaultsAndTheFormatEditsDoubleClick) {
     EXPECT_EQ(dialogs.Texts(), QStringList{"No data loaded. Please load a file first."});
     svp->mRawSVData->setPlainText("1,2\n3,4");
     svp->AutoDedetct1->trigger();
-    EXPECT_EQ(dialogs.Texts().last(),
-              "Could not find header line with SV and Pressure/Depth columns.\nPlease set search string manually.");
+    EXPECT_EQ(
+        dialogs.Texts().last(),
+        "Could not find header line with SV and Pressure/Depth columns.\nPlease set search string manually.");
 }
 
 // Memo files and settings present before the program starts.

@@ -72,10 +72,8 @@ TEST(SvpStages, ARefusedFormatExtractsNothingAndSaysWhy) {
         const char* format;
         const char* reason;
     } refused[] = {
-        {"%d,%lf", "\"%d\""},
-        {"%[^,],%lf", "\"%[^,]\""},
-        {"%lf,%lf%n", "%n"},
-        {"%lf", "exactly 2 floating conversions"},
+        {"%d,%lf", "\"%d\""},     {"%[^,],%lf", "\"%[^,]\""},
+        {"%lf,%lf%n", "%n"},      {"%lf", "exactly 2 floating conversions"},
         {"%s %lf,%lf", "\"%s\""},
     };
     for (const auto& c : refused) {
@@ -249,16 +247,16 @@ std::string Joined(const TSvpLines& lines) {
 
 bool WriteFile(const QString& path, const std::string& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
 }
 
 TEST(SvpStagesReference, StagesAgreeWithAnIndependentRecomputation) {
     VARNEL_REQUIRE_TOOL("python3");
     const int maxDepth = 80, raised = 120;
     const TSvpLines cast = GeneratedCast();
-    const TSvpLines stage2 = ExtractSoundVelocities(cast, kDefaultSvpSearchString, true, [](double, int) {
-                                 return true;
-                             }).Lines;
+    const TSvpLines stage2 =
+        ExtractSoundVelocities(cast, kDefaultSvpSearchString, true, [](double, int) { return true; }).Lines;
     const TSvpLines stage3 = BinSoundVelocities(stage2, maxDepth);
     // The graph editor deletes the point of metre 20 and writes its points back.
     TSvpProfile graph;
@@ -299,7 +297,8 @@ TEST(SvpStagesReference, StagesAgreeWithAnIndependentRecomputation) {
     EXPECT_EQ(stage3[0].rfind("0,", 0), 0u);
     EXPECT_EQ(stage3[10], "");
     EXPECT_EQ(stage3[79].substr(stage3[79].size() - 2), ",0");
-    EXPECT_EQ(std::count_if(edited.begin(), edited.end(), [](const std::string& l) { return l.rfind("20,", 0) == 0; }),
+    EXPECT_EQ(std::count_if(edited.begin(), edited.end(),
+                            [](const std::string& l) { return l.rfind("20,", 0) == 0; }),
               0);
     // The velocity the depth handler takes: line round(raw depth) of the column.
     const TSvpLines column = SoundVelocityColumn(stage3, maxDepth).Lines;
@@ -347,7 +346,8 @@ TEST(SvpScanFormats, GeneratedAndDefaultFormatsScanAsTheCLibraryDoes) {
         EXPECT_EQ(CheckScanFormat(detected->Format, 2), "") << detected->Format;
         for (const std::string& line : c.lines) {
             double ours[2] = {-7, -7}, theirs[2] = {-7, -7};
-            EXPECT_EQ(ScanWithFormat(line, detected->Format, ours, 2), std::max(CScan(line, detected->Format, theirs), 0))
+            EXPECT_EQ(ScanWithFormat(line, detected->Format, ours, 2),
+                      std::max(CScan(line, detected->Format, theirs), 0))
                 << line;
             EXPECT_EQ(ours[0], theirs[0]) << line;
             EXPECT_EQ(ours[1], theirs[1]) << line;
@@ -355,8 +355,9 @@ TEST(SvpScanFormats, GeneratedAndDefaultFormatsScanAsTheCLibraryDoes) {
     }
     // The default format on the lines of a probe.
     EXPECT_EQ(CheckScanFormat(kDefaultSvpSearchString, 2), "");
-    for (const std::string line : {"2024-05-01T10:00:00.000 1502.31,0.45", "  2024-05-01T10:00:00.000   1502.31,0.45",
-                                   "2024-05-01T10:00:00.000 1502.31;0.45", "short 1502.31,0.45", ""}) {
+    for (const std::string line :
+         {"2024-05-01T10:00:00.000 1502.31,0.45", "  2024-05-01T10:00:00.000   1502.31,0.45",
+          "2024-05-01T10:00:00.000 1502.31;0.45", "short 1502.31,0.45", ""}) {
         double ours[2] = {-7, -7}, theirs[2] = {-7, -7};
         // sscanf's EOF for a text that ends before the first conversion is 0 here
         EXPECT_EQ(ScanWithFormat(line, kDefaultSvpSearchString, ours, 2),
@@ -395,12 +396,14 @@ TEST(SvpDetection, HeaderDelimiterColumnsAndSummary) {
     EXPECT_EQ(tabbed->HeaderLine, 1);
     EXPECT_EQ(tabbed->Delimiter, '\t');
     EXPECT_EQ(tabbed->Format, "%lf\t%lf");
-    EXPECT_EQ(SvpDetectionSummary(*tabbed, false), QStringLiteral("Auto-detected format:\n- Header at line: 2\n"
-                                                                  "- Delimiter: TAB\n- SV column: 2\n"
-                                                                  "- Pressure column: 1\n- Search string: %lf\t%lf"));
-    EXPECT_EQ(SvpDetectionSummary(*tabbed, true), QStringLiteral("Otomatik algilanan format:\n- Baslik satiri: 2\n"
-                                                                 "- Ayirici: TAB\n- SV sutunu: 2\n"
-                                                                 "- Basinc sutunu: 1\n- Arama dizesi: %lf\t%lf"));
+    EXPECT_EQ(SvpDetectionSummary(*tabbed, false),
+              QStringLiteral("Auto-detected format:\n- Header at line: 2\n"
+                             "- Delimiter: TAB\n- SV column: 2\n"
+                             "- Pressure column: 1\n- Search string: %lf\t%lf"));
+    EXPECT_EQ(SvpDetectionSummary(*tabbed, true),
+              QStringLiteral("Otomatik algilanan format:\n- Baslik satiri: 2\n"
+                             "- Ayirici: TAB\n- SV sutunu: 2\n"
+                             "- Basinc sutunu: 1\n- Arama dizesi: %lf\t%lf"));
     // The last field naming each; blanks around fields are trimmed.
     const std::optional<TSvpDetectedFormat> last = DetectSvpFormat({" SV 1 , SV 2 ; Depth , Pressure "});
     ASSERT_TRUE(last);
@@ -416,12 +419,15 @@ TEST(SvpMessages, BothLanguages) {
     EXPECT_EQ(SvpRangeWarning(1349.9, 4, false),
               QStringLiteral("Value exceeds SV range! Please correct 1349.9 value at line 4 in source file. "
                              "This line will be skipped."));
-    EXPECT_EQ(SvpRangeWarning(1349.9, 4, true),
-              QStringLiteral("Bu değer belkenen ses hızı aralığında değl! Ses hızı 1349.9'nin bulunduğu satır 4 "
-                             "kullanılmayacaktır."));
-    EXPECT_EQ(SvpOutOfRangeMessage(7, false), QStringLiteral("SV value at 7 is out of range. Please check, correct retry."));
-    EXPECT_EQ(SvpOutOfRangeMessage(7, true),
-              QStringLiteral("Sıra 7 ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin ve tekrar deneyin"));
+    EXPECT_EQ(
+        SvpRangeWarning(1349.9, 4, true),
+        QStringLiteral("Bu değer belkenen ses hızı aralığında değl! Ses hızı 1349.9'nin bulunduğu satır 4 "
+                       "kullanılmayacaktır."));
+    EXPECT_EQ(SvpOutOfRangeMessage(7, false),
+              QStringLiteral("SV value at 7 is out of range. Please check, correct retry."));
+    EXPECT_EQ(
+        SvpOutOfRangeMessage(7, true),
+        QStringLiteral("Sıra 7 ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin ve tekrar deneyin"));
     EXPECT_TRUE(SvpMessageText(TSvpMessage::BlankTop, true).endsWith(QStringLiteral("\nÖrnek: 0,1500.00")));
     EXPECT_EQ(SvpMessageText(TSvpMessage::NoData, true), SvpMessageText(TSvpMessage::NoData, false));
     EXPECT_EQ(SvpMessageText(TSvpMessage::SingleSvUsed, true), QStringLiteral("Tek Ses Hızı Değeri"));

@@ -8,6 +8,7 @@
 //
 // Target: select and delete together under 0.5 s.
 #include "bench/BestTime.h"
+#include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
 #include "platform/Locale.h"
 #include "platform/SurveyFolders.h"
@@ -28,14 +29,6 @@ namespace {
 constexpr double kEast = 500000.0, kNorth = 4500000.0, kWidth = 10000.0, kHeight = 6000.0;
 constexpr int kSegments = 100000;
 
-class TNoKeyring : public TPasswordStore {
-  public:
-    bool Available() override { return false; }
-    std::optional<QString> Read(const QString&) override { return std::nullopt; }
-    bool Write(const QString&, const QString&) override { return false; }
-    bool Remove(const QString&) override { return false; }
-};
-
 void BuildTracks(TVarnelCanvas& canvas, const TLiveState& live) {
     const int layers[] = {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer};
     const int lines = 100, perLine = kSegments / lines;
@@ -52,21 +45,9 @@ void BuildTracks(TVarnelCanvas& canvas, const TLiveState& live) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    ResetNumericLocale();
-    SetSessionPaths(SessionPaths::Build(ClockNow().date()));
+    bench::TSondaraBench bench(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-
-    TNoKeyring keyring;
-    TSondaraEnvironment environment;
-    environment.iniFileName = home.filePath("Sondara.INI");
-    environment.ntrip.profilesFileName = home.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &keyring;
-    environment.ntrip.surveyRoot = home.filePath("VQZ/");
-    TSondaraWindows windows(environment);
+    TSondaraWindows& windows = bench.Windows();
     TFNav& nav = *windows.FNav;
     nav.show();
     QCoreApplication::processEvents();

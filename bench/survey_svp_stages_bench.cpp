@@ -6,6 +6,7 @@
 //
 // Target: stages 2 to 4 together under 1 s through the window.
 #include "bench/BestTime.h"
+#include "bench/SondaraBench.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
 #include "platform/SurveyFolders.h"
@@ -29,14 +30,6 @@ namespace {
 
 constexpr int kLines = 50000;
 
-class TNoKeyring : public TPasswordStore {
-  public:
-    bool Available() override { return false; }
-    std::optional<QString> Read(const QString&) override { return std::nullopt; }
-    bool Write(const QString&, const QString&) override { return false; }
-    bool Remove(const QString&) override { return false; }
-};
-
 TSvpLines Cast() {
     TSvpLines cast = {"# probe cast", "Time                    SV,Depth"};
     for (int i = 0; cast.size() < kLines; ++i) {
@@ -56,12 +49,7 @@ TSvpLines Cast() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    ResetNumericLocale();
-    SetSessionPaths(SessionPaths::Build(ClockNow().date()));
+    bench::TSondaraBench bench(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const TSvpLines cast = Cast();
@@ -73,13 +61,7 @@ int main(int argc, char** argv) {
         extracted = stage2.size() + (column.Status == TSvpColumn::Done ? 0 : 1000000);
     });
 
-    TNoKeyring keyring;
-    TSondaraEnvironment environment;
-    environment.iniFileName = home.filePath("Sondara.INI");
-    environment.ntrip.profilesFileName = home.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &keyring;
-    environment.ntrip.surveyRoot = home.filePath("VQZ/");
-    TSondaraWindows windows(environment);
+    TSondaraWindows& windows = bench.Windows();
     TfSVP& svp = *windows.fSVP;
     svp.mRawSVData->setPlainText(SvpTextFromLines(cast));
     svp.eMaxDepth->setText("200");

@@ -43,12 +43,17 @@ QString WrittenKey(const char* key) {
 } // namespace
 
 TOffsetsCheck CheckOffsets(const TOffsetTexts& t, bool turkish) {
-    const struct {
+    struct TCheck {
         const QString& text;
         TOffsetEdit edit;
         const char16_t* english;
         const char16_t* turkishText;
-    } numbers[] = {
+    };
+    const auto failed = [turkish](const TCheck& c) {
+        return Failed(c.edit,
+                      Choose(turkish, QString::fromUtf16(c.english), QString::fromUtf16(c.turkishText)));
+    };
+    const TCheck numbers[] = {
         {t.OffsetA, TOffsetEdit::OffsetA, u"Failed! Recheck offset A",
          u"Başarısız! A değerini yeniden kontrol ediniz."},
         {t.OffsetB, TOffsetEdit::OffsetB, u"Failed! Recheck offset B",
@@ -60,16 +65,9 @@ TOffsetsCheck CheckOffsets(const TOffsetTexts& t, bool turkish) {
         {t.TideHt, TOffsetEdit::TideHt, u"Failed! Recheck tide height",
          u"Başarısız! Su kotunu kontrol ediniz."},
     };
-    for (const auto& n : numbers)
-        if (!BeginsWithNumber(n.text))
-            return Failed(n.edit,
-                          Choose(turkish, QString::fromUtf16(n.english), QString::fromUtf16(n.turkishText)));
-    const struct {
-        const QString& text;
-        TOffsetEdit edit;
-        const char16_t* english;
-        const char16_t* turkishText;
-    } names[] = {
+    for (const TCheck& c : numbers)
+        if (!BeginsWithNumber(c.text)) return failed(c);
+    const TCheck names[] = {
         {t.Location, TOffsetEdit::Location, u"Failed! Location cannot be missing",
          u"Başarısız! Yer adı boş olamaz"},
         {t.SurveyBoat, TOffsetEdit::SurveyBoat, u"Failed! Name/type of survey boat cannot be missing",
@@ -77,10 +75,8 @@ TOffsetsCheck CheckOffsets(const TOffsetTexts& t, bool turkish) {
         {t.Surveyor, TOffsetEdit::Surveyor, u"Failed! Name of surveyor cannot be missing",
          u"Başarısız! Öçen kişinin adı boş olamaz"},
     };
-    for (const auto& n : names)
-        if (n.text.isEmpty())
-            return Failed(n.edit,
-                          Choose(turkish, QString::fromUtf16(n.english), QString::fromUtf16(n.turkishText)));
+    for (const TCheck& c : names)
+        if (c.text.isEmpty()) return failed(c);
     const double a = StrictDouble(t.OffsetA);
     const double b = StrictDouble(t.OffsetB);
     const double c = StrictDouble(t.OffsetC);

@@ -198,6 +198,13 @@ seed("datum_settings", "settings.ini", (
 
 # ---- Sondara's sound velocity profiles: "depth,velocity,hits"
 seed("svp_profile", "profile", "0,1485.84,3\n1,1485.80,2\n2, 1485.76 ,1\r\n3,1485.70\n4,1500,x\n")
+seed("svp_cast", "default", "Probe 1\r\n2024-05-01T10:00:00.000 1502.31,0.45\r\n"
+     "2024-05-01T10:00:01.000 1340.5,1.25\r\n2024-05-01T10:00:02.000 1503,-0.6\r\n")
+seed("svp_cast", "header_tab", "Date\tTime\tPressure\tTemp\tSV\r\n2024-05-01\t10:00\t1.2\t15.1\t1502.3\r\n"
+     "2024-05-01\t10:01\t2.5\t15.0\tnan\r\n")
+seed("svp_cast", "header_ansi", "Derinlik;Ses h\u0131z\u0131 SV;S\u0131cakl\u0131k\n0.5;1500.5;14\n1.5;1501;13\n;;\n"
+     .encode("cp1254"))
+seed("svp_cast", "header_both", "Index,SV DEPTH,x,\n1,1502.5,3.25,7\n2,1e3,inf,\n")
 seed("svp_profile", "odd", "depth,velocity,hits\n-1,1e3,0\n5,nan,1\n6,inf\n7,1.5e308,2\n,1500,1\n8,,\n9\n")
 # ---- Meridane's coordinate files: ECEF, planar, geographic (DMS, DM, D, named and not), control points
 seed("coordinate_file", "ecef", "P1,4208830.123\t2334850.5 4171267.25\r\n4208831 2334851 4171268\r\n")

@@ -441,14 +441,28 @@ int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly) 
                        [](const char* p, char** end) { return strtod_l(p, end, CLocale()); });
 }
 
-bool TryStrToFloat(std::string_view text, long double& value) {
-    std::string s(TrimBlanks(text));
+namespace {
+
+// The class library's grammar (blanks around ignored), read by `parse` in the C locale; false for a
+// text that is not a number or a value that is not finite in T.
+template <typename T, typename Parse> bool TryDecimalText(std::string_view text, T& value, Parse parse) {
+    const std::string s(TrimBlanks(text));
     if (!IsDecimalNumber(s)) return false;
     char* end = nullptr;
-    long double v = strtold_l(s.c_str(), &end, CLocale());
+    const T v = parse(s.c_str(), &end, CLocale());
     if (!std::isfinite(v)) return false;
     value = v;
     return true;
+}
+
+} // namespace
+
+bool TryStrToFloat(std::string_view text, long double& value) {
+    return TryDecimalText(text, value, strtold_l);
+}
+
+bool TryStrToDouble(std::string_view text, double& value) {
+    return TryDecimalText(text, value, strtod_l);
 }
 
 bool TryStrToInt(std::string_view text, int& value) {

@@ -61,6 +61,9 @@ int StrToInt(const QString& text);
 // Non-throwing forms: false (or the default) when the text is not a number.
 bool TryStrToFloat(std::string_view text, long double& value);
 bool TryStrToInt(std::string_view text, int& value);
+// The same text read straight into a double (correctly rounded, not through long double): false when
+// the text is not a number or its double is not finite (1e400).
+bool TryStrToDouble(std::string_view text, double& value);
 long double StrToFloatDef(std::string_view text, long double def);
 int StrToIntDef(std::string_view text, int def);
 

@@ -9,23 +9,9 @@
 
 namespace varnel {
 
-namespace {
-
-// A decimal number that is finite as a double: "nan", "inf" and 1e999 do not convert.
-bool ReadVelocity(std::string_view text, double& velocity) {
-    long double v = 0;
-    if (!TryStrToFloat(text, v)) return false;
-    const double d = static_cast<double>(v);
-    if (!std::isfinite(d)) return false;
-    velocity = d;
-    return true;
-}
-
-} // namespace
-
 // 12,1498.50,3
-// 1 depth (m)  2 sound velocity (m/s)  3 hit count (may be missing)
-bool ReadSvpLine(std::string_view line, TSVPPoint& point) {
+// 1 depth (m)  2 sound velocity (m/s)  3 hit count
+int ReadProfileFields(std::string_view line, int& depth, double& velocity, int& hits) {
     std::string_view fields[3];
     int count = 0;
     while (count < 3) {
@@ -34,11 +20,16 @@ bool ReadSvpLine(std::string_view line, TSVPPoint& point) {
         if (comma == std::string_view::npos) break;
         line.remove_prefix(comma + 1);
     }
+    if (count < 1 || !TryStrToInt(fields[0], depth)) return 0;
+    if (count < 2 || !TryStrToDouble(fields[1], velocity)) return 1;
+    if (count < 3 || !TryStrToInt(fields[2], hits)) return 2;
+    return 3;
+}
+
+bool ReadSvpLine(std::string_view line, TSVPPoint& point) {
     TSVPPoint read;
     read.Hits = 1;
-    if (count < 2 || !TryStrToInt(fields[0], read.Depth) || !ReadVelocity(fields[1], read.Velocity))
-        return false;
-    if (count == 3 && !TryStrToInt(fields[2], read.Hits)) read.Hits = 1;
+    if (ReadProfileFields(line, read.Depth, read.Velocity, read.Hits) < 2) return false;
     point = read;
     return true;
 }
@@ -258,7 +249,7 @@ void TSvpProfile::ApplyGrid(const std::vector<TSvpRow>& rows) {
     Points.clear();
     for (const TSvpRow& row : rows) {
         TSVPPoint p;
-        if (!TryStrToInt(row[0], p.Depth) || !ReadVelocity(row[1], p.Velocity)) continue;
+        if (!TryStrToInt(row[0], p.Depth) || !TryStrToDouble(row[1], p.Velocity)) continue;
         p.Hits = StrToIntDef(row[2], 1);
         Points.push_back(p);
     }

@@ -28,9 +28,15 @@ struct TSvpPixel {
 // One data row of the table as text: depth, sound velocity, hits.
 using TSvpRow = std::array<std::string, 3>;
 
-// Reads one profile line "depth,velocity,hits" (the hits may be missing): fields split at ',', blanks
-// around them ignored. False when the depth is not an integer or the velocity not a finite decimal
-// number; a hit count that is not an integer reads as 1.
+// Reads the leading fields of a profile line "depth,velocity,hits,...", split at ',' with blanks around
+// each ignored: the depth as an integer, the velocity as a finite decimal number, the hits as an
+// integer. Returns how many converted in that order, stopping at the first that does not (0 to 3), as
+// the C scanner's "%d,%lf,%d" counts; fields after the third are not looked at. The outputs from the
+// first that failed on keep what they held.
+int ReadProfileFields(std::string_view line, int& depth, double& velocity, int& hits);
+// Reads one profile line "depth,velocity,hits" (the hits may be missing): false when the depth is not
+// an integer or the velocity not a finite decimal number; a hit count that is not an integer reads
+// as 1.
 bool ReadSvpLine(std::string_view line, TSVPPoint& point);
 // "depth,velocity,hits" with the velocity in fixed notation with two decimals.
 std::string SvpLine(const TSVPPoint& point);

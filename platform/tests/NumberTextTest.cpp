@@ -218,3 +218,25 @@ TEST(NumberText, TryStrToIntTable) {
 }
 
 } // namespace
+
+// The class library's grammar read straight into a double: the same value strtod gives, never a double
+// rounded again from an 80-bit value; no value for text that is not a number or whose double is infinite.
+TEST(NumberText, TryStrToDoubleTable) {
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {" 1.20 ", true, 1.2},    {"1500", true, 1500.0},
+        {"-0.025", true, -0.025}, {"1.5e3", true, 1500.0},
+        {"1e400", false, 0},      {"nan", false, 0},
+        {"inf", false, 0},        {"0x10", false, 0},
+        {"1.5m", false, 0},       {"", false, 0},
+        {"1,5", false, 0},        {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
+    };
+    for (const auto& c : cases) {
+        double value = -7;
+        EXPECT_EQ(varnel::TryStrToDouble(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -7) << c.text;
+    }
+}

@@ -18,6 +18,10 @@ TEST(ScanFormatCheck, AllowsLiteralsSuppressedConversionsAndTheGivenDoubles) {
     };
     for (const auto& c : allowed)
         EXPECT_EQ(varnel::CheckScanFormat(c.format, c.doubles), "") << c.format;
+    // The sound velocity extraction's default and the formats its detection builds.
+    for (const char* format : {"%*23s %lf,%lf", "%lf;%lf", "%*[^,],%lf,%*[^,],%lf",
+                               "%*[^\t]\t%*[^\t]\t%lf\t%*[^\t]\t%lf", "%*[^;];%lf;%lf"})
+        EXPECT_EQ(varnel::CheckScanFormat(format, 2), "") << format;
 }
 
 TEST(ScanFormatCheck, RefusesEveryOtherFormatWithItsReason) {
@@ -51,6 +55,9 @@ TEST(ScanFormatCheck, RefusesEveryOtherFormatWithItsReason) {
         {"$GPGGA,", 1, "it holds 0"},
         {"0", 1, "it holds 0"},
         {"%lf", 2, "exactly 2 floating conversions"},
+        {"%[^,],%lf,%lf", 2, "\"%[^,]\""},
+        {"%*23s %lf,%lf,%lf", 2, "exactly 2 floating conversions"},
+        {"%*23s %lf,%lf%n", 2, "%n"},
     };
     for (const auto& c : refused) {
         const std::string message = varnel::CheckScanFormat(c.format, c.doubles);

@@ -60,9 +60,9 @@ TEST_F(FileCommands, TheAutomaticSaveWritesTheSoundVelocityMemosOnlyWhileTheProf
     nav->Save1Click();
     EXPECT_TRUE(QDir(svp).entryList(QDir::Files).isEmpty());
 
-    w->fSVP->cUseSVP->setChecked(true);
     w->fSVP->mRawSVData->setPlainText("0.5\t1500.2\n1.0\t1499.8");
     w->fSVP->mSVPColumn->setPlainText(QString::fromUtf8("Şamandıra"));
+    w->fSVP->cUseSVP->setChecked(true); // the switch turns on only with a column
     nav->Save1Click();
     EXPECT_EQ(QDir(svp).entryList(QDir::Files, QDir::Name),
               (QStringList{"2024-05-01 mRawSVData.ini", "2024-05-01 mRawSVExtracted.ini",
@@ -79,6 +79,7 @@ TEST_F(FileCommands, AFailedAutomaticSaveIsReportedAndKeepsKeyCaptionAndTheLastG
     const QByteArray goodBytes = FileBytes(good);
     now = now.addSecs(60);
     ASSERT_TRUE(QDir().mkpath(AutoSaved("0906"))); // a folder where the drawing should go
+    w->fSVP->mSVPColumn->setPlainText("1500.00");
     w->fSVP->cUseSVP->setChecked(true);
     ASSERT_TRUE(QDir().mkpath(Root() + "2024-05-01/SVP/2024-05-01 mSVPColumn.ini"));
     nav->Save1Click();

@@ -42,7 +42,7 @@ seed("geodesy_text", "tm", "41.0 27.5\n27 0 0.9996 500000 0\n6378137 0.003352810
 seed("geodesy_text", "ecef", "4216249.9107 2337105.4887 4162488.8066 0.7\n"
      "WGS\n6378137 0.00335281066474748 0 0 0 0 0 0 0 6378388 0.00336700336700337 -1.5 0.4 -0.3 0.7 -84 -107 -120\n")
 seed("geodesy_text", "vincenty", "-33.5 -70.25 41.0 29.0 0.3\nBLH\n")
-seed("geodesy_text", "lambert_edges", "-0.6047 3.1415942 1.0 0.5\n-0.2 -3 5.7e-12 -3\n")
+seed("geodesy_text", "lambert_edges", "-0.6047 3.1415942 1.0 0.5\n-0.2 -3 5.7e-12 -3\n-0.64216 0.6 7.02e-225 -0\n")
 
 # ---- NMEA: a cut byte, then lines as a receiver sends them
 nmea = ("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"

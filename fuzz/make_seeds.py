@@ -213,3 +213,12 @@ seed("coordinate_file", "planar", "P1 500000.000 4500000.000 12.5\r\n500001 4500
 seed("coordinate_file", "geographic", "P1 40 30 15.5 29 10 5 100\r\nP2 40 30.5 29 10.25 12\r\n"
      "-0 30 15 -0 10 0 5\r\n40.5 29.25\r\nŞile 41.0 29.1 3\r\n".encode("cp1254"))
 seed("coordinate_file", "control", "H1 1 2 3 4 5 6\r\nC1 100 200 110 210\r\n")
+
+# ---- Sondara's depth telegrams: a type byte (list order modulo 8), a format byte (odd: a format up to
+# a NUL follows; bit 1: the profile column), then the lines
+seed("depth_telegram", "hxv", b"\x00\x00$VRHXV00,12.34,12.60\r\n$HXV,1,12.34\n$VRHXV00,,12.6\n")
+seed("depth_telegram", "dbt", b"\x02\x02$SDDBT,32.8,f,10.0,M,5.5,F*2A\n$SDDBT,,f,10.0,M,,F\n")
+seed("depth_telegram", "xdr", b"\x05\x00$PVXDHI1,7.5,$PVXDLO1,8.25\n$PVXDHI1,nan,$PVXDLO1,0\n")
+seed("depth_telegram", "odc", b"\x06\x00$ODC,B," + b"X" * 35 + b",21.75\n")
+seed("depth_telegram", "other", b"\x07\x01%*s %lf\x00DEPTH 3.125\ngarbage\n")
+seed("depth_telegram", "refused", b"\x01\x01%*6s,%s%n\x00$SDDPT,10.0\n")

@@ -685,10 +685,3 @@ void TFNav::Exit1Click() {
     Save1Click();
     close();
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Handlers that the later issues fill
-
-void TFNav::ZSENSORNewCommand(QObject*, const std::string&) {}
-void TFNav::tEchogramTimer() {}
-void TFNav::Echogram1Click() {}

@@ -120,6 +120,8 @@ class TFNav : public QMainWindow {
     void ZGPS1SpeedChange(QObject* Sender, long double speed);
     void ZGPS1Send(QObject* Sender, const std::string& text);
     void ZSENSORNewCommand(QObject* Sender, const std::string& text);
+    // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
+    void ZSENSORTimeout();
     // Timers.
     void tMapTimer();
     void tEchogramTimer();

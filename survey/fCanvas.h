@@ -1,5 +1,8 @@
-// TfCanvas: the echogram window ("Acoustic Waterfall"), painted by the main window's echogram timer.
+// TfCanvas: the echogram window ("Acoustic Waterfall"). The main window's echogram timer adds one
+// sample per DrawEchogram; the window paints the stored history in its paint event.
 #pragma once
+
+#include "survey/Echogram.h"
 
 #include <QDialog>
 
@@ -9,9 +12,25 @@ class TfCanvas : public QDialog {
   public:
     explicit TfCanvas(TSondaraWindows& windows);
 
-    int DataWidth = 50; // samples shown, at most 200
-    int Interval = 100; // echogram timer interval, ms
+    int DataWidth = 50; // samples shown, 1..200
+    int Interval = 100; // echogram timer interval, ms, at least 20
+    // Kept for the whole run: hiding and stopping keep it.
+    varnel::TEchogramHistory History;
+
+    // Appends depth as the newest of `count` samples and repaints with the range defaults.
+    void DrawEchogram(double depth, double defaultTop, double defaultBottom, int count);
+
+    // Handlers.
+    void FormShow();
+    void FormCloseQuery();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
+    double defaultTop_ = 0, defaultBottom_ = 50;
+    int count_ = 50;
 };

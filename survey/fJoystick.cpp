@@ -1,12 +1,19 @@
 #include "survey/fJoystick.h"
 
+#include "platform/Application.h"
+#include "survey/FGPS.h"
+#include "survey/SondaraWindows.h"
+
+#include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfJoystick::TfJoystick(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fJoystick"));
     setWindowTitle(QStringLiteral("Battery"));
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setFont(QFont(QStringLiteral("Segoe UI")));
     pBattery = new QLabel(this);
     pBattery->setObjectName(QStringLiteral("pBattery"));
     pBattery->setFrameShape(QFrame::Panel);
@@ -15,6 +22,18 @@ TfJoystick::TfJoystick(TSondaraWindows& windows) : windows_(windows) {
     bold.setBold(true);
     pBattery->setFont(bold);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pBattery);
     layout->addStretch();
+    resize(131, 42);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    Timer1->start();
+}
+
+void TfJoystick::Timer1Timer() {
+    if (windows_.FGPS && windows_.FGPS->cSBESMessage->currentText() != QLatin1String("Varnel HXV")) hide();
 }

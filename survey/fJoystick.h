@@ -1,9 +1,11 @@
 // TfJoystick: the battery window; pBattery's caption is the voltage of the last "Varnel HXV" telegram.
+// It hides itself within a second while another telegram type is chosen, and never shows itself.
 #pragma once
 
 #include <QDialog>
 
 class QLabel;
+class QTimer;
 class TSondaraWindows;
 
 class TfJoystick : public QDialog {
@@ -11,7 +13,10 @@ class TfJoystick : public QDialog {
     explicit TfJoystick(TSondaraWindows& windows);
 
     QLabel* pBattery; // empty at first
+    QTimer* Timer1;   // 1000 ms, runs from creation
+
+    void Timer1Timer();
 
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };

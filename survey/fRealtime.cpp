@@ -144,6 +144,14 @@ void TfRealtime::HideLowFrequencyDepth() {
     resize(width(), 289);
 }
 
+void TfRealtime::SetDepthFramesColor(const QColor& color) {
+    for (QGroupBox* frame : {DepthFrameHi, DepthFrameLo}) {
+        QPalette p = frame->palette();
+        p.setColor(QPalette::Window, color);
+        frame->setPalette(p);
+    }
+}
+
 void TfRealtime::Timer1Timer() {
     Timer1->stop();
     if (windows_.FGPS) windows_.FGPS->cSBESMessageChange();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QColor;
 class QGroupBox;
 class QLabel;
 class QTimer;
@@ -36,6 +37,8 @@ class TfRealtime : public QDialog {
     void ShowLowFrequencyDepth();
     // Hides it with a client height of 289; nothing when it is hidden already.
     void HideLowFrequencyDepth();
+    // Colours both depth frames (lime while telegrams come, red after a silence).
+    void SetDepthFramesColor(const QColor& color);
 
     // Handlers.
     void FormShow();

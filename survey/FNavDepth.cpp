@@ -1,0 +1,230 @@
+// The main window's echo-sounder path: the depth telegram handler with the survey logs, the
+// sensor time-out, the echogram timer (sample and watchdog) and the echogram menu item.
+#include "canvas/VarnelCanvas.h"
+#include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberText.h"
+#include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/ColorBox.h"
+#include "survey/DepthLogs.h"
+#include "survey/DepthTelegram.h"
+#include "survey/FGPS.h"
+#include "survey/FNav.h"
+#include "survey/GnssSentences.h"
+#include "survey/MapTick.h"
+#include "survey/Navset.h"
+#include "survey/Offsets.h"
+#include "survey/SondaraWindows.h"
+#include "survey/fCanvas.h"
+#include "survey/fJoystick.h"
+#include "survey/fRealtime.h"
+#include "survey/fSVP.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Report keys of the depth path (the settings numbers use the settings' labels as theirs).
+const QString kFormatKey = QStringLiteral("depth: scan format");
+const QString kSoundVelocityKey = QStringLiteral("depth: no sound velocity");
+const QString kDraftKey = QStringLiteral("depth: no draft");
+const QString kCoordinatesLogKey = QStringLiteral("depth: coordinates log");
+const QString kXyzLogKey = QStringLiteral("depth: simple XYZ log");
+const QString kErrorKey = QStringLiteral("depth: error");
+
+QString DepthText(const std::optional<double>& depth) {
+    return depth ? QString::fromStdString(varnel::FloatToStrF(*depth, varnel::TFloatFormat::ffFixed, 15, 2))
+                 : QStringLiteral("---");
+}
+
+// The profile column's lines; an empty memo has none, a last empty line is no line.
+QStringList ProfileColumn(const QPlainTextEdit& memo) {
+    const QString text = memo.toPlainText();
+    if (text.isEmpty()) return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+// One received line of the echo sounder, e.g. "$SDDPT,12.3,0.5*hh" for "NMEA DPT": the line is taken
+// when it carries the chosen type's marker, scanned with the chosen format, corrected and logged.
+void TFNav::ZSENSORNewCommand(QObject*, const std::string& text) {
+    // Nothing may escape: the serial component would hold back the chunk's later lines.
+    try {
+        TLiveState& live = windows_.Live;
+        varnel::TSettingNumbers& numbers = windows_.Numbers;
+        // 1-4. Watchdog, first telegram, monitor, frames.
+        live.LastSensorTick = varnel::MonotonicTick();
+        live.SensorWatchdogFired = false;
+        TfRealtime* panel = windows_.fRealtime.get();
+        if (!live.SensorSeen) {
+            if (windows_.fCanvas) windows_.fCanvas->show();
+            if (panel) {
+                panel->DepthFrameHi->show();
+                panel->DepthFrameLo->show();
+            }
+            live.SensorSeen = true;
+        }
+        TFGPS* settings = windows_.FGPS.get();
+        if (settings && settings->isVisible() && MemoUpdateAllowed)
+            settings->MemoSensor->appendPlainText(varnel::DecodeUtf8OrAnsi(QByteArrayView(text)));
+        if (panel) panel->SetDepthFramesColor(Qt::green);
+        // 5. Alarm depth.
+        if (windows_.Navset)
+            live.DepthAlarm = numbers.Float(QStringLiteral("Shallow Water Alarm"),
+                                            windows_.Navset->edDepthAlert1->text(), live.DepthAlarm);
+        if (!settings) return;
+
+        // 6-7. The telegram of the chosen type.
+        const QString type = settings->cSBESMessage->currentText();
+        const std::string format = settings->eSBESFormat->text().toStdString();
+        const varnel::TTelegramValues v = varnel::ReadDepthTelegram(text, type, format);
+        if (v.Count < 0) {
+            numbers.ReportOnce(kFormatKey, QStringLiteral("The scan format \"") +
+                                               QString::fromStdString(format) + QStringLiteral("\" of ") +
+                                               type + QStringLiteral(" is refused: ") +
+                                               QString::fromStdString(v.FormatError));
+            return;
+        }
+        if (v.Taken) numbers.Clear(kFormatKey);
+        if (!v.IsTelegram()) return;
+        if (v.Battery && std::isfinite(*v.Battery) && windows_.fJoystick)
+            windows_.fJoystick->pBattery->setText(QString::fromStdString(
+                varnel::FloatToStrF(*v.Battery, varnel::TFloatFormat::ffFixed, 15, 2)));
+
+        // 8. Correction. The draft is read under the offsets window's caption "A", as the GNSS handler
+        // reads it, so one bad text is reported once; none before it was ever valid.
+        std::optional<double> draft;
+        if (windows_.Offsets) {
+            const double d = numbers.Float(QStringLiteral("A"), windows_.Offsets->OffsetA->text(),
+                                           std::numeric_limits<double>::quiet_NaN());
+            if (std::isfinite(d)) draft = d;
+        }
+        const std::optional<double> rawHi = varnel::ChannelDepth(v.RawHi);
+        const std::optional<double> rawLo = varnel::ChannelDepth(v.RawLo);
+        QStringList column;
+        varnel::TSoundVelocitySource source;
+        source.SoundVelocity = live.SoundVelocity;
+        if (windows_.fSVP && windows_.fSVP->cUseSVP->isChecked()) {
+            source.UseProfile = true;
+            column = ProfileColumn(*windows_.fSVP->mSVPColumn);
+            source.Column = &column;
+        }
+        const varnel::TDepthCorrection c = varnel::CorrectDepths(rawHi, rawLo, draft, source, numbers);
+        if (c.NoSoundVelocity)
+            numbers.ReportOnce(
+                kSoundVelocityKey,
+                QStringLiteral("No valid sound velocity: depths are logged without correction."));
+        else if (c.SoundVelocityUsed)
+            numbers.Clear(kSoundVelocityKey);
+        if (c.NoDraft)
+            numbers.ReportOnce(
+                kDraftKey,
+                QStringLiteral("No valid transducer draft: depths are logged without correction."));
+        else if (c.DraftUsed)
+            numbers.Clear(kDraftKey);
+        live.TrueDepthHi = c.TrueHi.value_or(0.0);
+        live.TrueDepthLo = c.TrueLo.value_or(0.0);
+        if (panel) {
+            panel->lDepthHi->setText(DepthText(c.TrueHi));
+            panel->lDepthLo->setText(DepthText(c.TrueLo));
+        }
+        live.NewDepth = true;
+        const bool low = varnel::FollowsLowChannel(type);
+        const std::optional<double> followed = low ? c.TrueLo : c.TrueHi;
+        const varnel::TDepthAlarm alarm =
+            varnel::DepthAlarmFor(followed, live.DepthAlarm, Realtime->isChecked());
+        if (alarm != varnel::TDepthAlarm::None && fcad) {
+            if (alarm == varnel::TDepthAlarm::Shallow)
+                fcad->SetBackColor(varnel::RGB(255, 0, 0));
+            else if (windows_.Navset)
+                fcad->SetBackColor(windows_.Navset->fcadColor->Selected());
+            fcad->update();
+        }
+
+        // 9-12. The logs, each opened and closed for its row.
+        if (!rawHi && !rawLo) return;
+        const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
+        const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);
+        const bool grid = position && live.HasGridPosition;
+        varnel::TDepthRow row;
+        row.When = varnel::ClockNow();
+        if (position) {
+            row.Latitude = live.GGALatitude;
+            row.Longitude = live.GGALongitude;
+        }
+        if (grid) {
+            row.Easting = live.VesselEasting;
+            row.Northing = live.VesselNorthing;
+        }
+        row.TrueHi = c.TrueHi;
+        row.TrueLo = c.TrueLo;
+        row.RawHi = rawHi;
+        row.RawLo = rawLo;
+        row.MessageFormat = type;
+        row.SoundVelocity = c.SoundVelocityUsed;
+        row.TransducerDraft = c.DraftUsed;
+        row.Gps = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
+        row.RTKAntennaHeight = live.RTKAntennaHeight;
+        row.ManualTide = live.ManualTide;
+        row.RTKTide = live.RTKTide;
+        const auto append = [&](const QString& key, const QString& what, const QString& path,
+                                const QByteArray& header, const QByteArray& bytes) {
+            QString error;
+            if (varnel::AppendLogRow(path, header, bytes, &error).isEmpty())
+                numbers.ReportOnce(key, what + QStringLiteral(" cannot be written: ") + path +
+                                            QStringLiteral(" (") + error + QLatin1Char(')'));
+            else
+                numbers.Clear(key);
+        };
+        append(kCoordinatesLogKey, QStringLiteral("The coordinates log"), paths.CoordinatesLogPath,
+               varnel::CoordinatesLogHeader(), varnel::CoordinatesLogRow(row));
+        if (grid && followed)
+            append(
+                kXyzLogKey, QStringLiteral("The simple XYZ log"), varnel::SimpleXyzLogFile(paths),
+                varnel::SimpleXyzHeader(),
+                varnel::SimpleXyzRow(live.VesselEasting, live.VesselNorthing, live.ManualTide - *followed));
+    } catch (const std::exception& e) {
+        windows_.Numbers.ReportOnce(kErrorKey,
+                                    QStringLiteral("Depth telegram: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        windows_.Numbers.ReportOnce(kErrorKey, QStringLiteral("Depth telegram: unknown error"));
+    }
+}
+
+void TFNav::ZSENSORTimeout() {
+    DeviceMessage(QStringLiteral("Sensor TimeOut."));
+    if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
+}
+
+void TFNav::tEchogramTimer() {
+    TLiveState& live = windows_.Live;
+    TfCanvas* echogram = windows_.fCanvas.get();
+    if (varnel::SensorWatchdogExpired(live, varnel::MonotonicTick())) {
+        if (echogram) echogram->hide();
+        ZSENSORTimeout();
+    }
+    if (echogram && echogram->isVisible() && live.NewDepth && ZSENSOR && ZSENSOR->Connected)
+        echogram->DrawEchogram(live.TrueDepthHi, 0, 50, echogram->DataWidth);
+    live.NewDepth = false;
+}
+
+void TFNav::Echogram1Click() {
+    if (ZSENSOR && ZSENSOR->Connected) {
+        if (windows_.fCanvas) windows_.fCanvas->show();
+    } else {
+        varnel::Dialogs().ShowMessage(
+            this, QStringLiteral("Sensor is not connected. Connect sensor to view waterfall."));
+    }
+}

@@ -1,0 +1,538 @@
+// The main window's echo-sounder path: real-time start on two pseudo-terminals with positioned rows
+// checked against PROJ's cs2cs; telegrams of every type through the echo sounder's port on a
+// pseudo-terminal into both logs (read back with Python's csv), a run past midnight, a removed LOG
+// folder, refused formats, missing corrections, the shallow-water alarm, the echogram painted
+// offscreen, the watchdog, the echogram's settings and menu item, and the battery window.
+#include "canvas/VarnelCanvas.h"
+#include "platform/IniFile.h"
+#include "platform/SurveyFolders.h"
+#include "platform/testing/PtyPair.h"
+#include "positioning/NmeaDecoding.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/ColorBox.h"
+#include "survey/DepthLogs.h"
+#include "survey/FGPS.h"
+#include "survey/FNav.h"
+#include "survey/FShape.h"
+#include "survey/GnssSentences.h"
+#include "survey/Navset.h"
+#include "survey/Offsets.h"
+#include "survey/fCanvas.h"
+#include "survey/fJoystick.h"
+#include "survey/fRealtime.h"
+#include "survey/fSVP.h"
+#include "survey/tests/CsvReference.h"
+#include "survey/tests/SondaraTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+class DepthHandlersTest : public SondaraTest {
+  protected:
+    void TearDown() override {
+        if (w) Stop(w);
+        SondaraTest::TearDown();
+    }
+    void Begin() {
+        w = Start();
+        nav = w->FNav.get();
+        TLiveState& live = w->Live;
+        live.SoundVelocity = 1500;
+        live.ManualTide = 0.25;
+        live.GGALatitude = 41.0123456789;
+        live.GGALongitude = 28.98765432101;
+        live.HasGridPosition = true;
+        live.VesselEasting = 667123.456;
+        live.VesselNorthing = 4541234.004;
+        live.RTKAntennaHeight = 2.346;
+        live.RTKTide = -0.126;
+        w->Offsets->OffsetA->setText("0.5");
+    }
+    // Chooses a telegram type as the user does; "OTHER" then gets `format`.
+    void Choose(const QString& type, const QString& format = {}) {
+        w->FGPS->cSBESMessage->setCurrentText(type);
+        w->FGPS->cSBESMessageChange();
+        if (!format.isEmpty()) w->FGPS->eSBESFormat->setText(format);
+    }
+    void Telegram(const std::string& line) { nav->ZSENSORNewCommand(nav->ZSENSOR, line); }
+    QString CoordinatesLog() const { return CurrentSessionPaths().CoordinatesLogPath; }
+    QString XyzLog() const { return SimpleXyzLogFile(CurrentSessionPaths()); }
+    int Count(const QByteArray& bytes, const char* text) const { return static_cast<int>(bytes.count(text)); }
+
+    std::unique_ptr<TSondaraWindows> w;
+    TFNav* nav = nullptr;
+};
+
+// The values of one expected row (draft 0.5, sound velocity 1500, tide 0.25).
+struct ExpectedRow {
+    const char* type;
+    std::optional<double> rawHi, rawLo;
+};
+
+QStringList Expected(const ExpectedRow& e, const TLiveState& live, const QString& date) {
+    const auto corrected = [](std::optional<double> raw) {
+        return raw ? std::optional<double>(*raw * 1500 / 1500 + 0.5) : std::nullopt;
+    };
+    const auto elevation = [&](std::optional<double> raw) {
+        return raw ? std::optional<double>(0.25 - *corrected(raw)) : std::nullopt;
+    };
+    return {date,
+            General15(live.GGALatitude),
+            General15(live.GGALongitude),
+            Fixed2(live.VesselEasting),
+            Fixed2(live.VesselNorthing),
+            Fixed2(elevation(e.rawHi)),
+            Fixed2(elevation(e.rawLo)),
+            Fixed2(corrected(e.rawHi)),
+            Fixed2(corrected(e.rawLo)),
+            General15(e.rawHi),
+            General15(e.rawLo),
+            e.type,
+            "1500.00",
+            "0.50",
+            "0",
+            Fixed2(live.RTKAntennaHeight),
+            Fixed2(live.ManualTide),
+            Fixed2(live.RTKTide)};
+}
+
+TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
+    VARNEL_REQUIRE_TOOL("python3");
+    TPtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    Begin();
+    nav->ZSENSOR->PortPath = pty.Path();
+    nav->ZSENSOR->PollInterval = 5;
+    nav->ZSENSOR->Open();
+    ASSERT_TRUE(nav->ZSENSOR->Connected) << nav->ZSENSOR->LastError.toStdString();
+    w->FGPS->show(); // the monitor echoes every line while the settings window is visible
+
+    const std::string odc = "$ODC,B," + std::string(35, 'X');
+    const struct {
+        const char* type;
+        const char* format; // for "OTHER"
+        std::vector<std::string> lines;
+        ExpectedRow row;
+    } steps[] = {
+        {"Varnel HXV", nullptr, {"$SDDPT,3.0", "$VRHXV00,12.34,12.60"}, {"Varnel HXV", 12.34, std::nullopt}},
+        {"NMEA DPT", nullptr, {"$SDDPT,10.0,0.5*6F"}, {"NMEA DPT", 10.0, std::nullopt}},
+        {"NMEA DPT", nullptr, {"$SDDPT,0.0,0.5"}, {nullptr, std::nullopt, std::nullopt}}, // no depth: no row
+        {"NMEA DBT", nullptr, {"$SDDBT,32.8,f,10.0,M,5.5,F*2A"}, {"NMEA DBT", 10.0, std::nullopt}},
+        {"Varnel XDR HI", nullptr, {"$PVXDHI1,7.5"}, {"Varnel XDR HI", 7.5, std::nullopt}},
+        {"Varnel XDR LO", nullptr, {"$PVXDHI1,7.5,$PVXDLO1,8.25"}, {"Varnel XDR LO", std::nullopt, 8.25}},
+        {"Varnel XDR H/L", nullptr, {"$PVXDHI1,7.5,$PVXDLO1,8.25"}, {"Varnel XDR H/L", 7.5, 8.25}},
+        {"ODC HI", nullptr, {odc + ",21.75"}, {"ODC HI", 21.75, std::nullopt}},
+        {"OTHER", "%*s %lf", {"noise", "DEPTH 3.126"}, {"OTHER", 3.126, std::nullopt}},
+    };
+    std::vector<ExpectedRow> rows;
+    for (const auto& step : steps) {
+        Choose(step.type, step.format ? step.format : QString());
+        const long long before = w->Live.LastSensorTick;
+        std::vector<std::string> chunks;
+        for (const std::string& line : step.lines)
+            chunks.push_back(line + "\r\n");
+        TPacedWriter writer(pty, chunks, std::chrono::milliseconds(20));
+        writer.Join();
+        // Every line feeds the watchdog; wait for the last one to have been handled.
+        ASSERT_TRUE(WaitFor([&] {
+            return w->Live.LastSensorTick != before && nav->ZSENSOR->LineBuffer.empty();
+        })) << step.type;
+        RunEvents(30);
+        if (step.row.type) rows.push_back(step.row);
+    }
+    EXPECT_EQ(w->fJoystick->pBattery->text(), "12.60");
+    EXPECT_TRUE(w->FGPS->MemoSensor->toPlainText().contains("\n$SDDPT,3.0\n$VRHXV00,12.34,12.60\n"));
+    EXPECT_TRUE(w->fCanvas->isVisible()); // shown by the first telegram
+    EXPECT_EQ(w->fRealtime->lDepthHi->text(), "3.63");
+    EXPECT_EQ(w->fRealtime->lDepthLo->text(), "---");
+
+    const std::vector<QStringList> read = ReadCsvWithPython(CoordinatesLog());
+    ASSERT_EQ(read.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(read[i + 1].join(',').toStdString(),
+                  Expected(rows[i], w->Live, "2024-05-01 090530000").join(',').toStdString())
+            << rows[i].type;
+    // The simple XYZ log: the followed channel's elevation (the low one for "Varnel XDR LO").
+    const std::vector<QStringList> xyz = ReadCsvWithPython(XyzLog());
+    ASSERT_EQ(xyz.size(), rows.size() + 1);
+    EXPECT_EQ(xyz[0], QStringList({"Easting", "Northing", "Elevation"}));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double raw = rows[i].rawHi ? *rows[i].rawHi : *rows[i].rawLo;
+        EXPECT_EQ(xyz[i + 1], QStringList({"667123.46", "4541234.00", Fixed2(0.25 - (raw + 0.5))})) << i;
+    }
+    // Line ends: CR LF only.
+    for (const QString& path : {CoordinatesLog(), XyzLog()}) {
+        const QByteArray bytes = FileBytes(path);
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << path.toStdString();
+        EXPECT_EQ(bytes.count('\n'), static_cast<qsizetype>(rows.size() + 1));
+    }
+}
+
+TEST_F(DepthHandlersTest, PastMidnightAndAfterARemovedLogFolderNoRowIsLost) {
+    Begin();
+    Choose("NMEA DPT");
+    Telegram("$SDDPT,10.0");
+    now = QDateTime(QDate(2024, 5, 2), QTime(0, 0, 1));
+    Telegram("$SDDPT,11.0");
+    ASSERT_TRUE(QDir(CurrentSessionPaths().LogFolder).removeRecursively());
+    ASSERT_TRUE(QDir(CurrentSessionPaths().XyzFolder).removeRecursively());
+    Telegram("$SDDPT,12.0");
+    // Start-date names for the whole run; the folder is made again and the row written there.
+    EXPECT_TRUE(CoordinatesLog().endsWith("2024-05-01/LOG/2024-05-01 Coordinates.csv"));
+    const QByteArray log = FileBytes(CoordinatesLog());
+    EXPECT_TRUE(log.startsWith("Date,Lat,Lon,"));
+    EXPECT_TRUE(log.contains("\r\n2024-05-02 000001000,41.0123456789,28.98765432101,667123.46,4541234.00,"
+                             "-12.25,,12.50,,12,,NMEA DPT,1500.00,0.50,0,2.35,0.25,-0.13\r\n"))
+        << log.toStdString();
+    EXPECT_EQ(FileBytes(XyzLog()), "Easting,Northing,Elevation\r\n667123.46,4541234.00,-12.25\r\n");
+    EXPECT_FALSE(QFileInfo::exists(Root() + "2024-05-02/LOG/2024-05-02 Coordinates.csv"));
+}
+
+TEST_F(DepthHandlersTest, NoPositionNoCorrectionAndARefusedFormat) {
+    Begin();
+    Choose("NMEA DPT");
+    w->Live.GGALatitude = 41;
+    w->Live.GGALongitude = 29;
+    // A draft never valid since start: raw depths logged, corrections empty, reported once.
+    w->Offsets->OffsetA->setText("abc");
+    Telegram("$SDDPT,12.0");
+    // No sound velocity: the same, "---" shown, no depth for the echogram.
+    w->Offsets->OffsetA->setText("0.5");
+    w->Live.SoundVelocity = 0;
+    Telegram("$SDDPT,11.0");
+    Telegram("$SDDPT,11.5");
+    EXPECT_EQ(w->fRealtime->lDepthHi->text(), "---");
+    EXPECT_EQ(w->Live.TrueDepthHi, 0);
+    EXPECT_TRUE(w->Live.NewDepth);
+    // No position: no coordinates in the row, no simple XYZ row.
+    w->Live.SoundVelocity = 1500;
+    w->Live.HasGridPosition = false;
+    w->Live.GGALatitude = w->Live.GGALongitude = 0;
+    Telegram("$SDDPT,10.0");
+    // A refused format scans nothing, once reported until its text changes.
+    w->Live.HasGridPosition = true;
+    w->Live.GGALatitude = 41;
+    w->Live.GGALongitude = 29;
+    w->FGPS->eSBESFormat->setText("%*6s,%s");
+    for (int i = 0; i < 3; ++i)
+        Telegram("$SDDPT,13.0");
+    w->FGPS->eSBESFormat->setText("%*6s,%lf,%lf,%lf");
+    Telegram("$SDDPT,13.0");
+    Choose("NMEA DPT");
+    Telegram("$SDDPT,14.0");
+    // A position without a grid position: latitude and longitude kept, no simple XYZ row.
+    w->Live.HasGridPosition = false;
+    Telegram("$SDDPT,15.0");
+
+    const QByteArray log = FileBytes(CoordinatesLog());
+    const QList<QByteArray> lines = log.split('\n');
+    ASSERT_EQ(lines.size(), 8) << log.toStdString(); // header, six rows, the empty rest
+    EXPECT_TRUE(lines[1].endsWith(",41,29,667123.46,4541234.00,,,,,12,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(",41,29,667123.46,4541234.00,,,,,11,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(",,,,,-10.25,,10.50,,10,,NMEA DPT,1500.00,0.50,0,2.35,0.25,-0.13\r"))
+        << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].contains(",14.50,,14,,NMEA DPT,1500.00,0.50,")) << lines[5].toStdString();
+    EXPECT_TRUE(lines[6].contains(",41,29,,,-15.25,,15.50,,15,,NMEA DPT,1500.00,0.50,"))
+        << lines[6].toStdString();
+    EXPECT_EQ(FileBytes(XyzLog()), "Easting,Northing,Elevation\r\n667123.46,4541234.00,-14.25\r\n");
+    const QByteArray events = EventLog();
+    EXPECT_EQ(Count(events, "No valid sound velocity"), 1) << events.toStdString();
+    EXPECT_EQ(Count(events, "No valid transducer draft"), 1);
+    EXPECT_EQ(Count(events, "A: 'abc' is not a valid floating point value"), 1);
+    EXPECT_EQ(Count(events, "The scan format \"%*6s,%s\" of NMEA DPT is refused: "), 1);
+    EXPECT_EQ(Count(events, "The scan format \"%*6s,%lf,%lf,%lf\" of NMEA DPT is refused: "), 1);
+}
+
+TEST_F(DepthHandlersTest, ShallowWaterAlarmOnlyWithTheRealtimeButtonDown) {
+    Begin();
+    Choose("NMEA DPT");
+    w->Navset->edDepthAlert1->setText("2.0");
+    w->Navset->fcadColor->SetSelected(0x00FF00);
+    nav->Realtime->setChecked(true);
+    const struct {
+        const char* line;
+        bool down;
+        TColor colour;
+    } cases[] = {
+        {"$SDDPT,1.5", true, 0x0000FF},  // 2.00 against 2.0: red
+        {"$SDDPT,1.51", true, 0x00FF00}, // 2.01: the navigation settings' colour
+        {"$SDDPT,1.0", false, 0x00FF00}, // button up: no change
+        {"$SDDPT,0.0", true, 0x00FF00},  // no depth: no alarm
+    };
+    for (const auto& c : cases) {
+        nav->Realtime->setChecked(c.down);
+        Telegram(c.line);
+        EXPECT_EQ(nav->fcad->BackColor, c.colour) << c.line;
+    }
+    EXPECT_EQ(w->fRealtime->lDepthHi->text(), "---");
+}
+
+TEST_F(DepthHandlersTest, ProfileColumnGivesTheSoundVelocityOfTheRoundedDepth) {
+    Begin();
+    Choose("NMEA DPT");
+    QStringList column;
+    for (int k = 0; k < 20; ++k)
+        column << QString::number(1400 + 10 * k);
+    w->fSVP->mSVPColumn->setPlainText(column.join('\n'));
+    w->fSVP->cUseSVP->setChecked(true);
+    Telegram("$SDDPT,12.4"); // line 12: 1520 m/s
+    Telegram("$SDDPT,12.5"); // line 13: 1530 m/s
+    Telegram("$SDDPT,99");   // the last line, reported once
+    Telegram("$SDDPT,98");
+    const std::vector<QStringList> read = ReadCsvWithPython(CoordinatesLog());
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(read[1][7], Fixed2(12.4 * 1520 / 1500 + 0.5));
+    EXPECT_EQ(read[1][12], "1520.00");
+    EXPECT_EQ(read[2][12], "1530.00");
+    EXPECT_EQ(read[3][12], "1590.00");
+    EXPECT_EQ(read[4][12], "1590.00");
+    EXPECT_EQ(Count(EventLog(), "Sound velocity profile: a depth beyond the 20 lines"), 1);
+}
+
+TEST_F(DepthHandlersTest, CoordinatesLogHeldByAFolderGoesToTheNumberedName) {
+    Begin();
+    Choose("NMEA DPT");
+    ASSERT_TRUE(QDir().mkpath(CoordinatesLog()));
+    Telegram("$SDDPT,10.0");
+    const QString first = NumberedLogName(CoordinatesLog(), 1);
+    EXPECT_TRUE(FileBytes(first).startsWith("Date,"));
+    EXPECT_EQ(Count(FileBytes(first), "\r\n"), 2);
+    EXPECT_EQ(Count(FileBytes(XyzLog()), "\r\n"), 2);
+}
+
+QImage Render(TfCanvas& echogram) {
+    return echogram.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int BlackPixels(const QImage& image, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            n += image.pixelColor(x, y) == QColor(Qt::black);
+    return n;
+}
+
+TEST_F(DepthHandlersTest, EchogramPaintsTheStoredHistory) {
+    Begin();
+    TfCanvas& echogram = *w->fCanvas;
+    echogram.show();
+    echogram.resize(374, 92);
+    RunEvents(20);
+    ASSERT_EQ(echogram.width(), 374);
+    // Samples 25..29: 10, 0, 11, 12, 13, then 20 without depth.
+    for (double d : {10.0, 0.0, 11.0, 12.0, 13.0})
+        echogram.DrawEchogram(d, 0, 50, 50);
+    for (int i = 0; i < 20; ++i)
+        echogram.DrawEchogram(0, 0, 50, 50);
+    // Range 9.7..13.3: rows 7, 33, 58, 84; columns 7.48 pixels wide.
+    QImage image = Render(echogram);
+    const QColor water = ToQColor(kEchogramWater), background = ToQColor(kEchogramBackground);
+    EXPECT_EQ(image.pixelColor(190, 3), water);      // sample 25: x 187..193
+    EXPECT_EQ(image.pixelColor(197, 3), background); // sample 26 has no depth
+    EXPECT_EQ(image.pixelColor(220, 70), water);     // sample 29 down to row 84
+    EXPECT_EQ(image.pixelColor(300, 3), background); // samples without depth
+    bool red = false;
+    for (int y = 5; y <= 9; ++y)
+        red = red || image.pixelColor(190, y) == QColor(255, 0, 0);
+    EXPECT_TRUE(red);
+    EXPECT_EQ(BlackPixels(image, 195, 200), 0); // the 0 sample breaks the profile
+    EXPECT_GT(BlackPixels(image, 206, 212), 0); // samples 27 to 28 joined
+    EXPECT_EQ(w->fCanvas->History.Row[27], 33);
+
+    // A repaint adds no sample.
+    const auto history = echogram.History.Depth;
+    echogram.repaint();
+    EXPECT_EQ(echogram.History.Depth, history);
+
+    // A window narrower than the count: one pixel per column.
+    echogram.resize(30, 92);
+    RunEvents(20);
+    image = Render(echogram);
+    EXPECT_EQ(image.pixelColor(25, 3), water);
+    EXPECT_EQ(image.pixelColor(26, 3), background);
+}
+
+TEST_F(DepthHandlersTest, WatchdogReportsOncePerSilenceAndTheNextTelegramShowsTheEchogramAgain) {
+    TPtyPair pty;
+    Begin();
+    Choose("NMEA DPT");
+    nav->ZSENSOR->PortPath = pty.Path();
+    nav->ZSENSOR->Open();
+    ASSERT_TRUE(nav->ZSENSOR->Connected);
+    w->Live.SensorStartTick = MonotonicTick() - 10000;
+    for (int i = 0; i < 3; ++i)
+        nav->tEchogramTimer();
+    EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), 1);
+    EXPECT_EQ(w->Live.LastMessage, "Sensor TimeOut.");
+    EXPECT_TRUE(w->fCanvas->isHidden());
+    EXPECT_EQ(w->fRealtime->DepthFrameHi->palette().color(QPalette::Window), QColor(Qt::red));
+
+    Telegram("$SDDPT,10.0");
+    EXPECT_TRUE(w->fCanvas->isVisible());
+    EXPECT_EQ(w->fRealtime->DepthFrameLo->palette().color(QPalette::Window), QColor(0, 255, 0));
+    nav->tEchogramTimer(); // one sample for the telegram
+    EXPECT_EQ(w->fCanvas->History.Depth[w->fCanvas->DataWidth - 1], 10.5);
+    EXPECT_FALSE(w->Live.NewDepth);
+    const auto history = w->fCanvas->History.Depth;
+    nav->tEchogramTimer(); // no new telegram: no sample
+    EXPECT_EQ(w->fCanvas->History.Depth, history);
+    w->Live.LastSensorTick -= 6000;
+    nav->tEchogramTimer();
+    nav->tEchogramTimer();
+    EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), 2);
+}
+
+TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {
+    {
+        TIniFile ini(IniFile());
+        ini.WriteInteger("ECHOGRAM", "DataWidth", 500);
+        ini.WriteInteger("ECHOGRAM", "Interval", 0);
+        ini.WriteString("SENSOR COMUNICATION SETTINGS", "cSBESMessage", "NMEA DPT");
+    }
+    Begin();
+    // The battery window hides itself within a second under another telegram type.
+    EXPECT_EQ(w->fJoystick->Timer1->interval(), 1000);
+    EXPECT_TRUE(w->fJoystick->Timer1->isActive());
+    EXPECT_TRUE(WaitFor([&] { return w->fJoystick->isHidden(); }, 5000));
+    Choose("Varnel HXV");
+    w->fJoystick->Timer1Timer();
+    EXPECT_TRUE(w->fJoystick->isHidden()); // never shown again by the timer
+    w->fJoystick->show();
+    w->fJoystick->Timer1Timer();
+    EXPECT_FALSE(w->fJoystick->isHidden());
+
+    // The menu refuses while the echo sounder is not connected.
+    nav->Echogram1Click();
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last().text, "Sensor is not connected. Connect sensor to view waterfall.");
+    EXPECT_TRUE(w->fCanvas->isHidden());
+    TPtyPair pty;
+    nav->ZSENSOR->PortPath = pty.Path();
+    nav->ZSENSOR->Open();
+    nav->Echogram1Click();
+    EXPECT_TRUE(w->fCanvas->isVisible());
+    // Out-of-range settings are kept within their limits when read and when written.
+    EXPECT_EQ(w->fCanvas->DataWidth, 200);
+    EXPECT_EQ(w->fCanvas->Interval, 20);
+    EXPECT_EQ(nav->tEchogram->interval(), 20);
+    w->fCanvas->DataWidth = 0;
+    w->fCanvas->close();
+    const TIniFile ini(IniFile());
+    EXPECT_EQ(ini.ReadInteger("ECHOGRAM", "DataWidth", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("ECHOGRAM", "Interval", -1), 20);
+}
+
+// A GGA sentence at latitude/longitude (degrees, north and east), RTK fixed.
+std::string Gga(double lat, double lon) {
+    const auto dm = [](double degrees, int width) {
+        const int d = static_cast<int>(degrees);
+        return QString("%1%2").arg(d, width, 10, QChar('0')).arg((degrees - d) * 60, 9, 'f', 6, QChar('0'));
+    };
+    const std::string body = QString("GPGGA,123519.00,%1,N,%2,E,4,08,0.9,545.4,M,46.9,M,,")
+                                 .arg(dm(lat, 2), dm(lon, 3))
+                                 .toStdString();
+    return "$" + body + "*" + NmeaChecksumHex(body) + "\r\n";
+}
+
+TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjectedPosition) {
+    VARNEL_REQUIRE_TOOL("python3");
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    w = Start();
+    nav = w->FNav.get();
+    nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
+    TFGPS& g = *w->FGPS;
+    for (bool s : {false, true}) {
+        (s ? g.SBaudRate : g.BaudRate)->setEditText("9600");
+        (s ? g.SDataWidth : g.DataWidth)->setEditText("8");
+        (s ? g.SStopBits : g.StopBits)->setEditText("1");
+        (s ? g.SPriority : g.Priority)->setEditText("Normal");
+        (s ? g.SDelay : g.Delay)->setEditText("5");
+        for (QComboBox* flag : {s ? g.SNMEALog : g.NMEALog, s ? g.SLogTime : g.LogTime,
+                                s ? g.SEnableDTR : g.EnableDTR, s ? g.SEnableRTS : g.EnableRTS})
+            flag->setEditText("False");
+    }
+    g.Port->setEditText(gps.Path());
+    g.SPort->setEditText(sensor.Path());
+    g.SensorEnabled->setChecked(true);
+    // WGS-84 without a shift, transverse Mercator at 27° E.
+    g.edSMA->setText("6378137");
+    g.edIF->setText("0.0033528106647474");
+    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
+        e->setText("0");
+    g.edCM->setText("27");
+    g.edSF->setText("0.9996");
+    g.edFE->setText("500000");
+    for (QLineEdit* e : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
+        e->setText("1");
+    for (QLineEdit* e : {w->FShape->edAmount, w->FShape->edInterval, w->FShape->edRadious,
+                         w->FShape->edLArrow, w->FShape->edBArrow})
+        e->setText("10");
+    w->Offsets->OffsetA->setText("0.5");
+    w->Offsets->SV->setText("1530");
+    w->Offsets->OffsetC->setText("2.0");
+    w->Offsets->TideHt->setText("0.25");
+    w->Offsets->hide(); // the GNSS handler copies the offsets while the window is hidden
+    Choose("NMEA DPT");
+
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_TRUE(nav->ZSENSOR->Connected);
+    nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    const double lat = 41.0123456, lon = 28.9876543;
+    ASSERT_TRUE(gps.Write(Gga(lat, lon)));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0 && w->Live.SoundVelocity == 1530; }, 10000));
+    nav->tMapTimer();
+    ASSERT_TRUE(w->Live.HasGridPosition);
+
+    TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
+                        std::chrono::milliseconds(20));
+    writer.Join();
+    ASSERT_TRUE(WaitFor([&] { return FileBytes(XyzLog()).count('\n') == 3; }, 10000));
+    EXPECT_TRUE(w->fCanvas->isVisible());
+    nav->Realtime->click();
+
+    const auto projected =
+        RunTool("cs2cs",
+                {"-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+to", "+proj=tmerc", "+lat_0=0", "+lon_0=27",
+                 "+k=0.9996", "+x_0=500000", "+y_0=0", "+ellps=WGS84"},
+                QString("%1 %2\n").arg(lon, 0, 'f', 9).arg(lat, 0, 'f', 9).toStdString());
+    ASSERT_TRUE(projected);
+    const std::vector<long double> en = ReadNumbers(*projected, 2);
+    const std::vector<QStringList> rows = ReadCsvWithPython(CoordinatesLog());
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i = 1; i <= 2; ++i) {
+        const QStringList& r = rows[i];
+        ASSERT_EQ(r.size(), 18);
+        EXPECT_NEAR(r[1].toDouble(), lat, 1e-6); // the GGA's minutes carry 6 decimals
+        EXPECT_NEAR(r[2].toDouble(), lon, 1e-6);
+        EXPECT_NEAR(r[3].toDouble(), static_cast<double>(en[0]), 0.011);
+        EXPECT_NEAR(r[4].toDouble(), static_cast<double>(en[1]), 0.011);
+        const double raw = i == 1 ? 10.0 : 12.0, depth = raw * 1530 / 1500 + 0.5;
+        EXPECT_EQ(r[7], Fixed2(depth));
+        EXPECT_EQ(r[5], Fixed2(0.25 - depth));
+        EXPECT_EQ(r[12], "1530.00");
+        EXPECT_EQ(r[14], "4");
+        EXPECT_EQ(r[15], "592.30");
+        EXPECT_EQ(r[17], "590.30");
+    }
+}
+
+} // namespace

@@ -7,13 +7,11 @@
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/testing/PtyPair.h"
-#include "positioning/NmeaDecoding.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/ColorBox.h"
 #include "survey/DepthLogs.h"
 #include "survey/FGPS.h"
 #include "survey/FNav.h"
-#include "survey/FShape.h"
 #include "survey/GnssSentences.h"
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
@@ -438,18 +436,6 @@ TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {
     EXPECT_EQ(ini.ReadInteger("ECHOGRAM", "Interval", -1), 20);
 }
 
-// A GGA sentence at latitude/longitude (degrees, north and east), RTK fixed.
-std::string Gga(double lat, double lon) {
-    const auto dm = [](double degrees, int width) {
-        const int d = static_cast<int>(degrees);
-        return QString("%1%2").arg(d, width, 10, QChar('0')).arg((degrees - d) * 60, 9, 'f', 6, QChar('0'));
-    };
-    const std::string body = QString("GPGGA,123519.00,%1,N,%2,E,4,08,0.9,545.4,M,46.9,M,,")
-                                 .arg(dm(lat, 2), dm(lon, 3))
-                                 .toStdString();
-    return "$" + body + "*" + NmeaChecksumHex(body) + "\r\n";
-}
-
 TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjectedPosition) {
     VARNEL_REQUIRE_TOOL("python3");
     VARNEL_REQUIRE_TOOL("cs2cs");
@@ -458,33 +444,12 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
     w = Start();
     nav = w->FNav.get();
     nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
+    FillPortTabs(*w);
+    SetGridSettings(*w);
     TFGPS& g = *w->FGPS;
-    for (bool s : {false, true}) {
-        (s ? g.SBaudRate : g.BaudRate)->setEditText("9600");
-        (s ? g.SDataWidth : g.DataWidth)->setEditText("8");
-        (s ? g.SStopBits : g.StopBits)->setEditText("1");
-        (s ? g.SPriority : g.Priority)->setEditText("Normal");
-        (s ? g.SDelay : g.Delay)->setEditText("5");
-        for (QComboBox* flag : {s ? g.SNMEALog : g.NMEALog, s ? g.SLogTime : g.LogTime,
-                                s ? g.SEnableDTR : g.EnableDTR, s ? g.SEnableRTS : g.EnableRTS})
-            flag->setEditText("False");
-    }
     g.Port->setEditText(gps.Path());
     g.SPort->setEditText(sensor.Path());
     g.SensorEnabled->setChecked(true);
-    // WGS-84 without a shift, transverse Mercator at 27° E.
-    g.edSMA->setText("6378137");
-    g.edIF->setText("0.0033528106647474");
-    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
-        e->setText("0");
-    g.edCM->setText("27");
-    g.edSF->setText("0.9996");
-    g.edFE->setText("500000");
-    for (QLineEdit* e : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
-        e->setText("1");
-    for (QLineEdit* e : {w->FShape->edAmount, w->FShape->edInterval, w->FShape->edRadious,
-                         w->FShape->edLArrow, w->FShape->edBArrow})
-        e->setText("10");
     w->Offsets->OffsetA->setText("0.5");
     w->Offsets->SV->setText("1530");
     w->Offsets->OffsetC->setText("2.0");
@@ -497,7 +462,7 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
     ASSERT_TRUE(nav->ZSENSOR->Connected);
     nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     const double lat = 41.0123456, lon = 28.9876543;
-    ASSERT_TRUE(gps.Write(Gga(lat, lon)));
+    ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
     ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0 && w->Live.SoundVelocity == 1530; }, 10000));
     nav->tMapTimer();
     ASSERT_TRUE(w->Live.HasGridPosition);

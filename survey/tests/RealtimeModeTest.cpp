@@ -38,23 +38,8 @@ namespace {
 using varnel::testing::TPacedWriter;
 using varnel::testing::TPtyPair;
 
-std::string Sentence(const std::string& body) {
-    return "$" + body + "*" + varnel::NmeaChecksumHex(body) + "\r\n";
-}
-
-// A GGA at latitude/longitude (degrees, north and east) with the given quality.
-std::string Gga(double lat, double lon, int quality, double altitude = 545.4, double separation = 46.9) {
-    const auto dm = [](double degrees, int width) {
-        const int d = static_cast<int>(degrees);
-        return QString("%1%2").arg(d, width, 10, QChar('0')).arg((degrees - d) * 60, 9, 'f', 6, QChar('0'));
-    };
-    return Sentence(QString("GPGGA,123519.00,%1,N,%2,E,%3,08,0.9,%4,M,%5,M,,")
-                        .arg(dm(lat, 2), dm(lon, 3))
-                        .arg(quality)
-                        .arg(altitude, 0, 'f', 1)
-                        .arg(separation, 0, 'f', 1)
-                        .toStdString());
-}
+using varnel::testing::GgaSentence;
+using varnel::testing::NmeaSentence;
 
 class RealtimeModeTest : public varnel::testing::SondaraTest {
   protected:
@@ -70,18 +55,7 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
             handler(sender, line);
             ++handled;
         };
-        // A fresh settings file leaves the port tabs empty.
-        for (bool sensor : {false, true}) {
-            TFGPS& g = *w->FGPS;
-            (sensor ? g.SBaudRate : g.BaudRate)->setEditText("9600");
-            (sensor ? g.SDataWidth : g.DataWidth)->setEditText("8");
-            (sensor ? g.SStopBits : g.StopBits)->setEditText("1");
-            (sensor ? g.SPriority : g.Priority)->setEditText("Normal");
-            (sensor ? g.SDelay : g.Delay)->setEditText("5");
-            for (QComboBox* flag : {sensor ? g.SNMEALog : g.NMEALog, sensor ? g.SLogTime : g.LogTime,
-                                    sensor ? g.SEnableDTR : g.EnableDTR, sensor ? g.SEnableRTS : g.EnableRTS})
-                flag->setEditText("False");
-        }
+        varnel::testing::FillPortTabs(*w);
         w->FGPS->Port->setEditText(pty.Path());
         w->FGPS->SensorEnabled->setChecked(false);
         SetOffsets("0.5", "1500", "2.0", "0.1");
@@ -239,8 +213,8 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
     SetOffsets("0.5", "1500", "2.0", "0.1");
-    Send({Sentence("HEHDT,274.07,T"), Sentence("GPVTG,054.7,T,,M,005.5,N,010.2,K"),
-          Gga(48.1173, 11.516667, 4)});
+    Send({NmeaSentence("HEHDT,274.07,T"), NmeaSentence("GPVTG,054.7,T,,M,005.5,N,010.2,K"),
+          GgaSentence(48.1173, 11.516667, 4)});
     TLiveState& live = w->Live;
     EXPECT_DOUBLE_EQ(live.GyroHeading, 274.07);
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5) << "the empty magnetic course does not shift the speed";
@@ -258,10 +232,10 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
         line[star + 1] = line[star + 1] == '0' ? '1' : '0';
         return line;
     };
-    Send({spoil(Sentence("HEHDT,100.00,T")), spoil(Sentence("GPVTG,054.7,T,034.4,M,009.9,N,018.3,K")),
-          spoil(Gga(48.1173, 11.516667, 4, 600.0, 40.0)),
-          spoil(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,"
-                         "007.7,084.4,230394,003.1,W"))});
+    Send({spoil(NmeaSentence("HEHDT,100.00,T")), spoil(NmeaSentence("GPVTG,054.7,T,034.4,M,009.9,N,018.3,K")),
+          spoil(GgaSentence(48.1173, 11.516667, 4, 600.0, 40.0)),
+          spoil(NmeaSentence("GPRMC,123519,A,4807.038,N,01131.000,E,"
+                             "007.7,084.4,230394,003.1,W"))});
     EXPECT_DOUBLE_EQ(live.GyroHeading, 274.07);
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5);
     EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
@@ -269,8 +243,8 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
 
     // An RMC by field position; quality 1 leaves the RTK values.
-    Send({Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
-          Gga(48.1173, 11.516667, 1, 700.0, 40.0)});
+    Send({NmeaSentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+          GgaSentence(48.1173, 11.516667, 1, 700.0, 40.0)});
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 22.4);
     EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
     nav->Realtime->click();
@@ -282,7 +256,7 @@ TEST_F(RealtimeModeTest, RecoveryAsksForTheMapTimerWhenItIsNotWantedNotWhenADraw
     // A shape being drawn holds the map timer: lines go on without a recovery.
     nav->fcad->OnDrawBegin(nav->fcad, 2, 0, 0);
     ASSERT_FALSE(nav->tMap->isActive());
-    Send({Sentence("HEHDT,10.0,T")});
+    Send({NmeaSentence("HEHDT,10.0,T")});
     EXPECT_FALSE(LogTexts().contains("GPS DATA RECOVERED"));
 
     nav->ZGPS1->OnIdle(nav->ZGPS1);
@@ -290,7 +264,7 @@ TEST_F(RealtimeModeTest, RecoveryAsksForTheMapTimerWhenItIsNotWantedNotWhenADraw
     EXPECT_FALSE(nav->MapTimerWanted());
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), QColor(Qt::red));
     EXPECT_EQ(Background(w->FGPS->MemoGPS), QColor(Qt::red));
-    Send({Sentence("HEHDT,11.0,T"), Sentence("HEHDT,12.0,T")});
+    Send({NmeaSentence("HEHDT,11.0,T"), NmeaSentence("HEHDT,12.0,T")});
     EXPECT_TRUE(nav->MapTimerWanted());
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
     EXPECT_EQ(Background(w->FGPS->MemoGPS), QColor(Qt::white));
@@ -302,30 +276,6 @@ TEST_F(RealtimeModeTest, RecoveryAsksForTheMapTimerWhenItIsNotWantedNotWhenADraw
     EXPECT_LT(texts.indexOf("GPS Timeout!"), texts.indexOf("GPS DATA RECOVERED"));
     EXPECT_LT(texts.indexOf("GPS is idle!"), texts.indexOf("GPS Timeout!"));
     nav->Realtime->click();
-}
-
-// Geodetic, Lambert and vessel-shape settings that convert; WGS-84 with no shift, TM zone at 27° E.
-void SetGridSettings(TSondaraWindows& w) {
-    TFGPS& g = *w.FGPS;
-    g.edSMA->setText("6378137");
-    g.edIF->setText("0.0033528106647474");
-    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
-        e->setText("0");
-    g.edCM->setText("27");
-    g.edSF->setText("0.9996");
-    g.edFE->setText("500000");
-    g.eLCCSP1->setText("36");
-    g.eLCCSP2->setText("42");
-    g.eLCCSF->setText("0.9999");
-    g.eLCCCP->setText("39");
-    g.eLCCM->setText("35");
-    g.eLCCFE->setText("1000000");
-    g.eLCCFN->setText("500000");
-    w.FShape->edAmount->setText("2");
-    w.FShape->edInterval->setText("10");
-    w.FShape->edRadious->setText("10");
-    w.FShape->edLArrow->setText("10");
-    w.FShape->edBArrow->setText("100");
 }
 
 class TPaintCounter : public QObject {
@@ -345,7 +295,7 @@ std::vector<const varnel::TVShape*> OnLayer(const varnel::TVarnelCanvas& canvas,
 }
 
 TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
-    SetGridSettings(*w);
+    varnel::testing::SetGridSettings(*w);
     w->FGPS->GyroEnabled->setChecked(true);
     w->Navset->TrackInterval->setText("2");
     w->Navset->TrackWidth->setText("3");
@@ -362,7 +312,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     std::vector<std::pair<double, double>> grid;
     for (int i = 0; i < 5; ++i) {
         const double lat = 41.0 + 0.001 * i;
-        Send({Sentence("HEHDT,0.0,T"), Gga(lat, 27.0, 4)});
+        Send({NmeaSentence("HEHDT,0.0,T"), GgaSentence(lat, 27.0, 4)});
         ASSERT_NEAR(live.GGALatitude, lat, 1e-9);
         nav->tMapTimer();
         ASSERT_TRUE(live.HasGridPosition);
@@ -455,7 +405,7 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
     nav->tMap->setInterval(3600 * 1000);
-    Send({Gga(38.2, 33.1, 4)});
+    Send({GgaSentence(38.2, 33.1, 4)});
     // A first start without geodetic settings: the texts are empty.
     nav->tMapTimer();
     nav->tMapTimer();
@@ -463,7 +413,7 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Semi-Major Axis: ").size(), 1);
 
-    SetGridSettings(*w);
+    varnel::testing::SetGridSettings(*w);
     w->FGPS->eLCCSF->setText("5"); // out of range for the one-parallel Lambert
     w->FGPS->cbUseLCCProjection->setChecked(true);
     w->FGPS->cLambert1->setChecked(true);
@@ -500,7 +450,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
 
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
-    Send({Gga(41.0, 29.0, 1)});
+    Send({GgaSentence(41.0, 29.0, 1)});
     nav->VarnelNTRIPClient1Click();
     varnel::TfrmNTRIPSettings& ntrip = *w->frmNTRIPSettings;
     EXPECT_FALSE(ntrip.isHidden());
@@ -510,9 +460,9 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     ntrip.Client->MountPoint = "M";
     EXPECT_EQ(ntrip.edtLatitude->text(), "41.00000000");
     // Mended: a GGA without fix, which the receiver's decoding gives as 0,0, is not fed to the caster.
-    Send({Sentence("GPGGA,123520.00,,,,,0,00,99.9,,M,,M,,"), Gga(41.5, 29.0, 1)});
+    Send({NmeaSentence("GPGGA,123520.00,,,,,0,00,99.9,,M,,M,,"), GgaSentence(41.5, 29.0, 1)});
     EXPECT_EQ(ntrip.edtLatitude->text(), "41.50000000");
-    Send({Sentence("GPGGA,123521.00,,,,,0,00,99.9,,M,,M,,")});
+    Send({NmeaSentence("GPGGA,123521.00,,,,,0,00,99.9,,M,,M,,")});
     EXPECT_EQ(w->Live.GGALatitude, 0);
     EXPECT_EQ(ntrip.edtLatitude->text(), "41.50000000");
     ntrip.Client->Connect();

@@ -2,14 +2,73 @@
 
 #include "canvas/VarnelCanvas.h"
 #include "platform/SurveyFolders.h"
+#include "positioning/NmeaDecoding.h"
+#include "survey/FGPS.h"
 #include "survey/FNav.h"
+#include "survey/FShape.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 namespace varnel::testing {
+
+std::string NmeaSentence(const std::string& body) {
+    return "$" + body + "*" + NmeaChecksumHex(body) + "\r\n";
+}
+
+std::string GgaSentence(double lat, double lon, int quality, double altitude, double separation) {
+    const auto dm = [](double degrees, int width) {
+        const int d = static_cast<int>(degrees);
+        return QString("%1%2").arg(d, width, 10, QChar('0')).arg((degrees - d) * 60, 9, 'f', 6, QChar('0'));
+    };
+    return NmeaSentence(QString("GPGGA,123519.00,%1,N,%2,E,%3,08,0.9,%4,M,%5,M,,")
+                            .arg(dm(lat, 2), dm(lon, 3))
+                            .arg(quality)
+                            .arg(altitude, 0, 'f', 1)
+                            .arg(separation, 0, 'f', 1)
+                            .toStdString());
+}
+
+void FillPortTabs(TSondaraWindows& windows) {
+    TFGPS& g = *windows.FGPS;
+    for (bool sensor : {false, true}) {
+        (sensor ? g.SBaudRate : g.BaudRate)->setEditText("9600");
+        (sensor ? g.SDataWidth : g.DataWidth)->setEditText("8");
+        (sensor ? g.SStopBits : g.StopBits)->setEditText("1");
+        (sensor ? g.SPriority : g.Priority)->setEditText("Normal");
+        (sensor ? g.SDelay : g.Delay)->setEditText("5");
+        for (QComboBox* flag : {sensor ? g.SNMEALog : g.NMEALog, sensor ? g.SLogTime : g.LogTime,
+                                sensor ? g.SEnableDTR : g.EnableDTR, sensor ? g.SEnableRTS : g.EnableRTS})
+            flag->setEditText("False");
+    }
+}
+
+void SetGridSettings(TSondaraWindows& w) {
+    TFGPS& g = *w.FGPS;
+    g.edSMA->setText("6378137");
+    g.edIF->setText("0.0033528106647474");
+    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
+        e->setText("0");
+    g.edCM->setText("27");
+    g.edSF->setText("0.9996");
+    g.edFE->setText("500000");
+    g.eLCCSP1->setText("36");
+    g.eLCCSP2->setText("42");
+    g.eLCCSF->setText("0.9999");
+    g.eLCCCP->setText("39");
+    g.eLCCM->setText("35");
+    g.eLCCFE->setText("1000000");
+    g.eLCCFN->setText("500000");
+    w.FShape->edAmount->setText("2");
+    w.FShape->edInterval->setText("10");
+    w.FShape->edRadious->setText("10");
+    w.FShape->edLArrow->setText("10");
+    w.FShape->edBArrow->setText("100");
+}
 
 void SondaraTest::SetUp() {
     ASSERT_TRUE(dir.isValid());

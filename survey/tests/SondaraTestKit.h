@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 class TFNav;
 namespace varnel {
@@ -36,6 +37,17 @@ class TMemoryPasswordStore : public TPasswordStore {
     }
     QMap<QString, QString> secrets;
 };
+
+// "$" + body + "*" + its checksum + CR LF, as a receiver sends a sentence.
+std::string NmeaSentence(const std::string& body);
+// A GGA at latitude/longitude (degrees, north and east) with the given quality.
+std::string GgaSentence(double lat, double lon, int quality, double altitude = 545.4,
+                        double separation = 46.9);
+// Port tabs that apply (a fresh settings file leaves them empty): 9600 8N1, priority "Normal", delay 5,
+// no logs, DTR and RTS off; the ports' paths are the caller's.
+void FillPortTabs(TSondaraWindows& windows);
+// Geodetic, Lambert and vessel-shape settings that convert; WGS-84 with no shift, TM zone at 27° E.
+void SetGridSettings(TSondaraWindows& windows);
 
 class SondaraTest : public ::testing::Test {
   protected:

@@ -78,8 +78,10 @@ void BuildDrawing(TVarnelCanvas& canvas) {
 // Shapes whose bounding box meets the window (what the drawing pass looks at more closely).
 int ShapesInView(const TVarnelCanvas& c) {
     int n = 0;
-    for (const auto& s : c.Shapes)
-        if (!(s->MaxX < c.WorldLeft || s->MinX > c.WorldRight || s->MaxY < c.WorldBottom || s->MinY > c.WorldTop)) ++n;
+    for (const auto& s : c.Shapes) {
+        const TShapeBox b = s->Bounds();
+        if (!(b.MaxX < c.WorldLeft || b.MinX > c.WorldRight || b.MaxY < c.WorldBottom || b.MinY > c.WorldTop)) ++n;
+    }
     return n;
 }
 

@@ -136,7 +136,7 @@ long TVarnelCanvas::DrawPolyline(const std::vector<QPointF>& points, int layer, 
     for (const QPointF& p : points)
         s->AddPoint(p.x(), p.y());
     TakePen(*s, l);
-    s->PenStyle = l.PenStyle;
+    s->SetPenStyle(l.PenStyle);
     TakeBrush(*s, l);
     return AppendShape(std::move(s))->Number;
 }

@@ -114,6 +114,20 @@ void StoreShapeField(TVarnelCanvas& c, long number, T TVShape::*field, std::type
     }
 }
 
+// The same through a shape's accessor and setter.
+template <typename T>
+T ShapeField(const TVarnelCanvas& c, long number, T (TVShape::*get)() const, std::type_identity_t<T> fallback) {
+    const TVShape* shape = c.FindShape(number);
+    return shape ? (shape->*get)() : fallback;
+}
+template <typename T>
+void StoreShapeField(TVarnelCanvas& c, long number, void (TVShape::*set)(T), std::type_identity_t<T> value) {
+    if (TVShape* shape = c.FindShape(number)) {
+        (shape->*set)(value);
+        c.Dirty = true;
+    }
+}
+
 // The same field of every shape on the layer.
 template <typename T> void StoreOnLayerShapes(TVarnelCanvas& c, int layer, T TVShape::*field, T value) {
     for (auto& shape : c.Shapes)
@@ -205,7 +219,7 @@ QString TVarnelCanvas::GetShapeText(long number) const {
     return ShapeField(*this, number, &TVShape::Text, TShapeText()).ToString();
 }
 QString TVarnelCanvas::GetShapeNotes(long number) const {
-    return ShapeField(*this, number, &TVShape::Notes, TShapeText()).ToString();
+    return ShapeField(*this, number, &TVShape::Notes, QString());
 }
 long TVarnelCanvas::GetShapeZOrder(long number) const {
     return ShapeField(*this, number, &TVShape::ZOrder, 0);
@@ -218,7 +232,7 @@ void TVarnelCanvas::SetShapePenFg(long number, TColor value) {
     StoreShapeField(*this, number, &TVShape::PenFg, value);
 }
 void TVarnelCanvas::SetShapePenStyle(long number, int value) {
-    StoreShapeField(*this, number, &TVShape::PenStyle, value);
+    StoreShapeField(*this, number, &TVShape::SetPenStyle, value);
 }
 void TVarnelCanvas::SetShapeBrushFg(long number, TColor value) {
     StoreShapeField(*this, number, &TVShape::BrushFg, value);
@@ -227,16 +241,16 @@ void TVarnelCanvas::SetShapeBrushStyle(long number, int value) {
     StoreShapeField(*this, number, &TVShape::BrushStyle, static_cast<std::uint8_t>(value));
 }
 void TVarnelCanvas::SetShapeBrushMode(long number, int value) {
-    StoreShapeField(*this, number, &TVShape::BrushMode, value);
+    StoreShapeField(*this, number, &TVShape::SetBrushMode, value);
 }
 void TVarnelCanvas::SetShapeText(long number, const QString& value) {
     StoreShapeField(*this, number, &TVShape::Text, TShapeText(value));
 }
 void TVarnelCanvas::SetShapeNotes(long number, const QString& value) {
-    if (TVShape* s = FindShape(number)) s->Notes = value; // the notes are not drawn: no Dirty
+    if (TVShape* s = FindShape(number)) s->SetNotes(value); // the notes are not drawn: no Dirty
 }
 void TVarnelCanvas::SetShapeZOrder(long number, long value) {
-    StoreShapeField(*this, number, &TVShape::ZOrder, static_cast<int>(value));
+    StoreShapeField(*this, number, &TVShape::SetZOrder, static_cast<int>(value));
 }
 
 // ---- fonts

@@ -67,8 +67,8 @@ void TVarnelCanvas::DrawAllShapes(QPainter& painter) {
     auto onShownLayer = [&](const TVShape& s) {
         return s.Layer >= 0 && s.Layer <= NextLayerId && layerShown[s.Layer] != 0;
     };
-    auto meetsWindow = [&](const TVShape& s) {
-        return !(s.MaxX < WorldLeft || s.MinX > WorldRight || s.MaxY < WorldBottom || s.MinY > WorldTop);
+    auto meetsWindow = [&](const TShapeBox& b) {
+        return !(b.MaxX < WorldLeft || b.MinX > WorldRight || b.MaxY < WorldBottom || b.MinY > WorldTop);
     };
 
     const int w = std::max(1, width());
@@ -91,7 +91,9 @@ void TVarnelCanvas::DrawAllShapes(QPainter& painter) {
     int lastPointX = -9999, lastPointY = -9999;
     for (auto& shape : Shapes) {
         TVShape& s = *shape;
-        if (s.Type == stText || !s.Visible || !onShownLayer(s) || !meetsWindow(s)) continue;
+        if (s.Type == stText || !s.Visible || !onShownLayer(s)) continue;
+        const TShapeBox b = s.Bounds();
+        if (!meetsWindow(b)) continue;
         if (s.Type == stPoint) {
             if (const auto* point = dynamic_cast<const TVPoint*>(&s)) {
                 // Points within 3 pixels of the last drawn one add nothing to a survey track.
@@ -105,13 +107,13 @@ void TVarnelCanvas::DrawAllShapes(QPainter& painter) {
                 continue;
             }
         }
-        if (s.Type != stRectangle && s.MaxX - s.MinX < half && s.MaxY - s.MinY < half) continue;
+        if (s.Type != stRectangle && b.MaxX - b.MinX < half && b.MaxY - b.MinY < half) continue;
         if (!draw(s)) return;
     }
     // Texts lie above every other shape.
     for (auto& shape : Shapes) {
         TVShape& s = *shape;
-        if (s.Type != stText || !s.Visible || !onShownLayer(s) || !meetsWindow(s)) continue;
+        if (s.Type != stText || !s.Visible || !onShownLayer(s) || !meetsWindow(s.Bounds())) continue;
         if (!draw(s)) return;
     }
 }

@@ -18,8 +18,8 @@ bool AnyVertexInside(const TVPolyline& poly, const std::vector<QPointF>& polygon
 }
 
 bool BoxCentreInside(const TVShape& shape, const std::vector<QPointF>& polygon) {
-    return TVarnelCanvas::PointInPolygon((shape.MinX + shape.MaxX) / 2.0, (shape.MinY + shape.MaxY) / 2.0,
-                                         polygon);
+    const TShapeBox b = shape.Bounds();
+    return TVarnelCanvas::PointInPolygon((b.MinX + b.MaxX) / 2.0, (b.MinY + b.MaxY) / 2.0, polygon);
 }
 
 // Test points of the track selection: line ends, polyline vertices, point positions, otherwise the

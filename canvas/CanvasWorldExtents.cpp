@@ -16,8 +16,8 @@ void TVarnelCanvas::WorldExtents() {
     int counted = 0;
     constexpr double kLimit = 1e15;
     for (const auto& shape : Shapes) {
-        const TVShape& s = *shape;
-        if (!s.Visible) continue;
+        if (!shape->Visible) continue;
+        const TShapeBox s = shape->Bounds();
         // Written as positive tests so that a NaN bound leaves the shape out.
         const bool inside = s.MinX >= -kLimit && s.MaxX <= kLimit && s.MinY >= -kLimit && s.MaxY <= kLimit &&
                             s.MinX <= s.MaxX && s.MinY <= s.MaxY;

@@ -85,15 +85,7 @@ void RotationOf(double degrees, double& c, double& s) {
     s = std::sin(theta);
 }
 
-// Bounding box of corner pairs.
-void BoxOf(TVShape& shape, double x1, double y1, double x2, double y2) {
-    shape.MinX = std::min(x1, x2);
-    shape.MaxX = std::max(x1, x2);
-    shape.MinY = std::min(y1, y2);
-    shape.MaxY = std::max(y1, y2);
-}
-
-bool InGrownBox(const TVShape& shape, double x, double y, double tolerance) {
+bool InGrownBox(const TVBoxedShape& shape, double x, double y, double tolerance) {
     return x >= shape.MinX - tolerance && x <= shape.MaxX + tolerance && y >= shape.MinY - tolerance &&
            y <= shape.MaxY + tolerance;
 }
@@ -146,8 +138,8 @@ void TVPoint::Rotate(double degrees, double cx, double cy) {
 
 // ---- TVTwoPointShape
 
-void TVTwoPointShape::UpdateBounds() {
-    BoxOf(*this, X1, Y1, X2, Y2);
+TShapeBox TVTwoPointShape::Bounds() const {
+    return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
 }
 
 void TVTwoPointShape::Translate(double dx, double dy) {

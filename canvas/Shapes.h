@@ -66,6 +66,20 @@ class TShapeText {
     std::unique_ptr<QString> d_;
 };
 
+// A world bounding box.
+struct TShapeBox {
+    double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0;
+};
+
+// The fields of a shape that almost every shape leaves at their defaults, held apart from it.
+struct TShapeExtras {
+    int PenStyle = 0;          // stored only
+    TColor BrushBg = 0xFFFFFF; // stored only
+    int BrushMode = 0;         // stored only
+    int ZOrder = 0;            // stored only: the drawing order is the order of the canvas's shapes
+    QString Notes;             // free text of the caller
+};
+
 // Base of all shapes. Its creator sets the type, layer, geometry, number and colours and then
 // calls UpdateBounds.
 class TVShape {
@@ -85,7 +99,10 @@ class TVShape {
     virtual void Draw(QPainter& painter, const TCanvasTransform& view) = 0;
     // Whether the world point (x, y) lies within `tolerance` world units of the shape.
     virtual bool HitTest(double x, double y, double tolerance) const = 0;
-    // Recomputes MinX..MaxY from the geometry.
+    // The world bounding box: as of the last UpdateBounds for a boxed shape, always that of the
+    // current points for a two-point shape.
+    virtual TShapeBox Bounds() const = 0;
+    // Recomputes the bounding box from the geometry.
     virtual void UpdateBounds() = 0;
     // Moves by (dx, dy), then UpdateBounds.
     virtual void Translate(double dx, double dy) = 0;
@@ -94,21 +111,68 @@ class TVShape {
     // Rotates by `degrees` counter-clockwise about (cx, cy), then UpdateBounds.
     virtual void Rotate(double degrees, double cx, double cy) = 0;
 
+    // The fields kept in the extras; a shape without extras reads their defaults, and a setter
+    // creates the extras only for a value other than the default.
+    int PenStyle() const { return extras_ ? extras_->PenStyle : 0; }
+    TColor BrushBg() const { return extras_ ? extras_->BrushBg : 0xFFFFFF; }
+    int BrushMode() const { return extras_ ? extras_->BrushMode : 0; }
+    int ZOrder() const { return extras_ ? extras_->ZOrder : 0; }
+    QString Notes() const { return extras_ ? extras_->Notes : QString(); }
+    void SetPenStyle(int value) { SetExtra(&TShapeExtras::PenStyle, value); }
+    void SetBrushBg(TColor value) { SetExtra(&TShapeExtras::BrushBg, value); }
+    void SetBrushMode(int value) { SetExtra(&TShapeExtras::BrushMode, value); }
+    void SetZOrder(int value) { SetExtra(&TShapeExtras::ZOrder, value); }
+    void SetNotes(const QString& value) { SetExtra(&TShapeExtras::Notes, value); }
+    bool HasExtras() const { return extras_.Get() != nullptr; }
+
     long Number = 0;           // unique number from the canvas counter
     int Layer = 0;             // id of the layer the shape lies on
     int Type = 0;              // shape type code
     TColor PenFg = 0;          // outline and text colour
     int PenWidth = 1;          // pixels
-    int PenStyle = 0;          // stored only
     TColor BrushFg = 0xFFFFFF; // fill colour
-    TColor BrushBg = 0xFFFFFF; // stored only
-    int BrushMode = 0;         // stored only
-    int ZOrder = 0;            // stored only: the drawing order is the order of the canvas's shapes
     std::uint8_t BrushStyle = bsClear;
     bool Selected = false;
     bool Visible = true; // an invisible shape is neither drawn nor hit
-    TShapeText Notes;    // free text of the caller
     TShapeText Text;     // free text of the caller; a text shape also keeps its string here
+
+  private:
+    // The extras, copied with the shape.
+    class TExtrasPtr {
+      public:
+        TExtrasPtr() = default;
+        TExtrasPtr(const TExtrasPtr& other) : p_(other.p_ ? std::make_unique<TShapeExtras>(*other.p_) : nullptr) {}
+        TExtrasPtr(TExtrasPtr&&) noexcept = default;
+        TExtrasPtr& operator=(const TExtrasPtr& other) {
+            if (this != &other) p_ = other.p_ ? std::make_unique<TShapeExtras>(*other.p_) : nullptr;
+            return *this;
+        }
+        TExtrasPtr& operator=(TExtrasPtr&&) noexcept = default;
+        TShapeExtras* Get() const { return p_.get(); }
+        TShapeExtras* operator->() const { return p_.get(); }
+        explicit operator bool() const { return p_ != nullptr; }
+        TShapeExtras& Make() {
+            if (!p_) p_ = std::make_unique<TShapeExtras>();
+            return *p_;
+        }
+
+      private:
+        std::unique_ptr<TShapeExtras> p_;
+    };
+
+    template <typename T> void SetExtra(T TShapeExtras::*field, const T& value) {
+        if (!extras_ && value == TShapeExtras().*field) return;
+        extras_.Make().*field = value;
+    }
+
+    TExtrasPtr extras_;
+};
+
+// A shape that keeps its bounding box, computed by UpdateBounds from geometry it does not repeat.
+class TVBoxedShape : public TVShape {
+  public:
+    TShapeBox Bounds() const override { return {MinX, MinY, MaxX, MaxY}; }
+
     double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0; // world bounding box
 };
 
@@ -126,7 +190,7 @@ inline void ScalePoint(double& x, double& y, double sx, double sy, double cx, do
 double DistanceToSegment(double x, double y, double x1, double y1, double x2, double y2);
 
 // A marker: Size is the half-size of its bounding box in world units and its drawing radius in pixels.
-class TVPoint : public TVShape {
+class TVPoint : public TVBoxedShape {
   public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
@@ -141,10 +205,14 @@ class TVPoint : public TVShape {
 };
 
 // The common part of the shapes given by two points (X1, Y1) and (X2, Y2): line ends, or opposite
-// corners of a rectangle or of an ellipse's box. Bounds, translate and scale move both points.
+// corners of a rectangle or of an ellipse's box. Bounds, translate and scale move both points. The
+// bounding box is the two points sorted, worked out when asked for rather than stored: a drawing of
+// millions of lines would carry it twice.
 class TVTwoPointShape : public TVShape {
   public:
-    void UpdateBounds() override;
+    TShapeBox Bounds() const override;
+    // Nothing to do: the box follows the points.
+    void UpdateBounds() override {}
     void Translate(double dx, double dy) override;
     void Scale(double sx, double sy, double cx, double cy) override;
     // Sets both points and updates the bounds.
@@ -161,7 +229,7 @@ class TVLine : public TVTwoPointShape {
 };
 
 // A circle, hit on its rim only.
-class TVCircle : public TVShape {
+class TVCircle : public TVBoxedShape {
   public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
@@ -198,7 +266,7 @@ class TVEllipse : public TVTwoPointShape {
 };
 
 // A three-point arc held as its three points (drawn as two segments).
-class TVArc : public TVShape {
+class TVArc : public TVBoxedShape {
   public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
@@ -211,7 +279,7 @@ class TVArc : public TVShape {
 };
 
 // A text at an anchor point. DisplayText is what is drawn; the DXF code calls the same field Caption.
-class TVText : public TVShape {
+class TVText : public TVBoxedShape {
   public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     bool HitTest(double x, double y, double tolerance) const override;
@@ -239,7 +307,7 @@ class TVText : public TVShape {
 };
 
 // A polyline, polygon (Closed), spline (type 8) or interactively drawn three-point arc (type 10).
-class TVPolyline : public TVShape {
+class TVPolyline : public TVBoxedShape {
   public:
     void Draw(QPainter& painter, const TCanvasTransform& view) override;
     // The segment test on each pair of neighbouring vertices (zero-length segments skipped); the

@@ -81,7 +81,7 @@ TEST_F(CanvasEditing, CreatorsTakeTheirClassTypeAndLayerSettings) {
         EXPECT_EQ(s->Layer, styled) << k.name;
         EXPECT_EQ(s->PenFg, 0x123456) << k.name;
         EXPECT_EQ(s->PenWidth, k.penWidth ? 4 : 1) << k.name;
-        EXPECT_EQ(s->PenStyle, k.penStyle ? 2 : 0) << k.name;
+        EXPECT_EQ(s->PenStyle(), k.penStyle ? 2 : 0) << k.name;
         EXPECT_EQ(s->BrushFg, k.brush ? 0x00FF00 : 0xFFFFFF) << k.name;
         EXPECT_EQ(s->BrushStyle, k.brush ? bsSolid : bsClear) << k.name;
         EXPECT_EQ(c.Shapes.back().get(), s) << k.name << " is appended on top";
@@ -247,7 +247,7 @@ TEST_F(CanvasEditing, MoveDeltaMovesOnlySelectedShapes) {
     auto* line = dynamic_cast<TVLine*>(c.FindShape(b));
     EXPECT_EQ(line->X1, 10);
     EXPECT_EQ(line->Y2, -4);
-    EXPECT_EQ(line->MinY, -5);
+    EXPECT_EQ(line->Bounds().MinY, -5);
     EXPECT_EQ(dynamic_cast<TVPoint*>(c.FindShape(a))->X, 0);
 }
 
@@ -319,12 +319,12 @@ TEST_F(CanvasEditing, VertexEditingOfPolylines) {
     EXPECT_EQ(c.ShapePointGetX(p, 0), -5);
     EXPECT_EQ(c.ShapePointGetY(p, 3), 10);
     EXPECT_EQ(c.ShapePointGetX(p, 4), 0);
-    EXPECT_EQ(c.FindShape(p)->MinX, -5);
-    EXPECT_EQ(c.FindShape(p)->MaxY, 10);
+    EXPECT_EQ(c.FindShape(p)->Bounds().MinX, -5);
+    EXPECT_EQ(c.FindShape(p)->Bounds().MaxY, 10);
     c.ShapePointSet(p, 1, 0, -3);
-    EXPECT_EQ(c.FindShape(p)->MinY, -3);
+    EXPECT_EQ(c.FindShape(p)->Bounds().MinY, -3);
     c.ShapePointDelete(p, 0);
-    EXPECT_EQ(c.FindShape(p)->MinX, 0);
+    EXPECT_EQ(c.FindShape(p)->Bounds().MinX, 0);
     c.ShapePointDelete(p, 3);
     EXPECT_EQ(c.ShapePointCount(p), 3);
     for (int i = 0; i < 3; ++i)

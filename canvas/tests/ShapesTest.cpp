@@ -1,6 +1,7 @@
 // Hit tests, bounding boxes and the translate, scale and rotate operations of every shape class.
 #include "canvas/Shapes.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -187,11 +188,11 @@ TEST(ShapeBounds, TableOfCases) {
          -2, -6, 5, 4},
     };
     for (const BoundsCase& c : cases) {
-        auto s = c.make();
-        EXPECT_EQ(s->MinX, c.minX) << c.name;
-        EXPECT_EQ(s->MinY, c.minY) << c.name;
-        EXPECT_EQ(s->MaxX, c.maxX) << c.name;
-        EXPECT_EQ(s->MaxY, c.maxY) << c.name;
+        const TShapeBox b = c.make()->Bounds();
+        EXPECT_EQ(b.MinX, c.minX) << c.name;
+        EXPECT_EQ(b.MinY, c.minY) << c.name;
+        EXPECT_EQ(b.MaxX, c.maxX) << c.name;
+        EXPECT_EQ(b.MaxY, c.maxY) << c.name;
     }
 }
 
@@ -323,7 +324,7 @@ TEST(ShapeTransform, TableOfCases) {
         auto s = c.make();
         c.op(*s);
         ExpectNear(Geometry(*s), c.geometry, c.name);
-        ExpectNear({s->MinX, s->MinY, s->MaxX, s->MaxY}, c.bounds, std::string(c.name) + " bounds");
+        ExpectNear({s->Bounds().MinX, s->Bounds().MinY, s->Bounds().MaxX, s->Bounds().MaxY}, c.bounds, std::string(c.name) + " bounds");
     }
 }
 
@@ -352,14 +353,36 @@ TEST(PolylineVertices, KeepDoublePrecisionAtLargeGridCoordinates) {
     EXPECT_EQ(p.GetPointY(0), 523456.789);
 }
 
-TEST(ShapeText, EmptyUntilSetAndCopiedDeeply) {
+TEST(ShapeExtras, DefaultsUntilSetAndCopiedDeeply) {
     TVLine a;
-    EXPECT_TRUE(a.Notes.isEmpty());
-    a.Notes = QStringLiteral("survey note");
+    a.SetPenStyle(0), a.SetBrushBg(0xFFFFFF), a.SetBrushMode(0), a.SetZOrder(0), a.SetNotes(QString());
+    EXPECT_FALSE(a.HasExtras()) << "a default value needs no extras";
+    EXPECT_EQ((std::array{a.PenStyle(), int(a.BrushBg()), a.BrushMode(), a.ZOrder()}),
+              (std::array{0, 0xFFFFFF, 0, 0}));
+    EXPECT_TRUE(a.Notes().isEmpty());
+    EXPECT_TRUE(a.Text.isEmpty());
+
+    a.SetNotes(QStringLiteral("survey note"));
+    a.SetZOrder(7);
+    a.Text = QStringLiteral("label");
     TVLine b = a;
-    a.Notes = QString();
-    EXPECT_TRUE(a.Notes.isEmpty());
-    EXPECT_EQ(b.Notes, QStringLiteral("survey note"));
+    a.SetNotes(QString());
+    a.SetZOrder(0);
+    a.Text = QString();
+    EXPECT_TRUE(a.Notes().isEmpty());
+    EXPECT_EQ(a.ZOrder(), 0);
+    EXPECT_EQ(b.Notes(), QStringLiteral("survey note"));
+    EXPECT_EQ(b.ZOrder(), 7);
+    EXPECT_EQ(b.Text, QStringLiteral("label"));
+
+    TVLine c;
+    c.SetBrushMode(2);
+    c = b; // assignment replaces the extras with copies of the source's
+    b.SetZOrder(1);
+    EXPECT_EQ((std::array{c.ZOrder(), c.BrushMode()}), (std::array{7, 0}));
+    c = TVLine(); // and drops them when the source has none
+    EXPECT_FALSE(c.HasExtras());
+    EXPECT_TRUE(c.Notes().isEmpty());
 }
 
 // ---- the world-to-pixel transform handed to Draw

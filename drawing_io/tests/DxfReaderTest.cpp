@@ -299,7 +299,8 @@ TEST_F(DxfReader, BlocksKeepTheirLinesAndNeedEndblk) {
     EXPECT_EQ(line->Layer, 0);
     EXPECT_EQ(line->PenFg, 0) << "block lines are black whatever their colour group";
     EXPECT_EQ((std::array{line->X1, line->Y1, line->X2, line->Y2}), (std::array{3.0, 4.0, 5.0, 6.0}));
-    EXPECT_EQ((std::array{line->MinX, line->MinY, line->MaxX, line->MaxY}), (std::array{3.0, 4.0, 5.0, 6.0}));
+    const TShapeBox box = line->Bounds();
+    EXPECT_EQ((std::array{box.MinX, box.MinY, box.MaxX, box.MaxY}), (std::array{3.0, 4.0, 5.0, 6.0}));
     EXPECT_EQ(canvas->Blocks[1]->Name, "Z");
     EXPECT_EQ(LayerId("_dxf_W"), -1) << "block entities make no layers";
 }

@@ -77,7 +77,7 @@ TEST_F(XyzImport, RegularGridBecomesFilledCells) {
         EXPECT_EQ(cell.Type, stRectangle);
         EXPECT_EQ((std::array{cell.X1, cell.Y1, cell.X2, cell.Y2}),
                   (std::array{x - 1, y - 1.5, x + 1, y + 1.5}));
-        EXPECT_EQ((std::array{cell.MinX, cell.MaxY}), (std::array{x - 1, y + 1.5}));
+        EXPECT_EQ((std::array{cell.Bounds().MinX, cell.Bounds().MaxY}), (std::array{x - 1, y + 1.5}));
         EXPECT_EQ(cell.Value, i);
         EXPECT_EQ(cell.Number, i + 2);
         EXPECT_EQ(cell.Layer, layer);

@@ -12,13 +12,14 @@
 namespace varnel {
 namespace {
 
-// Fixed-size blocks in 16-byte classes up to kLargest bytes, cut from 2 MB slabs; larger shapes go
-// to the global allocator. Slabs live as long as the process. Free and not yet used blocks are
+// Fixed-size blocks in 8-byte classes up to kLargest bytes, cut from 2 MB slabs; larger shapes go
+// to the global allocator. Blocks are 8-byte aligned, which is all a shape needs (checked below): a
+// line of 88 bytes then takes 88. Slabs live as long as the process. Free and not yet used blocks are
 // poisoned for AddressSanitizer.
 class TShapePool {
   public:
     static constexpr std::size_t kSlab = 2u << 20;
-    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kGrain = 8;
     static constexpr std::size_t kLargest = 512;
 
     void* Allocate(std::size_t size) {
@@ -71,6 +72,12 @@ class TShapePool {
     std::mutex mutex_;
     TClass classes_[kLargest / kGrain + 1];
 };
+
+static_assert(alignof(TVPoint) <= TShapePool::kGrain && alignof(TVLine) <= TShapePool::kGrain &&
+              alignof(TVCircle) <= TShapePool::kGrain && alignof(TVRectangle) <= TShapePool::kGrain &&
+              alignof(TVEllipse) <= TShapePool::kGrain && alignof(TVArc) <= TShapePool::kGrain &&
+              alignof(TVText) <= TShapePool::kGrain && alignof(TVPolyline) <= TShapePool::kGrain,
+              "a pool block is aligned to the grain only");
 
 TShapePool& ShapePool() {
     static TShapePool* pool = new TShapePool; // never destroyed: shapes may outlive static objects

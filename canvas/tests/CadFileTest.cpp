@@ -204,6 +204,14 @@ const std::string kSampleRecords =
     "amand\xFD"
     "ra\n";
 
+// The record text of an inflated file, after its four header lines.
+std::string RecordsOf(const QByteArray& text) {
+    qsizetype afterHeader = 0;
+    for (int i = 0; i < 4; ++i)
+        afterHeader = text.indexOf('\n', afterHeader) + 1;
+    return text.mid(afterHeader).toStdString();
+}
+
 class CadFile : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -236,10 +244,32 @@ TEST_F(CadFile, WritesTheRecordTextThroughZlib) {
                     .hasMatch())
         << lines[2].toStdString();
     EXPECT_EQ(lines[3], QByteArray("#"));
-    qsizetype afterHeader = 0;
-    for (int i = 0; i < 4; ++i)
-        afterHeader = text->indexOf('\n', afterHeader) + 1;
-    EXPECT_EQ(text->mid(afterHeader).toStdString(), kSampleRecords);
+    EXPECT_EQ(RecordsOf(*text), kSampleRecords);
+}
+
+TEST_F(CadFile, ShapeExtrasAreNeitherWrittenNorMadeByALoad) {
+    // The extras record holds fields the file does not keep: a drawing writes the same records
+    // whether its shapes carry extras or not, and the shapes of a loaded drawing carry none.
+    VARNEL_REQUIRE_TOOL("python3");
+    TVarnelCanvas c;
+    BuildSample(c);
+    for (const auto& s : c.Shapes) {
+        s->SetPenStyle(2);
+        s->SetBrushBg(0x123456);
+        s->SetBrushMode(1);
+        s->SetZOrder(9);
+        s->SetNotes(QStringLiteral("LINE 0 0 1 1 0"));
+    }
+    ASSERT_TRUE(c.CadSave(Path("extras.vqz")));
+    auto text = PythonInflate(Path("extras.vqz"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(RecordsOf(*text), kSampleRecords);
+
+    TVarnelCanvas back;
+    ASSERT_TRUE(back.CadLoad(Path("extras.vqz"), 0, 0, 0));
+    ASSERT_EQ(back.Shapes.size(), c.Shapes.size() - 1);
+    for (const auto& s : back.Shapes)
+        EXPECT_FALSE(s->HasExtras()) << Describe(*s).toStdString();
 }
 
 TEST_F(CadFile, EmptyDrawingWritesHeaderWorldAndLayersOnly) {

@@ -115,6 +115,28 @@ TEST_F(DxfWriter, WritesTheR12FileExactly) {
     EXPECT_EQ(ReadFile(file), expected);
 }
 
+TEST_F(DxfWriter, ShapeExtrasChangeNoByteAndImportsMakeNone) {
+    // The fields kept in a shape's extras are not exported, and imported shapes carry no extras.
+    BuildDrawing();
+    ASSERT_TRUE(canvas->DXFSave(Path("plain.dxf")));
+    for (const auto& s : canvas->Shapes) {
+        s->SetPenStyle(1);
+        s->SetBrushBg(0x00FF00);
+        s->SetBrushMode(3);
+        s->SetZOrder(-4);
+        s->SetNotes(QStringLiteral("0\r\nLINE"));
+    }
+    ASSERT_TRUE(canvas->DXFSave(Path("extras.dxf")));
+    EXPECT_EQ(ReadFile(Path("extras.dxf")), ReadFile(Path("plain.dxf")));
+
+    TVarnelCanvas back;
+    back.MessageBoxHook = [](const QString&) {};
+    ASSERT_TRUE(back.DXFLoad(Path("extras.dxf")));
+    ASSERT_FALSE(back.Shapes.empty());
+    for (const auto& s : back.Shapes)
+        EXPECT_FALSE(s->HasExtras()) << s->Type;
+}
+
 TEST_F(DxfWriter, EmptyDrawing) {
     ASSERT_TRUE(canvas->DXFSave(Path("empty.dxf")));
     EXPECT_EQ(

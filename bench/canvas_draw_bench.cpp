@@ -80,7 +80,8 @@ int ShapesInView(const TVarnelCanvas& c) {
     int n = 0;
     for (const auto& s : c.Shapes) {
         const TShapeBox b = s->Bounds();
-        if (!(b.MaxX < c.WorldLeft || b.MinX > c.WorldRight || b.MaxY < c.WorldBottom || b.MinY > c.WorldTop)) ++n;
+        if (!(b.MaxX < c.WorldLeft || b.MinX > c.WorldRight || b.MaxY < c.WorldBottom || b.MinY > c.WorldTop))
+            ++n;
     }
     return n;
 }

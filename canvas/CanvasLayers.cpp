@@ -116,7 +116,8 @@ void StoreShapeField(TVarnelCanvas& c, long number, T TVShape::*field, std::type
 
 // The same through a shape's accessor and setter.
 template <typename T>
-T ShapeField(const TVarnelCanvas& c, long number, T (TVShape::*get)() const, std::type_identity_t<T> fallback) {
+T ShapeField(const TVarnelCanvas& c, long number, T (TVShape::*get)() const,
+             std::type_identity_t<T> fallback) {
     const TVShape* shape = c.FindShape(number);
     return shape ? (shape->*get)() : fallback;
 }

@@ -74,9 +74,9 @@ class TShapePool {
 };
 
 static_assert(alignof(TVPoint) <= TShapePool::kGrain && alignof(TVLine) <= TShapePool::kGrain &&
-              alignof(TVCircle) <= TShapePool::kGrain && alignof(TVRectangle) <= TShapePool::kGrain &&
-              alignof(TVEllipse) <= TShapePool::kGrain && alignof(TVArc) <= TShapePool::kGrain &&
-              alignof(TVText) <= TShapePool::kGrain && alignof(TVPolyline) <= TShapePool::kGrain,
+                  alignof(TVCircle) <= TShapePool::kGrain && alignof(TVRectangle) <= TShapePool::kGrain &&
+                  alignof(TVEllipse) <= TShapePool::kGrain && alignof(TVArc) <= TShapePool::kGrain &&
+                  alignof(TVText) <= TShapePool::kGrain && alignof(TVPolyline) <= TShapePool::kGrain,
               "a pool block is aligned to the grain only");
 
 TShapePool& ShapePool() {

@@ -141,7 +141,8 @@ class TVShape {
     class TExtrasPtr {
       public:
         TExtrasPtr() = default;
-        TExtrasPtr(const TExtrasPtr& other) : p_(other.p_ ? std::make_unique<TShapeExtras>(*other.p_) : nullptr) {}
+        TExtrasPtr(const TExtrasPtr& other)
+            : p_(other.p_ ? std::make_unique<TShapeExtras>(*other.p_) : nullptr) {}
         TExtrasPtr(TExtrasPtr&&) noexcept = default;
         TExtrasPtr& operator=(const TExtrasPtr& other) {
             if (this != &other) p_ = other.p_ ? std::make_unique<TShapeExtras>(*other.p_) : nullptr;

@@ -1,9 +1,9 @@
 // Hit tests, bounding boxes and the translate, scale and rotate operations of every shape class.
 #include "canvas/Shapes.h"
 
-#include <array>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -324,7 +324,8 @@ TEST(ShapeTransform, TableOfCases) {
         auto s = c.make();
         c.op(*s);
         ExpectNear(Geometry(*s), c.geometry, c.name);
-        ExpectNear({s->Bounds().MinX, s->Bounds().MinY, s->Bounds().MaxX, s->Bounds().MaxY}, c.bounds, std::string(c.name) + " bounds");
+        ExpectNear({s->Bounds().MinX, s->Bounds().MinY, s->Bounds().MaxX, s->Bounds().MaxY}, c.bounds,
+                   std::string(c.name) + " bounds");
     }
 }
 

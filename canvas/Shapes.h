@@ -34,19 +34,40 @@ enum TVShapeTypeCode : int {
 // Brush style ordinals of TVShape::BrushStyle.
 enum TVBrushStyle : std::uint8_t { bsSolid = 0, bsClear = 1 };
 
+// An object owned through a pointer, copied with its owner: a part of a shape that costs one
+// pointer while absent.
+template <typename T> class TOwnedCopy {
+  public:
+    TOwnedCopy() = default;
+    TOwnedCopy(const TOwnedCopy& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
+    TOwnedCopy(TOwnedCopy&&) noexcept = default;
+    TOwnedCopy& operator=(const TOwnedCopy& other) {
+        if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
+        return *this;
+    }
+    TOwnedCopy& operator=(TOwnedCopy&&) noexcept = default;
+
+    T* get() const { return p_.get(); }
+    T* operator->() const { return p_.get(); }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    // The object, made with its defaults when absent.
+    T& Make() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    void reset() { p_.reset(); }
+
+  private:
+    std::unique_ptr<T> p_;
+};
+
 // A free text of a shape that costs one pointer while empty: almost every shape of a large drawing
-// leaves its Notes and Text empty. Reads and assigns like a QString.
+// leaves its Text empty. Reads and assigns like a QString.
 class TShapeText {
   public:
     TShapeText() = default;
     TShapeText(const QString& text) { Assign(text); }
-    TShapeText(const TShapeText& other) : d_(other.d_ ? std::make_unique<QString>(*other.d_) : nullptr) {}
-    TShapeText(TShapeText&&) noexcept = default;
-    TShapeText& operator=(const TShapeText& other) {
-        if (this != &other) d_ = other.d_ ? std::make_unique<QString>(*other.d_) : nullptr;
-        return *this;
-    }
-    TShapeText& operator=(TShapeText&&) noexcept = default;
     TShapeText& operator=(const QString& text) {
         Assign(text);
         return *this;
@@ -62,8 +83,13 @@ class TShapeText {
     }
 
   private:
-    void Assign(const QString& text) { d_ = text.isEmpty() ? nullptr : std::make_unique<QString>(text); }
-    std::unique_ptr<QString> d_;
+    void Assign(const QString& text) {
+        if (text.isEmpty())
+            d_.reset();
+        else
+            d_.Make() = text;
+    }
+    TOwnedCopy<QString> d_;
 };
 
 // A world bounding box.
@@ -123,7 +149,7 @@ class TVShape {
     void SetBrushMode(int value) { SetExtra(&TShapeExtras::BrushMode, value); }
     void SetZOrder(int value) { SetExtra(&TShapeExtras::ZOrder, value); }
     void SetNotes(const QString& value) { SetExtra(&TShapeExtras::Notes, value); }
-    bool HasExtras() const { return extras_.Get() != nullptr; }
+    bool HasExtras() const { return static_cast<bool>(extras_); }
 
     long Number = 0;           // unique number from the canvas counter
     int Layer = 0;             // id of the layer the shape lies on
@@ -137,36 +163,12 @@ class TVShape {
     TShapeText Text;     // free text of the caller; a text shape also keeps its string here
 
   private:
-    // The extras, copied with the shape.
-    class TExtrasPtr {
-      public:
-        TExtrasPtr() = default;
-        TExtrasPtr(const TExtrasPtr& other)
-            : p_(other.p_ ? std::make_unique<TShapeExtras>(*other.p_) : nullptr) {}
-        TExtrasPtr(TExtrasPtr&&) noexcept = default;
-        TExtrasPtr& operator=(const TExtrasPtr& other) {
-            if (this != &other) p_ = other.p_ ? std::make_unique<TShapeExtras>(*other.p_) : nullptr;
-            return *this;
-        }
-        TExtrasPtr& operator=(TExtrasPtr&&) noexcept = default;
-        TShapeExtras* Get() const { return p_.get(); }
-        TShapeExtras* operator->() const { return p_.get(); }
-        explicit operator bool() const { return p_ != nullptr; }
-        TShapeExtras& Make() {
-            if (!p_) p_ = std::make_unique<TShapeExtras>();
-            return *p_;
-        }
-
-      private:
-        std::unique_ptr<TShapeExtras> p_;
-    };
-
     template <typename T> void SetExtra(T TShapeExtras::*field, const T& value) {
         if (!extras_ && value == TShapeExtras().*field) return;
         extras_.Make().*field = value;
     }
 
-    TExtrasPtr extras_;
+    TOwnedCopy<TShapeExtras> extras_;
 };
 
 // A shape that keeps its bounding box, computed by UpdateBounds from geometry it does not repeat.

@@ -1,5 +1,6 @@
 #include "drawing_io/DxfGroups.h"
 
+#include "platform/LargeBuffer.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ bool TDxfFileBytes::Open(const std::string& path) {
         if (region != MAP_FAILED) {
             fd_ = fd;
             region_ = static_cast<char*>(region);
+            AdviseHugePages(region_, size);
             data_ = region_;
             size_ = size;
             Load(0, std::min(window_, size_));

@@ -41,7 +41,8 @@ struct TDxfGroup {
 // in and the pages far behind it are released (read again if a later pass goes back), which keeps
 // neither a whole copy of the file nor all of its pages resident. The region is private memory, not
 // a mapping of the file, so a file cut short by another program while it is read gives zero bytes
-// past its new end, never a fault. Other files are read whole.
+// past its new end, never a fault. The region asks for 2 MB pages: a window then costs a few page
+// faults rather than one per 4 kB. Other files are read whole.
 class TDxfFileBytes {
   public:
     static constexpr std::size_t kWindow = 16u << 20;     // bytes read ahead of the cursor at a time

@@ -336,5 +336,4 @@ bool SaveGridToTextFile(const TStringGridModel& grid, const QString& path, int k
     return WriteWholeFile(path, GridText(grid, kind), error);
 }
 
-
 } // namespace varnel

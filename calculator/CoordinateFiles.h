@@ -11,9 +11,9 @@
 // they were: callers clear the grid first. Main thread only.
 #pragma once
 
-#include "platform/SaveFile.h"
 #include "calculator/StringGridModel.h"
 #include "calculator/TempMemo.h"
+#include "platform/SaveFile.h"
 
 #include <QString>
 #include <string>

@@ -100,7 +100,8 @@ void Ecef(long double latitude, long double longitude, long double height) {
 bool BackAgain(double phi, double lambda, double p, double l) {
     const double dl = std::fabs(std::remainder(l - lambda, 2 * M_PI));
     const bool phiOk = std::fabs(p - phi) < 1e-8 || (p == 0 && std::fabs(phi) < 2e-7 + 1e-8);
-    const bool lambdaOk = dl < 1e-8 || (l == 0 && dl < 2e-7 + 1e-8) || (std::fabs(l) == M_PI && dl < 3.5e-6 + 1e-8);
+    const bool lambdaOk =
+        dl < 1e-8 || (l == 0 && dl < 2e-7 + 1e-8) || (std::fabs(l) == M_PI && dl < 3.5e-6 + 1e-8);
     return phiOk && lambdaOk;
 }
 
@@ -110,8 +111,8 @@ void Lambert(const long double* n) {
     // A cone constant n near 0 (an origin, or parallels, within metres of the equator, or parallels
     // nearly opposite) is accepted but is no real cone: the radii grow as 1/n and the round trip loses
     // its digits there.
-    const double cone1 =
-        Lcc1SetParameters(6378137.0, 1 / 298.257223563, static_cast<double>(n[2]), 0.5, 500000, 0, 1, &errors);
+    const double cone1 = Lcc1SetParameters(6378137.0, 1 / 298.257223563, static_cast<double>(n[2]), 0.5,
+                                           500000, 0, 1, &errors);
     double e = 0, nn = 0, p = 0, l = 0;
     if (errors == 0 && std::fabs(cone1) >= 1e-4 && Lcc1Forward(phi, lambda, e, nn) == 0 &&
         std::fabs(phi) < 1.5 && Lcc1Inverse(e, nn, p, l) == 0)

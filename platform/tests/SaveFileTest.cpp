@@ -16,8 +16,7 @@ QByteArray Read(const QString& path) {
 }
 
 // Runs `write` with the process's file size limit at `limit` bytes (a disk that fills up).
-template <typename Write>
-bool WithFileSizeLimit(rlim_t limit, Write write) {
+template <typename Write> bool WithFileSizeLimit(rlim_t limit, Write write) {
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);

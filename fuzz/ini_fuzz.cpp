@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (qsizetype k = 0; k < keys.size() && k < 16; ++k) {
             Check(ini.ValueExists(section, keys[k]), "a listed key exists");
             const QString value = ini.ReadString(section, keys[k], QStringLiteral("\x01"));
-            Check(value != QStringLiteral("\x01"), "a listed key has a value");
+            // The file's value may be the default text itself: a second default tells them apart.
+            Check(value != QStringLiteral("\x01") ||
+                      ini.ReadString(section, keys[k], QStringLiteral("\x02")) == value,
+                  "a listed key has a value");
             Check(value == value.trimmed() || value.isEmpty(), "values are trimmed");
             (void)ini.ReadInteger(section, keys[k], 0);
             (void)ini.ReadFloat(section, keys[k], 0);

@@ -29,6 +29,7 @@ seed("ansi_text", "bom", "\ufeffDerinlik 12,5 m")
 seed("ini", "settings", "[Port]\r\nName=/dev/ttyUSB0\r\nBaud=9600\r\nDTR=1\r\n\r\n[Log]\r\nFolder=/home/vqz\r\n"
      "Mean=12.5\r\nHex=$1F\r\n")
 seed("ini", "odd", " [ Spaced ] \r\n key = value \r\n=novalue\r\n[Empty]\r\n;comment\r\nnoequals\r\n[Port]\r\nname=again\r\n")
+seed("ini", "value_like_a_default", "[S]\r\nkey=\x01 \r\n")
 
 # ---- scan formats: a count byte, the format, a NUL, the text
 seed("scan_format", "depth", b"\x01%*s %lf\x00DBT 12.5 m")

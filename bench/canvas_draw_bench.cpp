@@ -1,9 +1,9 @@
 // Full redraws of a survey drawing into a 1920 x 1080 frame: 200,000 track segments on three
 // fix-quality layers, 50,000 sounding points along the tracks and 5,000 labels at random places
-// and angles over a 10 x 6 km area in projected coordinates. Each redraw marks the back buffer dirty and renders the frame,
-// as the map timer's refresh does. Three views: fitted to the drawing, a middle zoom (2 m per
-// pixel: every label drawn as letters, a track segment about 3 pixels long) and one corner
-// (0.1 m per pixel). A fourth view lies beside the drawing, so every shape is culled.
+// and angles over a 10 x 6 km area in projected coordinates. Each redraw marks the back buffer dirty and
+// renders the frame, as the map timer's refresh does. Three views: fitted to the drawing, a middle zoom (2 m
+// per pixel: every label drawn as letters, a track segment about 3 pixels long) and one corner (0.1 m per
+// pixel). A fourth view lies beside the drawing, so every shape is culled.
 //
 //   canvas_draw_bench [rounds] [out.png]    rounds per view (default 10); optional frame dumps
 //
@@ -69,7 +69,7 @@ void BuildDrawing(TVarnelCanvas& canvas) {
     }
     for (int i = 0; i < 5000; ++i) {
         canvas.TextAdd(labels, QStringLiteral("EV %1 %2.%3 m").arg(i).arg(i % 40).arg(i % 10),
-                                      kEast + unit(random) * kWidth, kNorth + unit(random) * kHeight, 0);
+                       kEast + unit(random) * kWidth, kNorth + unit(random) * kHeight, 0);
         auto* text = static_cast<TVText*>(canvas.Shapes.back().get());
         text->Angle = unit(random) * 360.0;
     }
@@ -96,7 +96,8 @@ Timing Redraw(TVarnelCanvas& canvas, QImage& frame, int rounds) {
         const auto start = std::chrono::steady_clock::now();
         canvas.Refresh();
         canvas.RenderFrame(frame);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         t.best = std::min(t.best, ms);
         t.mean += ms / rounds;
     }
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
         if (v.metresPerPixel == 0) {
             canvas.WorldExtents();
         } else {
-            canvas.WorldSet(v.left, v.bottom + 1080 * v.metresPerPixel, v.left + 1920 * v.metresPerPixel, v.bottom);
+            canvas.WorldSet(v.left, v.bottom + 1080 * v.metresPerPixel, v.left + 1920 * v.metresPerPixel,
+                            v.bottom);
         }
         Redraw(canvas, frame, 1); // warm the font and glyph caches
         const Timing t = Redraw(canvas, frame, rounds);
@@ -148,7 +150,8 @@ int main(int argc, char** argv) {
                     ShapesInView(canvas), t.best, t.mean, canvas.GetWorldWidth() / 1920);
         if (v.metresPerPixel != 0 && v.left > kEast + kWidth) continue; // the culling view has no target
         met = met && t.mean < 100.0;
-        if (!dump.empty()) frame.save(QString::fromStdString(dump + "." + std::to_string(&v - views) + ".png"));
+        if (!dump.empty())
+            frame.save(QString::fromStdString(dump + "." + std::to_string(&v - views) + ".png"));
     }
     std::printf("target under 100 ms per full redraw: %s\n", met ? "met" : "MISSED");
     return 0;

@@ -48,7 +48,9 @@ constexpr char kFontBlank = '\xA0';
 
 // ---- writing
 
-void AppendReal(std::string& out, double value) { AppendFixedC(out, value, 6); }
+void AppendReal(std::string& out, double value) {
+    AppendFixedC(out, value, 6);
+}
 
 void AppendInt(std::string& out, long long value) {
     char buf[24];

@@ -99,7 +99,8 @@ void TVarnelCanvas::DrawAllShapes(QPainter& painter) {
                 // Points within 3 pixels of the last drawn one add nothing to a survey track.
                 const int px = TruncClamped((point->X - WorldLeft) / upp, -1000000000, 1000000000);
                 const int py = TruncClamped((WorldTop - point->Y) / upp, -1000000000, 1000000000);
-                if (px - lastPointX > -3 && px - lastPointX < 3 && py - lastPointY > -3 && py - lastPointY < 3)
+                if (px - lastPointX > -3 && px - lastPointX < 3 && py - lastPointY > -3 &&
+                    py - lastPointY < 3)
                     continue;
                 lastPointX = px;
                 lastPointY = py;
@@ -192,8 +193,12 @@ void TVarnelCanvas::DrawRubberBand(QPainter& painter) {
     case stRectangle:
     case stEllipseMode:
     case -3:
-    case -1: BoxRectangle(painter, p1.x(), p1.y(), p2.x(), p2.y()); break;
-    case stLine: painter.drawLine(p1, p2); break;
+    case -1:
+        BoxRectangle(painter, p1.x(), p1.y(), p2.x(), p2.y());
+        break;
+    case stLine:
+        painter.drawLine(p1, p2);
+        break;
     case stPolyline:
     case stPolygon:
     case stSpline:
@@ -215,7 +220,8 @@ void TVarnelCanvas::DrawRubberBand(QPainter& painter) {
         BoxEllipse(painter, p1.x() - rp, p1.y() - rp, p1.x() + rp, p1.y() + rp);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     painter.setCompositionMode(mode);
 }

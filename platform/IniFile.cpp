@@ -69,7 +69,8 @@ struct IniText {
     // One past the section's last line.
     qsizetype SectionEnd(qsizetype header) const {
         qsizetype i = header + 1;
-        while (i < lines.size() && !lines[i].isSection) ++i;
+        while (i < lines.size() && !lines[i].isSection)
+            ++i;
         return i;
     }
 
@@ -97,8 +98,8 @@ struct IniText {
             out += StringToAnsi(line.text);
             out += "\r\n";
         }
-        const QFileDevice::Permissions previous = QFile::exists(fileName) ? QFile::permissions(fileName)
-                                                                          : QFileDevice::Permissions();
+        const QFileDevice::Permissions previous =
+            QFile::exists(fileName) ? QFile::permissions(fileName) : QFileDevice::Permissions();
         QSaveFile f(fileName);
         if (!f.open(QIODevice::WriteOnly)) return false;
         if (previous) f.setPermissions(previous);
@@ -117,7 +118,9 @@ QString OneLine(const QString& text) {
     return s;
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
+}
 
 } // namespace
 
@@ -165,7 +168,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     } else {
         // After the section's last non-blank line.
         qsizetype at = ini.SectionEnd(s);
-        while (at > s + 1 && ini.lines[at - 1].text.trimmed().isEmpty()) --at;
+        while (at > s + 1 && ini.lines[at - 1].text.trimmed().isEmpty())
+            --at;
         ini.lines.insert(at, IniText::Parse(line));
     }
     return ini.Save(fileName_);
@@ -203,14 +207,16 @@ QStringList TIniFile::ReadSections() const {
 QStringList TIniFile::ReadSection(const QString& section) const {
     QStringList keys;
     const IniText ini = IniText::Load(fileName_);
-    for (const IniLine* line : ini.Keys(section)) keys.append(line->name);
+    for (const IniLine* line : ini.Keys(section))
+        keys.append(line->name);
     return keys;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const {
     QStringList values;
     const IniText ini = IniText::Load(fileName_);
-    for (const IniLine* line : ini.Keys(section)) values.append(line->name + u'=' + line->value);
+    for (const IniLine* line : ini.Keys(section))
+        values.append(line->name + u'=' + line->value);
     return values;
 }
 

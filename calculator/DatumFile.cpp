@@ -52,10 +52,7 @@ DatumDefinition DatumFromFileLines(const QStringList& lines) {
 }
 
 QByteArray DatumFileBytes(const DatumDefinition& datum) {
-    QByteArray bytes;
-    for (const QString& line : DatumFileLines(datum))
-        bytes += StringToAnsi(line) + "\r\n";
-    return bytes;
+    return AnsiLines(DatumFileLines(datum));
 }
 
 DatumDefinition ParseDatumFile(QByteArrayView bytes) {

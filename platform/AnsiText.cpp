@@ -68,6 +68,15 @@ QByteArray StringToAnsi(const QString& text) {
     return out;
 }
 
+QByteArray AnsiLines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += StringToAnsi(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 std::string StringToAnsiStd(const QString& text) { return StringToAnsi(text).toStdString(); }
 
 QString DecodeUtf8OrAnsi(QByteArrayView bytes) {

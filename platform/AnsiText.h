@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace varnel {
@@ -11,6 +12,8 @@ namespace varnel {
 // Windows-1254 bytes to text and back. Characters that the code page lacks become '?'.
 QString AnsiToString(QByteArrayView bytes);
 QByteArray StringToAnsi(const QString& text);
+// A text file's bytes: each line in Windows-1254 followed by CR LF.
+QByteArray AnsiLines(const QStringList& lines);
 
 // Narrow ANSI strings (the geodetic and file routines' std::string) to and from QString.
 inline QString AnsiToString(const std::string& bytes) { return AnsiToString(QByteArrayView(bytes)); }

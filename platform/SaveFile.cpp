@@ -12,12 +12,10 @@ bool CommitSaveFile(QSaveFile& file) {
     return file.commit();
 }
 
-bool WriteWholeFile(const QString& path, std::string_view bytes, QString* error) {
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error) {
     QSaveFile file(path);
-    const bool ok =
-        file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        CommitSaveFile(file);
+    const bool ok = file.open(QIODevice::WriteOnly) &&
+                    file.write(bytes.data(), bytes.size()) == bytes.size() && CommitSaveFile(file);
     if (!ok && error) *error = file.errorString();
     return ok;
 }

@@ -2,8 +2,8 @@
 // failed write leaves an existing file as it was.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
-#include <string_view>
 
 class QSaveFile;
 
@@ -15,6 +15,6 @@ namespace varnel {
 bool CommitSaveFile(QSaveFile& file);
 
 // Writes `bytes` as the whole of `path`; on failure *error (when given) holds the reason.
-bool WriteWholeFile(const QString& path, std::string_view bytes, QString* error = nullptr);
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
 } // namespace varnel

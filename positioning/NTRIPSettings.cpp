@@ -67,9 +67,7 @@ bool WriteLines(const QString& fileName, const QStringList& lines, bool ownerOnl
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += StringToAnsi(line) + "\r\n";
+    const QByteArray bytes = AnsiLines(lines);
     return file.write(bytes) == bytes.size() && CommitSaveFile(file);
 }
 

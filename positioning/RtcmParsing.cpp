@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace varnel {
@@ -72,11 +71,7 @@ void TfRTCMParsing::btnCloseClick() {
     if (!lines.isEmpty()) {
         const QString fileName = ReportFileName();
         QDir().mkpath(QFileInfo(fileName).absolutePath());
-        QSaveFile file(fileName);
-        QByteArray bytes;
-        for (const QString& line : lines)
-            bytes += StringToAnsi(line) + "\r\n";
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
+        if (!WriteWholeFile(fileName, AnsiLines(lines))) {
             Dialogs().MessageDlg(this, QStringLiteral("Cannot save the report to ") + fileName,
                                  TMsgDlgType::mtError, mbOK);
             return;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 namespace varnel {
 
@@ -54,18 +53,7 @@ QString SvpMemoFileName(const SessionPaths& paths, const QString& memoName) {
 }
 
 bool SaveLinesToFile(const QString& fileName, const QStringList& lines) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += StringToAnsi(line);
-        bytes += "\r\n";
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return varnel::CommitSaveFile(file);
+    return WriteWholeFile(fileName, AnsiLines(lines));
 }
 
 } // namespace varnel

@@ -26,6 +26,12 @@ TEST(AnsiText, Utf8WhenValidElseAnsi) {
     EXPECT_EQ(DecodeUtf8OrAnsi(QByteArray("plain")), "plain");
 }
 
+TEST(AnsiText, LinesEndWithCrLfInTheCodePage) {
+    EXPECT_EQ(AnsiLines({}), QByteArray());
+    EXPECT_EQ(AnsiLines({QStringLiteral("Şamandıra"), QString(), QStringLiteral("€")}),
+              QByteArray("\xDE" "amand\xFDra\r\n\r\n\x80\r\n"));
+}
+
 TEST(Color, LowByteIsRed) {
     EXPECT_EQ(RGB(255, 0, 0), clRed);
     EXPECT_EQ(clRed, 0x0000FF);

@@ -87,8 +87,12 @@ TEST(DepthTelegram, TypeTableScansAsTheCLibraryDoes) {
         }
         EXPECT_EQ(first.has_value(), n >= 1);
         EXPECT_EQ(second.has_value(), n >= 2);
-        if (n >= 1) EXPECT_EQ(*first, a);
-        if (n >= 2) EXPECT_EQ(*second, b);
+        if (n >= 1) {
+            EXPECT_EQ(*first, a);
+        }
+        if (n >= 2) {
+            EXPECT_EQ(*second, b);
+        }
     }
 }
 
@@ -161,8 +165,12 @@ TEST(DepthCorrection, SoundVelocityAndDraftTable) {
         const TDepthCorrection r = CorrectDepths(c.rawHi, c.rawLo, c.draft, source, numbers);
         ASSERT_EQ(r.TrueHi.has_value(), c.trueHi.has_value());
         ASSERT_EQ(r.TrueLo.has_value(), c.trueLo.has_value());
-        if (c.trueHi) EXPECT_NEAR(*r.TrueHi, *c.trueHi, 1e-12);
-        if (c.trueLo) EXPECT_NEAR(*r.TrueLo, *c.trueLo, 1e-12);
+        if (c.trueHi) {
+            EXPECT_NEAR(*r.TrueHi, *c.trueHi, 1e-12);
+        }
+        if (c.trueLo) {
+            EXPECT_NEAR(*r.TrueLo, *c.trueLo, 1e-12);
+        }
         EXPECT_EQ(r.SoundVelocityUsed, c.svUsed);
         EXPECT_EQ(r.DraftUsed.has_value(), c.svUsed.has_value());
         EXPECT_EQ(r.NoDraft, !c.draft);

@@ -81,9 +81,11 @@ TEST(OffsetValuesLog, TwoRecordsInOneDayDecodedAsCp1254) {
     };
     const QStringList lines = DecodedLines(log);
     EXPECT_EQ(lines, expected);
-    for (const QString& line : lines)
-        if (line.contains('\t'))
+    for (const QString& line : lines) {
+        if (line.contains('\t')) {
             EXPECT_TRUE(line.indexOf('\t') == 34 || line.indexOf('\t') == 44) << line.toStdString();
+        }
+    }
 }
 
 TEST(OffsetValuesLog, TheProfileTextFollowsTheLanguageAndTheValuesStayAsTyped) {

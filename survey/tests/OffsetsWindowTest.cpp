@@ -126,7 +126,9 @@ TEST_F(OffsetsWindowTest, ChecksInOrderWithTheirMessagesAndFocusInBothLanguages)
         EXPECT_FALSE(offsets->isHidden());
         EXPECT_FALSE(nav->Realtime->isChecked());
         EXPECT_EQ(Log(now.date()), logBefore) << "no record";
-        if (c.focus) EXPECT_EQ(offsets->focusWidget(), offsets->findChild<QLineEdit*>(c.focus));
+        if (c.focus) {
+            EXPECT_EQ(offsets->focusWidget(), offsets->findChild<QLineEdit*>(c.focus));
+        }
     }
 }
 

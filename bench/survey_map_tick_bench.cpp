@@ -18,6 +18,7 @@
 #include "survey/FShape.h"
 #include "survey/Navset.h"
 #include "survey/SondaraWindows.h"
+#include "survey/UpDownEdit.h"
 
 #include <QImage>
 #include <QLineEdit>

@@ -11,6 +11,7 @@
 #include "survey/ColorBox.h"
 #include "survey/DeviceSettings.h"
 #include "survey/FNav.h"
+#include "survey/FormPlacement.h"
 #include "survey/GeodeticSettings.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -468,7 +469,9 @@ void TFGPS::WriteGeodesyLog() {
 
 void TFGPS::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    if (event->spontaneous()) return;
+    varnel::CentreOn(*this, varnel::ScreenArea()); // centred on the screen
+    varnel::Guarded([this] { FormShow(); });
 }
 
 void TFGPS::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -12,6 +13,7 @@ TFMsg::TFMsg(TSondaraWindows& windows) : windows_(windows) {
     setWindowTitle(QStringLiteral("Message Window"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation)); // its own icon
     resize(413, 192);
     Msg = new QPlainTextEdit(this);
     Msg->setObjectName(QStringLiteral("Msg"));

@@ -37,6 +37,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 using varnel::Dialogs;
@@ -382,6 +383,21 @@ void TFNav::ReleasePorts() {
     }
 }
 
+std::optional<QPoint> TFNav::FirstStartPlace(const QWidget& window) const {
+    const std::vector<const QWidget*> tiled{windows_.fRealtime.get(), windows_.Navset.get(),
+                                            windows_.Offsets.get(), windows_.fCanvas.get()};
+    const auto at = std::find(tiled.begin(), tiled.end(), &window);
+    if (at == tiled.end()) return std::nullopt;
+    // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
+    const QRect chart = QRect(geometry().topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
+                        varnel::ScreenArea();
+    const QSize decoration = frameGeometry().size() - geometry().size();
+    std::vector<QSize> frames;
+    for (const QWidget* form : tiled)
+        frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());
+    return varnel::TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
+}
+
 void TFNav::EnsureLayers() {
     if (!fcad) return;
     TLiveState& live = windows_.Live;
@@ -427,6 +443,10 @@ void TFNav::FormShow() {
     }
     EnsureLayers();
     varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName);
+    // The navigation settings, shown before this window stood, take their first-start place now.
+    if (windows_.Navset && windows_.Navset->isVisible())
+        varnel::RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName,
+                                     FirstStartPlace(*windows_.Navset));
     if (windows_.Offsets) windows_.Offsets->show();
     if (windows_.fJoystick) windows_.fJoystick->show();
 }
@@ -488,7 +508,11 @@ void TFNav::FormCloseQuery() {
 
 void TFNav::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    // The show steps belong to the program start: a later show (the chart-only view's border change
+    // hides and shows the window) neither reloads the drawing nor shows the other windows again.
+    if (event->spontaneous() || formShown_) return;
+    formShown_ = true;
+    varnel::Guarded([this] { FormShow(); });
 }
 
 void TFNav::closeEvent(QCloseEvent* event) {

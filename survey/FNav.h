@@ -8,6 +8,7 @@
 #include "survey/MapTick.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <array>
@@ -86,6 +87,10 @@ class TFNav : public QMainWindow {
     // Closes both serial ports (raising their events while every window exists) and unbinds every
     // event of the two components. The windows object calls it before destroying any window.
     void ReleasePorts();
+    // Where a window that sits over the chart (the real-time panel, the navigation settings, the
+    // offsets, the echogram) goes while no placement is stored: side by side over the chart, clear of
+    // the tool bars and of one another. None for other windows.
+    std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
 
     // ---- Map timer gate --------------------------------------------------------------------------
     // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape
@@ -246,6 +251,7 @@ class TFNav : public QMainWindow {
     std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
     bool mapWanted_ = false;
     bool shapeDrawing_ = false;
+    bool formShown_ = false; // FormShow has run
     bool closing_ = false;
     bool closed_ = false;
     varnel::TWheelSteps wheelSteps_;       // wheel angle over the window outside the canvas

@@ -20,6 +20,7 @@
 #include "survey/Runlines.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/UpDownEdit.h"
 #include "survey/fCanvas.h"
 #include "survey/fLatency.h"
 #include "survey/fRealtime.h"
@@ -373,7 +374,7 @@ void TFNav::tbRunlineClick() {
 
 void TFNav::Generate1Click() {
     Save1Click();
-    varnel::RestoreFormPlacement(*windows_.fRunline1, 0, windows_.IniFileName);
+    windows_.fRunline1->RestorePlacement();
     windows_.fRunline1->show();
 }
 

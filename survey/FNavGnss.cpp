@@ -123,9 +123,10 @@ void TFNav::RealtimeClick() {
             } catch (const std::exception& e) {
                 DeviceMessage(QString::fromStdString(e.what()));
             }
-            // 2. The port tabs into the two components, as the user's clicks would.
-            gps->GPSSet->click();
-            gps->SensorSet->click();
+            // 2. The port tabs into the two components through the buttons' handlers, which the lock
+            // of the settings tabs does not stop (a click on a disabled button does nothing).
+            gps->GPSSetClick();
+            gps->SensorSetClick();
         }
         // 3. A port that does not open is reported, and nothing starts.
         ZGPS1->Open();
@@ -135,7 +136,10 @@ void TFNav::RealtimeClick() {
             Realtime->setChecked(false);
             return;
         }
-        // 4. The watch of the GNSS data, and the offsets as they stand now.
+        // 4. The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
+        // do not convert are reported again at this start.
+        varnel::ForgetGridTextReports(windows_.Numbers);
+        windows_.Numbers.Clear(QStringLiteral("Lambert"));
         live.GpsStartTick = varnel::MonotonicTick();
         ReadOffsets();
         // 5. The echo sounder.

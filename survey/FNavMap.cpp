@@ -11,6 +11,7 @@
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
 #include "survey/SondaraWindows.h"
+#include "survey/UpDownEdit.h"
 #include "survey/fLatency.h"
 #include "survey/fRealtime.h"
 
@@ -120,17 +121,22 @@ void TFNav::tMapTimer() {
     const QString status = varnel::StatusText(quality, panel->Speed->text(), satellites,
                                               live.RTKAntennaHeight, panel->LTideHt->text());
     live.GGAOverlayText = varnel::OverlayText(status, gps->SensorEnabled->isChecked(), live.TrueDepthHi);
-    // 6. The geodetic, Lambert and vessel-shape values, once for the run; while any text does not
-    // convert (reported once), ticks project nothing.
-    if (!GridCache) GridCache = varnel::BuildGridCache(GridTexts(*gps, *windows_.FShape), numbers);
-    if (!GridCache) {
-        live.HasGridPosition = false;
-        return;
+    // 6. The datum and vessel-shape values, and those of the chosen projection only, once for the run;
+    // while any of them does not convert (reported once per start), ticks project nothing.
+    const bool lambert = gps->cbUseLCCProjection->isChecked();
+    const bool cached = GridCache && (lambert ? GridCache->HasLambert : GridCache->HasTm);
+    if (!cached) {
+        const varnel::TGridTexts texts = GridTexts(*gps, *windows_.FShape);
+        if (!GridCache) GridCache = varnel::BuildGridCache(texts, numbers);
+        if (!GridCache || !varnel::ReadProjectionTexts(*GridCache, texts, lambert, numbers)) {
+            live.HasGridPosition = false;
+            return;
+        }
     }
     // 7. The grid position; 0,0 and a failed projection give none and end the tick.
     const varnel::TGridPosition grid =
-        varnel::ProjectToGrid(*GridCache, gps->cbUseLCCProjection->isChecked(), gps->cLambert1->isChecked(),
-                              live.GGALatitude, live.GGALongitude, live.GGAAltitude);
+        varnel::ProjectToGrid(*GridCache, lambert, gps->cLambert1->isChecked(), live.GGALatitude,
+                              live.GGALongitude, live.GGAAltitude);
     if (!grid.Error.isEmpty()) numbers.ReportOnce(QStringLiteral("Lambert"), grid.Error);
     if (!grid.Ok) {
         live.HasGridPosition = false;

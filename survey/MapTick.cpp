@@ -4,7 +4,9 @@
 #include "positioning/LambertConformalConic.h"
 #include "positioning/SondaraProjections.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace varnel {
 
@@ -61,64 +63,119 @@ QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthH
     return status + QStringLiteral(" | Depth: ") + QString::fromStdString(depth) + QStringLiteral(" m");
 }
 
-std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& numbers) {
+namespace {
+
+// The labels under which the grid texts are read and reported.
+const char* const kDatumLabels[] = {"Semi-Major Axis", "Inverse Flattening", "Scale (ppm)", "X Rotation",
+                                    "Y Rotation",      "Z Rotation",         "X Shift",     "Y Shift",
+                                    "Z Shift"};
+const char* const kCircleCountLabel = "Circle Amount";
+const char* const kShapeLabels[] = {"Circle Interval", "Circle Radius", "Side Arrow", "Bow Arrow"};
+const char* const kTmLabels[] = {"Central Meridian", "Reference Latitude", "Scale Factor", "False Easting",
+                                 "False Northing"};
+const char* const kLambertLabels[] = {
+    "Standard Parallel 1",      "Standard Parallel 2",   "Lambert Scale Factor",  "Central Parallel",
+    "Lambert Central Meridian", "Lambert False Easting", "Lambert False Northing"};
+
+std::string Joined(std::initializer_list<const QString*> texts) {
+    QStringList words;
+    for (const QString* s : texts)
+        words << s->trimmed();
+    return words.join(QLatin1Char(' ')).toStdString();
+}
+
+// Reads `texts` under `labels` in order into `values`; false when any does not convert.
+template <size_t N>
+bool ReadNumbers(TSettingNumbers& numbers, const char* const (&labels)[N],
+                 std::initializer_list<const QString*> texts, double* values) {
     bool all = true;
-    auto number = [&](const char* label, const QString& text) {
+    size_t i = 0;
+    for (const QString* text : texts) {
         bool ok = false;
-        const double v = numbers.Float(QString::fromLatin1(label), text, 0.0, &ok);
+        values[i] = numbers.Float(QString::fromLatin1(labels[i]), *text, 0.0, &ok);
         all = all && ok;
-        return v;
-    };
-    auto joined = [](std::initializer_list<const QString*> texts) {
-        QStringList words;
-        for (const QString* s : texts)
-            words << s->trimmed();
-        return words.join(QLatin1Char(' ')).toStdString();
-    };
+        ++i;
+    }
+    return all;
+}
+
+} // namespace
+
+std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& numbers) {
+    double datum[9];
+    bool all = ReadNumbers(
+        numbers, kDatumLabels,
+        {&t.SemiMajorAxis, &t.Flattening, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX, &t.ShiftY, &t.ShiftZ},
+        datum);
     TGridCache c;
-    c.Grid[0] = number("Semi-Major Axis", t.SemiMajorAxis);
-    c.Grid[1] = number("Inverse Flattening", t.Flattening);
-    for (auto [label, text] : {std::pair{"Scale (ppm)", &t.Ppm},
-                               {"X Rotation", &t.RotX},
-                               {"Y Rotation", &t.RotY},
-                               {"Z Rotation", &t.RotZ},
-                               {"X Shift", &t.ShiftX},
-                               {"Y Shift", &t.ShiftY},
-                               {"Z Shift", &t.ShiftZ}})
-        number(label, *text);
-    c.Grid[2] = number("Central Meridian", t.CentralMeridian);
-    c.Grid[3] = number("Reference Latitude", t.ReferenceLatitude);
-    c.Grid[4] = number("Scale Factor", t.ScaleFactor);
-    c.Grid[5] = number("False Easting", t.FalseEasting);
-    c.Grid[6] = number("False Northing", t.FalseNorthing);
-    c.Lcc[0] = Radians(number("Standard Parallel 1", t.LccParallel1));
-    c.Lcc[1] = Radians(number("Standard Parallel 2", t.LccParallel2));
-    c.Lcc[2] = number("Lambert Scale Factor", t.LccScaleFactor);
-    c.Lcc[3] = Radians(number("Central Parallel", t.LccOriginLatitude));
-    c.Lcc[4] = Radians(number("Lambert Central Meridian", t.LccCentralMeridian));
-    c.Lcc[5] = number("Lambert False Easting", t.LccFalseEasting);
-    c.Lcc[6] = number("Lambert False Northing", t.LccFalseNorthing);
+    c.Grid[0] = datum[0];
+    c.Grid[1] = datum[1];
     bool countOk = false;
-    c.Shape.CircleCount = numbers.Int(QStringLiteral("Circle Amount"), t.CircleCount, 0, &countOk);
-    all = all && countOk;
-    c.Shape.CircleStep = number("Circle Interval", t.CircleStep);
-    c.Shape.FirstRadius = number("Circle Radius", t.FirstRadius);
-    c.Shape.SideArrow = number("Side Arrow", t.SideArrow);
-    c.Shape.BowArrow = number("Bow Arrow", t.BowArrow);
+    c.Shape.CircleCount = numbers.Int(QString::fromLatin1(kCircleCountLabel), t.CircleCount, 0, &countOk);
+    double shape[4];
+    all = ReadNumbers(numbers, kShapeLabels, {&t.CircleStep, &t.FirstRadius, &t.SideArrow, &t.BowArrow},
+                      shape) &&
+          countOk && all;
+    c.Shape.CircleStep = shape[0];
+    c.Shape.FirstRadius = shape[1];
+    c.Shape.SideArrow = shape[2];
+    c.Shape.BowArrow = shape[3];
     if (!all) return std::nullopt;
     c.DatumText = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
-                  joined({&t.SemiMajorAxis, &t.Flattening, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX,
+                  Joined({&t.SemiMajorAxis, &t.Flattening, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX,
                           &t.ShiftY, &t.ShiftZ});
-    c.EllipsoidText = "6378137.0 0.0033528106647474 " + joined({&t.SemiMajorAxis, &t.Flattening});
-    c.TmText =
-        joined({&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing});
+    c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis, &t.Flattening});
     return c;
+}
+
+bool ReadProjectionTexts(TGridCache& c, const TGridTexts& t, bool lambert, TSettingNumbers& numbers) {
+    if (lambert) {
+        if (c.HasLambert) return true;
+        double v[7];
+        if (!ReadNumbers(numbers, kLambertLabels,
+                         {&t.LccParallel1, &t.LccParallel2, &t.LccScaleFactor, &t.LccOriginLatitude,
+                          &t.LccCentralMeridian, &t.LccFalseEasting, &t.LccFalseNorthing},
+                         v))
+            return false;
+        c.Lcc[0] = Radians(v[0]);
+        c.Lcc[1] = Radians(v[1]);
+        c.Lcc[2] = v[2];
+        c.Lcc[3] = Radians(v[3]);
+        c.Lcc[4] = Radians(v[4]);
+        c.Lcc[5] = v[5];
+        c.Lcc[6] = v[6];
+        c.HasLambert = true;
+        return true;
+    }
+    if (c.HasTm) return true;
+    double v[5];
+    if (!ReadNumbers(
+            numbers, kTmLabels,
+            {&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing}, v))
+        return false;
+    std::copy(v, v + 5, c.Grid + 2);
+    c.TmText =
+        Joined({&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing});
+    c.HasTm = true;
+    return true;
+}
+
+void ForgetGridTextReports(TSettingNumbers& numbers) {
+    const auto forget = [&](const auto& labels) {
+        for (const char* label : labels)
+            numbers.Clear(QString::fromLatin1(label));
+    };
+    forget(kDatumLabels);
+    numbers.Clear(QString::fromLatin1(kCircleCountLabel));
+    forget(kShapeLabels);
+    forget(kTmLabels);
+    forget(kLambertLabels);
 }
 
 TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel, double latitude,
                             double longitude, double altitude) {
     TGridPosition out;
-    if (!HasPosition(latitude, longitude)) return out;
+    if (!HasPosition(latitude, longitude) || !(lambert ? c.HasLambert : c.HasTm)) return out;
     if (lambert) {
         const std::string point =
             FloatToStr(latitude) + " " + FloatToStr(longitude) + " " + FloatToStr(altitude);

@@ -39,7 +39,8 @@ struct TVesselShape {
     double CircleStep = 0, FirstRadius = 0, SideArrow = 0, BowArrow = 0;
 };
 
-// The values read once for the program run.
+// The values read once for the program run: the datum and the vessel shape at the first tick, each
+// projection's parameters at the first tick that projects with it.
 struct TGridCache {
     std::string DatumText;     // WGS-84 then the local datum
     std::string EllipsoidText; // WGS-84 a f, local a f
@@ -47,11 +48,20 @@ struct TGridCache {
     double Grid[7] = {};       // a, f, CM, RL, SF, FE, FN
     double Lcc[7] = {}; // parallel 1, parallel 2 (rad), scale factor, origin latitude, CM (rad), FE, FN
     TVesselShape Shape;
+    bool HasTm = false;      // CM to FN of Grid and TmText are read
+    bool HasLambert = false; // Lcc is read
 };
 
-// Reads every text through `numbers` (labels are the settings' captions); none when any does not
-// convert (each such text reported once).
+// Reads the datum and vessel-shape texts through `numbers` (labels are the settings' captions); none
+// when any does not convert (each such text reported once). The projection texts are not read here.
 std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers);
+// Reads the texts of one projection (Lambert or Transverse Mercator) into the cache once; the other
+// projection's texts are not read. Returns whether the cache holds that projection; when a text does
+// not convert (reported once), the cache is unchanged and the next call reads the texts again.
+bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, bool lambert, TSettingNumbers& numbers);
+// Forgets the reports of the grid texts, so that a text that still does not convert is reported
+// again (at each start of real-time mode).
+void ForgetGridTextReports(TSettingNumbers& numbers);
 
 struct TGridPosition {
     bool Ok = false;
@@ -62,7 +72,8 @@ struct TGridPosition {
 
 // Projects the WGS-84 position onto the grid: Lambert (one or two standard parallels) after the
 // datum shift, else Transverse Mercator. A position of 0,0, a result that does not read as finite
-// numbers, or a rejected Lambert set or forward call gives Ok false.
+// numbers, a projection whose texts the cache does not hold, or a rejected Lambert set or forward call
+// gives Ok false.
 TGridPosition ProjectToGrid(const TGridCache& cache, bool lambert, bool oneParallel, double latitude,
                             double longitude, double altitude);
 

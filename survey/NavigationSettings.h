@@ -12,16 +12,17 @@ namespace varnel {
 
 class TIniFile;
 
-// [NAVIGATION_SETTINGS], in the order the keys are read and written; missing keys give these values.
+// [NAVIGATION_SETTINGS], in the order the keys are read and written; missing keys give these values
+// (the colours of the window's design: a first start draws no black on black).
 struct TNavigationValues {
     QString VesselWidth = QStringLiteral("3");
     QString TrackWidth = QStringLiteral("3");
     QString TrackInterval = QStringLiteral("20");
-    TColor VesselColor = 0;
-    TColor ColorTracklines1 = 0;
-    TColor ColorTracklines0 = 0;
-    TColor GridColor = 0;
-    TColor BackgroundColor = 0;
+    TColor VesselColor = clNavy;
+    TColor ColorTracklines1 = clGreen;
+    TColor ColorTracklines0 = clYellow;
+    TColor GridColor = clSilver;
+    TColor BackgroundColor = clWhite;
     bool LineOrDot = true;
     QString DepthAlert = QStringLiteral("1");
     QString UpdateRate = QStringLiteral("20");

@@ -8,9 +8,8 @@
 #include "survey/FormPlacement.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"
+#include "survey/UpDownEdit.h"
 
-#include <QIntValidator>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include <QCheckBox>
@@ -30,23 +29,30 @@ TNavset::TNavset(TSondaraWindows& windows) : windows_(windows) {
         box->SetSelected(color);
         return box;
     };
-    const auto edit = [this](const char* name, const char* text, int maxLength) {
-        auto* e = new QLineEdit(QString::fromLatin1(text), this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
+    // An edit with its up-down control; emptied, it takes its fall-back text.
+    const auto upDown = [this](const char* name, int value, int minimum, int maximum, int step) {
+        const QString objectName = QString::fromLatin1(name);
+        auto* e = new TUpDownEdit(minimum, maximum, step, varnel::EmptyTextFallback(objectName), this);
+        e->setObjectName(objectName);
+        e->setValue(value);
         return e;
     };
-    VesselColor = colorBox("VesselColor", 0x800000);
-    VesselWidth = edit("VesselWidth", "2", 2);
-    fcadColor = colorBox("fcadColor", 0xFFFFFF);
-    ColorTracklines1 = colorBox("ColorTracklines1", 0x008000);
-    ColorTracklines0 = colorBox("ColorTracklines0", 0x00FFFF);
-    TrackWidth = edit("TrackWidth", "2", 2);
-    TrackInterval = edit("TrackInterval", "20", 8);
-    eUpdateRate = edit("eUpdateRate", "1000", 8);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    VesselColor = colorBox("VesselColor", varnel::clNavy);
+    VesselWidth = upDown("VesselWidth", 2, 0, 15, 1);
+    fcadColor = colorBox("fcadColor", varnel::clWhite);
+    ColorTracklines1 = colorBox("ColorTracklines1", varnel::clGreen);
+    ColorTracklines0 = colorBox("ColorTracklines0", varnel::clYellow);
+    TrackWidth = upDown("TrackWidth", 2, 0, 15, 1);
+    TrackInterval = upDown("TrackInterval", 20, 0, 500, 1);
+    eUpdateRate = upDown("eUpdateRate", 1000, 100, 5000, 100);
     cLineOrDot = new QCheckBox(QStringLiteral("Draw as Line"), this);
     cLineOrDot->setObjectName(QStringLiteral("cLineOrDot"));
-    edDepthAlert1 = edit("edDepthAlert1", "0.5", 0);
+    edDepthAlert1 = new QLineEdit(QStringLiteral("0.5"), this);
+    edDepthAlert1->setObjectName(QStringLiteral("edDepthAlert1"));
     GridColor = colorBox("GridColor", 0xC0C0C0);
 
     const auto group = [this](const QString& caption) {
@@ -72,21 +78,15 @@ TNavset::TNavset(TSondaraWindows& windows) : windows_(windows) {
     for (QGroupBox* box : {vessel, canvas, tracks, alerts})
         layout->addWidget(box);
 
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (QLineEdit* e : {VesselWidth, TrackInterval, eUpdateRate})
-        e->setValidator(digits);
-    for (QLineEdit* e : {VesselWidth, TrackWidth, TrackInterval, eUpdateRate, edDepthAlert1})
-        connect(e, &QLineEdit::textChanged, this, varnel::GuardedSlot([this, e] { EditChanged(e); }));
+    connect(eUpdateRate, &QSpinBox::textChanged, this, varnel::GuardedSlot([this] { eUpdateRateChange(); }));
+    connect(edDepthAlert1, &QLineEdit::textChanged, this,
+            varnel::GuardedSlot([this] { EditChanged(edDepthAlert1); }));
     // A colour chosen by the user (not from code) repaints the canvas.
     connect(fcadColor, &QComboBox::activated, this, varnel::GuardedSlot([this] { fcadColorChange(); }));
 }
 
 void TNavset::EditChanged(QLineEdit* edit) {
-    if (edit->text().isEmpty()) {
-        edit->setText(varnel::EmptyTextFallback(edit->objectName())); // runs this handler again
-        return;
-    }
-    if (edit == eUpdateRate) eUpdateRateChange();
+    if (edit->text().isEmpty()) edit->setText(varnel::EmptyTextFallback(edit->objectName()));
 }
 
 void TNavset::eUpdateRateChange() {
@@ -134,7 +134,8 @@ bool TNavset::SaveSettings() {
 void TNavset::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     varnel::Guarded([this] {
-        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName);
+        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+                                     windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
         LoadSettings();
     });
 }

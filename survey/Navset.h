@@ -11,19 +11,20 @@ class QCloseEvent;
 class QHideEvent;
 class TColorBox;
 class TSondaraWindows;
+class TUpDownEdit;
 
 class TNavset : public QDialog {
   public:
     explicit TNavset(TSondaraWindows& windows);
 
     TColorBox* VesselColor;      // navy
-    QLineEdit* VesselWidth;      // "2"
+    TUpDownEdit* VesselWidth;    // "2", 0..15
     TColorBox* fcadColor;        // white: canvas background
     TColorBox* ColorTracklines1; // green: "track_fix"
     TColorBox* ColorTracklines0; // yellow: "track_float"
-    QLineEdit* TrackWidth;       // "2"
-    QLineEdit* TrackInterval;    // "20" map ticks
-    QLineEdit* eUpdateRate;      // "1000" ms
+    TUpDownEdit* TrackWidth;     // "2", 0..15
+    TUpDownEdit* TrackInterval;  // "20" map ticks, 0..500
+    TUpDownEdit* eUpdateRate;    // "1000" ms, 100..5000 in steps of 100
     QCheckBox* cLineOrDot;       // unchecked: points
     QLineEdit* edDepthAlert1;    // "0.5" m
     TColorBox* GridColor;        // silver: "track_nofix"

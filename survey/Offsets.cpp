@@ -229,7 +229,8 @@ void TOffsets::FormShow() {
     } catch (...) {
         // A settings file that cannot be read leaves the edits as they are.
     }
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName);
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+                                 windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
 }
 
 void TOffsets::FormDblClick() {
@@ -280,7 +281,8 @@ void TOffsets::NumericExit(QLineEdit* edit) {
 
 void TOffsets::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    varnel::Guarded([this] { FormShow(); });
+    // A window restored by the window manager keeps the values typed in it.
+    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
 }
 
 void TOffsets::closeEvent(QCloseEvent* event) {

@@ -87,7 +87,8 @@ void TfCanvas::FormShow() {
             palette.setColor(QPalette::Window, ToQColor(windows_.Navset->fcadColor->Selected()));
             setPalette(palette);
         }
-        varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName);
+        varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName,
+                                     windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
     } catch (...) {
         // Settings that cannot be read leave the window as it was.
     }

@@ -129,7 +129,8 @@ void TfRealtime::showEvent(QShowEvent* event) {
 }
 
 void TfRealtime::FormShow() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName);
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+                                 windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
 }
 
 void TfRealtime::ShowLowFrequencyDepth() {

@@ -113,9 +113,14 @@ void TfRunline1::FormCreate() {
     SetStatus(QStringLiteral("No route drawn"), QColor(128, 128, 128));
 }
 
+void TfRunline1::RestorePlacement() {
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+                                 varnel::CentredIn(varnel::ScreenArea(), varnel::FrameSize(*this)));
+}
+
 void TfRunline1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName);
+    if (!event->spontaneous()) RestorePlacement();
 }
 
 void TfRunline1::SetStatus(const QString& text, const QColor& colour) {

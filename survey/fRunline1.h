@@ -38,6 +38,8 @@ class TfRunline1 : public QDialog {
 
     // Handlers.
     void FormCreate();
+    // The stored position, or on a first start the centre of the screen.
+    void RestorePlacement();
     void bDrawRouteClick();
     void bGenerateClick();
     void bClearClick();

@@ -2,6 +2,7 @@
 
 #include "platform/Maker.h"
 #include "survey/FNav.h"
+#include "survey/FormPlacement.h"
 #include "survey/SondaraWindows.h"
 
 #include <QFrame>
@@ -48,6 +49,5 @@ TformAbout::TformAbout(TSondaraWindows& windows) : windows_(windows) {
 
 void TformAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Centred on the main window.
-    if (const TFNav* main = windows_.FNav.get()) move(main->geometry().center() - rect().center());
+    if (const TFNav* main = windows_.FNav.get()) varnel::CentreOn(*this, main->frameGeometry());
 }

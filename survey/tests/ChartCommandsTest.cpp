@@ -5,6 +5,7 @@
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
 #include "survey/Navset.h"
+#include "survey/UpDownEdit.h"
 #include "survey/fRealtime.h"
 #include "survey/fRunline1.h"
 #include "survey/tests/SondaraTestKit.h"
@@ -182,10 +183,11 @@ TEST_F(ChartCommands, PenWidthToggleOnlyOutsideTrackSelection) {
     Click(500, 500);
     EXPECT_EQ(canvas->GetShapePenWidth(next), 3);
 
-    // A width that is not an integer fails with the error box and leaves the shape.
+    // The width's up-down holds a whole number: a text that is not one gives its fall-back, 2.
     w->Navset->TrackWidth->setText("x");
+    EXPECT_EQ(w->Navset->TrackWidth->text(), "2");
     Click(500, 500);
-    EXPECT_EQ(canvas->GetShapePenWidth(next), 3);
+    EXPECT_EQ(canvas->GetShapePenWidth(next), 2);
 }
 
 TEST_F(ChartCommands, KeysEscF2F3PassOnAndDelIsConsumed) {

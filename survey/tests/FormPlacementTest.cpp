@@ -1,9 +1,20 @@
 #include "survey/FormPlacement.h"
 #include "platform/IniFile.h"
+#include "survey/FGPS.h"
+#include "survey/FMsg.h"
+#include "survey/FNav.h"
+#include "survey/Navset.h"
+#include "survey/Offsets.h"
+#include "survey/fRealtime.h"
+#include "survey/fRunline1.h"
+#include "survey/formAbout.h"
+#include "survey/tests/SondaraTestKit.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -70,4 +81,112 @@ TEST_F(FormPlacementIni, RestoreWithAndWithoutSizeAndMaximised) {
     RestoreFormPlacement(maximised, 1, ini());
     EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(maximised.pos(), QPoint(7, 8)); // position not read
+}
+
+TEST(FormPlacement, CentringOnAnArea) {
+    struct Case {
+        QRect area;
+        QSize size;
+        QPoint want;
+        const char* what;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, {400, 200}, {760, 440}, "on the screen"},
+        {{100, 50, 1024, 700}, {300, 100}, {462, 350}, "on a window away from the origin"},
+        {{100, 50, 200, 100}, {400, 300}, {100, 50}, "larger than the area: its corner stays inside"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredIn(c.area, c.size), c.want) << c.what;
+}
+
+TEST(FormPlacement, TilesOverTheChartInColumnsFromTheRight) {
+    const QRect chart(40, 90, 1000, 600); // right edge 1040, bottom 690
+    struct Case {
+        std::vector<QSize> frames;
+        std::vector<QPoint> want;
+        const char* what;
+    } cases[] = {
+        {{{200, 300}, {250, 250}}, {{832, 98}, {782, 406}}, "one column, each right-aligned"},
+        {{{200, 300}, {250, 250}, {300, 400}},
+         {{832, 98}, {782, 406}, {474, 98}},
+         "a frame past the bottom starts the next column left of the widest"},
+        {{{1200, 700}}, {{40, 98}}, "larger than the chart: never left of or above it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QPoint> places = TileOnChart(chart, c.frames, 8);
+        EXPECT_EQ(places, c.want);
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_GE(places[i].x(), chart.left());
+            EXPECT_GE(places[i].y(), chart.top());
+            for (size_t j = 0; j < i && c.frames.size() > 1; ++j)
+                EXPECT_FALSE(QRect(places[i], c.frames[i]).intersects(QRect(places[j], c.frames[j])))
+                    << i << " over " << j;
+        }
+    }
+}
+
+TEST_F(FormPlacementIni, AFirstStartTakesItsOwnPlaceAStoredOneWins) {
+    QWidget form;
+    form.setObjectName("Form");
+    RestoreFormPlacement(form, 0, ini(), QPoint(120, 90));
+    EXPECT_EQ(form.pos(), QPoint(120, 90));
+    RestoreFormPlacement(form, 0, ini());
+    EXPECT_EQ(form.pos(), QPoint(0, 0)) << "no first-start place: the defaults";
+
+    Store("0", "30", "40", "300", "200");
+    RestoreFormPlacement(form, 0, ini(), QPoint(120, 90));
+    EXPECT_EQ(form.pos(), QPoint(30, 40));
+    TIniFile(ini()).WriteString("Other", "Top", "0"); // one of the two keys is a stored place
+    QWidget other;
+    other.setObjectName("Other");
+    RestoreFormPlacement(other, 0, ini(), QPoint(120, 90));
+    EXPECT_EQ(other.pos(), QPoint(0, 0));
+}
+
+class WindowPlaces : public varnel::testing::SondaraTest {};
+
+TEST_F(WindowPlaces, CentredWindowsAndFirstStartPlacesClearOfTheToolBars) {
+    // Mended: these windows opened at the screen's top-left corner, over the tool bars and one another.
+    auto w = Start();
+    TFNav& nav = *w->FNav;
+    nav.mRealtimeWindow1Click();
+    const auto onScreen = [&](const QWidget* child) {
+        return QRect(nav.geometry().topLeft() + child->mapTo(&nav, QPoint(0, 0)), child->size());
+    };
+    const QWidget* bars[] = {nav.menuBar(), nav.tRealtime, nav.tDraw, nav.tShape};
+    const QWidget* tools[] = {w->fRealtime.get(), w->Navset.get(), w->Offsets.get()};
+    for (const QWidget* tool : tools) {
+        SCOPED_TRACE(tool->objectName().toStdString());
+        ASSERT_TRUE(tool->isVisible());
+        for (const QWidget* bar : bars)
+            EXPECT_FALSE(tool->frameGeometry().intersects(onScreen(bar))) << bar->objectName().toStdString();
+    }
+    EXPECT_FALSE(w->fRealtime->frameGeometry().intersects(w->Navset->frameGeometry()));
+
+    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+    w->FGPS->show();
+    EXPECT_TRUE(near(w->FGPS->frameGeometry().center(), ScreenArea().center()));
+    w->formAbout->show();
+    EXPECT_TRUE(near(w->formAbout->frameGeometry().center(), nav.frameGeometry().center()));
+    w->formAbout->close();
+    w->fRunline1->show();
+    EXPECT_TRUE(near(w->fRunline1->frameGeometry().center(), ScreenArea().center()));
+    w->fRunline1->hide();
+    TIniFile(IniFile()).WriteString("fRunline1", "Left", "33");
+    TIniFile(IniFile()).WriteString("fRunline1", "Top", "44");
+    w->fRunline1->show();
+    EXPECT_EQ(w->fRunline1->pos(), QPoint(33, 44)) << "a stored place wins";
+    w->fRunline1->hide();
+
+    EXPECT_FALSE(w->FMsg->windowIcon().isNull());
+    EXPECT_NE(w->FMsg->windowIcon().cacheKey(), nav.windowIcon().cacheKey());
+    Stop(w);
+
+    // The places written at the close come back at the next start.
+    w = Start();
+    w->FNav->mRealtimeWindow1Click();
+    const QPoint stored(TIniFile(IniFile()).ReadInteger("fRealtime", "Left", -1),
+                        TIniFile(IniFile()).ReadInteger("fRealtime", "Top", -1));
+    EXPECT_EQ(w->fRealtime->pos(), stored);
+    Stop(w);
 }

@@ -54,11 +54,15 @@ TGridTexts Texts() {
     return t;
 }
 
+// A cache holding both projections.
 TGridCache Cache(const TGridTexts& texts = Texts()) {
     TSettingNumbers numbers;
-    const auto cache = BuildGridCache(texts, numbers);
+    auto cache = BuildGridCache(texts, numbers);
     EXPECT_TRUE(cache.has_value());
-    return cache.value_or(TGridCache{});
+    if (!cache) return TGridCache{};
+    EXPECT_TRUE(ReadProjectionTexts(*cache, texts, false, numbers));
+    EXPECT_TRUE(ReadProjectionTexts(*cache, texts, true, numbers));
+    return *cache;
 }
 
 std::vector<long double> Cs2cs(const std::string& target, double lat, double lon,
@@ -170,12 +174,12 @@ TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {
     QStringList lines;
     TSettingNumbers numbers([&](const QString& l) { lines << l; });
     TGridTexts texts = Texts();
-    texts.CentralMeridian = "";
+    texts.SemiMajorAxis = "";
     texts.CircleCount = "2.5";
     EXPECT_FALSE(BuildGridCache(texts, numbers));
     EXPECT_FALSE(BuildGridCache(texts, numbers));
     EXPECT_EQ(lines.size(), 2);
-    texts.CentralMeridian = "27";
+    texts.SemiMajorAxis = "6378388";
     texts.CircleCount = "2";
     EXPECT_TRUE(BuildGridCache(texts, numbers));
 
@@ -189,6 +193,42 @@ TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {
     texts.LccParallel1 = "-42"; // opposite parallels
     EXPECT_EQ(ProjectToGrid(Cache(texts), true, false, 38, 33, 0).Error,
               "Lambert parameters rejected: bits 0x0400");
+}
+
+TEST(MapTickProjection, OnlyTheChosenProjectionsTextsAreReadAndAFailureIsReportedAgainAfterForgetting) {
+    // Mended: empty Lambert texts (their first-start state) kept the TM map from projecting.
+    QStringList lines;
+    TSettingNumbers numbers([&](const QString& l) { lines << l; });
+    TGridTexts texts = Texts();
+    for (QString* lcc :
+         {&texts.LccParallel1, &texts.LccParallel2, &texts.LccScaleFactor, &texts.LccOriginLatitude,
+          &texts.LccCentralMeridian, &texts.LccFalseEasting, &texts.LccFalseNorthing})
+        lcc->clear();
+    std::optional<TGridCache> cache = BuildGridCache(texts, numbers);
+    ASSERT_TRUE(cache);
+    EXPECT_FALSE(ProjectToGrid(*cache, false, false, 40.25, 29.5, 0).Ok) << "TM texts not read yet";
+    ASSERT_TRUE(ReadProjectionTexts(*cache, texts, false, numbers));
+    EXPECT_TRUE(ProjectToGrid(*cache, false, false, 40.25, 29.5, 0).Ok);
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
+
+    // Lambert chosen later: its empty texts fail, reported once each, and the TM part stays.
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, true, numbers));
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, true, numbers));
+    EXPECT_EQ(lines.size(), 7);
+    EXPECT_FALSE(ProjectToGrid(*cache, true, false, 40.25, 29.5, 0).Ok);
+    EXPECT_TRUE(ProjectToGrid(*cache, false, false, 40.25, 29.5, 0).Ok);
+    ForgetGridTextReports(numbers); // a new start reports them again
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, true, numbers));
+    EXPECT_EQ(lines.size(), 14);
+
+    // Once read, the texts are not read again: their later changes do not reach the map.
+    const TGridTexts filled = Texts();
+    ASSERT_TRUE(ReadProjectionTexts(*cache, filled, true, numbers));
+    EXPECT_TRUE(ProjectToGrid(*cache, true, false, 38.2, 33.1, 0).Ok);
+    TGridTexts moved = filled;
+    moved.CentralMeridian = "30";
+    EXPECT_TRUE(ReadProjectionTexts(*cache, moved, false, numbers));
+    EXPECT_EQ(cache->TmText, "27 0 1 500000 0");
 }
 
 TEST(MapTickVessel, SymbolPointsAndCircles) {

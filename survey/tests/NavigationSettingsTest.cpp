@@ -28,8 +28,12 @@ TEST_F(StoredSettings, NavigationKeysMissingValuesAndRoundTrip) {
     EXPECT_EQ(missing.VesselWidth, "3");
     EXPECT_EQ(missing.TrackWidth, "3");
     EXPECT_EQ(missing.TrackInterval, "20");
-    EXPECT_EQ(missing.VesselColor, 0);
-    EXPECT_EQ(missing.BackgroundColor, 0);
+    // Mended: missing colours are those of the window's design, not black on black.
+    EXPECT_EQ(missing.VesselColor, clNavy);
+    EXPECT_EQ(missing.BackgroundColor, clWhite);
+    EXPECT_EQ(missing.ColorTracklines1, clGreen);
+    EXPECT_EQ(missing.ColorTracklines0, clYellow);
+    EXPECT_EQ(missing.GridColor, clSilver);
     EXPECT_TRUE(missing.LineOrDot);
     EXPECT_EQ(missing.DepthAlert, "1");
     EXPECT_EQ(missing.UpdateRate, "20");
@@ -39,6 +43,7 @@ TEST_F(StoredSettings, NavigationKeysMissingValuesAndRoundTrip) {
     v.TrackInterval = "7";
     v.VesselColor = clNavy;
     v.GridColor = 0xC0C0C0;
+    v.BackgroundColor = clBlack; // a stored black stays black
     v.LineOrDot = false;
     v.DepthAlert = "2.5";
     v.UpdateRate = "1000";
@@ -48,6 +53,7 @@ TEST_F(StoredSettings, NavigationKeysMissingValuesAndRoundTrip) {
     EXPECT_EQ(back.TrackInterval, "7");
     EXPECT_EQ(back.VesselColor, clNavy);
     EXPECT_EQ(back.GridColor, 0xC0C0C0);
+    EXPECT_EQ(back.BackgroundColor, clBlack);
     EXPECT_FALSE(back.LineOrDot);
     EXPECT_EQ(back.DepthAlert, "2.5");
     EXPECT_EQ(back.UpdateRate, "1000");

@@ -5,6 +5,7 @@
 #include "survey/FNav.h"
 #include "survey/FShape.h"
 #include "survey/Navset.h"
+#include "survey/UpDownEdit.h"
 #include "survey/fLatency.h"
 #include "survey/tests/SondaraTestKit.h"
 
@@ -36,12 +37,18 @@ TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
     TNavset& n = *w->Navset;
     EXPECT_EQ(n.VesselWidth->text(), "3");
     EXPECT_EQ(n.TrackWidth->text(), "3");
-    EXPECT_EQ(n.eUpdateRate->text(), "20");
-    EXPECT_EQ(n.TrackInterval->text(), "500"); // the changed rate replaced the stored "20"
-    EXPECT_EQ(w->FNav->tMap->interval(), 20);
+    EXPECT_EQ(n.eUpdateRate->text(), "100");   // the missing-key "20" below the up-down's range
+    EXPECT_EQ(n.TrackInterval->text(), "100"); // the changed rate replaced the stored "20"
+    EXPECT_EQ(w->FNav->tMap->interval(), 100);
     EXPECT_TRUE(n.cLineOrDot->isChecked());
     EXPECT_EQ(n.edDepthAlert1->text(), "1");
-    EXPECT_EQ(n.VesselColor->Selected(), varnel::clBlack);
+    // Mended: the colours of the design, not black on black.
+    EXPECT_EQ(n.VesselColor->Selected(), varnel::clNavy);
+    EXPECT_EQ(n.fcadColor->Selected(), varnel::clWhite);
+    EXPECT_EQ(n.ColorTracklines1->Selected(), varnel::clGreen);
+    EXPECT_EQ(n.ColorTracklines0->Selected(), varnel::clYellow);
+    EXPECT_EQ(n.GridColor->Selected(), varnel::clSilver);
+    EXPECT_EQ(n.palette().color(QPalette::Window), QColor(Qt::white));
 
     TFShape& s = *w->FShape;
     EXPECT_EQ(s.edRadious->text(), "10");
@@ -63,21 +70,29 @@ TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {
     EXPECT_EQ(n.TrackInterval->text(), "7");
 
     const std::tuple<const char*, int, const char*> typed[] = {
-        {"2000", 2000, "5"}, {"", 1000, "10"}, {"5", 20, "500"}, {"0", 20, "500"}};
+        {"2000", 2000, "5"}, {"", 1000, "10"}, {"5", 100, "100"}, {"9000", 5000, "2"}};
     for (auto [text, timer, track] : typed) {
         n.eUpdateRate->setText(QString::fromLatin1(text));
         EXPECT_EQ(w->FNav->tMap->interval(), timer) << text;
         EXPECT_EQ(n.TrackInterval->text(), track) << text;
     }
-    EXPECT_EQ(n.eUpdateRate->text(), "0");
+    EXPECT_EQ(n.eUpdateRate->text(), "5000");
     EXPECT_FALSE(w->FNav->tMap->isActive()); // the rate never starts the map timer
 
-    const std::pair<QLineEdit*, const char*> emptied[] = {
-        {n.TrackInterval, "0"}, {n.TrackWidth, "2"}, {n.VesselWidth, "2"}, {n.edDepthAlert1, "0"}};
+    // Emptied by the user: the fall-back once the edit is left (Return), the rate's handler with it.
+    const std::pair<TUpDownEdit*, const char*> emptied[] = {
+        {n.TrackInterval, "0"}, {n.TrackWidth, "2"}, {n.VesselWidth, "2"}, {n.eUpdateRate, "1000"}};
     for (auto [edit, fallback] : emptied) {
-        edit->clear();
+        edit->setValue(7 * edit->singleStep() + edit->minimum());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(edit->text(), fallback) << edit->objectName().toStdString();
     }
+    EXPECT_EQ(w->FNav->tMap->interval(), 1000);
+    EXPECT_EQ(n.TrackInterval->text(), "10");
+    n.edDepthAlert1->clear();
+    EXPECT_EQ(n.edDepthAlert1->text(), "0");
 
     // written only at the close, read back at the next show
     n.eUpdateRate->setText("2000");
@@ -89,6 +104,51 @@ TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {
     n.VesselWidth->setText("4");
     n.show();
     EXPECT_EQ(n.VesselWidth->text(), "9");
+}
+
+TEST_F(NavigationWindowsTest, NumberEditsAreUpDownsThatClampToTheirRanges) {
+    w = Start();
+    TNavset& n = *w->Navset;
+    struct Case {
+        TUpDownEdit* edit;
+        int minimum, maximum, step;
+    } cases[] = {
+        {n.VesselWidth, 0, 15, 1},
+        {n.TrackWidth, 0, 15, 1},
+        {n.TrackInterval, 0, 500, 1},
+        {n.eUpdateRate, 100, 5000, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        c.edit->setText(QString::number(c.maximum + 1));
+        EXPECT_EQ(c.edit->text(), QString::number(c.maximum));
+        c.edit->stepUp();
+        EXPECT_EQ(c.edit->text(), QString::number(c.maximum)) << "the arrows stop at the end";
+        c.edit->setText(QString::number(c.minimum - 1));
+        EXPECT_EQ(c.edit->text(), QString::number(c.minimum));
+        c.edit->stepDown();
+        EXPECT_EQ(c.edit->text(), QString::number(c.minimum));
+        c.edit->stepUp();
+        EXPECT_EQ(c.edit->text(), QString::number(c.minimum + c.step));
+    }
+    // Typing beyond the range is refused keystroke by keystroke.
+    n.VesselWidth->setValue(1);
+    QTest::keyClick(n.VesselWidth, Qt::Key_End);
+    QTest::keyClick(n.VesselWidth, Qt::Key_9);
+    EXPECT_EQ(n.VesselWidth->text(), "1");
+
+    // The stored texts stay texts under the same keys.
+    TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "TrackInterval", "900");
+    TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "VesselWidth", "7");
+    TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "eUpdateRate", "1000");
+    n.eUpdateRate->setText("1000"); // the stored rate changes nothing: the interval stays as read
+    n.hide();
+    n.show(); // reads the keys
+    EXPECT_EQ(n.TrackInterval->text(), "500");
+    EXPECT_EQ(n.VesselWidth->text(), "7");
+    n.close();
+    EXPECT_EQ(Stored("NAVIGATION_SETTINGS", "TrackInterval"), "500");
+    EXPECT_EQ(Stored("NAVIGATION_SETTINGS", "VesselWidth"), "7");
 }
 
 TEST_F(NavigationWindowsTest, VesselShapeDefaultSaveAndShortestForm) {

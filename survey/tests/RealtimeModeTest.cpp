@@ -16,6 +16,7 @@
 #include "survey/FShape.h"
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
+#include "survey/UpDownEdit.h"
 #include "survey/fLatency.h"
 #include "survey/fRealtime.h"
 #include "survey/tests/SondaraTestKit.h"

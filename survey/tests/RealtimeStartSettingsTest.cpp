@@ -1,0 +1,190 @@
+// The real-time start from the settings as a surveyor leaves them: locked settings on pseudo-terminals
+// at the next program start, and a first start that projects with Transverse Mercator while the
+// Lambert edits are still empty, its logged rows checked against PROJ's cs2cs.
+#include "platform/testing/PtyPair.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/DepthLogs.h"
+#include "survey/DeviceSettings.h"
+#include "survey/FGPS.h"
+#include "survey/FMsg.h"
+#include "survey/FNav.h"
+#include "survey/Offsets.h"
+#include "survey/tests/CsvReference.h"
+#include "survey/tests/SondaraTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <termios.h>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+class RealtimeStartSettingsTest : public SondaraTest {
+  protected:
+    void TearDown() override {
+        if (w) Stop(w);
+        SondaraTest::TearDown();
+    }
+    void Begin() {
+        w = Start();
+        nav = w->FNav.get();
+        nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
+    }
+    // The event log's texts, without the "Auto Event:" prefix and the stamp.
+    QStringList LogTexts() const {
+        QStringList texts;
+        for (const QByteArray& line : EventLog().split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split('\t');
+            if (fields.size() >= 3) texts << QString::fromUtf8(fields.mid(2).join('\t'));
+        }
+        return texts;
+    }
+
+    std::unique_ptr<TSondaraWindows> w;
+    TFNav* nav = nullptr;
+};
+
+TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgramStart) {
+    // Mended: the lock disabled the apply buttons, so the start opened the construction default port.
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    Begin();
+    FillPortTabs(*w);
+    TFGPS* g = w->FGPS.get();
+    g->Port->setEditText(gps.Path());
+    g->BaudRate->setEditText("38400");
+    g->SPort->setEditText(sensor.Path());
+    g->SBaudRate->setEditText("4800");
+    g->SStopBits->setEditText("2");
+    g->SensorEnabled->setChecked(true);
+    g->LockStateCheck1->setChecked(true); // "SAVE & LOCK SETTINGS"
+    Stop(w);
+
+    Begin();
+    g = w->FGPS.get();
+    ASSERT_TRUE(g->LockStateCheck1->isChecked());
+    ASSERT_FALSE(g->GPSSet->isEnabled());
+    ASSERT_FALSE(g->SensorSet->isEnabled());
+    nav->Realtime->click();
+    EXPECT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_TRUE(nav->ZGPS1->Connected) << nav->ZGPS1->LastError.toStdString();
+    ASSERT_TRUE(nav->ZSENSOR->Connected) << nav->ZSENSOR->LastError.toStdString();
+    EXPECT_TRUE(LogTexts().contains("Connected to GPS on " + gps.Path()));
+    EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains("ZSENSOR Open called on port: " + sensor.Path()));
+    // The stored line settings reached the devices.
+    const termios gpsLine = gps.Settings();
+    EXPECT_EQ(cfgetospeed(&gpsLine), speed_t(B38400));
+    const termios sensorLine = sensor.Settings();
+    EXPECT_EQ(cfgetospeed(&sensorLine), speed_t(B4800));
+    EXPECT_TRUE(sensorLine.c_cflag & CSTOPB);
+    EXPECT_EQ(nav->ZGPS1->LogFileName, PortLogFileName(CurrentSessionPaths().LogFolder, " JXQ_GNSS_V3.log"));
+    nav->Realtime->click();
+}
+
+TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEditsAreEmpty) {
+    // Mended: the first tick read the empty Lambert edits too, failed, and left every row without a
+    // grid position.
+    VARNEL_REQUIRE_TOOL("python3");
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    Begin();
+    FillPortTabs(*w);
+    TFGPS& g = *w->FGPS;
+    ASSERT_TRUE(g.cbUseTMProjection->isChecked());
+    for (QLineEdit* lcc : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
+        ASSERT_TRUE(lcc->text().isEmpty()) << "a first start";
+    // International 1924 shifted to WGS-84; a 3-degree TM zone at 30° E.
+    g.edSMA->setText("6378388");
+    g.edIF->setText("0.0033670033670034");
+    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edRL, g.edFN})
+        e->setText("0");
+    g.edSX->setText("-87");
+    g.edSY->setText("-98");
+    g.edSZ->setText("-121");
+    g.edCM->setText("30");
+    g.edSF->setText("1");
+    g.edFE->setText("500000");
+    g.Port->setEditText(gps.Path());
+    g.SPort->setEditText(sensor.Path());
+    g.SensorEnabled->setChecked(true);
+    g.cSBESMessage->setCurrentText("NMEA DPT");
+    g.cSBESMessageChange();
+    w->Offsets->OffsetA->setText("0.5");
+    w->Offsets->SV->setText("1500");
+    w->Offsets->OffsetC->setText("2.0");
+    w->Offsets->TideHt->setText("0");
+
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    const double lat = 40.9876543, lon = 29.1234567;
+    ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+    nav->tMapTimer();
+    ASSERT_TRUE(w->Live.HasGridPosition);
+    EXPECT_FALSE(LogTexts().join('\n').contains("Standard Parallel")) << "the Lambert texts are not read";
+
+    TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
+                        std::chrono::milliseconds(20));
+    writer.Join();
+    const QString xyz = SimpleXyzLogFile(CurrentSessionPaths());
+    ASSERT_TRUE(WaitFor([&] { return FileBytes(xyz).count('\n') == 3; }, 10000)) << "the simple XYZ log";
+    nav->Realtime->click();
+
+    const auto projected = RunTool(
+        "cs2cs",
+        {"-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+towgs84=0,0,0", "+to", "+proj=tmerc", "+lat_0=0",
+         "+lon_0=30", "+k=1", "+x_0=500000", "+y_0=0", "+a=6378388", "+rf=297", "+towgs84=-87,-98,-121"},
+        QString("%1 %2 0\n").arg(lon, 0, 'f', 9).arg(lat, 0, 'f', 9).toStdString());
+    ASSERT_TRUE(projected);
+    const std::vector<long double> en = ReadNumbers(*projected, 2);
+    const std::vector<QStringList> rows = ReadCsvWithPython(CurrentSessionPaths().CoordinatesLogPath);
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_EQ(rows[i].size(), 18);
+        EXPECT_NEAR(rows[i][3].toDouble(), static_cast<double>(en[0]), 0.01); // metres
+        EXPECT_NEAR(rows[i][4].toDouble(), static_cast<double>(en[1]), 0.01);
+    }
+}
+
+TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreReportedAtEveryStart) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    Begin();
+    FillPortTabs(*w);
+    SetGridSettings(*w);
+    w->FGPS->edCM->clear();
+    w->FGPS->Port->setEditText(gps.Path());
+    w->FGPS->SensorEnabled->setChecked(false);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        nav->Realtime->click();
+        ASSERT_EQ(w->Live.RealtimeState, 1);
+        nav->tMap->setInterval(3600 * 1000);
+        ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
+        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+        nav->tMapTimer();
+        nav->tMapTimer();
+        EXPECT_FALSE(w->Live.HasGridPosition);
+        EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), start) << "once per start";
+        nav->Realtime->click();
+    }
+    // Lambert chosen: its filled texts project; the empty TM meridian is not read.
+    w->FGPS->cbUseLCCProjection->setChecked(true);
+    nav->Realtime->click();
+    nav->tMap->setInterval(3600 * 1000);
+    nav->tMapTimer();
+    EXPECT_TRUE(w->Live.HasGridPosition);
+    EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), 2);
+    nav->Realtime->click();
+}
+
+} // namespace

@@ -391,6 +391,7 @@ std::optional<QPoint> TFNav::FirstStartPlace(const QWidget& window) const {
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
     const QRect chart = QRect(geometry().topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
                         varnel::ScreenArea();
+    if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
     const QSize decoration = frameGeometry().size() - geometry().size();
     std::vector<QSize> frames;
     for (const QWidget* form : tiled)

@@ -14,7 +14,6 @@ class TUpDownEdit : public QSpinBox {
     // Sets the text as code sets an edit's text: a whole number, clamped to the range, else the
     // fall-back.
     void setText(const QString& text);
-    const QString& Fallback() const { return fallback_; }
 
   protected:
     // An edit left empty takes the fall-back text.

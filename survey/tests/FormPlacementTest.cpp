@@ -164,8 +164,10 @@ TEST_F(WindowPlaces, CentredWindowsAndFirstStartPlacesClearOfTheToolBars) {
     EXPECT_FALSE(w->fRealtime->frameGeometry().intersects(w->Navset->frameGeometry()));
 
     const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+    w->FGPS->move(0, 0); // left in the corner at its last show: centred again at the next
     w->FGPS->show();
     EXPECT_TRUE(near(w->FGPS->frameGeometry().center(), ScreenArea().center()));
+    w->formAbout->move(0, 0);
     w->formAbout->show();
     EXPECT_TRUE(near(w->formAbout->frameGeometry().center(), nav.frameGeometry().center()));
     w->formAbout->close();

@@ -53,7 +53,7 @@ TNavset::TNavset(TSondaraWindows& windows) : windows_(windows) {
     cLineOrDot->setObjectName(QStringLiteral("cLineOrDot"));
     edDepthAlert1 = new QLineEdit(QStringLiteral("0.5"), this);
     edDepthAlert1->setObjectName(QStringLiteral("edDepthAlert1"));
-    GridColor = colorBox("GridColor", 0xC0C0C0);
+    GridColor = colorBox("GridColor", varnel::clSilver);
 
     const auto group = [this](const QString& caption) {
         auto* box = new QGroupBox(caption, this);

@@ -132,8 +132,8 @@ TEST(PointThinning, NamesSpacingRowsAndErrors) {
     // A spacing that is not a finite number is refused, as typed ("1e400" overflows a double) or as
     // NaN: no thinned list.
     const auto points = Grid({{"A", "0", "0"}, {"B", "3", "4"}, {"C", "6", "8"}}, 4);
-    for (double spacing :
-         {static_cast<double>(varnel::StrToFloat(std::string_view("1e400"))), std::numeric_limits<double>::quiet_NaN()}) {
+    for (double spacing : {static_cast<double>(varnel::StrToFloat(std::string_view("1e400"))),
+                           std::numeric_limits<double>::quiet_NaN()}) {
         const varnel::TThinning t = varnel::SaveThinnedBySpacing(spacing, *points, memo, saved);
         EXPECT_EQ(t.status, varnel::TThinning::BadSpacing) << spacing;
         EXPECT_EQ(t.message, "Spacing must be a finite number greater than 0");

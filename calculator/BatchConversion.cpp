@@ -151,12 +151,27 @@ FilePtr OpenInput(const QString& path) {
 
 } // namespace
 
-bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>& line) {
+bool ReadBatchLines(const QString& path, long long& longLines,
+                    const std::function<void(std::string&)>& line) {
     FilePtr f = OpenInput(path);
     if (!f) return false;
-    char buffer[500];
+    char buffer[kBatchLineLength + 1];
+    constexpr std::size_t kLast = kBatchLineLength - 1;
     std::string text;
-    while (std::fgets(buffer, sizeof buffer, f.get())) {
+    for (;;) {
+        buffer[kLast] = '\0'; // stays NUL unless a read fills the buffer
+        if (!std::fgets(buffer, sizeof buffer, f.get())) break;
+        if (buffer[kLast] != '\0' && buffer[kLast] != '\n') {
+            // Full without its line end: the line end may follow (LF, CR LF, the LF of a CR LF).
+            int c = std::fgetc(f.get());
+            if (c == '\r' && buffer[kLast] != '\r') c = std::fgetc(f.get());
+            if (c != EOF && c != '\n') {
+                while (c != EOF && c != '\n')
+                    c = std::fgetc(f.get());
+                ++longLines;
+                continue;
+            }
+        }
         text.assign(buffer);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
@@ -165,9 +180,14 @@ bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>
     return true;
 }
 
+bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>& line) {
+    long long longLines = 0;
+    return ReadBatchLines(path, longLines, line);
+}
+
 long long CountBatchLines(const QString& path) {
     long long n = 0;
-    if (!ReadBatchLines(path, [&](std::string&) { ++n; })) return -1;
+    if (!ReadBatchLines(path, n, [&](std::string&) { ++n; })) return -1;
     return n;
 }
 
@@ -289,6 +309,21 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         result.status = TBatchStatus::NoParameters;
         return result;
     }
+    if (member.fitted == TFittedTransform::None) {
+        switch (CheckConversionTexts(member.conversion, parameters.texts)) {
+        case TParameterProblem::NoDatum:
+            result.status = TBatchStatus::NoDatum;
+            return result;
+        case TParameterProblem::BadDatum:
+            result.status = TBatchStatus::UnusableDatum;
+            return result;
+        case TParameterProblem::BadTm:
+            result.status = TBatchStatus::UnusableTm;
+            return result;
+        case TParameterProblem::None:
+            break;
+        }
+    }
     FilePtr probe = OpenInput(inPath);
     if (!probe) {
         result.status = TBatchStatus::CannotOpenInput;
@@ -320,7 +355,8 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         buffer += separator;
         buffer += value;
     };
-    ReadBatchLines(inPath, [&](std::string& line) {
+    result.expected = lineCount;
+    ReadBatchLines(inPath, result.longLines, [&](std::string& line) {
         ++k;
         if (progress && k % step == 0) progress(k);
         if (writeFailed) return;
@@ -336,7 +372,10 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
             append(FloatToStrFixed(fit.n0 + fit.n1 * e + fit.n2 * n, dist));
             if (p->hasHeight) append(FloatToStrFixed(p->v[2], dist));
         } else {
-            if (member.Tm() && p->v[0] == 0 && p->v[1] == 0) return;
+            if (member.Tm() && p->v[0] == 0 && p->v[1] == 0) {
+                buffer.resize(start);
+                return;
+            }
             // Inputs rounded to the output decimals, as the texts the routines read.
             input = FloatToStrFixed(p->v[0], geographicIn ? deg : dist);
             input += ' ';
@@ -360,6 +399,7 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         ++result.count;
         if (buffer.size() >= 65536) flush();
     });
+    result.lines = k + result.longLines; // the long lines are not in k
     flush();
     if (writeFailed || !CommitSaveFile(out)) {
         out.cancelWriting();
@@ -378,13 +418,28 @@ QString BatchResultText(const TBatchMember& member, const TBatchResult& result, 
         return QStringLiteral("Cannot write output file");
     case TBatchStatus::NoParameters:
         return QStringLiteral("Please first calculate the transformation parameters.");
+    case TBatchStatus::NoDatum:
+        return QStringLiteral("No datum selected for \"%1\": click its datum names to choose the datums.")
+            .arg(PageCaption(member.conversion));
+    case TBatchStatus::UnusableDatum:
+        return QStringLiteral("Cannot convert: the datum parameters are not usable.");
+    case TBatchStatus::UnusableTm:
+        return QStringLiteral("Cannot convert: the TM parameters are not usable.");
     case TBatchStatus::Converted:
         break;
     }
-    if (member.Tm()) return QStringLiteral("Converted: ") + outPath;
-    return QStringLiteral("Conversion complete.\n%1 points converted.\nOutput: %2")
-        .arg(result.count)
-        .arg(outPath);
+    QString text = member.Tm() ? QStringLiteral("Converted: ") + outPath
+                               : QStringLiteral("Conversion complete.\n%1 points converted.\nOutput: %2")
+                                     .arg(result.count)
+                                     .arg(outPath);
+    if (result.longLines > 0)
+        text += QStringLiteral("\nLines longer than %2 characters skipped: %1")
+                    .arg(result.longLines)
+                    .arg(kBatchLineLength);
+    if (result.lines < result.expected)
+        text +=
+            QStringLiteral("\nThe input ended after %1 of %2 lines.").arg(result.lines).arg(result.expected);
+    return text;
 }
 
 QString LargeFileQuestion(const TBatchMember& member, long long lines) {

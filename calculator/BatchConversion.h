@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,10 +56,14 @@ double AngleFromParts(double d, double m, double s);
 // A line (separators already replaced) in the member's shape; nullopt when it fits none.
 std::optional<TBatchPoint> ParseBatchLine(TBatchInput input, const std::string& line);
 
-// Reads a file as 500-byte reads would: lines of at most 499 characters, a longer one in parts.
-// Calls `line` for each part, without its line end; false when the file cannot be opened.
+inline constexpr std::size_t kBatchLineLength = 499; // characters of a line, its line end not counted
+
+// Reads a file line by line (LF or CR LF) and calls `line` for each, without its line end. A line
+// longer than kBatchLineLength is unreadable: it is skipped whole and added to `longLines`. False
+// when the file cannot be opened.
+bool ReadBatchLines(const QString& path, long long& longLines, const std::function<void(std::string&)>& line);
 bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>& line);
-// The count of such reads; -1 when the file cannot be opened.
+// The count of lines, unreadable ones included; -1 when the file cannot be opened.
 long long CountBatchLines(const QString& path);
 
 // The first five points of a file as the member's reader shows them: cells 0-3, an absent cell
@@ -73,11 +78,25 @@ struct TBatchParameters {
     QStringList captions;
 };
 
-enum class TBatchStatus { Converted, CannotOpenInput, CannotCreateOutput, CannotWriteOutput, NoParameters };
+// NoDatum: the page's choosers name no datum pair; UnusableDatum, UnusableTm: the datum or TM
+// parameters cannot convert a point (see CheckConversionTexts).
+enum class TBatchStatus {
+    Converted,
+    CannotOpenInput,
+    CannotCreateOutput,
+    CannotWriteOutput,
+    NoParameters,
+    NoDatum,
+    UnusableDatum,
+    UnusableTm
+};
 
 struct TBatchResult {
     TBatchStatus status = TBatchStatus::Converted;
-    long long count = 0; // points written
+    long long count = 0;     // points written
+    long long lines = 0;     // lines read
+    long long expected = 0;  // lines counted before the run
+    long long longLines = 0; // lines skipped as longer than kBatchLineLength
 };
 
 // The fitted members' parameters checked before any output exists: not finite numbers, a zero
@@ -86,13 +105,15 @@ bool FittedParametersUsable(TFittedTransform fitted, const QStringList& captions
 
 // Converts `inPath` to `outPath` (through QSaveFile, CR LF line ends), one line in memory at a
 // time. `lineCount` sets the progress steps (n div 100 + 1); `progress` gets the line numbers there.
-// Nothing is created when the input cannot be opened or the parameters are unusable; a failed write
-// leaves no output file and keeps an earlier file of that name.
+// Nothing is created when the input cannot be opened or the parameters are missing or unusable; a
+// failed write leaves no output file and keeps an earlier file of that name. An input that ends
+// before `lineCount` lines is converted as far as it goes (result.lines < result.expected).
 TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath, const QString& outPath,
                               const std::string& separator, const TBatchParameters& parameters,
                               long long lineCount, const std::function<void(long long)>& progress = {});
 
-// The message or status text of a finished run ("Conversion complete.\n3 points converted.\nOutput: x").
+// The message or status text of a finished run ("Conversion complete.\n3 points converted.\nOutput: x"),
+// followed by the count of unreadable long lines and a note when the input ended early.
 QString BatchResultText(const TBatchMember& member, const TBatchResult& result, const QString& outPath);
 // "File has n lines.\nFirst 5 lines shown for preview.\n\n" + question.
 QString LargeFileQuestion(const TBatchMember& member, long long lines);

@@ -13,31 +13,38 @@
 namespace varnel {
 namespace {
 
-constexpr std::size_t kReadLength = 199; // characters per read, the line end included
+constexpr std::size_t kReadLength = 199; // characters of a line, its line end not counted
 
-// The file's reads: pieces of at most 199 characters, each ending at a line end or at that length.
-// CR LF counts as one line end; the line end itself is not part of the piece. A NUL ends the text
-// of its piece, as it ends a C string.
+// The file's lines, each ending at a line end (CR LF counts as one) or at the end of the file; the
+// line end itself is not part of the line. A NUL ends the text of its line, as it ends a C string.
+// `fn(line, tooLong)`: a line longer than kReadLength comes whole, with tooLong set.
 template <typename Fn> void ForEachRead(std::string_view bytes, Fn&& fn) {
     std::size_t pos = 0;
     std::string line;
     while (pos < bytes.size()) {
         line.clear();
-        std::size_t taken = 0;
-        while (pos < bytes.size() && taken < kReadLength) {
+        bool tooLong = false;
+        while (pos < bytes.size()) {
             const char c = bytes[pos];
             if (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
                 ++pos;
                 continue;
             }
             ++pos;
-            ++taken;
             if (c == '\n') break;
+            if (line.size() == kReadLength) {
+                tooLong = true;
+                break;
+            }
             line.push_back(c);
+        }
+        if (tooLong) {
+            const std::size_t end = bytes.find('\n', pos);
+            pos = end == std::string_view::npos ? bytes.size() : end + 1;
         }
         const std::size_t nul = line.find('\0');
         if (nul != std::string::npos) line.resize(nul);
-        fn(line);
+        fn(line, tooLong);
     }
 }
 
@@ -223,13 +230,16 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
-TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid,
-                         bool& opened) {
+TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid, bool& opened,
+                         int* longLines) {
     QByteArray bytes;
     opened = ReadFile(path, bytes);
+    if (longLines) *longLines = 0;
     if (!opened) return {};
-    return LoadCoordinateText(
+    const TCoordinateLoad load = LoadCoordinateText(
         kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid);
+    if (longLines) *longLines = load.longLines;
+    return load;
 }
 
 } // namespace
@@ -241,48 +251,59 @@ void SeparatorsToSpaces(std::string& line) {
 
 TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid) {
     int reads = 0;
-    ForEachRead(bytes, [&](std::string&) { ++reads; });
+    ForEachRead(bytes, [&](std::string&, bool) { ++reads; });
     grid.BeginUpdate();
     grid.SetColCount(Columns(kind));
     grid.SetRowCount(reads + 1);
     TReader reader(kind, grid);
-    ForEachRead(bytes, [&](std::string& line) { reader.Line(line); });
+    TCoordinateLoad result;
+    ForEachRead(bytes, [&](std::string& line, bool tooLong) {
+        if (tooLong)
+            ++result.longLines;
+        else
+            reader.Line(line);
+    });
     grid.SetRowCount(reader.row);
     grid.EndUpdate();
-    TCoordinateLoad result;
     result.accepted = reader.row - 1;
     result.notGeographic =
         kind == TCoordinateFileKind::Geographic && reader.haveSecond && reader.lastSecond > 60;
     return result;
 }
 
-int LoadPoint3File(const QString& path, TStringGridModel& grid) {
+int LoadPoint3File(const QString& path, TStringGridModel& grid, int* longLines) {
     bool opened = false;
-    LoadFile(TCoordinateFileKind::Point3, path, grid, opened);
+    LoadFile(TCoordinateFileKind::Point3, path, grid, opened, longLines);
     return opened ? 1 : 0;
 }
 
-int LoadPoint2File(const QString& path, TStringGridModel& grid) {
+int LoadPoint2File(const QString& path, TStringGridModel& grid, int* longLines) {
     bool opened = false;
-    LoadFile(TCoordinateFileKind::Point2, path, grid, opened);
+    LoadFile(TCoordinateFileKind::Point2, path, grid, opened, longLines);
     return opened ? 1 : 0;
 }
 
-int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic) {
+int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic, int* longLines) {
     bool opened = false;
-    const TCoordinateLoad load = LoadFile(TCoordinateFileKind::Geographic, path, grid, opened);
+    const TCoordinateLoad load = LoadFile(TCoordinateFileKind::Geographic, path, grid, opened, longLines);
     if (notGeographic) *notGeographic = load.notGeographic;
     return opened ? 1 : 0;
 }
 
-bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid) {
+bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, int* longLines) {
     bool opened = false;
-    return LoadFile(TCoordinateFileKind::HelmertPoints, path, grid, opened).accepted >= 3;
+    return LoadFile(TCoordinateFileKind::HelmertPoints, path, grid, opened, longLines).accepted >= 3;
 }
 
-bool LoadControlPointFile(const QString& path, TStringGridModel& grid) {
+bool LoadControlPointFile(const QString& path, TStringGridModel& grid, int* longLines) {
     bool opened = false;
-    return LoadFile(TCoordinateFileKind::ControlPoints, path, grid, opened).accepted >= 3;
+    return LoadFile(TCoordinateFileKind::ControlPoints, path, grid, opened, longLines).accepted >= 3;
+}
+
+QString LongLinesMessage(int longLines) {
+    return QStringLiteral("Lines longer than %2 characters were skipped as unreadable: %1")
+        .arg(longLines)
+        .arg(kReadLength);
 }
 
 int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid) {

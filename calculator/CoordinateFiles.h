@@ -1,8 +1,8 @@
 // Coordinate text files: the readers that fill a conversion grid from a point list, the reader of
 // the line buffer, and the writer that saves a grid as delimited text.
 //
-// Files are Windows-1254 bytes, read in pieces of at most 199 characters up to a line end (a longer
-// line is read as several lines; LF and CR LF both end a line). Commas and TABs count as blanks.
+// Files are Windows-1254 bytes, read line by line (LF and CR LF both end a line); a line of more
+// than 199 characters is unreadable: skipped whole and counted. Commas and TABs count as blanks.
 // A line is taken as a point ID (any run of non-blank characters, kept whole) followed by numbers
 // read as "%lf" reads them, finite numbers only; each reader accepts its own line shapes and skips
 // every other line without a message. Numbers are written in fixed notation with the units
@@ -47,6 +47,7 @@ enum class TCoordinateFileKind {
 struct TCoordinateLoad {
     int accepted = 0;           // lines that filled a row
     bool notGeographic = false; // geographic files: the plausibility test failed (see below)
+    int longLines = 0;          // lines skipped as longer than 199 characters
 };
 
 // Fills `grid` from the file's bytes. For a geographic file, `notGeographic` tells whether the
@@ -55,13 +56,19 @@ struct TCoordinateLoad {
 TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid);
 
 // The readers of the file commands: 1 when the file could be read, 0 (grid untouched) otherwise.
-int LoadPoint3File(const QString& path, TStringGridModel& grid);
-int LoadPoint2File(const QString& path, TStringGridModel& grid);
+// `longLines` (may be null) receives the count of lines skipped as too long.
+int LoadPoint3File(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
+int LoadPoint2File(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
 // `notGeographic` (may be null) receives the plausibility test's verdict; false when unreadable.
-int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic = nullptr);
+int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic = nullptr,
+                       int* longLines = nullptr);
 // True when the file was read and gave at least three points.
-bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid);
-bool LoadControlPointFile(const QString& path, TStringGridModel& grid);
+bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
+bool LoadControlPointFile(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
+
+// The warning for lines skipped as too long: "Lines longer than 199 characters were skipped as unreadable:
+// 3".
+QString LongLinesMessage(int longLines);
 
 // Fills a geographic grid from the buffer's lines of five numbers (latitude degrees and minutes,
 // longitude degrees and minutes, height), one row per such line from the first line on, in order;

@@ -168,20 +168,22 @@ TStringGrid* TGeoForm::BatchGrid(const varnel::TBatchMember& member) const {
 }
 
 void TGeoForm::LoadBatchGrid(const varnel::TBatchMember& member, const QString& path, TStringGrid* grid) {
+    int longLines = 0;
     switch (member.input) {
     case varnel::TBatchInput::Ecef:
-        varnel::LoadPoint3File(path, grid->Model());
+        varnel::LoadPoint3File(path, grid->Model(), &longLines);
         break;
     case varnel::TBatchInput::Planar:
-        varnel::LoadPoint2File(path, grid->Model());
+        varnel::LoadPoint2File(path, grid->Model(), &longLines);
         break;
     case varnel::TBatchInput::Geographic: {
         bool notGeographic = false;
-        varnel::LoadGeographicFile(path, grid->Model(), &notGeographic);
+        varnel::LoadGeographicFile(path, grid->Model(), &notGeographic, &longLines);
         if (notGeographic) varnel::Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
         break;
     }
     }
+    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
 }
 
 void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
@@ -246,9 +248,11 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
     const QString text = varnel::BatchResultText(member, result, outPath);
     if (tm && result.status == varnel::TBatchStatus::Converted) {
         progress.Finish(static_cast<int>(std::min<long long>(n, INT_MAX)));
-        SetStatusText(2, text);
+        SetStatusText(2, varnel::BatchResultText(member, {}, outPath));
         Status->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Skipped or missing lines are told in a message, not hidden in the status bar.
+        if (text != StatusText(2)) dialogs.ShowMessage(this, text);
         return;
     }
     progress.Finish(0);

@@ -405,7 +405,9 @@ void TGeoForm::SpeedButton52Click() {
     const QString path = OpenDialog1.FileName;
     varnel::ClearGrid(helmStrGrd->Model());
     varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
-    varnel::LoadHelmertPointFile(path, helmStrGrd->Model());
+    int longLines = 0;
+    varnel::LoadHelmertPointFile(path, helmStrGrd->Model(), &longLines);
+    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
     if (helmStrGrd->RowCount() - 1 < 3) {
         varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
         return;
@@ -424,7 +426,9 @@ void TGeoForm::SpeedButton54Click() {
     AffFileName->setText(path);
     ClearGrid(affOutput);
     ClearGrid(affInput);
-    varnel::LoadControlPointFile(path, AffineGr->Model());
+    int longLines = 0;
+    varnel::LoadControlPointFile(path, AffineGr->Model(), &longLines);
+    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
     const int points = AffineGr->RowCount() - 1;
     if (points == 3)
         varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
@@ -441,7 +445,9 @@ void TGeoForm::SpeedButton53Click() {
     for (QLabel* label : {aa0, aa1, bb0, bb1})
         label->clear();
     SimilFileName->setText(path);
-    varnel::LoadControlPointFile(path, SimilarityGrd->Model());
+    int longLines = 0;
+    varnel::LoadControlPointFile(path, SimilarityGrd->Model(), &longLines);
+    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
     ClearGrid(SimilSourGrd);
     ClearGrid(SimilTargGrd);
     const int points = SimilarityGrd->RowCount() - 1;

@@ -160,5 +160,7 @@ void TGeoForm::SpeedButtonHBClick() {
     const double tide = static_cast<double>(varnel::StrToFloat(ODCTide->text()));
     TempMemo.SetText(varnel::OdcPointLines(MemoLines(ODCMemo), tide));
     TabDatum->setCurrentIndex(2);
+    // The reader leaves column 0 alone: no identifier of an earlier file stays beside these points.
+    ClearGrid(utmDMS);
     if (utmDMS) varnel::LoadMemoToGrid(TempMemo, utmDMS->Model());
 }

@@ -24,8 +24,29 @@ QString Trimmed(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+// Characters XML 1.0 cannot carry (C0 controls other than TAB, LF and CR, U+FFFE, U+FFFF, a
+// surrogate without its pair) become U+FFFD, so the document stays well-formed.
+QString XmlCharacters(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        if (control || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+            out += QChar(QChar::ReplacementCharacter);
+        else
+            out += text[i];
+    }
+    return out;
+}
+
 void AppendEscaped(std::string& out, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = XmlCharacters(text).toUtf8();
     for (const char c : utf8) {
         switch (c) {
         case '&':

@@ -41,6 +41,47 @@ bool IsTmConversion(TPageConversion conversion) {
     return conversion == TPageConversion::GeographicToTm || conversion == TPageConversion::TmToGeographic;
 }
 
+namespace {
+
+// `sides` ellipsoids of a, f (and seven parameters each when `stride` is 9).
+bool UsableDatums(const std::string& text, int sides, int stride) {
+    long double v[18];
+    if (ScanLongDoubles(text, v, sides * stride, true) != sides * stride) return false;
+    for (int s = 0; s < sides; ++s)
+        if (!(v[s * stride] > 0) || !(v[s * stride + 1] >= 0 && v[s * stride + 1] < 1)) return false;
+    return true;
+}
+
+} // namespace
+
+TParameterProblem CheckConversionTexts(TPageConversion conversion, const TConversionTexts& texts) {
+    const bool tm = IsTmConversion(conversion);
+    if (texts.datum.empty() || (tm && texts.ellipsoid.empty())) return TParameterProblem::NoDatum;
+    if (!UsableDatums(texts.datum, 2, 9) || (tm && !UsableDatums(texts.ellipsoid, 1, 2)))
+        return TParameterProblem::BadDatum;
+    long double p[5];
+    if (tm && (ScanLongDoubles(texts.tm, p, 5, true) != 5 || !(p[2] > 0))) return TParameterProblem::BadTm;
+    return TParameterProblem::None;
+}
+
+QString PageCaption(TPageConversion conversion) {
+    switch (conversion) {
+    case TPageConversion::GeographicToEcef:
+    case TPageConversion::EcefToGeographic:
+        return QStringLiteral("ECEF Trans");
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse:
+        return QStringLiteral("Datum Trans");
+    case TPageConversion::GeographicToTm:
+    case TPageConversion::TmToGeographic:
+        return QStringLiteral("TM/UTM/GK Trans");
+    case TPageConversion::EcefDatumForward:
+    case TPageConversion::EcefDatumReverse:
+        return QStringLiteral("3-D Coordinates Trans");
+    }
+    return {};
+}
+
 int ResultCount(TPageConversion conversion) {
     return IsTmConversion(conversion) ? 2 : 3;
 }

@@ -44,6 +44,15 @@ struct TConversionTexts {
     std::string tm;        // TmParamText (TM page only)
 };
 
+// Why no point can be converted with the texts: NoDatum when the choosers named no datum pair (an
+// empty datum or, on the TM page, ellipsoid text); BadDatum when a datum text is not 18 finite
+// numbers (ellipsoid text: 2) with a > 0 and 0 <= f < 1; BadTm when the TM text is not five finite
+// numbers with a scale factor > 0. None when the texts are usable.
+enum class TParameterProblem { None, NoDatum, BadDatum, BadTm };
+TParameterProblem CheckConversionTexts(TPageConversion conversion, const TConversionTexts& texts);
+// The page's tab caption ("TM/UTM/GK Trans").
+QString PageCaption(TPageConversion conversion);
+
 // Number of values a conversion returns: 2 on the TM page, else 3.
 int ResultCount(TPageConversion conversion);
 // Whether result value i is an angle (degree decimals) rather than metres (distance decimals).

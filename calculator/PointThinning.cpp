@@ -38,9 +38,9 @@ TThinning SaveThinnedBySpacing(double spacing, const TStringGridModel& grid, TTe
     TThinning result;
     memo.Clear();
     if (grid.RowCount() <= 1) return result;
-    if (spacing <= 0) {
+    if (!std::isfinite(spacing) || spacing <= 0) {
         result.status = TThinning::BadSpacing;
-        result.message = kSpacingMessage;
+        result.message = spacing <= 0 ? kSpacingMessage : kSpacingNotFiniteMessage;
         return result;
     }
     memo.Add(RowLine(grid, 1));

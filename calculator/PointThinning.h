@@ -10,6 +10,8 @@
 namespace varnel {
 
 inline const QString kSpacingMessage = QStringLiteral("Spacing must be greater than 0");
+inline const QString kSpacingNotFiniteMessage =
+    QStringLiteral("Spacing must be a finite number greater than 0");
 
 // √((x2 − x1)² + (y2 − y1)²), computed in extended precision.
 double PlanarDistance(double x1, double y1, double x2, double y2);

@@ -1,9 +1,12 @@
 // Drives Meridane's five coordinate-file readers (LoadCoordinateText for each kind) and the angle
 // reader of the KMZ export. Asserts that a reader fills no more rows than the input has reads, keeps
-// its column count, and that every angle text of a filled geographic grid reads as a number.
+// its column count, that every angle text of a filled geographic grid reads as a number and that
+// the grid's KML document is well-formed.
 #include "FuzzSupport.h"
 #include "calculator/CoordinateFiles.h"
 #include "calculator/KmzExport.h"
+
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <cstdint>
@@ -26,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int row = 1; row < grid.RowCount(); ++row)
             for (int col = 1; col <= 2; ++col)
                 Check(!std::isnan(ParseNumberOrNaN(grid.Cells(col, row))), "a read angle parses back");
+        QXmlStreamReader kml(QByteArray::fromStdString(KmlDocument(grid, QStringLiteral("f.zdr.kmz"))));
+        while (!kml.atEnd())
+            kml.readNext();
+        Check(!kml.hasError(), "the grid's KML document is well-formed");
     }
     ParseNumberOrNaN(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(size)));
     return 0;

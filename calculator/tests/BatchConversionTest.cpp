@@ -98,18 +98,27 @@ TEST(BatchConversion, LineShapes) {
     EXPECT_EQ(ParseBatchLine(TBatchInput::Ecef, longName + " 1 2 3")->name, longName);
 }
 
-TEST(BatchConversion, ReadsAtMost499CharactersAndCountsTheThreshold) {
+TEST(BatchConversion, ReadsLinesOfAtMost499CharactersAndCountsTheThreshold) {
     QTemporaryDir dir;
     const std::string long500(500, '1');
     const QString path =
-        Write(dir, "long.txt", QByteArray::fromStdString(std::string(499, 'x') + "\n" + long500 + "\r\n\n"));
+        Write(dir, "long.txt",
+              QByteArray::fromStdString(std::string(499, 'x') + "\n" + long500 + "\r\n\n" +
+                                        std::string(498, 'y') + "\r\n" + std::string(499, 'z') + "\r\n" +
+                                        long500 + "\n" + std::string(499, 'w')));
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadBatchLines(path, [&](std::string& l) { lines.push_back(l); }));
-    // 499 + LF in one read, then the LF alone; 500 characters in two parts; CR LF; the blank line.
+    long long longLines = 0;
+    ASSERT_TRUE(ReadBatchLines(path, longLines, [&](std::string& l) { lines.push_back(l); }));
+    // 499 characters with LF, CR LF or at the end are whole lines; the 500-character lines are
+    // unreadable and never split into parts.
     ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], std::string(499, 'x'));
     EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2].size(), 499u);
-    EXPECT_EQ(lines[3], "1");
+    EXPECT_EQ(lines[2], std::string(498, 'y'));
+    EXPECT_EQ(lines[3], std::string(499, 'z'));
+    EXPECT_EQ(lines[4], std::string(499, 'w'));
+    EXPECT_EQ(longLines, 2);
+    EXPECT_EQ(CountBatchLines(path), 7);
     EXPECT_EQ(CountBatchLines(dir.filePath("none")), -1);
 
     QByteArray lines500k;
@@ -252,18 +261,143 @@ TEST(BatchConversion, DirectOutputIsWithinOneUnitOfTheGrids) {
     }
 }
 
-TEST(BatchConversion, UnselectedDatumsGiveAnEmptyFileAndNoPoints) {
+// Choosers reset by a datum edit, or parameters that cannot convert a point: no output file and a
+// text that says why, for every conversion member.
+TEST(BatchConversion, MissingOrUnusableParametersWriteNothingAndSayWhy) {
     TestPrecisions precisions;
     QTemporaryDir dir;
-    const QString in = Write(dir, "in.txt", "P 48.5 16.26 10\n");
-    TBatchParameters none;
-    none.texts.datum = BuildDatumParamString(kA, kB, kChooserResetText, kChooserResetText);
+    const QString geographic = Write(dir, "g.txt", "P 48.5 16.26 10\n");
+    const QString planar = Write(dir, "p.txt", "P 592345.678 5372345.123 7\n");
+    const QString ecef = Write(dir, "x.txt", "Q 4100100.5 1150200.25 4700300.75\n");
+    DatumDefinition flat = kA;
+    flat.inverseFlattening = "0.5"; // f = 2
+    DatumDefinition noAxis = kB;
+    noAxis.a = "";
+    TTmParameters noScale = kConversionTm;
+    noScale.SF = "0";
+    TTmParameters noFalseEasting = kConversionTm;
+    noFalseEasting.FE = "";
+    const auto build = [](const DatumDefinition& a, const DatumDefinition& b, const QString& first,
+                          const QString& second) {
+        TBatchParameters p;
+        p.texts.datum = BuildDatumParamString(a, b, first, second);
+        p.texts.ellipsoid = BuildEllipsoidParamString(a, b, first, second);
+        p.texts.tm = BuildTmParamString(kConversionTm);
+        return p;
+    };
+    const QString reset = kChooserResetText;
+    const struct {
+        const char* what;
+        DatumDefinition a, b;
+        QString first, second;
+        TBatchStatus status;
+        const char* text; // for the datum-page member
+    } cases[] = {
+        {"choosers reset", kA, kB, reset, reset, TBatchStatus::NoDatum,
+         "No datum selected for \"Datum Trans\": click its datum names to choose the datums."},
+        {"one chooser reset", kA, kB, kA.name, reset, TBatchStatus::NoDatum, nullptr},
+        {"flattening above 1", flat, kB, kA.name, kA.name, TBatchStatus::UnusableDatum,
+         "Cannot convert: the datum parameters are not usable."},
+        {"semi-major axis empty", kA, noAxis, kB.name, kB.name, TBatchStatus::UnusableDatum, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const TBatchMember& m : BatchMembers()) {
+            if (m.fitted != TFittedTransform::None) continue;
+            SCOPED_TRACE(std::string(c.what) + " " + m.handler);
+            const QString in = m.input == TBatchInput::Geographic ? geographic
+                               : m.input == TBatchInput::Planar   ? planar
+                                                                  : ecef;
+            const QString out = dir.filePath("o.txt");
+            const TBatchResult r = ConvertBatchFile(m, in, out, "\t", build(c.a, c.b, c.first, c.second), 1);
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_FALSE(QFile::exists(out));
+            if (c.text && m.conversion == TPageConversion::DatumForward)
+                EXPECT_EQ(BatchResultText(m, r, out), QString::fromUtf8(c.text));
+        }
+    }
+    // The TM members also need usable TM parameters.
+    for (const TTmParameters& tm : {noScale, noFalseEasting}) {
+        for (const char* handler : {"sGeoFileOpenClick", "sUTMFileOpenClick"}) {
+            SCOPED_TRACE(handler);
+            const TBatchMember& m = Member(handler);
+            TBatchParameters p = Parameters(m.conversion);
+            p.texts.tm = BuildTmParamString(tm);
+            const QString out = dir.filePath("o.txt");
+            const TBatchResult r =
+                ConvertBatchFile(m, m.input == TBatchInput::Planar ? planar : geographic, out, "\t", p, 1);
+            EXPECT_EQ(r.status, TBatchStatus::UnusableTm);
+            EXPECT_EQ(BatchResultText(m, r, out), "Cannot convert: the TM parameters are not usable.");
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
+    // Usable texts still convert.
     const TBatchMember& m = Member("sGeoFileOpen1Click");
-    const TBatchResult r = ConvertBatchFile(m, in, dir.filePath("o.txt"), "\t", none, 1);
-    EXPECT_EQ(r.status, TBatchStatus::Converted);
-    EXPECT_EQ(r.count, 0);
-    EXPECT_EQ(Read(dir.filePath("o.txt")), "");
-    EXPECT_EQ(BatchResultText(m, r, "o"), "Conversion complete.\n0 points converted.\nOutput: o");
+    EXPECT_EQ(ConvertBatchFile(m, geographic, dir.filePath("o.txt"), "\t", Parameters(m.conversion), 1).count,
+              1);
+}
+
+// A TM line at the origin writes nothing, its name included: the next point's line is the line
+// that the file without the origin line gives.
+TEST(BatchConversion, SkippedOriginLinesLeaveNoName) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const struct {
+        const char* handler;
+        const char* origin;
+        const char* points;
+    } cases[] = {
+        {"sGeoFileOpenClick", "ZERO1 0 0 0\n", "P0000003 48.5 16.26 10\nP4 48 30 16 15 36 12\n"},
+        {"sUTMFileOpenClick", "ZERO1 0 0 0\nZERO2 0 0\n", "P0000003 592345.678 5372345.123 7\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handler);
+        const TBatchMember& m = Member(c.handler);
+        const QString with = Write(dir, "with.txt", QByteArray(c.origin) + c.points + c.origin);
+        const QString without = Write(dir, "without.txt", c.points);
+        ASSERT_GT(
+            ConvertBatchFile(m, without, dir.filePath("a.txt"), "\t", Parameters(m.conversion), 2).count, 0);
+        ConvertBatchFile(m, with, dir.filePath("b.txt"), "\t", Parameters(m.conversion), 5);
+        EXPECT_EQ(Read(dir.filePath("b.txt")), Read(dir.filePath("a.txt")));
+        EXPECT_TRUE(Read(dir.filePath("b.txt")).startsWith("P0000003\t"));
+    }
+}
+
+// A line longer than a read is one unreadable line, not points made of its parts; the result text
+// counts it. An input that ends before its counted lines says so.
+TEST(BatchConversion, LongLinesAndShortInputsAreToldInTheResult) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    std::string sixty = "LONG";
+    for (int i = 0; i < 60; ++i)
+        sixty += " 4100100.123"; // 724 characters
+    const QString points =
+        Write(dir, "p.txt", "Q 4100100.5 1150200.25 4700300.75\nR 4100101.5 1150201.25 4700301.75\n");
+    const QString in = Write(dir, "in.txt",
+                             QByteArray::fromStdString("Q 4100100.5 1150200.25 4700300.75\n" + sixty +
+                                                       "\nR 4100101.5 1150201.25 4700301.75\n" + sixty));
+    const QString out = dir.filePath("o.txt");
+    for (const char* handler : {"bECEFFileOpen1Click", "sUTMFileOpen1Click"}) {
+        SCOPED_TRACE(handler);
+        const TBatchMember& m = Member(handler);
+        TBatchParameters p = Parameters(m.conversion);
+        p.captions = {"1", "1", "0", "2", "0", "1"};
+        ASSERT_EQ(CountBatchLines(in), 4);
+        ConvertBatchFile(m, points, dir.filePath("expected.txt"), "\t", p, 2);
+        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", p, 4);
+        EXPECT_EQ(r.count, 2);
+        EXPECT_EQ(Read(out), Read(dir.filePath("expected.txt")));
+        EXPECT_EQ(BatchResultText(m, r, "o"),
+                  "Conversion complete.\n2 points converted.\nOutput: o\nLines longer than 499 characters "
+                  "skipped: 2");
+    }
+    // Counted 5 lines, read 2: a file cut short while it was converted.
+    const TBatchMember& tm = Member("sUTMFileOpenClick");
+    const QString planar = Write(dir, "t.txt", "P 592345.678 5372345.123 7\nP2 592346.678 5372346.123 7\n");
+    const TBatchResult r = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), 5);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(BatchResultText(tm, r, "o"), "Converted: o\nThe input ended after 2 of 5 lines.");
+    const TBatchResult whole = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), 2);
+    EXPECT_EQ(BatchResultText(tm, whole, "o"), "Converted: o");
 }
 
 // A write that fails after some bytes is reported, and an earlier file of that name survives: in

@@ -102,14 +102,37 @@ TEST(CoordinateFiles, EachReaderAcceptsItsShapesAndSkipsTheRest) {
     }
 }
 
-TEST(CoordinateFiles, LinesAreReadIn199CharacterPiecesAndRowsFollowTheAcceptedLines) {
+TEST(CoordinateFiles, LinesOfMoreThan199CharactersAreSkippedWholeAndRowsFollowTheAcceptedLines) {
     varnel::TStringGridModel grid(4, 9);
-    // 199 characters fill a read; the rest of that line is read as a line of its own.
-    const std::string text = std::string(199, 'a') + " 1 2 3\nbad line\n\nP2 4 5 6";
-    EXPECT_EQ(varnel::LoadCoordinateText(Kind::Point3, text, grid).accepted, 2);
-    ASSERT_EQ(grid.RowCount(), 3);
-    EXPECT_EQ(Row(grid, 1), "|1.000|2.000|3.000");
-    EXPECT_EQ(Row(grid, 2), "P2|4.000|5.000|6.000");
+    // A line longer than a read is one unreadable line, never a point made of its tail; 199
+    // characters before LF, CR LF or the end of the file are a whole line.
+    const std::string fits = "P1 1 2 3 " + std::string(190, 'x'); // 199 characters
+    const std::string text = std::string(199, 'a') + " 1 2 3\nbad line\n\n" + fits + "\r\n" + fits + "\n" +
+                             fits + "9 4 5 6\r\nP2 4 5 6\n" + fits;
+    const varnel::TCoordinateLoad load = varnel::LoadCoordinateText(Kind::Point3, text, grid);
+    EXPECT_EQ(load.accepted, 4);
+    EXPECT_EQ(load.longLines, 2);
+    ASSERT_EQ(grid.RowCount(), 5);
+    const std::string big = "P1|1.000|2.000|3.000";
+    EXPECT_EQ(Row(grid, 1), big);
+    EXPECT_EQ(Row(grid, 2), big);
+    EXPECT_EQ(Row(grid, 3), "P2|4.000|5.000|6.000");
+    EXPECT_EQ(Row(grid, 4), big);
+
+    // The geographic reader's warning counts them; a file without long lines gives none.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("g.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString("P1 40.5 29.25 7\n" + std::string(400, '1') + "\nP2 40.5 29.25 7\n"));
+    f.close();
+    varnel::TStringGridModel geographic(4, 9);
+    int longLines = -1;
+    ASSERT_EQ(varnel::LoadGeographicFile(path, geographic, nullptr, &longLines), 1);
+    EXPECT_EQ(longLines, 1);
+    EXPECT_EQ(geographic.RowCount(), 3);
+    EXPECT_EQ(varnel::LongLinesMessage(longLines),
+              "Lines longer than 199 characters were skipped as unreadable: 1");
 }
 
 TEST(CoordinateFiles, TheGeographicWarningLooksAtTheLastLineThatGaveASecondNumber) {

@@ -194,3 +194,64 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
     EXPECT_FALSE(QFile::exists(failed));
 }
+
+// After a datum edit the choosers name no datum: a direct conversion creates no file and says so,
+// for a TM member (which would otherwise end with "Converted: ") and for the others.
+TEST(GeoFormConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TGeoForm& f = p.f;
+    DatumDefinition edited = kA;
+    edited.dx = "-84.2";
+    SetDatum(p.windows.fd->DatumA(), edited);
+    ASSERT_EQ(f.Datum5->text(), kChooserResetText);
+    const QString in = WriteLines(dir, "big.txt", "P 48.5 16.26 10\n", 500001);
+    const struct {
+        QPushButton* button;
+        const char* page;
+    } cases[] = {{f.sGeoFileOpen, "TM/UTM/GK Trans"}, {f.sGeoFileOpen1, "Datum Trans"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const QString out = dir.filePath("out.txt");
+        TScriptedDialogs dialogs;
+        dialogs.paths = {in, out};
+        dialogs.answers = {IDYES};
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(dialogs.Texts().last(),
+                  QStringLiteral("No datum selected for \"%1\": click its datum names to "
+                                 "choose the datums.")
+                      .arg(QString::fromLatin1(c.page)));
+        EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// An over-long line is one unreadable line in both paths: the grid's reader warns with the count,
+// and a TM direct conversion keeps its status text and tells the count in a message.
+TEST(GeoFormConversions, BatchButtonsTellTheLinesTooLongToRead) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TGeoForm& f = p.f;
+    f.RegenerateCells1Click();
+    QByteArray sixty = "LONG";
+    for (int i = 0; i < 60; ++i)
+        sixty += " 48.5 16.26"; // 664 characters
+    const QByteArray head = "P1 48.5 16.26 10\n" + sixty + "\nP2 48.6 16.27 11\n";
+    TScriptedDialogs dialogs;
+    dialogs.paths = {WriteLines(dir, "small.txt", head, 3)};
+    QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Lines longer than 199 characters were skipped as unreadable: 1"});
+    EXPECT_EQ(f.datumTrGrid1->RowCount(), 3);
+    EXPECT_EQ(f.datumTrGrid1->Cells(0, 2), "P2");
+
+    const QString out = dir.filePath("utm.txt");
+    dialogs.shown.clear();
+    dialogs.paths = {WriteLines(dir, "big.txt", head, 500001), out};
+    dialogs.answers = {IDYES};
+    QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
+    EXPECT_EQ(f.StatusText(2), "Converted: " + out);
+    EXPECT_EQ(dialogs.Texts().last(), "Converted: " + out + "\nLines longer than 499 characters skipped: 1");
+    QFile result(out);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll().count('\n'), 2);
+}

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -117,6 +118,55 @@ TEST(KmzExport, GdalReadsEveryPlacemark) {
     for (const char* expected :
          {"Layer name: Points", "Layer name: Elevations", "Name (String) = P1", "Name (String) = 100 m",
           "Name (String) = 7 m", "POINT Z (-29.16805556 40.50430556 100)", "POINT Z (130.5 -12.12345679 7)"})
+        EXPECT_NE(out->find(expected), std::string::npos) << expected << "\n" << *out;
+}
+
+// Point IDs and heights holding characters that XML 1.0 cannot carry (as a geographic file can
+// bring them in) still give a well-formed document: such characters become U+FFFD, others stay.
+TEST(KmzExport, ControlCharactersInNamesKeepTheDocumentWellFormed) {
+    varnel::TStringGridModel grid(4, 2);
+    const QChar lone(char16_t(0xD800));
+    grid.SetCells(0, 1,
+                  QStringLiteral("P") + QChar(1) + QStringLiteral("1\tx") + QChar(0x1F) + lone +
+                      QChar(0xFFFF) + QStringLiteral("\u00e7\U0001F600"));
+    grid.SetCells(1, 1, "40.5");
+    grid.SetCells(2, 1, "29.25");
+    grid.SetCells(3, 1, QStringLiteral("1") + QChar(0x0B) + QStringLiteral("2"));
+    const std::string kml =
+        varnel::KmlDocument(grid, QStringLiteral("a") + QChar(0x1B) + QStringLiteral(".kmz"));
+    QXmlStreamReader reader(QByteArray::fromStdString(kml));
+    QStringList texts;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            (reader.name() == QLatin1String("name") || reader.name() == QLatin1String("coordinates")))
+            texts << reader.readElementText();
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << kml;
+    const QChar r(QChar::ReplacementCharacter);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("a") + r + QStringLiteral(".kmz"), "Points",
+                                  QStringLiteral("P") + r + QStringLiteral("1\tx") + r + r + r +
+                                      QStringLiteral("\u00e7\U0001F600"),
+                                  QStringLiteral("29.25000000,40.50000000,1") + r + QStringLiteral("2"),
+                                  "Elevations", QStringLiteral("1") + r + QStringLiteral("2 m"),
+                                  QStringLiteral("29.25000000,40.50000000,1") + r + QStringLiteral("2")}));
+}
+
+TEST(KmzExport, GdalReadsAnArchiveWithControlCharactersInNames) {
+    VARNEL_REQUIRE_TOOL("ogrinfo");
+    QTemporaryDir dir;
+    varnel::TStringGridModel grid(4, 2);
+    grid.SetCells(0, 1, QStringLiteral("P") + QChar(2) + QStringLiteral("7"));
+    grid.SetCells(1, 1, "40.5");
+    grid.SetCells(2, 1, "29.25");
+    grid.SetCells(3, 1, "3");
+    const varnel::TKmzExport result = varnel::ExportGridToKmz(grid, dir.filePath("c.txt"));
+    ASSERT_EQ(result.status, varnel::TKmzExport::Created);
+    const auto out =
+        varnel::testing::RunTool("ogrinfo", {"-ro", "-al", "-q", result.kmzPath.toStdString()}, "");
+    ASSERT_TRUE(out);
+    for (const char* expected : {"Name (String) = P\xEF\xBF\xBD"
+                                 "7",
+                                 "Name (String) = 3 m", "POINT Z (29.25 40.5 3)"})
         EXPECT_NE(out->find(expected), std::string::npos) << expected << "\n" << *out;
 }
 

@@ -421,4 +421,30 @@ TEST_F(LogPages, DepthPageRecordsReachTheGridFromTheFirst) {
         EXPECT_TRUE(f.utmDMS->Cells(1, row).startsWith(QStringLiteral("40 %1.1234").arg(49 + row))) << row;
 }
 
+// Points of the Depth page carry no identifier: those of a file loaded before into the TM page's
+// grid do not stay beside them, nor do its heights or its rows beyond theirs.
+TEST_F(LogPages, DepthPageLeavesNoIdentifierOfAnEarlierFile) {
+    TMeridaneWindows w;
+    TGeoForm& f = *w.GeoForm;
+    f.RegenerateCells1Click();
+    ASSERT_NE(f.utmDMS, nullptr);
+    f.utmDMS->SetRowCount(12);
+    for (int row = 1; row < 12; ++row)
+        for (int col = 0; col < 4; ++col)
+            f.utmDMS->SetCells(col, row, QStringLiteral("OLD%1").arg(row));
+    f.ODCMemo->setPlainText(OdcRecord(50) + "\n" + OdcRecord(51) + "\n");
+    f.ODCTide->setText(QStringLiteral("0.5"));
+    f.SpeedButtonHB->click();
+    ASSERT_EQ(f.utmDMS->RowCount(), 3);
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_EQ(f.utmDMS->Cells(0, row), "") << row;
+        EXPECT_TRUE(f.utmDMS->Cells(1, row).startsWith(QStringLiteral("40 %1.1234").arg(49 + row))) << row;
+    }
+    // Rows beyond the points, shown again when the grid grows, are empty too.
+    f.utmDMS->SetRowCount(12);
+    for (int row = 3; row < 12; ++row)
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(f.utmDMS->Cells(col, row), "") << row << " " << col;
+}
+
 } // namespace

@@ -2,12 +2,16 @@
 #include "calculator/PointThinning.h"
 #include "calculator/CoordinateFiles.h"
 #include "platform/ConvertError.h"
+#include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <memory>
 
 namespace {
@@ -124,6 +128,16 @@ TEST(PointThinning, NamesSpacingRowsAndErrors) {
         const varnel::TThinning t = varnel::SaveThinnedBySpacing(spacing, grid, memo, saved);
         EXPECT_EQ(t.status, varnel::TThinning::BadSpacing);
         EXPECT_EQ(t.message, "Spacing must be greater than 0");
+    }
+    // A spacing that is not a finite number is refused, as typed ("1e400" overflows a double) or as
+    // NaN: no thinned list.
+    const auto points = Grid({{"A", "0", "0"}, {"B", "3", "4"}, {"C", "6", "8"}}, 4);
+    for (double spacing : {static_cast<double>(varnel::StrToFloat(std::string_view("1e400"))),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        const varnel::TThinning t = varnel::SaveThinnedBySpacing(spacing, *points, memo, saved);
+        EXPECT_EQ(t.status, varnel::TThinning::BadSpacing) << spacing;
+        EXPECT_EQ(t.message, "Spacing must be a finite number greater than 0");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0) << spacing;
     }
     // A cell that is not a number is a conversion error; row 1's also when empty. No file.
     EXPECT_THROW(varnel::SaveThinnedBySpacing(5, grid, memo, saved), varnel::EConvertError);

@@ -3,8 +3,28 @@
 #include "platform/Application.h"
 
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <cstdlib>
+
+namespace varnel {
+
+QPoint SnappedToEdges(const QRect& frame, const QRect& area, int distance) {
+    QPoint to = frame.topLeft();
+    if (std::abs(frame.left() - area.left()) <= distance)
+        to.setX(area.left());
+    else if (std::abs(frame.right() - area.right()) <= distance)
+        to.setX(area.right() - frame.width() + 1);
+    if (std::abs(frame.top() - area.top()) <= distance)
+        to.setY(area.top());
+    else if (std::abs(frame.bottom() - area.bottom()) <= distance)
+        to.setY(area.bottom() - frame.height() + 1);
+    return to;
+}
+
+} // namespace varnel
 
 Tfc::Tfc(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Varnel Meridane Clipboard"));
@@ -41,4 +61,16 @@ void Tfc::Paste(QLineEdit* first, QLineEdit* second, QLineEdit* third) const {
 
 void Tfc::BitBtn1Click() {
     hide();
+}
+
+void Tfc::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (snapping_ || !isVisible() || screen() == nullptr) return;
+    const QRect frame = frameGeometry();
+    const QPoint to =
+        varnel::SnappedToEdges(frame, screen()->availableGeometry(), varnel::kScreenSnapDistance);
+    if (to == frame.topLeft()) return;
+    snapping_ = true;
+    move(to);
+    snapping_ = false;
 }

@@ -3,10 +3,23 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
 
 class QLineEdit;
 class QPushButton;
 class TMeridaneWindows;
+
+namespace varnel {
+
+// The snap distance of the clipboard window, pixels.
+constexpr int kScreenSnapDistance = 10;
+// Where a window frame `frame` goes when it snaps to the edges of `area` (the screen's available
+// area): a side within `distance` pixels of the matching edge, inside or outside, moves onto it (left
+// and top before right and bottom); otherwise the frame stays. Returns the frame's new top-left.
+QPoint SnappedToEdges(const QRect& frame, const QRect& area, int distance);
+
+} // namespace varnel
 
 class Tfc : public QDialog {
     Q_OBJECT
@@ -26,4 +39,11 @@ class Tfc : public QDialog {
     void Paste(QLineEdit* first, QLineEdit* second, QLineEdit* third) const;
 
     void BitBtn1Click(); // hides the window
+
+  protected:
+    // Snaps the window to the screen's edges where the window system lets a program place it.
+    void moveEvent(QMoveEvent* event) override;
+
+  private:
+    bool snapping_ = false;
 };

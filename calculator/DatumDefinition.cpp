@@ -101,7 +101,7 @@ Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_
         "Datum1Open",
         &Datum1Save,
         "Datum1Save",
-        QStringLiteral("Datum A [Blue]; Name & Description"),
+        QStringLiteral("Datum A [Blue]; Name && Description"),
         QStringLiteral("Ellipsoid Definition"),
         varnel::clAqua};
     const TSide b{
@@ -111,7 +111,7 @@ Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_
         "Datum2Open",
         &Datum2Save,
         "Datum2Save",
-        QStringLiteral("Datum B [Green]; Name & Description"),
+        QStringLiteral("Datum B [Green]; Name && Description"),
         QStringLiteral("Source Ellipsoid Definition"),
         varnel::clLime};
     BitBtn1 = new QPushButton(QStringLiteral("&Close"));

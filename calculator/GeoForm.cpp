@@ -9,6 +9,7 @@
 #include "calculator/StringGrid.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminateSignal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -588,8 +589,7 @@ void TGeoForm::BuildPages() {
     Panel19 = Named(new QWidget, "Panel19");
     {
         QGroupBox* g =
-            Group("", QStringLiteral("WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates")
-                          .replace(QStringLiteral("&&"), QStringLiteral("&")));
+            Group("", QStringLiteral("WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates"));
         auto* gv = new QVBoxLayout(g);
         gv->addLayout(Row({SpeedButton52, SpeedButton23}));
         gv->addWidget(helmStrGrd, 1);
@@ -789,7 +789,8 @@ void TGeoForm::closeEvent(QCloseEvent* event) {
 void TGeoForm::FormCloseQuery(bool& canClose) {
     // The settings are written first, hide or close; a failed write is reported and the close goes on.
     SaveSettings();
-    if (!CloseToTray1->isChecked()) return;
+    // At the end of the session (a terminate signal) the program ends whatever the option says.
+    if (!CloseToTray1->isChecked() || varnel::TerminateRequested()) return;
     TrayIcon1->show();
     TrayIcon1->showMessage(kTrayTitle, kBalloon, QSystemTrayIcon::Information);
     emit BalloonShown();

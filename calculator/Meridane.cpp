@@ -2,6 +2,7 @@
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
 #include "platform/Application.h"
+#include "platform/TerminateSignal.h"
 
 #include <QFile>
 #include <QSystemTrayIcon>
@@ -33,13 +34,17 @@ void ReportStartAndExit(const TMeridaneWindows& windows, const QString& path) {
 int main(int argc, char** argv) {
     varnel::TApplication app(argc, argv, QStringLiteral("Varnel Meridane"));
     const QString report = qEnvironmentVariable("MERIDANE_STARTUP_REPORT");
+    // A terminate signal (log-out, kill) closes the main window, which saves the settings.
+    varnel::InstallTerminateHandler();
     varnel::Guarded([&] {
         TMeridaneWindows windows;
+        varnel::CloseOnTerminate(windows.GeoForm);
         windows.GeoForm->showMaximized();
         if (!report.isEmpty())
             QTimer::singleShot(0, windows.GeoForm,
                                [&] { varnel::Guarded([&] { ReportStartAndExit(windows, report); }); });
         QApplication::exec();
+        varnel::CloseOnTerminate(nullptr);
     });
     return 0;
 }

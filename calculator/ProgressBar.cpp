@@ -8,6 +8,8 @@
 
 TfProgressBar::TfProgressBar(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    // No caption: the window system names an untitled window after the program, a blank does not.
+    setWindowTitle(QStringLiteral(" "));
     setModal(false);
     progbar = new QProgressBar;
     progbar->setObjectName(QStringLiteral("progbar"));
@@ -28,7 +30,10 @@ void TfProgressBar::Start(int n) {
 }
 
 void TfProgressBar::Step(int i) {
-    if (varnel::IsProgressStep(i, size_)) progbar->setValue(i);
+    if (!varnel::IsProgressStep(i, size_) || progbar->value() == i) return;
+    progbar->setValue(i);
+    // About a hundred times per job: the window is exposed and painted, and takes no input.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfProgressBar::Finish(int position) {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -49,15 +50,21 @@ TFormOutput::TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes)
     SpeedBar->setFixedHeight(32);
     auto* bar = new QHBoxLayout(SpeedBar);
     bar->setContentsMargins(2, 2, 2, 2);
-    auto button = [&](const char* hint) {
+    // Flat buttons with the desktop theme's picture, or their name where the theme has none.
+    auto button = [&](const char* hint, const char* themeIcon) {
         auto* b = new QToolButton(SpeedBar);
         b->setAutoRaise(true);
         b->setToolTip(QLatin1String(hint));
+        b->setText(QLatin1String(hint));
+        const QIcon icon = QIcon::fromTheme(QLatin1String(themeIcon));
+        b->setIcon(icon);
+        b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         bar->addWidget(b);
         return b;
     };
-    OpenButton = button("Open"), SaveButton = button("Save"), CutButton = button("Cut");
-    CopyButton = button("Copy"), PasteButton = button("Paste");
+    OpenButton = button("Open", "document-open"), SaveButton = button("Save", "document-save");
+    CutButton = button("Cut", "edit-cut"), CopyButton = button("Copy", "edit-copy");
+    PasteButton = button("Paste", "edit-paste");
     bar->addStretch();
 
     HelmertMemo = new QTextEdit(this);
@@ -127,7 +134,9 @@ bool TFormOutput::New1Click() {
 
 void TFormOutput::FileOpenClick() {
     if (!New1Click()) return;
-    const QString path = Dialogs().OpenFileName(this, QStringLiteral("Open"), QString(), kFilter);
+    bool readOnly = false;
+    const QString path =
+        Dialogs().OpenFileNameReadOnly(this, QStringLiteral("Open"), QString(), kFilter, readOnly);
     if (path.isEmpty()) return;
     QStringList lines;
     QString error;
@@ -138,6 +147,7 @@ void TFormOutput::FileOpenClick() {
     SetReport(lines);
     HelmertMemo->setFocus();
     HelmertMemo->document()->setModified(false);
+    HelmertMemo->setReadOnly(readOnly);
 }
 
 void TFormOutput::FileSaveAsClick() {

@@ -1,5 +1,9 @@
 #include "platform/Dialogs.h"
 
+#include "platform/TerminateSignal.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -7,11 +11,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
+#include <cstdio>
 
 namespace varnel {
 namespace {
@@ -50,10 +57,45 @@ QMessageBox::Icon DlgIcon(TMsgDlgType type) {
     return QMessageBox::NoIcon;
 }
 
+// The window a box belongs to: the one given, else the active window, else a shown main window.
+QWidget* BoxParent(QWidget* parent) {
+    if (parent) return parent;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->parentWidget() && w->windowType() == Qt::Window) return w;
+    return nullptr;
+}
+
+// Runs a box modally above every window of the program: a window that stays on top (the units
+// window, the clipboard) would otherwise hide it.
+int RunBox(QMessageBox& box) {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != &box && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            break;
+        }
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
+    return box.exec();
+}
+
+// While the program ends on a terminate signal no box waits for an answer: its text goes to
+// standard error.
+void WriteUnattended(const QString& caption, const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 int TDialogSeam::MessageDlg(QWidget* parent, const QString& text, TMsgDlgType type, unsigned buttons) {
-    QMessageBox box(DlgIcon(type), DlgCaption(type), text, QMessageBox::NoButton, parent);
+    if (TerminateRequested()) { // the answer that changes nothing
+        WriteUnattended(DlgCaption(type), text);
+        return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+    }
+    QMessageBox box(DlgIcon(type), DlgCaption(type), text, QMessageBox::NoButton, BoxParent(parent));
     struct Choice {
         unsigned flag;
         const char* caption;
@@ -73,13 +115,25 @@ int TDialogSeam::MessageDlg(QWidget* parent, const QString& text, TMsgDlgType ty
     for (const Choice& c : choices)
         if (buttons & c.flag) made.append({box.addButton(QString::fromLatin1(c.caption), c.role), c.result});
     if (made.isEmpty()) made.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
-    box.exec();
+    RunBox(box);
     for (const auto& m : made)
         if (box.clickedButton() == m.first) return m.second;
     return (buttons & mbCancel) ? mrCancel : mrNone;
 }
 
 int TDialogSeam::MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
+    if (TerminateRequested()) {
+        WriteUnattended(caption, text);
+        switch (flags & 0x0F) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
+        }
+    }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0xF0) {
     case MB_ICONERROR:
@@ -111,8 +165,8 @@ int TDialogSeam::MessageBox(QWidget* parent, const QString& text, const QString&
     default:
         break;
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
-    switch (box.exec()) {
+    QMessageBox box(icon, caption, text, buttons, BoxParent(parent));
+    switch (RunBox(box)) {
     case QMessageBox::Yes:
         return IDYES;
     case QMessageBox::No:
@@ -125,21 +179,47 @@ int TDialogSeam::MessageBox(QWidget* parent, const QString& text, const QString&
 }
 
 void TDialogSeam::ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.exec();
+    if (TerminateRequested()) {
+        WriteUnattended(QCoreApplication::applicationName(), text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                    BoxParent(parent));
+    RunBox(box);
 }
 
 QString TDialogSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                   const QString& filter, QString* selectedFilter) {
+    if (TerminateRequested()) return QString();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
+}
+
+QString TDialogSeam::OpenFileNameReadOnly(QWidget* parent, const QString& caption, const QString& dir,
+                                          const QString& filter, bool& readOnly) {
+    readOnly = false;
+    if (TerminateRequested()) return QString();
+    // Qt's own dialog, which takes one more control below its own.
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto* option = new QCheckBox(QStringLiteral("Open as &read-only"), &dialog);
+    option->setObjectName(QStringLiteral("readOnly"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    readOnly = option->isChecked();
+    return dialog.selectedFiles().first();
 }
 
 QString TDialogSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                   const QString& filter, QString* selectedFilter) {
+    if (TerminateRequested()) return QString();
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 QString TDialogSeam::ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
+    if (TerminateRequested()) return QString();
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 

@@ -50,6 +50,10 @@ enum TMessageBoxFlag : unsigned {
 };
 enum TMessageBoxResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// The standard seam parents every box (the window given, else the active window) and keeps it above
+// the program's windows that stay on top. Once a terminate signal has come (TerminateSignal.h) it
+// waits for no one: a box writes its caption and text to standard error and answers what changes
+// nothing (Cancel, else No, else OK), and a file dialog answers as cancelled.
 class TDialogSeam {
   public:
     virtual ~TDialogSeam() = default;
@@ -66,6 +70,10 @@ class TDialogSeam {
     // filter to preselect (empty: the first) and goes out as the one the user chose.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter, QString* selectedFilter = nullptr);
+    // An open dialog that also offers "Open as read-only": readOnly comes out as the user left it
+    // (false when cancelled).
+    virtual QString OpenFileNameReadOnly(QWidget* parent, const QString& caption, const QString& dir,
+                                         const QString& filter, bool& readOnly);
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter, QString* selectedFilter = nullptr);
     virtual QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);

@@ -7,8 +7,6 @@
 #include "survey/SondaraWindows.h"
 #include "survey/ThemeStyle.h"
 
-#include <QTimer>
-
 int main(int argc, char** argv) {
     // The day folders are fixed before any window exists (the NTRIP window's event log reads them).
     varnel::SetSessionPaths(varnel::SessionPaths::Build(varnel::ClockNow().date()));
@@ -16,26 +14,17 @@ int main(int argc, char** argv) {
     varnel::ApplyThemeStyle(varnel::ApplicationIniPath());
     // Closing the main window ends the program, whichever windows are still open.
     QApplication::setQuitOnLastWindowClosed(false);
-    // A terminate signal (log-out, kill) closes the main window as the user would. It is handled from
-    // an event loop; one handled while the windows are being created closes them once they exist.
-    TSondaraWindows* live = nullptr;
-    bool terminateRequested = false;
-    varnel::OnTerminateSignal([&] {
-        if (live)
-            live->FNav->close();
-        else
-            terminateRequested = true;
-    });
+    // A terminate signal (log-out, kill) closes the main window as the user would.
+    varnel::InstallTerminateHandler();
     int result = 1;
     varnel::Guarded([&] {
         TSondaraWindows windows;
-        live = &windows;
         QObject::connect(windows.FNav.get(), &TFNav::Closed, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
-        if (terminateRequested) QTimer::singleShot(0, windows.FNav.get(), &QWidget::close);
+        varnel::CloseOnTerminate(windows.FNav.get());
         windows.FNav->show();
         result = QApplication::exec();
-        live = nullptr;
+        varnel::CloseOnTerminate(nullptr);
     });
     return result;
 }

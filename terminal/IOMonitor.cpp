@@ -250,7 +250,11 @@ void TfIOMonitor::FormShow() {
 
 void TfIOMonitor::FormCloseQuery(bool& canClose) {
     TIniFile ini(iniFile_);
-    WriteTerminalSettings(ini, ControlSettings());
+    // A failed write is reported and the window closes all the same.
+    if (!WriteTerminalSettings(ini, ControlSettings()))
+        windows_.Dialogs().MessageDlg(
+            this, QStringLiteral("The settings could not be saved to \"%1\".").arg(iniFile_),
+            TMsgDlgType::mtError, mbOK);
     canClose = true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "platform/TerminateSignal.h"
 #include "terminal/IOMonitor.h"
 #include "terminal/TervalisWindows.h"
 
@@ -12,14 +13,18 @@ int main(int argc, char** argv) {
     const QString iniFile = varnel::ApplicationIniPath();
     varnel::ApplyStyle(varnel::TIniFile(iniFile).ReadString(
         QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), QStringLiteral("Windows")));
+    // A terminate signal (log-out, kill) closes the main window, which saves the settings.
+    varnel::InstallTerminateHandler();
     int result = 1;
     varnel::Guarded([&] {
         varnel::TTervalisEnvironment environment;
         environment.iniFile = iniFile;
         environment.startDate = startDate;
         varnel::TTervalisWindows windows(environment);
+        varnel::CloseOnTerminate(windows.fIOMonitor.get());
         windows.fIOMonitor->show();
         result = QApplication::exec();
+        varnel::CloseOnTerminate(nullptr);
     });
     return result;
 }

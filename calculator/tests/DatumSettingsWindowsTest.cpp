@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -536,6 +537,41 @@ TEST_F(MeridaneSettingsWindows, ClipboardCopiesAndPastesBetweenEveryPairOfPanels
     EXPECT_FALSE(fc.isHidden());
     fc.BitBtn1->click();
     EXPECT_TRUE(fc.isHidden());
+}
+
+// The clipboard window snaps to the screen's edges: a side that comes within ten pixels of an edge,
+// from inside or outside, moves onto it.
+TEST_F(MeridaneSettingsWindows, ClipboardSnapsToTheScreenEdges) {
+    const QRect screen(0, 0, 1920, 1040);
+    const struct {
+        QPoint at;
+        QPoint snapped;
+        const char* why;
+    } cases[] = {
+        {{500, 400}, {500, 400}, "far from every edge"},
+        {{10, 400}, {0, 400}, "left, inside"},
+        {{-10, 400}, {0, 400}, "left, outside"},
+        {{11, 400}, {11, 400}, "left, one pixel too far"},
+        {{1920 - 300 - 6, 400}, {1620, 400}, "right"},
+        {{500, 7}, {500, 0}, "top"},
+        {{500, 1040 - 150 + 4}, {500, 890}, "bottom, outside"},
+        {{3, 1040 - 150 - 9}, {0, 890}, "bottom left corner"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(varnel::SnappedToEdges(QRect(c.at, QSize(300, 150)), screen, 10), c.snapped) << c.why;
+
+    // The window itself, where the window system lets a program place it.
+    TMeridaneWindows w(Ini());
+    Tfc& fc = *w.fc;
+    fc.show();
+    const QRect area = fc.screen()->availableGeometry();
+    fc.move(area.left() + 6, area.top() + 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left(); }, 2000))
+        << fc.frameGeometry().left();
+    EXPECT_EQ(fc.frameGeometry().top(), area.top() + 100);
+    fc.move(area.left() + 60, area.top() + 100); // away from the edge it stays where it is put
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left() + 60; }, 2000));
+    fc.BitBtn1->click();
 }
 
 } // namespace

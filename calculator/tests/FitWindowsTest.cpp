@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -106,6 +107,43 @@ TEST(FitWindows, ReportWindowNewAndOpen) {
     form.FileOpenClick();
     EXPECT_TRUE(dialogs.Texts().back().contains("missing.rtf"));
     EXPECT_EQ(form.Lines(), QStringList({"old report", "ş\t2"}));
+
+    // The opened text is read-only exactly when the dialog's read-only option was ticked.
+    for (const bool ticked : {false, true, false}) {
+        SCOPED_TRACE(ticked ? "read-only ticked" : "read-only not ticked");
+        dialogs.paths = {path};
+        dialogs.readOnly = {ticked};
+        form.FileOpenClick();
+        EXPECT_EQ(form.Lines(), QStringList({"old report", "ş\t2"}));
+        EXPECT_EQ(form.HelmertMemo->isReadOnly(), ticked);
+    }
+}
+
+// The five speed buttons were flat buttons with neither picture nor text: each shows one now.
+TEST(FitWindows, ReportWindowSpeedButtonsHaveAFace) {
+    TScriptedDialogs dialogs;
+    TFormOutput form(nullptr, {});
+    form.show();
+    const struct {
+        QToolButton* button;
+        const char* name;
+    } buttons[] = {{form.OpenButton, "Open"},
+                   {form.SaveButton, "Save"},
+                   {form.CutButton, "Cut"},
+                   {form.CopyButton, "Copy"},
+                   {form.PasteButton, "Paste"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        EXPECT_TRUE(b.button->isVisible());
+        EXPECT_EQ(b.button->toolTip(), b.name);
+        const bool picture = b.button->toolButtonStyle() != Qt::ToolButtonTextOnly;
+        if (picture) {
+            EXPECT_FALSE(b.button->icon().isNull());
+        } else {
+            EXPECT_EQ(b.button->text(), b.name);
+        }
+        EXPECT_GT(b.button->sizeHint().width(), 8);
+    }
 }
 
 // Datum window edits and the estimate labels, as the main window and the datum window hold them.

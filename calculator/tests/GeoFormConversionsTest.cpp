@@ -4,6 +4,7 @@
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/PageConversions.h"
+#include "calculator/ProgressBar.h"
 #include "calculator/StringGrid.h"
 #include "calculator/TMParameters.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -12,6 +13,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,8 +22,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace varnel;
 
@@ -254,4 +259,42 @@ TEST(GeoFormConversions, BatchButtonsTellTheLinesTooLongToRead) {
     QFile result(out);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll().count('\n'), 2);
+}
+
+// A grid conversion runs on the main thread; the progress window was shown but never painted. Its bar
+// now advances in about a hundred steps that the window system sees (sampled by a timer while the
+// conversion runs), and the window carries no caption.
+TEST(GeoFormConversions, TheProgressBarAdvancesWhileAGridConverts) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TGeoForm& f = p.f;
+    f.RegenerateCells1Click();
+    const int rows = 5000;
+    f.ecefDMSgrd->SetRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        f.ecefDMSgrd->SetCells(0, r, QString::number(r));
+        f.ecefDMSgrd->SetCells(1, r, "41.0");
+        f.ecefDMSgrd->SetCells(2, r, "29.0");
+        f.ecefDMSgrd->SetCells(3, r, "100");
+    }
+    TfProgressBar& progress = *p.windows.fProgressBar;
+    std::vector<int> sampled; // positions seen while the window was shown
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (progress.isVisible() && (sampled.empty() || sampled.back() != progress.progbar->value()))
+            sampled.push_back(progress.progbar->value());
+    });
+    sampler.start(0);
+    QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
+    sampler.stop();
+
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(f.ecefECEFgrd->Cells(0, rows), QString::number(rows));
+    EXPECT_FALSE(f.ecefECEFgrd->Cells(1, rows).isEmpty());
+    EXPECT_GE(sampled.size(), 50u) << "positions seen: " << sampled.size();
+    EXPECT_TRUE(std::is_sorted(sampled.begin(), sampled.end()));
+    EXPECT_GT(sampled.back(), rows * 9 / 10);
+    // The window system names an untitled window after the program; a blank title shows nothing.
+    EXPECT_FALSE(progress.windowTitle().isEmpty());
+    EXPECT_TRUE(progress.windowTitle().trimmed().isEmpty());
 }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,6 +169,37 @@ TEST_F(GeoForm, TrayRules) {
         EXPECT_FALSE(f.isMinimized());
         EXPECT_EQ(steps, c.hidden ? kShowSteps : std::vector<int>{});
         EXPECT_FALSE(f.TrayIcon1->isVisible());
+    }
+}
+
+// What a caption shows: "&&" is one "&", a single "&" marks the next character as the mnemonic and
+// is not shown.
+QString VisibleText(const QString& caption) {
+    QString shown;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// An ampersand that the caption means as text showed as a mnemonic ("Name _Description"). Every
+// group and button caption of the windows shows it as written, and none puts a mnemonic on a blank.
+TEST_F(GeoForm, CaptionsShowTheirAmpersands) {
+    TMeridaneWindows w(Ini());
+    QStringList groups, all;
+    for (const QGroupBox* g : w.GeoForm->findChildren<QGroupBox*>()) {
+        groups << VisibleText(g->title());
+        all << g->title();
+    }
+    for (const QAbstractButton* b : w.GeoForm->findChildren<QAbstractButton*>())
+        all << b->text();
+    for (const char* shown : {"Datum A [Blue]; Name & Description", "Datum B [Green]; Name & Description",
+                              "WGS-84 & LOCAL Earth Centered Eearth Fixed (ECEF) coordinates"})
+        EXPECT_TRUE(groups.contains(shown)) << shown;
+    for (const QString& caption : all) {
+        const QString withoutLiteral = QString(caption).replace("&&", "");
+        EXPECT_FALSE(withoutLiteral.contains("& ") || withoutLiteral.endsWith('&')) << caption.toStdString();
     }
 }
 

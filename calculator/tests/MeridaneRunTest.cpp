@@ -1,5 +1,9 @@
 // The program as a user starts it: the executable in a folder of its own, a home folder of its own,
-// no display. The start-up report shows what the program started with; "Exit" ends it.
+// no display. The start-up report shows what the program started with; "Exit" ends it. A terminate
+// signal (log-out) ends it as a close does.
+#include "platform/IniFile.h"
+#include "platform/testing/ProgramCopy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,6 +39,33 @@ TEST(MeridaneRun, StartsOnPageZeroWithItsWindowsInOrderAndEnds) {
     EXPECT_EQ(lines, (QStringList{"caption=Varnel Varnel Meridane Version 2.10", "page=0",
                                   "windows=GeoForm,fd,FormUnits,fc,formAbout,fSV,fTMParameters,fProgressBar",
                                   "tray=Varnel Meridane"}));
+}
+
+// The session ends with a terminate signal while "Close To Tray" is on: the settings are saved as on
+// a close and the program ends instead of hiding; a save that fails is reported on standard error,
+// where no one has to answer it.
+TEST(MeridaneRun, ATerminateSignalSavesTheSettingsAndEnds) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "settings writable" : "settings not writable");
+        varnel::testing::TProgramCopy meridane(MERIDANE_EXECUTABLE, "Meridane");
+        ASSERT_TRUE(meridane.Ok());
+        if (writable)
+            ASSERT_TRUE(varnel::TIniFile(meridane.IniFile()).WriteString("CloseToTray", "CloseToTray", "1"));
+        else
+            ASSERT_TRUE(QDir().mkpath(meridane.IniFile())); // no file can replace a folder
+        ASSERT_TRUE(meridane.StartAndWaitForTerminateHandler());
+        EXPECT_TRUE(meridane.TerminateAndWait(5000)) << meridane.ErrorOutput().toStdString();
+        if (writable) {
+            const varnel::TIniFile ini(meridane.IniFile());
+            for (const char* section :
+                 {"Affine", "BlueDatum", "DatumNames", "TransformedValues", "PageControl"})
+                EXPECT_TRUE(ini.SectionExists(section)) << section;
+            EXPECT_EQ(ini.ReadString("CloseToTray", "CloseToTray", ""), "1");
+        } else {
+            EXPECT_TRUE(meridane.ErrorOutput().contains("The settings could not be saved"))
+                << meridane.ErrorOutput().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -46,6 +46,15 @@ QString TScriptedDialogs::OpenFileName(QWidget*, const QString& caption, const Q
     return NextPath();
 }
 
+QString TScriptedDialogs::OpenFileNameReadOnly(QWidget*, const QString& caption, const QString& dir,
+                                               const QString& filter, bool& readOnlyChosen) {
+    shown.append({QStringLiteral("Open"), dir, caption, 0, filter});
+    const QString path = NextPath();
+    const bool ticked = readOnly.isEmpty() ? false : readOnly.takeFirst();
+    readOnlyChosen = !path.isEmpty() && ticked;
+    return path;
+}
+
 QString TScriptedDialogs::SaveFileName(QWidget*, const QString& caption, const QString& dir,
                                        const QString& filter, QString* selectedFilter) {
     shown.append({QStringLiteral("Save"), dir, caption, 0, filter});

@@ -32,6 +32,9 @@ class TScriptedDialogs : public TDialogSeam {
     // each file dialog that asks for the selected filter. With none queued the preselected filter
     // stays, or the first of the dialog's filters.
     QStringList filters;
+    // The "Open as read-only" choices, taken in order by the open dialogs that offer it (none
+    // queued: not ticked).
+    QList<bool> readOnly;
     QList<Shown> shown;
     QStringList started;       // programs started, "program arg1 arg2"
     bool trayAvailable = true; // the answer of SystemTrayAvailable
@@ -44,6 +47,8 @@ class TScriptedDialogs : public TDialogSeam {
     void ShowMessage(QWidget* parent, const QString& text) override;
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          QString* selectedFilter = nullptr) override;
+    QString OpenFileNameReadOnly(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter, bool& readOnlyChosen) override;
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          QString* selectedFilter = nullptr) override;
     QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;

@@ -4,9 +4,12 @@
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -53,6 +56,37 @@ TEST(Dialogs, TheStandardSaveDialogReturnsTheFilterTheUserChose) {
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("points")); // the name as typed
 }
 
+// The open dialog with the read-only option hands back the file and the option as the user left it.
+TEST(Dialogs, TheStandardOpenDialogReturnsTheReadOnlyOption) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("report.rtf"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (const bool ticked : {true, false}) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* option = dialog->findChild<QCheckBox*>(QStringLiteral("readOnly"));
+            ASSERT_NE(option, nullptr);
+            EXPECT_TRUE(option->isVisible());
+            option->setChecked(ticked);
+            dialog->selectFile(file);
+            answered = true;
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        varnel::TDialogSeam standard;
+        bool readOnly = !ticked;
+        const QString path = standard.OpenFileNameReadOnly(nullptr, QStringLiteral("Open"), dir.path(),
+                                                           QStringLiteral("Rich text (*.rtf)"), readOnly);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("report.rtf"));
+        EXPECT_EQ(readOnly, ticked);
+    }
+}
+
 TEST(Dialogs, ScriptedFilterAnswersAreTakenInOrderByDialogsThatAskForThem) {
     varnel::TScriptedDialogs dialogs;
     dialogs.paths = {"/a.csv", "/b.txt", "/c.txt", "/d.txt"};
@@ -72,6 +106,39 @@ TEST(Dialogs, ScriptedFilterAnswersAreTakenInOrderByDialogsThatAskForThem) {
     EXPECT_EQ(preselected, "Comma (*.csv)");
     ASSERT_EQ(dialogs.shown.size(), 5);
     EXPECT_EQ(dialogs.shown[0].filter, kFilter);
+}
+
+// An error box raised with no window given (the program's catch point) while an always-on-top
+// window is shown: it belongs to the active window and opens above the always-on-top one.
+TEST(Dialogs, AnErrorBoxOpensParentedAndAboveTheWindowsThatStayOnTop) {
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    QWidget units(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    units.show();
+    QApplication::setActiveWindow(&main);
+
+    QWidget* parent = nullptr;
+    bool onTop = false, active = false;
+    int polls = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        ++polls;
+        if (QApplication::activeWindow() != box && polls < 100) return; // activation is queued
+        parent = box->parentWidget();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        active = QApplication::activeWindow() == box;
+        box->accept();
+    });
+    poll.start(10);
+    varnel::TDialogSeam standard;
+    standard.MessageBox(nullptr, QStringLiteral("'' is not a valid integer value."),
+                        QStringLiteral("Meridane"), varnel::MB_OK | varnel::MB_ICONERROR);
+    EXPECT_EQ(parent, &main);
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(active);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program as a user starts it: its own folder with a prepared Tervalis.INI, a home folder of its
 // own, a pseudo-terminal as the GNSS receiver's port, and the terminal log checked line by line.
 #include "platform/IniFile.h"
+#include "platform/testing/ProgramCopy.h"
 #include "platform/testing/PtyPair.h"
 #include "terminal/tests/TestSettings.h"
 
@@ -93,6 +94,28 @@ TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
         ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
         EXPECT_GE(QDate::fromString(m.captured(1), "yyyy-MM-dd"), firstDay);
         EXPECT_EQ(m.captured(2), sentences[i]);
+    }
+}
+
+// The session ends with a terminate signal: the settings are saved as on a close and the program ends;
+// a save that fails is reported on standard error, where no one has to answer it.
+TEST(TervalisRun, ATerminateSignalSavesTheSettingsAndEnds) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "settings writable" : "settings not writable");
+        varnel::testing::TProgramCopy tervalis(TERVALIS_EXECUTABLE, "Tervalis");
+        ASSERT_TRUE(tervalis.Ok());
+        if (!writable) ASSERT_TRUE(QDir().mkpath(tervalis.IniFile())); // no file can replace a folder
+        ASSERT_TRUE(tervalis.StartAndWaitForTerminateHandler());
+        EXPECT_TRUE(tervalis.TerminateAndWait(5000)) << tervalis.ErrorOutput().toStdString();
+        if (writable) {
+            // A first start: the defaults of the first show are what the close writes.
+            const varnel::TIniFile ini(tervalis.IniFile());
+            EXPECT_EQ(ini.ReadString("TERMINAL", "eBroadcast", ""), "m");
+            EXPECT_EQ(ini.ReadString("TERMINAL", "eAX", ""), "0");
+        } else {
+            EXPECT_TRUE(tervalis.ErrorOutput().contains("The settings could not be saved"))
+                << tervalis.ErrorOutput().toStdString();
+        }
     }
 }
 

@@ -128,7 +128,8 @@ QString TAppendingLog::StatusText() const {
 }
 
 QString TAppendingLog::RecoveredText() const {
-    return name_ + QStringLiteral(" written again: ") + QString::number(lost_) + QLatin1Char(' ') + unit_ +
+    const QString unit = lost_ == 1 && unit_.endsWith(QLatin1Char('s')) ? unit_.chopped(1) : unit_;
+    return name_ + QStringLiteral(" written again: ") + QString::number(lost_) + QLatin1Char(' ') + unit +
            QStringLiteral(" lost since ") + since_.toString(QStringLiteral("hh:mm:ss"));
 }
 

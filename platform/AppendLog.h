@@ -54,7 +54,8 @@ class TAppendingLog {
 
     // While failing: "<name> not written since hh:mm:ss: <reason>"; otherwise empty.
     QString StatusText() const;
-    // After a failure ended (from OnChange): "<name> written again: <n> <unit> lost since hh:mm:ss".
+    // After a failure ended (from OnChange): "<name> written again: <n> <unit> lost since hh:mm:ss"
+    // (the unit without its plural "s" for one record).
     QString RecoveredText() const;
 
     std::function<void(const TAppendingLog& log)> OnChange;

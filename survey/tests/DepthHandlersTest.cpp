@@ -356,6 +356,32 @@ TEST_F(DepthHandlersTest, AFullDiskLosesWholeRowsShowsTheFailureAndCountsTheGap)
         << events.toStdString();
 }
 
+// The raw port logs are shown beside the survey logs: each failing log has its text in the status
+// bar while it fails, and the event log gets its start and its end with the lines lost.
+TEST_F(DepthHandlersTest, FailingRawPortLogsAreShownTogetherAndLoggedWithTheirGap) {
+    Begin();
+    nav->ZGPS1->LogEnabled = nav->ZSENSOR->LogEnabled = true;
+    nav->ZGPS1->LogFileName = Root() + "missing/gnss.log";
+    nav->ZSENSOR->LogFileName = Root() + "missing/sbes.log";
+    nav->ZGPS1->LogRawLine("$GPGGA,1");
+    nav->ZSENSOR->LogRawLine("$SDDPT,1");
+    const QString reason = SystemErrorText(ENOENT);
+    EXPECT_EQ(nav->LogStatus->text(), "GNSS raw log not written since 09:05:30: " + reason +
+                                          "; Echo-sounder raw log not written since 09:05:30: " + reason);
+    nav->ZGPS1->LogRawLine("$GPGGA,2");
+    nav->ZGPS1->LogFileName = Root() + "gnss.log";
+    nav->ZGPS1->LogRawLine("$GPGGA,3");
+    EXPECT_EQ(nav->LogStatus->text(), "Echo-sounder raw log not written since 09:05:30: " + reason);
+    EXPECT_EQ(FileBytes(nav->ZGPS1->LogFileName), "$GPGGA,3\r\n");
+    nav->ZSENSOR->LogFileName = Root() + "sbes.log";
+    nav->ZSENSOR->LogRawLine("$SDDPT,2");
+    EXPECT_TRUE(nav->LogStatus->isHidden());
+    const QByteArray events = EventLog();
+    EXPECT_EQ(Count(events, "GNSS raw log not written since 09:05:30: "), 1) << events.toStdString();
+    EXPECT_EQ(Count(events, "GNSS raw log written again: 2 lines lost since 09:05:30"), 1);
+    EXPECT_EQ(Count(events, "Echo-sounder raw log written again: 1 line lost since 09:05:30"), 1);
+}
+
 QImage Render(TfCanvas& echogram) {
     return echogram.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -1,40 +1,60 @@
 #include "platform/EventLog.h"
 
 #include "platform/AnsiText.h"
+#include "platform/AppendLog.h"
 #include "platform/DateTimeText.h"
 #include "platform/SurveyFolders.h"
 
-#include <QFile>
+#include <map>
+#include <mutex>
 
 namespace varnel {
+namespace {
+
+// The writing state of each event-log file of the process (one per day). Any thread may append.
+std::mutex g_stateLock;
+std::map<QString, TAppendingLog> g_states;
+
+QByteArray AutoEventBytes(const QString& text) {
+    return "\r\n" +
+           StringToAnsi(QStringLiteral("Auto Event:\t") + QString::fromStdString(DateTimeToStr(ClockNow())) +
+                        QLatin1Char('\t') + text);
+}
+
+// Appends one record and keeps the file's state. After a failure, an "Auto Event" record that counts
+// the records lost goes first; when that one cannot be written either, the record counts as lost too.
+bool AppendEvent(const QString& fileName, const QByteArray& bytes, bool ownLine) {
+    const std::lock_guard lock(g_stateLock);
+    TAppendingLog& state =
+        g_states.try_emplace(fileName, QStringLiteral("Event log"), QStringLiteral("records")).first->second;
+    if (state.Failing()) {
+        const TAppendResult marked = AppendWhole(fileName, AutoEventBytes(state.RecoveredText()));
+        state.Record(marked);
+        if (!marked.Written()) return false;
+    }
+    const TAppendResult result = AppendWhole(fileName, bytes, {}, ownLine);
+    state.Record(result);
+    return result.Written();
+}
+
+} // namespace
 
 bool AppendLogLine(const QString& fileName, const QByteArray& line) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) return false;
-    QByteArray record;
-    const qint64 size = file.size();
-    if (size > 0) {
-        char last = 0;
-        if (file.seek(size - 1) && file.getChar(&last) && last != '\n') record += "\r\n";
-    }
-    record += line;
-    record += "\r\n";
-    const bool ok = file.write(record) == record.size() && file.flush();
-    file.close();
-    return ok;
+    return AppendEvent(fileName, line + "\r\n", true);
 }
 
 bool AppendAutoEvent(const QString& text, const QString& fileName) {
-    return AppendEventRecord(QStringLiteral("Auto Event:\t") +
-                                 QString::fromStdString(DateTimeToStr(ClockNow())) + QLatin1Char('\t') + text,
-                             fileName);
+    return AppendEvent(fileName, AutoEventBytes(text), false);
 }
 
 bool AppendEventRecord(const QString& record, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bytes = "\r\n" + StringToAnsi(record);
-    return file.write(bytes) == bytes.size() && file.flush();
+    return AppendEvent(fileName, "\r\n" + StringToAnsi(record), false);
+}
+
+QString EventLogStatusText(const QString& fileName) {
+    const std::lock_guard lock(g_stateLock);
+    const auto it = g_states.find(fileName);
+    return it == g_states.end() ? QString() : it->second.StatusText();
 }
 
 } // namespace varnel

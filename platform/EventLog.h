@@ -1,4 +1,7 @@
-// Appending records to the day's event log.
+// Appending records to the day's event log, each written whole or not at all (AppendWhole). Every
+// event-log file keeps its writing state for the process: while records cannot be written it is
+// failing (EventLogStatusText says since when and why), and the first record written again is
+// preceded by an "Auto Event" record that counts the records lost.
 #pragma once
 
 #include <QByteArray>
@@ -6,7 +9,7 @@
 
 namespace varnel {
 
-// Appends one line (ANSI bytes, no line break inside) to a text file, ending it with CR LF. When the
+// Appends one line (ANSI bytes, no line break inside) to an event log, ending it with CR LF. When the
 // file does not end with a line break (a record written without one), a CR LF is written first so the
 // line stands on its own. The file is never read whole or rewritten. Returns false when the file cannot
 // be opened or written.
@@ -22,5 +25,9 @@ bool AppendAutoEvent(const QString& text, const QString& fileName);
 // no line end after it (as an "Auto Event" record). Returns false when the file cannot be opened or
 // written; the record is then lost.
 bool AppendEventRecord(const QString& record, const QString& fileName);
+
+// While records cannot be written to the event log `fileName`: "Event log not written since
+// hh:mm:ss: <reason>"; otherwise empty.
+QString EventLogStatusText(const QString& fileName);
 
 } // namespace varnel

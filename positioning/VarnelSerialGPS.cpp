@@ -102,10 +102,6 @@ void TVarnelSerialGPS::Open() {
     LineBuffer.clear();
     DataSeen = false;
     IdleReported = false;
-    if (LogEnabled && !LogFileName.isEmpty()) {
-        logFile_.setFileName(LogFileName);
-        logFile_.open(QIODevice::WriteOnly | QIODevice::Append); // no log when it fails
-    }
     PollTimer->setInterval(PollInterval < 1 ? kDefaultPollInterval : PollInterval);
     NoDataTimer->setInterval(NoDataInterval < 1 ? kDefaultNoDataInterval : NoDataInterval);
     PollTimer->start();
@@ -123,7 +119,6 @@ void TVarnelSerialGPS::Close() {
         Handle = -1;
     }
     portBacklog_ = 0;
-    if (logFile_.isOpen()) logFile_.close();
     Connected = false;
     Latitude = Longitude = Altitude = Speed = Course = 0;
     FixQuality = Satellites = 0;
@@ -231,7 +226,7 @@ void TVarnelSerialGPS::ProcessBuffer() {
 }
 
 void TVarnelSerialGPS::LogRawLine(const std::string& line) {
-    if (!LogEnabled || !logFile_.isOpen()) return;
+    if (!LogEnabled || LogFileName.isEmpty()) return;
     std::string text;
     if (LogTimeStamp) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -239,8 +234,7 @@ void TVarnelSerialGPS::LogRawLine(const std::string& line) {
     }
     text += line;
     text += "\r\n";
-    logFile_.write(text.data(), static_cast<qint64>(text.size()));
-    logFile_.flush();
+    RawLog.Append(LogFileName, QByteArray::fromStdString(text), {}, true);
 }
 
 void TVarnelSerialGPS::DispatchSentence(std::string_view line) {

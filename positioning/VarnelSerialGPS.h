@@ -7,10 +7,10 @@
 // never touch the QSerialPort: they reach it through a queued call on the component's thread.
 #pragma once
 
+#include "platform/AppendLog.h"
 #include "positioning/NmeaDecoding.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -59,6 +59,9 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     bool EnableDTR = false; // a device without the line (a pseudo-terminal) opens all the same
     bool EnableRTS = false;
     QString LogFileName;
+    // The raw log's writing state: failing while lines cannot be written, and the lines lost. The
+    // owner names it and sets its OnChange to show the failure.
+    TAppendingLog RawLog{QStringLiteral("Raw log")};
 
     std::string LineBuffer;    // received bytes not yet cut into lines
     QTimer* PollTimer;         // runs PollTimerTick
@@ -132,7 +135,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // Cuts LineBuffer at line feeds; each trimmed non-empty line is logged, raised and, when it starts
     // with '$', decoded. Beyond 4096 bytes without a line feed only the last 2048 are kept.
     void ProcessBuffer();
-    // Appends a line to the raw log (with the date and time stamp when LogTimeStamp), ended by CR LF.
+    // Appends a line to the raw log (with the date and time stamp when LogTimeStamp), ended by CR LF,
+    // whole or not at all; the outcome goes to RawLog. Each line opens and closes the file.
     void LogRawLine(const std::string& line);
 
     // Decodes one line with DecodeNmeaSentence: a changed position raises OnPosition3DChange, a changed
@@ -147,7 +151,6 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
 
     QSerialPort* port_;
     QTimer* writeStallTimer_;
-    QFile logFile_;
     std::atomic<qint64> queuedBytes_{0}; // handed to WriteFromAnyThread, not yet at the port
     std::atomic<qint64> portBacklog_{0}; // in the port's output buffer
 };

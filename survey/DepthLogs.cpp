@@ -5,7 +5,6 @@
 #include "platform/NumberText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace varnel {
@@ -73,24 +72,21 @@ QString NumberedLogName(const QString& path, int n) {
     return base + QLatin1Char('_') + QString::number(n) + (suffix.isEmpty() ? QString() : "." + suffix);
 }
 
-QString AppendLogRow(const QString& path, const QByteArray& header, const QByteArray& row, QString* error) {
+QString AppendLogRow(const QString& path, const QByteArray& header, const QByteArray& row,
+                     TAppendResult* result) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file;
-    QString reason;
+    TAppendResult first;
     for (int n = 0; n <= 99; ++n) {
-        file.setFileName(n == 0 ? path : NumberedLogName(path, n));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) break;
-        if (n == 0) reason = file.errorString();
+        const QString name = n == 0 ? path : NumberedLogName(path, n);
+        const TAppendResult r = AppendWhole(name, row, header, true);
+        if (r.Opened) {
+            if (result) *result = r;
+            return r.Written() ? name : QString();
+        }
+        if (n == 0) first = r;
     }
-    if (!file.isOpen()) {
-        if (error) *error = reason;
-        return QString();
-    }
-    const QByteArray bytes = file.size() == 0 ? header + row : row;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (!written && error) *error = file.errorString();
-    file.close();
-    return written ? file.fileName() : QString();
+    if (result) *result = first;
+    return QString();
 }
 
 } // namespace varnel

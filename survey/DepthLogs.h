@@ -3,6 +3,7 @@
 // CR LF after every line.
 #pragma once
 
+#include "platform/AppendLog.h"
 #include "platform/SurveyFolders.h"
 
 #include <QByteArray>
@@ -43,8 +44,10 @@ QString NumberedLogName(const QString& path, int n);
 
 // Appends one row to the log at `path`: the folder is made with its parents when missing; the file
 // is opened for appending, else the first of the names _1 … _99 that opens; the header goes first
-// into an empty file; the file is flushed and closed. Returns the name written to, or the empty
-// text with *error set when no name opened or the write failed.
-QString AppendLogRow(const QString& path, const QByteArray& header, const QByteArray& row, QString* error);
+// into an empty file. The row is written whole or not at all, on a line of its own (AppendWhole).
+// Returns the name written to, or the empty text when no name opened or the write failed; *result
+// gets the outcome (the plain name's when none opened).
+QString AppendLogRow(const QString& path, const QByteArray& header, const QByteArray& row,
+                     TAppendResult* result = nullptr);
 
 } // namespace varnel

@@ -98,6 +98,11 @@ TFNav::TFNav(TSondaraWindows& windows) : windows_(windows) {
         panel->setFixedWidth(100);
         sStatusBar->addWidget(panel);
     }
+    LogStatus = new QLabel(sStatusBar);
+    LogStatus->setObjectName(QStringLiteral("LogStatus"));
+    LogStatus->setStyleSheet(QStringLiteral("color: red"));
+    LogStatus->hide();
+    sStatusBar->addPermanentWidget(LogStatus);
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);
@@ -292,6 +297,10 @@ void TFNav::FormCreate() {
     ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
     ZSENSOR = new varnel::TVarnelSerialGPS(this);
     ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
+    ZGPS1->RawLog = varnel::TAppendingLog(QStringLiteral("GNSS raw log"));
+    ZSENSOR->RawLog = varnel::TAppendingLog(QStringLiteral("Echo-sounder raw log"));
+    for (varnel::TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_})
+        log->OnChange = [this](const varnel::TAppendingLog& changed) { LogStateChange(changed); };
     fcad = new varnel::TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
     Panel4->layout()->addWidget(fcad);

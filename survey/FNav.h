@@ -4,6 +4,7 @@
 // are named slots that their issues fill.
 #pragma once
 
+#include "platform/AppendLog.h"
 #include "platform/WheelSteps.h"
 #include "survey/MapTick.h"
 
@@ -49,7 +50,10 @@ class TFNav : public QMainWindow {
     QWidget* pRealtime;
     QStatusBar* sStatusBar;
     std::array<QLabel*, 7> StatusPanels; // the status bar's seven panels, 0 first
-    QTimer* tMap;                        // map timer: started and stopped only through the gate below
+    // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
+    // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
+    QLabel* LogStatus;
+    QTimer* tMap; // map timer: started and stopped only through the gate below
     QTimer* tEchogram;
 
     varnel::TVarnelSerialGPS* ZGPS1 = nullptr;   // GNSS receiver
@@ -115,6 +119,11 @@ class TFNav : public QMainWindow {
     // Serial components.
     // A device status text: kept as the last message, shown in the message window, logged.
     void DeviceMessage(const QString& text);
+    // An appending log started or stopped failing: the start (with its reason) and the end (with the
+    // count of records lost) go out as device messages, and LogStatus shows what fails now.
+    void LogStateChange(const varnel::TAppendingLog& log);
+    // LogStatus from the survey logs, the raw port logs and the day's event log.
+    void ShowLogStates();
     void ZGPS1Connect(QObject* Sender, int port);
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);
@@ -248,6 +257,9 @@ class TFNav : public QMainWindow {
     void StartCopyAtQuit();
 
     TSondaraWindows& windows_;
+    // The survey logs' writing states (the raw port logs keep theirs in the serial components).
+    varnel::TAppendingLog coordinatesLog_{QStringLiteral("Coordinates log"), QStringLiteral("rows")};
+    varnel::TAppendingLog xyzLog_{QStringLiteral("Simple XYZ log"), QStringLiteral("rows")};
     std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
     bool mapWanted_ = false;
     bool shapeDrawing_ = false;

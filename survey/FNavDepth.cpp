@@ -37,8 +37,6 @@ namespace {
 const QString kFormatKey = QStringLiteral("depth: scan format");
 const QString kSoundVelocityKey = QStringLiteral("depth: no sound velocity");
 const QString kDraftKey = QStringLiteral("depth: no draft");
-const QString kCoordinatesLogKey = QStringLiteral("depth: coordinates log");
-const QString kXyzLogKey = QStringLiteral("depth: simple XYZ log");
 const QString kErrorKey = QStringLiteral("depth: error");
 
 QString DepthText(const std::optional<double>& depth) {
@@ -179,21 +177,18 @@ void TFNav::ZSENSORNewCommand(QObject*, const std::string& text) {
         row.RTKAntennaHeight = live.RTKAntennaHeight;
         row.ManualTide = live.ManualTide;
         row.RTKTide = live.RTKTide;
-        const auto append = [&](const QString& key, const QString& what, const QString& path,
-                                const QByteArray& header, const QByteArray& bytes) {
-            QString error;
-            if (varnel::AppendLogRow(path, header, bytes, &error).isEmpty())
-                numbers.ReportOnce(key, what + QStringLiteral(" cannot be written: ") + path +
-                                            QStringLiteral(" (") + error + QLatin1Char(')'));
-            else
-                numbers.Clear(key);
+        // Each row whole or not at all; a log that fails is shown until it writes again.
+        const auto append = [](varnel::TAppendingLog& log, const QString& path, const QByteArray& header,
+                               const QByteArray& bytes) {
+            varnel::TAppendResult result;
+            varnel::AppendLogRow(path, header, bytes, &result);
+            log.Record(result);
         };
-        append(kCoordinatesLogKey, QStringLiteral("The coordinates log"), paths.CoordinatesLogPath,
-               varnel::CoordinatesLogHeader(), varnel::CoordinatesLogRow(row));
+        append(coordinatesLog_, paths.CoordinatesLogPath, varnel::CoordinatesLogHeader(),
+               varnel::CoordinatesLogRow(row));
         if (grid && followed)
             append(
-                kXyzLogKey, QStringLiteral("The simple XYZ log"), varnel::SimpleXyzLogFile(paths),
-                varnel::SimpleXyzHeader(),
+                xyzLog_, varnel::SimpleXyzLogFile(paths), varnel::SimpleXyzHeader(),
                 varnel::SimpleXyzRow(live.VesselEasting, live.VesselNorthing, live.ManualTide - *followed));
     } catch (const std::exception& e) {
         windows_.Numbers.ReportOnce(kErrorKey,

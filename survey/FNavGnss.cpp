@@ -1,6 +1,7 @@
 // The main window's real-time mode, the GNSS receiver's events and the NTRIP hand-over.
 #include "canvas/VarnelCanvas.h"
 #include "platform/Color.h"
+#include "platform/EventLog.h"
 #include "platform/NumberText.h"
 #include "positioning/NTRIPSettings.h"
 #include "positioning/VarnelSerialGPS.h"
@@ -49,6 +50,22 @@ void TFNav::DeviceMessage(const QString& text) {
     windows_.Live.LastMessage = text;
     if (windows_.FMsg) windows_.FMsg->ShowLine(text);
     varnel::LogAutoEvent(text);
+}
+
+void TFNav::LogStateChange(const varnel::TAppendingLog& log) {
+    DeviceMessage(log.Failing() ? log.StatusText() : log.RecoveredText());
+    ShowLogStates();
+}
+
+void TFNav::ShowLogStates() {
+    QStringList failing;
+    for (const varnel::TAppendingLog* l : {&coordinatesLog_, &xyzLog_, &ZGPS1->RawLog, &ZSENSOR->RawLog})
+        if (l->Failing()) failing << l->StatusText();
+    const QString events = varnel::EventLogStatusText(varnel::DayEventLogPath());
+    if (!events.isEmpty()) failing << events;
+    const QString text = failing.join(QStringLiteral("; "));
+    if (LogStatus->text() != text) LogStatus->setText(text);
+    LogStatus->setVisible(!failing.isEmpty());
 }
 
 void TFNav::ZGPS1Connect(QObject*, int) {

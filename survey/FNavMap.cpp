@@ -101,6 +101,7 @@ void TFNav::ClearVesselSymbol() {
 }
 
 void TFNav::tMapTimer() {
+    ShowLogStates();
     TLiveState& live = windows_.Live;
     varnel::TSettingNumbers& numbers = windows_.Numbers;
     TFGPS* gps = windows_.FGPS.get();

@@ -138,12 +138,8 @@ QString OffsetsLogPath(const SessionPaths& paths) {
     return paths.LogFolder + TodayString() + QStringLiteral(" Offsets.log");
 }
 
-bool AppendOffsetsLog(const QString& fileName, const QByteArray& record) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const bool written = file.write(record) == record.size() && file.flush();
-    file.close();
-    return written;
+TAppendResult AppendOffsetsLog(const QString& fileName, const QByteArray& record) {
+    return AppendWhole(fileName, record);
 }
 
 TOffsetTexts ReadOffsetsSettings(const TIniFile& ini) {

@@ -3,6 +3,7 @@
 // converts them itself.
 #pragma once
 
+#include "platform/AppendLog.h"
 #include "platform/SurveyFolders.h"
 
 #include <QByteArray>
@@ -52,8 +53,8 @@ QString SvpUsedText(bool turkish);
 QByteArray OffsetsLogRecord(const TOffsetTexts& texts, const QString& timeText, bool useSvp, bool turkish);
 // The day's offsets log: LogFolder (start date) + the clock's date + " Offsets.log".
 QString OffsetsLogPath(const SessionPaths& paths);
-// Appends a record and closes the file; false when the log cannot be opened or written.
-bool AppendOffsetsLog(const QString& fileName, const QByteArray& record);
+// Appends a record, whole or not at all, and closes the file; the result says why it failed.
+TAppendResult AppendOffsetsLog(const QString& fileName, const QByteArray& record);
 
 // [ECHOSOUNDER_OFFSETS]: reads the eight keys (A, B, C, tide, SV, surveyor, boat, location), empty
 // when missing.

@@ -200,9 +200,11 @@ void TOffsets::BitBtn1Click() {
     // 10. The log record; a log that cannot be written does not stop the start.
     const bool useSvp = windows_.fSVP && windows_.fSVP->cUseSVP->isChecked();
     const QString log = varnel::OffsetsLogPath(varnel::CurrentSessionPaths());
-    if (!varnel::AppendOffsetsLog(log, varnel::OffsetsLogRecord(texts, time->text(), useSvp, turkish)) &&
-        windows_.FMsg)
-        windows_.FMsg->ShowLine(QStringLiteral("The offsets log could not be written: ") + log);
+    const varnel::TAppendResult logged =
+        varnel::AppendOffsetsLog(log, varnel::OffsetsLogRecord(texts, time->text(), useSvp, turkish));
+    if (!logged && windows_.FMsg)
+        windows_.FMsg->ShowLine(QStringLiteral("The offsets log could not be written: ") + log +
+                                QStringLiteral(" (") + logged.Reason + QLatin1Char(')'));
     // 11. The settings.
     varnel::TIniFile ini(windows_.IniFileName);
     if (!varnel::WriteOffsetsSettings(ini, texts, time->text()) && windows_.FMsg)

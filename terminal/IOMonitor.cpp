@@ -72,6 +72,9 @@ TfIOMonitor::TfIOMonitor(TTervalisWindows& windows, QWidget* parent)
     zSerial->OnLost = [this](QObject*, const QString& device, const QString& reason) {
         PortStatus->setText(QStringLiteral("Port %1 closed: %2").arg(device, reason));
     };
+    zSerial->LogState().OnChange = [this](const varnel::TAppendingLog& log) {
+        LogStatus->setText(log.Failing() ? log.StatusText() : log.RecoveredText());
+    };
     zSerial->LogDateTimeFormat().LongTimeFormat = QStringLiteral("hh:mm:ss.zzz");
     zSerial->SetNMEATerminator("\r");
 
@@ -182,6 +185,8 @@ void TfIOMonitor::BuildControls() {
 
     PortStatus = new QLabel(this);
     statusBar()->addPermanentWidget(PortStatus);
+    LogStatus = new QLabel(this);
+    statusBar()->addPermanentWidget(LogStatus);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     About2 = help->addAction(QStringLiteral("About"));

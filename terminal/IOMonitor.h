@@ -73,6 +73,9 @@ class TfIOMonitor : public QMainWindow {
     // The port's state in the status line: "Connected to <path>", "Port <path> could not be opened:
     // <reason>", "Port <path> closed: <reason>".
     QLabel* PortStatus;
+    // The terminal log's state in the status line while it cannot be written ("Terminal log not
+    // written since hh:mm:ss: <reason>"), then the lines lost ("Terminal log written again: …").
+    QLabel* LogStatus;
 
     bool Paused = false;
     bool ShowDateTime = true;

@@ -1,6 +1,6 @@
 #include "terminal/SentenceLog.h"
 
-#include <QFile>
+#include <cerrno>
 
 namespace varnel {
 
@@ -42,14 +42,14 @@ std::string TSentenceLog::Line(std::string_view sentence, const QDateTime& now) 
     return line;
 }
 
-bool TSentenceLog::Append(std::string_view sentence, const QDateTime& now) const {
-    if (FileName.isEmpty()) return false;
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const std::string line = Line(sentence, now) + "\r\n";
-    const qint64 written = file.write(line.data(), static_cast<qint64>(line.size()));
-    file.close();
-    return written == static_cast<qint64>(line.size()) && file.error() == QFileDevice::NoError;
+TAppendResult TSentenceLog::Append(std::string_view sentence, const QDateTime& now) const {
+    if (FileName.isEmpty()) {
+        TAppendResult none;
+        none.Error = ENOENT;
+        none.Reason = SystemErrorText(ENOENT);
+        return none;
+    }
+    return AppendWhole(FileName, QByteArray::fromStdString(Line(sentence, now) + "\r\n"), {}, true);
 }
 
 } // namespace varnel

@@ -2,6 +2,8 @@
 // terminator, and the log file that receives them.
 #pragma once
 
+#include "platform/AppendLog.h"
+
 #include <QDateTime>
 #include <QString>
 #include <string>
@@ -40,8 +42,8 @@ struct TLogDateTimeFormat {
     QString LongTimeFormat = QStringLiteral("hh:mm:ss");
 };
 
-// A sentence log: one line per sentence, appended to the file (created when missing) and closed at
-// once, so every line is on disk when Append returns. Lines end with CR LF.
+// A sentence log: one line per sentence, appended to the file (created when missing) whole or not at
+// all, and closed at once, so every line is on disk when Append returns. Lines end with CR LF.
 class TSentenceLog {
   public:
     QString FileName;
@@ -51,9 +53,9 @@ class TSentenceLog {
 
     // The line for a sentence received at `now`, without the line end.
     std::string Line(std::string_view sentence, const QDateTime& now) const;
-    // Appends the sentence's line; false when the file cannot be opened or written (for example
-    // because its folder does not exist).
-    bool Append(std::string_view sentence, const QDateTime& now) const;
+    // Appends the sentence's line on a line of its own; the result says why when the file cannot be
+    // opened or written (for example because its folder does not exist, or the disk is full).
+    TAppendResult Append(std::string_view sentence, const QDateTime& now) const;
 };
 
 } // namespace varnel

@@ -187,7 +187,7 @@ void TTerminalPort::Poll() {
     const QDateTime now = QDateTime::currentDateTime();
     // A handler's error stops that handler only; polling goes on.
     for (const std::string& sentence : splitter_.Add(text)) {
-        if (nmeaLog_) log_.Append(sentence, now);
+        if (nmeaLog_) logState_.Record(log_.Append(sentence, now));
         if (OnUnknownCommand) try {
                 OnUnknownCommand(this, sentence);
             } catch (...) {

@@ -85,6 +85,9 @@ class TTerminalPort : public QObject {
     void SetLogFile(const QString& fileName) { log_.FileName = fileName; }
     const QString& LogFile() const { return log_.FileName; }
     TLogDateTimeFormat& LogDateTimeFormat() { return log_.Format; }
+    // The log's writing state: failing while sentences cannot be written, and the lines lost. Its
+    // OnChange runs when a failure starts and when it ends.
+    TAppendingLog& LogState() { return logState_; }
 
     // Opens the chosen port with the settings and starts polling. Does nothing when that port is
     // the one open; otherwise closes the open port first, then opens nothing when the device does
@@ -130,6 +133,7 @@ class TTerminalPort : public QObject {
     bool nmeaLog_ = false;
     TSentenceSplitter splitter_;
     TSentenceLog log_;
+    TAppendingLog logState_{QStringLiteral("Terminal log")};
 };
 
 } // namespace varnel

@@ -1,8 +1,11 @@
 #include "platform/EventLog.h"
+#include "platform/AppendLog.h"
 #include "platform/SurveyFolders.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -28,6 +31,32 @@ TEST(EventLog, RecordsStartWithCrLfEndWithoutOneAndAreWindows1254) {
                                      "\r\nEvent No:2"));
     // A log that cannot be opened loses the record and says so.
     EXPECT_FALSE(AppendEventRecord(QStringLiteral("Event No:3"), dir.filePath("missing/events.log")));
+}
+
+// An event log on a disk that fills: records are lost whole, the log's state says so while it
+// lasts, and once records are written again a record that counts the lost ones comes first.
+TEST(EventLog, AFullDiskLosesWholeRecordsAndTheNextRecordCountsThem) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("events.log");
+    SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30, 120)); });
+    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("first"), log));
+    const QByteArray before = Bytes(log);
+    EXPECT_EQ(EventLogStatusText(log), QString());
+    {
+        varnel::testing::TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_FALSE(AppendAutoEvent(QStringLiteral("lost one"), log));
+        EXPECT_FALSE(AppendLogLine(log, "lost two"));
+    }
+    EXPECT_EQ(Bytes(log), before);
+    EXPECT_EQ(EventLogStatusText(log), "Event log not written since 09:05:30: " + SystemErrorText(EFBIG));
+
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:3"), log));
+    EXPECT_EQ(EventLogStatusText(log), QString());
+    EXPECT_EQ(Bytes(log), before +
+                              "\r\nAuto Event:\t2024-05-01 090530120\tEvent log written again: 2 records "
+                              "lost since 09:05:30\r\nEvent No:3");
+    SetClock({});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The serial receiver on real pseudo-terminals: the test plays the device on the master side.
 #include "positioning/VarnelSerialGPS.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -17,6 +19,7 @@
 #include <termios.h>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 using varnel::testing::RunEvents;
 using varnel::testing::TPacedWriter;
@@ -281,6 +284,43 @@ TEST_F(SerialGps, ALogThatCannotBeOpenedLeavesThePortWorking) {
     pty.Write(kGga + "\r\n");
     ASSERT_TRUE(PollUntil([&] { return lines.size() == 1; }));
     EXPECT_FALSE(QFile::exists(gps.LogFileName));
+    EXPECT_TRUE(gps.RawLog.Failing());
+}
+
+// A raw log on a disk that fills: the lines that do not fit are lost whole (no torn line, nothing
+// glued onto the next), the log says so while it lasts and counts the lines once it writes again.
+TEST_F(SerialGps, ARawLogOnAFullDiskLosesWholeLinesAndShowsTheFailure) {
+    gps.LogEnabled = true;
+    gps.LogFileName = dir.filePath("2024-03-07 JXQ_GNSS_V3.log");
+    gps.RawLog = varnel::TAppendingLog(QStringLiteral("GNSS raw log"));
+    std::vector<QString> changes;
+    gps.RawLog.OnChange = [&](const varnel::TAppendingLog& log) {
+        changes.push_back(log.Failing() ? log.StatusText() : log.RecoveredText());
+    };
+    OpenOrFail();
+    pty.Write(kGga + "\r\n");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 1; }));
+    {
+        varnel::testing::TFileSizeLimit limit(static_cast<rlim_t>(LogBytes().size() + 20));
+        ASSERT_TRUE(limit.Ok());
+        pty.Write(kRmc + "\r\n" + kAis + "\r\n");
+        ASSERT_TRUE(PollUntil([&] { return lines.size() == 3; }));
+    }
+    EXPECT_EQ(LogBytes(), kGga + "\r\n");
+    EXPECT_TRUE(gps.RawLog.Failing());
+    EXPECT_EQ(gps.RawLog.Lost(), 2);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0].startsWith(QStringLiteral("GNSS raw log not written since ")))
+        << changes[0].toStdString();
+    EXPECT_TRUE(changes[0].endsWith(varnel::SystemErrorText(EFBIG))) << changes[0].toStdString();
+
+    pty.Write(kGga + "\r\n");
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 4; }));
+    EXPECT_EQ(LogBytes(), kGga + "\r\n" + kGga + "\r\n");
+    EXPECT_FALSE(gps.RawLog.Failing());
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_TRUE(changes[1].startsWith(QStringLiteral("GNSS raw log written again: 2 lines lost since ")))
+        << changes[1].toStdString();
 }
 
 TEST(SerialGpsNames, PortNumbersNamesAndRates) {

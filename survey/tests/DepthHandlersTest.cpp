@@ -4,8 +4,10 @@
 // folder, refused formats, missing corrections, the shallow-water alarm, the echogram painted
 // offscreen, the watchdog, the echogram's settings and menu item, and the battery window.
 #include "canvas/VarnelCanvas.h"
+#include "platform/AppendLog.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/ColorBox.h"
@@ -33,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -312,6 +315,71 @@ TEST_F(DepthHandlersTest, CoordinatesLogHeldByAFolderGoesToTheNumberedName) {
     EXPECT_TRUE(FileBytes(first).startsWith("Date,"));
     EXPECT_EQ(Count(FileBytes(first), "\r\n"), 2);
     EXPECT_EQ(Count(FileBytes(XyzLog()), "\r\n"), 2);
+}
+
+// A disk that fills under the coordinates log: the rows that do not fit are lost whole (no torn row,
+// nothing glued onto the next), the status bar says so with the system's reason until a row is
+// written again, and the event log marks the start and the end of the gap with the rows lost.
+TEST_F(DepthHandlersTest, AFullDiskLosesWholeRowsShowsTheFailureAndCountsTheGap) {
+    Begin();
+    Choose("NMEA DPT");
+    // Enough rows that the event log stays well below the coordinates log's size.
+    for (int i = 0; i < 60; ++i)
+        Telegram("$SDDPT,10.0");
+    const QByteArray before = FileBytes(CoordinatesLog());
+    EXPECT_TRUE(nav->LogStatus->isHidden());
+    now = QDateTime(QDate(2024, 5, 1), QTime(14, 35, 12));
+    {
+        TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 40));
+        ASSERT_TRUE(limit.Ok());
+        Telegram("$SDDPT,11.0");
+        now = now.addSecs(1);
+        Telegram("$SDDPT,12.0");
+    }
+    EXPECT_EQ(FileBytes(CoordinatesLog()), before);
+    const QString status = "Coordinates log not written since 14:35:12: " + SystemErrorText(EFBIG);
+    EXPECT_EQ(nav->LogStatus->text(), status);
+    EXPECT_FALSE(nav->LogStatus->isHidden());
+
+    Telegram("$SDDPT,13.0");
+    const QByteArray after = FileBytes(CoordinatesLog());
+    ASSERT_TRUE(after.startsWith(before));
+    const QByteArray added = after.mid(before.size());
+    EXPECT_EQ(Count(added, "\r\n"), 1) << added.toStdString();
+    EXPECT_EQ(Count(added, ","), 17) << added.toStdString();
+    EXPECT_TRUE(added.contains(",13,,NMEA DPT,")) << added.toStdString();
+    EXPECT_EQ(nav->LogStatus->text(), QString());
+    EXPECT_TRUE(nav->LogStatus->isHidden());
+    const QByteArray events = EventLog();
+    EXPECT_EQ(Count(events, status.toLatin1().constData()), 1) << events.toStdString();
+    EXPECT_EQ(Count(events, "Coordinates log written again: 2 rows lost since 14:35:12"), 1)
+        << events.toStdString();
+}
+
+// The raw port logs are shown beside the survey logs: each failing log has its text in the status
+// bar while it fails, and the event log gets its start and its end with the lines lost.
+TEST_F(DepthHandlersTest, FailingRawPortLogsAreShownTogetherAndLoggedWithTheirGap) {
+    Begin();
+    nav->ZGPS1->LogEnabled = nav->ZSENSOR->LogEnabled = true;
+    nav->ZGPS1->LogFileName = Root() + "missing/gnss.log";
+    nav->ZSENSOR->LogFileName = Root() + "missing/sbes.log";
+    nav->ZGPS1->LogRawLine("$GPGGA,1");
+    nav->ZSENSOR->LogRawLine("$SDDPT,1");
+    const QString reason = SystemErrorText(ENOENT);
+    EXPECT_EQ(nav->LogStatus->text(), "GNSS raw log not written since 09:05:30: " + reason +
+                                          "; Echo-sounder raw log not written since 09:05:30: " + reason);
+    nav->ZGPS1->LogRawLine("$GPGGA,2");
+    nav->ZGPS1->LogFileName = Root() + "gnss.log";
+    nav->ZGPS1->LogRawLine("$GPGGA,3");
+    EXPECT_EQ(nav->LogStatus->text(), "Echo-sounder raw log not written since 09:05:30: " + reason);
+    EXPECT_EQ(FileBytes(nav->ZGPS1->LogFileName), "$GPGGA,3\r\n");
+    nav->ZSENSOR->LogFileName = Root() + "sbes.log";
+    nav->ZSENSOR->LogRawLine("$SDDPT,2");
+    EXPECT_TRUE(nav->LogStatus->isHidden());
+    const QByteArray events = EventLog();
+    EXPECT_EQ(Count(events, "GNSS raw log not written since 09:05:30: "), 1) << events.toStdString();
+    EXPECT_EQ(Count(events, "GNSS raw log written again: 2 lines lost since 09:05:30"), 1);
+    EXPECT_EQ(Count(events, "Echo-sounder raw log written again: 1 line lost since 09:05:30"), 1);
 }
 
 QImage Render(TfCanvas& echogram) {

@@ -133,9 +133,9 @@ TEST(DepthLogs, NumberedNamesWhenThePlainOneCannotBeOpened) {
     ASSERT_TRUE(QFile::remove(path) && QFile::remove(first));
     for (int n = 0; n <= 99; ++n)
         ASSERT_TRUE(QDir().mkpath(n == 0 ? path : NumberedLogName(path, n)));
-    QString error;
-    EXPECT_TRUE(AppendLogRow(path, "H\r\n", "c\r\n", &error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+    TAppendResult result;
+    EXPECT_TRUE(AppendLogRow(path, "H\r\n", "c\r\n", &result).isEmpty());
+    EXPECT_EQ(result.Reason, SystemErrorText(EISDIR));
 }
 
 TEST(DepthLogs, AFileWithoutWritePermissionGivesWayToTheNumberedName) {

@@ -1,5 +1,7 @@
 #include "terminal/IOMonitor.h"
+#include "platform/AppendLog.h"
 #include "platform/IniFile.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/ReferenceTool.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -89,6 +92,10 @@ class IOMonitor : public ::testing::Test {
     }
 
     QString Terminal() const { return monitor_->mTerminal->toPlainText(); }
+    static QByteArray FileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     TPtyPair pty_;
     QTemporaryDir dir_;
@@ -132,6 +139,35 @@ TEST_F(IOMonitor, ReceivedLinesReachTheTerminalAndTheDayLog) {
     EXPECT_TRUE(stamp.match(lines[0]).hasMatch()) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QString(" ") + kGga));
     EXPECT_TRUE(lines[1].endsWith(" $SDDPT,12.5,0.3*00"));
+}
+
+// A disk that fills under the terminal log: the lines that do not fit are lost whole (no torn line,
+// nothing glued onto the next), the status line says so with the system's reason while it lasts and
+// counts the lines lost once the log writes again.
+TEST_F(IOMonitor, AFullDiskLosesWholeLinesAndTheStatusLineShowsIt) {
+    WriteSettings(PtySettings());
+    TfIOMonitor& w = Start();
+    Receive(kGga);
+    QByteArray before;
+    ASSERT_TRUE(WaitFor([&] { return (before = FileBytes(w.TerminalLogPath)).endsWith("\r\n"); }));
+    EXPECT_EQ(w.LogStatus->text(), QString());
+    {
+        varnel::testing::TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 30));
+        ASSERT_TRUE(limit.Ok());
+        Receive("$SDDPT,12.5,0.3*00");
+        Receive("$SDDPT,12.6,0.3*00");
+    }
+    EXPECT_EQ(FileBytes(w.TerminalLogPath), before);
+    EXPECT_TRUE(w.LogStatus->text().startsWith("Terminal log not written since "))
+        << w.LogStatus->text().toStdString();
+    EXPECT_TRUE(w.LogStatus->text().endsWith(": " + varnel::SystemErrorText(EFBIG)));
+
+    Receive("$SDDPT,12.7,0.3*00");
+    const QStringList lines = varnel::testing::FileLines(w.TerminalLogPath);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" $SDDPT,12.7,0.3*00")) << lines[1].toStdString();
+    EXPECT_TRUE(w.LogStatus->text().startsWith("Terminal log written again: 2 lines lost since "))
+        << w.LogStatus->text().toStdString();
 }
 
 TEST_F(IOMonitor, MatchingLinesUpdateTheValueAndTheMean) {

@@ -4,6 +4,7 @@
 // are named slots that their issues fill.
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/WheelSteps.h"
 #include "survey/MapTick.h"
 
@@ -48,7 +49,9 @@ class TFNav : public QMainWindow {
     QWidget* pRealtime;
     QStatusBar* sStatusBar;
     std::array<QLabel*, 7> StatusPanels; // the status bar's seven panels, 0 first
-    QTimer* tMap;                        // map timer: started and stopped only through the gate below
+    // The panel of the selection prompts and counts, which the map timer does not write.
+    static constexpr size_t kPromptPanel = 6;
+    QTimer* tMap; // map timer: started and stopped only through the gate below
     QTimer* tEchogram;
 
     varnel::TVarnelSerialGPS* ZGPS1 = nullptr;   // GNSS receiver
@@ -139,6 +142,12 @@ class TFNav : public QMainWindow {
     void FormMouseWheelUp();
     // Real-time, view, selection, window and program commands.
     void RealtimeClick();
+    // The real-time button and its tool bar as they show while recording (green) or not; texts stay
+    // readable on the colours they get.
+    void ShowRealtimeState(bool recording);
+    // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
+    // background, else black or white.
+    varnel::TColor ChartTextColor(varnel::TColor wanted) const;
     void ZoominClick();
     void ZoomoutClick();
     void ZoomextentsClick();

@@ -11,9 +11,11 @@
 #include "calculator/TMParameters.h"
 #include "legibility/ProgramSet.h"
 #include "platform/Application.h"
+#include "platform/testing/Legibility.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 
 namespace varnel::testing {
 
@@ -48,6 +50,20 @@ class TMeridaneSet : public TProgramSet {
         return QList<QWidget*>{w.GeoForm,   w.fd,  w.FormUnits,     w.fc,
                                w.formAbout, w.fSV, w.fTMParameters, w.fProgressBar} +
                transient_;
+    }
+
+    // The fitting pages with their parameters filled in as a fit writes them (15 significant digits).
+    QStringList StateFaults() override {
+        TGeoForm& main = *windows_->GeoForm;
+        const QList<QLabel*> values = {main.A0, main.A1,  main.A2,  main.B0,  main.B1,
+                                       main.B2, main.aa0, main.aa1, main.bb0, main.bb1};
+        for (QLabel* value : values)
+            value->setText(QStringLiteral("-4429145.25012345"));
+        QCoreApplication::processEvents();
+        const QStringList faults = LegibilityFaults(&main);
+        for (QLabel* value : values)
+            value->clear();
+        return faults;
     }
 
   private:

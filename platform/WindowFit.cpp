@@ -221,8 +221,9 @@ void ReserveTextWidth(QWidget* control, const QString& text) {
 
 void FitToContent(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(window)) continue;
-        FitControl(w);
+        // Hidden ones too: a page not shown yet, a control shown later; a layout passes over them
+        // while they are hidden.
+        if (!w->isWindow()) FitControl(w);
     }
     if (QLayout* layout = window->layout()) layout->activate();
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolBar>
@@ -273,8 +275,9 @@ QString WidgetName(const QWidget* widget) {
     return name;
 }
 
-QStringList LegibilityFaults(QWidget* window) {
-    TCheck check{window, {}};
+namespace {
+
+void CheckShown(TCheck& check, QWidget* window) {
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window || !w->isVisible()) continue;
         if (const auto* l = qobject_cast<const QLabel*>(w)) {
@@ -299,6 +302,27 @@ QStringList LegibilityFaults(QWidget* window) {
             check.ToolBar(bar);
         }
     }
+}
+
+} // namespace
+
+QStringList LegibilityFaults(QWidget* window) {
+    TCheck check{window, {}};
+    CheckShown(check, window);
+    // Every page of every tab widget in turn, then the pages the window showed.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible() || tabs->window() != window) continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == shown) continue;
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            CheckShown(check, window);
+        }
+        tabs->setCurrentIndex(shown);
+        QCoreApplication::processEvents();
+    }
+    check.faults.removeDuplicates();
     return check.faults;
 }
 

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace varnel::testing {
 
-// One line per fault: "<window>: <control> ...". Empty when the window reads well.
+// One line per fault: "<window>: <control> ...". Empty when the window reads well. Shows each page
+// of the window's tab widgets in turn and returns to the pages it showed.
 QStringList LegibilityFaults(QWidget* window);
 
 // The window's and a control's names as the faults give them: the object name, else the class.

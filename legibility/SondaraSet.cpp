@@ -2,6 +2,7 @@
 #include "legibility/ProgramSet.h"
 #include "platform/Application.h"
 #include "platform/Color.h"
+#include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
 #include "platform/testing/Legibility.h"
@@ -11,6 +12,7 @@
 #include "survey/FNav.h"
 #include "survey/FShape.h"
 #include "survey/Navset.h"
+#include "survey/OffsetValues.h"
 #include "survey/Offsets.h"
 #include "survey/SondaraWindows.h"
 #include "survey/fCanvas.h"
@@ -99,6 +101,16 @@ class TSondaraSet : public TProgramSet {
         windows_->Offsets->Timer1Timer();
         QCoreApplication::processEvents();
         QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
+        // The offsets window with stored values, which its show handler fills in.
+        TIniFile ini(windows_->IniFileName);
+        WriteOffsetsSettings(
+            ini, {"-12.345", "10.250", "2.750", "1500.25", "-0.125", "Haydarpasa", "Varnel 1", "Surveyor"},
+            QString());
+        windows_->Offsets->hide();
+        windows_->Offsets->show();
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(windows_->Offsets.get());
+        windows_->Offsets->hide();
         nav.ShowRealtimeState(false);
         const QColor back = ToQColor(nav.fcad->BackColor);
         const auto check = [&](const char* what, TColor colour) {

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -178,8 +179,16 @@ class TFitOnShow : public QObject {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow() && !widget->inherits("QMenu") &&
                 !widget->inherits("QComboBoxPrivateContainer") && widget->windowType() != Qt::ToolTip &&
-                widget->windowType() != Qt::Popup)
+                widget->windowType() != Qt::Popup) {
                 FitToContent(widget);
+                // Once more after the window's own show handler, which may fill its controls.
+                QMetaObject::invokeMethod(
+                    this,
+                    [window = QPointer<QWidget>(widget)] {
+                        if (window) FitToContent(window);
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         return false;
     }

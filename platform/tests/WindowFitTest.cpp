@@ -129,6 +129,35 @@ TEST(WindowFit, WindowsAreFittedWhenShown) {
     EXPECT_EQ(LegibilityFaults(&window), QStringList());
 }
 
+// A window whose show handler fills its edits from stored settings: the fit follows the handler.
+class TStoredValuesWindow : public QDialog {
+  public:
+    TStoredValuesWindow() {
+        setObjectName("Offsets");
+        sv = new QLineEdit(this);
+        sv->setObjectName("SV");
+        (new QHBoxLayout(this))->addWidget(sv);
+        sv->setMaximumWidth(28);
+        setFixedSize(60, 40);
+    }
+    QLineEdit* sv;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        sv->setText("1500.25");
+    }
+};
+
+TEST(WindowFit, TextsFilledByTheShowHandlerFit) {
+    varnel::FitWindowsWhenShown();
+    TStoredValuesWindow window;
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(LegibilityFaults(&window), QStringList());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
 // A status-bar panel kept wide enough for a text it does not hold yet.
 TEST(WindowFit, ReservedWidthHoldsTheLongestUsualText) {
     QWidget window;

@@ -29,7 +29,7 @@ QStringList Faults(const QList<QWidget*>& windows) {
     return faults;
 }
 
-TEST(Legibility, EveryWindowInEveryStyle) {
+TEST(Legibility, LEGIBILITY_TEST) {
     QApplication::setQuitOnLastWindowClosed(false);
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
         << "the fonts-liberation2 package is missing";

@@ -5,6 +5,7 @@
 #include "calculator/WidgetClick.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowFit.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -17,10 +18,7 @@ const QString TformAbout::WebAddress = QStringLiteral("https://www.example.com/v
 TformAbout::TformAbout(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    varnel::PaintBackground(this, Qt::white);
 
     auto* top = new QWidget;
     top->setAutoFillBackground(true);

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/TerminateSignal.h"
+#include "platform/WindowFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -70,10 +71,7 @@ QLabel* Label(const char* name, const QString& caption = QString()) {
 // A white value label, as the fitted and estimated parameters are shown.
 QLabel* ValueLabel(const char* name, const QString& caption = QString()) {
     QLabel* l = Label(name, caption);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    l->setPalette(pal);
+    varnel::PaintBackground(l, Qt::white);
     l->setMinimumWidth(120);
     return l;
 }

@@ -9,6 +9,7 @@
 #include "calculator/SoundVelocity.h"
 #include "calculator/TMParameters.h"
 #include "platform/Application.h"
+#include "platform/WindowFit.h"
 
 template <typename W> W* TMeridaneWindows::Create(W*& slot, const char* name) {
     // The small windows are owned by the main window (their parent), so they go with it.
@@ -21,6 +22,7 @@ template <typename W> W* TMeridaneWindows::Create(W*& slot, const char* name) {
 TMeridaneWindows::TMeridaneWindows() : TMeridaneWindows(varnel::ApplicationIniPath()) {}
 
 TMeridaneWindows::TMeridaneWindows(const QString& settingsPath) : SettingsPath(settingsPath) {
+    varnel::FitWindowsWhenShown();
     main_ = std::make_unique<TGeoForm>(*this);
     GeoForm = main_.get();
     created_.append(QStringLiteral("GeoForm"));

@@ -1,5 +1,6 @@
 #include "positioning/NTRIPSettings.h"
 #include "platform/SaveFile.h"
+#include "platform/WindowFit.h"
 
 #include "platform/AnsiText.h"
 #include "platform/EventLog.h"
@@ -185,8 +186,12 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     lblBytesReceivedValue = label("lblBytesReceivedValue", "0");
     lblBytesSent = label("lblBytesSent", "Bytes Sent");
     lblBytesSentValue = label("lblBytesSentValue", "0");
-    for (QLabel* value : {lblBytesReceivedValue, lblBytesSentValue})
-        value->setStyleSheet(QStringLiteral("color: green"));
+    for (QLabel* value : {lblBytesReceivedValue, lblBytesSentValue}) {
+        QPalette green = value->palette(); // green counts, as dark or light as the background needs
+        green.setColor(QPalette::WindowText,
+                       varnel::ReadableOn(green.color(QPalette::Window), QColor(0, 128, 0)));
+        value->setPalette(green);
+    }
     btnConnect = button("btnConnect", "Connect");
     btnFetch = button("btnFetch", "Fetch Sources");
     Button1 = button("Button1", "RTCM Parsing");

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FGPS.h"
 #include "survey/FormPlacement.h"
@@ -60,7 +61,10 @@ class TNavOverlaySource : public varnel::TCanvasOverlaySource {
     QString GGAOverlayText() const override { return windows_.Live.GGAOverlayText; }
     int GGAFixQuality() const override { return windows_.Live.GGAFixQuality; }
     int EventLabelFontSize() const override { return windows_.Display.EventLabelFontSize; }
-    varnel::TColor EventLabelColor() const override { return windows_.Display.EventLabelColor; }
+    varnel::TColor EventLabelColor() const override {
+        return windows_.FNav ? windows_.FNav->ChartTextColor(windows_.Display.EventLabelColor)
+                             : windows_.Display.EventLabelColor;
+    }
 
   private:
     const TSondaraWindows& windows_;
@@ -93,10 +97,20 @@ TFNav::TFNav(TSondaraWindows& windows) : windows_(windows) {
     sStatusBar = new QStatusBar(pRealtime);
     sStatusBar->setObjectName(QStringLiteral("sStatusBar"));
     sStatusBar->setSizeGripEnabled(false);
-    for (QLabel*& panel : StatusPanels) {
+    // The panels' longest usual texts: position, grid position, clicked point; the last one takes
+    // the prompts and the room that is left.
+    const QString longest[] = {
+        QStringLiteral("Lat: -00.00000000"),    QStringLiteral("Lon: -000.00000000"),
+        QStringLiteral("E: -0000000.00"),       QStringLiteral("N: -0000000.00"),
+        QStringLiteral("Click E: -0000000.00"), QStringLiteral("Click N: -0000000.00")};
+    for (size_t i = 0; i < StatusPanels.size(); ++i) {
+        QLabel*& panel = StatusPanels[i];
         panel = new QLabel(sStatusBar);
-        panel->setFixedWidth(100);
-        sStatusBar->addWidget(panel);
+        if (i < std::size(longest)) {
+            panel->setMinimumWidth(100);
+            varnel::ReserveTextWidth(panel, longest[i]);
+        }
+        sStatusBar->addWidget(panel, i == kPromptPanel ? 1 : 0);
     }
     LogStatus = new QLabel(sStatusBar);
     LogStatus->setObjectName(QStringLiteral("LogStatus"));
@@ -324,11 +338,14 @@ void TFNav::FormCreate() {
     QFont font(QStringLiteral("Segoe UI"), 10);
     font.setBold(true);
     Realtime->setFont(font);
-    QPalette navy = Realtime->palette();
-    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    Realtime->setPalette(navy);
+    ShowRealtimeState(false);
     Realtime->setAutoRaise(false);
     EnsureLayers();
+}
+
+varnel::TColor TFNav::ChartTextColor(varnel::TColor wanted) const {
+    const QColor back = varnel::ToQColor(fcad ? fcad->BackColor : varnel::clWhite);
+    return varnel::FromQColor(varnel::ReadableOn(back, varnel::ToQColor(wanted)));
 }
 
 void TFNav::BindComponents() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/AppendLog.h"
+#include "platform/Color.h"
 #include "platform/WheelSteps.h"
 #include "survey/MapTick.h"
 
@@ -53,6 +54,8 @@ class TFNav : public QMainWindow {
     // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
     // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
     QLabel* LogStatus;
+    // The panel of the selection prompts and counts, which the map timer does not write.
+    static constexpr size_t kPromptPanel = 6;
     QTimer* tMap; // map timer: started and stopped only through the gate below
     QTimer* tEchogram;
 
@@ -153,6 +156,12 @@ class TFNav : public QMainWindow {
     void FormMouseWheelUp();
     // Real-time, view, selection, window and program commands.
     void RealtimeClick();
+    // The real-time button and its tool bar as they show while recording (green) or not; texts stay
+    // readable on the colours they get.
+    void ShowRealtimeState(bool recording);
+    // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
+    // background, else black or white.
+    varnel::TColor ChartTextColor(varnel::TColor wanted) const;
     void ZoominClick();
     void ZoomoutClick();
     void ZoomextentsClick();

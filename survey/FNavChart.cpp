@@ -140,7 +140,7 @@ void TFNav::StartSelectionPolygon(const QString& prompt) {
     fcad->CurrentLayer = OpenEmptyLayer(QString::fromLatin1(kSelectPolyLayer));
     fcad->CurrentAction = kPolygonAction;
     fcad->KeepAction = false;
-    StatusPanels[0]->setText(prompt);
+    StatusPanels[kPromptPanel]->setText(prompt);
 }
 
 void TFNav::bMouseSelectClick() {
@@ -176,7 +176,7 @@ void TFNav::FinishSelectionPolygon(bool tracks) {
         const int count = fcad->SelectedShapeCount();
         const QString what = tracks ? QStringLiteral(" track(s) selected. Press Delete to remove.")
                                     : QStringLiteral(" shape(s) selected. Press Delete to remove.");
-        StatusPanels[0]->setText(count >= 1 ? QString::number(count) + what : QString());
+        StatusPanels[kPromptPanel]->setText(count >= 1 ? QString::number(count) + what : QString());
     }
     fcad->CurrentAction = kSelectAction;
     fcad->ClearDrawingState();
@@ -312,12 +312,12 @@ void TFNav::FormKeyDown(int& Key, short) {
         if (TrackSelectPending) {
             TrackSelectPending = false;
             fcad->ClearSelection();
-            StatusPanels[0]->clear();
+            StatusPanels[kPromptPanel]->clear();
         }
         if (ShapeSelectPending) {
             ShapeSelectPending = false;
             fcad->ClearSelection();
-            StatusPanels[0]->clear();
+            StatusPanels[kPromptPanel]->clear();
         }
         // Esc leaves any drawing, wherever the focus is; the key goes on.
         EndCanvasDrawing();

@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "platform/EventLog.h"
 #include "platform/NumberText.h"
+#include "platform/WindowFit.h"
 #include "positioning/NTRIPSettings.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FGPS.h"
@@ -31,20 +32,37 @@ namespace {
 
 void SetBackground(QWidget* widget, const QColor& color) {
     if (!widget) return;
+    varnel::PaintBackground(widget, color);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
-void SetTextColor(QWidget* widget, const QColor& color) {
+// A button's face and text: the text in `text` where it reads on the face, else black or white.
+void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::ButtonText, varnel::ReadableOn(face, text));
     widget->setPalette(palette);
 }
 
 } // namespace
+
+void TFNav::ShowRealtimeState(bool recording) {
+    if (recording) {
+        Realtime->setText(QStringLiteral("Stop"));
+        const QColor green = varnel::ToQColor(varnel::clGreen);
+        SetButtonColors(Realtime, green, Qt::white);
+        SetBackground(tRealtime, green);
+        return;
+    }
+    Realtime->setText(QStringLiteral("Start"));
+    QPalette navy; // the style's face, navy text where it reads
+    navy.setColor(QPalette::ButtonText, varnel::ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
+    Realtime->setPalette(navy);
+    tRealtime->setAutoFillBackground(false);
+    tRealtime->setPalette(QPalette());
+}
 
 void TFNav::DeviceMessage(const QString& text) {
     windows_.Live.LastMessage = text;
@@ -178,11 +196,10 @@ void TFNav::RealtimeClick() {
             panel->DepthFrameHi->hide();
             panel->DepthFrameLo->hide();
             panel->resize(panel->width(), 191);
+            varnel::FitToContent(panel);
         }
         // 6-8.
-        Realtime->setText(QStringLiteral("Stop"));
-        SetTextColor(Realtime, Qt::white);
-        SetBackground(tRealtime, varnel::ToQColor(varnel::clGreen));
+        ShowRealtimeState(true);
         SetMapTimerWanted(true);
         varnel::LogAutoEvent(QStringLiteral("Realtime STARTED"));
         live.RealtimeState = 1;
@@ -201,10 +218,7 @@ void TFNav::RealtimeClick() {
     live.LastGpsTick = 0;
     live.GpsStartTick = 0;
     if (windows_.fCanvas) windows_.fCanvas->hide();
-    Realtime->setText(QStringLiteral("Start"));
-    SetTextColor(Realtime, QColor(0, 0, 128));
-    tRealtime->setAutoFillBackground(false);
-    tRealtime->setPalette(QPalette());
+    ShowRealtimeState(false);
     varnel::LogAutoEvent(QStringLiteral("Realtime STOPPED"));
     live.RealtimeState = 0;
 }

@@ -214,7 +214,7 @@ void TFNav::tMapTimer() {
         if (display.DepthLabelsVisible && live.TrueDepthHi > 0) {
             fcad->SetDepthLabelSettings(display.DepthLabelsVisible, display.DepthLabelSpacing,
                                         display.DepthLabelFontName, display.DepthLabelFontSize,
-                                        display.DepthLabelColor);
+                                        ChartTextColor(display.DepthLabelColor));
             fcad->AddDepthLabel(live.VesselEasting, live.VesselNorthing, live.TrueDepthHi);
         }
         if (live.TrueDepthHi > 0)

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/WindowFit.h"
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
 #include "survey/FormPlacement.h"
@@ -111,6 +112,7 @@ TOffsets::TOffsets(TSondaraWindows& windows) : windows_(windows) {
     time = new QLabel(QStringLiteral("Time"), values);
     time->setObjectName(QStringLiteral("time"));
     grid->addWidget(time, 3, 4);
+    varnel::ReserveTextWidth(time, QStringLiteral("0000-00-00 000000000")); // the clock's text
 
     const auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);

@@ -1,6 +1,7 @@
 #include "survey/SondaraWindows.h"
 
 #include "platform/Application.h"
+#include "platform/WindowFit.h"
 #include "survey/FGPS.h"
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
@@ -27,6 +28,7 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
     IniFileName =
         environment_.iniFileName.isEmpty() ? varnel::ApplicationIniPath() : environment_.iniFileName;
     if (environment_.ntrip.iniFileName.isEmpty()) environment_.ntrip.iniFileName = IniFileName;
+    varnel::FitWindowsWhenShown();
     FNav = std::make_unique<TFNav>(*this);
     Navset = std::make_unique<TNavset>(*this);
     Navset->show(); // visible as designed

@@ -1,4 +1,5 @@
 #include "survey/fRealtime.h"
+#include "platform/WindowFit.h"
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -38,6 +39,13 @@ QLabel* ValueLabel(QWidget* parent, const char* name, const QColor& color) {
     return label;
 }
 
+// A depth frame's background, with its caption and depth in black or white, whichever reads on it.
+QPalette DepthFramePalette(QPalette palette, const QColor& background) {
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, varnel::ReadableOn(background, Qt::black));
+    return palette;
+}
+
 } // namespace
 
 TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
@@ -45,12 +53,13 @@ TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
     setWindowTitle(QStringLiteral("Realtime Data"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("Segoe UI")));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    varnel::PaintBackground(this, Qt::white);
 
     auto* bar = new QToolBar(this);
+    QPalette barTexts = bar->palette(); // the buttons' texts lie on the white window
+    barTexts.setColor(QPalette::ButtonText,
+                      varnel::ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
+    bar->setPalette(barTexts);
     const auto button = [&](QToolButton*& member, const char* name, const char* hint,
                             void (TfRealtime::*handler)()) {
         member = new QToolButton(bar);
@@ -74,8 +83,13 @@ TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
 
     GPSGroupBox = new QGroupBox(QStringLiteral(" GPS Status "), this);
     GPSGroupBox->setObjectName(QStringLiteral("GPSGroupBox"));
-    GPSGroupBox->setStyleSheet(
-        QStringLiteral("QGroupBox#GPSGroupBox::title { color: navy; font-weight: bold; }"));
+    // A bold navy title; the rows keep the window's text.
+    QPalette navyTitle = GPSGroupBox->palette();
+    navyTitle.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    GPSGroupBox->setPalette(navyTitle);
+    QFont boldTitle = GPSGroupBox->font();
+    boldTitle.setBold(true);
+    GPSGroupBox->setFont(boldTitle);
     auto* status = new QFormLayout(GPSGroupBox);
     const QColor navy(0, 0, 128), green(0, 128, 0), teal(0, 128, 128);
     Fixed = ValueLabel(GPSGroupBox, "Fixed", green);
@@ -88,6 +102,13 @@ TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
     status->addRow(QStringLiteral("Satellites"), SatelliteLabel);
     status->addRow(QStringLiteral("Antenna Ht."), LAntennaH);
     status->addRow(QStringLiteral("Tide Ht."), LTideHt);
+    for (QLabel* value : {Fixed, Speed, SatelliteLabel, LAntennaH, LTideHt}) {
+        QWidget* caption = status->labelForField(value);
+        QFont plain = caption->font();
+        plain.setBold(false);
+        caption->setFont(plain);
+        caption->setPalette(palette());
+    }
     layout->addWidget(GPSGroupBox);
 
     const auto depth = [&](QGroupBox*& frame, QLabel*& label, const char* frameName, const char* name,
@@ -95,9 +116,7 @@ TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
         frame = new QGroupBox(QString::fromLatin1(caption), this);
         frame->setObjectName(QString::fromLatin1(frameName));
         frame->setAutoFillBackground(true);
-        QPalette p = frame->palette();
-        p.setColor(QPalette::Window, background);
-        frame->setPalette(p);
+        frame->setPalette(DepthFramePalette(frame->palette(), background));
         label = new QLabel(QStringLiteral("---"), frame);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
@@ -137,19 +156,19 @@ void TfRealtime::ShowLowFrequencyDepth() {
     if (!DepthFrameLo->isHidden()) return;
     DepthFrameLo->show();
     resize(width(), 387);
+    varnel::FitToContent(this); // no taller than the rows need, never shorter
 }
 
 void TfRealtime::HideLowFrequencyDepth() {
     if (DepthFrameLo->isHidden()) return;
     DepthFrameLo->hide();
     resize(width(), 289);
+    varnel::FitToContent(this);
 }
 
 void TfRealtime::SetDepthFramesColor(const QColor& color) {
     for (QGroupBox* frame : {DepthFrameHi, DepthFrameLo}) {
-        QPalette p = frame->palette();
-        p.setColor(QPalette::Window, color);
-        frame->setPalette(p);
+        frame->setPalette(DepthFramePalette(frame->palette(), color));
     }
 }
 

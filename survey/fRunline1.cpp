@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/WindowFit.h"
 #include "survey/FNav.h"
 #include "survey/FormPlacement.h"
 #include "survey/Runlines.h"
@@ -73,7 +74,8 @@ TfRunline1::TfRunline1(TSondaraWindows& windows) : windows_(windows) {
     bold.setBold(true);
     bGenerate->setFont(bold);
     QPalette green = bGenerate->palette();
-    green.setColor(QPalette::ButtonText, QColor(0, 128, 0));
+    green.setColor(QPalette::ButtonText,
+                   varnel::ReadableOn(green.color(QPalette::Button), QColor(0, 128, 0)));
     bGenerate->setPalette(green);
     bClear = new QPushButton(QStringLiteral("Clear"), actions);
     bClear->setObjectName(QStringLiteral("bClear"));
@@ -126,7 +128,7 @@ void TfRunline1::showEvent(QShowEvent* event) {
 void TfRunline1::SetStatus(const QString& text, const QColor& colour) {
     lRouteStatus->setText(text);
     QPalette palette = lRouteStatus->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, varnel::ReadableOn(palette.color(QPalette::Window), colour));
     lRouteStatus->setPalette(palette);
 }
 

@@ -75,6 +75,7 @@ void TfTheme::ApplyWithBackground(const QString& name) {
             canvas->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
             canvas->Update();
         }
+        if (windows_.FNav) windows_.FNav->ShowRealtimeState(windows_.Live.RealtimeState == 1);
     } catch (...) {
         // The window stays usable.
     }

@@ -1,6 +1,7 @@
 #include "survey/formAbout.h"
 
 #include "platform/Maker.h"
+#include "platform/WindowFit.h"
 #include "survey/FNav.h"
 #include "survey/FormPlacement.h"
 #include "survey/SondaraWindows.h"
@@ -15,10 +16,7 @@ TformAbout::TformAbout(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("formAbout"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    varnel::PaintBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
     const auto panel = [&](std::initializer_list<QLabel**> labels, std::initializer_list<QString> texts) {

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
 #include "terminal/About.h"
 #include "terminal/Average.h"
 #include "terminal/IOMonitor.h"
@@ -24,6 +25,7 @@ TTervalisEnvironment WithDefaults(TTervalisEnvironment e) {
 
 TTervalisWindows::TTervalisWindows(TTervalisEnvironment environment)
     : Environment(WithDefaults(std::move(environment))) {
+    FitWindowsWhenShown();
     fIOMonitor = std::make_unique<TfIOMonitor>(*this);
     fAbout = new TfAbout(fIOMonitor.get());
     fAverage = new TfAverage(fIOMonitor.get());

@@ -101,14 +101,14 @@ TEST_F(ChartCommands, SelectTrackPolygonSelectsTracksInsideAndDeleteRemovesThem)
     const long user = canvas->DrawLine(120, 120, 180, 180, w->Live.UserShapeLayer);
 
     nav->bSelectTracks->click();
-    EXPECT_EQ(Panel(0), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select tracks (right-click to finish)");
     EXPECT_EQ(nav->Deletetracksselected1->shortcut(), QKeySequence(Qt::Key_Delete));
     Click(50, 50);
     Click(400, 50);
     Click(400, 400);
     Click(50, 400);
     Click(50, 400, Qt::RightButton);
-    EXPECT_EQ(Panel(0), "2 track(s) selected. Press Delete to remove.");
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "2 track(s) selected. Press Delete to remove.");
     EXPECT_FALSE(nav->TrackSelectPending);
     EXPECT_EQ(canvas->CurrentAction, 0);
     EXPECT_TRUE(canvas->GetShapeIsSelected(inside));
@@ -134,7 +134,7 @@ TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
     Click(50, 50);
     Click(400, 400);
     Click(400, 400, Qt::RightButton);
-    EXPECT_EQ(Panel(0), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select tracks (right-click to finish)");
     EXPECT_EQ(canvas->SelectedShapeCount(), 0);
     EXPECT_EQ(canvas->CurrentAction, 0);
 
@@ -149,16 +149,16 @@ TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
 
     // The shape polygon selects every layer's shapes but reports an empty count as an empty text.
     nav->bMouseSelect->click();
-    EXPECT_EQ(Panel(0), "Draw polygon to select shapes (right-click to finish)");
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select shapes (right-click to finish)");
     for (auto [x, y] : {std::pair{600, 600}, {900, 600}, {900, 900}})
         Click(x, y);
     Click(900, 900, Qt::RightButton);
-    EXPECT_EQ(Panel(0), "");
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "");
     nav->bMouseSelect->click();
     for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}, {50, 400}})
         Click(x, y);
     Click(50, 400, Qt::RightButton);
-    EXPECT_EQ(Panel(0), "1 shape(s) selected. Press Delete to remove.");
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "1 shape(s) selected. Press Delete to remove.");
 }
 
 TEST_F(ChartCommands, PenWidthToggleOnlyOutsideTrackSelection) {
@@ -198,7 +198,7 @@ TEST_F(ChartCommands, KeysEscF2F3PassOnAndDelIsConsumed) {
     WatchCanvasKeys();
     Key(canvas, Qt::Key_Escape);
     EXPECT_FALSE(nav->ShapeSelectPending);
-    EXPECT_EQ(Panel(0), "");
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "");
     EXPECT_FALSE(canvas->DrawingActive);
     Key(canvas, Qt::Key_F2);
     Key(canvas, Qt::Key_F3);
@@ -267,6 +267,17 @@ TEST_F(ChartCommands, WheelOverTheCanvasZoomsAndBesideItPansAndZoomsInFifteenUni
     EXPECT_NEAR(canvas->WorldLeft, px - (px - leftDown) * 1.1, 1e-6);
     (void)py;
     (void)cy;
+}
+
+// The map timer writes the position panels; a selection prompt has a panel of its own and stays.
+TEST_F(ChartCommands, MapTimerLeavesTheSelectionPrompt) {
+    varnel::testing::SetGridSettings(*w);
+    w->Live.GGALatitude = 40.00146889;
+    w->Live.GGALongitude = 29.5;
+    nav->bSelectTracks->click();
+    nav->tMapTimer();
+    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(Panel(0), "Lat: 40.00146889");
 }
 
 TEST_F(ChartCommands, DistanceMeasureAndClickedCoordinates) {

@@ -3,6 +3,7 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
 #include "survey/fRealtime.h"
@@ -148,7 +149,10 @@ TEST_F(EventsAndRunlines, ADrawnRouteBecomesRunlinesAndEachKeystrokeRegenerates)
     ASSERT_EQ(r.RoutePoints.size(), 2u);
     EXPECT_TRUE(r.RouteReady);
     EXPECT_EQ(r.lRouteStatus->text(), "Route: 2 points");
-    EXPECT_EQ(r.lRouteStatus->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    // Green, as dark as it needs to be to read on the window.
+    const QColor status = r.lRouteStatus->palette().color(QPalette::WindowText);
+    EXPECT_NEAR(status.hslHue(), 120, 2);
+    EXPECT_GE(varnel::ContrastRatio(status, r.palette().color(QPalette::Window)), varnel::kReadableContrast);
     // The copy of the route and cross lines at 0, 10, 20 m (a 25 m route, spacing 10, length 100).
     EXPECT_EQ(ShapesOn("Varnel_Runlines"), 4);
     EXPECT_EQ(ShapesOn("Varnel_Route"), 1);

@@ -2,6 +2,7 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FNav.h"
 #include "survey/Navset.h"
@@ -75,7 +76,13 @@ TEST_F(FNavLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
     EXPECT_EQ(source->GGAOverlayText(), "RTK Fixed");
     EXPECT_EQ(source->GGAFixQuality(), 4);
     EXPECT_EQ(source->EventLabelFontSize(), 30);
+    // Lime reads on a dark chart; on a light one the labels are a darker green.
+    w->FNav->fcad->SetBackColor(varnel::RGB(45, 45, 48));
     EXPECT_EQ(source->EventLabelColor(), 0x00FF00);
+    w->FNav->fcad->SetBackColor(varnel::clWhite);
+    const QColor onWhite = varnel::ToQColor(source->EventLabelColor());
+    EXPECT_NEAR(onWhite.hslHue(), 120, 2);
+    EXPECT_GE(varnel::ContrastRatio(onWhite, Qt::white), varnel::kReadableContrast);
 }
 
 TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestoresThem) {

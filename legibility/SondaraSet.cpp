@@ -1,0 +1,140 @@
+#include "canvas/VarnelCanvas.h"
+#include "legibility/ProgramSet.h"
+#include "platform/Application.h"
+#include "platform/Color.h"
+#include "platform/IniFile.h"
+#include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
+#include "platform/testing/Legibility.h"
+#include "positioning/RtcmParsing.h"
+#include "survey/FGPS.h"
+#include "survey/FMsg.h"
+#include "survey/FNav.h"
+#include "survey/FShape.h"
+#include "survey/Navset.h"
+#include "survey/OffsetValues.h"
+#include "survey/Offsets.h"
+#include "survey/SondaraWindows.h"
+#include "survey/fCanvas.h"
+#include "survey/fJoystick.h"
+#include "survey/fLatency.h"
+#include "survey/fRealtime.h"
+#include "survey/fRunline1.h"
+#include "survey/fSVP.h"
+#include "survey/fSVPGraph.h"
+#include "survey/fTheme.h"
+#include "survey/formAbout.h"
+#include "survey/tests/SondaraTestKit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace varnel::testing {
+
+namespace {
+
+class TSondaraSet : public TProgramSet {
+  public:
+    explicit TSondaraSet(const QString& folder) {
+        QDir(folder).mkpath(QStringLiteral("home"));
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", QDir(folder).filePath(QStringLiteral("home")).toUtf8());
+        const QDateTime now(QDate(2024, 5, 1), QTime(9, 5, 30));
+        SetClock([now] { return now; });
+        SetSessionPaths(SessionPaths::Build(now.date()));
+        TSondaraEnvironment environment;
+        environment.iniFileName = QDir(folder).filePath(QStringLiteral("Sondara.INI"));
+        environment.ntrip.profilesFileName = QDir(folder).filePath(QStringLiteral("profiles.txt"));
+        environment.ntrip.passwordStore = &store_;
+        environment.ntrip.surveyRoot = QDir(folder).filePath(QStringLiteral("home/VQZ/"));
+        windows_ = std::make_unique<TSondaraWindows>(environment);
+        windows_->FNav->show();
+        QCoreApplication::processEvents();
+    }
+
+    ~TSondaraSet() override {
+        windows_->FNav->close();
+        windows_.reset();
+        SetClock({});
+        qputenv("HOME", oldHome_);
+    }
+
+    QStringList Styles() const override { return varnel::StyleNames(); }
+    QString Name() const override { return QStringLiteral("sondara"); }
+
+    QList<QWidget*> TopLevels() const override {
+        TSondaraWindows& w = *windows_;
+        varnel::TfrmNTRIPSettings& ntrip = w.NTRIPSettings();
+        if (!ntrip.ReportWindow) {
+            ntrip.ReportWindow = new TfRTCMParsing(&ntrip, QString());
+            ntrip.ReportWindow->setWindowFlag(Qt::Window);
+        }
+        return {w.FNav.get(),
+                w.Navset.get(),
+                w.FShape.get(),
+                w.FGPS.get(),
+                w.fRealtime.get(),
+                w.FMsg.get(),
+                w.Offsets.get(),
+                w.formAbout.get(),
+                w.fSVP.get(),
+                w.fRunline1.get(),
+                w.fLatency.get(),
+                w.fCanvas.get(),
+                w.fTheme.get(),
+                w.fJoystick.get(),
+                w.fSVPGraph.get(),
+                &ntrip,
+                ntrip.ReportWindow.data()};
+    }
+
+    // The real-time tool bar while recording, the status bar with a position and a clicked point, the
+    // offsets window's clock, and the labels painted on the chart.
+    QStringList StateFaults() override {
+        TFNav& nav = *windows_->FNav;
+        nav.ShowRealtimeState(true);
+        SetGridSettings(*windows_);
+        windows_->Live.GGALatitude = 40.00146889;
+        windows_->Live.GGALongitude = 29.12345678;
+        nav.tMapTimer();
+        nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
+        windows_->Offsets->Timer1Timer();
+        QCoreApplication::processEvents();
+        QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
+        // The offsets window with stored values, which its show handler fills in.
+        TIniFile ini(windows_->IniFileName);
+        WriteOffsetsSettings(
+            ini, {"-12.345", "10.250", "2.750", "1500.25", "-0.125", "Haydarpasa", "Varnel 1", "Surveyor"},
+            QString());
+        windows_->Offsets->hide();
+        windows_->Offsets->show();
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(windows_->Offsets.get());
+        windows_->Offsets->hide();
+        nav.ShowRealtimeState(false);
+        const QColor back = ToQColor(nav.fcad->BackColor);
+        const auto check = [&](const char* what, TColor colour) {
+            const double ratio = ContrastRatio(back, ToQColor(colour));
+            if (ratio < kReadableContrast)
+                faults << QStringLiteral("FNav: fcad's %1 %2 on %3: contrast %4:1")
+                              .arg(QString::fromLatin1(what), ToQColor(colour).name(), back.name())
+                              .arg(ratio, 0, 'f', 2);
+        };
+        check("depth labels", nav.ChartTextColor(windows_->Display.DepthLabelColor));
+        check("event labels", nav.fcad->OverlaySource->EventLabelColor());
+        return faults;
+    }
+
+  private:
+    TMemoryPasswordStore store_;
+    std::unique_ptr<TSondaraWindows> windows_;
+    QByteArray oldHome_;
+};
+
+} // namespace
+
+std::unique_ptr<TProgramSet> MakeProgramSet(const QString& folder, TDialogSeam&) {
+    return std::make_unique<TSondaraSet>(folder);
+}
+
+} // namespace varnel::testing

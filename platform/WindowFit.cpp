@@ -1,0 +1,256 @@
+#include "platform/WindowFit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace varnel {
+
+namespace {
+
+double Luminance(const QColor& colour) {
+    const auto channel = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+// The widest line of a text, with the mnemonic marks of a button's caption taken out.
+int TextAdvance(const QFontMetrics& metrics, QString text, bool mnemonics) {
+    if (mnemonics) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(u'&');
+        text.replace(u'\x01', u'&');
+    }
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+int Metric(const QWidget* w, QStyle::PixelMetric metric) {
+    return w->style()->pixelMetric(metric, nullptr, w);
+}
+
+// The width a control needs for `text`, or 0 for a control that shows no text of its own.
+int NeededWidth(const QWidget* w, const QString& text) {
+    const QFontMetrics metrics = w->fontMetrics();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text)) return 0;
+        const int frame = label->frameWidth();
+        return TextAdvance(metrics, text, false) + 2 * frame + 2 * label->margin() +
+               std::max(label->indent(), 0) + 1;
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+        return TextAdvance(metrics, text, true) +
+               Metric(w, check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth) +
+               Metric(w, check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing) + 6;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (const auto* tool = qobject_cast<const QToolButton*>(w);
+            tool &&
+            ((tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) || text.isEmpty()))
+            return 0;
+        if (text.isEmpty()) return 0;
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return TextAdvance(metrics, text, true) + icon + 2 * Metric(w, QStyle::PM_ButtonMargin) +
+               2 * Metric(w, QStyle::PM_DefaultFrameWidth) + 2;
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        const QMargins margins = edit->textMargins();
+        const int frame = edit->hasFrame() ? Metric(w, QStyle::PM_DefaultFrameWidth) : 0;
+        return TextAdvance(metrics, text, false) + margins.left() + margins.right() + 2 * frame + 2 * 2 + 2;
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QSize content(TextAdvance(metrics, text, false) + 4, metrics.height());
+        return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width();
+    }
+    if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            const int icon = item->icon().isNull() ? 0 : list->iconSize().width() + 4;
+            widest = std::max(widest, TextAdvance(metrics, item->text(), false) + icon);
+        }
+        if (widest == 0) return 0;
+        const int scroll =
+            list->verticalScrollBar()->isVisibleTo(list) ? list->verticalScrollBar()->sizeHint().width() : 0;
+        return widest + 2 * list->frameWidth() + 2 * Metric(w, QStyle::PM_FocusFrameHMargin) + 6 + scroll;
+    }
+    return 0;
+}
+
+QString ShownText(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->pixmap().isNull() ? label->text() : QString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->currentText();
+    if (qobject_cast<const QListWidget*>(w)) return QStringLiteral("items");
+    return {};
+}
+
+void RaiseMinimumWidth(QWidget* w, int need) {
+    if (need <= w->minimumWidth()) return;
+    if (w->maximumWidth() < need) w->setMaximumWidth(need);
+    w->setMinimumWidth(need);
+}
+
+void RaiseMinimumHeight(QWidget* w, int need) {
+    if (need <= w->minimumHeight()) return;
+    if (w->maximumHeight() < need) w->setMaximumHeight(need);
+    w->setMinimumHeight(need);
+}
+
+void FitControl(QWidget* w) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        // All pages' tabs show: the tab bar asks for their whole width instead of scrolling.
+        tabs->setUsesScrollButtons(false);
+        tabs->tabBar()->setElideMode(Qt::ElideNone);
+        return;
+    }
+    if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        // Column captions show whole.
+        QHeaderView* header = table->horizontalHeader();
+        const int margins = 2 * Metric(header, QStyle::PM_HeaderMargin) + 4;
+        for (int i = 0; i < table->columnCount(); ++i) {
+            const QString text = table->model()->headerData(i, Qt::Horizontal).toString();
+            const int need = TextAdvance(header->fontMetrics(), text, false) + margins;
+            if (!header->isSectionHidden(i) && header->sectionSize(i) < need) header->resizeSection(i, need);
+        }
+        return;
+    }
+    if (auto* bar = qobject_cast<QToolBar*>(w)) {
+        // Every button shows, none behind the extension button.
+        if (bar->orientation() == Qt::Horizontal) RaiseMinimumWidth(bar, bar->sizeHint().width());
+        return;
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (!box->title().isEmpty())
+            RaiseMinimumWidth(box, TextAdvance(box->fontMetrics(), box->title(), true) + 24);
+        return;
+    }
+    if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) return;
+    const QString text = ShownText(w);
+    if (text.isEmpty()) return;
+    const int need = NeededWidth(w, text);
+    if (need <= 0) return;
+    RaiseMinimumWidth(w, need);
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+        const int lines = static_cast<int>(text.count(u'\n')) + 1;
+        RaiseMinimumHeight(w, w->fontMetrics().lineSpacing() * (lines - 1) + w->fontMetrics().height());
+    }
+}
+
+class TFitOnShow : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && !widget->inherits("QMenu") &&
+                !widget->inherits("QComboBoxPrivateContainer") && widget->windowType() != Qt::ToolTip &&
+                widget->windowType() != Qt::Popup) {
+                FitToContent(widget);
+                // Once more after the window's own show handler, which may fill its controls.
+                QMetaObject::invokeMethod(
+                    this,
+                    [window = QPointer<QWidget>(widget)] {
+                        if (window) FitToContent(window);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor& background, const QColor& preferred) {
+    if (ContrastRatio(background, preferred) >= kReadableContrast) return preferred;
+    // Darker on a light background, lighter on a dark one, keeping the hue.
+    const bool darker = ContrastRatio(background, Qt::black) >= ContrastRatio(background, Qt::white);
+    const QColor hsl = preferred.toHsl();
+    for (int step = 1; step <= 20; ++step) {
+        const double l = darker ? hsl.lightnessF() * (1.0 - step / 20.0)
+                                : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 20.0;
+        const QColor candidate =
+            QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), static_cast<float>(l)).toRgb();
+        if (ContrastRatio(background, candidate) >= kReadableContrast) return candidate;
+    }
+    return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void PaintBackground(QWidget* widget, const QColor& background) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, ReadableOn(background, palette.color(QPalette::WindowText)));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void ReserveTextWidth(QWidget* control, const QString& text) {
+    RaiseMinimumWidth(control, NeededWidth(control, text));
+}
+
+void FitToContent(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // Hidden ones too: a page not shown yet, a control shown later; a layout passes over them
+        // while they are hidden.
+        if (!w->isWindow()) FitControl(w);
+    }
+    if (QLayout* layout = window->layout()) layout->activate();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    const QSize size = window->size().expandedTo(least);
+    if (fixed)
+        window->setFixedSize(size);
+    else if (size != window->size())
+        window->resize(size);
+}
+
+void FitWindowsWhenShown() {
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("varnelFitWindowsWhenShown");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new TFitOnShow(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
+}
+
+} // namespace varnel

@@ -1,0 +1,37 @@
+// Windows sized for the fonts they meet: a control is at least as wide as its text needs, a window
+// at least as large as its content's minimum, and texts keep a readable contrast on the colours the
+// programs give them.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace varnel {
+
+// Contrast ratio of two colours by their relative luminance (sRGB): 1 (equal) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// The ratio below which a text is hard to read on its background.
+constexpr double kReadableContrast = 4.5;
+// `preferred` when it reaches kReadableContrast on `background`; otherwise the same hue made darker
+// (on a light background) or lighter (on a dark one) until it does, at the end black or white.
+QColor ReadableOn(const QColor& background, const QColor& preferred);
+
+// Gives `widget` its own background colour, filled, with its text colour made readable on it.
+void PaintBackground(QWidget* widget, const QColor& background);
+
+// Keeps `control` wide enough for `text` (its longest usual text, which it may not hold yet): the
+// text's advance in the control's font plus the style's margins for that kind of control.
+void ReserveTextWidth(QWidget* control, const QString& text);
+
+// Widens every label, button, check box, edit, combo box, list and tab bar inside `window` that is
+// narrower than its text needs, shows all page tabs, then grows the window to its content's minimum;
+// a window of fixed size stays fixed, at the larger size. Sizes that fit stay as they are.
+void FitToContent(QWidget* window);
+
+// Fits every window of the application to its content each time it is shown (FitToContent), so a
+// text set before showing counts. Installs itself once per application; later calls do nothing.
+void FitWindowsWhenShown();
+
+} // namespace varnel

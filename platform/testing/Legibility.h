@@ -1,0 +1,21 @@
+// Checks that a shown window can be read: every visible label, button, check box, edit, combo box,
+// list, group box and page tab shows its whole text in the room it gets (the text's advance plus the
+// style's margins for that control), no text row is squeezed below its font's height, no control runs
+// past its parent, every tool-bar button shows, and every text meets the contrast ratio on the
+// background it is painted on.
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace varnel::testing {
+
+// One line per fault: "<window>: <control> ...". Empty when the window reads well. Shows each page
+// of the window's tab widgets in turn and returns to the pages it showed.
+QStringList LegibilityFaults(QWidget* window);
+
+// The window's and a control's names as the faults give them: the object name, else the class.
+QString WidgetName(const QWidget* widget);
+
+} // namespace varnel::testing

@@ -1,0 +1,177 @@
+// Controls and windows sized for their texts, and the contrast rule.
+#include "platform/WindowFit.h"
+#include "platform/testing/Legibility.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using varnel::testing::LegibilityFaults;
+
+// The contrast rule against the published ratios of well-known pairs.
+TEST(WindowFit, ContrastRatioOfKnownPairsAndTheReadableChoice) {
+    struct Case {
+        QColor a, b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::white, 1.0},
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},   // the usual "just too light" grey
+        {QColor(0, 128, 0), Qt::white, 5.14},          // the recording green
+        {QColor(0, 0, 128), QColor(60, 60, 64), 1.46}, // navy on a dark face
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(varnel::ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
+        EXPECT_NEAR(varnel::ContrastRatio(c.b, c.a), c.ratio, 0.01) << c.a.name().toStdString();
+    }
+    // A colour that reads stays; one that does not moves away from its background, keeping its hue.
+    EXPECT_EQ(varnel::ReadableOn(QColor(0, 128, 0), Qt::white), QColor(Qt::white));
+    const struct {
+        QColor background, preferred;
+    } moved[] = {
+        {QColor(239, 239, 239), Qt::white},         // white text on a light button face
+        {QColor(45, 45, 48), Qt::black},            // black labels on the dark theme
+        {QColor(239, 239, 239), QColor(0, 128, 0)}, // green counts on a light window
+        {QColor(45, 45, 48), QColor(0, 128, 0)},    // and on a dark one
+        {QColor(60, 60, 64), QColor(0, 0, 128)},    // navy on a dark face
+    };
+    for (const auto& c : moved) {
+        const QColor readable = varnel::ReadableOn(c.background, c.preferred);
+        EXPECT_GE(varnel::ContrastRatio(c.background, readable), varnel::kReadableContrast)
+            << c.preferred.name().toStdString() << " on " << c.background.name().toStdString();
+        if (c.preferred.hslSaturation() > 0) EXPECT_NEAR(readable.hslHue(), c.preferred.hslHue(), 2);
+    }
+}
+
+// A fixed-size window whose pixel sizes were measured with narrower fonts: an edit 28 px wide
+// holding "1500", a button too narrow for its caption, a label in a squeezed row, and a button whose
+// size fits and stays.
+TEST(WindowFit, FixedWindowGrowsToItsContentAndStaysFixed) {
+    QDialog window;
+    window.setObjectName("Offsets");
+    auto* sv = new QLineEdit("1500", &window);
+    sv->setObjectName("SV");
+    sv->setFixedWidth(28);
+    auto* svp = new QPushButton("Sound Velocity Profile", &window);
+    svp->setObjectName("bSVP");
+    svp->setFixedWidth(60);
+    auto* clock = new QLabel("Date and Time (UTC)", &window);
+    clock->setObjectName("time");
+    auto* wide = new QPushButton("OK", &window);
+    wide->setFixedWidth(200);
+    auto* row = new QHBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(sv), static_cast<QWidget*>(svp), static_cast<QWidget*>(clock),
+                       static_cast<QWidget*>(wide)})
+        row->addWidget(w);
+    window.setFixedSize(150, 12);
+    window.show();
+    const QStringList before = LegibilityFaults(&window);
+    EXPECT_TRUE(before.join('\n').contains("Offsets: SV clips \"1500\"")) << before.join('\n').toStdString();
+    EXPECT_TRUE(before.join('\n').contains("Offsets: bSVP clips")) << before.join('\n').toStdString();
+
+    varnel::FitToContent(&window);
+    QApplication::processEvents();
+    EXPECT_EQ(LegibilityFaults(&window), QStringList());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_GT(window.width(), 150);
+    EXPECT_EQ(wide->width(), 200);
+}
+
+// Page tabs that scrolled all show, and tool-bar buttons leave the extension button.
+TEST(WindowFit, AllPageTabsAndToolButtonsShow) {
+    QMainWindow window;
+    window.setObjectName("GeoForm");
+    auto* tabs = new QTabWidget(&window);
+    for (const char* page : {"ECEF", "Datum", "TM/UTM", "3D", "Affine", "Similarity", "Helmert", "Echolant"})
+        tabs->addTab(new QWidget, page);
+    window.setCentralWidget(tabs);
+    auto* bar = window.addToolBar("tools");
+    for (const char* tool : {"Hide Window", "Navigation Settings", "GPS Settings", "Open Log Folder"})
+        bar->addAction(tool);
+    window.resize(160, 120);
+    window.show();
+    QApplication::processEvents();
+    const QString before = LegibilityFaults(&window).join('\n');
+    EXPECT_TRUE(before.contains("scrolls its tabs")) << before.toStdString();
+    EXPECT_TRUE(before.contains("hides buttons behind its extension button")) << before.toStdString();
+
+    varnel::FitToContent(&window);
+    QApplication::processEvents();
+    EXPECT_EQ(LegibilityFaults(&window), QStringList());
+}
+
+// Windows that the application shows are fitted as they appear; texts set before showing count.
+TEST(WindowFit, WindowsAreFittedWhenShown) {
+    varnel::FitWindowsWhenShown();
+    varnel::FitWindowsWhenShown(); // once is enough: a second call adds no second filter
+    QWidget window;
+    window.setObjectName("fRealtime");
+    auto* column = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    edit->setObjectName("Latitude");
+    edit->setMaximumWidth(40);
+    column->addWidget(edit);
+    window.resize(60, 30);
+    edit->setText("40.00146889 N");
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(LegibilityFaults(&window), QStringList());
+}
+
+// A window whose show handler fills its edits from stored settings: the fit follows the handler.
+class TStoredValuesWindow : public QDialog {
+  public:
+    TStoredValuesWindow() {
+        setObjectName("Offsets");
+        sv = new QLineEdit(this);
+        sv->setObjectName("SV");
+        (new QHBoxLayout(this))->addWidget(sv);
+        sv->setMaximumWidth(28);
+        setFixedSize(60, 40);
+    }
+    QLineEdit* sv;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        sv->setText("1500.25");
+    }
+};
+
+TEST(WindowFit, TextsFilledByTheShowHandlerFit) {
+    varnel::FitWindowsWhenShown();
+    TStoredValuesWindow window;
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(LegibilityFaults(&window), QStringList());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
+// A status-bar panel kept wide enough for a text it does not hold yet.
+TEST(WindowFit, ReservedWidthHoldsTheLongestUsualText) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* panel = new QLabel(&window);
+    panel->setObjectName("panel");
+    panel->setFixedWidth(100);
+    row->addWidget(panel);
+    varnel::ReserveTextWidth(panel, "Click E: -0000000.00");
+    window.show();
+    QApplication::processEvents();
+    panel->setText("Click E: 670921.65");
+    QApplication::processEvents();
+    EXPECT_EQ(LegibilityFaults(&window), QStringList());
+}
+
+} // namespace

@@ -40,6 +40,7 @@ TNavset::TNavset(TSondaraWindows& windows) : windows_(windows) {
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black); // readable in a dark theme too
     setPalette(white);
     VesselColor = colorBox("VesselColor", varnel::clNavy);
     VesselWidth = upDown("VesselWidth", 2, 0, 15, 1);

@@ -10,8 +10,8 @@
 
 #include "canvas/Shapes.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,8 +25,8 @@ class TShapeIndex {
     // The shapes from `index` on are no longer where the index saw them: their runs are dropped and
     // boxed afresh at the next Update. Invalidate(0) drops everything.
     void Invalidate(std::size_t index = 0);
-    // Brings the runs up to date with `shapes`. Runs whose first or last shape is no longer the one
-    // the index saw, or that reach past the end of the list, are dropped with every run after them.
+    // Brings the runs up to date with `shapes`. The last run is dropped when its first or last shape
+    // is no longer the one the index saw, and every run that reaches past the end of the list.
     void Update(const std::vector<std::unique_ptr<TVShape>>& shapes);
 
     // Calls visit(begin, end) with the index range of each run, in list order, whose box meets the
@@ -38,26 +38,27 @@ class TShapeIndex {
         for (const TRun& run : runs_) {
             const TShapeBox& b = run.box;
             if (run.unordered || !(b.MaxX < left || b.MinX > right || b.MaxY < bottom || b.MinY > top))
-                visit(begin, begin + run.count);
-            begin += run.count;
+                visit(begin, std::min(begin + kRun, covered_));
+            begin += kRun;
         }
     }
 
     // Number of shapes the runs cover.
-    std::size_t Covered() const;
+    std::size_t Covered() const { return covered_; }
     std::size_t RunCount() const { return runs_.size(); }
 
   private:
+    // Every run but the last holds kRun shapes.
     struct TRun {
         TShapeBox box;
-        const TVShape* first = nullptr;
-        const TVShape* last = nullptr;
-        std::uint32_t count = 0;
         bool unordered = false; // a bound is NaN: the run meets every window
     };
-    static void Add(TRun& run, const TVShape& shape);
+    void Add(const TVShape& shape);
 
     std::vector<TRun> runs_;
+    std::size_t covered_ = 0;
+    const TVShape* lastRunFirst_ = nullptr; // the first and the last shape of the last run
+    const TVShape* lastRunLast_ = nullptr;
 };
 
 } // namespace varnel

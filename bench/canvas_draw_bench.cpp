@@ -3,11 +3,13 @@
 // and angles over a 10 x 6 km area in projected coordinates. Each redraw marks the back buffer dirty and
 // renders the frame, as the map timer's refresh does. Three views: fitted to the drawing, a middle zoom (2 m
 // per pixel: every label drawn as letters, a track segment about 3 pixels long) and one corner (0.1 m per
-// pixel). A fourth view lies beside the drawing, so every shape is culled.
+// pixel). A fourth view lies beside the drawing, so every shape is culled. Then tracks alone: one
+// 500 m x 300 m view on 1,000 and on 300,000 segments (their ratio), and the fitted view of 500,000.
 //
 //   canvas_draw_bench [rounds] [out.png]    rounds per view (default 10); optional frame dumps
 //
-// Target, pinned to one core: under 100 ms per full redraw in every view.
+// Targets, pinned to one core: under 100 ms per full redraw in every view; the 500 m x 300 m view on
+// 300,000 segments within 1.5 times the same view on 1,000.
 #include "canvas/VarnelCanvas.h"
 
 #include <QApplication>
@@ -104,6 +106,51 @@ Timing Redraw(TVarnelCanvas& canvas, QImage& frame, int rounds) {
     return t;
 }
 
+// A track alone: 100 run lines east-west over the survey area, sailed back and forth, the segments on
+// three fix-quality layers.
+void BuildTrack(TVarnelCanvas& canvas, int segments) {
+    const int layers[] = {canvas.LayerOpen(QStringLiteral("Track_Fix")),
+                          canvas.LayerOpen(QStringLiteral("Track_Float")),
+                          canvas.LayerOpen(QStringLiteral("Track_NoFix"))};
+    const int lines = 100, perLine = std::max(1, segments / lines);
+    const double step = kWidth / perLine;
+    for (int line = 0; line < lines; ++line) {
+        const double y = kNorth + line * (kHeight / lines);
+        for (int i = 0; i < perLine; ++i) {
+            const double x = line % 2 == 0 ? kEast + i * step : kEast + kWidth - (i + 1) * step;
+            canvas.DrawLine(x, y, x + step, y + 0.5, layers[(line + i / 50) % 3]);
+        }
+    }
+}
+
+// The same 500 m x 300 m view on tracks of 1,000 and 300,000 segments, and the fitted view of 500,000
+// segments: a frame should cost what the view shows, not what the drawing holds.
+bool TrackViews(int rounds) {
+    QImage frame;
+    double close[2] = {0, 0};
+    const int sizes[] = {1000, 300000, 500000};
+    for (int k = 0; k < 3; ++k) {
+        TVarnelCanvas canvas;
+        canvas.resize(1920, 1080);
+        BuildTrack(canvas, sizes[k]);
+        if (k < 2) {
+            const double cx = kEast + kWidth / 2, cy = kNorth + kHeight / 2;
+            canvas.WorldSet(cx - 250, cy + 150, cx + 250, cy - 150);
+        } else {
+            canvas.WorldExtents();
+        }
+        Redraw(canvas, frame, 1);
+        const Timing t = Redraw(canvas, frame, rounds);
+        std::printf("track of %6d segments, %-8s %7d shapes in view  best %6.2f ms  mean %6.2f ms\n",
+                    sizes[k], k < 2 ? "500x300" : "fitted", ShapesInView(canvas), t.best, t.mean);
+        if (k < 2) close[k] = t.best;
+    }
+    const double ratio = close[1] / close[0];
+    std::printf("500 m x 300 m view, 300,000 / 1,000 segments: %.2f (target <= 1.5): %s\n", ratio,
+                ratio <= 1.5 ? "met" : "MISSED");
+    return ratio <= 1.5;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,5 +201,6 @@ int main(int argc, char** argv) {
             frame.save(QString::fromStdString(dump + "." + std::to_string(&v - views) + ".png"));
     }
     std::printf("target under 100 ms per full redraw: %s\n", met ? "met" : "MISSED");
+    TrackViews(rounds);
     return 0;
 }

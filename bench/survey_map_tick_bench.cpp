@@ -4,11 +4,12 @@
 //   (a) the tick handler alone (projection, pan, vessel symbol, track, labels; no painting), mean per
 //       tick; the same with 1,000 segments beside it;
 //   (b) the tick plus the one frame it causes, rendered through RenderFrame with the canvas sized
-//       1920 x 1080 on a 500 m x 300 m view (most of the track off-screen).
+//       1920 x 1080 on a 500 m x 300 m view (most of the track off-screen);
+//   (c) (b) on 1,000 and on 300,000 segments in the same run, processor time, and their ratio.
 //
 //   survey_map_tick_bench [rounds]    (default 5; each round runs 2,000 ticks for (a), 200 for (b))
 //
-// Targets: (a) under 1 ms, (b) under 10 ms per tick.
+// Targets: (a) under 1 ms, (b) under 10 ms per tick, (c) 300,000 segments within 1.5 times 1,000.
 #include "bench/BestTime.h"
 #include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
@@ -119,5 +120,30 @@ int main(int argc, char** argv) {
                               frames * 1000.0;
     std::printf("(b) tick + frame at %dx%d on %.0f m x %.0f m: %.3f ms mean (target < 10 ms)\n",
                 frame.width(), frame.height(), canvas.GetWorldWidth(), canvas.GetWorldHeight(), withFrames);
-    return large < 1.0 && withFrames < 10.0 ? 0 : 1;
+
+    // (c) The same view and vessel on 1,000 and on 300,000 track segments, in this run.
+    const auto tickAndFrame = [&](int segments) {
+        for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})
+            canvas.CadClearShapes(id);
+        bench::BuildTrackLines(canvas, live, segments, kEast, kNorth, kWidth, kHeight);
+        tick();
+        canvas.WorldSet(live.VesselEasting - 250, live.VesselNorthing + 150, live.VesselEasting + 250,
+                        live.VesselNorthing - 150);
+        canvas.RenderFrame(frame);
+        return bench::BestCpuSeconds(rounds,
+                                     [&] {
+                                         for (int i = 0; i < frames; ++i) {
+                                             tick();
+                                             canvas.RenderFrame(frame);
+                                         }
+                                     }) /
+               frames * 1000.0;
+    };
+    const double few = tickAndFrame(1000);
+    const double many = tickAndFrame(300000);
+    const double ratio = many / few;
+    std::printf("(c) tick + frame on 500 m x 300 m, processor time: %.3f ms at 1,000 segments, %.3f ms at "
+                "300,000: ratio %.2f (target <= 1.5)\n",
+                few, many, ratio);
+    return large < 1.0 && withFrames < 10.0 && ratio <= 1.5 ? 0 : 1;
 }

@@ -715,6 +715,7 @@ bool TVarnelCanvas::CadLoad(const QString& file, int, int, int mode) {
         source = std::make_unique<TPlainSource>(bytes);
 
     TLoadCheckpoint checkpoint(*this, mode == 0);
+    ShapesChangedFrom(0); // a failed load may put back other shapes where these were
     try {
         if (mode == 0) {
             ShapeCount = 0;

@@ -150,6 +150,7 @@ long TVarnelCanvas::ShapeAdd(int, int) {
 void TVarnelCanvas::CadClearShapes(int layer) {
     if (layer == -1) {
         Shapes.clear();
+        ShapesChangedFrom(0);
         ShapeCount = 0;
         SelectedNumbers.clear();
         NextShapeNumber = 1;
@@ -178,6 +179,7 @@ void TVarnelCanvas::ShapeSelectDelete() {
 void TVarnelCanvas::ShapeDelete(long number) {
     for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it) {
         if ((*it)->Number == number) {
+            ShapesChangedFrom(Shapes.size() - 1 - static_cast<size_t>(it - Shapes.rbegin()));
             Shapes.erase(std::next(it).base());
             ShapeCount = static_cast<int>(Shapes.size());
             break;
@@ -230,8 +232,11 @@ long TVarnelCanvas::ShapeHitTest(double x, double y) const {
 }
 
 void TVarnelCanvas::ShapeSelectMoveDelta(double dx, double dy) {
-    for (auto& shape : Shapes)
-        if (shape->Selected) shape->Translate(dx, dy);
+    for (size_t i = 0; i < Shapes.size(); ++i) {
+        if (!Shapes[i]->Selected) continue;
+        Shapes[i]->Translate(dx, dy);
+        ShapesChangedFrom(i); // the first moved one reaches the others
+    }
     Dirty = true;
 }
 
@@ -247,14 +252,20 @@ void TVarnelCanvas::ShapeToLayer(long number, int layer) {
 void TVarnelCanvas::ShapeToFront(long number) {
     auto it =
         std::find_if(Shapes.begin(), Shapes.end(), [number](const auto& s) { return s->Number == number; });
-    if (it != Shapes.end()) std::rotate(it, it + 1, Shapes.end());
+    if (it != Shapes.end()) {
+        ShapesChangedFrom(static_cast<size_t>(it - Shapes.begin()));
+        std::rotate(it, it + 1, Shapes.end());
+    }
     Dirty = true;
 }
 
 void TVarnelCanvas::ShapeToBack(long number) {
     auto it =
         std::find_if(Shapes.begin(), Shapes.end(), [number](const auto& s) { return s->Number == number; });
-    if (it != Shapes.end()) std::rotate(Shapes.begin(), it, it + 1);
+    if (it != Shapes.end()) {
+        ShapesChangedFrom(0);
+        std::rotate(Shapes.begin(), it, it + 1);
+    }
     Dirty = true;
 }
 
@@ -268,28 +279,28 @@ void TVarnelCanvas::ShapeZOrderJump(long number, long delta) {
 // ---- transforms
 
 void TVarnelCanvas::ShapeTranslate(long number, double dx, double dy) {
-    if (TVShape* s = FindShape(number)) {
+    if (TVShape* s = FindShapeToMove(number)) {
         s->Translate(dx, dy);
         Dirty = true;
     }
 }
 
 void TVarnelCanvas::ShapeScale(long number, double cx, double cy, double sx, double sy) {
-    if (TVShape* s = FindShape(number)) {
+    if (TVShape* s = FindShapeToMove(number)) {
         s->Scale(sx, sy, cx, cy);
         Dirty = true;
     }
 }
 
 void TVarnelCanvas::ShapeRotate(long number, double degrees, double cx, double cy) {
-    if (TVShape* s = FindShape(number)) {
+    if (TVShape* s = FindShapeToMove(number)) {
         s->Rotate(degrees, cx, cy);
         Dirty = true;
     }
 }
 
 void TVarnelCanvas::ShapeReflect(long number, int axis, double x, double y) {
-    if (TVShape* s = FindShape(number)) {
+    if (TVShape* s = FindShapeToMove(number)) {
         s->Scale(axis == 0 ? -1.0 : 1.0, axis == 1 ? -1.0 : 1.0, x, y);
         Dirty = true;
     }
@@ -321,14 +332,14 @@ double TVarnelCanvas::ShapePointGetY(long number, int index) const {
 }
 
 void TVarnelCanvas::ShapePointSet(long number, int index, double x, double y) {
-    if (TVPolyline* p = AsPolyline(FindShape(number))) {
+    if (TVPolyline* p = AsPolyline(FindShapeToMove(number))) {
         p->SetPoint(index, x, y);
         Dirty = true;
     }
 }
 
 void TVarnelCanvas::ShapePointInsert(long number, int index, double x, double y) {
-    TVPolyline* p = AsPolyline(FindShape(number));
+    TVPolyline* p = AsPolyline(FindShapeToMove(number));
     if (!p || index < 0 || index > p->PointCount()) return;
     p->Points.insert(p->Points.begin() + index, QPointF(x, y));
     p->UpdateBounds();
@@ -336,7 +347,7 @@ void TVarnelCanvas::ShapePointInsert(long number, int index, double x, double y)
 }
 
 void TVarnelCanvas::ShapePointDelete(long number, int index) {
-    TVPolyline* p = AsPolyline(FindShape(number));
+    TVPolyline* p = AsPolyline(FindShapeToMove(number));
     if (!p || index < 0 || index >= p->PointCount()) return;
     p->Points.erase(p->Points.begin() + index);
     p->UpdateBounds();

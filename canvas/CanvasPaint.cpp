@@ -6,6 +6,7 @@
 
 #include <QPaintEvent>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace varnel {
@@ -88,34 +89,49 @@ void TVarnelCanvas::DrawAllShapes(QPainter& painter) {
         return ++drawn < kMaxDrawnShapes;
     };
 
+    // Only the runs of shapes whose box meets the window hold shapes that the tests below let through.
+    ShapeRuns.Update(Shapes);
+    std::vector<std::pair<size_t, size_t>> runs;
+    ShapeRuns.ForEachRunMeeting(WorldLeft, WorldRight, WorldBottom, WorldTop,
+                                [&runs](size_t begin, size_t end) {
+                                    if (!runs.empty() && runs.back().second == begin)
+                                        runs.back().second = end;
+                                    else
+                                        runs.emplace_back(begin, end);
+                                });
+
     int lastPointX = -9999, lastPointY = -9999;
-    for (auto& shape : Shapes) {
-        TVShape& s = *shape;
-        if (s.Type == stText || !s.Visible || !onShownLayer(s)) continue;
-        const TShapeBox b = s.Bounds();
-        if (!meetsWindow(b)) continue;
-        if (s.Type == stPoint) {
-            if (const auto* point = dynamic_cast<const TVPoint*>(&s)) {
-                // Points within 3 pixels of the last drawn one add nothing to a survey track.
-                const int px = TruncClamped((point->X - WorldLeft) / upp, -1000000000, 1000000000);
-                const int py = TruncClamped((WorldTop - point->Y) / upp, -1000000000, 1000000000);
-                if (px - lastPointX > -3 && px - lastPointX < 3 && py - lastPointY > -3 &&
-                    py - lastPointY < 3)
+    for (const auto& [begin, end] : runs) {
+        for (size_t i = begin; i < end; ++i) {
+            TVShape& s = *Shapes[i];
+            if (s.Type == stText || !s.Visible || !onShownLayer(s)) continue;
+            const TShapeBox b = s.Bounds();
+            if (!meetsWindow(b)) continue;
+            if (s.Type == stPoint) {
+                if (const auto* point = dynamic_cast<const TVPoint*>(&s)) {
+                    // Points within 3 pixels of the last drawn one add nothing to a survey track.
+                    const int px = TruncClamped((point->X - WorldLeft) / upp, -1000000000, 1000000000);
+                    const int py = TruncClamped((WorldTop - point->Y) / upp, -1000000000, 1000000000);
+                    if (px - lastPointX > -3 && px - lastPointX < 3 && py - lastPointY > -3 &&
+                        py - lastPointY < 3)
+                        continue;
+                    lastPointX = px;
+                    lastPointY = py;
+                    if (!draw(s)) return;
                     continue;
-                lastPointX = px;
-                lastPointY = py;
-                if (!draw(s)) return;
-                continue;
+                }
             }
+            if (s.Type != stRectangle && b.MaxX - b.MinX < half && b.MaxY - b.MinY < half) continue;
+            if (!draw(s)) return;
         }
-        if (s.Type != stRectangle && b.MaxX - b.MinX < half && b.MaxY - b.MinY < half) continue;
-        if (!draw(s)) return;
     }
     // Texts lie above every other shape.
-    for (auto& shape : Shapes) {
-        TVShape& s = *shape;
-        if (s.Type != stText || !s.Visible || !onShownLayer(s) || !meetsWindow(s.Bounds())) continue;
-        if (!draw(s)) return;
+    for (const auto& [begin, end] : runs) {
+        for (size_t i = begin; i < end; ++i) {
+            TVShape& s = *Shapes[i];
+            if (s.Type != stText || !s.Visible || !onShownLayer(s) || !meetsWindow(s.Bounds())) continue;
+            if (!draw(s)) return;
+        }
     }
 }
 

@@ -10,8 +10,8 @@ namespace varnel {
 TVarnelCanvas::TVarnelCanvas(QWidget* parent) : QWidget(parent) {
     resize(400, 300);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);                  // every move reaches the canvas, buttons held or not
-    setAttribute(Qt::WA_OpaquePaintEvent);   // the back buffer covers the whole control
+    setMouseTracking(true);                // every move reaches the canvas, buttons held or not
+    setAttribute(Qt::WA_OpaquePaintEvent); // the back buffer covers the whole control
     LayerOpen(QStringLiteral("Default"));
     Fonts.push_back(TVFont{});
 }
@@ -66,11 +66,29 @@ void TVarnelCanvas::DeselectAll() {
     SelectedNumbers.clear();
 }
 
+void TVarnelCanvas::ShapesChanged() {
+    ShapesChangedFrom(0);
+    Dirty = true;
+}
+
+TVShape* TVarnelCanvas::FindShapeToMove(long number) {
+    for (size_t i = 0; i < Shapes.size(); ++i) {
+        if (Shapes[i]->Number == number) {
+            ShapesChangedFrom(i);
+            return Shapes[i].get();
+        }
+    }
+    return nullptr;
+}
+
 void TVarnelCanvas::RemoveShapesIf(const std::function<bool(const TVShape&)>& pred, bool dropNumbers) {
     std::unordered_set<long> removed;
     auto keep = Shapes.begin();
+    bool any = false;
     for (auto it = Shapes.begin(); it != Shapes.end(); ++it) {
         if (pred(**it)) {
+            if (!any) ShapesChangedFrom(static_cast<size_t>(it - Shapes.begin()));
+            any = true;
             if (dropNumbers) removed.insert((*it)->Number);
             it->reset();
         } else {

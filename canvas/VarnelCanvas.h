@@ -12,6 +12,7 @@
 #pragma once
 
 #include "canvas/CanvasRecords.h"
+#include "canvas/ShapeIndex.h"
 #include "canvas/Shapes.h"
 #include "platform/Color.h"
 #include "platform/WheelSteps.h"
@@ -131,7 +132,9 @@ class TVarnelCanvas : public QWidget {
     std::vector<std::unique_ptr<TVLayer>> Layers; // in order of creation; id == index in a running canvas
     int CurrentLayer = 0;                         // layer of new interactive shapes; set by LayerOpen
     int NextLayerId = 0;                          // id of the next new layer
-    std::vector<std::unique_ptr<TVShape>> Shapes; // drawing order: first drawn first, last on top
+    // Drawing order: first drawn first, last on top. Code outside the canvas's operations may append
+    // to it; any other change of the list or of a shape's geometry is followed by ShapesChanged.
+    std::vector<std::unique_ptr<TVShape>> Shapes;
     int ShapeCount = 0;                           // the number of shapes in Shapes; makers add one
     int NextShapeNumber = 1;                      // number of the next new shape
     std::vector<std::unique_ptr<TVBlock>> Blocks; // DXF blocks, in the order the reader completed them
@@ -250,6 +253,9 @@ class TVarnelCanvas : public QWidget {
     // ======================================================================================
     // Control: small methods
     // ======================================================================================
+    // Shapes were removed, inserted, reordered or moved other than through the canvas's operations:
+    // the next paint looks at every shape afresh. Sets Dirty.
+    void ShapesChanged();
     // Sets Dirty and invalidates: the next paint redraws the back buffer.
     void Update();
     void Refresh();
@@ -511,6 +517,12 @@ class TVarnelCanvas : public QWidget {
     TVText* MakeText(int layer, const QString& text, double x, double y, int fontIndex);
     TVLine* MakeLine(double x1, double y1, double x2, double y2, int layer);
     TVCircle* MakeCircle(double cx, double cy, double r, int layer);
+    // Boxes of runs of consecutive shapes: a paint visits the runs that meet the window.
+    TShapeIndex ShapeRuns;
+    // The shapes from Shapes[index] on changed place or geometry.
+    void ShapesChangedFrom(size_t index) { ShapeRuns.Invalidate(index); }
+    // The shape of that number (null when none), marked as about to change its geometry.
+    TVShape* FindShapeToMove(long number);
     // Destroys every shape for which pred is true, keeping the order of the others, and drops their
     // numbers from SelectedNumbers when dropNumbers; linear in the number of shapes.
     void RemoveShapesIf(const std::function<bool(const TVShape&)>& pred, bool dropNumbers);

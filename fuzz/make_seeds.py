@@ -114,6 +114,8 @@ seed("ntrip", "table", b"SOURCETABLE 200 OK\r\nServer: caster\r\nContent-Length:
      b"STR;MP1;Istanbul;RTCM 3.2;1004(1),1005(10);2;GPS+GLO;TUSAGA;TUR;41.00;29.00;1;0;sNTRIP;none;B;N;9600;\r\n"
      b"STR;MP2;Ankara;RTCM 3;;2;GPS;NET;TUR;39.9;32.8;0;0;x;none;B;N;0;\r\nCAS;caster;2101;;\r\nENDSOURCETABLE\r\n")
 seed("ntrip", "refused", b"HTTP/1.0 401 Unauthorized\r\n\r\n")
+seed("ntrip", "refused-page", b"HTTP/1.0 404 Not Found\r\nX-Note: 200 OK\r\n\r\n<html>ICY 200 OK</html>")
+seed("ntrip", "table-v2", b"HTTP/1.1 200 OK\r\nContent-Type: gnss/sourcetable\r\n\r\nSTR;MP1;x;\r\nENDSOURCETABLE\r\n")
 
 # ---- drawing files: the record text, plain and compressed as the writer stores it
 records = ("# Varnel Helmara - VQZ\n# fuzz seed\n# Created on: 2024-05-03 14:07:09.45\n#\n"

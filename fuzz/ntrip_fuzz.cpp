@@ -1,7 +1,8 @@
 // Drives the NTRIP reply classification (while the connection is open, and once the caster has
 // closed) and the source-table parser, without a socket. Asserts that a complete reply's data start lies
-// within it, that a closed reply is never left incomplete and keeps the kind it had when complete, and that
-// the parser gives one NMEA flag ("0" or "1") per mount point.
+// within it, that only a status line with code 200 is accepted, that a closed reply is never left incomplete
+// and keeps the kind it had when complete, and that the parser gives one NMEA flag ("0" or "1") per mount
+// point.
 #include "FuzzSupport.h"
 #include "positioning/VarnelNTRIPClient.h"
 
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(closed.kind != TNtripReply::Incomplete, "a closed reply is classified");
     for (const TNtripReply& r : {open, closed})
         Check(r.dataStart >= 0 && r.dataStart <= reply.size(), "the data start lies within the reply");
+    if (open.kind == TNtripReply::Stream || open.kind == TNtripReply::SourceTable) {
+        const QList<QByteArray> words = reply.left(reply.indexOf("\r\n")).simplified().split(' ');
+        Check(words.size() >= 2 && words[1] == "200", "only a status line with code 200 is accepted");
+    }
     if (open.kind != TNtripReply::Incomplete)
         Check(closed.kind == open.kind || closed.kind == TNtripReply::Closed,
               "closing keeps a complete reply");

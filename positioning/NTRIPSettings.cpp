@@ -319,6 +319,13 @@ void TfrmNTRIPSettings::ClientLog(const QString& text) {
     AddLogLine(text);
 }
 
+void TfrmNTRIPSettings::NotePlainPassword(const QString& fileName) {
+    if (plainPasswordNoted_.contains(fileName)) return;
+    plainPasswordNoted_.insert(fileName);
+    AddLogLine(QStringLiteral("No keyring available: the password is kept in ") + fileName +
+               QStringLiteral(", readable only by you."));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Settings
 
@@ -331,10 +338,12 @@ void TfrmNTRIPSettings::LoadSettings() {
     bool moved = false;
     const QString plain = ini.ReadString(kSection, QStringLiteral("Password"), QString());
     edtPassword->setText(LoadPassword(*store_, kIniPasswordKey, plain, moved));
-    if (moved)
+    if (moved) {
         ini.WriteString(kSection, QStringLiteral("Password"), QString());
-    else if (!plain.isEmpty())
+    } else if (!plain.isEmpty()) {
         RestrictToOwner(IniFileName);
+        NotePlainPassword(IniFileName);
+    }
     const QString mountPoint = ini.ReadString(kSection, QStringLiteral("MountPoint"), QString());
     if (!mountPoint.isEmpty()) {
         boxMountpoint->addItem(mountPoint);
@@ -370,7 +379,10 @@ void TfrmNTRIPSettings::SaveSettings() {
     if (loadingSettings_) return;
     TIniFile ini(IniFileName);
     const QString passwordField = StorePassword(*store_, kIniPasswordKey, edtPassword->text());
-    if (!passwordField.isEmpty()) RestrictToOwner(IniFileName); // before the password reaches the file
+    if (!passwordField.isEmpty()) {
+        RestrictToOwner(IniFileName); // before the password reaches the file
+        NotePlainPassword(IniFileName);
+    }
     ini.WriteString(kSection, QStringLiteral("Server"), edtServer->text());
     ini.WriteString(kSection, QStringLiteral("Port"), edtPort->text());
     ini.WriteString(kSection, QStringLiteral("Username"), edtUsername->text());
@@ -433,6 +445,7 @@ void TfrmNTRIPSettings::LoadProfiles() {
             WriteLines(ProfilesFileName, lines, plainLeft);
         else if (plainLeft)
             RestrictToOwner(ProfilesFileName);
+        if (plainLeft) NotePlainPassword(ProfilesFileName);
     }
     boxProfile->setCurrentIndex(boxProfile->count() > 1 ? 1 : 0);
 }
@@ -497,6 +510,7 @@ void TfrmNTRIPSettings::SaveProfile() {
             plain = plain || (f.size() > 4 && !f[4].isEmpty());
         }
         ok = WriteLines(ProfilesFileName, lines, plain);
+        if (ok && plain) NotePlainPassword(ProfilesFileName);
     }
     AddLogLine(ok ? QStringLiteral("Profile saved: ") + name : QStringLiteral("Error saving profile"));
     LoadProfiles();
@@ -514,7 +528,9 @@ void TfrmNTRIPSettings::btnConnectClick() {
         SaveSettings();
         Client->AutoReconnect = false;
         Client->Disconnect();
-        btnConnect->setText(QStringLiteral("Connect"));
+        // The client raises no status on a manual disconnect; the window shows the end as any other.
+        ReceivingData = false;
+        ShowStatus(0);
         return;
     }
     if (boxMountpoint->currentText().isEmpty()) {
@@ -579,6 +595,10 @@ void TfrmNTRIPSettings::ClientStatusChange(int status, const QString& /*text*/) 
             AddLogLine(QStringLiteral("Auto-connect enabled for next startup"));
         }
     }
+    ShowStatus(status);
+}
+
+void TfrmNTRIPSettings::ShowStatus(int status) {
     static const char* const buttons[] = {"Connect", "Connecting...", "Disconnect", "Disconnect", "Connect"};
     static const char* const captions[] = {"Disconnected", "Connecting...", "Connected", "Receiving Data",
                                            "Error"};

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 class QCheckBox;
@@ -149,12 +150,17 @@ class TfrmNTRIPSettings : public QDialog {
   private:
     QString ProfilePasswordKey(const QString& name) const;
     void ScanBaseStations(const char* data, int length);
+    // The button and window captions of a status.
+    void ShowStatus(int status);
+    // Tells once per file that a password stays in it because no keyring took it.
+    void NotePlainPassword(const QString& fileName);
 
     std::unique_ptr<TPasswordStore> ownStore_;
     TPasswordStore* store_;
     QString surveyRoot_;
     std::unique_ptr<TCorrectionPort> gpsPort_; // the handed-over GNSS port
     bool loadingSettings_ = false;
+    QSet<QString> plainPasswordNoted_;
 };
 
 } // namespace varnel

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -63,52 +64,101 @@ QByteArray BuildGgaSentence(double latitude, double longitude, double altitude, 
     return '$' + body + '*' + QByteArray::fromStdString(NmeaChecksumHex(body.toStdString()));
 }
 
+namespace {
+// The status line's protocol and code: "ICY 200 OK" gives ("ICY", 200); 0 when the second word is no
+// three-digit number.
+struct TStatusLine {
+    QByteArray protocol;
+    int code = 0;
+};
+
+TStatusLine ParseStatusLine(const QByteArray& line) {
+    TStatusLine s;
+    const QList<QByteArray> words = line.simplified().split(' ');
+    s.protocol = words.value(0);
+    const QByteArray code = words.value(1);
+    if (code.size() == 3 &&
+        std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        s.code = code.toInt();
+    return s;
+}
+
+// An HTTP reply whose header names the source-table content type (how an NTRIP 2.0 caster sends it).
+bool HasSourceTableContentType(const QByteArray& header) {
+    for (const QByteArray& line : header.split('\n')) {
+        const QByteArray l = line.trimmed().toLower();
+        if (l.startsWith("content-type:") && l.mid(13).trimmed().startsWith("gnss/sourcetable")) return true;
+    }
+    return false;
+}
+} // namespace
+
 TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed) {
     TNtripReply r;
-    auto unknown = [&r, &reply] {
-        r.kind = TNtripReply::Unknown;
-        const qsizetype crlf = reply.indexOf("\r\n");
-        if (crlf >= 0) {
-            r.hasFirstLine = true;
-            r.firstLine = reply.left(crlf);
-        }
-        return r;
-    };
-    qsizetype end = reply.indexOf("\r\n\r\n"); // -1: none yet
-    const qsizetype icy = reply.indexOf("ICY 200 OK");
-    if (icy >= 0 && end < 0) {
-        const qsizetype icyLine = reply.indexOf("ICY 200 OK\r\n");
-        if (icyLine >= 0) end = icyLine + 10; // the status line alone completes an ICY reply
+    const qsizetype lineEnd = reply.indexOf("\r\n"); // -1: the status line has not ended yet
+    const QByteArray statusLine = lineEnd >= 0 ? reply.left(lineEnd) : reply;
+    const TStatusLine status = ParseStatusLine(statusLine);
+    const bool icy = status.protocol == "ICY";
+    const bool sourceTableLine = status.protocol == "SOURCETABLE";
+    const bool http = status.protocol.startsWith("HTTP/");
+    const bool accepted = status.code == 200 && (icy || sourceTableLine || http);
+
+    // An ICY reply ends with its status line; any other with its blank line.
+    qsizetype dataStart = -1;
+    if (icy && lineEnd >= 0) {
+        dataStart = lineEnd + 2;
+    } else {
+        const qsizetype end = reply.indexOf("\r\n\r\n");
+        if (end >= 0) dataStart = end + 4;
     }
-    const bool accepted =
-        reply.contains("200 OK") || reply.contains("ICY 200 OK") || reply.contains("SOURCETABLE 200");
-    const bool sourceTable = reply.contains("SOURCETABLE");
-    if (end < 0) {
-        if (reply.size() > kMaxNtripReplyBytes) return unknown(); // a header without end beyond the cap
-        if (!closed) return r;                                    // Incomplete
-        if (reply.isEmpty() || accepted || sourceTable) {
+    if (dataStart < 0) {
+        if (reply.size() > kMaxNtripReplyBytes) {
+            // A header without end beyond the cap.
+            r.kind = TNtripReply::Unknown;
+            if (lineEnd >= 0) {
+                r.hasFirstLine = true;
+                r.firstLine = statusLine;
+            }
+            return r;
+        }
+        if (!closed) return r; // Incomplete
+        if (reply.isEmpty() || accepted) {
             r.kind = TNtripReply::Closed;
             return r;
         }
-    } else if (accepted || sourceTable) {
-        if (sourceTable) {
-            r.kind = TNtripReply::SourceTable;
-            r.dataStart = end + 4;
-        } else {
-            r.kind = TNtripReply::Stream;
-            r.dataStart = icy >= 0 ? icy + 12 : end + 4;
-        }
-        r.dataStart = std::min(r.dataStart, reply.size());
+    } else if (accepted) {
+        const bool table = sourceTableLine || (http && HasSourceTableContentType(reply.left(dataStart)));
+        r.kind = table ? TNtripReply::SourceTable : TNtripReply::Stream;
+        r.dataStart = dataStart;
         return r;
     }
-    if (reply.contains("401"))
+    // Refused: the status code decides; a status line of another form is searched for the codes.
+    int code = status.code;
+    if (code == 0) {
+        for (int c : {401, 404, 403}) {
+            if (statusLine.contains(QByteArray::number(c))) {
+                code = c;
+                break;
+            }
+        }
+    }
+    switch (code) {
+    case 401:
         r.kind = TNtripReply::Unauthorized;
-    else if (reply.contains("404"))
+        break;
+    case 404:
         r.kind = TNtripReply::NotFound;
-    else if (reply.contains("403"))
+        break;
+    case 403:
         r.kind = TNtripReply::Forbidden;
-    else
-        return unknown();
+        break;
+    default:
+        r.kind = TNtripReply::Unknown;
+        if (lineEnd >= 0) {
+            r.hasFirstLine = true;
+            r.firstLine = statusLine;
+        }
+    }
     return r;
 }
 
@@ -390,7 +440,7 @@ void TNTRIPWorkerThread::run() {
             return true;
         }
         if (table.size() > kMaxSourceTableBytes) {
-            PostStatus(4, QStringLiteral("Unknown server response"));
+            PostStatus(4, QStringLiteral("Source table larger than 8 MiB"));
             return true;
         }
         return false;

@@ -74,7 +74,9 @@ struct TNtripReply {
 constexpr qsizetype kMaxNtripReplyBytes = 64 * 1024;
 constexpr qsizetype kMaxSourceTableBytes = 8 * 1024 * 1024;
 
-// Classifies the reply collected so far. closed: the caster has closed the connection, so what has
+// Classifies the reply collected so far on its status line alone: code 200 after "ICY", "SOURCETABLE" or
+// "HTTP/x.y" accepts it; the code of any other refuses it. An ICY reply ends with its status line, any
+// other with its blank line. closed: the caster has closed the connection, so what has
 // arrived is all there is (a reply that is not accepted is then classified as it stands).
 TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed = false);
 

@@ -3,8 +3,12 @@
 #include "ViewTestSupport.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -57,7 +61,8 @@ TEST(CanvasPaintShapes, PointsWithinThreePixelsOfTheLastDrawnOneAreThinned) {
     EXPECT_TRUE(IsColour(frame, 200, row, clBlue));
     EXPECT_TRUE(IsColour(frame, 203, row, clBlue)) << "3 pixels apart: both drawn";
     EXPECT_TRUE(IsColour(frame, 302, row, clWhite));
-    EXPECT_TRUE(IsColour(frame, 304, row, clBlue)) << "measured from the last drawn point, not the last point";
+    EXPECT_TRUE(IsColour(frame, 304, row, clBlue))
+        << "measured from the last drawn point, not the last point";
 }
 
 TEST(CanvasPaintShapes, ShapesUnderHalfAPixelAreSkipped) {
@@ -146,7 +151,8 @@ TEST(CanvasPaintGrid, LineCountIsBoundedAtTinyStepsAndDeepZoom) {
     // Guards an endless loop: two units in the last place at 4.5e6 m give a step where x + step == x.
     c->GridAutoScale = true;
     const double x = 4500000.0, y = 5600000.0;
-    c->WorldSet(x, std::nextafter(std::nextafter(y, 1e7), 1e7), std::nextafter(std::nextafter(x, 1e7), 1e7), y);
+    c->WorldSet(x, std::nextafter(std::nextafter(y, 1e7), 1e7), std::nextafter(std::nextafter(x, 1e7), 1e7),
+                y);
     ASSERT_LT(NiceGridStep(c->GetWorldWidth(), 8), (std::nextafter(x, 1e7) - x) / 2);
     Frame(*c); // returns
     SUCCEED();
@@ -271,3 +277,145 @@ TEST(CanvasPaintRubberBand, PreviewIsDrawnOverTheBufferInXor) {
 }
 
 } // namespace
+
+// ---- drawing through the index of shape runs
+
+// A 400 x 300 view on a long track that runs far outside it (many runs of shapes lie off-screen), with
+// shapes of several colours in view where the order of drawing shows.
+class CanvasPaintRuns : public ::testing::Test {
+  public:
+    void SetUp() override {
+        c = PixelCanvas();
+        track = c->LayerOpen(QStringLiteral("track"));
+        other = c->LayerOpen(QStringLiteral("other"));
+        c->SetLayerPenFg(track, clGreen);
+        c->SetLayerPenFg(other, clBlue);
+        c->SetLayerPenWidth(other, 3);
+        for (int i = 0; i < 1500; ++i) {
+            const double x = 1000 + i * 4.0;
+            far.push_back(c->DrawLine(x, 20 + i % 7, x + 4, 20 + (i + 1) % 7, track));
+            numbers.push_back(far.back());
+            if (i % 100 == 0) numbers.push_back(c->DrawPoint(x, 40, other));
+            if (i % 250 == 0) numbers.push_back(c->TextAdd(other, QStringLiteral("T"), x, 60, 0));
+            if (i == 700) {
+                // In view: three crossing shapes whose overlap shows which was drawn last.
+                across = c->DrawLine(50, 150, 350, 150, track);
+                numbers.push_back(across);
+                numbers.push_back(c->DrawLine(200, 20, 200, 280, other));
+                circle = c->DrawCircle(200, 150, 40, other);
+                numbers.push_back(circle);
+            }
+        }
+        polyline = c->DrawPolyline({{2000, 200}, {2100, 210}, {2200, 200}}, other, false);
+        numbers.push_back(polyline);
+    }
+
+    // The frame as the index gives it equals the frame of a full look at every shape; the drawing
+    // shows something.
+    void ExpectSameAsFullScan(const char* step) {
+        const QImage indexed = Frame(*c);
+        c->ShapesChanged();
+        const QImage full = Frame(*c);
+        EXPECT_TRUE(indexed == full) << step;
+        EXPECT_GT(CountInk(full, QRect(0, 0, 400, 300), clWhite), 0) << step;
+    }
+    // Number of track segment k, far outside the view: x from 1000 + 4k to 1004 + 4k.
+    long Far(int k) const { return far[static_cast<size_t>(k)]; }
+
+    std::unique_ptr<TTestCanvas> c;
+    int track = 0, other = 0;
+    long polyline = 0, across = 0, circle = 0;
+    std::vector<long> numbers, far;
+};
+
+TEST_F(CanvasPaintRuns, EditsKeepTheFrameOfAFullScan) {
+    const struct {
+        const char* step;
+        std::function<void(CanvasPaintRuns&)> edit;
+    } steps[] = {
+        {"first frame", [](CanvasPaintRuns&) {}},
+        {"translate into view", [](CanvasPaintRuns& t) { t.c->ShapeTranslate(t.Far(900), -4400, 100); }},
+        {"scale into view", [](CanvasPaintRuns& t) { t.c->ShapeScale(t.Far(1200), 0, 0, 0.05, 1); }},
+        {"rotate into view", [](CanvasPaintRuns& t) { t.c->ShapeRotate(t.Far(300), 180, 1200, 150); }},
+        {"reflect into view", [](CanvasPaintRuns& t) { t.c->ShapeReflect(t.Far(1400), 0, 3400, 0); }},
+        {"move the selection into view",
+         [](CanvasPaintRuns& t) {
+             t.c->ShapeSelect(t.Far(50), false);
+             t.c->ShapeSelect(t.Far(1000), true);
+             t.c->ShapeSelectMoveDelta(-900, 200);
+             t.c->CadDeselectShapes();
+         }},
+        {"vertex set into view", [](CanvasPaintRuns& t) { t.c->ShapePointSet(t.polyline, 0, 100, 250); }},
+        {"vertex insert into view",
+         [](CanvasPaintRuns& t) { t.c->ShapePointInsert(t.polyline, 1, 300, 260); }},
+        {"vertex delete", [](CanvasPaintRuns& t) { t.c->ShapePointDelete(t.polyline, 0); }},
+        {"to front", [](CanvasPaintRuns& t) { t.c->ShapeToFront(t.across); }},
+        {"to back", [](CanvasPaintRuns& t) { t.c->ShapeToBack(t.circle); }},
+        {"z-order jumps",
+         [](CanvasPaintRuns& t) {
+             t.c->ShapeZOrderJump(t.Far(10), 1);
+             t.c->ShapeZOrderJump(t.Far(1300), -1);
+         }},
+        {"delete in the middle", [](CanvasPaintRuns& t) { t.c->ShapeDelete(t.Far(200)); }},
+        {"delete the last and draw anew in view (the freed place is reused)",
+         [](CanvasPaintRuns& t) {
+             long gone = 0;
+             for (size_t k = 0; k < 2 * TShapeIndex::kRun; ++k) // the last run lies far off
+                 gone = t.c->DrawLine(3000, 20, 3004, 22, t.track);
+             Frame(*t.c);
+             t.c->ShapeDelete(gone);
+             t.c->DrawLine(20, 280, 380, 20, t.track);
+         }},
+        {"delete the selection",
+         [](CanvasPaintRuns& t) {
+             t.c->ShapeSelect(t.Far(5), false);
+             t.c->ShapeSelect(t.Far(600), true);
+             t.c->CadClearSelectedShapes();
+             t.c->DrawCircle(100, 100, 30, t.other);
+         }},
+        {"clear a layer, then draw",
+         [](CanvasPaintRuns& t) {
+             t.c->CadClearShapes(t.track);
+             t.c->DrawLine(0, 0, 400, 300, t.track);
+         }},
+        {"appended directly to the list",
+         [](CanvasPaintRuns& t) {
+             auto line = std::make_unique<TVLine>();
+             line->Type = stLine;
+             line->Layer = t.track;
+             line->PenFg = clRed;
+             line->SetPoints(10, 290, 390, 290);
+             t.c->Shapes.push_back(std::move(line));
+             ++t.c->ShapeCount;
+             t.c->Update();
+         }},
+    };
+    for (const auto& s : steps) {
+        s.edit(*this);
+        ExpectSameAsFullScan(s.step);
+    }
+}
+
+TEST_F(CanvasPaintRuns, DrawingFilesKeepTheFrameOfAFullScan) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("view.vqz"));
+    ExpectSameAsFullScan("before saving");
+    ASSERT_TRUE(c->CadSave(file));
+    // The same drawing moved into view, then the saved one loaded in its place and added to it.
+    for (long n : numbers)
+        c->ShapeTranslate(n, -1000, 0);
+    ExpectSameAsFullScan("moved");
+    ASSERT_TRUE(c->CadLoad(file, 0, 0, 0));
+    c->WorldSet(0, 300, 400, 0);
+    ExpectSameAsFullScan("replaced");
+    ASSERT_TRUE(c->CadLoad(file, 0, 0, 1));
+    ExpectSameAsFullScan("added");
+    // A damaged file leaves the drawing as it was.
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(damaged.size() / 2);
+    damaged.write(QByteArray(64, '\xff'));
+    damaged.close();
+    c->CadLoad(file, 0, 0, 0);
+    ExpectSameAsFullScan("after a failed load");
+}

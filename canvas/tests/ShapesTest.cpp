@@ -1,11 +1,15 @@
 // Hit tests, bounding boxes and the translate, scale and rotate operations of every shape class.
 #include "canvas/Shapes.h"
+#include "canvas/ShapeIndex.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -400,3 +404,61 @@ TEST(CanvasTransform, TruncatesTowardZeroAndGuardsAZeroSpan) {
 }
 
 } // namespace
+
+// ---- runs of shapes
+
+TEST(ShapeIndex, RunsMeetingAWindowHoldEveryShapeThatMeetsItInListOrder) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-1000.0, 1000.0);
+    std::vector<std::unique_ptr<TVShape>> shapes;
+    auto addLine = [&](double x1, double y1, double x2, double y2) {
+        auto line = std::make_unique<TVLine>();
+        line->SetPoints(x1, y1, x2, y2);
+        shapes.push_back(std::move(line));
+    };
+    // A track: each segment starts where the last one ended.
+    double x = -1000, y = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const double nx = x + 0.6 + coordinate(random) / 2000, ny = y + coordinate(random) / 100;
+        addLine(x, y, nx, ny);
+        x = nx;
+        y = ny;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    addLine(nan, 0, 1, 1); // a box with NaN meets every window in the drawing pass's test
+    auto empty = std::make_unique<TVPolyline>(); // no vertices: the box stays at 0
+    shapes.push_back(std::move(empty));
+
+    TShapeIndex index;
+    size_t looked = 0;
+    for (int round = 0; round < 200; ++round) {
+        if (round == 100) { // shapes moved, removed and appended half way
+            shapes.erase(shapes.begin() + 10);
+            static_cast<TVLine&>(*shapes[500]).SetPoints(0, 0, 1, 1);
+            index.Invalidate(10);
+            addLine(5, 5, 6, 6);
+        }
+        index.Update(shapes);
+        ASSERT_EQ(index.Covered(), shapes.size());
+        const double left = coordinate(random), bottom = coordinate(random);
+        const double right = left + std::abs(coordinate(random)) / 4,
+                     top = bottom + std::abs(coordinate(random)) / 4;
+        std::vector<char> visited(shapes.size(), 0);
+        size_t last = 0;
+        index.ForEachRunMeeting(left, right, bottom, top, [&](size_t begin, size_t end) {
+            EXPECT_GE(begin, last) << "in list order";
+            last = end;
+            for (size_t i = begin; i < end; ++i)
+                visited[i] = 1;
+        });
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const TShapeBox b = shapes[i]->Bounds();
+            const bool meets = !(b.MaxX < left || b.MinX > right || b.MaxY < bottom || b.MinY > top);
+            if (meets) {
+                ASSERT_TRUE(visited[i]) << "shape " << i << " in round " << round;
+            }
+            looked += visited[i];
+        }
+    }
+    EXPECT_LT(looked, 200 * shapes.size() / 4) << "small windows pass most runs over";
+}

@@ -210,6 +210,43 @@ TEST_F(NTRIPSettingsTest, WithoutKeyringThePasswordStaysInAnOwnerOnlyFile) {
     EXPECT_EQ(Open().edtPassword->text(), "s3cr3t");
 }
 
+TEST_F(NTRIPSettingsTest, WithoutKeyringThePlainPasswordIsToldOncePerFile) {
+    store.available = false;
+    const auto notice = [](const QString& file) {
+        return "No keyring available: the password is kept in " + file + ", readable only by you.";
+    };
+    WriteFile(Ini(), "[NTRIP]\r\nServer=h\r\nPassword=s3cr3t\r\n");
+    WriteFile(Profiles(), "a:1\ta\t1\t\tpw\t0\t0\r\n");
+    TfrmNTRIPSettings& w = Open();
+    EXPECT_EQ(Log().count(notice(Ini())), 1) << "a password found in the file";
+    EXPECT_EQ(Log().count(notice(Profiles())), 1);
+    w.SaveSettings();
+    w.SaveProfile();
+    w.LoadProfiles();
+    EXPECT_EQ(Log().count(notice(Ini())), 1) << "once per run";
+    EXPECT_EQ(Log().count(notice(Profiles())), 1);
+
+    // A password first typed in this run: told at the save that keeps it in the file.
+    window.reset(); // its last save writes the files once more
+    std::remove(QFile::encodeName(Ini()).constData());
+    std::remove(QFile::encodeName(Profiles()).constData());
+    TfrmNTRIPSettings& fresh = Open();
+    EXPECT_FALSE(Log().join('|').contains("No keyring available"));
+    fresh.edtPassword->setText("typed");
+    fresh.SaveSettings();
+    EXPECT_EQ(Log().count(notice(Ini())), 1);
+    fresh.SaveProfile();
+    EXPECT_EQ(Log().count(notice(Profiles())), 1);
+
+    // With a keyring nothing is said.
+    store.available = true;
+    TfrmNTRIPSettings& keyring = Open();
+    keyring.edtPassword->setText("typed");
+    keyring.SaveSettings();
+    keyring.SaveProfile();
+    EXPECT_FALSE(Log().join('|').contains("No keyring available"));
+}
+
 TEST_F(NTRIPSettingsTest, APlainPasswordFromAnOldFileMovesIntoTheKeyring) {
     WriteFile(Ini(), "[NTRIP]\r\nServer=h\r\nPassword=old\r\n");
     TfrmNTRIPSettings& w = Open();
@@ -370,7 +407,9 @@ TEST_F(NTRIPSettingsTest, ManualDisconnectStoresAutoConnectOff) {
     const QString caption = w.windowTitle();
     w.btnConnectClick();
     EXPECT_EQ(w.btnConnect->text(), "Connect");
-    EXPECT_EQ(w.windowTitle(), caption) << "no status event on a manual disconnect";
+    EXPECT_EQ(caption, "Varnel NTRIP Client - Receiving Data");
+    EXPECT_EQ(w.windowTitle(), "Varnel NTRIP Client - Disconnected");
+    EXPECT_FALSE(w.ReceivingData);
     EXPECT_FALSE(w.AutoConnect);
     EXPECT_FALSE(TIniFile(Ini()).ReadBool("NTRIP", "AutoConnect", true));
     EXPECT_TRUE(Log().contains("Disconnecting (manual)..."));

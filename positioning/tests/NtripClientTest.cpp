@@ -240,6 +240,14 @@ TEST_F(NtripClientTest, RefusalsAndTheirTexts) {
          "Server response: HTTP/1.0 500 Internal Server Error"},
         // Mended: a bare refusal followed by a close reports the refusal, not "Connection closed".
         {"HTTP/1.0 401 Unauthorized\r\n", true, "401 - Invalid username or password", {}},
+        // The status line decides: "200 OK" elsewhere in a refusal is no acceptance, and its page is
+        // no correction data.
+        {"HTTP/1.0 404 Not Found\r\nX-Note: 200 OK\r\n\r\n<html>200 OK</html>",
+         false,
+         "404 - Mount point not found: MOUNT",
+         {}},
+        {"HTTP/1.0 503 Busy\r\nX-Was: HTTP/1.0 200 OK\r\n\r\n", false, "Unknown server response",
+         "Server response: HTTP/1.0 503 Busy"},
     };
     client.AutoReconnect = false;
     for (const Case& c : cases) {
@@ -261,6 +269,8 @@ TEST_F(NtripClientTest, RefusalsAndTheirTexts) {
             EXPECT_LT(at, logs.indexOf(c.text)) << "the server line comes first";
         }
         EXPECT_FALSE(logs.contains("Connection closed"));
+        EXPECT_TRUE(data.isEmpty()) << c.text.toStdString();
+        EXPECT_FALSE(client.Connected);
     }
 }
 
@@ -412,7 +422,7 @@ TEST_F(NtripClientTest, SourceTableBeyondTheCapIsRefused) {
     ASSERT_TRUE(WaitForStatus(0, 10000));
     EXPECT_TRUE(tables.isEmpty());
     EXPECT_EQ(StatusCodes(), (QList<int>{1, 4, 0}));
-    EXPECT_EQ(statuses[1].second, "Unknown server response");
+    EXPECT_EQ(statuses[1].second, "Source table larger than 8 MiB");
 }
 
 TEST_F(NtripClientTest, EmptyHostChangesNothing) {

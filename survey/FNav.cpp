@@ -403,7 +403,10 @@ void TFNav::FormShow() {
         const TIniFile ini(windows_.IniFileName);
         const QString name =
             ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
-        if (fcad && !name.isEmpty() && QFileInfo::exists(name)) fcad->CadLoad(name, -1, -1, 0);
+        // A drawing that cannot be loaded is reported; the program starts with an empty drawing.
+        if (fcad && !name.isEmpty() && QFileInfo::exists(name) && !fcad->CadLoad(name, -1, -1, 0))
+            Warn(QStringLiteral("The last drawing could not be loaded: ") + name + QLatin1Char('\n') +
+                 fcad->CadLoadError);
         if (fcad) {
             for (const char* layer : {kVesselLayerName, kGridLayerName}) {
                 const int id = fcad->LayerFindByName(QString::fromLatin1(layer));
@@ -589,7 +592,8 @@ void TFNav::Open1Click() {
         varnel::LogAutoEvent(QStringLiteral("Opened file: ") + file);
     } else {
         varnel::LogAutoEvent(QStringLiteral("Open FAILED: ") + file);
-        Warn(QStringLiteral("The drawing could not be opened: ") + file);
+        Warn(QStringLiteral("The drawing could not be opened: ") + file + QLatin1Char('\n') +
+             fcad->CadLoadError);
     }
     TLiveState& live = windows_.Live;
     live.VesselLayer = fcad->LayerFindByName(QString::fromLatin1(kVesselLayerName));

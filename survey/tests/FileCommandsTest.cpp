@@ -144,7 +144,8 @@ TEST_F(FileCommands, OpenAddsTheDrawingEmptiesVesselAndGridAndKeepsTheCaption) {
     nav->Open1Click();
     EXPECT_EQ(canvas->ShapeCount, 2);
     EXPECT_TRUE(EventLog().endsWith("\tOpen FAILED: " + dir.filePath("gone.vqz").toUtf8()));
-    EXPECT_EQ(dialogs.Texts(), QStringList{"The drawing could not be opened: " + dir.filePath("gone.vqz")});
+    EXPECT_EQ(dialogs.Texts(), QStringList{"The drawing could not be opened: " + dir.filePath("gone.vqz") +
+                                           "\nThe file does not exist."});
 }
 
 TEST_F(FileCommands, NewAsksFirstAndClearsShapesAndLabels) {

@@ -442,8 +442,9 @@ class TVarnelCanvas : public QWidget {
     // varnel_drawing_io): DxfReader.cpp, DxfEntities.cpp, DxfWriter.cpp, XyzImport.cpp.
     // ======================================================================================
     // Adds an ASCII DXF file's layer table ("_dxf_" layers), blocks and entities to the drawing,
-    // fits the view and shows a summary. False (with a message) when the file has no ENTITIES
-    // section or no usable entity; false without a message when it is missing or unreadable.
+    // fits the view and shows a summary. False (with a message) when the file is a binary DXF or
+    // has no ENTITIES section or no usable entity; false without a message when it is missing or
+    // unreadable.
     // An import stops before its shapes would exceed DXFShapeLimit (block INSERTs multiply a small
     // file's lines): what was read stays, and the summary says that the import was cut.
     bool DXFLoad(const QString& file);

@@ -78,6 +78,7 @@ enum class TBatchStatus { Converted, CannotOpenInput, CannotCreateOutput, Cannot
 struct TBatchResult {
     TBatchStatus status = TBatchStatus::Converted;
     long long count = 0; // points written
+    QString reason;      // the system's reason when the output could not be created or written
 };
 
 // The fitted members' parameters checked before any output exists: not finite numbers, a zero

@@ -8,6 +8,7 @@
 #include "platform/SurveyFolders.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FGPS.h"
+#include "survey/FMsg.h"
 #include "survey/FormPlacement.h"
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
@@ -297,6 +298,14 @@ void TFNav::FormCreate() {
     fcad->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_);
     fcad->OverlaySource = overlay_.get();
+    // The canvas's notices (the DXF import's summary or failure) go to the message window, so an
+    // import left to run unattended does not wait for a click.
+    fcad->MessageBoxHook = [this](const QString& text) {
+        if (windows_.FMsg)
+            windows_.FMsg->ShowLine(text);
+        else
+            Dialogs().ShowMessage(this, text);
+    };
     BindComponents();
     // 7. Key preview: the window sees the keys of all its controls before they do.
     qApp->installEventFilter(this);

@@ -190,7 +190,7 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(dialogs.Texts().last(), "Cannot write output file");
+    EXPECT_EQ(dialogs.Texts().last(), "Cannot write output file: File too large");
     EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
     EXPECT_FALSE(QFile::exists(failed));
 }

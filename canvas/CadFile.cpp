@@ -382,7 +382,7 @@ class TInflatingSource : public TLineSource {
         }
     }
     void Restart() override {
-        if (initialised_ && inflateReset(&zs_) != Z_OK)
+        if (!initialised_ || inflateReset(&zs_) != Z_OK)
             Fail(QStringLiteral("The drawing file's compressed data cannot be read."));
         Start();
     }

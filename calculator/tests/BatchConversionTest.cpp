@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace varnel;
@@ -293,8 +295,8 @@ TEST(BatchConversion, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
         EXPECT_EQ(r.status, TBatchStatus::CannotWriteOutput);
-        EXPECT_EQ(BatchResultText(m, r, out),
-                  "Cannot write output file: File too large"); // the system's reason
+        EXPECT_EQ(BatchResultText(m, r, out), // the system's reason, in the system's language
+                  "Cannot write output file: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
         EXPECT_EQ(Read(out), "earlier");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }

@@ -19,7 +19,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace varnel;
@@ -190,7 +192,8 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(dialogs.Texts().last(), "Cannot write output file: File too large");
+    EXPECT_EQ(dialogs.Texts().last(),
+              "Cannot write output file: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
     EXPECT_FALSE(QFile::exists(failed));
 }

@@ -1,16 +1,20 @@
 // Builds a survey drawing of 1,000,000 shapes (track segments as two-vertex polylines, sounding
 // points and labels), saves it as a native drawing file, loads it back in a fresh process and
 // reports the times and the resident memory of the loaded drawing. Also times deleting half of the
-// shapes as one selection.
+// shapes as one selection, and the refusal of small files that inflate beyond what a drawing file
+// may hold (one huge line, endless empty lines, more shapes than the limit).
 //
 //   canvas_file_bench [shapes] [file]      build, save, delete, then load in a child process
 //   canvas_file_bench --load file          load only (the child): prints time and memory
+//   canvas_file_bench --refuse             the refusals only
 //
-// Targets on one core: load under 2 s, save under 3.5 s, under 400 MB resident after loading.
+// Targets on one core: load under 2 s, save under 3.5 s, under 400 MB resident after loading; each
+// refusal under 2 s.
 #include "canvas/VarnelCanvas.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <chrono>
@@ -95,6 +99,44 @@ void Build(TVarnelCanvas& canvas, int count) {
     }
 }
 
+// A drawing file of the record text, compressed as the writer does.
+bool WriteCompressed(const QString& file, const QByteArray& text) {
+    QFile f(file);
+    const QByteArray bytes = QByteArray("VQZ1") + qCompress(text, 9).mid(4); // qCompress prefixes the length
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+int Refusals() {
+    const QString file = QDir::temp().filePath(QStringLiteral("canvas_file_bench_refuse.vqz"));
+    QByteArray points;
+    for (int i = 0; i <= TVarnelCanvas::kDXFShapeLimit; ++i)
+        points += "POINT 0 0 0\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"one 256 MB line", "LAYER " + QByteArray(256 << 20, 'x')},
+        {"50,000,001 empty lines", QByteArray(static_cast<qsizetype>(TVarnelCanvas::kCadMaxLines) + 1, '\n')},
+        {"5,000,001 points", points},
+    };
+    int failures = 0;
+    for (const auto& c : cases) {
+        if (!WriteCompressed(file, c.text)) return 1;
+        TVarnelCanvas canvas;
+        const auto t = std::chrono::steady_clock::now();
+        const bool loaded = canvas.CadLoad(file, 0, 0, 0);
+        const double seconds = Seconds(t);
+        double rss, peak;
+        Memory(rss, peak);
+        std::printf("refuse: %s (%.1f kB file) %s in %.3f s, peak %.1f MB: %s\n", c.name,
+                    QFileInfo(file).size() / 1024.0, loaded ? "LOADED" : "refused", seconds, peak,
+                    qPrintable(canvas.CadLoadError));
+        failures += loaded;
+    }
+    QFile::remove(file);
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +144,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QStringLiteral("--load")) return LoadOnly(args[2]);
+    if (args.size() >= 2 && args[1] == QStringLiteral("--refuse")) return Refusals();
 
     const int count = args.size() >= 2 ? args[1].toInt() : 1000000;
     const QString file =
@@ -136,5 +179,5 @@ int main(int argc, char** argv) {
     child.start(app.applicationFilePath(), {QStringLiteral("--load"), file});
     if (!child.waitForFinished(-1) || child.exitCode() != 0) return 1;
     if (qEnvironmentVariableIsEmpty("CANVAS_BENCH_KEEP")) QFile::remove(file);
-    return 0;
+    return Refusals();
 }

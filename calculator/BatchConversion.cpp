@@ -333,6 +333,7 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
     QSaveFile out(outPath);
     if (!out.open(QIODevice::WriteOnly)) {
         result.status = TBatchStatus::CannotCreateOutput;
+        result.reason = out.errorString();
         return result;
     }
     const int deg = DegreeDecimals();
@@ -346,8 +347,8 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
     bool writeFailed = false;
     long long k = 0;
     auto flush = [&] {
-        if (!buffer.empty() && out.write(buffer.data(), static_cast<qint64>(buffer.size())) !=
-                                   static_cast<qint64>(buffer.size()))
+        if (!buffer.empty() &&
+            !WriteToDevice(out, buffer.data(), static_cast<long long>(buffer.size()), &result.reason))
             writeFailed = true;
         buffer.clear();
     };
@@ -401,7 +402,7 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
     });
     result.lines = k + result.longLines; // the long lines are not in k
     flush();
-    if (writeFailed || !CommitSaveFile(out)) {
+    if (writeFailed || !CommitSaveFile(out, &result.reason)) {
         out.cancelWriting();
         result.status = TBatchStatus::CannotWriteOutput;
     }
@@ -413,9 +414,11 @@ QString BatchResultText(const TBatchMember& member, const TBatchResult& result, 
     case TBatchStatus::CannotOpenInput:
         return QStringLiteral("Cannot open input file");
     case TBatchStatus::CannotCreateOutput:
-        return QStringLiteral("Cannot create output file");
+        return QStringLiteral("Cannot create output file") +
+               (result.reason.isEmpty() ? QString() : ": " + result.reason);
     case TBatchStatus::CannotWriteOutput:
-        return QStringLiteral("Cannot write output file");
+        return QStringLiteral("Cannot write output file") +
+               (result.reason.isEmpty() ? QString() : ": " + result.reason);
     case TBatchStatus::NoParameters:
         return QStringLiteral("Please first calculate the transformation parameters.");
     case TBatchStatus::NoDatum:

@@ -97,6 +97,7 @@ struct TBatchResult {
     long long lines = 0;     // lines read
     long long expected = 0;  // lines counted before the run
     long long longLines = 0; // lines skipped as longer than kBatchLineLength
+    QString reason;          // the system's reason when the output could not be created or written
 };
 
 // The fitted members' parameters checked before any output exists: not finite numbers, a zero

@@ -18,7 +18,9 @@
 //
 // Reals are written as C's "%.6f", integers and colours (signed 32-bit TColor) in decimal. The
 // reader takes any run of blanks or tabs as a separator, any decimal or exponent form for reals, LF
-// or CR LF line ends, and also the plain record text without the magic.
+// or CR LF line ends, and also the plain record text without the magic. A first pass checks what a
+// drawing file may hold (line length, lines, text size, shape records) before the drawing changes,
+// so a small file that inflates without end is refused after at most its limits' worth of text.
 #include "canvas/VarnelCanvas.h"
 #include "platform/SaveFile.h"
 
@@ -28,6 +30,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -35,6 +38,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <zlib.h>
 
 namespace varnel {
@@ -72,9 +76,16 @@ void Ints(std::string& out, std::initializer_list<long long> values) {
     }
 }
 
-// A line break inside a name or a text would start a new record: it is written as a blank.
-std::string AnsiLine(const QString& text) {
+// Longest name or text written, so that no record line is longer than a reader takes: a TEXT
+// record's numbers and font name fit in the rest of the line.
+constexpr std::size_t kMaxFontNameBytes = 4096;
+constexpr std::size_t kMaxTextBytes = TVarnelCanvas::kCadMaxLineBytes - 8192;
+
+// A line break inside a name or a text would start a new record: it is written as a blank. Cut
+// to at most kMaxTextBytes bytes (single-byte text, so any cut is between characters).
+std::string AnsiLine(const QString& text, std::size_t maxBytes = kMaxTextBytes) {
     std::string bytes = StringToAnsiStd(text);
+    if (bytes.size() > maxBytes) bytes.resize(maxBytes);
     for (char& c : bytes)
         if (c == '\n' || c == '\r') c = ' ';
     return bytes;
@@ -82,7 +93,7 @@ std::string AnsiLine(const QString& text) {
 
 std::string FontNameToken(const QString& name) {
     if (name.isEmpty()) return "0"; // the reader keeps the font of the font table for "0"
-    std::string bytes = AnsiLine(name);
+    std::string bytes = AnsiLine(name, kMaxFontNameBytes);
     for (char& c : bytes)
         if (c == ' ' || c == '\t') c = kFontBlank;
     return bytes;
@@ -247,53 +258,108 @@ class TDeflateWriter {
 
 // ---- reading
 
-// Lines of the record text, each without its LF (and a CR before it). A line stays valid until
-// the next call.
+constexpr std::size_t kMaxLineBytes = TVarnelCanvas::kCadMaxLineBytes;
+
+// Lines of the record text, each without its LF (and a CR before it), within the limits of a
+// drawing file: a line longer than kCadMaxLineBytes, more than maxLines lines or more than
+// kCadMaxTextBytes bytes stop the text with an error. A line stays valid until the next call.
 class TLineSource {
   public:
+    explicit TLineSource(long long maxLines) : maxLines_(maxLines) {}
     virtual ~TLineSource() = default;
-    // False at the end of the text (or when the text cannot be read further).
-    virtual bool NextLine(std::string_view& line) = 0;
-    // Whether the text was damaged; what was read before is not to be trusted either.
-    virtual bool Failed() const { return false; }
+    // False at the end of the text, or when it cannot be read further (Error() then says why).
+    bool NextLine(std::string_view& line) {
+        if (!error_.isEmpty() || !Cut(line)) return false;
+        ++lines_;
+        bytes_ += static_cast<long long>(line.size()) + 1;
+        if (line.size() > kMaxLineBytes)
+            FailLongLine(lines_);
+        else if (lines_ > maxLines_)
+            error_ = QStringLiteral("The drawing file has more than %1 lines.").arg(maxLines_);
+        else if (bytes_ > TVarnelCanvas::kCadMaxTextBytes)
+            error_ = QStringLiteral("The drawing file's text is larger than %1 MiB.")
+                         .arg(TVarnelCanvas::kCadMaxTextBytes >> 20);
+        return error_.isEmpty();
+    }
+    // Back to the first line, with the counts cleared.
+    void Rewind() {
+        lines_ = 0;
+        bytes_ = 0;
+        error_.clear();
+        Restart();
+    }
+    bool Failed() const { return !error_.isEmpty(); }
+    const QString& Error() const { return error_; }
 
   protected:
-    // Cuts the next line out of [data + pos, data + size); false when none is left.
-    static bool CutLine(const char* data, size_t size, size_t& pos, bool needEnd, std::string_view& line) {
+    // The next line; false at the end of the text or after Fail.
+    virtual bool Cut(std::string_view& line) = 0;
+    virtual void Restart() = 0;
+    void Fail(const QString& error) { error_ = error; }
+    // Line `number` (counted from 1) is longer than a drawing file's line may be.
+    void FailLongLine(long long number) {
+        error_ = QStringLiteral("The drawing file has a line longer than %1 bytes (line %2).")
+                     .arg(kMaxLineBytes)
+                     .arg(number);
+    }
+
+    // Cuts the next line out of [data + pos, data + size), searching for its LF from data + from
+    // (the bytes before were searched already); false when none is left. With needEnd, a line
+    // without LF is not cut and `from` moves to the end, so the next search goes on from there.
+    static bool CutLine(const char* data, size_t size, size_t& pos, size_t& from, bool needEnd,
+                        std::string_view& line) {
         if (pos >= size) return false;
+        from = std::max(from, pos);
+        const void* nl = std::memchr(data + from, '\n', size - from);
+        if (!nl && needEnd) {
+            from = size;
+            return false;
+        }
         const char* start = data + pos;
-        const void* nl = std::memchr(start, '\n', size - pos);
-        if (!nl && needEnd) return false;
         const size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : size - pos;
         pos += len + (nl ? 1 : 0);
+        from = pos;
         line = std::string_view(start, len);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         return true;
     }
+
+    long long lines_ = 0;
+    long long bytes_ = 0;
+
+  private:
+    const long long maxLines_;
+    QString error_;
 };
 
 // The record text held whole in memory (a file without the magic).
 class TPlainSource : public TLineSource {
   public:
-    explicit TPlainSource(std::string_view text) : text_(text) {}
-    bool NextLine(std::string_view& line) override {
-        return CutLine(text_.data(), text_.size(), pos_, false, line);
+    TPlainSource(std::string_view text, long long maxLines) : TLineSource(maxLines), text_(text) {}
+
+  protected:
+    bool Cut(std::string_view& line) override {
+        return CutLine(text_.data(), text_.size(), pos_, from_, false, line);
     }
+    void Restart() override { pos_ = from_ = 0; }
 
   private:
     std::string_view text_;
     size_t pos_ = 0;
+    size_t from_ = 0;
 };
 
-// The record text inflated from a zlib stream a chunk at a time, so the whole text is never held.
-// A stream that is damaged or ends early fails.
+// The record text inflated from a zlib stream a chunk at a time, so the whole text is never held:
+// at most one line of kCadMaxLineBytes and one chunk. A stream that is damaged or ends early fails.
 class TInflatingSource : public TLineSource {
   public:
-    TInflatingSource(const char* data, size_t size) {
-        failed_ = size > UINT_MAX || inflateInit(&zs_) != Z_OK;
-        initialised_ = !failed_;
-        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        zs_.avail_in = static_cast<uInt>(size);
+    TInflatingSource(const char* data, size_t size, long long maxLines)
+        : TLineSource(maxLines), data_(data), size_(size) {
+        if (size > UINT_MAX || inflateInit(&zs_) != Z_OK)
+            Fail(QStringLiteral("The drawing file's compressed data cannot be read."));
+        else
+            initialised_ = true;
+        Start();
     }
     ~TInflatingSource() override {
         if (initialised_) inflateEnd(&zs_);
@@ -301,18 +367,39 @@ class TInflatingSource : public TLineSource {
     TInflatingSource(const TInflatingSource&) = delete;
     TInflatingSource& operator=(const TInflatingSource&) = delete;
 
-    bool NextLine(std::string_view& line) override {
+  protected:
+    bool Cut(std::string_view& line) override {
         for (;;) {
-            if (CutLine(buffer_.data(), buffer_.size(), pos_, !finished_, line)) return true;
-            if (finished_ || failed_ || !Fill()) return false;
+            if (CutLine(buffer_.data(), buffer_.size(), pos_, from_, !finished_, line)) return true;
+            if (finished_ || Failed()) return false;
+            // The partial line left is searched already; it may not grow past a line's limit (and
+            // the CR that may end it).
+            if (buffer_.size() - pos_ > kMaxLineBytes + 1) {
+                FailLongLine(lines_ + 1);
+                return false;
+            }
+            if (!Fill()) return false;
         }
     }
-    bool Failed() const override { return failed_; }
+    void Restart() override {
+        if (!initialised_ || inflateReset(&zs_) != Z_OK)
+            Fail(QStringLiteral("The drawing file's compressed data cannot be read."));
+        Start();
+    }
 
   private:
+    void Start() {
+        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data_));
+        zs_.avail_in = static_cast<uInt>(std::min<size_t>(size_, UINT_MAX));
+        buffer_.clear();
+        pos_ = from_ = 0;
+        finished_ = false;
+    }
+
     // Drops the lines already read and inflates the next chunk behind the partial line left.
     bool Fill() {
         buffer_.erase(0, pos_);
+        from_ -= pos_;
         pos_ = 0;
         const size_t kept = buffer_.size();
         buffer_.resize(kept + kChunk);
@@ -322,19 +409,56 @@ class TInflatingSource : public TLineSource {
         buffer_.resize(kept + (kChunk - zs_.avail_out));
         if (rc == Z_STREAM_END)
             finished_ = true;
-        else if (rc != Z_OK)
-            failed_ = true; // damaged data, or the input ended before the stream
-        return !failed_;
+        else if (rc != Z_OK) // damaged data, or the input ended before the stream
+            Fail(QStringLiteral("The drawing file's compressed data is damaged or cut short."));
+        return !Failed();
     }
 
     static constexpr size_t kChunk = 1 << 20;
+    const char* data_;
+    size_t size_;
     z_stream zs_{};
     bool initialised_ = false;
-    bool failed_ = false;
     bool finished_ = false;
     std::string buffer_;
     size_t pos_ = 0;
+    size_t from_ = 0;
 };
+
+// The records of the text by their keyword (compared exactly).
+enum class TRecord {
+    Other,
+    World,
+    Layer,
+    Line,
+    Circle,
+    Point,
+    Text,
+    Rectangle,
+    Ellipse,
+    Arc,
+    Polyline,
+    Polygon,
+    Spline,
+    Arc3p
+};
+
+TRecord RecordOf(std::string_view key) {
+    static constexpr std::pair<std::string_view, TRecord> kKeywords[] = {
+        {"WORLD", TRecord::World},         {"LAYER", TRecord::Layer},     {"LINE", TRecord::Line},
+        {"CIRCLE", TRecord::Circle},       {"POINT", TRecord::Point},     {"TEXT", TRecord::Text},
+        {"RECTANGLE", TRecord::Rectangle}, {"ELLIPSE", TRecord::Ellipse}, {"ARC", TRecord::Arc},
+        {"POLYLINE", TRecord::Polyline},   {"POLYGON", TRecord::Polygon}, {"SPLINE", TRecord::Spline},
+        {"ARC3P", TRecord::Arc3p},
+    };
+    for (const auto& [keyword, record] : kKeywords)
+        if (key == keyword) return record;
+    return TRecord::Other;
+}
+
+bool IsVertexList(TRecord r) {
+    return r == TRecord::Polyline || r == TRecord::Polygon || r == TRecord::Spline || r == TRecord::Arc3p;
+}
 
 // The blank- or tab-separated tokens of a line, with where each ends.
 struct TFields {
@@ -390,33 +514,49 @@ class TCadFileReader {
             if (line.empty() || line[0] == '#') continue;
             f_.Split(line);
             if (f_.count == 0) continue;
-            const std::string_view key = f_.tok[0];
-            if (key == "WORLD")
+            switch (RecordOf(f_.tok[0])) {
+            case TRecord::World:
                 World();
-            else if (key == "LAYER")
+                break;
+            case TRecord::Layer:
                 Layer(line);
-            else if (key == "LINE")
+                break;
+            case TRecord::Line:
                 Line();
-            else if (key == "CIRCLE")
+                break;
+            case TRecord::Circle:
                 Circle();
-            else if (key == "POINT")
+                break;
+            case TRecord::Point:
                 Point();
-            else if (key == "TEXT")
+                break;
+            case TRecord::Text:
                 Text(line);
-            else if (key == "RECTANGLE")
+                break;
+            case TRecord::Rectangle:
                 Rectangle();
-            else if (key == "ELLIPSE")
+                break;
+            case TRecord::Ellipse:
                 Ellipse();
-            else if (key == "ARC")
+                break;
+            case TRecord::Arc:
                 Arc();
-            else if (key == "POLYLINE")
+                break;
+            case TRecord::Polyline:
                 Polyline(stPolyline);
-            else if (key == "POLYGON")
+                break;
+            case TRecord::Polygon:
                 Polyline(stPolygon);
-            else if (key == "SPLINE")
+                break;
+            case TRecord::Spline:
                 Polyline(stSpline);
-            else if (key == "ARC3P")
+                break;
+            case TRecord::Arc3p:
                 Polyline(stArc);
+                break;
+            case TRecord::Other:
+                break;
+            }
         }
     }
 
@@ -613,6 +753,34 @@ class TCadFileReader {
 
 namespace {
 
+// Goes through the whole text once without making anything: true when it can be read to its end
+// within the limits of a drawing file and holds at most `maxShapes` shape records; else false
+// with the reason in `error`. Vertex lines are consumed as the reader consumes them.
+bool CheckRecordText(TLineSource& source, long long maxShapes, QString& error) {
+    TFields f;
+    std::string_view line;
+    long long shapes = 0;
+    while (source.NextLine(line)) {
+        if (line.empty() || line[0] == '#') continue;
+        f.Split(line);
+        if (f.count == 0) continue;
+        const TRecord record = RecordOf(f.tok[0]);
+        if (record == TRecord::Other || record == TRecord::World || record == TRecord::Layer) continue;
+        if (IsVertexList(record)) {
+            int count;
+            if (!f.Int(2, count) || count < 0) continue; // the reader skips this line alone
+            for (int read = 0; read < count && source.NextLine(line); ++read) {
+            }
+        }
+        if (++shapes > maxShapes) {
+            error = QStringLiteral("The drawing file holds more than %1 shapes.").arg(maxShapes);
+            return false;
+        }
+    }
+    error = source.Error();
+    return !source.Failed();
+}
+
 // What a load changes, kept so that a load that fails half way (damaged compressed data found
 // late, memory exhausted) leaves the drawing as it was. A replacing load sets the old drawing
 // aside; an adding load remembers how far the lists went.
@@ -697,22 +865,43 @@ bool TVarnelCanvas::CadSave(const QString& file, int) {
 }
 
 bool TVarnelCanvas::CadLoad(const QString& file, int, int, int mode) {
+    CadLoadError.clear();
     QByteArray raw;
     try {
         QFile in(file);
-        if (!in.exists() || !in.open(QIODevice::ReadOnly)) return false;
+        if (!in.exists()) {
+            CadLoadError = QStringLiteral("The file does not exist.");
+            return false;
+        }
+        if (!in.open(QIODevice::ReadOnly)) {
+            CadLoadError = in.errorString();
+            return false;
+        }
         raw = in.readAll();
-        if (in.error() != QFileDevice::NoError) return false;
+        if (in.error() != QFileDevice::NoError) {
+            CadLoadError = in.errorString();
+            return false;
+        }
     } catch (const std::exception&) {
+        CadLoadError = QStringLiteral("Not enough memory to read the drawing file.");
         return false;
     }
 
     const std::string_view bytes(raw.constData(), static_cast<size_t>(raw.size()));
     std::unique_ptr<TLineSource> source;
-    if (bytes.substr(0, kMagicSize) == std::string_view(kMagic, kMagicSize))
-        source = std::make_unique<TInflatingSource>(bytes.data() + kMagicSize, bytes.size() - kMagicSize);
-    else
-        source = std::make_unique<TPlainSource>(bytes);
+    try {
+        if (bytes.substr(0, kMagicSize) == std::string_view(kMagic, kMagicSize))
+            source = std::make_unique<TInflatingSource>(bytes.data() + kMagicSize, bytes.size() - kMagicSize,
+                                                        CadMaxLines);
+        else
+            source = std::make_unique<TPlainSource>(bytes, CadMaxLines);
+        // Damage and what a drawing file may not hold are found before the drawing changes.
+        if (!CheckRecordText(*source, DXFShapeLimit, CadLoadError)) return false;
+        source->Rewind();
+    } catch (const std::exception&) {
+        CadLoadError = QStringLiteral("Not enough memory to read the drawing file.");
+        return false;
+    }
 
     TLoadCheckpoint checkpoint(*this, mode == 0);
     ShapesChangedFrom(0); // a failed load may put back other shapes where these were
@@ -726,11 +915,13 @@ bool TVarnelCanvas::CadLoad(const QString& file, int, int, int mode) {
         TCadFileReader reader(*this, mode);
         reader.Run(*source);
         if (source->Failed()) {
+            CadLoadError = source->Error();
             checkpoint.Restore();
             return false;
         }
     } catch (const std::exception&) {
         checkpoint.Restore();
+        CadLoadError = QStringLiteral("Not enough memory to load the drawing.");
         return false;
     }
     Dirty = true;

@@ -21,6 +21,7 @@
 #include <QPointF>
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -349,9 +350,21 @@ class TVarnelCanvas : public QWidget {
     // case an existing file stays as it was.
     bool CadSave(const QString& file, int = -1);
     // Reads a drawing file (compressed, or the plain record text). Mode 0 replaces the drawing,
-    // any other mode adds to it. False when the file is missing or unreadable or its compressed
-    // data is damaged; the drawing is then unchanged. Sets Dirty and invalidates.
+    // any other mode adds to it. False when the file is missing or unreadable, its compressed data
+    // is damaged or it holds more than a drawing file may (lines of kCadMaxLineBytes, CadMaxLines
+    // lines, kCadMaxTextBytes of text, DXFShapeLimit shape records, the DXF import's limit); the
+    // drawing is then unchanged and CadLoadError says why. The limits are checked in a first pass
+    // that makes no shape. Sets Dirty and invalidates.
     bool CadLoad(const QString& file, int, int, int mode);
+    // Why the last CadLoad returned false; empty after one that succeeded.
+    QString CadLoadError;
+    // What a drawing file may hold: lines of at most kCadMaxLineBytes bytes (line end not
+    // counted), at most CadMaxLines lines and kCadMaxTextBytes bytes of text. CadSave cuts texts
+    // and names so that no line it writes is longer.
+    static constexpr std::size_t kCadMaxLineBytes = std::size_t{1} << 20;
+    static constexpr long long kCadMaxLines = 50000000;
+    static constexpr long long kCadMaxTextBytes = 2LL << 30;
+    long long CadMaxLines = kCadMaxLines;
 
     // ======================================================================================
     // Creating and editing shapes (CanvasEditing.cpp)
@@ -435,8 +448,9 @@ class TVarnelCanvas : public QWidget {
     // varnel_drawing_io): DxfReader.cpp, DxfEntities.cpp, DxfWriter.cpp, XyzImport.cpp.
     // ======================================================================================
     // Adds an ASCII DXF file's layer table ("_dxf_" layers), blocks and entities to the drawing,
-    // fits the view and shows a summary. False (with a message) when the file has no ENTITIES
-    // section or no usable entity; false without a message when it is missing or unreadable.
+    // fits the view and shows a summary. False (with a message) when the file is a binary DXF or
+    // has no ENTITIES section or no usable entity; false without a message when it is missing or
+    // unreadable.
     // An import stops before its shapes would exceed DXFShapeLimit (block INSERTs multiply a small
     // file's lines): what was read stays, and the summary says that the import was cut.
     bool DXFLoad(const QString& file);

@@ -1,5 +1,6 @@
 // The entity converters of the DXF import: one per record type of the ENTITIES section, each
-// reading its record's groups and making zero or more canvas shapes. Only x and y are read.
+// reading its record's groups and making zero or more canvas shapes. Points given in an entity's
+// object coordinate system are taken into the world's before their z is dropped.
 #include "drawing_io/DxfImport.h"
 #include "drawing_io/DxfReader.h"
 
@@ -17,7 +18,59 @@ QString Decode(std::string_view bytes) {
     return DecodeUtf8OrAnsi(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
+void Cross(const double* a, const double* b, double* out) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+bool Normalise(double* v) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    for (int i = 0; i < 3; ++i)
+        v[i] /= length;
+    return true;
+}
+
 } // namespace
+
+TDxfOcs::TDxfOcs(double nx, double ny, double nz) {
+    double n[3] = {nx, ny, nz};
+    if (!Normalise(n)) return; // no direction: the world's system
+    constexpr double kNearZ = 1.0 / 64.0;
+    const double wy[3] = {0, 1, 0}, wz[3] = {0, 0, 1};
+    double ax[3], ay[3];
+    Cross(std::fabs(n[0]) < kNearZ && std::fabs(n[1]) < kNearZ ? wy : wz, n, ax);
+    Normalise(ax);
+    Cross(n, ax, ay);
+    Normalise(ay);
+    for (int i = 0; i < 3; ++i) {
+        ax_[i] = ax[i];
+        ay_[i] = ay[i];
+        n_[i] = n[i];
+    }
+    world_ = false;
+}
+
+void TDxfOcs::ToWorld(double x, double y, double z, double& wx, double& wy) const {
+    if (world_) {
+        wx = x;
+        wy = y;
+        return;
+    }
+    const double worldX = x * ax_[0] + y * ay_[0] + z * n_[0];
+    const double worldY = x * ax_[1] + y * ay_[1] + z * n_[1];
+    wx = worldX; // the outputs may be the inputs
+    wy = worldY;
+}
+
+double TDxfOcs::WorldAngle(double degrees) const {
+    if (world_) return degrees;
+    const double a = degrees * kPi / 180.0;
+    const double dx = std::cos(a) * ax_[0] + std::sin(a) * ay_[0];
+    const double dy = std::cos(a) * ax_[1] + std::sin(a) * ay_[1];
+    return std::atan2(dy, dx) * 180.0 / kPi;
+}
 
 std::string StripMTextCodes(std::string_view text, bool braceGroups) {
     std::string out;
@@ -127,77 +180,98 @@ void TDxfImport::ConvertLine() {
            layer.Record ? layer.Record->PenWidth : 1);
 }
 
-// 0 CIRCLE  8 layer  62 colour  10 20 centre  40 radius
+// 0 CIRCLE  8 layer  62 colour  10 20 30 centre (OCS)  40 radius  210 220 230 extrusion
+// A circle of an oblique plane keeps its radius: only its centre moves into the world's system.
 void TDxfImport::ConvertCircle() {
     TDxfEntityCommon common;
-    double cx = 0, cy = 0, r = 0;
-    ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {40, &r}});
+    double cx = 0, cy = 0, cz = 0, r = 0;
+    ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {30, &cz}, {40, &r}});
     const TLayerRef layer = Layer(common.LayerName);
     auto circle = std::make_unique<TVCircle>();
-    circle->CX = cx;
-    circle->CY = cy;
+    common.Ocs().ToWorld(cx, cy, cz, circle->CX, circle->CY);
     circle->Radius = r;
     circle->UpdateBounds();
     Finish(std::move(circle), stCircle, layer.Id, PenOf(common, layer),
            layer.Record ? layer.Record->PenWidth : 1);
 }
 
-// 0 ARC  8 layer  62 colour  10 20 centre  40 radius  50 start angle  51 end angle (degrees)
-// Made a polyline of 21 vertices counter-clockwise from the start angle.
+// 0 ARC  8 layer  62 colour  10 20 30 centre (OCS)  40 radius  50 start angle  51 end angle
+// (degrees, counter-clockwise about the extrusion)  210 220 230 extrusion
+// Made a polyline of 21 vertices counter-clockwise in its OCS from the start angle, each taken into
+// the world's system: a mirrored arc is the same set of points, run the other way round.
 void TDxfImport::ConvertArc() {
     TDxfEntityCommon common;
-    double cx = 0, cy = 0, r = 0, start = 0, end = 0;
-    ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {40, &r}, {50, &start}, {51, &end}});
+    double cx = 0, cy = 0, cz = 0, r = 0, start = 0, end = 0;
+    ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {30, &cz}, {40, &r}, {50, &start}, {51, &end}});
     double sweep = end - start;
     if (sweep < 0) sweep += 360.0;
+    const TDxfOcs ocs = common.Ocs();
     auto arc = std::make_unique<TVPolyline>();
     for (int i = 0; i <= 20; ++i) {
         const double a = (start + sweep * i / 20.0) * kPi / 180.0;
-        arc->AddPoint(cx + r * std::cos(a), cy + r * std::sin(a));
+        double x, y;
+        ocs.ToWorld(cx + r * std::cos(a), cy + r * std::sin(a), cz, x, y);
+        arc->AddPoint(x, y);
     }
     FinishPolyline(std::move(arc), false, common);
 }
 
-// 0 ELLIPSE  8 layer  62 colour  10 20 centre  11 21 major axis end relative to the centre
-// 40 minor/major ratio  41 start parameter  42 end parameter (radians). 37 vertices.
+// 0 ELLIPSE  8 layer  62 colour  10 20 (30) centre  11 21 31 major axis end relative to the
+// centre (both in world coordinates)  40 minor/major ratio  41 start parameter  42 end parameter
+// (radians)  210 220 230 extrusion. The minor axis is extrusion × major axis, so the extrusion
+// decides which way the parameter runs. 37 vertices.
 void TDxfImport::ConvertEllipse() {
     TDxfEntityCommon common;
-    double cx = 0, cy = 0, dx = 0, dy = 0, ratio = 1.0, start = 0, end = 2 * kPi;
+    double cx = 0, cy = 0, major[3] = {0, 0, 0}, ratio = 1.0, start = 0, end = 2 * kPi;
     ReadEntity(cursor_, common,
-               {{10, &cx}, {20, &cy}, {11, &dx}, {21, &dy}, {40, &ratio}, {41, &start}, {42, &end}});
+               {{10, &cx},
+                {20, &cy},
+                {11, &major[0]},
+                {21, &major[1]},
+                {31, &major[2]},
+                {40, &ratio},
+                {41, &start},
+                {42, &end}});
     const bool closed = std::fabs(end - start) >= 2 * kPi - 0.01;
-    const double major = std::sqrt(dx * dx + dy * dy);
-    const double rotation = std::atan2(dy, dx);
-    const double cr = std::cos(rotation), sr = std::sin(rotation);
+    double minor[3];
+    Cross(common.Ocs().Normal(), major, minor);
     auto ellipse = std::make_unique<TVPolyline>();
     for (int i = 0; i <= 36; ++i) {
         const double t = start + (end - start) * i / 36.0;
-        const double ex = major * std::cos(t);
-        const double ey = major * ratio * std::sin(t);
-        ellipse->AddPoint(cx + ex * cr - ey * sr, cy + ex * sr + ey * cr);
+        const double c = std::cos(t), s = ratio * std::sin(t);
+        ellipse->AddPoint(cx + c * major[0] + s * minor[0], cy + c * major[1] + s * minor[1]);
     }
     FinishPolyline(std::move(ellipse), closed, common);
 }
 
-// 0 SOLID / TRACE  8 layer  62 colour  10 20, 11 21, 12 22, 13 23 corners 1 to 4.
-// A closed polygon through corners 1, 2, 4 and 3 (a triangle when 3 and 4 coincide).
+// 0 SOLID / TRACE  8 layer  62 colour  10 20 30, 11 21 31, 12 22 32, 13 23 33 corners 1 to 4
+// (OCS)  210 220 230 extrusion. A closed polygon through corners 1, 2, 4 and 3 (a triangle when 3
+// and 4 coincide in the OCS).
 void TDxfImport::ConvertSolid() {
     TDxfEntityCommon common;
-    double x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
+    double x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0}, z[4] = {0, 0, 0, 0};
     ReadEntity(cursor_, common,
                {{10, &x[0]},
                 {20, &y[0]},
+                {30, &z[0]},
                 {11, &x[1]},
                 {21, &y[1]},
+                {31, &z[1]},
                 {12, &x[2]},
                 {22, &y[2]},
+                {32, &z[2]},
                 {13, &x[3]},
-                {23, &y[3]}});
+                {23, &y[3]},
+                {33, &z[3]}});
+    const bool triangle = x[2] == x[3] && y[2] == y[3];
+    const TDxfOcs ocs = common.Ocs();
+    for (int i = 0; i < 4; ++i)
+        ocs.ToWorld(x[i], y[i], z[i], x[i], y[i]);
     auto solid = std::make_unique<TVPolyline>();
     solid->AddPoint(x[0], y[0]);
     solid->AddPoint(x[1], y[1]);
     solid->AddPoint(x[3], y[3]);
-    if (!(x[2] == x[3] && y[2] == y[3])) solid->AddPoint(x[2], y[2]);
+    if (!triangle) solid->AddPoint(x[2], y[2]);
     FinishPolyline(std::move(solid), true, common);
 }
 
@@ -232,20 +306,23 @@ void TDxfImport::ConvertSpline() {
     FinishPolyline(std::move(spline), (flags & 1) != 0, common);
 }
 
-// 0 TEXT / MTEXT  8 layer  10 20 insertion point  40 height  50 rotation (degrees)  1 text
-// (MTEXT: 3 leading chunks of a long text, joined in order before group 1). The text keeps its
-// layer's colour (62 is not read); its insertion point is its bottom-left corner.
+// 0 TEXT / MTEXT  8 layer  10 20 30 insertion point  40 height  50 rotation (degrees)  1 text
+// 210 220 230 extrusion (MTEXT: 3 leading chunks of a long text, joined in order before group 1).
+// A TEXT's insertion point is in its OCS, an MTEXT's in world coordinates; both turn about the
+// extrusion. The text keeps its layer's colour (62 is not read); its insertion point is its
+// bottom-left corner.
 void TDxfImport::ConvertTextRecord(bool mtext) {
     TDxfEntityCommon common;
-    double x = 0, y = 0, height = 2.5, angle = 0;
+    double x = 0, y = 0, z = 0, height = 2.5, angle = 0;
     std::string_view last;
     std::string chunks;
-    ReadEntity(cursor_, common, {{10, &x}, {20, &y}, {40, &height}, {50, &angle}}, [&](const TDxfGroup& g) {
-        if (g.Code == 1)
-            last = mtext ? g.Raw : g.Value;
-        else if (g.Code == 3 && mtext)
-            chunks.append(g.Raw);
-    });
+    ReadEntity(cursor_, common, {{10, &x}, {20, &y}, {30, &z}, {40, &height}, {50, &angle}},
+               [&](const TDxfGroup& g) {
+                   if (g.Code == 1)
+                       last = mtext ? g.Raw : g.Value;
+                   else if (g.Code == 3 && mtext)
+                       chunks.append(g.Raw);
+               });
     // The chunks keep their blanks where they meet; only the ends of the whole text are trimmed.
     std::string_view text = last;
     if (!chunks.empty()) {
@@ -257,13 +334,15 @@ void TDxfImport::ConvertTextRecord(bool mtext) {
     const std::string cleaned = StripMTextCodes(text, mtext);
     if (cleaned.empty()) return;
     const TLayerRef layer = Layer(common.LayerName);
+    const TDxfOcs ocs = common.Ocs();
+    if (!mtext) ocs.ToWorld(x, y, z, x, y);
     auto shape = std::make_unique<TVText>();
     shape->X = x;
     shape->Y = y;
     shape->Caption() = Decode(cleaned);
     shape->Text = shape->Caption();
     shape->Height = height > 0.1 ? height : 2.5;
-    shape->Angle = angle;
+    shape->Angle = ocs.WorldAngle(angle);
     shape->FontName = QStringLiteral("Arial");
     shape->FontIndex = -1;
     shape->HAlign = 0;
@@ -272,17 +351,19 @@ void TDxfImport::ConvertTextRecord(bool mtext) {
     Finish(std::move(shape), stText, layer.Id, layer.Record ? layer.Record->PenFg : 0, 1);
 }
 
-// 0 LWPOLYLINE  8 layer  62 colour  70 flags (bit 0 closed)  10 x, 20 y per vertex.
-// Bulges are not read: arc segments become straight.
+// 0 LWPOLYLINE  8 layer  62 colour  70 flags (bit 0 closed)  38 elevation  10 x, 20 y per vertex
+// (OCS)  210 220 230 extrusion. Bulges are not read: arc segments become straight.
 void TDxfImport::ConvertLwPolyline() {
     TDxfEntityCommon common;
     int flags = 0;
-    double x = 0;
+    double x = 0, elevation = 0;
     bool xWaiting = false;
     auto poly = std::make_unique<TVPolyline>();
     ReadEntity(cursor_, common, {}, [&](const TDxfGroup& g) {
         if (g.Code == 70) {
             flags = DxfAtol(g.Value);
+        } else if (g.Code == 38) {
+            elevation = DxfAtof(g.Value);
         } else if (g.Code == 10) {
             x = DxfAtof(g.Value);
             xWaiting = true;
@@ -292,18 +373,33 @@ void TDxfImport::ConvertLwPolyline() {
             xWaiting = false;
         }
     });
-    if (poly->PointCount() >= 2) FinishPolyline(std::move(poly), (flags & 1) != 0, common);
+    if (poly->PointCount() < 2) return;
+    // The extrusion and the elevation may follow the vertices: the points move once all are read.
+    const TDxfOcs ocs = common.Ocs();
+    if (!ocs.IsWorld()) {
+        for (QPointF& p : poly->Points) {
+            double wx, wy;
+            ocs.ToWorld(p.x(), p.y(), elevation, wx, wy);
+            p = QPointF(wx, wy);
+        }
+        poly->UpdateBounds();
+    }
+    FinishPolyline(std::move(poly), (flags & 1) != 0, common);
 }
 
-// 0 POLYLINE  8 layer  62 colour  70 flags (bit 0 closed), then 0 VERTEX  10 20 position ...
-// and 0 SEQEND. A record other than VERTEX or SEQEND that follows the vertices (a file without
-// SEQEND) is handed back to the record loop rather than stepped over.
+// 0 POLYLINE  8 layer  62 colour  70 flags (bit 0 closed; 8, 16, 64: 3-D polyline or mesh)
+// 30 elevation  210 220 230 extrusion, then 0 VERTEX  10 20 position ... and 0 SEQEND. The vertices
+// of a 2-D polyline are in its OCS at its elevation, those of a 3-D one in world coordinates. A
+// record other than VERTEX or SEQEND that follows the vertices (a file without SEQEND) is handed
+// back to the record loop rather than stepped over.
 void TDxfImport::ConvertPolyline() {
     TDxfEntityCommon common;
     int flags = 0;
-    ReadEntity(cursor_, common, {}, [&](const TDxfGroup& g) {
+    double elevation = 0;
+    ReadEntity(cursor_, common, {{30, &elevation}}, [&](const TDxfGroup& g) {
         if (g.Code == 70) flags = DxfAtol(g.Value);
     });
+    const TDxfOcs ocs = (flags & (8 | 16 | 64)) != 0 ? TDxfOcs() : common.Ocs();
     auto poly = std::make_unique<TVPolyline>();
     for (;;) {
         std::string_view line;
@@ -322,18 +418,20 @@ void TDxfImport::ConvertPolyline() {
         }
         double x = 0, y = 0;
         cursor_.ReadGroupList({{10, &x}, {20, &y}}, [](const TDxfGroup&) {});
+        ocs.ToWorld(x, y, elevation, x, y);
         poly->AddPoint(x, y);
     }
     if (poly->PointCount() >= 2) FinishPolyline(std::move(poly), (flags & 1) != 0, common);
 }
 
-// 0 INSERT  2 block name  8 layer  62 colour  10 20 insertion point  41 42 x and y scale
-// 50 rotation (degrees). Copies the block's lines, scaled about its base point, rotated and moved.
+// 0 INSERT  2 block name  8 layer  62 colour  10 20 30 insertion point (OCS)  41 42 x and y scale
+// 50 rotation (degrees)  210 220 230 extrusion. Copies the block's lines, scaled about its base
+// point, rotated and moved in the INSERT's OCS, then taken into the world's system.
 void TDxfImport::ConvertInsert() {
     TDxfEntityCommon common;
     std::string_view blockName;
-    double ix = 0, iy = 0, sx = 1.0, sy = 1.0, rotation = 0;
-    ReadEntity(cursor_, common, {{10, &ix}, {20, &iy}, {41, &sx}, {42, &sy}, {50, &rotation}},
+    double ix = 0, iy = 0, iz = 0, sx = 1.0, sy = 1.0, rotation = 0;
+    ReadEntity(cursor_, common, {{10, &ix}, {20, &iy}, {30, &iz}, {41, &sx}, {42, &sy}, {50, &rotation}},
                [&](const TDxfGroup& g) {
                    if (g.Code == 2) blockName = g.Value;
                });
@@ -342,10 +440,10 @@ void TDxfImport::ConvertInsert() {
     const TLayerRef layer = Layer(common.LayerName);
     const double c = std::cos(rotation * kPi / 180.0), s = std::sin(rotation * kPi / 180.0);
     const int color = common.HasColor ? DxfColorIndexToColor(common.ColorIndex) : -1;
+    const TDxfOcs ocs = common.Ocs();
     auto place = [&](double X, double Y, double& outX, double& outY) {
         const double lx = (X - block->BaseX) * sx, ly = (Y - block->BaseY) * sy;
-        outX = lx * c - ly * s + ix;
-        outY = lx * s + ly * c + iy;
+        ocs.ToWorld(lx * c - ly * s + ix, lx * s + ly * c + iy, iz, outX, outY);
     };
     for (const auto& shape : block->Shapes) {
         if (cut_) return;

@@ -14,11 +14,38 @@
 
 namespace varnel {
 
-// The groups that most entities share: 8 layer name ("0" when absent), 62 colour index.
+// The object coordinate system (OCS) of an entity whose extrusion direction N is not the world's z
+// axis, by the arbitrary-axis rule: the OCS x axis is Wy × N when N lies within 1/64 of the world z
+// axis, else Wz × N; the y axis is N × x. Points of LWPOLYLINE, 2-D POLYLINE, CIRCLE, ARC, TEXT,
+// INSERT and SOLID are given in it; the direction angles of ELLIPSE and MTEXT (world points) turn
+// about N. Without an extrusion direction, or with one of length 0 or not finite, it is the world's.
+class TDxfOcs {
+  public:
+    TDxfOcs() = default;
+    TDxfOcs(double nx, double ny, double nz);
+
+    bool IsWorld() const { return world_; }
+    // World x and y of the OCS point (x, y, z).
+    void ToWorld(double x, double y, double z, double& wx, double& wy) const;
+    // Angle (degrees, counter-clockwise from world x) of the world x-y projection of the OCS direction
+    // at `degrees` from the OCS x axis; the angle itself in the world's system.
+    double WorldAngle(double degrees) const;
+    // The normalised extrusion direction.
+    const double* Normal() const { return n_; }
+
+  private:
+    bool world_ = true;
+    double ax_[3] = {1, 0, 0}, ay_[3] = {0, 1, 0}, n_[3] = {0, 0, 1};
+};
+
+// The groups that most entities share: 8 layer name ("0" when absent), 62 colour index, 210 220 230
+// extrusion direction (0, 0, 1).
 struct TDxfEntityCommon {
     std::string_view LayerName = "0";
     bool HasColor = false;
     int ColorIndex = 0;
+    bool HasExtrusion = false;
+    double Extrusion[3] = {0, 0, 1};
 
     // True when the group was one of these.
     bool Take(const TDxfGroup& g) {
@@ -31,7 +58,15 @@ struct TDxfEntityCommon {
             ColorIndex = DxfAtol(g.Value);
             return true;
         }
+        if (g.Code >= 210 && g.Code <= 230 && g.Code % 10 == 0) {
+            HasExtrusion = true;
+            Extrusion[(g.Code - 210) / 10] = DxfAtof(g.Value);
+            return true;
+        }
         return false;
+    }
+    TDxfOcs Ocs() const {
+        return HasExtrusion ? TDxfOcs(Extrusion[0], Extrusion[1], Extrusion[2]) : TDxfOcs();
     }
 };
 

@@ -52,6 +52,16 @@ void ShowCanvasMessage(TVarnelCanvas& canvas, const QString& text) {
         Dialogs().ShowMessage(&canvas, text);
 }
 
+namespace {
+
+// A binary DXF starts with the sentinel "AutoCAD Binary DXF", CR LF, SUB and a zero byte.
+bool IsBinaryDxf(const TDxfFileBytes& bytes) {
+    static constexpr std::string_view kSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    return std::string_view(bytes.Data(), bytes.Size()).starts_with(kSentinel);
+}
+
+} // namespace
+
 TDxfImport::TDxfImport(TVarnelCanvas& canvas, TDxfFileBytes& bytes) : canvas_(canvas), cursor_(bytes) {
     if (std::string_view(bytes.Data(), bytes.Size()).starts_with("\xEF\xBB\xBF")) start_ = 3;
 }
@@ -173,6 +183,10 @@ bool TVarnelCanvas::DXFLoad(const QString& file) {
     try {
         TDxfFileBytes bytes;
         if (!bytes.Open(QFile::encodeName(file).toStdString())) return false;
+        if (IsBinaryDxf(bytes)) {
+            ShowCanvasMessage(*this, QStringLiteral("DXF load failed: Binary DXF files are not supported"));
+            return false;
+        }
         TDxfImport import(*this, bytes);
         if (!import.HasEntities()) {
             ShowCanvasMessage(*this, QStringLiteral("DXF load failed: ENTITIES section not found"));

@@ -1,22 +1,44 @@
 #include "platform/SaveFile.h"
 
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace varnel {
+namespace {
 
-bool CommitSaveFile(QSaveFile& file) {
+// The system's reason when the failed call set errno, else the device's own text.
+QString FailureReason(const QIODevice& device, int error) {
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : device.errorString();
+}
+
+} // namespace
+
+bool WriteToDevice(QIODevice& device, const char* data, long long size, QString* error) {
+    errno = 0;
+    if (device.write(data, size) == size) return true;
+    if (error) *error = FailureReason(device, errno);
+    return false;
+}
+
+bool CommitSaveFile(QSaveFile& file, QString* error) {
+    errno = 0;
     if (!file.flush()) {
+        if (error) *error = FailureReason(file, errno); // before cancelling, which replaces the text
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    const bool committed = file.commit();
+    if (!committed && error) *error = file.errorString();
+    return committed;
 }
 
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error) {
     QSaveFile file(path);
+    QString reason;
     const bool ok = file.open(QIODevice::WriteOnly) &&
-                    file.write(bytes.data(), bytes.size()) == bytes.size() && CommitSaveFile(file);
-    if (!ok && error) *error = file.errorString();
+                    WriteToDevice(file, bytes.data(), bytes.size(), &reason) && CommitSaveFile(file, &reason);
+    if (!ok && error) *error = reason.isEmpty() ? file.errorString() : reason;
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/WindowFit.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FGPS.h"
+#include "survey/FMsg.h"
 #include "survey/FormPlacement.h"
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
@@ -321,6 +322,14 @@ void TFNav::FormCreate() {
     fcad->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_);
     fcad->OverlaySource = overlay_.get();
+    // The canvas's notices (the DXF import's summary or failure) go to the message window, so an
+    // import left to run unattended does not wait for a click.
+    fcad->MessageBoxHook = [this](const QString& text) {
+        if (windows_.FMsg)
+            windows_.FMsg->ShowLine(text);
+        else
+            Dialogs().ShowMessage(this, text);
+    };
     BindComponents();
     // 7. Key preview: the window sees the keys of all its controls before they do.
     qApp->installEventFilter(this);
@@ -448,7 +457,10 @@ void TFNav::FormShow() {
         const TIniFile ini(windows_.IniFileName);
         const QString name =
             ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
-        if (fcad && !name.isEmpty() && QFileInfo::exists(name)) fcad->CadLoad(name, -1, -1, 0);
+        // A drawing that cannot be loaded is reported; the program starts with an empty drawing.
+        if (fcad && !name.isEmpty() && QFileInfo::exists(name) && !fcad->CadLoad(name, -1, -1, 0))
+            Warn(QStringLiteral("The last drawing could not be loaded: ") + name + QLatin1Char('\n') +
+                 fcad->CadLoadError);
         if (fcad) {
             for (const char* layer : {kVesselLayerName, kGridLayerName}) {
                 const int id = fcad->LayerFindByName(QString::fromLatin1(layer));
@@ -642,7 +654,8 @@ void TFNav::Open1Click() {
         varnel::LogAutoEvent(QStringLiteral("Opened file: ") + file);
     } else {
         varnel::LogAutoEvent(QStringLiteral("Open FAILED: ") + file);
-        Warn(QStringLiteral("The drawing could not be opened: ") + file);
+        Warn(QStringLiteral("The drawing could not be opened: ") + file + QLatin1Char('\n') +
+             fcad->CadLoadError);
     }
     TLiveState& live = windows_.Live;
     live.VesselLayer = fcad->LayerFindByName(QString::fromLatin1(kVesselLayerName));

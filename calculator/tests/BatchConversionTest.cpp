@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace varnel;
@@ -427,10 +429,22 @@ TEST(BatchConversion, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
         EXPECT_EQ(r.status, TBatchStatus::CannotWriteOutput);
-        EXPECT_EQ(BatchResultText(m, r, out), "Cannot write output file");
+        EXPECT_EQ(BatchResultText(m, r, out), // the system's reason, in the system's language
+                  "Cannot write output file: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
         EXPECT_EQ(Read(out), "earlier");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
+}
+
+TEST(BatchConversion, AnOutputThatCannotBeCreatedGivesTheSystemsReason) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString in = Write(dir, "in.txt", "P 4100100.5 1150200.25 4700300.75\n");
+    const TBatchMember& m = Member("bECEFFileOpen1Click");
+    const TBatchResult r =
+        ConvertBatchFile(m, in, dir.filePath("no/such/folder/out.txt"), "\t", Parameters(m.conversion), 1);
+    EXPECT_EQ(r.status, TBatchStatus::CannotCreateOutput);
+    EXPECT_EQ(BatchResultText(m, r, {}), "Cannot create output file: No such file or directory");
 }
 
 TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {

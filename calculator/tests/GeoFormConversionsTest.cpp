@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <vector>
 
@@ -195,7 +197,8 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(dialogs.Texts().last(), "Cannot write output file");
+    EXPECT_EQ(dialogs.Texts().last(),
+              "Cannot write output file: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(f.StatusText(2), in + " (500001 lines - PREVIEW ONLY)");
     EXPECT_FALSE(QFile::exists(failed));
 }

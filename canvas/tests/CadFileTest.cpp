@@ -481,10 +481,12 @@ TEST_F(CadFile, MissingAndForeignFiles) {
     TVarnelCanvas c;
     c.DrawPoint(1, 1, 0);
     EXPECT_FALSE(c.CadLoad(Path("missing.vqz"), 0, 0, 0));
+    EXPECT_EQ(c.CadLoadError, QStringLiteral("The file does not exist."));
     EXPECT_EQ(c.Shapes.size(), 1u);
     ASSERT_TRUE(WriteAll(Path("foreign.txt"), "Hello, this is not a drawing.\nNeither is this.\n"));
     c.LayerOpen(QStringLiteral("Extra"));
     EXPECT_TRUE(c.CadLoad(Path("foreign.txt"), 0, 0, 0));
+    EXPECT_TRUE(c.CadLoadError.isEmpty());
     EXPECT_TRUE(c.Shapes.empty()) << "a foreign file replaces the drawing with an empty one";
     ASSERT_EQ(c.Layers.size(), 1u);
     EXPECT_EQ(c.Layers[0]->Name, QStringLiteral("Default"));
@@ -503,6 +505,8 @@ void ExpectDamagedFilesChangeNothing(const QString& file,
             c.WorldTop = 555;
             const QStringList before = Snapshot(c);
             EXPECT_FALSE(c.CadLoad(file, 0, 0, mode)) << name << " mode " << mode;
+            EXPECT_TRUE(c.CadLoadError.startsWith(QStringLiteral("The drawing file's compressed data")))
+                << name << " mode " << mode << ": " << c.CadLoadError.toStdString();
             EXPECT_EQ(Snapshot(c), before) << name << " mode " << mode;
         }
     }
@@ -536,6 +540,94 @@ TEST_F(CadFile, DamageFoundAfterManyRecordsStillChangesNothing) {
                                         {"truncated", bytes.left(bytes.size() - 200)},
                                         {"checksum", bytes.left(bytes.size() - 1) + char(bytes.back() ^ 1)},
                                     });
+}
+
+// A drawing file whose record text is `text`, compressed as the writer does.
+QByteArray Compressed(const QByteArray& text) {
+    return QByteArray("VQZ1") + qCompress(text, 1).mid(4); // qCompress puts the length before the zlib stream
+}
+
+TEST_F(CadFile, FilesBeyondWhatADrawingMayHoldAreRefusedAndChangeNothing) {
+    // Small files that inflate to a huge line, to endless empty lines or to millions of shapes: each
+    // is refused with its reason before the drawing changes, in a replacing and an adding load.
+    const QByteArray longLine = QByteArray("WORLD 0 1 0 1\nLAYER ") +
+                                QByteArray(static_cast<qsizetype>(TVarnelCanvas::kCadMaxLineBytes), 'x');
+    // Lower limits than a program's keep the built files small; the same code refuses at the real ones.
+    constexpr int kShapeLimit = 1000;
+    constexpr long long kLineLimit = 100000;
+    QByteArray points;
+    for (int i = 0; i <= kShapeLimit; ++i)
+        points += "POINT 0 0 0\n";
+    const QByteArray manyLines(static_cast<qsizetype>(kLineLimit) + 1, '\n');
+    QByteArray vertices;
+    for (int i = 0; i < 2 * kLineLimit; ++i)
+        vertices += "1 1\n";
+    const QString longLineError =
+        QStringLiteral("The drawing file has a line longer than 1048576 bytes (line 2).");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+    } cases[] = {
+        {"one long line, compressed", Compressed(longLine), longLineError},
+        {"one long line ended, compressed", Compressed(longLine + "\nPOINT 1 1 0\n"), longLineError},
+        {"one long line, plain", longLine, longLineError},
+        {"long line of blanks in a vertex list",
+         Compressed("POLYLINE 0 2 0 1\n1 1\n" + QByteArray(3 << 20, ' ')),
+         QStringLiteral("The drawing file has a line longer than 1048576 bytes (line 3).")},
+        {"many empty lines", Compressed(manyLines),
+         QStringLiteral("The drawing file has more than 100000 lines.")},
+        {"many points", Compressed(points), QStringLiteral("The drawing file holds more than 1000 shapes.")},
+        {"many points in one polyline", Compressed("POLYLINE 0 200000 0 1\n" + vertices),
+         QStringLiteral("The drawing file has more than 100000 lines.")},
+    };
+    const QString file = Path("bomb.vqz");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteAll(file, c.bytes)) << c.name;
+        for (int mode : {0, 2}) {
+            TVarnelCanvas canvas;
+            canvas.DXFShapeLimit = kShapeLimit;
+            canvas.CadMaxLines = kLineLimit;
+            canvas.LayerOpen(QStringLiteral("Survey"));
+            canvas.DrawLine(1, 2, 3, 4, 1);
+            canvas.WorldTop = 555;
+            const QStringList before = Snapshot(canvas);
+            EXPECT_FALSE(canvas.CadLoad(file, 0, 0, mode)) << c.name << " mode " << mode;
+            EXPECT_EQ(canvas.CadLoadError.toStdString(), c.error.toStdString()) << c.name << " mode " << mode;
+            EXPECT_EQ(Snapshot(canvas), before) << c.name << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(CadFile, LongTextsAndNamesAreCutOnSaveSoTheFileLoadsAgain) {
+    // A line of exactly the limit still loads.
+    const QByteArray prefix = "TEXT 1 2 0 0 0 10 0 0 0 Arial ";
+    const QByteArray limitLine =
+        prefix + QByteArray(static_cast<qsizetype>(TVarnelCanvas::kCadMaxLineBytes) - prefix.size(), 'a');
+    ASSERT_TRUE(WriteAll(Path("limit.vqz"), Compressed(limitLine + "\n")));
+    TVarnelCanvas atLimit;
+    ASSERT_TRUE(atLimit.CadLoad(Path("limit.vqz"), 0, 0, 0)) << atLimit.CadLoadError.toStdString();
+    ASSERT_EQ(atLimit.Shapes.size(), 1u);
+    EXPECT_EQ(static_cast<TVText*>(atLimit.Shapes[0].get())->DisplayText.size(),
+              static_cast<qsizetype>(TVarnelCanvas::kCadMaxLineBytes) - prefix.size());
+    EXPECT_TRUE(atLimit.CadLoadError.isEmpty());
+
+    // Texts, layer and font names longer than a line are cut, never written as an unreadable file.
+    TVarnelCanvas big;
+    const QString huge(2 << 20, u'z');
+    const int layer = big.LayerOpen(huge);
+    const long text = big.TextAdd(layer, huge, 1e300, -1e300, 0);
+    static_cast<TVText*>(big.FindShape(text))->FontName = huge;
+    ASSERT_TRUE(big.CadSave(Path("big.vqz")));
+    TVarnelCanvas back;
+    ASSERT_TRUE(back.CadLoad(Path("big.vqz"), 0, 0, 0)) << back.CadLoadError.toStdString();
+    ASSERT_EQ(back.Shapes.size(), 1u);
+    const auto* t = static_cast<const TVText*>(back.Shapes[0].get());
+    EXPECT_TRUE(huge.startsWith(t->DisplayText));
+    EXPECT_GT(t->DisplayText.size(), 1000000);
+    EXPECT_EQ(t->X, 1e300);
+    ASSERT_EQ(back.Layers.size(), 2u);
+    EXPECT_TRUE(huge.startsWith(back.Layers[1]->Name));
 }
 
 TEST_F(CadFile, FailedSaveKeepsTheLastGoodFile) {

@@ -276,4 +276,38 @@ TEST_P(DxfFromEzdxf, ImportMatchesEzdxfsReading) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfFromEzdxf, ::testing::Values("R12", "R2000", "R2013"));
 
+TEST_F(DxfEntities, ExtrusionDirectionsPlaceEntitiesWhereEzdxfsOcsPutsThem) {
+    // Mirrored entities (extrusion 0, 0, -1) landed mirrored at the wrong place, oblique ones too:
+    // each point must be ezdxf's ocs().to_wcs() of it, z dropped; LINE and POINT stay world points.
+    VARNEL_REQUIRE_TOOL("ezdxf");
+    QFile script(QStringLiteral(VARNEL_SOURCE_DIR "/drawing_io/tests/make_ocs_entities.py"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString file = Path(QStringLiteral("ocs.dxf"));
+    const auto out = RunPython(QString::fromUtf8(script.readAll()), {file});
+    ASSERT_TRUE(out.has_value());
+    const QStringList expected = QString::fromUtf8(*out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(expected.size(), 26); // 13 shapes for each of the two extrusions
+    ASSERT_TRUE(canvas->DXFLoad(file));
+    EXPECT_EQ(CompareDumps(DumpGeometry(*canvas), expected, 1e-6), QString());
+}
+
+TEST_F(DxfEntities, MirroredArcIsTheSameSetOfPointsAndUnmirroredRecordsAreUnchanged) {
+    // ARC centre (10, 0), radius 5, 0° to 90° about (0, 0, -1): the quarter from (-15, 0) to (-10, 5).
+    ASSERT_TRUE(Load(EntitiesFile("0\nARC\n10\n10\n20\n0\n40\n5\n50\n0\n51\n90\n210\n0\n220\n0\n230\n-1\n"
+                                  "0\nARC\n10\n10\n20\n0\n40\n5\n50\n0\n51\n90\n"
+                                  "0\nARC\n10\n10\n20\n0\n40\n5\n50\n0\n51\n90\n210\n0\n220\n0\n230\n1\n")));
+    ExpectVertex(Poly(0), 0, -15, 0);
+    ExpectVertex(Poly(0), 20, -10, 5);
+    for (int i = 0; i <= 20; ++i) {
+        const QPointF p = Poly(0).Points[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(std::hypot(p.x() + 10, p.y()), 5, 1e-9) << i;
+        EXPECT_LE(p.x(), -10 + 1e-9) << i;
+        EXPECT_GE(p.y(), -1e-9) << i;
+    }
+    // Without an extrusion, and with the world's own, the arc is as it always was.
+    EXPECT_EQ(Poly(1).Points, Poly(2).Points);
+    ExpectVertex(Poly(1), 0, 15, 0);
+    ExpectVertex(Poly(1), 20, 10, 5);
+}
+
 } // namespace

@@ -4,11 +4,13 @@
 #include "drawing_io/DxfReader.h"
 #include "drawing_io/DxfGroups.h"
 #include "drawing_io/tests/DxfFixture.h"
+#include "platform/testing/ReferenceTool.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -340,6 +342,45 @@ TEST_F(DxfReader, NoEntitiesSectionLeavesTheCanvasAndViewAlone) {
     EXPECT_EQ(canvas->Layers.size(), 1u);
     EXPECT_TRUE(canvas->Blocks.empty());
     EXPECT_EQ(canvas->WorldLeft, -5);
+}
+
+TEST_F(DxfReader, BinaryDxfIsRecognisedAndRefused) {
+    // One written by ezdxf, and a small hand-made one: an ENTITIES section with one LINE in binary
+    // groups (two-byte codes, strings ending in a zero byte, reals as eight bytes).
+    const QByteArray sentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    std::vector<std::pair<const char*, QString>> files;
+    VARNEL_REQUIRE_TOOL("ezdxf");
+    const QString written = Path(QStringLiteral("ezdxf-binary.dxf"));
+    ASSERT_TRUE(RunPython(QStringLiteral("import sys, ezdxf\n"
+                                         "doc = ezdxf.new('R2000')\n"
+                                         "doc.modelspace().add_line((0, 0), (1, 1))\n"
+                                         "doc.saveas(sys.argv[1], fmt='bin')\n"),
+                          {written}));
+    ASSERT_TRUE(ReadFile(written).startsWith(sentinel));
+    files.emplace_back("written by ezdxf", written);
+    auto group = [](int code, const QByteArray& value) {
+        return QByteArray(1, static_cast<char>(code)) + QByteArray(1, '\0') + value;
+    };
+    auto text = [](const char* s) { return QByteArray(s, static_cast<qsizetype>(std::strlen(s)) + 1); };
+    const double one = 1.0;
+    const QByteArray real(reinterpret_cast<const char*>(&one), sizeof one);
+    const QString handMade = Path(QStringLiteral("hand-binary.dxf"));
+    ASSERT_TRUE(WriteFile(handMade, sentinel + group(0, text("SECTION")) + group(2, text("ENTITIES")) +
+                                        group(0, text("LINE")) + group(8, text("0")) + group(10, real) +
+                                        group(20, real) + group(11, real) + group(21, real) +
+                                        group(0, text("ENDSEC")) + group(0, text("EOF"))));
+    files.emplace_back("hand-made", handMade);
+
+    canvas->DrawLine(0, 0, 10, 10, 0);
+    canvas->WorldLeft = -5;
+    for (const auto& [name, file] : files) {
+        messages.clear();
+        EXPECT_FALSE(canvas->DXFLoad(file)) << name;
+        EXPECT_EQ(messages, QStringList{"DXF load failed: Binary DXF files are not supported"}) << name;
+        EXPECT_EQ(canvas->Shapes.size(), 1u) << name;
+        EXPECT_EQ(canvas->Layers.size(), 1u) << name;
+        EXPECT_EQ(canvas->WorldLeft, -5) << name;
+    }
 }
 
 TEST_F(DxfReader, NothingUsableFailsButKeepsLayersAndBlocks) {

@@ -147,6 +147,27 @@ TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
     EXPECT_EQ(w->Live.VesselLayer, canvas.LayerFindByName("~~Varnel Vessel"));
 }
 
+TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty) {
+    // A small file that inflates to one line far beyond a drawing file's limit.
+    const QString file = dir.filePath("bomb.vqz");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray text = "LINE 0 0 1 1 0\nLAYER " + QByteArray(8 << 20, 'x');
+        f.write("VQZ1" + qCompress(text, 9).mid(4)); // qCompress puts the length before the zlib stream
+    }
+    ASSERT_TRUE(TIniFile(IniFile()).WriteString("FILE", "Last File Saved       ", file));
+    auto w = Start();
+    TVarnelCanvas& canvas = *w->FNav->fcad;
+    EXPECT_EQ(canvas.ShapeCount, 0);
+    EXPECT_TRUE(canvas.Shapes.empty());
+    for (const char* name : kLayerOrder)
+        EXPECT_GE(canvas.LayerFindByName(name), 0) << name;
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"The last drawing could not be loaded: " + file +
+                          "\nThe drawing file has a line longer than 1048576 bytes (line 2)."});
+}
+
 TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
     auto w = Start();
     QFile::remove(IniFile());              // the latency window writes its tolerance at creation

@@ -2,12 +2,14 @@
 // and export, with their questions, event-log lines, captions and failure reports.
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
+#include "survey/FMsg.h"
 #include "survey/FNav.h"
 #include "survey/fSVP.h"
 #include "survey/tests/SondaraTestKit.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -144,7 +146,8 @@ TEST_F(FileCommands, OpenAddsTheDrawingEmptiesVesselAndGridAndKeepsTheCaption) {
     nav->Open1Click();
     EXPECT_EQ(canvas->ShapeCount, 2);
     EXPECT_TRUE(EventLog().endsWith("\tOpen FAILED: " + dir.filePath("gone.vqz").toUtf8()));
-    EXPECT_EQ(dialogs.Texts(), QStringList{"The drawing could not be opened: " + dir.filePath("gone.vqz")});
+    EXPECT_EQ(dialogs.Texts(), QStringList{"The drawing could not be opened: " + dir.filePath("gone.vqz") +
+                                           "\nThe file does not exist."});
 }
 
 TEST_F(FileCommands, NewAsksFirstAndClearsShapesAndLabels) {
@@ -185,8 +188,11 @@ TEST_F(FileCommands, ExportWritesDxfThatImportReadsBack) {
     nav->Import1Click();
     EXPECT_EQ(canvas->ShapeCount, 4);
     EXPECT_TRUE(EventLog().endsWith("\tImported DXF: " + dxf.toUtf8()));
-    ASSERT_EQ(dialogs.shown.size(), 3); // two file dialogs and the import's own summary
-    EXPECT_EQ(dialogs.shown[2].kind, "ShowMessage");
+    // The import's summary is a notice in the message window: nothing waits for a click.
+    ASSERT_EQ(dialogs.shown.size(), 2); // the two file dialogs
+    EXPECT_FALSE(w->FMsg->isHidden());
+    EXPECT_TRUE(w->FMsg->Msg->toPlainText().startsWith("DXF loaded: 2 entities\n"))
+        << w->FMsg->Msg->toPlainText().toStdString();
 }
 
 TEST_F(FileCommands, ImportAndExportFailuresAreReported) {
@@ -194,6 +200,20 @@ TEST_F(FileCommands, ImportAndExportFailuresAreReported) {
     nav->Import1Click();
     EXPECT_TRUE(EventLog().endsWith("\tImport FAILED: " + dir.filePath("none.dxf").toUtf8()));
     EXPECT_EQ(dialogs.Texts(), QStringList{"The file could not be read: " + dir.filePath("none.dxf")});
+
+    // A file read to its end without anything to import: the failure is a notice as well.
+    const QString empty = dir.filePath("empty.dxf");
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");
+    }
+    dialogs.paths << empty;
+    nav->Import1Click();
+    EXPECT_TRUE(EventLog().endsWith("\tImport FAILED: " + empty.toUtf8()));
+    EXPECT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_FALSE(w->FMsg->isHidden());
+    EXPECT_EQ(w->FMsg->Msg->toPlainText(), "DXF load failed: ENTITIES section not found");
 
     dialogs.paths << dir.filePath("missing/out.dxf");
     nav->Export1Click();

@@ -430,7 +430,7 @@ std::optional<QPoint> TFNav::FirstStartPlace(const QWidget& window) {
     const QSize decoration = frameGeometry().size() - geometry().size();
     std::vector<QSize> frames;
     for (QWidget* form : tiled) {
-        if (form && !form->isVisible()) varnel::FitToContent(form); // the size it will show with
+        if (form) varnel::FitToContent(form); // the size it shows with
         frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());
     }
     return varnel::TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];

@@ -173,6 +173,7 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
     const long long n = static_cast<long long>(source.size()) + 1; // with the header row
     const long long step = n / 100 + 1;
     target.resize(source.size());
+    std::string text; // each result's text, written into one buffer
     for (size_t r = 0; r < source.size(); ++r) {
         const long long i = static_cast<long long>(r) + 1;
         if (progress && i % step == 0) progress(i);
@@ -183,9 +184,11 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
         if (!ConvertPoint(conversion, input, texts, v)) continue;
         TGridRow& out = target[r];
         out[0] = row[0];
-        for (int c = 0; c < count; ++c)
-            out[c + 1] =
-                QString::fromStdString(FloatToStrFixed(v[c], ResultIsAngle(conversion, c) ? deg : dist));
+        for (int c = 0; c < count; ++c) {
+            text.clear();
+            AppendFloatToStrFixed(text, v[c], ResultIsAngle(conversion, c) ? deg : dist);
+            out[c + 1] = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        }
         if (tm) out[3] = row[3];
     }
     return true;

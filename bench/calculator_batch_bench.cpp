@@ -126,14 +126,16 @@ struct Point {
     double latitude, longitude, height;
 };
 
-std::vector<Point> Points(long long count, const Band& band) {
-    std::mt19937_64 random(7);
-    std::uniform_real_distribution<double> lat(band.south, band.north), lon(13, 17.5), h(0, 900);
-    std::vector<Point> points(static_cast<size_t>(count));
-    for (Point& p : points)
-        p = {lat(random), lon(random), h(random)};
-    return points;
-}
+// The same random points in a band, one after the other.
+struct Points {
+    explicit Points(const Band& band) : lat(band.south, band.north) {}
+    Point Next() {
+        const double a = lat(random), b = lon(random), c = h(random);
+        return {a, b, c};
+    }
+    std::mt19937_64 random{7};
+    std::uniform_real_distribution<double> lat, lon{13, 17.5}, h{0, 900};
+};
 
 void Ecef(const Point& p, const DatumDefinition& d, double (&xyz)[3]) {
     const double a = d.a.toDouble(), f = 1 / d.inverseFlattening.toDouble(), e2 = f * (2 - f);
@@ -153,13 +155,14 @@ void Planar(const Point& p, double (&en)[2]) {
 }
 
 // Our file ("name values") and cct's (longitude first, height 0 for TM) for a member.
-void WriteFiles(const Member& m, const std::vector<Point>& points, size_t count, const std::string& ours,
+void WriteFiles(const Member& m, const Band& band, size_t count, const std::string& ours,
                 const std::string& peer) {
+    Points points(band);
     std::FILE* o = std::fopen(ours.c_str(), "wb");
     std::FILE* c = std::fopen(peer.c_str(), "wb");
     const bool toTm = std::string(m.handler) == "sGeoFileOpenClick";
     for (size_t i = 0; i < count; ++i) {
-        const Point& p = points[i];
+        const Point p = points.Next();
         if (m.input == Input::Geographic) {
             std::fprintf(o, "P%zu %.8f %.8f %.3f\n", i, p.latitude, p.longitude, p.height);
             std::fprintf(c, "%.8f %.8f %.3f\n", p.longitude, p.latitude, toTm ? 0.0 : p.height);
@@ -180,11 +183,12 @@ void WriteFiles(const Member& m, const std::vector<Point>& points, size_t count,
 }
 
 // The grid rows of the same points, with the texts the batch file holds.
-std::vector<TGridRow> GridRows(const Member& m, const std::vector<Point>& points, size_t count) {
+std::vector<TGridRow> GridRows(const Member& m, const Band& band, size_t count) {
+    Points points(band);
     std::vector<TGridRow> rows(count);
     char text[3][40];
     for (size_t i = 0; i < count; ++i) {
-        const Point& p = points[i];
+        const Point p = points.Next();
         if (m.input == Input::Geographic) {
             std::snprintf(text[0], sizeof text[0], "%.8f", p.latitude);
             std::snprintf(text[1], sizeof text[1], "%.8f", p.longitude);
@@ -246,11 +250,10 @@ int main(int argc, char** argv) {
     for (const char b : bands) {
         if (b < '0' || b > '3') continue;
         const Band& band = kBands[b - '0'];
-        const std::vector<Point> points = Points(lines, band);
         std::printf("latitudes %g-%g:\n", band.south, band.north);
         for (const Member& m : kMembers) {
             const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
-            WriteFiles(m, points, points.size(), in, peerIn);
+            WriteFiles(m, band, static_cast<size_t>(lines), in, peerIn);
             const TBatchParameters parameters = Parameters(member.conversion);
             double ours = -1, peer = -1;
             for (int r = 0; r < rounds; ++r) {
@@ -280,7 +283,7 @@ int main(int argc, char** argv) {
     {
         const Member& m = kMembers[4];
         const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
-        WriteFiles(m, Points(2 * lines, kBands[1]), static_cast<size_t>(2 * lines), in, peerIn);
+        WriteFiles(m, kBands[1], static_cast<size_t>(2 * lines), in, peerIn);
         ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(out), "\t",
                          Parameters(member.conversion), 2 * lines);
         std::printf("peak resident after %lld lines: %ld kB\n", 2 * lines, PeakKilobytes());
@@ -288,14 +291,13 @@ int main(int argc, char** argv) {
 
     // Grid conversions of 500,000 rows against the batch conversion of the same points.
     constexpr size_t kRows = 500000;
-    const std::vector<Point> points = Points(kRows, kBands[1]);
     std::vector<TGridRow> target;
     std::printf("grids of %zu rows, latitudes 36-42, processor time, best of %d; ratio = grid / batch:\n",
                 kRows, rounds);
     for (const Member& m : kMembers) {
         const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
-        const std::vector<TGridRow> rows = GridRows(m, points, kRows);
-        WriteFiles(m, points, kRows, in, peerIn);
+        const std::vector<TGridRow> rows = GridRows(m, kBands[1], kRows);
+        WriteFiles(m, kBands[1], kRows, in, peerIn);
         const TConversionTexts texts = Parameters(member.conversion).texts;
         double grid = -1;
         for (int r = 0; r < rounds; ++r) {

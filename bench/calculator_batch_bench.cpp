@@ -1,11 +1,15 @@
-// Batch file conversion from file to file against PROJ's cct on the same points in the same run: a
-// geographic file to TM and to ECEF between two datums that both carry non-zero parameters. Each
-// figure is processor time (user + system) of the whole conversion, best of the rounds; the ratio
-// is our lines per second over cct's. Peak resident memory is printed after the first size and
-// after twice that size: a flat figure means one line in memory at a time. Then a grid conversion.
+// Batch file conversion from file to file against PROJ's cct on the same points in the same run, for
+// each of the eight conversions between two datums that both carry non-zero parameters, in four
+// latitude bands. cct runs the equivalent pipeline: cart, the exact coordinate-frame Helmert of each
+// datum (the second one inverted), back to geographic or on to TM. Each figure is processor time
+// (user + system) of the whole conversion, best of the rounds; the ratio is our lines per second
+// over cct's. Peak resident memory is printed after the first size and after twice that size: a
+// flat figure means one line in memory at a time.
 //
-//   calculator_batch_bench [lines [rounds]]
-#include "bench/BestTime.h"
+// Then grid conversions of 500,000 rows against the batch conversion of the same points with the
+// same conversion, in the same run (ratio = grid time / batch time).
+//
+//   calculator_batch_bench [lines [rounds [bands]]]     bands: digits 0-3 (default 0123)
 #include "bench/PeerProcess.h"
 #include "calculator/BatchConversion.h"
 #include "calculator/PageConversions.h"
@@ -14,6 +18,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -25,8 +30,13 @@ using namespace varnel::bench;
 namespace {
 
 using varnel::testing::ConversionTextsFor;
-const DatumDefinition& kFirst = varnel::testing::kLeftDatum;
-const DatumDefinition& kSecond = varnel::testing::kRightDatum;
+const DatumDefinition& kLeft = varnel::testing::kLeftDatum;
+const DatumDefinition& kRight = varnel::testing::kRightDatum;
+
+struct Band {
+    double south, north;
+};
+constexpr Band kBands[] = {{0, 15}, {36, 42}, {45, 60}, {60, 75}};
 
 TBatchParameters Parameters(TPageConversion c) {
     TBatchParameters p;
@@ -34,52 +44,171 @@ TBatchParameters Parameters(TPageConversion c) {
     return p;
 }
 
-std::vector<std::string> Seven(const DatumDefinition& d, bool inverse) {
-    std::vector<std::string> s{"+step"};
-    if (inverse) s.push_back("+inv");
-    for (const char* v : {"+proj=helmert"})
-        s.push_back(v);
+using Args = std::vector<std::string>;
+
+void Add(Args& a, std::initializer_list<std::string> items) {
+    a.insert(a.end(), items.begin(), items.end());
+}
+
+void Cart(Args& a, const DatumDefinition& d, bool inverse) {
+    a.push_back("+step");
+    if (inverse) a.push_back("+inv");
+    Add(a, {"+proj=cart", "+a=" + d.a.toStdString(), "+rf=" + d.inverseFlattening.toStdString()});
+}
+
+void Helmert(Args& a, const DatumDefinition& d, bool inverse) {
+    a.push_back("+step");
+    if (inverse) a.push_back("+inv");
+    a.push_back("+proj=helmert");
     const QString* p[] = {&d.ds, &d.rx, &d.ry, &d.rz, &d.dx, &d.dy, &d.dz};
     const char* k[] = {"+s=", "+rx=", "+ry=", "+rz=", "+x=", "+y=", "+z="};
     for (int i = 0; i < 7; ++i)
-        s.push_back(k[i] + p[i]->toStdString());
-    s.push_back("+convention=coordinate_frame");
-    s.push_back("+exact");
-    return s;
+        a.push_back(k[i] + p[i]->toStdString());
+    Add(a, {"+convention=coordinate_frame", "+exact"});
 }
 
-std::vector<std::string> CctArgs(bool tm) {
-    std::vector<std::string> a{"cct",   "-d",         "3",          "+proj=pipeline",
-                               "+step", "+proj=cart", "+a=6378388", "+rf=297"};
-    for (auto& s : Seven(kFirst, false))
-        a.push_back(s);
-    for (auto& s : Seven(kSecond, true))
-        a.push_back(s);
-    if (tm)
-        for (const char* s : {"+step", "+inv", "+proj=cart", "+a=6377397.155", "+rf=299.1528128", "+step",
-                              "+proj=tmerc", "+lon_0=15", "+lat_0=0", "+k=0.9996", "+x_0=500000", "+y_0=0",
-                              "+a=6377397.155", "+rf=299.1528128"})
-            a.push_back(s);
+void Tmerc(Args& a, const DatumDefinition& d, bool inverse) {
+    a.push_back("+step");
+    if (inverse) a.push_back("+inv");
+    Add(a, {"+proj=tmerc", "+lon_0=15", "+lat_0=0", "+k=0.9996", "+x_0=500000", "+y_0=0",
+            "+a=" + d.a.toStdString(), "+rf=" + d.inverseFlattening.toStdString()});
+}
+
+// What a member reads and the input's datum, for the files of both sides.
+enum class Input { Geographic, Planar, Ecef };
+
+struct Member {
+    const char* handler;
+    const char* name;
+    Input input;
+    const DatumDefinition* inputDatum;
+    bool angles; // the results are angles (cct writes 8 decimals, else 3)
+};
+
+// The eight conversions with the datums their choosers give (odd: left, even: right).
+const Member kMembers[] = {
+    {"sGeoFileOpenClick", "geographic -> TM", Input::Geographic, &kLeft, false},
+    {"sUTMFileOpenClick", "TM -> geographic", Input::Planar, &kRight, true},
+    {"sGeoFileOpen1Click", "datum forward", Input::Geographic, &kLeft, true},
+    {"sGeoFileOpen2Click", "datum reverse", Input::Geographic, &kRight, true},
+    {"sGeoFileOpen3Click", "geographic -> ECEF", Input::Geographic, &kLeft, false},
+    {"bECEFFileOpen1Click", "ECEF datum forward", Input::Ecef, &kLeft, false},
+    {"bECEFFileOpen2Click", "ECEF datum reverse", Input::Ecef, &kRight, false},
+    {"bECEFFileOpenClick", "ECEF -> geographic", Input::Ecef, &kRight, true},
+};
+
+Args CctArgs(const Member& m) {
+    Args a{"cct", "-d", m.angles ? "8" : "3", "+proj=pipeline"};
+    const std::string h = m.handler;
+    if (h == "sGeoFileOpenClick") {
+        Cart(a, kLeft, false), Helmert(a, kLeft, false), Helmert(a, kRight, true), Cart(a, kRight, true);
+        Tmerc(a, kRight, false);
+    } else if (h == "sUTMFileOpenClick") {
+        Tmerc(a, kRight, true), Cart(a, kRight, false), Helmert(a, kRight, false), Helmert(a, kLeft, true);
+        Cart(a, kLeft, true);
+    } else if (h == "sGeoFileOpen1Click") {
+        Cart(a, kLeft, false), Helmert(a, kLeft, false), Helmert(a, kRight, true), Cart(a, kRight, true);
+    } else if (h == "sGeoFileOpen2Click") {
+        Cart(a, kRight, false), Helmert(a, kRight, false), Helmert(a, kLeft, true), Cart(a, kLeft, true);
+    } else if (h == "sGeoFileOpen3Click") {
+        Cart(a, kLeft, false), Helmert(a, kLeft, false), Helmert(a, kRight, true);
+    } else if (h == "bECEFFileOpen1Click") {
+        Helmert(a, kLeft, false), Helmert(a, kRight, true);
+    } else if (h == "bECEFFileOpen2Click") {
+        Helmert(a, kRight, false), Helmert(a, kLeft, true);
+    } else {
+        Helmert(a, kRight, false), Helmert(a, kLeft, true), Cart(a, kLeft, true);
+    }
     return a;
 }
 
-// Our file ("name lat lon h") and cct's ("lon lat h", height 0 for TM).
-void WriteFiles(long long lines, const std::string& ours, const std::string& peer,
-                const std::string& peerTm) {
-    std::mt19937_64 random(7);
-    std::uniform_real_distribution<double> lat(46, 50), lon(13, 17.5), h(0, 900);
-    std::FILE* o = std::fopen(ours.c_str(), "wb");
-    std::FILE* p = std::fopen(peer.c_str(), "wb");
-    std::FILE* t = std::fopen(peerTm.c_str(), "wb");
-    for (long long i = 0; i < lines; ++i) {
+struct Point {
+    double latitude, longitude, height;
+};
+
+// The same random points in a band, one after the other.
+struct Points {
+    explicit Points(const Band& band) : lat(band.south, band.north) {}
+    Point Next() {
         const double a = lat(random), b = lon(random), c = h(random);
-        std::fprintf(o, "P%lld %.8f %.8f %.3f\n", i, a, b, c);
-        std::fprintf(p, "%.8f %.8f %.3f\n", b, a, c);
-        std::fprintf(t, "%.8f %.8f 0\n", b, a);
+        return {a, b, c};
+    }
+    std::mt19937_64 random{7};
+    std::uniform_real_distribution<double> lat, lon{13, 17.5}, h{0, 900};
+};
+
+void Ecef(const Point& p, const DatumDefinition& d, double (&xyz)[3]) {
+    const double a = d.a.toDouble(), f = 1 / d.inverseFlattening.toDouble(), e2 = f * (2 - f);
+    const double phi = p.latitude * M_PI / 180, lambda = p.longitude * M_PI / 180;
+    const double n = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    xyz[0] = (n + p.height) * std::cos(phi) * std::cos(lambda);
+    xyz[1] = (n + p.height) * std::cos(phi) * std::sin(lambda);
+    xyz[2] = (n * (1 - e2) + p.height) * std::sin(phi);
+}
+
+// Easting and northing near the TM grid of the right datum (a spherical approximation is enough
+// for timing).
+void Planar(const Point& p, double (&en)[2]) {
+    const double phi = p.latitude * M_PI / 180;
+    en[0] = 500000 + 0.9996 * 6377397.155 * std::cos(phi) * (p.longitude - 15) * M_PI / 180;
+    en[1] = 0.9996 * 6366742.5 * phi;
+}
+
+// Our file ("name values") and cct's (longitude first, height 0 for TM) for a member.
+void WriteFiles(const Member& m, const Band& band, size_t count, const std::string& ours,
+                const std::string& peer) {
+    Points points(band);
+    std::FILE* o = std::fopen(ours.c_str(), "wb");
+    std::FILE* c = std::fopen(peer.c_str(), "wb");
+    const bool toTm = std::string(m.handler) == "sGeoFileOpenClick";
+    for (size_t i = 0; i < count; ++i) {
+        const Point p = points.Next();
+        if (m.input == Input::Geographic) {
+            std::fprintf(o, "P%zu %.8f %.8f %.3f\n", i, p.latitude, p.longitude, p.height);
+            std::fprintf(c, "%.8f %.8f %.3f\n", p.longitude, p.latitude, toTm ? 0.0 : p.height);
+        } else if (m.input == Input::Planar) {
+            double en[2];
+            Planar(p, en);
+            std::fprintf(o, "P%zu %.3f %.3f %.3f\n", i, en[0], en[1], p.height);
+            std::fprintf(c, "%.3f %.3f 0\n", en[0], en[1]);
+        } else {
+            double xyz[3];
+            Ecef(p, *m.inputDatum, xyz);
+            std::fprintf(o, "P%zu %.3f %.3f %.3f\n", i, xyz[0], xyz[1], xyz[2]);
+            std::fprintf(c, "%.3f %.3f %.3f\n", xyz[0], xyz[1], xyz[2]);
+        }
     }
     std::fclose(o);
-    std::fclose(p);
-    std::fclose(t);
+    std::fclose(c);
+}
+
+// The grid rows of the same points, with the texts the batch file holds.
+std::vector<TGridRow> GridRows(const Member& m, const Band& band, size_t count) {
+    Points points(band);
+    std::vector<TGridRow> rows(count);
+    char text[3][40];
+    for (size_t i = 0; i < count; ++i) {
+        const Point p = points.Next();
+        if (m.input == Input::Geographic) {
+            std::snprintf(text[0], sizeof text[0], "%.8f", p.latitude);
+            std::snprintf(text[1], sizeof text[1], "%.8f", p.longitude);
+            std::snprintf(text[2], sizeof text[2], "%.3f", p.height);
+        } else if (m.input == Input::Planar) {
+            double en[2];
+            Planar(p, en);
+            std::snprintf(text[0], sizeof text[0], "%.3f", en[0]);
+            std::snprintf(text[1], sizeof text[1], "%.3f", en[1]);
+            std::snprintf(text[2], sizeof text[2], "%.3f", p.height);
+        } else {
+            double xyz[3];
+            Ecef(p, *m.inputDatum, xyz);
+            for (int k = 0; k < 3; ++k)
+                std::snprintf(text[k], sizeof text[k], "%.3f", xyz[k]);
+        }
+        rows[i] = {QStringLiteral("P%1").arg(i), QString::fromLatin1(text[0]), QString::fromLatin1(text[1]),
+                   QString::fromLatin1(text[2])};
+    }
+    return rows;
 }
 
 long PeakKilobytes() {
@@ -88,61 +217,98 @@ long PeakKilobytes() {
     return u.ru_maxrss;
 }
 
+// Best processor time of our batch conversion of `in`.
+double BatchSeconds(const TBatchMember& member, const std::string& in, const std::string& out,
+                    long long lines, int rounds) {
+    const TBatchParameters parameters = Parameters(member.conversion);
+    double best = -1;
+    for (int r = 0; r < rounds; ++r) {
+        const double c0 = CpuSeconds(RUSAGE_SELF);
+        ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(out), "\t", parameters,
+                         lines);
+        const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
+        if (best < 0 || c1 < best) best = c1;
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::string bands = argc > 3 ? argv[3] : "0123";
+    if (lines < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: calculator_batch_bench [lines [rounds [bands]]]\n");
+        return 2;
+    }
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    const std::string in = folder + "/in.txt", peerIn = folder + "/peer.txt", peerTm = folder + "/peertm.txt";
-    WriteFiles(lines, in, peerIn, peerTm);
+    const std::string in = folder + "/in.txt", peerIn = folder + "/peer.txt", out = folder + "/out.txt";
     const bool haveCct = HaveTool("cct");
-    const struct {
-        const char* handler;
-        bool tm;
-    } members[] = {{"sGeoFileOpenClick", true}, {"sGeoFileOpen3Click", false}};
-    for (const auto& m : members) {
-        const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
-        const TBatchParameters parameters = Parameters(member.conversion);
-        double ours = -1, peer = -1;
-        for (int r = 0; r < rounds; ++r) {
-            const double c0 = CpuSeconds(RUSAGE_SELF);
-            ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(folder + "/out.txt"),
-                             "\t", parameters, lines);
-            const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
-            if (ours < 0 || c1 < ours) ours = c1;
-            if (haveCct) {
-                const double p0 = CpuSeconds(RUSAGE_CHILDREN);
-                if (RunPeer(CctArgs(m.tm), m.tm ? peerTm : peerIn, folder + "/cct.txt")) {
-                    const double p1 = CpuSeconds(RUSAGE_CHILDREN) - p0;
-                    if (peer < 0 || p1 < peer) peer = p1;
+    std::printf("%lld lines, processor time, best of %d; ratio = our rate / cct's\n", lines, rounds);
+    for (const char b : bands) {
+        if (b < '0' || b > '3') continue;
+        const Band& band = kBands[b - '0'];
+        std::printf("latitudes %g-%g:\n", band.south, band.north);
+        for (const Member& m : kMembers) {
+            const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
+            WriteFiles(m, band, static_cast<size_t>(lines), in, peerIn);
+            const TBatchParameters parameters = Parameters(member.conversion);
+            double ours = -1, peer = -1;
+            for (int r = 0; r < rounds; ++r) {
+                const double c0 = CpuSeconds(RUSAGE_SELF);
+                ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(out), "\t",
+                                 parameters, lines);
+                const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
+                if (ours < 0 || c1 < ours) ours = c1;
+                if (haveCct) {
+                    const double p0 = CpuSeconds(RUSAGE_CHILDREN);
+                    if (RunPeer(CctArgs(m), peerIn, folder + "/cct.txt")) {
+                        const double p1 = CpuSeconds(RUSAGE_CHILDREN) - p0;
+                        if (peer < 0 || p1 < peer) peer = p1;
+                    }
                 }
             }
+            std::printf("  %-20s %9.0f lines/s (%.2f s)", m.name, lines / ours, ours);
+            if (peer > 0)
+                std::printf("  cct %9.0f lines/s (%.2f s)  ratio %.2f\n", lines / peer, peer, peer / ours);
+            else
+                std::printf("  cct not run: no ratio\n");
+            std::fflush(stdout);
         }
-        std::printf("%-22s %lld lines: %9.0f lines/s (%.2f s CPU)",
-                    m.tm ? "geographic -> TM" : "geographic -> ECEF", lines, lines / ours, ours);
-        if (peer > 0)
-            std::printf("  cct %9.0f lines/s (%.2f s)  ratio %.2f\n", lines / peer, peer, peer / ours);
-        else
-            std::printf("  cct not run: no ratio\n");
     }
     std::printf("peak resident after %lld lines: %ld kB\n", lines, PeakKilobytes());
     // Twice the lines: the peak stays where it was when one line at a time is held.
-    WriteFiles(2 * lines, in, peerIn, peerTm);
-    const TBatchMember& ecef = *FindBatchMember(QStringLiteral("sGeoFileOpen3Click"));
-    ConvertBatchFile(ecef, QString::fromStdString(in), QString::fromStdString(folder + "/out.txt"), "\t",
-                     Parameters(ecef.conversion), 2 * lines);
-    std::printf("peak resident after %lld lines: %ld kB\n", 2 * lines, PeakKilobytes());
+    {
+        const Member& m = kMembers[4];
+        const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
+        WriteFiles(m, kBands[1], static_cast<size_t>(2 * lines), in, peerIn);
+        ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(out), "\t",
+                         Parameters(member.conversion), 2 * lines);
+        std::printf("peak resident after %lld lines: %ld kB\n", 2 * lines, PeakKilobytes());
+    }
 
-    // Grid conversions of 500,000 rows.
-    std::vector<TGridRow> rows(500000, TGridRow{"P", "48 30 15.5", "16.26", "250.5"});
+    // Grid conversions of 500,000 rows against the batch conversion of the same points.
+    constexpr size_t kRows = 500000;
     std::vector<TGridRow> target;
-    for (const TPageConversion c : {TPageConversion::GeographicToEcef, TPageConversion::DatumForward}) {
-        const TConversionTexts texts = Parameters(c).texts;
-        const double grid = BestSeconds(rounds, [&] { ConvertGrid(c, rows, texts, target); });
-        std::printf("grid %s of 500000 rows: %.2f s\n",
-                    c == TPageConversion::GeographicToEcef ? "geographic -> ECEF" : "datum forward", grid);
+    std::printf("grids of %zu rows, latitudes 36-42, processor time, best of %d; ratio = grid / batch:\n",
+                kRows, rounds);
+    for (const Member& m : kMembers) {
+        const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
+        const std::vector<TGridRow> rows = GridRows(m, kBands[1], kRows);
+        WriteFiles(m, kBands[1], kRows, in, peerIn);
+        const TConversionTexts texts = Parameters(member.conversion).texts;
+        double grid = -1;
+        for (int r = 0; r < rounds; ++r) {
+            const double c0 = CpuSeconds(RUSAGE_SELF);
+            ConvertGrid(member.conversion, rows, texts, target);
+            const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
+            if (grid < 0 || c1 < grid) grid = c1;
+        }
+        const double batch = BatchSeconds(member, in, out, static_cast<long long>(kRows), rounds);
+        std::printf("  %-20s grid %.2f s  batch %.2f s  ratio %.2f\n", m.name, grid, batch, grid / batch);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -7,8 +7,10 @@
 //
 // Each figure is the best of the rounds (ours and the peer's taken in turn, which steadies the
 // ratio on a busy machine); the ratio is our points per second over the peer's, on wall time and
-// on CPU time. The cached datum pipeline's texts are compared byte for byte with the uncached
-// computation on every point.
+// on CPU time. The routines with a datum step and EcefToGeodetic run in four latitude bands (0-15°,
+// 36-42°, 45-60°, 60-75° N: the trigonometry's cost depends on the angle), the others in the 36-42°
+// band. The cached datum pipeline's texts are compared byte for byte with the uncached computation
+// on every point of every band.
 //
 //   geodesy_bench [points [rounds]]
 #include "bench/BestTime.h"
@@ -168,93 +170,110 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmp)) return 1;
     folder = tmp;
 
-    // Points spread over UTM zone 35 (±3° around 27° E, 36° to 42° N), with heights, as text files
-    // in our column order (latitude first) and in PROJ's (longitude first).
-    std::mt19937 random(1);
-    std::uniform_real_distribution<double> latitude(36, 42), longitude(24, 30), height(-50, 2500);
-    std::vector<std::string> latLon(count), latLonH(count), lonLat(count), lonLatH(count), lonLat0(count),
-        ecef(count), grid(count);
-    for (size_t i = 0; i < count; ++i) {
-        const long double lat = latitude(random), lon = longitude(random), h = height(random);
-        latLon[i] = FloatToStr(lat) + " " + FloatToStr(lon);
-        latLonH[i] = latLon[i] + " " + FloatToStr(h);
-        lonLat[i] = FloatToStr(lon) + " " + FloatToStr(lat);
-        lonLatH[i] = lonLat[i] + " " + FloatToStr(h);
-        lonLat0[i] = lonLat[i] + " 0";
-        ecef[i] = GeodeticToEcef(lat, lon, h, kA, kF);
-        grid[i] = TmForward(latLon[i], kProjection, kWgsEllipsoid);
-    }
-    const std::string fLatLon = folder + "/latlon.txt", fLatLonH = folder + "/latlonh.txt",
-                      fLonLat = folder + "/lonlat.txt", fLonLatH = folder + "/lonlath.txt",
-                      fLonLat0 = folder + "/lonlat0.txt", fEcef = folder + "/ecef.txt",
-                      fGrid = folder + "/grid.txt";
-    WriteFile(fLatLon, latLon);
-    WriteFile(fLatLonH, latLonH);
-    WriteFile(fLonLat, lonLat);
-    WriteFile(fLonLatH, lonLatH);
-    WriteFile(fLonLat0, lonLat0);
-    WriteFile(fEcef, ecef);
-    WriteFile(fGrid, grid);
-
     std::printf("%zu points, text file to text file, best of %d round(s); ratio = our rate / the peer's\n",
                 count, rounds);
-    const std::vector<std::string> wgsTmerc = {"+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000",
-                                               "+ellps=WGS84"};
-    const std::vector<std::string> cs2csLonLat = {"cs2cs", "+proj=longlat", "+ellps=WGS84", "+to"};
-    const std::vector<std::string> fifteen = {"-f", "%.15g"};
+    // Latitude bands: the routines are timed in each (the trigonometry's cost depends on the angle);
+    // the routines without a datum step in the 36-42 band only.
+    const double bands[][2] = {{0, 15}, {36, 42}, {45, 60}, {60, 75}};
+    size_t differ = 0;
+    for (const auto& band : bands) {
+        const bool all = band[0] == 36;
+        std::printf("latitudes %g-%g:\n", band[0], band[1]);
+        // Points spread over UTM zone 35 (±3° around 27° E) in the band, with heights, as text files
+        // in our column order (latitude first) and in PROJ's (longitude first).
+        std::mt19937 random(1);
+        std::uniform_real_distribution<double> latitude(band[0], band[1]), longitude(24, 30),
+            height(-50, 2500);
+        std::vector<std::string> latLon(count), latLonH(count), lonLat(count), lonLatH(count), lonLat0(count),
+            ecef(count), grid(count);
+        for (size_t i = 0; i < count; ++i) {
+            const long double lat = latitude(random), lon = longitude(random), h = height(random);
+            latLon[i] = FloatToStr(lat) + " " + FloatToStr(lon);
+            latLonH[i] = latLon[i] + " " + FloatToStr(h);
+            lonLat[i] = FloatToStr(lon) + " " + FloatToStr(lat);
+            lonLatH[i] = lonLat[i] + " " + FloatToStr(h);
+            lonLat0[i] = lonLat[i] + " 0";
+            ecef[i] = GeodeticToEcef(lat, lon, h, kA, kF);
+            grid[i] = TmForward(latLon[i], kProjection, kWgsEllipsoid);
+        }
+        const std::string fLatLon = folder + "/latlon.txt", fLatLonH = folder + "/latlonh.txt",
+                          fLonLat = folder + "/lonlat.txt", fLonLatH = folder + "/lonlath.txt",
+                          fLonLat0 = folder + "/lonlat0.txt", fEcef = folder + "/ecef.txt",
+                          fGrid = folder + "/grid.txt";
+        WriteFile(fLatLon, latLon);
+        WriteFile(fLatLonH, latLonH);
+        WriteFile(fLonLat, lonLat);
+        WriteFile(fLonLatH, lonLatH);
+        WriteFile(fLonLat0, lonLat0);
+        WriteFile(fEcef, ecef);
+        WriteFile(fGrid, grid);
 
-    auto ecefOf = [](const std::string& line) {
-        long double v[3] = {0, 0, 0};
-        ScanLongDoubles(line, v, 3, true);
-        return GeodeticToEcef(v[0], v[1], v[2], kA, kF);
-    };
-    Compare("GeodeticToEcef", fLatLonH, ecefOf, "cs2cs geocent",
-            Args(Args(cs2csLonLat, {"+proj=geocent", "+ellps=WGS84"}), fifteen), fLonLatH);
-    Compare("GeodeticToEcef", fLatLonH, ecefOf, "CartConvert", {"CartConvert", "-p", "9"}, fLatLonH);
+        const std::vector<std::string> wgsTmerc = {"+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000",
+                                                   "+ellps=WGS84"};
+        const std::vector<std::string> cs2csLonLat = {"cs2cs", "+proj=longlat", "+ellps=WGS84", "+to"};
+        const std::vector<std::string> fifteen = {"-f", "%.15g"};
 
-    auto geodeticOf = [](const std::string& line) {
-        long double v[3] = {0, 0, 0};
-        ScanLongDoubles(line, v, 3, true);
-        return EcefToGeodetic(v[0], v[1], v[2], kA, kF);
-    };
-    Compare("EcefToGeodetic", fEcef, geodeticOf, "cs2cs geocent -I",
+        auto ecefOf = [](const std::string& line) {
+            long double v[3] = {0, 0, 0};
+            ScanLongDoubles(line, v, 3, true);
+            return GeodeticToEcef(v[0], v[1], v[2], kA, kF);
+        };
+        if (all)
+            Compare("GeodeticToEcef", fLatLonH, ecefOf, "cs2cs geocent",
+                    Args(Args(cs2csLonLat, {"+proj=geocent", "+ellps=WGS84"}), fifteen), fLonLatH);
+        if (all)
+            Compare("GeodeticToEcef", fLatLonH, ecefOf, "CartConvert", {"CartConvert", "-p", "9"}, fLatLonH);
+
+        auto geodeticOf = [](const std::string& line) {
+            long double v[3] = {0, 0, 0};
+            ScanLongDoubles(line, v, 3, true);
+            return EcefToGeodetic(v[0], v[1], v[2], kA, kF);
+        };
+        Compare(
+            "EcefToGeodetic", fEcef, geodeticOf, "cs2cs geocent -I",
             {"cs2cs", "+proj=geocent", "+ellps=WGS84", "+to", "+proj=longlat", "+ellps=WGS84", "-f", "%.8f"},
             fEcef);
-    Compare("EcefToGeodetic", fEcef, geodeticOf, "CartConvert -r", {"CartConvert", "-r", "-p", "9"}, fEcef);
+        if (all)
+            Compare("EcefToGeodetic", fEcef, geodeticOf, "CartConvert -r", {"CartConvert", "-r", "-p", "9"},
+                    fEcef);
 
-    auto forward = [](const std::string& line) { return TmForward(line, kProjection, kWgsEllipsoid); };
-    Compare("TmForward", fLatLon, forward, "cs2cs tmerc", Args(Args(cs2csLonLat, wgsTmerc), fifteen),
-            fLonLat);
-    Compare("TmForward", fLatLon, forward, "TransverseMercatorProj",
-            {"TransverseMercatorProj", "-s", "-k", "0.9996", "-l", "27", "-p", "9"}, fLatLon);
+        auto forward = [](const std::string& line) { return TmForward(line, kProjection, kWgsEllipsoid); };
+        if (all)
+            Compare("TmForward", fLatLon, forward, "cs2cs tmerc", Args(Args(cs2csLonLat, wgsTmerc), fifteen),
+                    fLonLat);
+        if (all)
+            Compare("TmForward", fLatLon, forward, "TransverseMercatorProj",
+                    {"TransverseMercatorProj", "-s", "-k", "0.9996", "-l", "27", "-p", "9"}, fLatLon);
 
-    auto inverse = [](const std::string& line) { return TmInverse(line, kProjection, kWgsEllipsoid); };
-    Compare("TmInverse", fGrid, inverse, "cs2cs tmerc -I",
-            Args(Args(Args({"cs2cs"}, wgsTmerc), {"+to", "+proj=longlat", "+ellps=WGS84"}), fifteen), fGrid);
+        auto inverse = [](const std::string& line) { return TmInverse(line, kProjection, kWgsEllipsoid); };
+        if (all)
+            Compare("TmInverse", fGrid, inverse, "cs2cs tmerc -I",
+                    Args(Args(Args({"cs2cs"}, wgsTmerc), {"+to", "+proj=longlat", "+ellps=WGS84"}), fifteen),
+                    fGrid);
 
-    auto toTm = [](const std::string& line) {
-        return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid);
-    };
-    Compare("GeodeticToTm", fLatLon, toTm, "cct helmert+tmerc",
-            Args(Args({"cct", "-d", "10"}, kCctDatumSteps),
-                 {"+step", "+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000", "+ellps=intl"}),
-            fLonLat0);
+        auto toTm = [](const std::string& line) {
+            return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid);
+        };
+        Compare("GeodeticToTm", fLatLon, toTm, "cct helmert+tmerc",
+                Args(Args({"cct", "-d", "10"}, kCctDatumSteps),
+                     {"+step", "+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000", "+ellps=intl"}),
+                fLonLat0);
 
-    auto datum = [](const std::string& line) { return TransformGeodeticDatum("BLH", line, kDatum); };
-    Compare("TransformGeodeticDatum", fLatLonH, datum, "cct helmert",
-            Args(Args({"cct", "-d", "10"}, kCctDatumSteps), {}), fLonLatH);
+        auto datum = [](const std::string& line) { return TransformGeodeticDatum("BLH", line, kDatum); };
+        Compare("TransformGeodeticDatum", fLatLonH, datum, "cct helmert",
+                Args(Args({"cct", "-d", "10"}, kCctDatumSteps), {}), fLonLatH);
 
-    // The cached pipeline against the uncached computation, every point byte for byte.
-    size_t differ = 0;
-    for (size_t i = 0; i < count; ++i) {
-        differ += GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid) !=
-                  testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid);
-        differ += TransformGeodeticDatum("BLH", latLonH[i], kDatum) !=
-                  testing::uncached::TransformGeodeticDatum("BLH", latLonH[i], kDatum);
-        differ += TransformEcefDatum("XYZ", ecef[i], kDatum) !=
-                  testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum);
+        // The cached pipeline against the uncached computation, every point byte for byte.
+        for (size_t i = 0; i < count; ++i) {
+            differ += GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid) !=
+                      testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid);
+            differ += TransformGeodeticDatum("BLH", latLonH[i], kDatum) !=
+                      testing::uncached::TransformGeodeticDatum("BLH", latLonH[i], kDatum);
+            differ += TransformEcefDatum("XYZ", ecef[i], kDatum) !=
+                      testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum);
+        }
     }
-    std::printf("cached against uncached pipeline: %zu of %zu texts differ\n", differ, 3 * count);
+    std::printf("cached against uncached pipeline: %zu of %zu texts differ\n", differ, 3 * 4 * count);
 
     for (const char* f : {"/latlon.txt", "/latlonh.txt", "/lonlat.txt", "/lonlath.txt", "/lonlat0.txt",
                           "/ecef.txt", "/grid.txt", "/ours.txt", "/peer.txt"})

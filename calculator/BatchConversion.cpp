@@ -352,9 +352,10 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
             writeFailed = true;
         buffer.clear();
     };
-    auto append = [&](const std::string& value) {
+    // One value in fixed form after the separator, written straight into the buffer.
+    auto append = [&](long double value, int decimals) {
         buffer += separator;
-        buffer += value;
+        AppendFloatToStrFixed(buffer, value, decimals);
     };
     result.expected = lineCount;
     ReadBatchLines(inPath, result.longLines, [&](std::string& line) {
@@ -369,22 +370,23 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         const size_t valuesAt = buffer.size();
         if (fitted) {
             const long double e = p->v[0], n = p->v[1];
-            append(FloatToStrFixed(fit.e0 + fit.e1 * e + fit.e2 * n, dist));
-            append(FloatToStrFixed(fit.n0 + fit.n1 * e + fit.n2 * n, dist));
-            if (p->hasHeight) append(FloatToStrFixed(p->v[2], dist));
+            append(fit.e0 + fit.e1 * e + fit.e2 * n, dist);
+            append(fit.n0 + fit.n1 * e + fit.n2 * n, dist);
+            if (p->hasHeight) append(p->v[2], dist);
         } else {
             if (member.Tm() && p->v[0] == 0 && p->v[1] == 0) {
                 buffer.resize(start);
                 return;
             }
             // Inputs rounded to the output decimals, as the texts the routines read.
-            input = FloatToStrFixed(p->v[0], geographicIn ? deg : dist);
+            input.clear();
+            AppendFloatToStrFixed(input, p->v[0], geographicIn ? deg : dist);
             input += ' ';
-            input += FloatToStrFixed(p->v[1], geographicIn ? deg : dist);
+            AppendFloatToStrFixed(input, p->v[1], geographicIn ? deg : dist);
             if (conversion != TPageConversion::GeographicToTm &&
                 conversion != TPageConversion::TmToGeographic) {
                 input += ' ';
-                input += FloatToStrFixed(p->v[2], dist);
+                AppendFloatToStrFixed(input, p->v[2], dist);
             }
             std::array<long double, 3> v{};
             if (!ConvertPoint(conversion, input, parameters.texts, v)) {
@@ -392,8 +394,8 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
                 return;
             }
             for (int i = 0; i < ResultCount(conversion); ++i)
-                append(FloatToStrFixed(v[i], ResultIsAngle(conversion, i) ? deg : dist));
-            if (member.Tm() && p->hasHeight) append(FloatToStrFixed(p->v[2], dist));
+                append(v[i], ResultIsAngle(conversion, i) ? deg : dist);
+            if (member.Tm() && p->hasHeight) append(p->v[2], dist);
         }
         if (!p->hasName) buffer.erase(valuesAt, separator.size()); // no leading separator
         buffer += "\r\n";

@@ -109,17 +109,49 @@ std::string AngleText(const QString& text) {
     return FloatToStr(ParseDms(Narrow(text)));
 }
 
+// The white space that separates numbers: \\s in ASCII text.
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The words of a text between runs of white space, each a finite number? Counts them into `tokens`.
+bool AllWordsNumbers(const QString& text, int& tokens) {
+    // ASCII text is split here; other text by the regular expression, which knows Unicode spaces.
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        const std::string narrow = Narrow(text);
+        size_t i = 0;
+        while (i < narrow.size()) {
+            while (i < narrow.size() && IsAsciiSpace(narrow[i]))
+                ++i;
+            const size_t start = i;
+            while (i < narrow.size() && !IsAsciiSpace(narrow[i]))
+                ++i;
+            if (i == start) break;
+            long double v = 0;
+            if (!TryStrToFloat(std::string_view(narrow).substr(start, i - start), v) || !std::isfinite(v))
+                return false;
+            ++tokens;
+        }
+        return true;
+    }
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& token : text.split(blanks, Qt::SkipEmptyParts)) {
+        long double v = 0;
+        if (!TryStrToFloat(Narrow(token), v) || !std::isfinite(v)) return false;
+        ++tokens;
+    }
+    return true;
+}
+
 // The texts joined by blanks when together they are exactly `count` finite numbers, else "".
 std::string ExactNumbers(std::initializer_list<const QString*> texts, int count) {
     std::string joined;
     int tokens = 0;
     for (const QString* t : texts) {
-        for (const QString& token :
-             t->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-            long double v = 0;
-            if (!TryStrToFloat(Narrow(token), v) || !std::isfinite(v)) return {};
-            ++tokens;
-        }
+        if (!AllWordsNumbers(*t, tokens)) return {};
         if (!joined.empty()) joined += ' ';
         joined += Narrow(*t);
     }
@@ -214,6 +246,7 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
     const long long n = static_cast<long long>(source.size()) + 1; // with the header row
     const long long step = n / 100 + 1;
     target.resize(source.size());
+    std::string text; // each result's text, written into one buffer
     for (size_t r = 0; r < source.size(); ++r) {
         const long long i = static_cast<long long>(r) + 1;
         if (progress && i % step == 0) progress(i);
@@ -224,9 +257,11 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
         if (!ConvertPoint(conversion, input, texts, v)) continue;
         TGridRow& out = target[r];
         out[0] = row[0];
-        for (int c = 0; c < count; ++c)
-            out[c + 1] =
-                QString::fromStdString(FloatToStrFixed(v[c], ResultIsAngle(conversion, c) ? deg : dist));
+        for (int c = 0; c < count; ++c) {
+            text.clear();
+            AppendFloatToStrFixed(text, v[c], ResultIsAngle(conversion, c) ? deg : dist);
+            out[c + 1] = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        }
         if (tm) out[3] = row[3];
     }
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace varnel {
 
@@ -11,7 +12,7 @@ inline constexpr long double kPi = 3.141592653589793;
 
 // Unit "r" or "R": degrees to radians (value × π, then ÷ 180). Unit "d" or "D": radians to degrees
 // (value × 180, then ÷ π). Any other unit text (also "rad"): 0.
-long double ConvertAngleUnit(long double value, const std::string& unit);
+long double ConvertAngleUnit(long double value, std::string_view unit);
 
 // Decimal degrees from a text of degrees, minutes and seconds ("41 30 36" is 41.51), of degrees and
 // minutes, or of degrees alone. The sign is that of the degrees number ("-0 30" is -0.5); minutes

@@ -14,11 +14,12 @@ void GeodeticToEcefValues(long double latitude, long double longitude, long doub
     const long double e2 = e * e;
     const long double phi = ConvertAngleUnit(latitude, "R");
     const long double lambda = ConvertAngleUnit(longitude, "R");
-    const long double sinPhi = std::sin(phi);
-    const long double cosPhi = std::cos(phi);
+    long double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
+    ::sincosl(phi, &sinPhi, &cosPhi);
+    ::sincosl(lambda, &sinLambda, &cosLambda);
     const long double n = a / std::sqrt(1 - sinPhi * sinPhi * e2);
-    xyz[0] = std::cos(lambda) * (cosPhi * (n + height));
-    xyz[1] = std::sin(lambda) * (cosPhi * (n + height));
+    xyz[0] = cosLambda * (cosPhi * (n + height));
+    xyz[1] = sinLambda * (cosPhi * (n + height));
     xyz[2] = sinPhi * ((1 - e2) * n + height);
 }
 
@@ -47,19 +48,21 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
     long double h = 0;
     const long double lambda = EquatorialAngle(X, Y);
     int rounds = 0;
+    // sin of the latitude a round starts from: the sine the round before took of its own result.
+    long double sinPrevious = std::sin(phi);
     while (std::fabs(phi - previous) > 1e-12L) {
         if (maxRounds > 0) {
             if (rounds == maxRounds) break;
             ++rounds;
         }
         previous = phi;
-        const long double sinPrevious = std::sin(previous);
         const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
         phi = std::atan((Z / p) * 1 / (1 - e2 * n / (n + h)));
-        const long double cosPhi = std::cos(phi);
+        long double sinPhi = 0, cosPhi = 0;
+        ::sincosl(phi, &sinPhi, &cosPhi);
         if (!(std::fabs(cosPhi) > 1e-10L)) return false;
-        const long double sinPhi = std::sin(phi);
         h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
+        sinPrevious = sinPhi;
     }
     out.latitude = phi;
     out.longitude = lambda;

@@ -167,6 +167,11 @@ std::string TransformGeodeticDatum(const std::string& mode, const std::string& p
                                    const std::string& datum, EcefToGeodeticFn toGeodetic) {
     double p[3];
     if (ScanDoubles(point, p, 3, true) < 3) return "0";
+    return TransformGeodeticDatumValues(mode, p, datum, toGeodetic);
+}
+
+std::string TransformGeodeticDatumValues(const std::string& mode, const double (&p)[3],
+                                         const std::string& datum, EcefToGeodeticFn toGeodetic) {
     const DatumParameters<double>* d = nullptr;
     if (!ReadDatum(datum, d)) return "0";
     if (!d->first.readable || !d->second.readable) return "0";

@@ -28,6 +28,11 @@ std::string Helmert7(const std::string& mode, const std::string& text);
 std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
                                    const std::string& datum, EcefToGeodeticFn toGeodetic = EcefToGeodetic);
 
+// TransformGeodeticDatum on a point already read: latitude, longitude and height as its text reads.
+std::string TransformGeodeticDatumValues(const std::string& mode, const double (&point)[3],
+                                         const std::string& datum,
+                                         EcefToGeodeticFn toGeodetic = EcefToGeodetic);
+
 // point: X Y Z (metres) on the second datum of `datum`; the datum text is read as 18 extended values.
 // Converts to the first datum (the reverse of TransformGeodeticDatum for the same text): mode "XYZ"
 // gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid.

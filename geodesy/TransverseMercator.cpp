@@ -9,6 +9,12 @@
 namespace varnel {
 namespace {
 
+// x², bit for bit the power function's std::pow(x, 2) (the C library squares exactly there), at
+// the cost of one multiplication.
+long double Square(long double x) {
+    return x * x;
+}
+
 struct Projection {
     long double lambda0, phi0, k0, falseEasting, falseNorthing;
 };
@@ -91,7 +97,9 @@ std::string TmForwardValues(const long double (&p)[2], const Parameters& paramet
     const long double phi = ConvertAngleUnit(p[0], "R");
     const long double lambda = ConvertAngleUnit(p[1], "R");
 
-    const long double sinPhi = std::sin(phi), cosPhi = std::cos(phi), tanPhi = std::tan(phi);
+    long double sinPhi = 0, cosPhi = 0;
+    ::sincosl(phi, &sinPhi, &cosPhi);
+    const long double tanPhi = std::tan(phi);
     const long double t = tanPhi * tanPhi;
     const long double c = cosPhi * (cosPhi * el.e2) / (1 - el.e2);
     const long double a = cosPhi * (lambda - prj.lambda0);
@@ -102,15 +110,47 @@ std::string TmForwardValues(const long double (&p)[2], const Parameters& paramet
     const long double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
     const long double easting =
         prj.falseEasting +
-        prj.k0 * n *
-            (a + (1 - t + c) * a3 / 6 + (5 - 18 * t + std::pow(t, 2) + 72 * c - 58 * el.ep2) * a5 / 120);
+        prj.k0 * n * (a + (1 - t + c) * a3 / 6 + (5 - 18 * t + Square(t) + 72 * c - 58 * el.ep2) * a5 / 120);
     const long double northing =
-        prj.falseNorthing +
-        prj.k0 * (m - m0 +
-                  n * tanPhi *
-                      (a2 / 2 + (5 - t + 9 * c + 4 * std::pow(c, 2)) * a4 / 24 +
-                       (61 - 58 * t + std::pow(t, 2) + 600 * c - 330 * el.ep2) * a6 / 720));
+        prj.falseNorthing + prj.k0 * (m - m0 +
+                                      n * tanPhi *
+                                          (a2 / 2 + (5 - t + 9 * c + 4 * Square(c)) * a4 / 24 +
+                                           (61 - 58 * t + Square(t) + 600 * c - 330 * el.ep2) * a6 / 720));
     return JoinBlank(easting, northing);
+}
+
+// TmInverse of a point already read: latitude and longitude in degrees.
+void TmInverseValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
+    const Projection& prj = parameters.projection;
+    const Ellipsoid& el = parameters.ellipsoid;
+
+    const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
+    const long double mu = m / (el.a * (1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256));
+    const long double phi1 = mu + (3 * el.e1 / 2 - 27 * el.e1p3 / 32) * std::sin(2 * mu) +
+                             (21 * el.e1p2 / 16 - 55 * el.e1p4 / 32) * std::sin(4 * mu) +
+                             (151 * el.e1p3 / 96) * std::sin(6 * mu) +
+                             (1097 * el.e1p4 / 512) * std::sin(8 * mu);
+
+    long double sinPhi1 = 0, cosPhi1 = 0;
+    ::sincosl(phi1, &sinPhi1, &cosPhi1);
+    const long double tanPhi1 = std::tan(phi1);
+    const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
+    const long double t1 = Square(tanPhi1);
+    const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));
+    const long double r1 = el.a * (1 - el.e2) / std::pow(1 - el.e2 * Square(sinPhi1), 1.5L);
+    const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
+
+    const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
+    const long double phi =
+        phi1 - (n1 * tanPhi1 / r1) *
+                   (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * Square(c1) - 9 * el.ep2) * d4 / 24 +
+                    (61 + 90 * t1 + 298 * c1 + 45 * Square(t1) - 252 * el.ep2 - 3 * Square(c1)) * d6 / 720);
+    const long double lambda =
+        prj.lambda0 + (d - (1 + 2 * t1 + c1) * d3 / 6 +
+                       (5 - 2 * c1 + 28 * t1 - 3 * Square(c1) + 8 * el.ep2 + 24 * Square(t1)) * d5 / 120) /
+                          cosPhi1;
+    out[0] = ConvertAngleUnit(phi, "D");
+    out[1] = ConvertAngleUnit(lambda, "D");
 }
 
 } // namespace
@@ -126,35 +166,9 @@ std::string TmInverse(const std::string& point, const std::string& projection, c
     long double p[2];
     Parameters parameters;
     if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
-    const Projection& prj = parameters.projection;
-    const Ellipsoid& el = parameters.ellipsoid;
-
-    const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
-    const long double mu = m / (el.a * (1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256));
-    const long double phi1 = mu + (3 * el.e1 / 2 - 27 * el.e1p3 / 32) * std::sin(2 * mu) +
-                             (21 * el.e1p2 / 16 - 55 * el.e1p4 / 32) * std::sin(4 * mu) +
-                             (151 * el.e1p3 / 96) * std::sin(6 * mu) +
-                             (1097 * el.e1p4 / 512) * std::sin(8 * mu);
-
-    const long double sinPhi1 = std::sin(phi1), cosPhi1 = std::cos(phi1), tanPhi1 = std::tan(phi1);
-    const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
-    const long double t1 = std::pow(tanPhi1, 2);
-    const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));
-    const long double r1 = el.a * (1 - el.e2) / std::pow(1 - el.e2 * std::pow(sinPhi1, 2), 1.5L);
-    const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
-
-    const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
-    const long double phi =
-        phi1 - (n1 * tanPhi1 / r1) *
-                   (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * std::pow(c1, 2) - 9 * el.ep2) * d4 / 24 +
-                    (61 + 90 * t1 + 298 * c1 + 45 * std::pow(t1, 2) - 252 * el.ep2 - 3 * std::pow(c1, 2)) *
-                        d6 / 720);
-    const long double lambda =
-        prj.lambda0 +
-        (d - (1 + 2 * t1 + c1) * d3 / 6 +
-         (5 - 2 * c1 + 28 * t1 - 3 * std::pow(c1, 2) + 8 * el.ep2 + 24 * std::pow(t1, 2)) * d5 / 120) /
-            cosPhi1;
-    return JoinBlank(ConvertAngleUnit(phi, "D"), ConvertAngleUnit(lambda, "D"));
+    long double geographic[2];
+    TmInverseValues(p, parameters, geographic);
+    return JoinBlank(geographic[0], geographic[1]);
 }
 
 std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
@@ -176,11 +190,18 @@ std::string GeodeticToTm(const std::string& point, const std::string& datum, con
 
 std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid) {
-    const std::string geographic = TmInverse(point, projection, ellipsoid);
-    const std::string local = TransformGeodeticDatum("BLH", geographic + " 0", datum);
+    // TmInverse's text read back with height 0, as the datum step reads it, without the text.
     long double p[2];
-    if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
-    return JoinBlank(p[0], p[1]);
+    Parameters parameters;
+    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
+    long double geographic[2];
+    TmInverseValues(p, parameters, geographic);
+    double read[3] = {0, 0, 0};
+    if (!ReadBackGeneral(geographic[0], read[0]) || !ReadBackGeneral(geographic[1], read[1])) return "0";
+    const std::string local = TransformGeodeticDatumValues("BLH", read, datum);
+    long double result[2];
+    if (ScanLongDoubles(local, result, 2, true) < 2) return "0";
+    return JoinBlank(result[0], result[1]);
 }
 
 } // namespace varnel

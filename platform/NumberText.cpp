@@ -27,9 +27,11 @@ locale_t CLocale() {
 }
 
 // The decimal digits of |value| rounded half away from zero, as the run-time library rounds, and
-// the position of the decimal point relative to the first digit (0.d1d2... x 10^point).
+// the position of the decimal point relative to the first digit (0.d1d2... x 10^point). The digits
+// live in the value itself: formatting a number allocates nothing but its result.
 struct Decimal {
-    std::string digits;
+    char digits[48];
+    int count = 0;
     int point = 0;
     bool zero = true;
 };
@@ -49,9 +51,8 @@ Decimal ExpandPrinted(long double mag) {
     auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, kExpandDigits);
     std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     size_t e = text.find('e');
-    d.digits.reserve(kExpandDigits + 1);
     for (char c : text.substr(0, e))
-        if (c >= '0' && c <= '9') d.digits.push_back(c);
+        if (c >= '0' && c <= '9' && d.count < static_cast<int>(sizeof d.digits)) d.digits[d.count++] = c;
     int exp10 = 0;
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exp10);
     d.point = exp10 + 1;
@@ -149,18 +150,17 @@ bool ExpandExact(long double mag, Decimal& d) {
     if (!ExactLeadingDigits(mag, q, k)) return false;
     // Q's digits: a leading "1" when Q has 20 digits, then the 19 digits of the 64-bit rest,
     // written as two independent halves.
-    char buf[20];
     int n = 0;
     if (q >= kPow10[19]) {
-        buf[n++] = '1';
+        d.digits[n++] = '1';
         q -= kPow10[19];
     }
     const uint64_t rest = static_cast<uint64_t>(q);
     constexpr uint64_t kTen10 = 10000000000ULL;
-    WriteDigits(rest / kTen10, buf + n, 9);
-    WriteDigits(rest % kTen10, buf + n + 9, 10);
+    WriteDigits(rest / kTen10, d.digits + n, 9);
+    WriteDigits(rest % kTen10, d.digits + n + 9, 10);
     n += 19;
-    d.digits.assign(buf, static_cast<size_t>(n));
+    d.count = n;
     d.point = n - k;
     d.zero = false;
     return true;
@@ -176,6 +176,7 @@ Decimal Expand(long double mag) {
 using ExpandFunction = Decimal (*)(long double);
 
 // Keeps n significant digits of an expansion (n may be 0 or negative: a value below the last place).
+// n is at most 18.
 Decimal RoundAt(const Decimal& x, int n) {
     Decimal d;
     d.point = x.point;
@@ -184,141 +185,264 @@ Decimal RoundAt(const Decimal& x, int n) {
         return d;
     }
     if (n == 0) {
-        d.digits.assign(1, '1');
+        d.digits[0] = '1';
+        d.count = 1;
         d.point = x.point + 1;
         d.zero = false;
         return d;
     }
-    d.digits = x.digits.substr(0, static_cast<size_t>(n));
-    if (static_cast<int>(d.digits.size()) < n) d.digits.append(static_cast<size_t>(n) - d.digits.size(), '0');
-    if (n < static_cast<int>(x.digits.size()) && x.digits[static_cast<size_t>(n)] >= '5') {
+    const int kept = std::min(n, x.count);
+    std::memcpy(d.digits, x.digits, static_cast<size_t>(kept));
+    std::memset(d.digits + kept, '0', static_cast<size_t>(n - kept));
+    d.count = n;
+    if (n < x.count && x.digits[n] >= '5') {
         int i = n - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
-            d.digits[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && d.digits[i] == '9')
+            d.digits[i--] = '0';
         if (i >= 0) {
-            ++d.digits[static_cast<size_t>(i)];
+            ++d.digits[i];
         } else {
-            d.digits.insert(d.digits.begin(), '1');
-            d.digits.pop_back();
+            // All nines: 1 followed by n - 1 zeros, one place up.
+            d.digits[0] = '1';
             ++d.point;
         }
     }
-    d.zero = d.digits.find_first_not_of('0') == std::string::npos;
+    d.zero = true;
+    for (int i = 0; i < d.count && d.zero; ++i)
+        d.zero = d.digits[i] == '0';
     if (d.zero) d.point = 1;
     return d;
 }
 
 Decimal ToDecimal(long double value, int sig, ExpandFunction expand) {
     Decimal d = RoundAt(expand(std::fabs(value)), sig);
-    if (d.zero) d.digits.assign(static_cast<size_t>(sig), '0');
+    if (d.zero) {
+        std::memset(d.digits, '0', static_cast<size_t>(sig));
+        d.count = sig;
+    }
     return d;
 }
 
-std::string NonFinite(long double value) {
-    if (std::isnan(value)) return "NAN";
-    return value < 0 ? "-INF" : "INF";
-}
+// A number's text as it is built: at most 18 significant digits, 18 decimals, 19 integer digits, a
+// sign, a point and an exponent of up to five digits.
+struct TextBuffer {
+    char text[64];
+    int size = 0;
 
-std::string ExponentText(int exponent, int minDigits, bool plusSign) {
-    std::string s;
-    if (exponent < 0)
-        s = "-";
-    else if (plusSign)
-        s = "+";
-    std::string n = std::to_string(std::abs(exponent));
-    if (static_cast<int>(n.size()) < minDigits) n.insert(0, static_cast<size_t>(minDigits) - n.size(), '0');
-    return s + n;
-}
-
-// d[.ddd]E[-]x with trailing zeros removed (general form's exponent notation).
-std::string GeneralExponent(const Decimal& d, int minExpDigits) {
-    std::string digits = d.digits;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    std::string s(1, digits[0]);
-    if (digits.size() > 1) s.append(1, '.').append(digits, 1); // ("." + ... draws a false GCC 12 warning)
-    return s + "E" + ExponentText(d.point - 1, minExpDigits, false);
-}
-
-std::string General(long double value, int precision, int minExpDigits, ExpandFunction expand) {
-    Decimal d = ToDecimal(value, precision, expand);
-    if (d.zero) return "0";
-    std::string digits = d.digits;
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    std::string s;
-    if (d.point > precision || d.point < -4) {
-        s = GeneralExponent(d, minExpDigits);
-    } else if (d.point <= 0) {
-        s = "0." + std::string(static_cast<size_t>(-d.point), '0') + digits;
-    } else if (static_cast<int>(digits.size()) <= d.point) {
-        s = digits + std::string(static_cast<size_t>(d.point) - digits.size(), '0');
-    } else {
-        s = digits.substr(0, static_cast<size_t>(d.point)) + "." +
-            digits.substr(static_cast<size_t>(d.point));
+    void Add(char c) { text[size++] = c; }
+    void Add(const char* s, int n) {
+        std::memcpy(text + size, s, static_cast<size_t>(n));
+        size += n;
     }
-    return value < 0 ? "-" + s : s;
+    void Repeat(char c, int n) {
+        std::memset(text + size, c, static_cast<size_t>(n));
+        size += n;
+    }
+    // A minus sign in front of what is written so far.
+    void Negate() {
+        std::memmove(text + 1, text, static_cast<size_t>(size));
+        text[0] = '-';
+        ++size;
+    }
+};
+
+void NonFinite(long double value, TextBuffer& out) {
+    if (std::isnan(value))
+        out.Add("NAN", 3);
+    else if (value < 0)
+        out.Add("-INF", 4);
+    else
+        out.Add("INF", 3);
 }
 
-std::string Exponent(long double value, int precision, int minExpDigits, ExpandFunction expand) {
-    Decimal d = ToDecimal(value, precision, expand);
-    std::string s(1, d.digits[0]);
-    if (d.digits.size() > 1) s.append(1, '.').append(d.digits, 1);
-    s.append(1, 'E').append(ExponentText(d.zero ? 0 : d.point - 1, minExpDigits, true));
-    return (value < 0 && !d.zero) ? "-" + s : s;
+void ExponentText(int exponent, int minDigits, bool plusSign, TextBuffer& out) {
+    if (exponent < 0)
+        out.Add('-');
+    else if (plusSign)
+        out.Add('+');
+    char n[12];
+    const auto res = std::to_chars(n, n + sizeof n, std::abs(exponent));
+    const int length = static_cast<int>(res.ptr - n);
+    if (length < minDigits) out.Repeat('0', minDigits - length);
+    out.Add(n, length);
 }
 
-std::string Fixed(long double value, int precision, int decimals, ExpandFunction expand) {
+// Significant digits without the trailing zeros (at least `least` of them).
+int TrimmedCount(const Decimal& d, int least) {
+    int n = d.count;
+    while (n > least && d.digits[n - 1] == '0')
+        --n;
+    return n;
+}
+
+void General(long double value, int precision, int minExpDigits, ExpandFunction expand, TextBuffer& out) {
+    const Decimal d = ToDecimal(value, precision, expand);
+    if (d.zero) {
+        out.Add('0');
+        return;
+    }
+    const int digits = TrimmedCount(d, 0);
+    if (d.point > precision || d.point < -4) {
+        // d[.ddd]E[-]x with trailing zeros removed (general form's exponent notation).
+        const int kept = std::max(digits, 1);
+        out.Add(d.digits[0]);
+        if (kept > 1) {
+            out.Add('.');
+            out.Add(d.digits + 1, kept - 1);
+        }
+        out.Add('E');
+        ExponentText(d.point - 1, minExpDigits, false, out);
+    } else if (d.point <= 0) {
+        out.Add("0.", 2);
+        out.Repeat('0', -d.point);
+        out.Add(d.digits, digits);
+    } else if (digits <= d.point) {
+        out.Add(d.digits, digits);
+        out.Repeat('0', d.point - digits);
+    } else {
+        out.Add(d.digits, d.point);
+        out.Add('.');
+        out.Add(d.digits + d.point, digits - d.point);
+    }
+    if (value < 0) out.Negate();
+}
+
+void Exponent(long double value, int precision, int minExpDigits, ExpandFunction expand, TextBuffer& out) {
+    const Decimal d = ToDecimal(value, precision, expand);
+    out.Add(d.digits[0]);
+    if (d.count > 1) {
+        out.Add('.');
+        out.Add(d.digits + 1, d.count - 1);
+    }
+    out.Add('E');
+    ExponentText(d.zero ? 0 : d.point - 1, minExpDigits, true, out);
+    if (value < 0 && !d.zero) out.Negate();
+}
+
+void Fixed(long double value, int precision, int decimals, ExpandFunction expand, TextBuffer& out) {
     const Decimal x = expand(std::fabs(value));
     // More integer digits than the precision: exponent notation, as the library does.
-    if (!x.zero && RoundAt(x, precision).point > precision) return General(value, precision, 0, expand);
+    if (!x.zero && RoundAt(x, precision).point > precision) return General(value, precision, 0, expand, out);
     // Rounded at the last decimal or at the last significant digit, whichever comes first.
     const Decimal d = RoundAt(x, std::min(precision, x.point + decimals));
-    auto digitAt = [&](int idx) {
-        return (!d.zero && idx >= 0 && idx < static_cast<int>(d.digits.size()))
-                   ? d.digits[static_cast<size_t>(idx)]
-                   : '0';
-    };
-    std::string text;
+    auto digitAt = [&](int idx) { return (!d.zero && idx >= 0 && idx < d.count) ? d.digits[idx] : '0'; };
     if (d.zero || d.point <= 0) {
-        text = "0";
+        out.Add('0');
     } else {
         for (int i = 0; i < d.point; ++i)
-            text.push_back(digitAt(i));
+            out.Add(digitAt(i));
     }
     if (decimals > 0) {
-        text.push_back('.');
+        out.Add('.');
         for (int i = 0; i < decimals; ++i)
-            text.push_back(digitAt(d.point + i));
+            out.Add(digitAt(d.point + i));
     }
-    return (value < 0 && !d.zero) ? "-" + text : text;
+    if (value < 0 && !d.zero) out.Negate();
 }
 
 // The formats over one source of decimal expansions.
-std::string FormatFloat(long double value, TFloatFormat format, int precision, int digits,
-                        ExpandFunction expand) {
-    if (!std::isfinite(value)) return NonFinite(value);
+void FormatFloat(long double value, TFloatFormat format, int precision, int digits, ExpandFunction expand,
+                 TextBuffer& out) {
+    if (!std::isfinite(value)) return NonFinite(value, out);
     precision = std::clamp(precision, 1, 18);
     switch (format) {
     case TFloatFormat::ffGeneral:
-        return General(value, precision, std::clamp(digits, 0, 4), expand);
+        return General(value, precision, std::clamp(digits, 0, 4), expand, out);
     case TFloatFormat::ffExponent:
-        return Exponent(value, precision, std::clamp(digits, 0, 4), expand);
+        return Exponent(value, precision, std::clamp(digits, 0, 4), expand, out);
     case TFloatFormat::ffFixed:
-        return Fixed(value, precision, std::clamp(digits, 0, 18), expand);
+        return Fixed(value, precision, std::clamp(digits, 0, 18), expand, out);
     }
-    return {};
+}
+
+std::string FormatFloat(long double value, TFloatFormat format, int precision, int digits,
+                        ExpandFunction expand) {
+    TextBuffer out;
+    FormatFloat(value, format, precision, digits, expand, out);
+    return std::string(out.text, static_cast<size_t>(out.size));
+}
+
+// The number the C scanner reads from a plain decimal text at p (blanks, an optional sign, digits
+// with at most one point, an optional exponent), found without it when the significant digits form
+// an integer M that T holds exactly and 10^|E| is exact in T: M·10^E is then a single correctly
+// rounded multiplication or division, as the scanner's correctly rounded reading is (the fast path
+// of decimal reading). False for anything else (hexadecimal, inf, nan, more digits, larger
+// exponents): the caller reads that text with the C library.
+template <typename T> bool ReadPlainDecimal(const char* p, T& value, const char*& end) {
+    constexpr bool kDouble = std::is_same_v<T, double>;
+    constexpr int kMaxPower = kDouble ? 22 : 27; // 5^22 < 2^53, 5^27 < 2^64
+    constexpr uint64_t kMaxMantissa = kDouble ? uint64_t{1} << 53 : ~uint64_t{0};
+    static constexpr long double kPowers[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    uint64_t m = 0;
+    int significant = 0, scale = 0, digits = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!isDigit(*p)) break;
+        ++digits;
+        if (point) --scale;
+        if (m == 0 && *p == '0') continue; // leading zeros
+        if (++significant > 19) return false;
+        m = m * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    if (digits == 0 || *p == 'x' || *p == 'X') return false;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        const bool negativeExponent = *q == '-';
+        if (*q == '-' || *q == '+') ++q;
+        if (isDigit(*q)) {
+            int exponent = 0;
+            for (; isDigit(*q); ++q) {
+                if (exponent > 100000) return false;
+                exponent = exponent * 10 + (*q - '0');
+            }
+            scale += negativeExponent ? -exponent : exponent;
+            p = q;
+        }
+    }
+    if (m > kMaxMantissa || scale < -kMaxPower || scale > kMaxPower) return false;
+    T magnitude = static_cast<T>(m);
+    const T power = static_cast<T>(kPowers[scale < 0 ? -scale : scale]);
+    magnitude = scale < 0 ? magnitude / power : magnitude * power;
+    value = negative ? -magnitude : magnitude;
+    end = p;
+    return true;
 }
 
 template <typename T, typename Parse>
 int ScanNumbers(std::string_view text, T* out, int count, bool finiteOnly, Parse parse) {
-    // strtod needs a terminated buffer; a text never holds NUL in the middle for our callers, but cut there.
-    std::string buf(text.substr(0, text.find('\0')));
-    const char* p = buf.c_str();
+    // The C scanner needs a terminated text; a text never holds NUL in the middle for our callers,
+    // but cut there. Short texts are copied to the stack.
+    text = text.substr(0, text.find('\0'));
+    char small[512];
+    std::string large;
+    const char* p = small;
+    if (text.size() < sizeof small) {
+        std::memcpy(small, text.data(), text.size());
+        small[text.size()] = '\0';
+    } else {
+        large.assign(text);
+        p = large.c_str();
+    }
     int n = 0;
     while (n < count) {
-        char* end = nullptr;
-        T v = parse(p, &end);
+        T v = 0;
+        const char* end = nullptr;
+        if (!ReadPlainDecimal(p, v, end)) {
+            char* parsed = nullptr;
+            v = parse(p, &parsed);
+            end = parsed;
+        }
         if (end == p) break;
         if (finiteOnly && !std::isfinite(v)) break;
         out[n++] = v;
@@ -366,6 +490,12 @@ std::string FloatToStr(long double value) {
 
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
     return FormatFloat(value, format, precision, digits, Expand);
+}
+
+void AppendFloatToStrF(std::string& out, long double value, TFloatFormat format, int precision, int digits) {
+    TextBuffer text;
+    FormatFloat(value, format, precision, digits, Expand, text);
+    out.append(text.text, static_cast<size_t>(text.size));
 }
 
 namespace detail {

@@ -30,6 +30,12 @@ inline std::string FloatToStrFixed(long double value, int digits) {
     return FloatToStrF(value, TFloatFormat::ffFixed, 20, digits);
 }
 
+// FloatToStrF's and FloatToStrFixed's texts appended to `out`, with no text of their own.
+void AppendFloatToStrF(std::string& out, long double value, TFloatFormat format, int precision, int digits);
+inline void AppendFloatToStrFixed(std::string& out, long double value, int digits) {
+    AppendFloatToStrF(out, value, TFloatFormat::ffFixed, 20, digits);
+}
+
 // The C library's "%.*f" of a double, independent of the locale, appended to `out`: fixed
 // notation with exactly `decimals` decimals, '.' as the point, never an exponent (drawing and
 // exchange files use it; unlike FloatToStrF it is not capped at 18 significant digits).

@@ -260,3 +260,33 @@ TEST(PageConversions, GridProgressMovesAboutAHundredTimes) {
     ASSERT_EQ(steps.size(), 74u); // n = 300 with the header, step 4
     EXPECT_EQ(steps.front(), 4);
 }
+
+// Grid and ECEF cells: the cells' words must be exactly the conversion's finite numbers, split at
+// white space (tabs and line ends too); the input is the cells joined by blanks as typed.
+TEST(PageConversions, NumberCellsGiveTheJoinedTexts) {
+    const struct {
+        TPageConversion c;
+        QString c1, c2, c3;
+        const char* expected;
+    } cases[] = {
+        {TPageConversion::EcefToGeographic, "4208830.512", "2334850.023", "4171267.389",
+         "4208830.512 2334850.023 4171267.389"},
+        {TPageConversion::EcefDatumForward, " 1\t", "\r\n2\v", "\f3 ", " 1\t \r\n2\v \f3 "},
+        {TPageConversion::EcefDatumReverse, "1  2", "3", "", "1  2 3 "},
+        {TPageConversion::EcefDatumReverse, "1", "2", "3 4", ""},
+        {TPageConversion::EcefToGeographic, "1", "2", "x", ""},
+        {TPageConversion::EcefToGeographic, "1", "2", "1e400", "1 2 1e400"}, // extended range
+        {TPageConversion::EcefToGeographic, "1", "2", "1e5000", ""},
+        {TPageConversion::EcefToGeographic, "1", "2", "0x10", ""},
+        {TPageConversion::EcefToGeographic, "1", "2", "", ""},
+        {TPageConversion::EcefToGeographic, QString::fromUtf8("1\u20032"), "3", "",
+         ""}, // em space: no separator
+        {TPageConversion::EcefToGeographic, QString::fromUtf8("1\u00a0"), "2", "3", ""},
+        {TPageConversion::TmToGeographic, "500000", "4500000", "ignored", "500000 4500000"},
+        {TPageConversion::TmToGeographic, "500000 4500000", "", "", "500000 4500000 "},
+        {TPageConversion::TmToGeographic, "500000", "N4500000", "", ""},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(InputText(t.c, t.c1, t.c2, t.c3), t.expected)
+            << "[" << t.c1.toStdString() << "] [" << t.c2.toStdString() << "] [" << t.c3.toStdString() << "]";
+}

@@ -92,6 +92,34 @@ TEST(CachedPipeline, RandomPointsGiveTheUncachedTexts) {
     }
 }
 
+// Survey points in the latitude bands where the trigonometry takes different paths (arguments
+// below and beyond π/4 and their multiples), both hemispheres, with the decimals a converter writes.
+TEST(CachedPipeline, LatitudeBandsGiveTheUncachedTexts) {
+    const std::string datums[] = {DatumText(kWgs84, kHayford), DatumText(kHayford, kBessel),
+                                  DatumText(kBessel, kWgs84)};
+    const double bands[][2] = {{0, 15}, {36, 42}, {45, 60}, {60, 75}};
+    std::mt19937_64 random(29);
+    const size_t count = RandomPointCount();
+    for (const auto& band : bands) {
+        std::uniform_real_distribution<double> latitude(band[0], band[1]), longitude(-180, 180),
+            height(-50, 3000);
+        for (size_t i = 0; i < count; ++i) {
+            const double sign = i % 2 ? -1 : 1;
+            const std::string geographic = FloatToStrFixed(sign * latitude(random), 8) + ' ' +
+                                           FloatToStrFixed(longitude(random), 8) + ' ' +
+                                           FloatToStrFixed(height(random), 3);
+            long double v[3];
+            ScanLongDoubles(geographic, v, 3);
+            const std::string ecef = GeodeticToEcef(v[0], v[1], v[2], 6378388, 0.003367003367003367L);
+            ExpectSame(geographic, ecef, datums[i % 3]);
+            const std::string grid = TmForward(geographic, kProjection, kEllipsoid);
+            ASSERT_EQ(TmToGeodetic(grid, datums[i % 3], kProjection, kEllipsoid),
+                      uncached::TmToGeodetic(grid, datums[i % 3], kProjection, kEllipsoid))
+                << "[" << grid << "] [" << datums[i % 3] << "]";
+        }
+    }
+}
+
 TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
     const char* const geographic[] = {
         "90 0 0",
@@ -136,6 +164,11 @@ TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
         for (const char* e : ecef)
             ExpectSame("41 29 0", e, datum);
     }
+    for (const char* grid : {"500000 4500000", "0 0", "1e300 1e300", "500000", "x", "500000 nan", ""})
+        for (const std::string& datum : DatumTexts())
+            EXPECT_EQ(TmToGeodetic(grid, datum, kProjection, kEllipsoid),
+                      uncached::TmToGeodetic(grid, datum, kProjection, kEllipsoid))
+                << "[" << grid << "] [" << datum << "]";
     // Texts that do not hold 18 numbers.
     for (const char* datum : {"", "6378137 0.0033528106647474 0 0 0", "x"})
         ExpectSame("41 29 0", "4208830 2334850 4171267", datum);

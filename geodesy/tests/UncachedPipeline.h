@@ -98,4 +98,13 @@ inline std::string GeodeticToTm(const std::string& point, const std::string& dat
     return TmForward(FloatToStr(p[0]) + ' ' + FloatToStr(p[1]), projection, ellipsoid);
 }
 
+inline std::string TmToGeodetic(const std::string& point, const std::string& datum,
+                                const std::string& projection, const std::string& ellipsoid) {
+    const std::string local =
+        TransformGeodeticDatum("BLH", TmInverse(point, projection, ellipsoid) + " 0", datum);
+    long double p[2];
+    if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
+    return FloatToStr(p[0]) + ' ' + FloatToStr(p[1]);
+}
+
 } // namespace varnel::testing::uncached

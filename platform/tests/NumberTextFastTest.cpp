@@ -1,10 +1,14 @@
 #include "platform/NumberText.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <locale.h>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -180,5 +184,146 @@ TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
     for (long double v : values) {
         ExpectSameReadBack<double>(v);
         ExpectSameReadBack<long double>(v);
+    }
+}
+
+namespace {
+
+locale_t TestCLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+// What the C library's scanner reads from the text, number after number, as the scanners document.
+template <typename T> int ReadWithCLibrary(const std::string& text, T* out, int count, bool finiteOnly) {
+    const char* p = text.c_str();
+    int n = 0;
+    while (n < count) {
+        char* end = nullptr;
+        T v = 0;
+        if constexpr (std::is_same_v<T, double>)
+            v = strtod_l(p, &end, TestCLocale());
+        else
+            v = strtold_l(p, &end, TestCLocale());
+        if (end == p || (finiteOnly && !std::isfinite(v))) break;
+        out[n++] = v;
+        p = end;
+    }
+    return n;
+}
+
+template <typename T> void ExpectScannedAsTheCLibrary(const std::string& text, bool finiteOnly) {
+    T ours[3] = {}, library[3] = {};
+    int n = 0;
+    if constexpr (std::is_same_v<T, double>)
+        n = ScanDoubles(text, ours, 3, finiteOnly);
+    else
+        n = ScanLongDoubles(text, ours, 3, finiteOnly);
+    ASSERT_EQ(n, ReadWithCLibrary(text, library, 3, finiteOnly)) << "[" << text << "]";
+    const size_t bytes = std::is_same_v<T, double> ? sizeof(double) : 10;
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(std::memcmp(&ours[i], &library[i], bytes), 0) << "[" << text << "] number " << i;
+}
+
+// Number texts in the shapes files and the formatters give, and at the ends of the short cuts.
+std::vector<std::string> NumberTexts() {
+    std::vector<std::string> texts = {
+        "0",
+        "-0",
+        "+0",
+        "-0.000",
+        "0.5",
+        ".5",
+        "-.5",
+        "5.",
+        ".",
+        "-",
+        "+",
+        "e5",
+        "1e",
+        "1e+",
+        "1E-3x",
+        "0x1p3",
+        "0X10",
+        "00x1",
+        "inf",
+        "-infinity",
+        "nan",
+        "NAN(1)",
+        "1e400",
+        "-1e-400",
+        "1e22",
+        "1e23",
+        "1e27",
+        "1e28",
+        "1e-22",
+        "1e-23",
+        "1e-27",
+        "1e-28",
+        "9007199254740993",
+        "9007199254740992.5",
+        "18446744073709551615",
+        "18446744073709551616",
+        "9999999999999999999",
+        "99999999999999999999",
+        "1234567890123456789e-27",
+        "0.000000000000000000000000000001",
+        "000123.4500",
+        "1.2.3",
+        "1..2",
+        "4208830.512",
+        "-41.12345678",
+        "6378137",
+        "0.0033528106647474",
+        "1.7976931348623157e308",
+        "4.9e-324",
+        "123456789012345678901234567890",
+        "1e0000000000000000005",
+        "1e-99999999999",
+        "12,5",
+        "7_1",
+        "3e5.5",
+        "-0e-5",
+        "  \t\n\v\f\r42",
+    };
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 60000; ++i) {
+        const double v =
+            std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 90) *
+            (random() & 1 ? -1 : 1);
+        char buf[96];
+        switch (random() % 4) {
+        case 0:
+            std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(random() % 21), v);
+            break;
+        case 1:
+            std::snprintf(buf, sizeof buf, "%.*g", 1 + static_cast<int>(random() % 21), v);
+            break;
+        case 2:
+            std::snprintf(buf, sizeof buf, "%.*e", static_cast<int>(random() % 21), v);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%s", FloatToStrFixed(v, static_cast<int>(random() % 19)).c_str());
+        }
+        texts.push_back(buf);
+    }
+    return texts;
+}
+
+} // namespace
+
+// The scanners read plain decimal texts without the C library where that is exact: every text,
+// alone and as a line of three with blanks and signs, reads to the same numbers and count.
+TEST(FloatTextDigits, ScannersReadAsTheCLibrary) {
+    const std::vector<std::string> texts = NumberTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string line =
+            texts[i] + " \t" + texts[(i * 7 + 1) % texts.size()] + "  +" + texts[(i * 13 + 5) % texts.size()];
+        for (const std::string& text : {texts[i], line, " " + texts[i] + "x"}) {
+            for (bool finiteOnly : {false, true}) {
+                ExpectScannedAsTheCLibrary<double>(text, finiteOnly);
+                ExpectScannedAsTheCLibrary<long double>(text, finiteOnly);
+            }
+        }
     }
 }

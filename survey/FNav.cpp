@@ -418,9 +418,9 @@ void TFNav::ReleasePorts() {
     }
 }
 
-std::optional<QPoint> TFNav::FirstStartPlace(const QWidget& window) {
-    const std::vector<QWidget*> tiled{windows_.fRealtime.get(), windows_.Navset.get(), windows_.Offsets.get(),
-                                      windows_.fCanvas.get()};
+std::optional<QPoint> TFNav::FirstStartPlace(const QWidget& window) const {
+    const std::vector<const QWidget*> tiled{windows_.fRealtime.get(), windows_.Navset.get(),
+                                            windows_.Offsets.get(), windows_.fCanvas.get()};
     const auto at = std::find(tiled.begin(), tiled.end(), &window);
     if (at == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
@@ -429,10 +429,8 @@ std::optional<QPoint> TFNav::FirstStartPlace(const QWidget& window) {
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
     const QSize decoration = frameGeometry().size() - geometry().size();
     std::vector<QSize> frames;
-    for (QWidget* form : tiled) {
-        if (form) varnel::FitToContent(form); // the size it shows with
+    for (const QWidget* form : tiled)
         frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());
-    }
     return varnel::TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
 }
 

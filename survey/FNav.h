@@ -97,7 +97,7 @@ class TFNav : public QMainWindow {
     // Where a window that sits over the chart (the real-time panel, the navigation settings, the
     // offsets, the echogram) goes while no placement is stored: side by side over the chart, clear of
     // the tool bars and of one another. None for other windows.
-    std::optional<QPoint> FirstStartPlace(const QWidget& window);
+    std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
 
     // ---- Map timer gate --------------------------------------------------------------------------
     // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape

@@ -110,14 +110,13 @@ int main(int argc, char** argv) {
                     live.VesselNorthing - 150);
     QImage frame;
     const int frames = 200;
-    const double withFrames = bench::BestSeconds(rounds,
-                                                 [&] {
-                                                     for (int i = 0; i < frames; ++i) {
-                                                         tick();
-                                                         canvas.RenderFrame(frame);
-                                                     }
-                                                 }) /
-                              frames * 1000.0;
+    const auto ticksWithFrames = [&] {
+        for (int i = 0; i < frames; ++i) {
+            tick();
+            canvas.RenderFrame(frame);
+        }
+    };
+    const double withFrames = bench::BestSeconds(rounds, ticksWithFrames) / frames * 1000.0;
     std::printf("(b) tick + frame at %dx%d on %.0f m x %.0f m: %.3f ms mean (target < 10 ms)\n",
                 frame.width(), frame.height(), canvas.GetWorldWidth(), canvas.GetWorldHeight(), withFrames);
 
@@ -130,14 +129,7 @@ int main(int argc, char** argv) {
         canvas.WorldSet(live.VesselEasting - 250, live.VesselNorthing + 150, live.VesselEasting + 250,
                         live.VesselNorthing - 150);
         canvas.RenderFrame(frame);
-        return bench::BestCpuSeconds(rounds,
-                                     [&] {
-                                         for (int i = 0; i < frames; ++i) {
-                                             tick();
-                                             canvas.RenderFrame(frame);
-                                         }
-                                     }) /
-               frames * 1000.0;
+        return bench::BestCpuSeconds(rounds, ticksWithFrames) / frames * 1000.0;
     };
     const double few = tickAndFrame(1000);
     const double many = tickAndFrame(300000);

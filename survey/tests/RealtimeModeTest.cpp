@@ -79,15 +79,6 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
         ASSERT_TRUE(varnel::testing::WaitFor([&] { return handled >= target; }, 10000))
             << handled << " of " << target;
     }
-    // The event log's lines from "Auto Event:\t<date> <time>\t" on, the texts only.
-    QStringList LogTexts() const {
-        QStringList texts;
-        for (const QByteArray& line : EventLog().split('\n')) {
-            const QList<QByteArray> fields = line.trimmed().split('\t');
-            if (fields.size() >= 3) texts << QString::fromUtf8(fields.mid(2).join('\t'));
-        }
-        return texts;
-    }
     QColor Background(QWidget* widget) const { return widget->palette().color(QPalette::Window); }
 
     TPtyPair pty;

@@ -37,15 +37,6 @@ class RealtimeStartSettingsTest : public SondaraTest {
         nav = w->FNav.get();
         nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
     }
-    // The event log's texts, without the "Auto Event:" prefix and the stamp.
-    QStringList LogTexts() const {
-        QStringList texts;
-        for (const QByteArray& line : EventLog().split('\n')) {
-            const QList<QByteArray> fields = line.trimmed().split('\t');
-            if (fields.size() >= 3) texts << QString::fromUtf8(fields.mid(2).join('\t'));
-        }
-        return texts;
-    }
 
     std::unique_ptr<TSondaraWindows> w;
     TFNav* nav = nullptr;

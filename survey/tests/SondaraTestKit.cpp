@@ -105,6 +105,15 @@ QByteArray SondaraTest::EventLog() const {
     return FileBytes(EventLogPath(CurrentSessionPaths(), now.date()));
 }
 
+QStringList SondaraTest::LogTexts() const {
+    QStringList texts;
+    for (const QByteArray& line : EventLog().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() >= 3) texts << QString::fromUtf8(fields.mid(2).join('\t'));
+    }
+    return texts;
+}
+
 QByteArray SondaraTest::FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

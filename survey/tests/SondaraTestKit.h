@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -63,6 +64,8 @@ class SondaraTest : public ::testing::Test {
     QString Root() const { return dir.filePath("home/VQZ/"); }
     // The bytes of the event log of the clock's date in the session's LOG folder.
     QByteArray EventLog() const;
+    // The event log's texts, without the "Auto Event:" prefix and the stamp.
+    QStringList LogTexts() const;
     static QByteArray FileBytes(const QString& path);
 
     QTemporaryDir dir;

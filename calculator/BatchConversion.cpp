@@ -5,6 +5,7 @@
 
 #include "geodesy/OutputPrecisions.h"
 #include "platform/NumberText.h"
+#include "platform/Pi.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -275,7 +276,7 @@ bool PrepareFitted(TFittedTransform fitted, const QStringList& captions, Affine&
     case TFittedTransform::SimilarityForward:
     case TFittedTransform::SimilarityReverse: {
         if (!ReadCaptions(captions, 4, p)) return false;
-        const long double theta = p[2] * 3.141592653589793L / 180;
+        const long double theta = p[2] * kPiDecimal / 180;
         const long double s = p[3];
         const long double c = std::cos(theta), sn = std::sin(theta);
         if (fitted == TFittedTransform::SimilarityForward) {

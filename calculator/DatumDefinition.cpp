@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,13 +187,13 @@ void Tfd::OpenInto(const varnel::TDatumEdits& edits) {
 }
 
 void Tfd::SaveFrom(const varnel::TDatumEdits& edits) {
-    QString path =
+    const QString chosen =
         varnel::Dialogs().SaveFileName(this, QStringLiteral("Save Datum As"),
                                        QDir(DatumFolder()).filePath(edits.name->text()), kDatumFilter);
-    if (path.isEmpty()) return;
+    if (chosen.isEmpty()) return;
     // The default extension; the dialog asked about the name as typed, so ask about the new one.
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".datum");
+    const QString path = varnel::WithDefaultExtension(chosen, QStringLiteral("datum"));
+    if (path != chosen) {
         if (QFileInfo::exists(path) &&
             varnel::Dialogs().MessageDlg(
                 this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),

@@ -4,7 +4,6 @@
 #include "platform/AnsiText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace varnel {
@@ -82,12 +81,9 @@ bool ReadDatumFile(const QString& path, DatumDefinition& datum, QString& error) 
 }
 
 bool WriteDatumFile(const QString& path, const DatumDefinition& datum, QString& error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(DatumFileBytes(datum));
-        if (CommitSaveFile(file)) return true;
-    }
-    error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
+    QString reason;
+    if (WriteWholeFile(path, DatumFileBytes(datum), &reason)) return true;
+    error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
     return false;
 }
 

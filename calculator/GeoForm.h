@@ -7,11 +7,11 @@
 #pragma once
 
 #include "calculator/BatchConversion.h"
-#include "calculator/FileDialog.h"
 #include "calculator/MeridaneSettings.h"
 #include "calculator/PageConversions.h"
 #include "calculator/PlaneFitting.h"
 #include "calculator/TempMemo.h"
+#include "platform/FileDialog.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -362,8 +362,8 @@ class TGeoForm : public QMainWindow {
     QPushButton* SpeedButtonHB;
     // Open dialogs of the log pages: dlg1 for GNSS and ODC logs (shared by both pages, so the merged
     // file is named after whichever log was chosen last), dlg2 for echo-sounder logs.
-    TFileDialog dlg1;
-    TFileDialog dlg2;
+    varnel::TFileDialog dlg1;
+    varnel::TFileDialog dlg2;
 
     // Handlers.
     void FormCreate();
@@ -512,9 +512,9 @@ class TGeoForm : public QMainWindow {
     // The shared file dialogs: "SAVE AS ASCII FILE" for the grids, "OPEN ASCII FILE" for the
     // control-point files (the batch converters retitle both; the KMZ export is named after
     // OpenDialog1's last file), "Save KMZ File".
-    TFileDialog SDtxt;
-    TFileDialog OpenDialog1;
-    TFileDialog SaveKMZFile;
+    varnel::TFileDialog SDtxt;
+    varnel::TFileDialog OpenDialog1;
+    varnel::TFileDialog SaveKMZFile;
     // The "KMZ" button beside datumTrGrid2: exports that grid as SpeedButton64 exports datumTrGrid1.
     QPushButton* KmzGrid2Button;
 
@@ -607,8 +607,8 @@ class TGeoForm : public QMainWindow {
     void ConnectClick(QPushButton* button, void (TGeoForm::*handler)());
     // Log pages (GeoFormLogPages.cpp).
     void SetUpLogPages();
-    void LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo, QLabel* count,
-                         const QString& prefix);
+    void LoadLogIntoMemo(varnel::TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
+                         QLabel* count, const QString& prefix);
     void BuildGridCommands();
     // Saves a grid through SDtxt; false when cancelled or not written (the reason shown).
     bool SaveGrid(TStringGrid* grid);

@@ -2,6 +2,7 @@
 // the merge into the merged depth log) and "Depth" (HydroBox ODC records turned into points for the
 // TM page's geographic grid). The handlers read the controls and call the calculator library.
 #include "calculator/CoordinateFiles.h"
+#include "calculator/FileFilters.h"
 #include "calculator/GeoForm.h"
 #include "calculator/StringGrid.h"
 
@@ -55,7 +56,7 @@ template <typename F> class TAtExit {
 
 void TGeoForm::SetUpLogPages() {
     dlg1.Title = QStringLiteral("GPS LOG FILE");
-    dlg1.Filter = GpsLogFilter();
+    dlg1.Filter = varnel::GpsLogFilter();
     dlg2.Title = QStringLiteral("SONAR / SENSOR LOG FILE");
     dlg2.Filter = QStringLiteral("SONAR / SENSOR Log File [*.log]|*.log|SONAR / SENSOR Text File "
                                  "[*.txt]|*.txt|SONAR / SENSOR All Files [*.*]|*.*");
@@ -73,7 +74,7 @@ void TGeoForm::SetUpLogPages() {
 
 // ---- loaders ----
 
-void TGeoForm::LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
+void TGeoForm::LoadLogIntoMemo(varnel::TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
                                QLabel* count, const QString& prefix) {
     if (!dialog.Execute(this, false)) return;
     SetStatusText(2, dialog.FileName);

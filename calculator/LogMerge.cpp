@@ -11,7 +11,6 @@
 #include "platform/NumberText.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -217,20 +216,17 @@ QString MergedFileName(const QString& gnssLogFileName) {
     return gnssLogFileName + kSuffix;
 }
 
-QString SaveWholeFile(const QString& fileName, std::string_view bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return "Cannot create " + fileName + ": " + file.errorString();
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return "Cannot write " + fileName + ": " + reason;
-    }
-    if (!CommitSaveFile(file)) return "Cannot write " + fileName + ": " + file.errorString();
-    return {};
+QString SaveMergedFile(const QString& fileName, std::string_view bytes) {
+    QString reason;
+    bool created = false;
+    if (WriteWholeFile(fileName, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), &reason,
+                       &created))
+        return {};
+    return (created ? "Cannot write " : "Cannot create ") + fileName + ": " + reason;
 }
 
 QString SaveAndShowMergedFile(const QString& fileName, std::string_view text) {
-    QString message = SaveWholeFile(fileName, text);
+    QString message = SaveMergedFile(fileName, text);
     if (message.isEmpty()) Dialogs().ShowInFileManager(fileName);
     return message;
 }

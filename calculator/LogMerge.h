@@ -61,9 +61,9 @@ inline std::string MergeLogs(const std::vector<std::string>& soundings, const st
 // the current folder when no log was chosen.
 QString MergedFileName(const QString& gnssLogFileName);
 
-// Writes bytes whole through a temporary file; an existing file survives a failed write. Returns
+// Writes the merged bytes whole (WriteWholeFile); an existing file survives a failed write. Returns
 // the empty text, or a message that names the file and the reason.
-QString SaveWholeFile(const QString& fileName, std::string_view bytes);
+QString SaveMergedFile(const QString& fileName, std::string_view bytes);
 
 // Writes the merged text whole and shows the file selected in the file manager through the
 // program's dialog seam. Returns the empty text, or the message for a file that could not be

@@ -2,9 +2,9 @@
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
 #include "platform/Application.h"
+#include "platform/SaveFile.h"
 #include "platform/TerminateSignal.h"
 
-#include <QFile>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,16 +16,12 @@ namespace {
 // page, windows in creation order, tray hint) into that file once running, then exits as "Exit"
 // does. The end-to-end test reads it; the program has no other way to show its state offscreen.
 void ReportStartAndExit(const TMeridaneWindows& windows, const QString& path) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        const QString report = QStringLiteral("caption=%1\npage=%2\nwindows=%3\ntray=%4\n")
-                                   .arg(windows.GeoForm->windowTitle())
-                                   .arg(windows.GeoForm->TabDatum->currentIndex())
-                                   .arg(windows.CreationOrder().join(u','))
-                                   .arg(windows.GeoForm->TrayIcon1->toolTip());
-        file.write(report.toUtf8());
-    }
-    file.close();
+    const QString report = QStringLiteral("caption=%1\npage=%2\nwindows=%3\ntray=%4\n")
+                               .arg(windows.GeoForm->windowTitle())
+                               .arg(windows.GeoForm->TabDatum->currentIndex())
+                               .arg(windows.CreationOrder().join(u','))
+                               .arg(windows.GeoForm->TrayIcon1->toolTip());
+    varnel::WriteWholeFile(path, report.toUtf8());
     windows.GeoForm->Exit1Click();
 }
 

@@ -2,10 +2,9 @@
 #include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/FileDialog.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cctype>
 
 namespace varnel {
@@ -197,23 +196,17 @@ QStringList ReportLinesFromFile(QByteArrayView bytes) {
 }
 
 QString ReportFileName(const QString& chosen) {
-    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) return chosen;
-    return chosen + QStringLiteral(".rtf");
+    return WithDefaultExtension(chosen, QStringLiteral("rtf"));
 }
 
 bool SaveReport(const QString& path, const QStringList& lines, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = RtfFromLines(lines);
-    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
-        error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    QString reason;
+    bool created = false;
+    if (WriteWholeFile(path, RtfFromLines(lines), &reason, &created)) return true;
+    error = (created ? QStringLiteral("Cannot write file \"%1\". %2")
+                     : QStringLiteral("Cannot create file \"%1\". %2"))
+                .arg(path, reason);
+    return false;
 }
 
 bool LoadReport(const QString& path, QStringList& lines, QString& error) {

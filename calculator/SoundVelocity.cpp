@@ -1,5 +1,6 @@
 #include "calculator/SoundVelocity.h"
 
+#include "calculator/FileFilters.h"
 #include "calculator/MemoText.h"
 #include "calculator/SoundVelocityProfile.h"
 #include "calculator/TempMemo.h"
@@ -41,7 +42,7 @@ TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     v->addWidget(Memo1, 1);
     resize(279, 538);
     ProfileDialog.Title = QStringLiteral("GPS LOG FILE");
-    ProfileDialog.Filter = GpsLogFilter();
+    ProfileDialog.Filter = varnel::GpsLogFilter();
     connect(SpeedButton55, &QPushButton::clicked, this,
             varnel::GuardedSlot([this] { SpeedButton55Click(); }));
     connect(Button1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Button1Click(); }));

@@ -2,7 +2,7 @@
 // load and check buttons and a help memo with an example.
 #pragma once
 
-#include "calculator/FileDialog.h"
+#include "platform/FileDialog.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class TfSV : public QDialog {
     QPushButton* Close;         // "Close"
     QPlainTextEdit* Memo1;      // disabled help text
     // The window's own open dialog ("GPS LOG FILE").
-    TFileDialog ProfileDialog;
+    varnel::TFileDialog ProfileDialog;
 
     // "Load D,SV": replaces the profile's lines by those of a chosen text file (Windows-1254).
     void SpeedButton55Click();

@@ -66,7 +66,8 @@ bool TTempMemo::SaveToFile(const QString& path) const {
     if (!file.open(QIODevice::WriteOnly)) return false;
     for (int i = 0; i < Count(); ++i) {
         const std::string_view line = Line(i);
-        if (file.write(line.data(), static_cast<qint64>(line.size())) < 0 || file.write("\r\n", 2) < 0) {
+        if (!WriteToDevice(file, line.data(), static_cast<long long>(line.size())) ||
+            !WriteToDevice(file, "\r\n", 2)) {
             file.cancelWriting();
             return false;
         }

@@ -1,6 +1,7 @@
 // Mouse, keyboard and wheel: selection, interactive drawing by CurrentAction, pan and zoom.
 // Each handler fires the control's own event first, then the canvas's events and processing.
 #include "canvas/VarnelCanvas.h"
+#include "platform/Pi.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +13,6 @@ namespace varnel {
 namespace {
 
 constexpr int kZoomWindow = -3, kPan = -2, kDragZoom = -4;
-
-constexpr double kPi = 3.141592653589793;
 
 } // namespace
 
@@ -247,7 +246,7 @@ void TVarnelCanvas::MouseMove(short Shift, int X, int Y) {
     ScreenToWorld(X, Y, wx, wy);
     const double dx = wx - LastClickX, dy = wy - LastClickY;
     const double magnitude = std::sqrt(dx * dx + dy * dy);
-    const double angle = (dx == 0.0 && dy == 0.0) ? 0.0 : std::atan2(dy, dx) * 180.0 / kPi;
+    const double angle = (dx == 0.0 && dy == 0.0) ? 0.0 : std::atan2(dy, dx) * 180.0 / kPiDouble;
     if (OnWorldMouseMove) OnWorldMouseMove(this, Shift, wx, wy, magnitude, angle);
 
     if (Panning) {

@@ -1,6 +1,7 @@
 #include "canvas/Shapes.h"
 
 #include "platform/LargeBuffer.h"
+#include "platform/Pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,10 +85,8 @@ TShapePool& ShapePool() {
     return *pool;
 }
 
-constexpr double kPi = 3.141592653589793;
-
 void RotationOf(double degrees, double& c, double& s) {
-    double theta = degrees * kPi / 180.0;
+    double theta = degrees * kPiDouble / 180.0;
     c = std::cos(theta);
     s = std::sin(theta);
 }

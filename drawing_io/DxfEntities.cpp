@@ -5,14 +5,13 @@
 #include "drawing_io/DxfReader.h"
 
 #include "platform/AnsiText.h"
+#include "platform/Pi.h"
 
 #include <cmath>
 #include <vector>
 
 namespace varnel {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 QString Decode(std::string_view bytes) {
     return DecodeUtf8OrAnsi(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
@@ -66,10 +65,10 @@ void TDxfOcs::ToWorld(double x, double y, double z, double& wx, double& wy) cons
 
 double TDxfOcs::WorldAngle(double degrees) const {
     if (world_) return degrees;
-    const double a = degrees * kPi / 180.0;
+    const double a = degrees * kPiDouble / 180.0;
     const double dx = std::cos(a) * ax_[0] + std::sin(a) * ay_[0];
     const double dy = std::cos(a) * ax_[1] + std::sin(a) * ay_[1];
-    return std::atan2(dy, dx) * 180.0 / kPi;
+    return std::atan2(dy, dx) * 180.0 / kPiDouble;
 }
 
 std::string StripMTextCodes(std::string_view text, bool braceGroups) {
@@ -208,7 +207,7 @@ void TDxfImport::ConvertArc() {
     const TDxfOcs ocs = common.Ocs();
     auto arc = std::make_unique<TVPolyline>();
     for (int i = 0; i <= 20; ++i) {
-        const double a = (start + sweep * i / 20.0) * kPi / 180.0;
+        const double a = (start + sweep * i / 20.0) * kPiDouble / 180.0;
         double x, y;
         ocs.ToWorld(cx + r * std::cos(a), cy + r * std::sin(a), cz, x, y);
         arc->AddPoint(x, y);
@@ -222,7 +221,7 @@ void TDxfImport::ConvertArc() {
 // decides which way the parameter runs. 37 vertices.
 void TDxfImport::ConvertEllipse() {
     TDxfEntityCommon common;
-    double cx = 0, cy = 0, major[3] = {0, 0, 0}, ratio = 1.0, start = 0, end = 2 * kPi;
+    double cx = 0, cy = 0, major[3] = {0, 0, 0}, ratio = 1.0, start = 0, end = 2 * kPiDouble;
     ReadEntity(cursor_, common,
                {{10, &cx},
                 {20, &cy},
@@ -232,7 +231,7 @@ void TDxfImport::ConvertEllipse() {
                 {40, &ratio},
                 {41, &start},
                 {42, &end}});
-    const bool closed = std::fabs(end - start) >= 2 * kPi - 0.01;
+    const bool closed = std::fabs(end - start) >= 2 * kPiDouble - 0.01;
     double minor[3];
     Cross(common.Ocs().Normal(), major, minor);
     auto ellipse = std::make_unique<TVPolyline>();
@@ -438,7 +437,7 @@ void TDxfImport::ConvertInsert() {
     const TVBlock* block = canvas_.FindBlock(Decode(blockName));
     if (!block) return;
     const TLayerRef layer = Layer(common.LayerName);
-    const double c = std::cos(rotation * kPi / 180.0), s = std::sin(rotation * kPi / 180.0);
+    const double c = std::cos(rotation * kPiDouble / 180.0), s = std::sin(rotation * kPiDouble / 180.0);
     const int color = common.HasColor ? DxfColorIndexToColor(common.ColorIndex) : -1;
     const TDxfOcs ocs = common.Ocs();
     auto place = [&](double X, double Y, double& outX, double& outY) {

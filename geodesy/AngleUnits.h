@@ -1,14 +1,12 @@
 // Angle units and degrees-minutes-seconds texts.
 #pragma once
 
+#include "platform/Pi.h"
+
 #include <string>
 #include <string_view>
 
 namespace varnel {
-
-// π rounded to double precision and held in extended precision. Every degree/radian conversion of
-// the geodetic routines uses this value, so that conversions there and back agree.
-inline constexpr long double kPi = 3.141592653589793;
 
 // Unit "r" or "R": degrees to radians (value × π, then ÷ 180). Unit "d" or "D": radians to degrees
 // (value × 180, then ÷ π). Any other unit text (also "rad"): 0.

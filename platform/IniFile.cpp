@@ -5,7 +5,6 @@
 #include "platform/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace varnel {
 namespace {
@@ -100,14 +99,7 @@ struct IniText {
         }
         const QFileDevice::Permissions previous =
             QFile::exists(fileName) ? QFile::permissions(fileName) : QFileDevice::Permissions();
-        QSaveFile f(fileName);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        if (previous) f.setPermissions(previous);
-        if (f.write(out) != out.size()) {
-            f.cancelWriting();
-            return false;
-        }
-        return CommitSaveFile(f);
+        return WriteWholeFile(fileName, out, nullptr, nullptr, previous);
     }
 };
 

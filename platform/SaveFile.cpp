@@ -33,10 +33,13 @@ bool CommitSaveFile(QSaveFile& file, QString* error) {
     return committed;
 }
 
-bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error) {
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error, bool* created,
+                    QFileDevice::Permissions permissions) {
     QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (created) *created = opened;
     QString reason;
-    const bool ok = file.open(QIODevice::WriteOnly) &&
+    const bool ok = opened && (!permissions || file.setPermissions(permissions)) &&
                     WriteToDevice(file, bytes.data(), bytes.size(), &reason) && CommitSaveFile(file, &reason);
     if (!ok && error) *error = reason.isEmpty() ? file.errorString() : reason;
     return ok;

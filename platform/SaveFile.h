@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 
 class QIODevice;
@@ -20,7 +21,11 @@ bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 // *error (when given): a short write leaves the device's own text at "Unknown error".
 bool WriteToDevice(QIODevice& device, const char* data, long long size, QString* error = nullptr);
 
-// Writes `bytes` as the whole of `path`; on failure *error (when given) holds the reason.
-bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// Writes `bytes` as the whole of `path`; on failure *error (when given) holds the reason, and
+// *created (when given) says whether the file could be created at all (false: a missing folder, no
+// right to write there), so that a caller can tell "cannot create" from "cannot write".
+// `permissions`, when not empty, become the file's mode (set before anything is written).
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
+                    bool* created = nullptr, QFileDevice::Permissions permissions = {});
 
 } // namespace varnel

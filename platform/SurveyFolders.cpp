@@ -43,13 +43,17 @@ QString SurveyRoot() {
     return QDir::homePath() + QStringLiteral("/VQZ/");
 }
 
+QString DayFolderPath(const QString& root, const QDate& date) {
+    return root + (root.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + DateString(date) +
+           QLatin1Char('/');
+}
+
 SessionPaths SessionPaths::Build(const QDate& date, const QString& root) {
-    QString base = root;
-    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
     const QString day = DateString(date);
     SessionPaths p;
+    p.Root = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
     p.SessionDate = day;
-    p.DayFolder = base + day + QLatin1Char('/');
+    p.DayFolder = DayFolderPath(root, date);
     p.DrawingFolder = p.DayFolder + QStringLiteral("VQZ/");
     p.LogFolder = p.DayFolder + QStringLiteral("LOG/");
     p.XyzFolder = p.DayFolder + QStringLiteral("XYZ/");

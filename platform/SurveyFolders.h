@@ -25,11 +25,16 @@ QString DateString(const QDate& date);
 // The survey root: the home folder + "/VQZ/".
 QString SurveyRoot();
 
+// The folder of one survey day under a survey root: root + date + "/"; a root with or without a
+// trailing '/' gives the same path.
+QString DayFolderPath(const QString& root, const QDate& date);
+
 // Folders of one survey day, each ending with '/'. Built from the start date and never changed, so a
 // program that runs past midnight keeps writing into the start day's folders. Files inside them are
 // named with the date of writing, except the coordinates log, which keeps the start date.
 struct SessionPaths {
-    QString DayFolder;          // root + date + "/"
+    QString Root;               // root, ending with '/'
+    QString DayFolder;          // DayFolderPath(root, date)
     QString DrawingFolder;      // root + date + "/VQZ/"
     QString LogFolder;          // root + date + "/LOG/"
     QString XyzFolder;          // root + date + "/XYZ/"

@@ -1,4 +1,5 @@
 #include "positioning/LambertConformalConic.h"
+#include "platform/Pi.h"
 
 #include <cmath>
 
@@ -6,9 +7,8 @@ namespace varnel {
 
 namespace {
 
-constexpr double kPiD = 3.141592653589793;
-constexpr double kHalfPi = kPiD / 2;
-constexpr double kTwoPi = 2 * kPiD;
+constexpr double kHalfPi = kPiDouble / 2;
+constexpr double kTwoPi = 2 * kPiDouble;
 constexpr double kRangeHalfWidth = 40000000.0; // accepted easting and northing half-widths
 
 struct OneParallel {
@@ -20,7 +20,7 @@ struct OneParallel {
     double rho0 = 6388838.2901212;
     double rhoOlat = 6388838.2901211;
     double t0 = 0.41618115138974;
-    double phi0 = kPiD / 4;
+    double phi0 = kPiDouble / 4;
     double lambda0 = 0;
     double falseNorthing = 0;
     double falseEasting = 0;
@@ -37,9 +37,9 @@ struct TwoParallels {
     double lat0 = 0.78669154042193;          // latitude of the equivalent one-parallel projection
     double k0 = 0.99620424745181;            // its scale factor
     double falseNorthing0 = 8204.2214438468; // its false northing
-    double phi1 = 40 * kPiD / 180;
-    double phi2 = 50 * kPiD / 180;
-    double phi0 = 45 * kPiD / 180;
+    double phi1 = 40 * kPiDouble / 180;
+    double phi2 = 50 * kPiDouble / 180;
+    double phi0 = 45 * kPiDouble / 180;
     double lambda0 = 0;
     double falseEasting = 0;
     double falseNorthing = 0;
@@ -61,7 +61,7 @@ double M(double e, double phi) {
 
 double T(double e, double phi) {
     const double s = e * std::sin(phi);
-    return std::tan(kPiD / 4 - phi / 2) / std::pow((1 - s) / (1 + s), e / 2);
+    return std::tan(kPiDouble / 4 - phi / 2) / std::pow((1 - s) / (1 + s), e / 2);
 }
 
 double Eccentricity(double f) {
@@ -79,7 +79,7 @@ unsigned CheckLcc1(double a, double f, double phi0, double lambda0, double false
                    double k0) {
     unsigned bits = CheckEllipsoid(a, f, kLcc1SemiMajorAxisError, kLcc1InverseFlatteningError);
     if (Outside(phi0, -kLccMaxLatitude, kLccMaxLatitude) || phi0 == 0) bits |= kLcc1OriginLatitudeError;
-    if (Outside(lambda0, -kPiD, kTwoPi)) bits |= kLcc1CentralMeridianError;
+    if (Outside(lambda0, -kPiDouble, kTwoPi)) bits |= kLcc1CentralMeridianError;
     if (Outside(k0, 0.3, 3)) bits |= kLcc1ScaleFactorError;
     // A false origin that is not a number would make every result one.
     if (!std::isfinite(falseEasting)) bits |= kLcc1EastingError;
@@ -90,7 +90,7 @@ unsigned CheckLcc1(double a, double f, double phi0, double lambda0, double false
 unsigned CheckPoint(double phi, double lambda) {
     unsigned bits = 0;
     if (Outside(phi, -kHalfPi, kHalfPi)) bits |= kLcc1LatitudeError;
-    if (Outside(lambda, -kPiD, kTwoPi)) bits |= kLcc1LongitudeError;
+    if (Outside(lambda, -kPiDouble, kTwoPi)) bits |= kLcc1LongitudeError;
     return bits;
 }
 
@@ -107,7 +107,7 @@ double Lcc1SetParameters(double a, double f, double phi0, double lambda0, double
     const unsigned bits = CheckLcc1(a, f, phi0, lambda0, falseEasting, falseNorthing, k0);
     if (errors) *errors = bits;
     if (bits) return lcc1.n;
-    if (lambda0 > kPiD) lambda0 -= kTwoPi;
+    if (lambda0 > kPiDouble) lambda0 -= kTwoPi;
     lcc1.a = a;
     lcc1.f = f;
     lcc1.phi0 = phi0;
@@ -134,8 +134,8 @@ unsigned Lcc1Forward(double phi, double lambda, double& easting, double& northin
         return kLcc1LatitudeError; // the pole away from the apex lies at infinity
     }
     double dLambda = lambda - lcc1.lambda0;
-    if (dLambda > kPiD) dLambda -= kTwoPi;
-    if (dLambda < -kPiD) dLambda += kTwoPi;
+    if (dLambda > kPiDouble) dLambda -= kTwoPi;
+    if (dLambda < -kPiDouble) dLambda += kTwoPi;
     const double theta = lcc1.n * dLambda;
     easting = rho * std::sin(theta) + lcc1.falseEasting;
     northing = lcc1.rhoOlat - rho * std::cos(theta) + lcc1.falseNorthing;
@@ -182,23 +182,23 @@ unsigned Lcc1Inverse(double easting, double northing, double& phi, double& lambd
         latitude = kHalfPi;
     else if (latitude < -kHalfPi)
         latitude = -kHalfPi;
-    if (longitude > kPiD) {
-        if (longitude - kPiD < 3.5e-6)
-            longitude = kPiD;
+    if (longitude > kPiDouble) {
+        if (longitude - kPiDouble < 3.5e-6)
+            longitude = kPiDouble;
         else
             longitude -= kTwoPi;
     }
-    if (longitude < -kPiD) {
-        if (std::fabs(longitude + kPiD) < 3.5e-6)
-            longitude = -kPiD;
+    if (longitude < -kPiDouble) {
+        if (std::fabs(longitude + kPiDouble) < 3.5e-6)
+            longitude = -kPiDouble;
         else
             longitude += kTwoPi;
     }
     if (std::fabs(longitude) < 2.0e-7) longitude = 0;
-    if (longitude > kPiD)
-        longitude = kPiD;
-    else if (longitude < -kPiD)
-        longitude = -kPiD;
+    if (longitude > kPiDouble)
+        longitude = kPiDouble;
+    else if (longitude < -kPiDouble)
+        longitude = -kPiDouble;
     phi = latitude;
     lambda = longitude;
     return 0;
@@ -223,13 +223,13 @@ double Lcc2SetParameters(double a, double f, double phi0, double lambda0, double
     if (Outside(phi2, -kLccMaxLatitude, kLccMaxLatitude)) bits |= kLcc2SecondParallelError;
     if (phi1 == 0 && phi2 == 0) bits |= kLcc2ZeroParallelsError;
     if (phi1 == -phi2) bits |= kLcc2OppositeParallelsError;
-    if (Outside(lambda0, -kPiD, kTwoPi)) bits |= kLcc2CentralMeridianError;
+    if (Outside(lambda0, -kPiDouble, kTwoPi)) bits |= kLcc2CentralMeridianError;
     if (!std::isfinite(falseEasting)) bits |= kLcc2EastingError;
     if (!std::isfinite(falseNorthing)) bits |= kLcc2NorthingError;
 
     TwoParallels next = lcc2;
     if (!bits) {
-        if (lambda0 > kPiD) lambda0 -= kTwoPi;
+        if (lambda0 > kPiDouble) lambda0 -= kTwoPi;
         next.a = a;
         next.f = f;
         next.phi0 = phi0;

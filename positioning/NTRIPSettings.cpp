@@ -25,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSerialPort>
 #include <QTimeZone>
 #include <QTimer>
@@ -65,11 +64,9 @@ QStringList ReadLines(const QString& fileName, bool* ok = nullptr) {
 
 // Writes the lines with CR LF through a temporary file; ownerOnly gives the file mode 0600.
 bool WriteLines(const QString& fileName, const QStringList& lines, bool ownerOnly) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
-    const QByteArray bytes = AnsiLines(lines);
-    return file.write(bytes) == bytes.size() && CommitSaveFile(file);
+    const QFileDevice::Permissions mode =
+        ownerOnly ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::Permissions();
+    return WriteWholeFile(fileName, AnsiLines(lines), nullptr, nullptr, mode);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/NumberText.h"
+#include "platform/Pi.h"
 #include "positioning/VarnelNTRIPClient.h"
 
 #include <cmath>
@@ -63,8 +64,6 @@ QString Chars(Bytes p, int n) {
     return AnsiToString(QByteArrayView(reinterpret_cast<const char*>(p), n));
 }
 
-constexpr double kPi = 3.14159265358979323846;
-
 } // namespace
 
 std::uint32_t Crc24q(const unsigned char* data, std::size_t n) {
@@ -103,8 +102,8 @@ void ArpToGeodetic(double x, double y, double z, double& latitude, double& longi
     const double s = std::sin(phi);
     const double n = a / std::sqrt(1 - e2 * s * s);
     height = p / std::cos(phi) - n;
-    latitude = phi * 180.0 / kPi;
-    longitude = longitude * 180.0 / kPi;
+    latitude = phi * 180.0 / kPiDouble;
+    longitude = longitude * 180.0 / kPiDouble;
 }
 
 bool ArpMagnitudeValid(double x, double y, double z) {
@@ -403,7 +402,7 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
             << QStringLiteral("  GGA Lon: ") + QString::fromLatin1(GgaDegreesMinutes(vlon, true)) +
                    (vlon >= 0 ? QStringLiteral(" E") : QStringLiteral(" W"));
         if (vlat != 0 || vlon != 0) {
-            const double rad = kPi / 180.0;
+            const double rad = kPiDouble / 180.0;
             const double p1 = vlat * rad, p2 = st.latitude * rad;
             const double dp = (st.latitude - vlat) * rad, dl = (st.longitude - vlon) * rad;
             const double a = std::sin(dp / 2) * std::sin(dp / 2) +

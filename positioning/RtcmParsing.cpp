@@ -60,10 +60,9 @@ QStringList TfRTCMParsing::ReportLines() const {
 }
 
 QString TfRTCMParsing::ReportFileName() const {
-    QString root = surveyRoot_;
-    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-    const QString today = TodayString();
-    return root + today + QStringLiteral("/LOG/") + today + QStringLiteral(" Varnel RTCM Parsing.log");
+    const QDate today = ClockNow().date();
+    return SessionPaths::Build(today, surveyRoot_).LogFolder + DateString(today) +
+           QStringLiteral(" Varnel RTCM Parsing.log");
 }
 
 void TfRTCMParsing::btnCloseClick() {

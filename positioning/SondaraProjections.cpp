@@ -2,6 +2,7 @@
 
 #include "geodesy/AngleUnits.h"
 #include "platform/NumberText.h"
+#include "platform/Pi.h"
 
 #include <cmath>
 
@@ -41,10 +42,9 @@ long double TMScaleAndConvergence(const std::string& mode, double a, double f, d
                                   double /*FN*/) {
     const bool convergence = mode == "GrdConv";
     if (!convergence && mode != "PtScFac") return 0;
-    const double pi = 3.141592653589793;
-    const double phi = latitude * pi / 180;
-    const double lambda = longitude * pi / 180;
-    const double lambda0 = CM * pi / 180;
+    const double phi = latitude * kPiDouble / 180;
+    const double lambda = longitude * kPiDouble / 180;
+    const double lambda0 = CM * kPiDouble / 180;
     const double e = std::sqrt((2 - f) * f);
     const double e2 = std::pow(e, 2);
     const long double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
@@ -62,7 +62,7 @@ long double TMScaleAndConvergence(const std::string& mode, double a, double f, d
                 (std::pow(psi, 4) * (11 - 24 * t2) - std::pow(psi, 3) * (11 - 36 * t2) +
                  2 * psi * psi * (1 - 7 * t2) + psi * t2) -
             (std::pow(omega, 7) / 315) * sinPhi * std::pow(cosPhi, 6) * (17 - 26 * t2 + 2 * t2 * t2);
-        return gamma * 180 / pi;
+        return gamma * 180 / kPiDouble;
     }
     const long double k =
         1 + (omega * omega / 2) * psi * cos2 +

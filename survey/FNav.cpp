@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialog.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
@@ -695,11 +696,10 @@ void TFNav::Save1Click() {
 }
 
 void TFNav::SaveAs1Click() {
-    QString file = Dialogs().SaveFileName(this, QStringLiteral("Dialog Save"),
-                                          varnel::CurrentSessionPaths().DrawingFolder,
-                                          varnel::QtFileFilter(kDrawingFilter));
-    if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".vqz");
+    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
+                               varnel::CurrentSessionPaths().DrawingFolder};
+    if (!dialog.Execute(this, true)) return;
+    const QString file = dialog.FileName;
     ClearVesselAndGrid();
     if (fcad->CadSave(file, -1)) {
         setWindowTitle(QStringLiteral("Varnel Sondara  <") + file + QLatin1Char('>'));
@@ -730,11 +730,10 @@ void TFNav::Import1Click() {
 }
 
 void TFNav::Export1Click() {
-    QString file =
-        Dialogs().SaveFileName(this, QStringLiteral("Dialog Save"), varnel::CurrentSessionPaths().DayFolder,
-                               varnel::QtFileFilter(kDxfFilter));
-    if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".dxf");
+    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDxfFilter, QStringLiteral("dxf"),
+                               varnel::CurrentSessionPaths().DayFolder};
+    if (!dialog.Execute(this, true)) return;
+    const QString file = dialog.FileName;
     if (!fcad->DXFSave(file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/EventLog.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/Pi.h"
 #include "platform/SurveyFolders.h"
 #include "survey/EventRecord.h"
 #include "survey/FGPS.h"
@@ -49,7 +50,6 @@ using varnel::TIniFile;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793238462643383279502884;
 constexpr int kSelectAction = 0, kPolygonAction = 6, kPolylineAction = 5, kLineAction = 3;
 const char* const kSelectPolyLayer = "Varnel_SelectPoly";
 
@@ -214,7 +214,8 @@ void TFNav::fcadWorldMouseMove(QObject*, short, double X, double Y, double, doub
     PointerWorldY = Y;
     if (DistanceMeasureActive && DistanceOriginX != 0.0 && DistanceOriginY != 0.0) {
         const double distance = varnel::Distance2D(DistanceOriginX, DistanceOriginY, X, Y);
-        const double bearing = varnel::Azimuth2D(DistanceOriginX, DistanceOriginY, X, Y) * 180.0 / kPi;
+        const double bearing =
+            varnel::Azimuth2D(DistanceOriginX, DistanceOriginY, X, Y) * 180.0 / varnel::kPiDouble;
         fcad->UpdateDistanceMeasure(X, Y, distance, bearing);
     }
 }

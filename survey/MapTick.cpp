@@ -1,6 +1,7 @@
 #include "survey/MapTick.h"
 
 #include "platform/NumberText.h"
+#include "platform/Pi.h"
 #include "positioning/LambertConformalConic.h"
 #include "positioning/SondaraProjections.h"
 
@@ -12,11 +13,10 @@ namespace varnel {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPiDouble / 2;
 
 double Radians(double degrees) {
-    return degrees * kPi / 180.0;
+    return degrees * kPiDouble / 180.0;
 }
 
 QString Fixed(double value, int decimals) {
@@ -197,7 +197,7 @@ TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel,
         }
         out.Easting = e;
         out.Northing = nn;
-        out.Convergence = -n * (local[1] - c.Lcc[4] * 180.0 / kPi);
+        out.Convergence = -n * (local[1] - c.Lcc[4] * 180.0 / kPiDouble);
     } else {
         const long double convergence =
             TMScaleAndConvergence("GrdConv", c.Grid[0], c.Grid[1], latitude, longitude, c.Grid[2], c.Grid[3],

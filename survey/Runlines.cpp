@@ -1,6 +1,7 @@
 #include "survey/Runlines.h"
 
 #include "platform/NumberText.h"
+#include "platform/Pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,6 @@
 namespace varnel {
 namespace {
 
-constexpr double kPi = 3.141592653589793238462643383279502884;
 constexpr double kShortest = 0.001; // segments and normals shorter than this have no direction
 
 // Left normal of the segment a → b, or (0, 0) for a segment shorter than kShortest.
@@ -31,9 +31,9 @@ double Azimuth2D(double x1, double y1, double x2, double y2) {
     if (dN == 0.0) dN = 1e-16;
     double a = std::atan(dE / dN);
     if (dN < 0.0)
-        a += kPi;
+        a += kPiDouble;
     else if (dE / dN < 0.0)
-        a += 2.0 * kPi;
+        a += 2.0 * kPiDouble;
     return a;
 }
 

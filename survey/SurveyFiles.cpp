@@ -20,11 +20,8 @@ void LogAutoEvent(const QString& text) {
 }
 
 QStringList DayFolderList(const QDate& date, const QString& root) {
-    QString base = root;
-    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-    const QString day = base + DateString(date) + QLatin1Char('/');
-    return {base, day, day + QStringLiteral("VQZ/"), day + QStringLiteral("LOG/"),
-            day + QStringLiteral("SVP/")};
+    const SessionPaths p = SessionPaths::Build(date, root);
+    return {p.Root, p.DayFolder, p.DrawingFolder, p.LogFolder, p.SvpFolder};
 }
 
 bool CreateDayFolders() {

@@ -6,23 +6,15 @@
 
 namespace varnel {
 
-namespace {
-QString DayFolder(const QString& root, const QDate& date) {
-    QString day = root;
-    if (!day.endsWith(u'/')) day += u'/';
-    return day + DateString(date);
-}
-} // namespace
-
 QString TerminalLogPath(const QString& root, const QDate& date) {
-    return DayFolder(root, date) + QStringLiteral("/Tervalis/") + DateString(date) +
+    return DayFolderPath(root, date) + QStringLiteral("Tervalis/") + DateString(date) +
            QStringLiteral(" Terminal.log");
 }
 
 bool CreateLogFolders(const QString& root, const QDate& date) {
-    const QString day = DayFolder(root, date);
+    const QString day = DayFolderPath(root, date);
     bool ok = true;
-    for (const QString& folder : {root, day, day + QStringLiteral("/Tervalis")})
+    for (const QString& folder : {root, day, day + QStringLiteral("Tervalis")})
         if (!QDir(folder).exists()) ok = QDir().mkdir(folder) && ok;
     return ok;
 }

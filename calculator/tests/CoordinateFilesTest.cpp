@@ -4,6 +4,7 @@
 #include "TestPrecisions.h"
 #include "calculator/ConversionGrids.h"
 #include "calculator/FileFilters.h"
+#include "platform/FileDialog.h"
 #include "platform/testing/ReferenceTool.h"
 
 #include <QDir>

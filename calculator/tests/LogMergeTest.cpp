@@ -414,14 +414,14 @@ TEST(LogMerge, MergedFileNameAndWrite) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath("day.log+SENSOR.log.csv");
-    EXPECT_EQ(SaveWholeFile(path, "Tide \xFE\r\n"), "");
+    EXPECT_EQ(SaveMergedFile(path, "Tide \xFE\r\n"), "");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Tide \xFE\r\n"));
     f.close();
 
     const QString missing = dir.filePath("missing/x.csv");
-    const QString message = SaveWholeFile(missing, "x");
+    const QString message = SaveMergedFile(missing, "x");
     EXPECT_TRUE(message.startsWith("Cannot create " + missing)) << message.toStdString();
 
     // The file manager is asked through the seam for a written file only.
@@ -439,7 +439,7 @@ TEST(LogMerge, MergedFileNameAndWrite) {
     struct rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString failed = SaveWholeFile(path, std::string(100000, 'x'));
+    const QString failed = SaveMergedFile(path, std::string(100000, 'x'));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(failed.isEmpty());

@@ -1,6 +1,7 @@
 // Class-library filters as Qt filters; the file dialogs' selected filter: the standard seam hands the
 // user's choice back from the real dialog, the scripted seam from its queue of filter answers.
 #include "platform/Dialogs.h"
+#include "platform/FileDialog.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -139,6 +140,37 @@ TEST(Dialogs, AnErrorBoxOpensParentedAndAboveTheWindowsThatStayOnTop) {
     EXPECT_EQ(parent, &main);
     EXPECT_TRUE(onTop);
     EXPECT_TRUE(active);
+}
+
+// The dialog object both programs use: it starts in its file name, gives a name typed without
+// extension the default one, keeps a name that has one, and a cancel changes nothing.
+TEST(FileDialog, ChosenNamesGetTheDefaultExtensionAndTheFilterIndex) {
+    varnel::TScriptedDialogs dialogs;
+    varnel::TFileDialog dialog{"Dialog Save", "Varnel Helmara [*.vqz]|*.vqz|All Files [*.*]|*.*", "vqz",
+                               "/d/VQZ/"};
+    const struct {
+        const char* typed;
+        const char* filter; // the filter the user picks
+        const char* saved;
+        int index;
+    } cases[] = {{"/d/VQZ/survey", "Varnel Helmara [*.vqz] (*.vqz)", "/d/VQZ/survey.vqz", 1},
+                 {"/d/VQZ/survey.old", "All Files [*.*] (*.*)", "/d/VQZ/survey.old", 2},
+                 {"/d.x/survey", "Varnel Helmara [*.vqz] (*.vqz)", "/d.x/survey.vqz", 1}};
+    for (const auto& c : cases) {
+        const QString startedIn = dialog.FileName;
+        dialogs.paths = {c.typed};
+        dialogs.filters = {c.filter};
+        ASSERT_TRUE(dialog.Execute(nullptr, true)) << c.typed;
+        EXPECT_EQ(dialogs.shown.last().text, startedIn);
+        EXPECT_EQ(dialog.FileName, c.saved);
+        EXPECT_EQ(dialog.FilterIndex, c.index);
+    }
+    dialogs.paths = {QString()};
+    EXPECT_FALSE(dialog.Execute(nullptr, false));
+    EXPECT_EQ(dialogs.shown.last().kind, "Open");
+    EXPECT_EQ(dialog.FileName, "/d.x/survey.vqz");
+    EXPECT_EQ(varnel::WithDefaultExtension("/d/report", ""), "/d/report");
+    EXPECT_EQ(varnel::WithDefaultExtension("/d/", "rtf"), "/d/");
 }
 
 } // namespace

@@ -68,3 +68,30 @@ TEST(SaveFile, AWholeWriteReplacesTheFile) {
     EXPECT_FALSE(varnel::WriteWholeFile(dir.filePath("missing/out.txt"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// A caller tells "cannot create" from "cannot write": a missing folder creates nothing, a full disk
+// fails after the file was created. A mode given is the written file's mode, also in place of an
+// existing file's.
+TEST(SaveFile, SaysWhetherTheFileWasCreatedAndSetsTheModeGiven) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    bool created = true;
+    QString error;
+    EXPECT_FALSE(varnel::WriteWholeFile(dir.filePath("missing/out.txt"), "x", &error, &created));
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(error.isEmpty());
+
+    ASSERT_TRUE(varnel::WriteWholeFile(path, "earlier"));
+    const std::string bytes(100000, 'x');
+    EXPECT_FALSE(
+        WithFileSizeLimit(1024, [&] { return varnel::WriteWholeFile(path, bytes, &error, &created); }));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(Read(path), "earlier");
+
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(varnel::WriteWholeFile(path, "secret", nullptr, &created, ownerOnly));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(Read(path), "secret");
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly & 0x7077); // owner, group and others
+}

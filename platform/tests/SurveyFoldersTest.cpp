@@ -19,6 +19,18 @@ TEST(SessionPaths, FoldersOfTheStartDateUnderTheRoot) {
     EXPECT_EQ(p.CoordinatesLogPath, "/srv/VQZ/2024-01-05/LOG/2024-01-05 Coordinates.csv");
 }
 
+// Every program builds a day's folder through DayFolderPath: the same path whether the root ends
+// with '/' or not.
+TEST(SessionPaths, TheDayFolderUnderARootWithOrWithoutItsSlash) {
+    const QDate day(2024, 1, 5);
+    for (const QString& root : {QStringLiteral("/srv/VQZ"), QStringLiteral("/srv/VQZ/")}) {
+        EXPECT_EQ(DayFolderPath(root, day), "/srv/VQZ/2024-01-05/") << root.toStdString();
+        const SessionPaths p = SessionPaths::Build(day, root);
+        EXPECT_EQ(p.Root, "/srv/VQZ/");
+        EXPECT_EQ(p.DayFolder, DayFolderPath(root, day));
+    }
+}
+
 TEST(SessionPaths, DefaultRootIsVqzInTheHomeFolder) {
     const SessionPaths p = SessionPaths::Build(QDate(2024, 12, 31));
     EXPECT_EQ(p.DayFolder, QDir::homePath() + "/VQZ/2024-12-31/");

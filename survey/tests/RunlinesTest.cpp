@@ -1,5 +1,6 @@
 // Plane distance and azimuth, and run lines against plain geometry.
 #include "survey/Runlines.h"
+#include "platform/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@ using namespace varnel;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793238462643383279502884;
 constexpr double kTol = 1e-9; // world units or radians
 
 TEST(PlaneGeometry, DistanceAndAzimuthClockwiseFromNorth) {
@@ -18,12 +18,12 @@ TEST(PlaneGeometry, DistanceAndAzimuthClockwiseFromNorth) {
         double x1, y1, x2, y2, distance, azimuth;
     } cases[] = {
         {"north", 10, 10, 10, 20, 10, 0},
-        {"east", 0, 0, 5, 0, 5, kPi / 2},
-        {"south", 0, 0, 0, -3, 3, kPi},
-        {"west", 0, 0, -5, 0, 5, 3 * kPi / 2},
-        {"north-east", 0, 0, 1, 1, std::sqrt(2.0), kPi / 4},
-        {"south-east", 0, 0, 1, -1, std::sqrt(2.0), 3 * kPi / 4},
-        {"north-west", 0, 0, -1, 1, std::sqrt(2.0), 7 * kPi / 4},
+        {"east", 0, 0, 5, 0, 5, kPiDouble / 2},
+        {"south", 0, 0, 0, -3, 3, kPiDouble},
+        {"west", 0, 0, -5, 0, 5, 3 * kPiDouble / 2},
+        {"north-east", 0, 0, 1, 1, std::sqrt(2.0), kPiDouble / 4},
+        {"south-east", 0, 0, 1, -1, std::sqrt(2.0), 3 * kPiDouble / 4},
+        {"north-west", 0, 0, -1, 1, std::sqrt(2.0), 7 * kPiDouble / 4},
         {"the start point itself", 7, 7, 7, 7, 0, 0},
         {"3-4-5 from an offset origin", 100, 200, 103, 204, 5, std::atan2(3.0, 4.0)},
     };
@@ -32,7 +32,7 @@ TEST(PlaneGeometry, DistanceAndAzimuthClockwiseFromNorth) {
         const double a = Azimuth2D(c.x1, c.y1, c.x2, c.y2);
         EXPECT_NEAR(a, c.azimuth, kTol) << c.name;
         EXPECT_GE(a, 0.0) << c.name;
-        EXPECT_LT(a, 2 * kPi) << c.name;
+        EXPECT_LT(a, 2 * kPiDouble) << c.name;
     }
 }
 

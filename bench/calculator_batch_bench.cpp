@@ -14,7 +14,7 @@
 #include "calculator/BatchConversion.h"
 #include "calculator/PageConversions.h"
 #include "calculator/ParameterTexts.h"
-#include "calculator/tests/ConversionDatums.h"
+#include "calculator/testing/ConversionDatums.h"
 
 #include <QTemporaryDir>
 

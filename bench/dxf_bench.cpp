@@ -15,6 +15,8 @@
 //   dxf_bench --write file.dxf N mix|lines     writes one of the drawings, for profiling
 #include "bench/BestTime.h"
 #include "canvas/VarnelCanvas.h"
+#include "drawing_io/DxfReader.h"
+#include "drawing_io/DxfWriter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -147,7 +149,7 @@ int ImportChild(const QString& file, int rounds) {
         auto canvas = std::make_unique<TVarnelCanvas>();
         canvas->MessageBoxHook = [](const QString&) {};
         const auto start = std::chrono::steady_clock::now();
-        if (!canvas->DXFLoad(file)) {
+        if (!DXFLoad(*canvas, file)) {
             std::fprintf(stderr, "import failed\n");
             std::_Exit(1);
         }
@@ -165,9 +167,9 @@ int ImportChild(const QString& file, int rounds) {
 int ExportChild(const QString& file, const QString& out) {
     TVarnelCanvas canvas;
     canvas.MessageBoxHook = [](const QString&) {};
-    if (!canvas.DXFLoad(file)) return 1;
+    if (!DXFLoad(canvas, file)) return 1;
     const double s = bench::BestSeconds(3, [&] {
-        if (!canvas.DXFSave(out)) std::_Exit(1);
+        if (!DXFSave(canvas, out)) std::_Exit(1);
     });
     std::printf("%.4f %ld 0 %zu %.4f\n", s, PeakKb(), canvas.Shapes.size(), s);
     std::fflush(stdout);

@@ -18,7 +18,7 @@
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/TransverseMercator.h"
-#include "geodesy/tests/UncachedPipeline.h"
+#include "geodesy/testing/UncachedPipeline.h"
 #include "platform/NumberText.h"
 
 #include <chrono>

@@ -444,25 +444,13 @@ class TVarnelCanvas : public QWidget {
     int SelectedShapeCount() const;
 
     // ======================================================================================
-    // DXF import and export, XYZ sounding import. Defined in drawing_io/ (library
-    // varnel_drawing_io): DxfReader.cpp, DxfEntities.cpp, DxfWriter.cpp, XyzImport.cpp.
+    // Drawing files of other programs: DXF import and export and the XYZ sounding import are
+    // functions of drawing_io/ that take the canvas (DXFLoad, DXFSave, XYZLoad).
     // ======================================================================================
-    // Adds an ASCII DXF file's layer table ("_dxf_" layers), blocks and entities to the drawing,
-    // fits the view and shows a summary. False (with a message) when the file is a binary DXF or
-    // has no ENTITIES section or no usable entity; false without a message when it is missing or
-    // unreadable.
-    // An import stops before its shapes would exceed DXFShapeLimit (block INSERTs multiply a small
-    // file's lines): what was read stays, and the summary says that the import was cut.
-    bool DXFLoad(const QString& file);
+    // The most shapes a DXF import makes, and the most shape records a native drawing file may
+    // hold (block INSERTs multiply a small file's lines).
     static constexpr int kDXFShapeLimit = 5000000;
     int DXFShapeLimit = kDXFShapeLimit;
-    // Writes the visible shapes as a DXF R12 file through a temporary file; false when the file
-    // cannot be written to its end, in which case an existing file stays as it was.
-    bool DXFSave(const QString& file);
-    // Adds the x y z soundings of a text file on `layer`, coloured by depth over zMin..zMax (both 0:
-    // the data's range), as filled cells when they lie on a regular grid, else as points. False when
-    // nothing was added.
-    bool XYZLoad(const QString& file, int layer, double zMin, double zMax);
     // Message boxes of the canvas go to this hook when it is set, else to Dialogs().ShowMessage.
     std::function<void(const QString& text)> MessageBoxHook;
     // Fits the world window to the visible shapes (5 % margin, the control's aspect); Dirty and

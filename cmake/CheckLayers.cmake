@@ -1,6 +1,7 @@
 # Libraries below, programs on top: no source of a library folder includes a header of a program's
-# folder. Run as a test: cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake (fails listing the
-# offending lines).
+# folder. Tests share helpers through each folder's testing/ kit: no source outside a folder's tests/
+# includes a header from it, and no CMakeLists reaches into another folder's tests/. Run as a test:
+# cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake (fails listing the offending lines).
 set(libraries geodesy canvas drawing_io positioning platform)
 set(programs survey calculator terminal)
 list(JOIN programs "|" program_pattern)
@@ -17,4 +18,31 @@ foreach(dir ${libraries})
 endforeach()
 if(offences)
   message(FATAL_ERROR "A library includes a program's header:${offences}")
+endif()
+
+set(folders ${libraries} ${programs} bench legibility fuzz)
+foreach(dir ${folders})
+  file(GLOB_RECURSE sources "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.hpp" "${ROOT}/${dir}/*.cpp")
+  foreach(source ${sources})
+    file(RELATIVE_PATH name "${ROOT}" "${source}")
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/tests/")
+    foreach(line ${lines})
+      string(REGEX MATCH "[a-z_]+/tests/" included "${line}")
+      string(FIND "${name}" "${included}" at)
+      if(NOT at EQUAL 0)
+        string(APPEND offences "\n  ${name}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE lists "${ROOT}/${dir}/CMakeLists.txt")
+  foreach(list ${lists})
+    file(RELATIVE_PATH name "${ROOT}" "${list}")
+    file(STRINGS "${list}" lines REGEX "PROJECT_SOURCE_DIR}/[a-z_]+/tests")
+    foreach(line ${lines})
+      string(APPEND offences "\n  ${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "A source reaches into another folder's tests/ (use its testing/ kit):${offences}")
 endif()

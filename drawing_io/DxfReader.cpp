@@ -1,4 +1,4 @@
-// TVarnelCanvas::DXFLoad: the passes over an ASCII DXF file (check, layer table, blocks,
+// DXFLoad: the passes over an ASCII DXF file (check, layer table, blocks,
 // entities) and the summary. The file is read into memory once; each pass searches its section
 // from the start of the bytes, so the order of the sections does not matter.
 #include "drawing_io/DxfReader.h"
@@ -177,19 +177,19 @@ void TDxfImport::ReadEntities() {
     }
 }
 
-bool TVarnelCanvas::DXFLoad(const QString& file) {
+bool DXFLoad(TVarnelCanvas& canvas, const QString& file) {
     const QFileInfo info(file);
     if (!info.exists() || info.isDir()) return false;
     try {
         TDxfFileBytes bytes;
         if (!bytes.Open(QFile::encodeName(file).toStdString())) return false;
         if (IsBinaryDxf(bytes)) {
-            ShowCanvasMessage(*this, QStringLiteral("DXF load failed: Binary DXF files are not supported"));
+            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: Binary DXF files are not supported"));
             return false;
         }
-        TDxfImport import(*this, bytes);
+        TDxfImport import(canvas, bytes);
         if (!import.HasEntities()) {
-            ShowCanvasMessage(*this, QStringLiteral("DXF load failed: ENTITIES section not found"));
+            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: ENTITIES section not found"));
             return false;
         }
         import.ReadLayerTable();
@@ -197,17 +197,17 @@ bool TVarnelCanvas::DXFLoad(const QString& file) {
         import.ReadEntities();
 
         if (import.Imported() == 0) {
-            ShowCanvasMessage(*this, QStringLiteral("DXF load failed: No entities found"));
-            WorldExtents();
-            Dirty = true;
-            update();
+            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: No entities found"));
+            canvas.WorldExtents();
+            canvas.Dirty = true;
+            canvas.update();
             return false;
         }
 
-        WorldExtents();
+        canvas.WorldExtents();
         int lines = 0, circles = 0, texts = 0, polylines = 0;
         const TVText* firstText = nullptr;
-        for (const auto& shape : Shapes) {
+        for (const auto& shape : canvas.Shapes) {
             switch (shape->Type) {
             case stLine:
                 ++lines;
@@ -232,7 +232,7 @@ bool TVarnelCanvas::DXFLoad(const QString& file) {
             textPart = QStringLiteral("\nFirst text: '") + firstText->Caption() +
                        QStringLiteral("' FontSize=") + QString::fromStdString(FloatToStr(firstText->Height));
         ShowCanvasMessage(
-            *this,
+            canvas,
             QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
                            "Polylines: %5\nBlocks: %6")
                     .arg(import.Imported())
@@ -240,13 +240,14 @@ bool TVarnelCanvas::DXFLoad(const QString& file) {
                     .arg(circles)
                     .arg(texts)
                     .arg(polylines)
-                    .arg(static_cast<qsizetype>(Blocks.size())) +
+                    .arg(static_cast<qsizetype>(canvas.Blocks.size())) +
                 textPart +
-                (import.Cut() ? QStringLiteral("\nDXF load stopped: more than %1 shapes").arg(DXFShapeLimit)
-                              : QString()));
-        WorldExtents();
-        Dirty = true;
-        update();
+                (import.Cut()
+                     ? QStringLiteral("\nDXF load stopped: more than %1 shapes").arg(canvas.DXFShapeLimit)
+                     : QString()));
+        canvas.WorldExtents();
+        canvas.Dirty = true;
+        canvas.update();
         return true;
     } catch (const std::exception&) {
         return false;

@@ -1,13 +1,23 @@
-// DXF import helpers that do not need a canvas. The import itself is TVarnelCanvas::DXFLoad
-// (DxfReader.cpp, with the entity converters in DxfEntities.cpp).
+// The DXF import into a canvas (DxfReader.cpp, with the entity converters in DxfEntities.cpp) and
+// its helpers that do not need a canvas.
 #pragma once
 
 #include "platform/Color.h"
 
+#include <QString>
 #include <string>
 #include <string_view>
 
 namespace varnel {
+
+class TVarnelCanvas;
+
+// Adds an ASCII DXF file's layer table ("_dxf_" layers), blocks and entities to the canvas's
+// drawing, fits the view and shows a summary. False (with a message) when the file is a binary DXF
+// or has no ENTITIES section or no usable entity; false without a message when it is missing or
+// unreadable. An import stops before its shapes would exceed the canvas's DXFShapeLimit: what was
+// read stays, and the summary says that the import was cut.
+bool DXFLoad(TVarnelCanvas& canvas, const QString& file);
 
 // A DXF colour index to a colour: 1-9 the standard colours (1 red, 2 yellow, 3 green, 4 cyan,
 // 5 blue, 6 magenta, 7 white, 8 grey, 9 light grey), 10-255 computed as red 17·i, green 37·i,

@@ -1,6 +1,8 @@
-// TVarnelCanvas::DXFSave: the drawing as a DXF R12 ("AC1009") file of group pairs, CR LF line
+// DXFSave: the drawing of a canvas as a DXF R12 ("AC1009") file of group pairs, CR LF line
 // ends, reals in fixed notation with six decimals, names and texts in the ANSI code page. The file
 // goes through QSaveFile, so a failed write leaves an existing file as it was.
+#include "drawing_io/DxfWriter.h"
+
 #include "canvas/VarnelCanvas.h"
 #include "platform/SaveFile.h"
 
@@ -156,7 +158,7 @@ void WriteShape(TDxfPairWriter& w, const TVShape& shape, std::string_view layer)
 
 } // namespace
 
-bool TVarnelCanvas::DXFSave(const QString& file) {
+bool DXFSave(const TVarnelCanvas& canvas, const QString& file) {
     try {
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly)) return false;
@@ -171,17 +173,17 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
                  {20, "0.0"},
                  {30, "0.0"},
                  {9, "$EXTMIN"}});
-        w.Real(10, WorldLeft);
-        w.Real(20, WorldBottom);
+        w.Real(10, canvas.WorldLeft);
+        w.Real(20, canvas.WorldBottom);
         w.Pairs({{30, "0.0"}, {9, "$EXTMAX"}});
-        w.Real(10, WorldRight);
-        w.Real(20, WorldTop);
+        w.Real(10, canvas.WorldRight);
+        w.Real(20, canvas.WorldTop);
         w.Pairs({{30, "0.0"}, {0, "ENDSEC"}});
 
         // Layer ids in use, visible shapes or not, in order of first appearance.
         std::vector<int> used;
         std::unordered_set<int> seen;
-        for (const auto& shape : Shapes)
+        for (const auto& shape : canvas.Shapes)
             if (seen.insert(shape->Layer).second) used.push_back(shape->Layer);
         std::unordered_map<int, std::string> layerNames; // ids that name a layer
         w.Pairs({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}});
@@ -191,9 +193,9 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
         const QString prefix = QString::fromLatin1(kDxfLayerPrefix);
         QSet<QString> usedNames;
         for (int id : used)
-            if (const TVLayer* layer = FindLayer(id)) usedNames.insert(layer->Name);
+            if (const TVLayer* layer = canvas.FindLayer(id)) usedNames.insert(layer->Name);
         for (int id : used) {
-            const TVLayer* layer = FindLayer(id);
+            const TVLayer* layer = canvas.FindLayer(id);
             if (!layer) continue;
             QString dxfName = layer->Name;
             if (dxfName.size() > prefix.size() && dxfName.startsWith(prefix) &&
@@ -206,7 +208,7 @@ bool TVarnelCanvas::DXFSave(const QString& file) {
         int lastId = 0;
         std::string_view lastName;
         bool haveLast = false;
-        for (const auto& shape : Shapes) {
+        for (const auto& shape : canvas.Shapes) {
             if (!shape->Visible) continue;
             if (!haveLast || shape->Layer != lastId) {
                 auto it = layerNames.find(shape->Layer);

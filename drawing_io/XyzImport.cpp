@@ -1,4 +1,4 @@
-// TVarnelCanvas::XYZLoad: soundings from a text file of x y z lines, coloured by depth, as filled
+// XYZLoad: soundings from a text file of x y z lines, coloured by depth, as filled
 // grid cells when they lie on a regular grid, else as single-pixel points.
 #include "drawing_io/XyzImport.h"
 
@@ -131,7 +131,7 @@ TColor DepthRampColor(double value, double min, double max) {
     return red | (green << 8) | (blue << 16);
 }
 
-bool TVarnelCanvas::XYZLoad(const QString& file, int layer, double zMin, double zMax) {
+bool XYZLoad(TVarnelCanvas& canvas, const QString& file, int layer, double zMin, double zMax) {
     int added = 0;
     try {
         QFile in(file);
@@ -150,7 +150,7 @@ bool TVarnelCanvas::XYZLoad(const QString& file, int layer, double zMin, double 
         }
         double sx = 0, sy = 0;
         const bool grid = IsGrid(s, sx, sy);
-        Shapes.reserve(Shapes.size() + s.Count());
+        canvas.Shapes.reserve(canvas.Shapes.size() + s.Count());
         for (std::size_t i = 0; i < s.Count(); ++i) {
             const double x = s.X[i], y = s.Y[i], z = s.Z[i];
             const TColor color = DepthRampColor(z, zMin, zMax);
@@ -179,19 +179,19 @@ bool TVarnelCanvas::XYZLoad(const QString& file, int layer, double zMin, double 
             shape->PenWidth = 0;
             shape->Visible = true;
             shape->PenFg = color;
-            shape->Number = NextShapeNumber++;
-            Shapes.push_back(std::move(shape));
-            ++ShapeCount;
+            shape->Number = canvas.NextShapeNumber++;
+            canvas.Shapes.push_back(std::move(shape));
+            ++canvas.ShapeCount;
             ++added;
         }
     } catch (const std::exception&) {
         // Shapes appended before the error stay in the drawing.
-        if (added > 0) Dirty = true;
+        if (added > 0) canvas.Dirty = true;
         return false;
     }
     if (added > 0) {
-        Dirty = true;
-        WorldExtents();
+        canvas.Dirty = true;
+        canvas.WorldExtents();
     }
     return added > 0;
 }

@@ -4,6 +4,8 @@
 // that what it read exports.
 #include "FuzzSupport.h"
 #include "canvas/VarnelCanvas.h"
+#include "drawing_io/DxfReader.h"
+#include "drawing_io/DxfWriter.h"
 
 #include <cstdint>
 
@@ -15,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TVarnelCanvas canvas;
     canvas.MessageBoxHook = [](const QString&) {};
     canvas.DXFShapeLimit = 20000;
-    const bool loaded = canvas.DXFLoad(in);
+    const bool loaded = DXFLoad(canvas, in);
     Check(canvas.Shapes.size() <= 20000, "the import stops at its shape limit");
     Check(loaded || canvas.Shapes.empty(), "shapes only from a successful import");
-    if (loaded) Check(canvas.DXFSave(varnel::fuzz::ScratchPath("out.dxf")), "what was read exports");
+    if (loaded) Check(DXFSave(canvas, varnel::fuzz::ScratchPath("out.dxf")), "what was read exports");
     return 0;
 }

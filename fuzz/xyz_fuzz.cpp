@@ -3,6 +3,7 @@
 // shape added lies on the given layer.
 #include "FuzzSupport.h"
 #include "canvas/VarnelCanvas.h"
+#include "drawing_io/XyzImport.h"
 
 #include <cstdint>
 #include <utility>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TVarnelCanvas canvas;
         canvas.MessageBoxHook = [](const QString&) {};
         const int layer = canvas.LayerOpen(QStringLiteral("Soundings"));
-        const bool loaded = canvas.XYZLoad(in, layer, zMin, zMax);
+        const bool loaded = XYZLoad(canvas, in, layer, zMin, zMax);
         Check(loaded || canvas.Shapes.empty(), "shapes only from a successful import");
         for (const auto& shape : canvas.Shapes)
             Check(shape->Layer == layer, "soundings lie on the given layer");

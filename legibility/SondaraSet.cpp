@@ -24,7 +24,7 @@
 #include "survey/fSVPGraph.h"
 #include "survey/fTheme.h"
 #include "survey/formAbout.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,8 @@
 #include "survey/FNav.h"
 
 #include "canvas/VarnelCanvas.h"
+#include "drawing_io/DxfReader.h"
+#include "drawing_io/DxfWriter.h"
 #include "platform/Application.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
@@ -722,7 +724,7 @@ void TFNav::Import1Click() {
         if (!readable)
             Warn(QStringLiteral("The file could not be read: ") + file);
         else
-            loaded = fcad->DXFLoad(file); // shows its own summary or failure
+            loaded = DXFLoad(*fcad, file); // shows its own summary or failure
         varnel::LogAutoEvent((loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) +
                              file);
     }
@@ -734,7 +736,7 @@ void TFNav::Export1Click() {
                                varnel::CurrentSessionPaths().DayFolder};
     if (!dialog.Execute(this, true)) return;
     const QString file = dialog.FileName;
-    if (!fcad->DXFSave(file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
+    if (!DXFSave(*fcad, file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -2,12 +2,12 @@
 // the eight conversion members against the grid conversion, the fitted members and failed writes.
 #include "calculator/BatchConversion.h"
 
-#include "ConversionDatums.h"
+#include "calculator/testing/ConversionDatums.h"
 
-#include "TestPrecisions.h"
 #include "calculator/CoordinateFiles.h"
 #include "calculator/ParameterTexts.h"
 #include "calculator/StringGridModel.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

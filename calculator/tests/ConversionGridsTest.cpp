@@ -1,6 +1,6 @@
 // Header words, clearing, point numbering and the angle-format cycle of the conversion grids.
 #include "calculator/ConversionGrids.h"
-#include "TestPrecisions.h"
+#include "geodesy/testing/TestPrecisions.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

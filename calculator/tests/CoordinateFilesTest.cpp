@@ -1,9 +1,9 @@
 // The coordinate file readers line by line, the geographic plausibility warning, the line buffer
 // reader, and grid saves read back with Python's csv module.
 #include "calculator/CoordinateFiles.h"
-#include "TestPrecisions.h"
 #include "calculator/ConversionGrids.h"
 #include "calculator/FileFilters.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/FileDialog.h"
 #include "platform/testing/ReferenceTool.h"
 

@@ -9,7 +9,7 @@
 #include "calculator/TMParameters.h"
 #include "platform/testing/ScriptedDialogs.h"
 
-#include "ConversionDatums.h"
+#include "calculator/testing/ConversionDatums.h"
 
 #include <QFile>
 #include <QLabel>

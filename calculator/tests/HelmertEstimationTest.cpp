@@ -1,8 +1,8 @@
 #include "calculator/HelmertEstimation.h"
 
 #include "HelmertControlPoints.h"
-#include "TestPrecisions.h"
 #include "geodesy/GeodeticEcef.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

@@ -2,10 +2,10 @@
 // both carry non-zero parameters, built through the chooser order of each page and direction.
 #include "calculator/PageConversions.h"
 
-#include "ConversionDatums.h"
+#include "calculator/testing/ConversionDatums.h"
 
-#include "TestPrecisions.h"
 #include "calculator/ParameterTexts.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

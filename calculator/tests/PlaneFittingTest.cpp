@@ -1,6 +1,6 @@
 #include "calculator/PlaneFitting.h"
 
-#include "TestPrecisions.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

@@ -258,7 +258,7 @@ TEST_P(DxfFromEzdxf, ImportMatchesEzdxfsReading) {
     const QString file = Path(QStringLiteral("drawing.dxf"));
     const auto expected = MakeDrawing(QString::fromLatin1(GetParam()), file);
     ASSERT_TRUE(expected.has_value());
-    ASSERT_TRUE(canvas->DXFLoad(file));
+    ASSERT_TRUE(DXFLoad(*canvas, file));
 
     EXPECT_EQ(CompareDumps(DumpShapes(*canvas), expected->shapes), QString());
     for (const auto& [name, color] : expected->layers) {
@@ -287,7 +287,7 @@ TEST_F(DxfEntities, ExtrusionDirectionsPlaceEntitiesWhereEzdxfsOcsPutsThem) {
     ASSERT_TRUE(out.has_value());
     const QStringList expected = QString::fromUtf8(*out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(expected.size(), 26); // 13 shapes for each of the two extrusions
-    ASSERT_TRUE(canvas->DXFLoad(file));
+    ASSERT_TRUE(DXFLoad(*canvas, file));
     EXPECT_EQ(CompareDumps(DumpGeometry(*canvas), expected, 1e-6), QString());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "canvas/VarnelCanvas.h"
+#include "drawing_io/DxfReader.h"
 #include "drawing_io/tests/DxfTestSupport.h"
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ class DxfFixture : public ::testing::Test {
     // Writes the bytes to a file of the folder and imports it.
     bool Load(const QByteArray& bytes, const QString& name = QStringLiteral("in.dxf")) {
         EXPECT_TRUE(WriteFile(Path(name), bytes));
-        return canvas->DXFLoad(Path(name));
+        return DXFLoad(*canvas, Path(name));
     }
 
     // Id of the canvas layer of that name, or -1.

@@ -324,9 +324,9 @@ TEST_F(DxfReader, NamesAreCaseSensitive) {
 TEST_F(DxfReader, MissingOrUnreadableFilesFailSilently) {
     canvas->DrawLine(0, 0, 10, 10, 0);
     canvas->WorldLeft = -5;
-    EXPECT_FALSE(canvas->DXFLoad(Path("missing.dxf")));
-    EXPECT_FALSE(canvas->DXFLoad(dir.path())) << "a folder";
-    EXPECT_FALSE(canvas->DXFLoad(QString()));
+    EXPECT_FALSE(DXFLoad(*canvas, Path("missing.dxf")));
+    EXPECT_FALSE(DXFLoad(*canvas, dir.path())) << "a folder";
+    EXPECT_FALSE(DXFLoad(*canvas, QString()));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(canvas->Shapes.size(), 1u);
     EXPECT_EQ(canvas->Layers.size(), 1u);
@@ -375,7 +375,7 @@ TEST_F(DxfReader, BinaryDxfIsRecognisedAndRefused) {
     canvas->WorldLeft = -5;
     for (const auto& [name, file] : files) {
         messages.clear();
-        EXPECT_FALSE(canvas->DXFLoad(file)) << name;
+        EXPECT_FALSE(DXFLoad(*canvas, file)) << name;
         EXPECT_EQ(messages, QStringList{"DXF load failed: Binary DXF files are not supported"}) << name;
         EXPECT_EQ(canvas->Shapes.size(), 1u) << name;
         EXPECT_EQ(canvas->Layers.size(), 1u) << name;

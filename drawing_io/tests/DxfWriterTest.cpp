@@ -1,6 +1,7 @@
 // The DXF R12 writer: the exact bytes of a drawing with every exported shape kind, the file read
 // back by ezdxf's strict reader, failed writes, and import -> export -> import round trips. The
 // byte comparisons also run under de_DE.UTF-8 and tr_TR.UTF-8.
+#include "drawing_io/DxfWriter.h"
 #include "drawing_io/tests/DxfFixture.h"
 #include "platform/testing/ReferenceTool.h"
 
@@ -80,7 +81,7 @@ class DxfWriter : public DxfFixture {
 TEST_F(DxfWriter, WritesTheR12FileExactly) {
     BuildDrawing();
     const QString file = Path("out.dxf");
-    ASSERT_TRUE(canvas->DXFSave(file));
+    ASSERT_TRUE(DXFSave(*canvas, file));
     const QByteArray expected =
         Header("-12.500000", "-0.100000", "1012.500000", "750.000001") +
         Pairs({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "4"}) + // ids 1, 0, 42, 2
@@ -118,7 +119,7 @@ TEST_F(DxfWriter, WritesTheR12FileExactly) {
 TEST_F(DxfWriter, ShapeExtrasChangeNoByteAndImportsMakeNone) {
     // The fields kept in a shape's extras are not exported, and imported shapes carry no extras.
     BuildDrawing();
-    ASSERT_TRUE(canvas->DXFSave(Path("plain.dxf")));
+    ASSERT_TRUE(DXFSave(*canvas, Path("plain.dxf")));
     for (const auto& s : canvas->Shapes) {
         s->SetPenStyle(1);
         s->SetBrushBg(0x00FF00);
@@ -126,19 +127,19 @@ TEST_F(DxfWriter, ShapeExtrasChangeNoByteAndImportsMakeNone) {
         s->SetZOrder(-4);
         s->SetNotes(QStringLiteral("0\r\nLINE"));
     }
-    ASSERT_TRUE(canvas->DXFSave(Path("extras.dxf")));
+    ASSERT_TRUE(DXFSave(*canvas, Path("extras.dxf")));
     EXPECT_EQ(ReadFile(Path("extras.dxf")), ReadFile(Path("plain.dxf")));
 
     TVarnelCanvas back;
     back.MessageBoxHook = [](const QString&) {};
-    ASSERT_TRUE(back.DXFLoad(Path("extras.dxf")));
+    ASSERT_TRUE(DXFLoad(back, Path("extras.dxf")));
     ASSERT_FALSE(back.Shapes.empty());
     for (const auto& s : back.Shapes)
         EXPECT_FALSE(s->HasExtras()) << s->Type;
 }
 
 TEST_F(DxfWriter, EmptyDrawing) {
-    ASSERT_TRUE(canvas->DXFSave(Path("empty.dxf")));
+    ASSERT_TRUE(DXFSave(*canvas, Path("empty.dxf")));
     EXPECT_EQ(
         ReadFile(Path("empty.dxf")),
         Header("0.000000", "0.000000", "1000.000000", "1000.000000") +
@@ -150,7 +151,7 @@ TEST_F(DxfWriter, EzdxfReadsTheFileStrictly) {
     VARNEL_REQUIRE_TOOL("ezdxf");
     BuildDrawing();
     const QString file = Path("out.dxf");
-    ASSERT_TRUE(canvas->DXFSave(file));
+    ASSERT_TRUE(DXFSave(*canvas, file));
     QFile script(QStringLiteral(VARNEL_SOURCE_DIR "/drawing_io/tests/read_dxf.py"));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     const auto out = RunPython(QString::fromUtf8(script.readAll()), {file, QStringLiteral("cp1254")});
@@ -186,7 +187,7 @@ TEST_F(DxfWriter, ImportedLayersLoseTheImportPrefix) {
         const int layer = canvas->LayerOpen(QString::fromLatin1(name));
         canvas->DrawLine(0, 0, 1, 1, layer);
     }
-    ASSERT_TRUE(canvas->DXFSave(Path("layers.dxf")));
+    ASSERT_TRUE(DXFSave(*canvas, Path("layers.dxf")));
     const QByteArray file = ReadFile(Path("layers.dxf"));
     const QByteArray tables =
         file.mid(file.indexOf("TABLES"), file.indexOf("ENTITIES") - file.indexOf("TABLES"));
@@ -197,12 +198,12 @@ TEST_F(DxfWriter, ImportedLayersLoseTheImportPrefix) {
 }
 
 TEST_F(DxfWriter, FailedWritesKeepThePreviousFile) {
-    EXPECT_FALSE(canvas->DXFSave(Path("no/such/folder/out.dxf")));
-    EXPECT_FALSE(canvas->DXFSave(dir.path()));
+    EXPECT_FALSE(DXFSave(*canvas, Path("no/such/folder/out.dxf")));
+    EXPECT_FALSE(DXFSave(*canvas, dir.path()));
 
     const QString file = Path("kept.dxf");
     canvas->DrawLine(0, 0, 1, 1, 0);
-    ASSERT_TRUE(canvas->DXFSave(file));
+    ASSERT_TRUE(DXFSave(*canvas, file));
     const QByteArray lastGood = ReadFile(file);
 
     // A file-size limit makes the writes fail part way, as a full disk would.
@@ -214,7 +215,7 @@ TEST_F(DxfWriter, FailedWritesKeepThePreviousFile) {
     rlimit small = old;
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = canvas->DXFSave(file);
+    const bool saved = DXFSave(*canvas, file);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -234,12 +235,12 @@ TEST_P(DxfRoundTrip, ImportExportImportKeepsTheGeometry) {
     const QString source = Path("source.dxf");
     ASSERT_TRUE(RunPython(QString::fromUtf8(script.readAll()), {QString::fromLatin1(GetParam()), source}));
 
-    ASSERT_TRUE(canvas->DXFLoad(source));
+    ASSERT_TRUE(DXFLoad(*canvas, source));
     const QString exported = Path("exported.dxf");
-    ASSERT_TRUE(canvas->DXFSave(exported));
+    ASSERT_TRUE(DXFSave(*canvas, exported));
     TVarnelCanvas again;
     again.MessageBoxHook = [](const QString&) {};
-    ASSERT_TRUE(again.DXFLoad(exported));
+    ASSERT_TRUE(DXFLoad(again, exported));
     EXPECT_EQ(CompareDumps(DumpGeometry(again), DumpGeometry(*canvas), 1e-6), QString());
 
     // The export names each layer as the source file did, so ezdxf reads the source's layer names
@@ -262,7 +263,7 @@ TEST_P(DxfRoundTrip, ImportExportImportKeepsTheGeometry) {
     EXPECT_EQ(again.LayerFindByName(QStringLiteral("_dxf__dxf_Walls")), -1);
 
     // A second export of the re-imported drawing writes the same entities.
-    ASSERT_TRUE(again.DXFSave(Path("again.dxf")));
+    ASSERT_TRUE(DXFSave(again, Path("again.dxf")));
     const QByteArray first = ReadFile(exported), second = ReadFile(Path("again.dxf"));
     EXPECT_EQ(second.mid(second.indexOf("ENTITIES")).count("\r\n0\r\n"),
               first.mid(first.indexOf("ENTITIES")).count("\r\n0\r\n"));

@@ -45,7 +45,7 @@ class XyzImport : public ::testing::Test {
     bool Load(const QByteArray& text, double zMin = 0, double zMax = 0) {
         const QString file = dir.filePath("soundings.xyz");
         EXPECT_TRUE(WriteFile(file, text));
-        return canvas.XYZLoad(file, layer, zMin, zMax);
+        return XYZLoad(canvas, file, layer, zMin, zMax);
     }
     template <typename T> const T& Shape(std::size_t i) const {
         const auto* s = dynamic_cast<const T*>(canvas.Shapes.at(i).get());
@@ -206,8 +206,8 @@ TEST_F(XyzImport, GivenRangeColours) {
 
 TEST_F(XyzImport, NothingReadableAddsNothing) {
     canvas.Dirty = false;
-    EXPECT_FALSE(canvas.XYZLoad(dir.filePath("missing.xyz"), layer, 0, 0));
-    EXPECT_FALSE(canvas.XYZLoad(dir.path(), layer, 0, 0));
+    EXPECT_FALSE(XYZLoad(canvas, dir.filePath("missing.xyz"), layer, 0, 0));
+    EXPECT_FALSE(XYZLoad(canvas, dir.path(), layer, 0, 0));
     EXPECT_FALSE(Load(""));
     EXPECT_FALSE(Load("# only a comment\nx y z\n1 2\n"));
     EXPECT_TRUE(canvas.Shapes.empty());

@@ -1,6 +1,6 @@
 #include "geodesy/AngleUnits.h"
 
-#include "TestPrecisions.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/ConvertError.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "geodesy/Helmert.h"
 #include "geodesy/TransverseMercator.h"
 
-#include "TestDatums.h"
-#include "UncachedPipeline.h"
+#include "geodesy/testing/TestDatums.h"
+#include "geodesy/testing/UncachedPipeline.h"
 #include "platform/NumberText.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "geodesy/AngleUnits.h"
 
-#include "TestPrecisions.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
 

@@ -4,7 +4,7 @@
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/Vincenty.h"
 
-#include "TestPrecisions.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

@@ -1,7 +1,7 @@
 #include "geodesy/Helmert.h"
 
-#include "TestDatums.h"
-#include "TestPrecisions.h"
+#include "geodesy/testing/TestDatums.h"
+#include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

@@ -1,6 +1,6 @@
 #include "geodesy/TransverseMercator.h"
 
-#include "TestDatums.h"
+#include "geodesy/testing/TestDatums.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

@@ -1,13 +1,13 @@
 #include "positioning/NTRIPSettings.h"
-#include "QtPrint.h"
-#include "RtcmFrames.h"
-#include "TestCaster.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "positioning/RtcmParsing.h"
 #include "positioning/VarnelSerialGPS.h"
+#include "positioning/testing/QtPrint.h"
+#include "positioning/testing/RtcmFrames.h"
+#include "positioning/testing/TestCaster.h"
 
 #include <QCheckBox>
 #include <QComboBox>

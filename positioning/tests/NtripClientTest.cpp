@@ -1,6 +1,6 @@
-#include "QtPrint.h"
-#include "TestCaster.h"
 #include "positioning/VarnelNTRIPClient.h"
+#include "positioning/testing/QtPrint.h"
+#include "positioning/testing/TestCaster.h"
 
 #include <QElapsedTimer>
 #include <QMutex>

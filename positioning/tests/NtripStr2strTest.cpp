@@ -1,12 +1,12 @@
 // rtklib's str2str as an outside caster on 127.0.0.1: source table, a bare 401, and a stream that
 // arrives byte for byte. str2str reads a file input whole as soon as it starts, before any client
 // can connect, so the frames go in through its TCP input once the client is connected.
-#include "QtPrint.h"
-#include "RtcmFrames.h"
-#include "TestCaster.h"
 #include "platform/testing/ReferenceTool.h"
 #include "positioning/Rtcm3.h"
 #include "positioning/VarnelNTRIPClient.h"
+#include "positioning/testing/QtPrint.h"
+#include "positioning/testing/RtcmFrames.h"
+#include "positioning/testing/TestCaster.h"
 
 #include <QProcess>
 #include <QStandardPaths>

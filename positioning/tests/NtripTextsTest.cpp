@@ -1,5 +1,5 @@
-#include "QtPrint.h"
 #include "positioning/VarnelNTRIPClient.h"
+#include "positioning/testing/QtPrint.h"
 
 #include <QTime>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "positioning/Rtcm3.h"
-#include "QtPrint.h"
-#include "RtcmFrames.h"
+#include "positioning/testing/QtPrint.h"
+#include "positioning/testing/RtcmFrames.h"
 
 #include <gtest/gtest.h>
 

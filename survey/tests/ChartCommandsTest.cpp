@@ -8,7 +8,7 @@
 #include "survey/UpDownEdit.h"
 #include "survey/fRealtime.h"
 #include "survey/fRunline1.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
 #include "survey/fRealtime.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QLineEdit>
 #include <QMenuBar>

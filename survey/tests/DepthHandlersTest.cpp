@@ -21,8 +21,8 @@
 #include "survey/fJoystick.h"
 #include "survey/fRealtime.h"
 #include "survey/fSVP.h"
+#include "survey/testing/SondaraTestKit.h"
 #include "survey/tests/CsvReference.h"
-#include "survey/tests/SondaraTestKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The message window: a 4 s countdown from the first show, lines that accumulate, a click that
 // clears. The countdown is shortened here; the window's own interval is checked once.
 #include "survey/FMsg.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

@@ -8,7 +8,7 @@
 #include "survey/Navset.h"
 #include "survey/Offsets.h"
 #include "survey/fJoystick.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
 #include "survey/fSVP.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/FNav.h"
 #include "survey/fRealtime.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QLabel>
 #include <QTimer>

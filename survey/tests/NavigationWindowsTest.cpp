@@ -7,7 +7,7 @@
 #include "survey/Navset.h"
 #include "survey/UpDownEdit.h"
 #include "survey/fLatency.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

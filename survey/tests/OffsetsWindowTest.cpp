@@ -1,6 +1,6 @@
 // The offsets window: the start button's checks in both languages, its log record and settings, the
 // real-time start, the exit handlers, the clock, and the reload at every show.
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include "platform/AnsiText.h"
 #include "platform/IniFile.h"

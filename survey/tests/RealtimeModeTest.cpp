@@ -6,9 +6,9 @@
 #include "positioning/NmeaDecoding.h"
 #include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "positioning/tests/QtPrint.h"
-#include "positioning/tests/RtcmFrames.h"
-#include "positioning/tests/TestCaster.h"
+#include "positioning/testing/QtPrint.h"
+#include "positioning/testing/RtcmFrames.h"
+#include "positioning/testing/TestCaster.h"
 #include "survey/ColorBox.h"
 #include "survey/FGPS.h"
 #include "survey/FMsg.h"
@@ -19,7 +19,7 @@
 #include "survey/UpDownEdit.h"
 #include "survey/fLatency.h"
 #include "survey/fRealtime.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

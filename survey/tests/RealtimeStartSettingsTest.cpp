@@ -9,8 +9,8 @@
 #include "survey/FMsg.h"
 #include "survey/FNav.h"
 #include "survey/Offsets.h"
+#include "survey/testing/SondaraTestKit.h"
 #include "survey/tests/CsvReference.h"
-#include "survey/tests/SondaraTestKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The sound velocity graph editor offscreen: painting, dragging and lasso with the mouse, the wheel in
 // small pieces, table edits, and the modal results the sound velocity window reads.
 #include "survey/fSVPGraph.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QApplication>
 #include <QLabel>

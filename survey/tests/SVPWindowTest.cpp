@@ -1,6 +1,6 @@
 // The sound velocity window: a cast through the four stages by its buttons, auto-detection, the
 // switch and the offsets window, the graph hand-off, Save && Close and the memo files at creation.
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"

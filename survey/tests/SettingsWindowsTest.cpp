@@ -12,7 +12,7 @@
 #include "survey/fCanvas.h"
 #include "survey/fRealtime.h"
 #include "survey/fTheme.h"
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include <QApplication>
 #include <QCheckBox>

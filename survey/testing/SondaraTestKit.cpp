@@ -1,4 +1,4 @@
-#include "survey/tests/SondaraTestKit.h"
+#include "survey/testing/SondaraTestKit.h"
 
 #include "canvas/VarnelCanvas.h"
 #include "platform/SurveyFolders.h"

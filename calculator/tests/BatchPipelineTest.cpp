@@ -3,10 +3,10 @@
 // (every step's numbers passed on as text), byte for byte.
 #include "calculator/BatchConversion.h"
 
-#include "ConversionDatums.h"
+#include "calculator/testing/ConversionDatums.h"
 
 #include "geodesy/OutputPrecisions.h"
-#include "geodesy/tests/UncachedPipeline.h"
+#include "geodesy/testing/UncachedPipeline.h"
 #include "platform/NumberText.h"
 
 #include <QFile>

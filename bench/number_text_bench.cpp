@@ -21,7 +21,9 @@ namespace {
 
 int rounds = 1;
 
-double Seconds(const std::function<void()>& run) { return varnel::bench::BestSeconds(rounds, run); }
+double Seconds(const std::function<void()>& run) {
+    return varnel::bench::BestSeconds(rounds, run);
+}
 
 void Report(const char* name, size_t calls, double seconds, size_t checksum) {
     std::printf("%-24s %11.0f calls/s  (%.0f ns/call, checksum %zu)\n", name, calls / seconds,

@@ -33,10 +33,14 @@ QFont StatusFont() {
 // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
 QPoint StatusCorner(int position, int tw, int th, int W, int H) {
     switch (position) {
-    case 1: return QPoint(W - tw - 8, 8);
-    case 2: return QPoint(W - tw - 8, H - th - 10);
-    case 3: return QPoint(8, H - th - 10);
-    default: return QPoint(8, 8);
+    case 1:
+        return QPoint(W - tw - 8, 8);
+    case 2:
+        return QPoint(W - tw - 8, H - th - 10);
+    case 3:
+        return QPoint(8, H - th - 10);
+    default:
+        return QPoint(8, 8);
     }
 }
 
@@ -81,7 +85,8 @@ void TVarnelCanvas::EndDistanceMeasure() {
 
 void TVarnelCanvas::AddDepthLabel(double x, double y, double depth) {
     for (const DepthLabel& label : DepthLabels)
-        if (std::sqrt((x - label.X) * (x - label.X) + (y - label.Y) * (y - label.Y)) < DepthLabelMinSpacing) return;
+        if (std::sqrt((x - label.X) * (x - label.X) + (y - label.Y) * (y - label.Y)) < DepthLabelMinSpacing)
+            return;
     DepthLabels.push_back({x, y, depth});
     if (DepthLabels.size() > kMaxDepthLabels)
         DepthLabels.erase(DepthLabels.begin(), DepthLabels.begin() + kDroppedDepthLabels);
@@ -192,7 +197,8 @@ void TVarnelCanvas::DrawDepthLabelsOverlay(QPainter& painter) {
     painter.setFont(CanvasFont(DepthLabelFace, DepthLabelSize));
     UsePen(painter, ToQColor(DepthLabelTextColor), 1);
     UseNoBrush(painter);
-    DrawCentredLabels(painter, ViewTransform(), DepthLabels, [](const DepthLabel& l) { return Fixed(l.Depth, 1); });
+    DrawCentredLabels(painter, ViewTransform(), DepthLabels,
+                      [](const DepthLabel& l) { return Fixed(l.Depth, 1); });
 }
 
 void TVarnelCanvas::DrawEventLabelsOverlay(QPainter& painter) {
@@ -258,10 +264,15 @@ void TVarnelCanvas::DrawGGAOverlay(QPainter& painter) {
         box = clRed;
         ink = clWhite;
         break;
-    case 2: box = clAqua; break;
+    case 2:
+        box = clAqua;
+        break;
     case 4:
-    case 7: box = clLime; break;
-    default: break;
+    case 7:
+        box = clLime;
+        break;
+    default:
+        break;
     }
     UsePen(painter, ToQColor(box), 1);
     UseBrush(painter, ToQColor(box), bsSolid);

@@ -53,7 +53,8 @@ inline void UsePen(QPainter& painter, const QColor& colour, int width, Qt::PenSt
     const QPen& current = painter.pen();
     if (current.style() == style && current.width() == width && current.color() == colour) return;
     const bool round = width >= 3;
-    QPen pen(colour, width, style, round ? Qt::RoundCap : Qt::SquareCap, round ? Qt::RoundJoin : Qt::BevelJoin);
+    QPen pen(colour, width, style, round ? Qt::RoundCap : Qt::SquareCap,
+             round ? Qt::RoundJoin : Qt::BevelJoin);
     painter.setPen(pen);
 }
 
@@ -62,14 +63,29 @@ inline void UsePen(QPainter& painter, const QColor& colour, int width, Qt::PenSt
 inline void UseBrush(QPainter& painter, const QColor& colour, int style) {
     Qt::BrushStyle qtStyle = Qt::NoBrush;
     switch (style) {
-    case 0: qtStyle = Qt::SolidPattern; break;
-    case 2: qtStyle = Qt::HorPattern; break;
-    case 3: qtStyle = Qt::VerPattern; break;
-    case 4: qtStyle = Qt::FDiagPattern; break;
-    case 5: qtStyle = Qt::BDiagPattern; break;
-    case 6: qtStyle = Qt::CrossPattern; break;
-    case 7: qtStyle = Qt::DiagCrossPattern; break;
-    default: break;
+    case 0:
+        qtStyle = Qt::SolidPattern;
+        break;
+    case 2:
+        qtStyle = Qt::HorPattern;
+        break;
+    case 3:
+        qtStyle = Qt::VerPattern;
+        break;
+    case 4:
+        qtStyle = Qt::FDiagPattern;
+        break;
+    case 5:
+        qtStyle = Qt::BDiagPattern;
+        break;
+    case 6:
+        qtStyle = Qt::CrossPattern;
+        break;
+    case 7:
+        qtStyle = Qt::DiagCrossPattern;
+        break;
+    default:
+        break;
     }
     const QBrush& current = painter.brush();
     if (current.style() == qtStyle && (qtStyle == Qt::NoBrush || current.color() == colour)) return;

@@ -104,7 +104,9 @@ void TVarnelCanvas::SetBackColor(TColor color) {
 }
 
 TColor TVarnelCanvas::GetContrastColor(TColor color) const {
-    auto luminance = [](TColor c) { return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000; };
+    auto luminance = [](TColor c) {
+        return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000;
+    };
     const int lc = luminance(color);
     const int lb = luminance(BackColor);
     if (lc < 50 && lb < 50) return clWhite;

@@ -182,7 +182,8 @@ void TVPolyline::Draw(QPainter& painter, const TCanvasTransform& view) {
     } else if (Type == stArc && n == 3) {
         // The middle vertex steers the curve; the curve does not pass through it.
         QPainterPath path(p[0]);
-        path.cubicTo(ControlPoint(p[0], p[1], p[0], 2.0 / 3.0), ControlPoint(p[2], p[1], p[2], 2.0 / 3.0), p[2]);
+        path.cubicTo(ControlPoint(p[0], p[1], p[0], 2.0 / 3.0), ControlPoint(p[2], p[1], p[2], 2.0 / 3.0),
+                     p[2]);
         UseNoBrush(painter);
         painter.drawPath(path);
     } else if (Closed && n > 2) {

@@ -16,7 +16,9 @@ QByteArray StringToAnsi(const QString& text);
 QByteArray AnsiLines(const QStringList& lines);
 
 // Narrow ANSI strings (the geodetic and file routines' std::string) to and from QString.
-inline QString AnsiToString(const std::string& bytes) { return AnsiToString(QByteArrayView(bytes)); }
+inline QString AnsiToString(const std::string& bytes) {
+    return AnsiToString(QByteArrayView(bytes));
+}
 std::string StringToAnsiStd(const QString& text);
 
 // Bytes that are valid UTF-8 are read as UTF-8, anything else as Windows-1254.

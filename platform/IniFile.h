@@ -11,7 +11,7 @@
 namespace varnel {
 
 class TIniFile {
-public:
+  public:
     explicit TIniFile(const QString& fileName);
 
     const QString& FileName() const { return fileName_; }
@@ -41,7 +41,7 @@ public:
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);
 
-private:
+  private:
     QString fileName_;
 };
 

@@ -13,7 +13,7 @@ jobs=${JOBS:-$(nproc)} # build and test jobs: JOBS when set, else all cores
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev qt6-base-dev qt6-serialport-dev
   libzip-dev zlib1g-dev qtkeychain-qt6-dev fonts-liberation2 locales
   socat rtklib geographiclib-tools libgeographiclib-dev proj-bin python3-ezdxf gdal-bin
-  unrtf python3-numpy)
+  unrtf python3-numpy clang-format)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -39,6 +39,19 @@ setup() {
       grep -q "^${loc}\.UTF-8 UTF-8" /etc/locale.gen || echo "${loc}.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
     done
     as_root locale-gen
+  fi
+}
+
+# Fails on a tracked C++ file that is off the project's .clang-format, naming each.
+check_format() {
+  local off=()
+  while IFS= read -r -d '' f; do
+    clang-format --dry-run --Werror "$here/$f" >/dev/null 2>&1 || off+=("$f")
+  done < <(git -C "$here" ls-files -z -- '*.cpp' '*.h')
+  if [ ${#off[@]} -gt 0 ]; then
+    echo "Files off the project's clang-format style (run clang-format -i on them):" >&2
+    printf '  %s\n' "${off[@]}" >&2
+    return 1
   fi
 }
 
@@ -99,6 +112,7 @@ run_fuzzers() {
 case "${1:-}" in
   test)
     setup
+    check_format
     configure_test
     cmake --build "$here/build/test" -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0

@@ -30,8 +30,8 @@ void Move(QWidget& w, QPoint p, Qt::MouseButtons held = Qt::NoButton) {
 }
 
 void Wheel(QWidget& w, QPoint p, QPoint angleDelta) {
-    QWheelEvent wheel(p, w.mapToGlobal(p), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                      false);
+    QWheelEvent wheel(p, w.mapToGlobal(p), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &wheel);
 }
 
@@ -69,7 +69,9 @@ void Play(TVarnelCanvas& c, const char* script) {
 // "19 Llayer cx,cy rR".
 std::string Describe(const TVShape& s) {
     QString d = QString::number(s.Type) + QStringLiteral(" L") + QString::number(s.Layer);
-    auto pt = [&](double x, double y) { d += QLatin1Char(' ') + QString::number(x) + QLatin1Char(',') + QString::number(y); };
+    auto pt = [&](double x, double y) {
+        d += QLatin1Char(' ') + QString::number(x) + QLatin1Char(',') + QString::number(y);
+    };
     if (auto* two = dynamic_cast<const TVTwoPointShape*>(&s)) {
         pt(two->X1, two->Y1);
         pt(two->X2, two->Y2);
@@ -102,8 +104,12 @@ struct TInteractionFixture {
         c.OnWorldMouseDown = [this](QObject*, short button, short, short, double, double) {
             Log << QStringLiteral("wd%1").arg(button);
         };
-        c.OnDrawBegin = [this](QObject*, short type, double, double) { Log << QStringLiteral("begin%1").arg(type); };
-        c.OnDrawEnd = [this](QObject*, short type, double, double) { Log << QStringLiteral("end%1").arg(type); };
+        c.OnDrawBegin = [this](QObject*, short type, double, double) {
+            Log << QStringLiteral("begin%1").arg(type);
+        };
+        c.OnDrawEnd = [this](QObject*, short type, double, double) {
+            Log << QStringLiteral("end%1").arg(type);
+        };
         c.OnDrawCancel = [this](QObject*) { Log << QStringLiteral("cancel"); };
         c.OnShapeNumberSelected = [this](QObject*, short, long n) { Log << QStringLiteral("sel%1").arg(n); };
         c.OnDblClick = [this](QObject*) { Log << QStringLiteral("dbl"); };
@@ -144,25 +150,28 @@ struct InteractionCase {
 const InteractionCase kCases[] = {
     // select (0 and −1)
     {"a click on a shape selects it", 0, "L 150,103", "", "md wd1 sel1", 0, "1"},
-    {"a click on empty space clears the selection", 0, "L 150,100; L 300,250", "", "md wd1 sel1 md wd1", 0, ""},
+    {"a click on empty space clears the selection", 0, "L 150,100; L 300,250", "", "md wd1 sel1 md wd1", 0,
+     ""},
     {"Ctrl keeps the selection and lists a shape again", -1, "L 150,100; C 300,250; C 150,100", "",
      "md wd1 sel1 md wd1 md wd1 sel1", -1, "1 1"},
     {"a right click with nothing under way only reports", 0, "R 150,100", "", "md wd2", 0},
-    {"Delete removes the selection when enabled", 0, "L 150,100; Del", "", "md wd1 sel1", 0, "", false, true, 0},
+    {"Delete removes the selection when enabled", 0, "L 150,100; Del", "", "md wd1 sel1", 0, "", false, true,
+     0},
     {"Delete does nothing when not enabled", 0, "L 150,100; Del", "", "md wd1 sel1", 0, "1", false, false, 1},
     // rectangle, ellipse, circle: two clicks per shape, the mode stays
     {"rectangle: two clicks, then the next one", 1, "L 10,10; L 50,40; L 60,60; L 90,80",
      "1 L1 10,10 50,40 | 1 L1 60,60 90,80", "md wd1 begin1 md wd1 md wd1 begin1 md wd1", 1},
-    {"rectangle: a second click on the first corner draws nothing", 1, "L 10,10; L 10,10", "", "md wd1 begin1 md wd1",
-     1},
+    {"rectangle: a second click on the first corner draws nothing", 1, "L 10,10; L 10,10", "",
+     "md wd1 begin1 md wd1", 1},
     {"rectangle: a right click ends the mode without a world mouse-down", 1, "L 10,10; L 50,40; R 70,70",
      "1 L1 10,10 50,40", "md wd1 begin1 md wd1 md end1", 0},
     {"rectangle: KeepAction keeps the mode", 1, "L 10,10; L 50,40; R 70,70", "1 L1 10,10 50,40",
      "md wd1 begin1 md wd1 md end1", 1, "", true},
     {"ellipse: only when both x and y differ", 4, "L 10,10; L 50,10; L 20,20; L 60,40", "20 L1 20,20 60,40",
      "md wd1 begin4 md wd1 md wd1 begin4 md wd1", 4},
-    {"circle: centre, then rim; a zero radius draws nothing", 19, "L 100,100; L 130,140; L 200,200; L 200,200",
-     "19 L1 100,100 r50", "md wd1 begin19 md wd1 md wd1 begin19 md wd1", 19},
+    {"circle: centre, then rim; a zero radius draws nothing", 19,
+     "L 100,100; L 130,140; L 200,200; L 200,200", "19 L1 100,100 r50",
+     "md wd1 begin19 md wd1 md wd1 begin19 md wd1", 19},
     // line chain
     {"line chain: each click extends it, a repeated point is ignored", 3,
      "L 10,10; L 50,10; L 50,10; L 50,50; R 0,0", "3 L1 10,10 50,10 | 3 L1 50,10 50,50",
@@ -171,33 +180,36 @@ const InteractionCase kCases[] = {
     {"polyline: a right click stores it; the next click is consumed, the one after selects", 5,
      "L 10,10; L 50,10; L 50,10; L 50,50; R 70,70; L 150,100; L 150,100", "5 L1 10,10 50,10 50,50",
      "md wd1 begin5 md wd1 md wd1 md wd1 md end5 md wd1 md wd1 sel1", 0, "1"},
-    {"polygon: a double click adds its first click's vertex and consumes its second", 6, "L 10,10; L 50,10; D 50,50",
-     "6 L1 10,10 50,10 50,50 closed", "md wd1 begin6 md wd1 md wd1 dbl end6 md wd1", 0},
-    {"spline", 8, "L 10,10; L 50,30; L 90,10; R 0,0", "8 L1 10,10 50,30 90,10", "md wd1 begin8 md wd1 md wd1 md end8",
-     0},
+    {"polygon: a double click adds its first click's vertex and consumes its second", 6,
+     "L 10,10; L 50,10; D 50,50", "6 L1 10,10 50,10 50,50 closed",
+     "md wd1 begin6 md wd1 md wd1 dbl end6 md wd1", 0},
+    {"spline", 8, "L 10,10; L 50,30; L 90,10; R 0,0", "8 L1 10,10 50,30 90,10",
+     "md wd1 begin8 md wd1 md wd1 md end8", 0},
     {"arc: the third click stores it and the mode stays; a right click stores two points", 10,
-     "L 10,10; L 30,40; L 60,10; L 100,100; L 120,100; R 0,0", "10 L1 10,10 30,40 60,10 | 10 L1 100,100 120,100",
+     "L 10,10; L 30,40; L 60,10; L 100,100; L 120,100; R 0,0",
+     "10 L1 10,10 30,40 60,10 | 10 L1 100,100 120,100",
      "md wd1 begin10 md wd1 md wd1 md wd1 begin10 md wd1 md end10", 0},
     {"a right click after one vertex discards it, ends, and the number stays used", 5, "L 10,10; R 20,20", "",
      "md wd1 begin5 md end5", 0, "", false, false, 1, 3},
     // one-click modes and modes that make nothing
-    {"point: one click makes it and ends the mode", 17, "L 10,10; L 20,20", "17 L1 10,10", "md wd1 end17 md wd1", 0},
-    {"point with KeepAction", 17, "L 10,10; L 20,20", "17 L1 10,10 | 17 L1 20,20", "md wd1 end17 md wd1 end17", 17, "",
-     true},
+    {"point: one click makes it and ends the mode", 17, "L 10,10; L 20,20", "17 L1 10,10",
+     "md wd1 end17 md wd1", 0},
+    {"point with KeepAction", 17, "L 10,10; L 20,20", "17 L1 10,10 | 17 L1 20,20",
+     "md wd1 end17 md wd1 end17", 17, "", true},
     {"text mode makes nothing", 11, "L 10,10; L 20,20", "", "md wd1 md wd1", 11},
     {"an unknown mode makes nothing", 2, "L 10,10", "", "md wd1", 2},
     // Escape
     {"Escape cancels a rectangle, keeps the mode and consumes no click", 1, "L 10,10; Esc; L 20,20; L 40,40",
      "1 L1 20,20 40,40", "md wd1 begin1 cancel md wd1 begin1 md wd1", 1},
-    {"Escape discards a polyline", 5, "L 10,10; L 50,10; Esc; L 20,20", "", "md wd1 begin5 md wd1 cancel md wd1 begin5",
-     5},
+    {"Escape discards a polyline", 5, "L 10,10; L 50,10; Esc; L 20,20", "",
+     "md wd1 begin5 md wd1 cancel md wd1 begin5", 5},
     {"Escape after a finished rectangle ends the operation", 1, "L 10,10; L 50,40; Esc", "1 L1 10,10 50,40",
      "md wd1 begin1 md wd1 cancel", 1},
     // zoom window
-    {"zoom window: two corners become the view", -3, "L 100,100; L 200,175", "", "md wd1 md wd1", 0, "", false, false, -1,
-     0, "100 200 100 175"},
-    {"zoom window: the box is widened to the control's aspect", -3, "L 100,100; L 300,125", "", "md wd1 md wd1", 0, "",
-     false, false, -1, 0, "100 300 37.5 187.5"},
+    {"zoom window: two corners become the view", -3, "L 100,100; L 200,175", "", "md wd1 md wd1", 0, "",
+     false, false, -1, 0, "100 200 100 175"},
+    {"zoom window: the box is widened to the control's aspect", -3, "L 100,100; L 300,125", "",
+     "md wd1 md wd1", 0, "", false, false, -1, 0, "100 300 37.5 187.5"},
     {"zoom window: Escape raises no cancel", -3, "L 100,100; Esc", "", "md wd1", -3},
 };
 

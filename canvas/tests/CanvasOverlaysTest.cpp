@@ -120,7 +120,7 @@ TEST(CanvasOverlayBoxes, StatusBoxColourFollowsFixQuality) {
         int quality;
         TColor box, text;
     } cases[] = {
-        {1, clRed, clWhite}, {2, clAqua, clBlack}, {4, clLime, clBlack},
+        {1, clRed, clWhite},  {2, clAqua, clBlack},   {4, clLime, clBlack},
         {7, clLime, clBlack}, {5, clYellow, clBlack}, {0, clYellow, clBlack},
     };
     for (const auto& k : cases) {

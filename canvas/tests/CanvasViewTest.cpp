@@ -14,7 +14,8 @@ using namespace varnel::testing;
 
 namespace {
 
-void ExpectWindow(const TVarnelCanvas& c, double left, double right, double bottom, double top, double tol = 1e-9) {
+void ExpectWindow(const TVarnelCanvas& c, double left, double right, double bottom, double top,
+                  double tol = 1e-9) {
     EXPECT_NEAR(c.WorldLeft, left, tol);
     EXPECT_NEAR(c.WorldRight, right, tol);
     EXPECT_NEAR(c.WorldBottom, bottom, tol);
@@ -88,12 +89,9 @@ struct ZoomCase {
 
 TEST(CanvasViewZoom, FactorSetsTheWidthAndTheHeightFollowsTheControl) {
     const ZoomCase cases[] = {
-        {"0.2 zooms in to 0.8 of the width", 0.2, 0.8},
-        {"-0.5 zooms out to 1.5", -0.5, 1.5},
-        {"1 or more is limited to 0.1", 1.0, 0.1},
-        {"far in is limited to 0.1", 5.0, 0.1},
-        {"-9 or less is limited to 10", -20.0, 10.0},
-        {"0 keeps the width", 0.0, 1.0},
+        {"0.2 zooms in to 0.8 of the width", 0.2, 0.8}, {"-0.5 zooms out to 1.5", -0.5, 1.5},
+        {"1 or more is limited to 0.1", 1.0, 0.1},      {"far in is limited to 0.1", 5.0, 0.1},
+        {"-9 or less is limited to 10", -20.0, 10.0},   {"0 keeps the width", 0.0, 1.0},
     };
     for (const ZoomCase& k : cases) {
         SCOPED_TRACE(k.what);
@@ -248,14 +246,11 @@ TEST(CanvasViewGrid, NiceGridStepRoundsToOneTwoOrFive) {
         int count;
         double step;
     } cases[] = {
-        {400, 8, 50},  // raw 50: 5 × 10
+        {400, 8, 50},   // raw 50: 5 × 10
         {1000, 8, 100}, // raw 125: m 1.25 → 1 × 100
         {2000, 8, 200}, // raw 250: m 2.5 → 2 × 100
         {600, 8, 100},  // raw 75: m 7.5 → 10 × 10
-        {0.008, 8, 0.001},
-        {0, 8, 1},
-        {-5, 8, 1},
-        {100, 0, 1},
+        {0.008, 8, 0.001}, {0, 8, 1}, {-5, 8, 1}, {100, 0, 1},
     };
     for (const auto& k : cases)
         EXPECT_NEAR(NiceGridStep(k.span, k.count), k.step, k.step * 1e-12) << k.span << " / " << k.count;

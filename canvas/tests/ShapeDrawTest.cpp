@@ -44,9 +44,21 @@ TEST(ShapeDrawPoint, RadiusOfSizePlusPenWidthChoosesPixelSquareOrDisc) {
         std::vector<Probe> inside, outside;
     } cases[] = {
         {"r 1: one pixel", 1, 0, {{100, 100}}, {{101, 100}, {100, 101}, {99, 100}, {100, 99}}},
-        {"r 2: a 2 x 2 block", 1, 1, {{100, 100}, {101, 100}, {100, 101}, {101, 101}}, {{102, 100}, {99, 100}, {100, 102}, {100, 99}}},
-        {"r 4: filled square 96..104", 3, 1, {{97, 97}, {102, 102}, {97, 102}, {102, 97}}, {{94, 100}, {106, 100}, {100, 94}, {100, 106}}},
-        {"r 5: filled disc, corners empty", 3, 2, {{100, 100}, {97, 100}, {100, 103}}, {{95, 95}, {104, 104}, {94, 100}}},
+        {"r 2: a 2 x 2 block",
+         1,
+         1,
+         {{100, 100}, {101, 100}, {100, 101}, {101, 101}},
+         {{102, 100}, {99, 100}, {100, 102}, {100, 99}}},
+        {"r 4: filled square 96..104",
+         3,
+         1,
+         {{97, 97}, {102, 102}, {97, 102}, {102, 97}},
+         {{94, 100}, {106, 100}, {100, 94}, {100, 106}}},
+        {"r 5: filled disc, corners empty",
+         3,
+         2,
+         {{100, 100}, {97, 100}, {100, 103}},
+         {{95, 95}, {104, 104}, {94, 100}}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -104,7 +116,8 @@ TEST(ShapeDrawRectangle, FilledCellsHaveNoOutline) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         TVRectangle rect;
-        rect.X1 = 160, rect.Y1 = 40, rect.X2 = 40, rect.Y2 = 120; // corners in any order: box 40..160 × 80..160
+        rect.X1 = 160, rect.Y1 = 40, rect.X2 = 40,
+        rect.Y2 = 120; // corners in any order: box 40..160 × 80..160
         rect.PenFg = clBlue, rect.PenWidth = k.penWidth, rect.BrushFg = clLime, rect.BrushStyle = k.brush;
         rect.Selected = k.selected;
         const QImage image = Draw(rect);
@@ -179,7 +192,8 @@ TEST(ShapeDrawPolyline, ThreePointArcIsSteeredByItsMiddleVertex) {
     TVPolyline arc = MakePolyline(stArc, false, {{0, 0}, {50, 100}, {100, 0}});
     const QImage image = Draw(arc);
     ExpectColourAt(image, {{0, 0}, {50, 50}, {100, 0}}, clBlue);
-    EXPECT_EQ(CountColour(image, QRect(45, 95, 11, 11), clBlue), 0) << "the curve does not reach its control point";
+    EXPECT_EQ(CountColour(image, QRect(45, 95, 11, 11), clBlue), 0)
+        << "the curve does not reach its control point";
 }
 
 // ---- texts
@@ -209,19 +223,36 @@ struct TextPlacement {
     const char* what;
     double angle;
     int hAlign, vAlign;
-    QRect inkArea;      // where the ink of the text lies (pixels)
+    QRect inkArea;       // where the ink of the text lies (pixels)
     QRect emptyAreas[2]; // where none may be
 };
 
 TEST(ShapeDrawText, AnchorAlignmentAndCounterClockwiseRotation) {
     // Anchor at pixel (100, 100); letters about 40 pixels high.
     const TextPlacement cases[] = {
-        {"top-left at the anchor", 0, 0, 0, QRect(99, 99, 101, 101), {QRect(0, 0, 200, 98), QRect(0, 0, 98, 200)}},
-        {"right and bottom aligned: up and to the left", 0, 2, 2, QRect(0, 0, 102, 102),
+        {"top-left at the anchor",
+         0,
+         0,
+         0,
+         QRect(99, 99, 101, 101),
+         {QRect(0, 0, 200, 98), QRect(0, 0, 98, 200)}},
+        {"right and bottom aligned: up and to the left",
+         0,
+         2,
+         2,
+         QRect(0, 0, 102, 102),
          {QRect(0, 103, 200, 97), QRect(103, 0, 97, 200)}},
-        {"90°: the text runs up from the anchor", 90, 0, 0, QRect(99, 0, 101, 102),
+        {"90°: the text runs up from the anchor",
+         90,
+         0,
+         0,
+         QRect(99, 0, 101, 102),
          {QRect(0, 103, 200, 97), QRect(0, 0, 98, 200)}},
-        {"-90°: the text runs down, its cell to the left", -90, 0, 0, QRect(0, 99, 102, 101),
+        {"-90°: the text runs down, its cell to the left",
+         -90,
+         0,
+         0,
+         QRect(0, 99, 102, 101),
          {QRect(0, 0, 200, 98), QRect(103, 0, 97, 200)}},
     };
     for (const TextPlacement& k : cases) {

@@ -63,7 +63,8 @@ inline int CountColourLike(const QImage& image, const QRect& area, TColor colour
         for (int x = area.left(); x <= area.right(); ++x) {
             if (!image.valid(x, y)) continue;
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) <=
+            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                    std::abs(c.blue() - want.blue()) <=
                 maxDifference)
                 ++n;
         }
@@ -78,7 +79,9 @@ inline int CountInk(const QImage& image, const QRect& area, TColor background) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (!image.valid(x, y)) continue;
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) + std::abs(c.blue() - bg.blue()) > 150)
+            if (std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                    std::abs(c.blue() - bg.blue()) >
+                150)
                 ++n;
         }
     return n;

@@ -4,19 +4,18 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     QtEnvironment(int& argc, char** argv) : argc_(argc), argv_(argv) {}
     void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     int& argc_;
     char** argv_;
     std::unique_ptr<QApplication> app_;

@@ -9,13 +9,15 @@ namespace {
 
 TEST(AnsiText, EveryByteRoundTrips) {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
     EXPECT_EQ(StringToAnsi(AnsiToString(all)), all);
 }
 
 TEST(AnsiText, TurkishLettersAndSymbols) {
     EXPECT_EQ(AnsiToString(QByteArray("\xD0\xDD\xDE\xF0\xFD\xFE\x80")), QString::fromUtf8("ĞİŞğış€"));
-    EXPECT_EQ(StringToAnsi(QString::fromUtf8("Çalışma ölçü")), QByteArray("\xC7\x61l\xFD\xFEma \xF6l\xE7\xFC"));
+    EXPECT_EQ(StringToAnsi(QString::fromUtf8("Çalışma ölçü")),
+              QByteArray("\xC7\x61l\xFD\xFEma \xF6l\xE7\xFC"));
     EXPECT_EQ(StringToAnsi(QString::fromUtf8("Ω")), QByteArray("?")); // not in the code page
 }
 
@@ -29,7 +31,8 @@ TEST(AnsiText, Utf8WhenValidElseAnsi) {
 TEST(AnsiText, LinesEndWithCrLfInTheCodePage) {
     EXPECT_EQ(AnsiLines({}), QByteArray());
     EXPECT_EQ(AnsiLines({QStringLiteral("Şamandıra"), QString(), QStringLiteral("€")}),
-              QByteArray("\xDE" "amand\xFDra\r\n\r\n\x80\r\n"));
+              QByteArray("\xDE"
+                         "amand\xFDra\r\n\r\n\x80\r\n"));
 }
 
 TEST(Color, LowByteIsRed) {

@@ -10,7 +10,7 @@ using namespace varnel;
 namespace {
 
 class IniFile : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path = dir.filePath("Test.INI");
 

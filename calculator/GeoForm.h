@@ -523,10 +523,10 @@ class TGeoForm : public QMainWindow {
     TStringGrid* CreateDefaultGrid();
     // Default column width = (Width − 10) div ColCount.
     static void FitGridColumns(TStringGrid* grid);
-    // Show step 1: the twelve conversion grids created anew and empty, the log memos emptied.
+    // At show: the twelve conversion grids created anew and empty, the log memos emptied.
     void RegenerateCells1Click();
     void PurgeAllConversionTables1Click();
-    // Show step 16: the estimation grid's header.
+    // At show: the estimation grid's header.
     void WriteEstimationHeader();
 
     // A column drag leaves the header words in their places.
@@ -642,6 +642,6 @@ class TGeoForm : public QMainWindow {
     TMeridaneWindows& windows_;
     std::array<QLabel*, 3> statusPanels_{};
     int helpContext_ = 0;
-    // The settings read by show step 2, restored by the steps up to 14.
+    // The settings read when the window was shown, from which it restored itself.
     std::optional<varnel::TMeridaneSettings> shownSettings_;
 };

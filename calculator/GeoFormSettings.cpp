@@ -1,6 +1,6 @@
-// The main window's settings file (show steps 2 and 4 to 15, the close request's write, "Close To
-// Tray"), the datum menu items and choosers, the angle-form buttons, the TM parameter label and
-// the clipboard buttons.
+// The main window's settings file (read and applied when the window is shown, written on a close
+// request, "Close To Tray"), the datum menu items and choosers, the angle-form buttons, the TM parameter
+// label and the clipboard buttons.
 #include "calculator/CoordinateClipboard.h"
 #include "calculator/DatumChooser.h"
 #include "calculator/DatumDefinition.h"

@@ -319,7 +319,7 @@ void TFGPS::FormCreate() {
     TDisplayValues& display = windows_.Display;
     // 1.
     if (display.DepthLabelFontName.isEmpty()) display.DepthLabelFontName = QStringLiteral("Arial");
-    // 2-3. The port tabs, the sensor switch, the telegram type and format, the gyro switch.
+    // The port tabs, the sensor switch, the telegram type and format, the gyro switch.
     const TIniFile ini(windows_.IniFileName);
     SetPortTabTexts(false, varnel::ReadPortTab(ini, varnel::GpsPortSection(), kGpsPortKeyWidth));
     SetPortTabTexts(true, varnel::ReadPortTab(ini, varnel::SensorPortSection(), kSensorPortKeyWidth));
@@ -329,7 +329,7 @@ void TFGPS::FormCreate() {
     eSBESFormat->setText(ini.ReadString(varnel::SensorPortSection(), QStringLiteral("eSBESFormat"),
                                         QStringLiteral("%*8s,%lf")));
     GyroEnabled->setChecked(ini.ReadBool(varnel::GyroSection(), kGyroEnabledKey, true));
-    // 4. The geodetic edits and boxes; a box's click handler runs when its state changes.
+    // The geodetic edits and boxes; a box's click handler runs when its state changes.
     const QString geodetic = varnel::GeodeticSection();
     const QList<QLineEdit*> texts{edSMA, edIF,  edRX, edRY, edRZ, edSX, edSY,
                                   edSZ,  edPPM, edCM, edRL, edSF, edFE, edFN};
@@ -347,19 +347,19 @@ void TFGPS::FormCreate() {
     cbUseLCCProjection->setChecked(
         ini.ReadBool(geodetic, QStringLiteral("cbUseLCCProjection"), cbUseLCCProjection->isChecked()));
     cLambert1->setChecked(ini.ReadBool(geodetic, QStringLiteral("cLambert1"), cLambert1->isChecked()));
-    // 5. The lock box, restored without saving.
+    // The lock box, restored without saving.
     {
         const QSignalBlocker blocker(LockStateCheck1);
         LockStateCheck1->setChecked(ini.ReadBool(varnel::LockSection(), varnel::LockKey(), false));
     }
     if (LockStateCheck1->isChecked()) SetSettingsTabsEnabled(false);
-    // 6. The hand-written lock text.
+    // The hand-written lock text.
     const QString locked = ini.ReadString(varnel::LockSection(), varnel::SettingsLockedKey(), QString());
     if (locked == QLatin1String("true"))
         SetSettingsTabsEnabled(false);
     else if (locked == QLatin1String("false"))
         SetSettingsTabsEnabled(true);
-    // 7. The display tab: texts and colours first, then the boxes (whose handlers read them).
+    // The display tab: texts and colours first, then the boxes (whose handlers read them).
     const varnel::TDisplaySettings s = varnel::ReadDisplaySettings(ini);
     edGridSpacingX->setText(s.GridSpacingX);
     edGridSpacingY->setText(s.GridSpacingY);

@@ -298,19 +298,19 @@ void TFNav::CreateToolBars() {
 // Lifecycle
 
 void TFNav::FormCreate() {
-    // 1. The day folders of the session, with "JPG" and "MP4".
+    // The day folders of the session, with "JPG" and "MP4".
     const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
     for (const QString& folder :
          {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder, paths.SvpFolder,
           paths.DayFolder + QStringLiteral("JPG"), paths.DayFolder + QStringLiteral("MP4")})
         QDir().mkpath(folder);
-    // 2. The icon beside the executable, when there is one.
+    // The icon beside the executable, when there is one.
     const QString icon = QCoreApplication::applicationDirPath() + QStringLiteral("/Sondara2.ico");
     if (QFileInfo::exists(icon)) {
         QApplication::setWindowIcon(QIcon(icon));
         setWindowIcon(QIcon(icon));
     }
-    // 3-6. The serial components and the canvas with their events.
+    // The serial components and the canvas with their events.
     ZGPS1 = new varnel::TVarnelSerialGPS(this);
     ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
     ZSENSOR = new varnel::TVarnelSerialGPS(this);
@@ -334,17 +334,17 @@ void TFNav::FormCreate() {
             Dialogs().ShowMessage(this, text);
     };
     BindComponents();
-    // 7. Key preview: the window sees the keys of all its controls before they do.
+    // Key preview: the window sees the keys of all its controls before they do.
     qApp->installEventFilter(this);
-    // 8. Raw-log stamps.
+    // Raw-log stamps.
     for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
         port->LogTimeFormat = "hhnnsszzz";
         port->LogDateFormat = "YYYY-MM-DD";
     }
-    // 9. Numbers are written with a point and dates as YYYY-MM-DD by the platform's text routines.
+    // Numbers are written with a point and dates as YYYY-MM-DD by the platform's text routines.
     lLanguage->setEnabled(true); // Turkish
     MemoUpdateAllowed = true;
-    // 11. The real-time button.
+    // The real-time button.
     Realtime->setText(QStringLiteral("Start"));
     Realtime->setFixedSize(70, 28);
     QFont font(QStringLiteral("Segoe UI"), 10);
@@ -494,11 +494,11 @@ void TFNav::FormShow() {
 }
 
 void TFNav::FormCloseQuery() {
-    // 1. No new real-time start; pending events are handled.
+    // No new real-time start; pending events are handled.
     Realtime->setEnabled(false);
     QCoreApplication::processEvents();
     QThread::msleep(50);
-    // 2. The NTRIP client writes nothing more into the GNSS port, then both ports close.
+    // The NTRIP client writes nothing more into the GNSS port, then both ports close.
     if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
     for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
         try {
@@ -507,24 +507,24 @@ void TFNav::FormCloseQuery() {
             // A port that fails to close does not stop the close.
         }
     }
-    // 3. The coordinates log, when a row was left open.
+    // The coordinates log, when a row was left open.
     QThread::msleep(50);
     windows_.Live.CoordinatesLog.reset();
-    // 4. The automatic save.
+    // The automatic save.
     Save1Click();
-    // 5. Placements.
+    // Placements.
     const QString& iniFile = windows_.IniFileName;
     bool settingsWritten = true;
     for (QWidget* form : std::initializer_list<QWidget*>{
              windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(),
              windows_.fSVP.get(), windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
         if (form) settingsWritten = varnel::SaveFormPlacement(*form, iniFile) && settingsWritten;
-    // 6. The settings windows.
+    // The settings windows.
     for (QWidget* form : std::initializer_list<QWidget*>{windows_.Navset.get(), windows_.Offsets.get(),
                                                          windows_.FGPS.get(), windows_.fRealtime.get(),
                                                          windows_.fRunline1.get(), windows_.fCanvas.get()})
         if (form) form->close();
-    // 7. The view.
+    // The view.
     TIniFile ini(iniFile);
     const QString canvas = QStringLiteral("CANVAS");
     settingsWritten =

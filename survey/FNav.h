@@ -254,9 +254,9 @@ class TFNav : public QMainWindow {
     // Chart helpers (FNavChart.cpp).
     // Ends a drawing under way and writes the interaction mode.
     void SetShapeTool(int action);
-    // Opens or empties "Varnel_SelectPoly" and starts a polygon on it; the prompt in status panel 0.
+    // Opens or empties "Varnel_SelectPoly" and starts a polygon on it; the prompt in the prompt panel.
     void StartSelectionPolygon(const QString& prompt);
-    // Steps 2 and 3 of a drawn selection polygon: selects, reports the count in status panel 0.
+    // Ends a drawn selection polygon: selects inside it and reports the count in the prompt panel.
     void FinishSelectionPolygon(bool tracks);
     // Confirms, empties the named track layer and logs the line.
     void ClearTrackLayer(const QString& question, const char* layerName, const QString& logLine);

@@ -62,7 +62,7 @@ void TFNav::ZSENSORNewCommand(QObject*, const std::string& text) {
     try {
         TLiveState& live = windows_.Live;
         varnel::TSettingNumbers& numbers = windows_.Numbers;
-        // 1-4. Watchdog, first telegram, monitor, frames.
+        // Watchdog, first telegram, monitor, frames.
         live.LastSensorTick = varnel::MonotonicTick();
         live.SensorWatchdogFired = false;
         TfRealtime* panel = windows_.fRealtime.get();
@@ -78,13 +78,13 @@ void TFNav::ZSENSORNewCommand(QObject*, const std::string& text) {
         if (settings && settings->isVisible() && MemoUpdateAllowed)
             settings->MemoSensor->appendPlainText(varnel::DecodeUtf8OrAnsi(QByteArrayView(text)));
         if (panel) panel->SetDepthFramesColor(Qt::green);
-        // 5. Alarm depth.
+        // Alarm depth.
         if (windows_.Navset)
             live.DepthAlarm = numbers.Float(QStringLiteral("Shallow Water Alarm"),
                                             windows_.Navset->edDepthAlert1->text(), live.DepthAlarm);
         if (!settings) return;
 
-        // 6-7. The telegram of the chosen type.
+        // The telegram of the chosen type.
         const QString type = settings->cSBESMessage->currentText();
         const std::string format = settings->eSBESFormat->text().toStdString();
         const varnel::TTelegramValues v = varnel::ReadDepthTelegram(text, type, format);
@@ -101,7 +101,7 @@ void TFNav::ZSENSORNewCommand(QObject*, const std::string& text) {
             windows_.fJoystick->pBattery->setText(QString::fromStdString(
                 varnel::FloatToStrF(*v.Battery, varnel::TFloatFormat::ffFixed, 15, 2)));
 
-        // 8. Correction. The draft is read under the offsets window's caption "A", as the GNSS handler
+        // Correction. The draft is read under the offsets window's caption "A", as the GNSS handler
         // reads it, so one bad text is reported once; none before it was ever valid.
         std::optional<double> draft;
         if (windows_.Offsets) {
@@ -151,7 +151,7 @@ void TFNav::ZSENSORNewCommand(QObject*, const std::string& text) {
             fcad->update();
         }
 
-        // 9-12. The logs, each opened and closed for its row.
+        // The logs, each opened and closed for its row.
         if (!rawHi && !rawLo) return;
         const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
         const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);

@@ -151,19 +151,19 @@ void TFNav::RealtimeClick() {
     TFGPS* gps = windows_.FGPS.get();
     TfRealtime* panel = windows_.fRealtime.get();
     if (live.RealtimeState == 0) {
-        // 1. The day's geodesy header; a file that cannot be written does not stop the start.
+        // The day's geodesy header; a file that cannot be written does not stop the start.
         if (gps) {
             try {
                 gps->WriteGeodesyLog();
             } catch (const std::exception& e) {
                 DeviceMessage(QString::fromStdString(e.what()));
             }
-            // 2. The port tabs into the two components through the buttons' handlers, which the lock
+            // The port tabs into the two components through the buttons' handlers, which the lock
             // of the settings tabs does not stop (a click on a disabled button does nothing).
             gps->GPSSetClick();
             gps->SensorSetClick();
         }
-        // 3. A port that does not open is reported, and nothing starts.
+        // A port that does not open is reported, and nothing starts.
         ZGPS1->Open();
         if (!ZGPS1->Connected) {
             DeviceMessage(QStringLiteral("GPS port ") + ZGPS1->DevicePath() +
@@ -171,13 +171,13 @@ void TFNav::RealtimeClick() {
             Realtime->setChecked(false);
             return;
         }
-        // 4. The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
+        // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
         // do not convert are reported again at this start.
         varnel::ForgetGridTextReports(windows_.Numbers);
         windows_.Numbers.Clear(QStringLiteral("Lambert"));
         live.GpsStartTick = varnel::MonotonicTick();
         ReadOffsets();
-        // 5. The echo sounder.
+        // The echo sounder.
         if (gps && gps->SensorEnabled->isChecked()) {
             ZSENSOR->Open();
             const QString line = ZSENSOR->Connected
@@ -232,7 +232,7 @@ void TFNav::ZGPS1NewCommand(QObject*, const std::string& text) {
     TfRealtime* panel = windows_.fRealtime.get();
     // 1.
     live.LastGpsTick = varnel::MonotonicTick();
-    // 2. Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
+    // Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
     if (!MapTimerWanted() && live.GpsStartTick != 0) {
         SetMapTimerWanted(true);
         if (windows_.FMsg)
@@ -241,20 +241,20 @@ void TFNav::ZGPS1NewCommand(QObject*, const std::string& text) {
         if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::clLime));
         if (gps) SetBackground(gps->MemoGPS, Qt::white);
     }
-    // 3. The monitor.
+    // The monitor.
     if (gps && !gps->isHidden() && MemoUpdateAllowed)
         gps->MemoGPS->appendPlainText(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
     const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
     if (values.Heading) live.GyroHeading = *values.Heading;
     if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
-    // 6. The offsets, while their window is hidden.
+    // The offsets, while their window is hidden.
     if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
     if (values.RTKAntennaHeight) {
         live.RTKAntennaHeight = *values.RTKAntennaHeight;
         live.RTKTide = live.RTKAntennaHeight - live.AntennaHeight;
     }
-    // 8. The fix colour: the component decodes this line after the handler, so it follows the last GGA.
+    // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
     const int quality = ZGPS1->GetFixQuality();
     if (quality != live.LastFixQuality) {
         if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::FixQualityColor(quality)));

@@ -108,9 +108,9 @@ void TFNav::tMapTimer() {
     TfRealtime* panel = windows_.fRealtime.get();
     TNavset* navset = windows_.Navset.get();
     if (!gps || !panel || !navset || !windows_.FShape || !fcad) return;
-    // 1. Latency from the monotonic tick.
+    // Latency from the monotonic tick.
     const long long start = varnel::MonotonicTick();
-    // 2-5. Panel, status text and the canvas's status box.
+    // Panel, status text and the canvas's status box.
     const int quality = ZGPS1->GetFixQuality();
     const int satellites = ZGPS1->GetSatellites();
     panel->Fixed->setText(QString::number(quality));
@@ -122,7 +122,7 @@ void TFNav::tMapTimer() {
     const QString status = varnel::StatusText(quality, panel->Speed->text(), satellites,
                                               live.RTKAntennaHeight, panel->LTideHt->text());
     live.GGAOverlayText = varnel::OverlayText(status, gps->SensorEnabled->isChecked(), live.TrueDepthHi);
-    // 6. The datum and vessel-shape values, and those of the chosen projection only, once for the run;
+    // The datum and vessel-shape values, and those of the chosen projection only, once for the run;
     // while any of them does not convert (reported once per start), ticks project nothing.
     const bool lambert = gps->cbUseLCCProjection->isChecked();
     const bool cached = GridCache && (lambert ? GridCache->HasLambert : GridCache->HasTm);
@@ -134,7 +134,7 @@ void TFNav::tMapTimer() {
             return;
         }
     }
-    // 7. The grid position; 0,0 and a failed projection give none and end the tick.
+    // The grid position; 0,0 and a failed projection give none and end the tick.
     const varnel::TGridPosition grid =
         varnel::ProjectToGrid(*GridCache, lambert, gps->cLambert1->isChecked(), live.GGALatitude,
                               live.GGALongitude, live.GGAAltitude);
@@ -148,19 +148,19 @@ void TFNav::tMapTimer() {
     live.VesselNorthing = grid.Northing;
     live.GridConvergence = grid.Convergence;
     live.HasGridPosition = true;
-    // 8. Heading on the grid.
+    // Heading on the grid.
     const double course =
         gps->GyroEnabled->isChecked() ? live.GyroHeading : static_cast<double>(ZGPS1->GetCourse());
     live.VesselHeading = course + live.GridConvergence;
     {
         const TPaintHold hold(fcad);
-        // 9. The view.
+        // The view.
         if (live.FollowVesselFlag)
             fcad->WorldPan(live.VesselEasting - (fcad->WorldLeft + fcad->WorldRight) / 2,
                            live.VesselNorthing - (fcad->WorldTop + fcad->WorldBottom) / 2);
         else
             fcad->Refresh();
-        // 10-11. The vessel symbol, drawn anew.
+        // The vessel symbol, drawn anew.
         ClearVesselSymbol();
         if (live.VesselLayer >= 0) {
             const varnel::TColor colour = navset->VesselColor->Selected();
@@ -178,12 +178,12 @@ void TFNav::tMapTimer() {
                 VesselShapes.push_back(
                     fcad->DrawCircle(live.VesselEasting, live.VesselNorthing, radius, live.VesselLayer));
         }
-        // 12. The status bar.
+        // The status bar.
         StatusPanels[0]->setText(QStringLiteral("Lat: ") + Fixed(live.GGALatitude, 8));
         StatusPanels[1]->setText(QStringLiteral("Lon: ") + Fixed(live.GGALongitude, 8));
         StatusPanels[2]->setText(QStringLiteral("E: ") + Fixed(live.VesselEasting, 2));
         StatusPanels[3]->setText(QStringLiteral("N: ") + Fixed(live.VesselNorthing, 2));
-        // 13. The track: a segment every TrackInterval ticks on the layer of the fix quality.
+        // The track: a segment every TrackInterval ticks on the layer of the fix quality.
         const int interval = numbers.Int(QStringLiteral("Track Interval"), navset->TrackInterval->text(), 20);
         if (const auto step = Track.Tick(live.VesselEasting, live.VesselNorthing, quality, interval)) {
             const QString name = QString::fromLatin1(step->Layer.Name);
@@ -209,7 +209,7 @@ void TFNav::tMapTimer() {
             fcad->SetLayerPenWidth(layer,
                                    numbers.Int(QStringLiteral("Track Width"), navset->TrackWidth->text(), 2));
         }
-        // 14-16. Depth label, depth and speed boxes.
+        // Depth label, depth and speed boxes.
         const TDisplayValues& display = windows_.Display;
         if (display.DepthLabelsVisible && live.TrueDepthHi > 0) {
             fcad->SetDepthLabelSettings(display.DepthLabelsVisible, display.DepthLabelSpacing,
@@ -222,7 +222,7 @@ void TFNav::tMapTimer() {
                                   true);
         fcad->SetCurrentSpeed(live.SpeedKnots, true);
     }
-    // 17. Latency.
+    // Latency.
     TfLatency* latency = windows_.fLatency.get();
     if (latency && !latency->isHidden()) {
         const long long elapsed = varnel::MonotonicTick() - start;

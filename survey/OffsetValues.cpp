@@ -17,13 +17,13 @@ QString Choose(bool turkish, const QString& english, const QString& turkishText)
     return turkish ? turkishText : english;
 }
 
-// Step 5: the text begins with a finite number, as "%lf" converts it.
+// The text begins with a finite number, as "%lf" converts it.
 bool BeginsWithNumber(const QString& text) {
     double value = 0;
     return ScanDoubles(StringToAnsiStd(text), &value, 1, /*finiteOnly*/ true) == 1;
 }
 
-// Step 7: the class library's strict conversion (EConvertError for anything but a number), the value
+// The class library's strict conversion (EConvertError for anything but a number), the value
 // taken as the double the text names.
 double StrictDouble(const QString& text) {
     const long double wide = StrToFloat(text);

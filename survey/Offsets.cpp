@@ -184,14 +184,14 @@ void TOffsets::Timer1Timer() {
 
 void TOffsets::BitBtn1Click() {
     const bool turkish = TurkishTexts(windows_);
-    // 1. The automatic save, on every press.
+    // The automatic save, on every press.
     if (windows_.FNav) windows_.FNav->Save1Click();
-    // 2. A colon in the clock means the computer's own time format: a warning only.
+    // A colon in the clock means the computer's own time format: a warning only.
     if (time->text().contains(QLatin1Char(':')))
         varnel::Dialogs().ShowMessage(this, varnel::OffsetsTimeFormatMessage(turkish));
-    // 3. The day folders (a folder that cannot be made has shown its box; the start goes on).
+    // The day folders (a folder that cannot be made has shown its box; the start goes on).
     varnel::CreateDayFolders();
-    // 4-9. The checks; the strict conversion's error ends the press in the error box.
+    // The checks; the strict conversion's error ends the press in the error box.
     const varnel::TOffsetTexts texts = Texts();
     const varnel::TOffsetsCheck check = varnel::CheckOffsets(texts, turkish);
     if (!check.Passed) {
@@ -199,7 +199,7 @@ void TOffsets::BitBtn1Click() {
         Edit(check.Focus)->setFocus();
         return;
     }
-    // 10. The log record; a log that cannot be written does not stop the start.
+    // The log record; a log that cannot be written does not stop the start.
     const bool useSvp = windows_.fSVP && windows_.fSVP->cUseSVP->isChecked();
     const QString log = varnel::OffsetsLogPath(varnel::CurrentSessionPaths());
     const varnel::TAppendResult logged =
@@ -207,11 +207,11 @@ void TOffsets::BitBtn1Click() {
     if (!logged && windows_.FMsg)
         windows_.FMsg->ShowLine(QStringLiteral("The offsets log could not be written: ") + log +
                                 QStringLiteral(" (") + logged.Reason + QLatin1Char(')'));
-    // 11. The settings.
+    // The settings.
     varnel::TIniFile ini(windows_.IniFileName);
     if (!varnel::WriteOffsetsSettings(ini, texts, time->text()) && windows_.FMsg)
         windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") + windows_.IniFileName);
-    // 12. Real-time mode, unless it runs already.
+    // Real-time mode, unless it runs already.
     if (windows_.FNav && !windows_.FNav->Realtime->isChecked()) windows_.FNav->Realtime->click();
     // 13.
     varnel::SaveFormPlacement(*this, windows_.IniFileName);

@@ -176,7 +176,7 @@ void TfSVP::Message(const QString& text) {
 }
 
 void TfSVP::FormCreate() {
-    // 1. Each memo: the file beside the executable, then today's day-folder file instead.
+    // Each memo: the file beside the executable, then today's day-folder file instead.
     for (int stage = 1; stage <= 4; ++stage) {
         try {
             const QString name = QString::fromLatin1(varnel::kSvpMemoNames[size_t(stage - 1)]);
@@ -186,7 +186,7 @@ void TfSVP::FormCreate() {
             // A memo that cannot be loaded is passed over.
         }
     }
-    // 2. The parameters.
+    // The parameters.
     const varnel::TIniFile ini(windows_.IniFileName);
     eSearchString->setText(ini.ReadString(kSection, QStringLiteral("eSearchString"), eSearchString->text()));
     eMaxDepth->setText(ini.ReadString(kSection, QStringLiteral("eMaxDepth"), eMaxDepth->text()));
@@ -194,7 +194,7 @@ void TfSVP::FormCreate() {
     const bool dFirst = ini.ReadBool(kSection, QStringLiteral("rDFirst"), false);
     rSVFirst->setChecked(svFirst);
     if (dFirst) rDFirst->setChecked(true);
-    // 3. The switch, only together with a column.
+    // The switch, only together with a column.
     if (ini.ReadBool(kSection, QStringLiteral("cUseSVP"), false) && !BlankText(mSVPColumn->toPlainText()))
         cUseSVP->setChecked(true);
     else
@@ -313,9 +313,9 @@ void TfSVP::cUseSVPClick() {
 }
 
 void TfSVP::BitBtn2Click() {
-    // 1. The automatic save.
+    // The automatic save.
     if (windows_.FNav) windows_.FNav->Save1Click();
-    // 2-3. Both copies of each memo, switch on or off; a failed write stops the press.
+    // Both copies of each memo, switch on or off; a failed write stops the press.
     const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
     for (const bool dayFolder : {true, false}) {
         for (int stage = 1; stage <= 4; ++stage) {
@@ -326,7 +326,7 @@ void TfSVP::BitBtn2Click() {
                 throw std::runtime_error("Cannot create file \"" + file.toStdString() + "\"");
         }
     }
-    // 4. The close writes [SVP].
+    // The close writes [SVP].
     close();
 }
 

@@ -11,6 +11,7 @@
 // Targets on one core: load under 2 s, save under 3.5 s, under 400 MB resident after loading; each
 // refusal under 2 s.
 #include "canvas/VarnelCanvas.h"
+#include "canvas/testing/DrawingFileBytes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,7 +103,7 @@ void Build(TVarnelCanvas& canvas, int count) {
 // A drawing file of the record text, compressed as the writer does.
 bool WriteCompressed(const QString& file, const QByteArray& text) {
     QFile f(file);
-    const QByteArray bytes = QByteArray("VQZ1") + qCompress(text, 9).mid(4); // qCompress prefixes the length
+    const QByteArray bytes = varnel::testing::DrawingFileBytes(text, 9);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 

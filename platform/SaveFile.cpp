@@ -1,15 +1,16 @@
 #include "platform/SaveFile.h"
 
+#include "platform/AppendLog.h"
+
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 
 namespace varnel {
 namespace {
 
 // The system's reason when the failed call set errno, else the device's own text.
 QString FailureReason(const QIODevice& device, int error) {
-    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : device.errorString();
+    return error != 0 ? SystemErrorText(error) : device.errorString();
 }
 
 } // namespace

@@ -102,6 +102,14 @@ TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed) {
     const bool sourceTableLine = status.protocol == "SOURCETABLE";
     const bool http = status.protocol.startsWith("HTTP/");
     const bool accepted = status.code == 200 && (icy || sourceTableLine || http);
+    const auto unknown = [&] {
+        r.kind = TNtripReply::Unknown;
+        if (lineEnd >= 0) {
+            r.hasFirstLine = true;
+            r.firstLine = statusLine;
+        }
+        return r;
+    };
 
     // An ICY reply ends with its status line; any other with its blank line.
     qsizetype dataStart = -1;
@@ -112,16 +120,8 @@ TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed) {
         if (end >= 0) dataStart = end + 4;
     }
     if (dataStart < 0) {
-        if (reply.size() > kMaxNtripReplyBytes) {
-            // A header without end beyond the cap.
-            r.kind = TNtripReply::Unknown;
-            if (lineEnd >= 0) {
-                r.hasFirstLine = true;
-                r.firstLine = statusLine;
-            }
-            return r;
-        }
-        if (!closed) return r; // Incomplete
+        if (reply.size() > kMaxNtripReplyBytes) return unknown(); // a header without end beyond the cap
+        if (!closed) return r;                                    // Incomplete
         if (reply.isEmpty() || accepted) {
             r.kind = TNtripReply::Closed;
             return r;
@@ -153,11 +153,7 @@ TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed) {
         r.kind = TNtripReply::Forbidden;
         break;
     default:
-        r.kind = TNtripReply::Unknown;
-        if (lineEnd >= 0) {
-            r.hasFirstLine = true;
-            r.firstLine = statusLine;
-        }
+        return unknown();
     }
     return r;
 }

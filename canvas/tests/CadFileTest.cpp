@@ -1,6 +1,7 @@
 // The native drawing file: the exact record text (checked through Python's zlib from outside),
 // round trips, the reader's tolerance of foreign and damaged input, and failed saves.
 #include "canvas/VarnelCanvas.h"
+#include "canvas/testing/DrawingFileBytes.h"
 #include "platform/testing/ReferenceTool.h"
 
 #include <QDir>
@@ -544,7 +545,7 @@ TEST_F(CadFile, DamageFoundAfterManyRecordsStillChangesNothing) {
 
 // A drawing file whose record text is `text`, compressed as the writer does.
 QByteArray Compressed(const QByteArray& text) {
-    return QByteArray("VQZ1") + qCompress(text, 1).mid(4); // qCompress puts the length before the zlib stream
+    return varnel::testing::DrawingFileBytes(text, 1);
 }
 
 TEST_F(CadFile, FilesBeyondWhatADrawingMayHoldAreRefusedAndChangeNothing) {

@@ -1,5 +1,6 @@
 // The main window's creation, show and close, in process with the program's windows object.
 #include "canvas/VarnelCanvas.h"
+#include "canvas/testing/DrawingFileBytes.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
@@ -154,7 +155,7 @@ TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const QByteArray text = "LINE 0 0 1 1 0\nLAYER " + QByteArray(8 << 20, 'x');
-        f.write("VQZ1" + qCompress(text, 9).mid(4)); // qCompress puts the length before the zlib stream
+        f.write(varnel::testing::DrawingFileBytes(text, 9));
     }
     ASSERT_TRUE(TIniFile(IniFile()).WriteString("FILE", "Last File Saved       ", file));
     auto w = Start();

@@ -13,6 +13,7 @@
 #include "survey/FNav.h"
 #include "survey/FormPlacement.h"
 #include "survey/GeodeticSettings.h"
+#include "survey/MapTick.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
 #include "survey/fRealtime.h"
@@ -601,6 +602,64 @@ void TFGPS::cLambert1Click() {
 
 // ---------------------------------------------------------------------------------------------------
 // Display tab
+
+QString TFGPS::TelegramType() const {
+    return cSBESMessage->currentText();
+}
+
+QString TFGPS::TelegramFormat() const {
+    return eSBESFormat->text();
+}
+
+bool TFGPS::SensorOn() const {
+    return SensorEnabled->isChecked();
+}
+
+bool TFGPS::GyroOn() const {
+    return GyroEnabled->isChecked();
+}
+
+bool TFGPS::LambertChosen() const {
+    return cbUseLCCProjection->isChecked();
+}
+
+bool TFGPS::LambertOneParallel() const {
+    return cLambert1->isChecked();
+}
+
+varnel::TGridTexts TFGPS::GridTexts() const {
+    varnel::TGridTexts t;
+    t.SemiMajorAxis = edSMA->text();
+    t.Flattening = edIF->text();
+    t.Ppm = edPPM->text();
+    t.RotX = edRX->text();
+    t.RotY = edRY->text();
+    t.RotZ = edRZ->text();
+    t.ShiftX = edSX->text();
+    t.ShiftY = edSY->text();
+    t.ShiftZ = edSZ->text();
+    t.CentralMeridian = edCM->text();
+    t.ReferenceLatitude = edRL->text();
+    t.ScaleFactor = edSF->text();
+    t.FalseEasting = edFE->text();
+    t.FalseNorthing = edFN->text();
+    t.LccParallel1 = eLCCSP1->text();
+    t.LccParallel2 = eLCCSP2->text();
+    t.LccScaleFactor = eLCCSF->text();
+    t.LccOriginLatitude = eLCCCP->text();
+    t.LccCentralMeridian = eLCCM->text();
+    t.LccFalseEasting = eLCCFE->text();
+    t.LccFalseNorthing = eLCCFN->text();
+    return t;
+}
+
+void TFGPS::MonitorGnssLine(const QString& line) {
+    MemoGPS->appendPlainText(line);
+}
+
+void TFGPS::MonitorSensorLine(const QString& line) {
+    MemoSensor->appendPlainText(line);
+}
 
 varnel::TDisplaySettings TFGPS::DisplaySettings() const {
     varnel::TDisplaySettings s;

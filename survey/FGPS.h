@@ -20,6 +20,7 @@ namespace varnel {
 struct TPortTabValues;
 struct TPortTabTexts;
 struct TDisplaySettings;
+struct TGridTexts;
 } // namespace varnel
 
 class TFGPS : public QDialog {
@@ -99,6 +100,19 @@ class TFGPS : public QDialog {
     varnel::TPortTabTexts PortTabTexts(bool sensor) const;
     varnel::TPortTabValues PortTabValues(bool sensor) const;
     varnel::TDisplaySettings DisplaySettings() const;
+
+    // The settings the real-time handlers read, at the moment of the call.
+    QString TelegramType() const;    // cSBESMessage
+    QString TelegramFormat() const;  // eSBESFormat
+    bool SensorOn() const;           // SensorEnabled
+    bool GyroOn() const;             // GyroEnabled: the heading comes from the gyro sentence
+    bool LambertChosen() const;      // cbUseLCCProjection, else transverse Mercator
+    bool LambertOneParallel() const; // cLambert1
+    // The geodetic tab's datum and projection texts as typed (the vessel shape's are left empty).
+    varnel::TGridTexts GridTexts() const;
+    // A received line into the monitor tab's memo.
+    void MonitorGnssLine(const QString& line);
+    void MonitorSensorLine(const QString& line);
 
   protected:
     void showEvent(QShowEvent* event) override;

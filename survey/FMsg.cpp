@@ -32,6 +32,10 @@ TFMsg::TFMsg(TSondaraWindows& windows) : windows_(windows) {
 
 void TFMsg::ShowLine(const QString& line) {
     show();
+    AppendLine(line);
+}
+
+void TFMsg::AppendLine(const QString& line) {
     Msg->appendPlainText(line);
 }
 

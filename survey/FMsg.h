@@ -18,6 +18,8 @@ class TFMsg : public QDialog {
 
     // What callers do for a notice: show the window, then append the line.
     void ShowLine(const QString& line);
+    // Appends the line without showing the window.
+    void AppendLine(const QString& line);
 
     // Handlers.
     void FormShow();

@@ -360,6 +360,14 @@ varnel::TColor TFNav::ChartTextColor(varnel::TColor wanted) const {
     return varnel::FromQColor(varnel::ReadableOn(back, varnel::ToQColor(wanted)));
 }
 
+bool TFNav::TurkishChosen() const {
+    return lLanguage->isEnabled();
+}
+
+void TFNav::StartRealtimeUnlessRunning() {
+    if (!Realtime->isChecked()) Realtime->click();
+}
+
 void TFNav::BindComponents() {
     using namespace std::placeholders;
     const auto guarded = [](auto handler) {
@@ -680,16 +688,10 @@ void TFNav::Save1Click() {
         Warn(QStringLiteral("The drawing could not be saved: ") + name);
     }
     const TfSVP* svp = windows_.fSVP.get();
-    if (svp && svp->cUseSVP->isChecked()) {
-        const std::pair<const char*, const QPlainTextEdit*> memos[] = {
-            {"mRawSVData", svp->mRawSVData},
-            {"mRawSVExtracted", svp->mRawSVExtracted},
-            {"mSortedAveragedSV", svp->mSortedAveragedSV},
-            {"mSVPColumn", svp->mSVPColumn},
-        };
-        for (const auto& [memoName, memo] : memos) {
-            const QString file = varnel::SvpMemoFileName(paths, QString::fromLatin1(memoName));
-            const QString text = memo->toPlainText();
+    if (svp && svp->UseProfile()) {
+        for (int stage = 1; stage <= 4; ++stage) {
+            const QString file = varnel::SvpMemoFileName(paths, svp->StageName(stage));
+            const QString text = svp->StageText(stage);
             const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
             if (!varnel::SaveLinesToFile(file, lines))
                 Warn(QStringLiteral("The sound velocity file could not be saved: ") + file);

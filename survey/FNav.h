@@ -29,6 +29,8 @@ class QWheelEvent;
 class TSondaraWindows;
 
 namespace varnel {
+struct TDepthCorrection;
+struct TTelegramValues;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
@@ -162,6 +164,10 @@ class TFNav : public QMainWindow {
     // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
     // background, else black or white.
     varnel::TColor ChartTextColor(varnel::TColor wanted) const;
+    // The language of the bilingual windows: Turkish while the hidden label lLanguage is enabled.
+    bool TurkishChosen() const;
+    // Clicks the real-time button unless real-time mode runs already (the button is down).
+    void StartRealtimeUnlessRunning();
     void ZoominClick();
     void ZoomoutClick();
     void ZoomextentsClick();
@@ -242,6 +248,41 @@ class TFNav : public QMainWindow {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
+    // Steps of the depth telegram handler (FNavDepth.cpp).
+    // Watchdog, first telegram (echogram and depth frames shown), monitor line, frames green.
+    void NoteSensorTelegram(const std::string& text);
+    // The telegram of the chosen type scanned with the chosen format; none when the format is refused
+    // (reported once) or the line is not such a telegram.
+    std::optional<varnel::TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type);
+    // The battery window's voltage, from a telegram that carries one.
+    void ShowBattery(const varnel::TTelegramValues& values);
+    // The raw depths corrected by the draft and the sound velocity (profile or single value); a
+    // correction that cannot be made is reported once until it can.
+    varnel::TDepthCorrection CorrectSoundings(const varnel::TTelegramValues& values);
+    // The true depths into the live state and the real-time panel, and the shallow-water colour.
+    void ShowSoundings(const varnel::TDepthCorrection& depths, const QString& type);
+    // One row into the coordinates log and, with a grid position, one into the simple XYZ log.
+    void LogSoundings(const varnel::TTelegramValues& values, const varnel::TDepthCorrection& depths,
+                      const QString& type);
+    // Steps of the map timer (FNavMap.cpp).
+    // Fix, antenna height, tide and satellites into the real-time panel, and the canvas's status box;
+    // returns the fix quality.
+    int ShowGnssStatus();
+    // The grid cache's datum, shape and chosen projection values; false while any does not convert.
+    bool ReadGridSettings(bool lambert);
+    // The vessel's grid position and heading into the live state; false when there is none.
+    bool ProjectVessel(bool lambert);
+    void KeepVesselInView();
+    // The vessel symbol on its layer, drawn anew.
+    void DrawVesselSymbol();
+    void ShowPositionStatus();
+    // A track segment every TrackInterval ticks on the layer of the fix quality.
+    void ExtendTrack(int quality);
+    // Depth label, depth and speed boxes on the canvas.
+    void ShowDepthAndSpeed();
+    // The tick's duration since `start` and the running average, while the latency window shows.
+    void ShowLatency(long long start);
+
     void CreateMenus();
     void CreateToolBars();
     void BindComponents();

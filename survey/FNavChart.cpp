@@ -200,7 +200,7 @@ void TFNav::ToolButton11Click() {
 
 void TFNav::fcadShapeNumberSelected(QObject*, short, long ShapeNumber) {
     if (!TrackEditMode) return;
-    const int width = varnel::StrToInt(windows_.Navset->TrackWidth->text());
+    const int width = varnel::StrToInt(windows_.Navset->TrackWidthText());
     if (fcad->GetShapePenWidth(ShapeNumber) == width) {
         fcad->SetShapePenWidth(ShapeNumber, 0); // stays selected
     } else {
@@ -452,8 +452,8 @@ void TFNav::btEventAddClick() {
     record.DateTime = QString::fromStdString(varnel::DateTimeToStr(varnel::ClockNow()));
     record.Easting = live.VesselEasting;
     record.Northing = live.VesselNorthing;
-    record.DepthHi = windows_.fRealtime->lDepthHi->text();
-    record.DepthLo = windows_.fRealtime->lDepthLo->text();
+    record.DepthHi = windows_.fRealtime->DepthHiText();
+    record.DepthLo = windows_.fRealtime->DepthLoText();
     record.Heading = live.VesselHeading;
     const QString log = varnel::DayEventLogPath();
     if (!varnel::AppendEventRecord(varnel::EventRecordText(record), log))

@@ -6,7 +6,6 @@
 #include "platform/NumberText.h"
 #include "platform/SurveyFolders.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/ColorBox.h"
 #include "survey/DepthLogs.h"
 #include "survey/DepthTelegram.h"
 #include "survey/FGPS.h"
@@ -21,15 +20,10 @@
 #include "survey/fRealtime.h"
 #include "survey/fSVP.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -44,15 +38,6 @@ QString DepthText(const std::optional<double>& depth) {
                  : QStringLiteral("---");
 }
 
-// The profile column's lines; an empty memo has none, a last empty line is no line.
-QStringList ProfileColumn(const QPlainTextEdit& memo) {
-    const QString text = memo.toPlainText();
-    if (text.isEmpty()) return {};
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
 // One received line of the echo sounder, e.g. "$SDDPT,12.3,0.5*hh" for "NMEA DPT": the line is taken
@@ -60,142 +45,159 @@ QStringList ProfileColumn(const QPlainTextEdit& memo) {
 void TFNav::ZSENSORNewCommand(QObject*, const std::string& text) {
     // Nothing may escape: the serial component would hold back the chunk's later lines.
     try {
+        NoteSensorTelegram(text);
         TLiveState& live = windows_.Live;
-        varnel::TSettingNumbers& numbers = windows_.Numbers;
-        // Watchdog, first telegram, monitor, frames.
-        live.LastSensorTick = varnel::MonotonicTick();
-        live.SensorWatchdogFired = false;
-        TfRealtime* panel = windows_.fRealtime.get();
-        if (!live.SensorSeen) {
-            if (windows_.fCanvas) windows_.fCanvas->show();
-            if (panel) {
-                panel->DepthFrameHi->show();
-                panel->DepthFrameLo->show();
-            }
-            live.SensorSeen = true;
-        }
-        TFGPS* settings = windows_.FGPS.get();
-        if (settings && settings->isVisible() && MemoUpdateAllowed)
-            settings->MemoSensor->appendPlainText(varnel::DecodeUtf8OrAnsi(QByteArrayView(text)));
-        if (panel) panel->SetDepthFramesColor(Qt::green);
-        // Alarm depth.
-        if (windows_.Navset)
-            live.DepthAlarm = numbers.Float(QStringLiteral("Shallow Water Alarm"),
-                                            windows_.Navset->edDepthAlert1->text(), live.DepthAlarm);
-        if (!settings) return;
-
-        // The telegram of the chosen type.
-        const QString type = settings->cSBESMessage->currentText();
-        const std::string format = settings->eSBESFormat->text().toStdString();
-        const varnel::TTelegramValues v = varnel::ReadDepthTelegram(text, type, format);
-        if (v.Count < 0) {
-            numbers.ReportOnce(kFormatKey, QStringLiteral("The scan format \"") +
-                                               QString::fromStdString(format) + QStringLiteral("\" of ") +
-                                               type + QStringLiteral(" is refused: ") +
-                                               QString::fromStdString(v.FormatError));
-            return;
-        }
-        if (v.Taken) numbers.Clear(kFormatKey);
-        if (!v.IsTelegram()) return;
-        if (v.Battery && std::isfinite(*v.Battery) && windows_.fJoystick)
-            windows_.fJoystick->pBattery->setText(QString::fromStdString(
-                varnel::FloatToStrF(*v.Battery, varnel::TFloatFormat::ffFixed, 15, 2)));
-
-        // Correction. The draft is read under the offsets window's caption "A", as the GNSS handler
-        // reads it, so one bad text is reported once; none before it was ever valid.
-        std::optional<double> draft;
-        if (windows_.Offsets) {
-            const double d = numbers.Float(QStringLiteral("A"), windows_.Offsets->OffsetA->text(),
-                                           std::numeric_limits<double>::quiet_NaN());
-            if (std::isfinite(d)) draft = d;
-        }
-        const std::optional<double> rawHi = varnel::ChannelDepth(v.RawHi);
-        const std::optional<double> rawLo = varnel::ChannelDepth(v.RawLo);
-        QStringList column;
-        varnel::TSoundVelocitySource source;
-        source.SoundVelocity = live.SoundVelocity;
-        if (windows_.fSVP && windows_.fSVP->cUseSVP->isChecked()) {
-            source.UseProfile = true;
-            column = ProfileColumn(*windows_.fSVP->mSVPColumn);
-            source.Column = &column;
-        }
-        const varnel::TDepthCorrection c = varnel::CorrectDepths(rawHi, rawLo, draft, source, numbers);
-        if (c.NoSoundVelocity)
-            numbers.ReportOnce(
-                kSoundVelocityKey,
-                QStringLiteral("No valid sound velocity: depths are logged without correction."));
-        else if (c.SoundVelocityUsed)
-            numbers.Clear(kSoundVelocityKey);
-        if (c.NoDraft)
-            numbers.ReportOnce(
-                kDraftKey,
-                QStringLiteral("No valid transducer draft: depths are logged without correction."));
-        else if (c.DraftUsed)
-            numbers.Clear(kDraftKey);
-        live.TrueDepthHi = c.TrueHi.value_or(0.0);
-        live.TrueDepthLo = c.TrueLo.value_or(0.0);
-        if (panel) {
-            panel->lDepthHi->setText(DepthText(c.TrueHi));
-            panel->lDepthLo->setText(DepthText(c.TrueLo));
-        }
-        live.NewDepth = true;
-        const bool low = varnel::FollowsLowChannel(type);
-        const std::optional<double> followed = low ? c.TrueLo : c.TrueHi;
-        const varnel::TDepthAlarm alarm =
-            varnel::DepthAlarmFor(followed, live.DepthAlarm, Realtime->isChecked());
-        if (alarm != varnel::TDepthAlarm::None && fcad) {
-            if (alarm == varnel::TDepthAlarm::Shallow)
-                fcad->SetBackColor(varnel::RGB(255, 0, 0));
-            else if (windows_.Navset)
-                fcad->SetBackColor(windows_.Navset->fcadColor->Selected());
-            fcad->update();
-        }
-
-        // The logs, each opened and closed for its row.
-        if (!rawHi && !rawLo) return;
-        const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
-        const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);
-        const bool grid = position && live.HasGridPosition;
-        varnel::TDepthRow row;
-        row.When = varnel::ClockNow();
-        if (position) {
-            row.Latitude = live.GGALatitude;
-            row.Longitude = live.GGALongitude;
-        }
-        if (grid) {
-            row.Easting = live.VesselEasting;
-            row.Northing = live.VesselNorthing;
-        }
-        row.TrueHi = c.TrueHi;
-        row.TrueLo = c.TrueLo;
-        row.RawHi = rawHi;
-        row.RawLo = rawLo;
-        row.MessageFormat = type;
-        row.SoundVelocity = c.SoundVelocityUsed;
-        row.TransducerDraft = c.DraftUsed;
-        row.Gps = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
-        row.RTKAntennaHeight = live.RTKAntennaHeight;
-        row.ManualTide = live.ManualTide;
-        row.RTKTide = live.RTKTide;
-        // Each row whole or not at all; a log that fails is shown until it writes again.
-        const auto append = [](varnel::TAppendingLog& log, const QString& path, const QByteArray& header,
-                               const QByteArray& bytes) {
-            varnel::TAppendResult result;
-            varnel::AppendLogRow(path, header, bytes, &result);
-            log.Record(result);
-        };
-        append(coordinatesLog_, paths.CoordinatesLogPath, varnel::CoordinatesLogHeader(),
-               varnel::CoordinatesLogRow(row));
-        if (grid && followed)
-            append(
-                xyzLog_, varnel::SimpleXyzLogFile(paths), varnel::SimpleXyzHeader(),
-                varnel::SimpleXyzRow(live.VesselEasting, live.VesselNorthing, live.ManualTide - *followed));
+        if (windows_.Navset) live.DepthAlarm = windows_.Navset->ShallowAlarmDepth(live.DepthAlarm);
+        if (!windows_.FGPS) return;
+        const QString type = windows_.FGPS->TelegramType();
+        const std::optional<varnel::TTelegramValues> values = ReadSensorTelegram(text, type);
+        if (!values) return;
+        ShowBattery(*values);
+        const varnel::TDepthCorrection depths = CorrectSoundings(*values);
+        ShowSoundings(depths, type);
+        LogSoundings(*values, depths, type);
     } catch (const std::exception& e) {
         windows_.Numbers.ReportOnce(kErrorKey,
                                     QStringLiteral("Depth telegram: ") + QString::fromUtf8(e.what()));
     } catch (...) {
         windows_.Numbers.ReportOnce(kErrorKey, QStringLiteral("Depth telegram: unknown error"));
     }
+}
+
+void TFNav::NoteSensorTelegram(const std::string& text) {
+    TLiveState& live = windows_.Live;
+    live.LastSensorTick = varnel::MonotonicTick();
+    live.SensorWatchdogFired = false;
+    TfRealtime* panel = windows_.fRealtime.get();
+    if (!live.SensorSeen) {
+        if (windows_.fCanvas) windows_.fCanvas->show();
+        if (panel) panel->ShowDepthFrames(true);
+        live.SensorSeen = true;
+    }
+    TFGPS* settings = windows_.FGPS.get();
+    if (settings && settings->isVisible() && MemoUpdateAllowed)
+        settings->MonitorSensorLine(varnel::DecodeUtf8OrAnsi(QByteArrayView(text)));
+    if (panel) panel->SetDepthFramesColor(Qt::green);
+}
+
+std::optional<varnel::TTelegramValues> TFNav::ReadSensorTelegram(const std::string& text,
+                                                                 const QString& type) {
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    const std::string format = windows_.FGPS->TelegramFormat().toStdString();
+    varnel::TTelegramValues v = varnel::ReadDepthTelegram(text, type, format);
+    if (v.Count < 0) {
+        numbers.ReportOnce(kFormatKey, QStringLiteral("The scan format \"") + QString::fromStdString(format) +
+                                           QStringLiteral("\" of ") + type + QStringLiteral(" is refused: ") +
+                                           QString::fromStdString(v.FormatError));
+        return std::nullopt;
+    }
+    if (v.Taken) numbers.Clear(kFormatKey);
+    if (!v.IsTelegram()) return std::nullopt;
+    return v;
+}
+
+void TFNav::ShowBattery(const varnel::TTelegramValues& values) {
+    if (values.Battery && std::isfinite(*values.Battery) && windows_.fJoystick)
+        windows_.fJoystick->ShowBattery(QString::fromStdString(
+            varnel::FloatToStrF(*values.Battery, varnel::TFloatFormat::ffFixed, 15, 2)));
+}
+
+varnel::TDepthCorrection TFNav::CorrectSoundings(const varnel::TTelegramValues& values) {
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    // The draft is read under the offsets window's caption "A", as the GNSS handler reads it, so one
+    // bad text is reported once; none before it was ever valid.
+    std::optional<double> draft;
+    if (windows_.Offsets) {
+        const double d =
+            numbers.Float(QStringLiteral("A"), windows_.Offsets->Text(varnel::TOffsetEdit::OffsetA),
+                          std::numeric_limits<double>::quiet_NaN());
+        if (std::isfinite(d)) draft = d;
+    }
+    QStringList column;
+    varnel::TSoundVelocitySource source;
+    source.SoundVelocity = windows_.Live.SoundVelocity;
+    if (windows_.fSVP && windows_.fSVP->UseProfile()) {
+        source.UseProfile = true;
+        column = windows_.fSVP->ProfileColumn();
+        source.Column = &column;
+    }
+    const varnel::TDepthCorrection c = varnel::CorrectDepths(
+        varnel::ChannelDepth(values.RawHi), varnel::ChannelDepth(values.RawLo), draft, source, numbers);
+    if (c.NoSoundVelocity)
+        numbers.ReportOnce(kSoundVelocityKey,
+                           QStringLiteral("No valid sound velocity: depths are logged without correction."));
+    else if (c.SoundVelocityUsed)
+        numbers.Clear(kSoundVelocityKey);
+    if (c.NoDraft)
+        numbers.ReportOnce(
+            kDraftKey, QStringLiteral("No valid transducer draft: depths are logged without correction."));
+    else if (c.DraftUsed)
+        numbers.Clear(kDraftKey);
+    return c;
+}
+
+void TFNav::ShowSoundings(const varnel::TDepthCorrection& depths, const QString& type) {
+    TLiveState& live = windows_.Live;
+    live.TrueDepthHi = depths.TrueHi.value_or(0.0);
+    live.TrueDepthLo = depths.TrueLo.value_or(0.0);
+    if (windows_.fRealtime)
+        windows_.fRealtime->ShowDepths(DepthText(depths.TrueHi), DepthText(depths.TrueLo));
+    live.NewDepth = true;
+    const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
+    const varnel::TDepthAlarm alarm = varnel::DepthAlarmFor(followed, live.DepthAlarm, Realtime->isChecked());
+    if (alarm != varnel::TDepthAlarm::None && fcad) {
+        if (alarm == varnel::TDepthAlarm::Shallow)
+            fcad->SetBackColor(varnel::RGB(255, 0, 0));
+        else if (windows_.Navset)
+            fcad->SetBackColor(windows_.Navset->CanvasColor());
+        fcad->update();
+    }
+}
+
+void TFNav::LogSoundings(const varnel::TTelegramValues& values, const varnel::TDepthCorrection& depths,
+                         const QString& type) {
+    // The logs, each opened and closed for its row.
+    const std::optional<double> rawHi = varnel::ChannelDepth(values.RawHi);
+    const std::optional<double> rawLo = varnel::ChannelDepth(values.RawLo);
+    if (!rawHi && !rawLo) return;
+    const TLiveState& live = windows_.Live;
+    const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
+    const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);
+    const bool grid = position && live.HasGridPosition;
+    varnel::TDepthRow row;
+    row.When = varnel::ClockNow();
+    if (position) {
+        row.Latitude = live.GGALatitude;
+        row.Longitude = live.GGALongitude;
+    }
+    if (grid) {
+        row.Easting = live.VesselEasting;
+        row.Northing = live.VesselNorthing;
+    }
+    row.TrueHi = depths.TrueHi;
+    row.TrueLo = depths.TrueLo;
+    row.RawHi = rawHi;
+    row.RawLo = rawLo;
+    row.MessageFormat = type;
+    row.SoundVelocity = depths.SoundVelocityUsed;
+    row.TransducerDraft = depths.DraftUsed;
+    row.Gps = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
+    row.RTKAntennaHeight = live.RTKAntennaHeight;
+    row.ManualTide = live.ManualTide;
+    row.RTKTide = live.RTKTide;
+    // Each row whole or not at all; a log that fails is shown until it writes again.
+    const auto append = [](varnel::TAppendingLog& log, const QString& path, const QByteArray& header,
+                           const QByteArray& bytes) {
+        varnel::TAppendResult result;
+        varnel::AppendLogRow(path, header, bytes, &result);
+        log.Record(result);
+    };
+    append(coordinatesLog_, paths.CoordinatesLogPath, varnel::CoordinatesLogHeader(),
+           varnel::CoordinatesLogRow(row));
+    const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
+    if (grid && followed)
+        append(xyzLog_, varnel::SimpleXyzLogFile(paths), varnel::SimpleXyzHeader(),
+               varnel::SimpleXyzRow(live.VesselEasting, live.VesselNorthing, live.ManualTide - *followed));
 }
 
 void TFNav::ZSENSORTimeout() {

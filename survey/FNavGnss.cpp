@@ -123,7 +123,7 @@ void TFNav::ZGPS1Send(QObject*, const std::string& text) {
 void TFNav::ZGPS1SpeedChange(QObject*, long double speed) {
     const long double knots = speed / 1.852L;
     if (windows_.fRealtime)
-        windows_.fRealtime->Speed->setText(
+        windows_.fRealtime->ShowSpeed(
             QString::fromStdString(varnel::FloatToStrF(knots, varnel::TFloatFormat::ffFixed, 15, 1)));
 }
 
@@ -135,15 +135,16 @@ void TFNav::ReadOffsets() {
     const TOffsets& o = *windows_.Offsets;
     TLiveState& live = windows_.Live;
     varnel::TSettingNumbers& numbers = windows_.Numbers;
-    const auto read = [&](const char* label, const QLineEdit* edit, double& value, bool positive) {
+    using E = varnel::TOffsetEdit;
+    const auto read = [&](const char* label, E edit, double& value, bool positive) {
         bool ok = false;
-        const double v = numbers.Float(QString::fromLatin1(label), edit->text(), value, &ok);
+        const double v = numbers.Float(QString::fromLatin1(label), o.Text(edit), value, &ok);
         if (ok && std::isfinite(v) && (!positive || v > 0)) value = v;
     };
-    read("A", o.OffsetA, live.TransducerDraft, false);
-    read("SV", o.SV, live.SoundVelocity, true);
-    read("C", o.OffsetC, live.AntennaHeight, false);
-    read("Tide Ht", o.TideHt, live.ManualTide, false);
+    read("A", E::OffsetA, live.TransducerDraft, false);
+    read("SV", E::SV, live.SoundVelocity, true);
+    read("C", E::OffsetC, live.AntennaHeight, false);
+    read("Tide Ht", E::TideHt, live.ManualTide, false);
 }
 
 void TFNav::RealtimeClick() {
@@ -178,23 +179,19 @@ void TFNav::RealtimeClick() {
         live.GpsStartTick = varnel::MonotonicTick();
         ReadOffsets();
         // The echo sounder.
-        if (gps && gps->SensorEnabled->isChecked()) {
+        if (gps && gps->SensorOn()) {
             ZSENSOR->Open();
             const QString line = ZSENSOR->Connected
                                      ? QStringLiteral("ZSENSOR Open called on port: ") + ZSENSOR->DevicePath()
                                      : QStringLiteral("ZSENSOR Open failed: ") + ZSENSOR->LastError;
-            if (windows_.FMsg) windows_.FMsg->Msg->appendPlainText(line);
+            if (windows_.FMsg) windows_.FMsg->AppendLine(line);
             if (!ZSENSOR->Connected) varnel::LogAutoEvent(line);
             tEchogram->start();
             live.SensorStartTick = varnel::MonotonicTick();
             live.SensorWatchdogFired = false;
-            if (panel) {
-                panel->DepthFrameHi->hide();
-                panel->DepthFrameLo->hide();
-            }
+            if (panel) panel->ShowDepthFrames(false);
         } else if (panel) {
-            panel->DepthFrameHi->hide();
-            panel->DepthFrameLo->hide();
+            panel->ShowDepthFrames(false);
             panel->resize(panel->width(), 191);
             varnel::FitToContent(panel);
         }
@@ -236,14 +233,13 @@ void TFNav::ZGPS1NewCommand(QObject*, const std::string& text) {
     if (!MapTimerWanted() && live.GpsStartTick != 0) {
         SetMapTimerWanted(true);
         if (windows_.FMsg)
-            windows_.FMsg->Msg->appendPlainText(QStringLiteral("GPS data recovered - resuming operation"));
+            windows_.FMsg->AppendLine(QStringLiteral("GPS data recovered - resuming operation"));
         varnel::LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
         if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::clLime));
         if (gps) SetBackground(gps->MemoGPS, Qt::white);
     }
     // The monitor.
-    if (gps && !gps->isHidden() && MemoUpdateAllowed)
-        gps->MemoGPS->appendPlainText(QString::fromStdString(text));
+    if (gps && !gps->isHidden() && MemoUpdateAllowed) gps->MonitorGnssLine(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
     const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
     if (values.Heading) live.GyroHeading = *values.Heading;

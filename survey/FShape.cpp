@@ -59,10 +59,13 @@ void TFShape::bDefaultClick() {
     edLArrow->setText(t.SideArrow);
 }
 
+varnel::TVesselShapeTexts TFShape::ShapeTexts() const {
+    return {edAmount->text(), edInterval->text(), edRadious->text(), edBArrow->text(), edLArrow->text()};
+}
+
 void TFShape::BitBtn1Click() {
     varnel::TIniFile ini(windows_.IniFileName);
-    if (!varnel::WriteVesselShape(ini, {edAmount->text(), edInterval->text(), edRadious->text(),
-                                        edBArrow->text(), edLArrow->text()}))
+    if (!varnel::WriteVesselShape(ini, ShapeTexts()))
         throw std::runtime_error("The settings could not be saved: " + windows_.IniFileName.toStdString());
     hide();
 }

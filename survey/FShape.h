@@ -8,6 +8,10 @@ class QLineEdit;
 class QPushButton;
 class TSondaraWindows;
 
+namespace varnel {
+struct TVesselShapeTexts;
+}
+
 class TFShape : public QDialog {
   public:
     explicit TFShape(TSondaraWindows& windows);
@@ -19,6 +23,9 @@ class TFShape : public QDialog {
     QLineEdit* edBArrow;   // bow point's distance
     QPushButton* bDefault;
     QPushButton* BitBtn1; // "Save && Hide"
+
+    // The five texts as typed.
+    varnel::TVesselShapeTexts ShapeTexts() const;
 
     void bDefaultClick();
     void BitBtn1Click();

@@ -6,6 +6,7 @@
 #include "survey/ColorBox.h"
 #include "survey/FNav.h"
 #include "survey/FormPlacement.h"
+#include "survey/MapTick.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"
 #include "survey/UpDownEdit.h"
@@ -84,6 +85,50 @@ TNavset::TNavset(TSondaraWindows& windows) : windows_(windows) {
             varnel::GuardedSlot([this] { EditChanged(edDepthAlert1); }));
     // A colour chosen by the user (not from code) repaints the canvas.
     connect(fcadColor, &QComboBox::activated, this, varnel::GuardedSlot([this] { fcadColorChange(); }));
+}
+
+varnel::TColor TNavset::CanvasColor() const {
+    return fcadColor->Selected();
+}
+
+varnel::TColor TNavset::VesselPenColor() const {
+    return VesselColor->Selected();
+}
+
+int TNavset::VesselPenWidth() const {
+    return windows_.Numbers.Int(QStringLiteral("Vessel Width"), VesselWidth->text(), 2);
+}
+
+varnel::TColor TNavset::TrackColor(varnel::TTrackColor color) const {
+    switch (color) {
+    case varnel::TTrackColor::Fixed:
+        return ColorTracklines1->Selected();
+    case varnel::TTrackColor::Float:
+        return ColorTracklines0->Selected();
+    case varnel::TTrackColor::Grid:
+        break;
+    }
+    return GridColor->Selected();
+}
+
+bool TNavset::TrackAsLines() const {
+    return cLineOrDot->isChecked();
+}
+
+int TNavset::TrackPenWidth() const {
+    return windows_.Numbers.Int(QStringLiteral("Track Width"), TrackWidth->text(), 2);
+}
+
+QString TNavset::TrackWidthText() const {
+    return TrackWidth->text();
+}
+
+int TNavset::TrackTickInterval() const {
+    return windows_.Numbers.Int(QStringLiteral("Track Interval"), TrackInterval->text(), 20);
+}
+
+double TNavset::ShallowAlarmDepth(double previous) const {
+    return windows_.Numbers.Float(QStringLiteral("Shallow Water Alarm"), edDepthAlert1->text(), previous);
 }
 
 void TNavset::EditChanged(QLineEdit* edit) {

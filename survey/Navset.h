@@ -1,6 +1,9 @@
 // TNavset: the navigation settings window (vessel, canvas and track display, update rate, alarm).
-// Its controls are the live settings the map timer, the depth handler and the echogram read.
+// Its controls are the live settings; the map timer, the depth handler and the echogram read them
+// through the accessors below, each at the moment of the call.
 #pragma once
+
+#include "platform/Color.h"
 
 #include <QDialog>
 
@@ -12,6 +15,10 @@ class QHideEvent;
 class TColorBox;
 class TSondaraWindows;
 class TUpDownEdit;
+
+namespace varnel {
+enum class TTrackColor;
+}
 
 class TNavset : public QDialog {
   public:
@@ -28,6 +35,19 @@ class TNavset : public QDialog {
     QCheckBox* cLineOrDot;       // unchecked: points
     QLineEdit* edDepthAlert1;    // "0.5" m
     TColorBox* GridColor;        // silver: "track_nofix"
+
+    // The live settings. A number that does not convert is reported once under its caption through
+    // the settings numbers and gives the fall-back shown.
+    varnel::TColor CanvasColor() const;    // fcadColor
+    varnel::TColor VesselPenColor() const; // VesselColor
+    int VesselPenWidth() const;            // VesselWidth; 2
+    varnel::TColor TrackColor(varnel::TTrackColor color) const;
+    bool TrackAsLines() const;      // cLineOrDot: lines, else points
+    int TrackPenWidth() const;      // TrackWidth; 2
+    QString TrackWidthText() const; // TrackWidth as typed
+    int TrackTickInterval() const;  // TrackInterval, map ticks; 20
+    // edDepthAlert1, m; `previous` while it does not convert.
+    double ShallowAlarmDepth(double previous) const;
 
     // Sets the controls from [NAVIGATION_SETTINGS]; an edit's change handler runs when its text changes.
     void LoadSettings();

@@ -72,7 +72,7 @@ QPixmap PoleSketch() {
 } // namespace
 
 bool TurkishTexts(const TSondaraWindows& windows) {
-    return !windows.FNav || windows.FNav->lLanguage->isEnabled();
+    return !windows.FNav || windows.FNav->TurkishChosen();
 }
 
 TOffsets::TOffsets(TSondaraWindows& windows) : windows_(windows) {
@@ -178,6 +178,15 @@ QLineEdit* TOffsets::Edit(varnel::TOffsetEdit edit) const {
     return OffsetA;
 }
 
+QString TOffsets::Text(varnel::TOffsetEdit edit) const {
+    return Edit(edit)->text();
+}
+
+void TOffsets::ShowSoundVelocitySource(bool profile, const QString& caption) {
+    SV->setEnabled(!profile);
+    bSVP->setText(caption);
+}
+
 void TOffsets::Timer1Timer() {
     time->setText(QString::fromStdString(varnel::DateTimeToStr(varnel::ClockNow())));
 }
@@ -200,7 +209,7 @@ void TOffsets::BitBtn1Click() {
         return;
     }
     // The log record; a log that cannot be written does not stop the start.
-    const bool useSvp = windows_.fSVP && windows_.fSVP->cUseSVP->isChecked();
+    const bool useSvp = windows_.fSVP && windows_.fSVP->UseProfile();
     const QString log = varnel::OffsetsLogPath(varnel::CurrentSessionPaths());
     const varnel::TAppendResult logged =
         varnel::AppendOffsetsLog(log, varnel::OffsetsLogRecord(texts, time->text(), useSvp, turkish));
@@ -212,7 +221,7 @@ void TOffsets::BitBtn1Click() {
     if (!varnel::WriteOffsetsSettings(ini, texts, time->text()) && windows_.FMsg)
         windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") + windows_.IniFileName);
     // Real-time mode, unless it runs already.
-    if (windows_.FNav && !windows_.FNav->Realtime->isChecked()) windows_.FNav->Realtime->click();
+    if (windows_.FNav) windows_.FNav->StartRealtimeUnlessRunning();
     // 13.
     varnel::SaveFormPlacement(*this, windows_.IniFileName);
     close();

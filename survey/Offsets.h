@@ -1,6 +1,6 @@
 // TOffsets: the offsets window. Draft, offsets, sound velocity, tide and the survey's names as typed
 // texts; its start button checks them, logs them, stores them and starts real-time mode. The real-time
-// handlers read its edits directly (copied while it is hidden).
+// handlers read its edits' texts through Text (copied while it is hidden).
 #pragma once
 
 #include "survey/OffsetValues.h"
@@ -41,6 +41,11 @@ class TOffsets : public QDialog {
     // The eight edits' texts as typed.
     varnel::TOffsetTexts Texts() const;
     QLineEdit* Edit(varnel::TOffsetEdit edit) const;
+    // One edit's text as it stands at the call.
+    QString Text(varnel::TOffsetEdit edit) const;
+    // The sound velocity's source as the sound velocity window chose it: the profile locks the edit
+    // SV; the button bSVP names the source.
+    void ShowSoundVelocitySource(bool profile, const QString& caption);
 
     // Handlers.
     void Timer1Timer();

@@ -84,7 +84,7 @@ void TfCanvas::FormShow() {
         if (windows_.FNav) windows_.FNav->tEchogram->setInterval(Interval);
         if (windows_.Navset) {
             QPalette palette = this->palette();
-            palette.setColor(QPalette::Window, ToQColor(windows_.Navset->fcadColor->Selected()));
+            palette.setColor(QPalette::Window, ToQColor(windows_.Navset->CanvasColor()));
             setPalette(palette);
         }
         varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName,

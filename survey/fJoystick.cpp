@@ -35,5 +35,9 @@ TfJoystick::TfJoystick(TSondaraWindows& windows) : windows_(windows) {
 }
 
 void TfJoystick::Timer1Timer() {
-    if (windows_.FGPS && windows_.FGPS->cSBESMessage->currentText() != QLatin1String("Varnel HXV")) hide();
+    if (windows_.FGPS && windows_.FGPS->TelegramType() != QLatin1String("Varnel HXV")) hide();
+}
+
+void TfJoystick::ShowBattery(const QString& volts) {
+    pBattery->setText(volts);
 }

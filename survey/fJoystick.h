@@ -15,6 +15,9 @@ class TfJoystick : public QDialog {
     QLabel* pBattery; // empty at first
     QTimer* Timer1;   // 1000 ms, runs from creation
 
+    // The last telegram's voltage text.
+    void ShowBattery(const QString& volts);
+
     void Timer1Timer();
 
   private:

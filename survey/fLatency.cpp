@@ -50,6 +50,11 @@ TfLatency::TfLatency(TSondaraWindows& windows) : windows_(windows) {
         eLatencyTol->setText(stored);
 }
 
+void TfLatency::ShowLatency(const QString& current, const QString& averaged) {
+    eCurrentLatency->setText(current);
+    eLatencyAveraged->setText(averaged);
+}
+
 void TfLatency::eLatencyTolChange() {
     varnel::TIniFile ini(windows_.IniFileName);
     varnel::WriteLatencyTolerance(ini, eLatencyTol->text());

@@ -17,6 +17,9 @@ class TfLatency : public QDialog {
     QLineEdit* eLatencyAveraged; // read-only, written by the map timer
     QLineEdit* eLatencyTol;      // "500"
 
+    // The map timer's current and averaged tick durations, ms.
+    void ShowLatency(const QString& current, const QString& averaged);
+
     void eLatencyTolChange();
     void eCurrentLatencyChange();
 

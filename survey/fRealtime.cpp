@@ -166,6 +166,48 @@ void TfRealtime::HideLowFrequencyDepth() {
     varnel::FitToContent(this);
 }
 
+void TfRealtime::ShowDepthFrames(bool shown) {
+    DepthFrameHi->setVisible(shown);
+    DepthFrameLo->setVisible(shown);
+}
+
+bool TfRealtime::LowFrequencyDepthShown() const {
+    return !DepthFrameLo->isHidden();
+}
+
+void TfRealtime::ShowDepths(const QString& high, const QString& low) {
+    lDepthHi->setText(high);
+    lDepthLo->setText(low);
+}
+
+QString TfRealtime::DepthHiText() const {
+    return lDepthHi->text();
+}
+
+QString TfRealtime::DepthLoText() const {
+    return lDepthLo->text();
+}
+
+void TfRealtime::ShowGnssStatus(const QString& fix, const QString& antennaHeight, const QString& tide,
+                                const QString& satellites) {
+    Fixed->setText(fix);
+    LAntennaH->setText(antennaHeight);
+    LTideHt->setText(tide);
+    SatelliteLabel->setText(satellites);
+}
+
+void TfRealtime::ShowSpeed(const QString& knots) {
+    Speed->setText(knots);
+}
+
+QString TfRealtime::SpeedText() const {
+    return Speed->text();
+}
+
+QString TfRealtime::TideText() const {
+    return LTideHt->text();
+}
+
 void TfRealtime::SetDepthFramesColor(const QColor& color) {
     for (QGroupBox* frame : {DepthFrameHi, DepthFrameLo}) {
         frame->setPalette(DepthFramePalette(frame->palette(), color));

@@ -39,6 +39,19 @@ class TfRealtime : public QDialog {
     void HideLowFrequencyDepth();
     // Colours both depth frames (lime while telegrams come, red after a silence).
     void SetDepthFramesColor(const QColor& color);
+    // Shows or hides both depth frames.
+    void ShowDepthFrames(bool shown);
+    bool LowFrequencyDepthShown() const;
+    // The depth labels' texts.
+    void ShowDepths(const QString& high, const QString& low);
+    QString DepthHiText() const;
+    QString DepthLoText() const;
+    // The GNSS status labels' texts.
+    void ShowGnssStatus(const QString& fix, const QString& antennaHeight, const QString& tide,
+                        const QString& satellites);
+    void ShowSpeed(const QString& knots);
+    QString SpeedText() const;
+    QString TideText() const;
 
     // Handlers.
     void FormShow();

@@ -162,6 +162,24 @@ QStringList TfSVP::MemoLines(const QPlainTextEdit& memo) {
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
+bool TfSVP::UseProfile() const {
+    return cUseSVP->isChecked();
+}
+
+QStringList TfSVP::ProfileColumn() const {
+    QStringList lines = MemoLines(*mSVPColumn);
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString TfSVP::StageName(int stage) const {
+    return Memo(stage)->objectName();
+}
+
+QString TfSVP::StageText(int stage) const {
+    return Memo(stage)->toPlainText();
+}
+
 QPlainTextEdit* TfSVP::Memo(int stage) const {
     QPlainTextEdit* const memos[] = {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn};
     return memos[stage - 1];
@@ -302,13 +320,12 @@ void TfSVP::cUseSVPClick() {
             Message(varnel::SvpMessageText(varnel::TSvpMessage::EmptyColumn, Turkish()));
             return;
         }
-        if (offsets) {
-            offsets->SV->setEnabled(false);
-            offsets->bSVP->setText(varnel::SvpMessageText(varnel::TSvpMessage::ProfileUsed, Turkish()));
-        }
+        if (offsets)
+            offsets->ShowSoundVelocitySource(
+                true, varnel::SvpMessageText(varnel::TSvpMessage::ProfileUsed, Turkish()));
     } else if (offsets) {
-        offsets->SV->setEnabled(true);
-        offsets->bSVP->setText(varnel::SvpMessageText(varnel::TSvpMessage::SingleSvUsed, Turkish()));
+        offsets->ShowSoundVelocitySource(
+            false, varnel::SvpMessageText(varnel::TSvpMessage::SingleSvUsed, Turkish()));
     }
 }
 

@@ -47,6 +47,14 @@ class TfSVP : public QDialog {
     // A memo's lines (an empty memo has none).
     static QStringList MemoLines(const QPlainTextEdit& memo);
 
+    // The switch cUseSVP: each sounding's velocity comes from the profile column.
+    bool UseProfile() const;
+    // The profile column's lines as they stand; a last empty line is no line.
+    QStringList ProfileColumn() const;
+    // A stage's memo (1 .. 4): its object name and its text.
+    QString StageName(int stage) const;
+    QString StageText(int stage) const;
+
     // Handlers.
     void FormCreate();
     void FormShow();

@@ -4,6 +4,7 @@
 #include "survey/ColorBox.h"
 #include "survey/FNav.h"
 #include "survey/FShape.h"
+#include "survey/MapTick.h"
 #include "survey/Navset.h"
 #include "survey/UpDownEdit.h"
 #include "survey/fLatency.h"
@@ -59,6 +60,52 @@ TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
 
     EXPECT_EQ(w->fLatency->eLatencyTol->text(), "500");
     EXPECT_EQ(Stored("LATENCY", "eLatencyTol"), "500"); // the restored value is written back at once
+}
+
+// The map timer, the depth handler and the echogram take these from the window at each read: the
+// controls as they stand, each track quality in its own colour, and a number that does not convert
+// keeps the last one that did, reported once.
+TEST_F(NavigationWindowsTest, LiveSettingsFollowTheControlsAtEachRead) {
+    w = Start();
+    TNavset& n = *w->Navset;
+    n.ColorTracklines1->SetSelected(varnel::clRed);
+    n.ColorTracklines0->SetSelected(varnel::clBlue);
+    n.GridColor->SetSelected(varnel::clTeal);
+    const struct {
+        varnel::TTrackColor quality;
+        varnel::TColor colour;
+    } tracks[] = {
+        {varnel::TTrackColor::Fixed, varnel::clRed},
+        {varnel::TTrackColor::Float, varnel::clBlue},
+        {varnel::TTrackColor::Grid, varnel::clTeal},
+    };
+    for (const auto& t : tracks)
+        EXPECT_EQ(n.TrackColor(t.quality), t.colour) << static_cast<int>(t.quality);
+    n.fcadColor->SetSelected(varnel::clAqua);
+    n.VesselColor->SetSelected(varnel::clPurple);
+    EXPECT_EQ(n.CanvasColor(), varnel::clAqua);
+    EXPECT_EQ(n.VesselPenColor(), varnel::clPurple);
+    n.cLineOrDot->setChecked(false);
+    EXPECT_FALSE(n.TrackAsLines());
+    n.cLineOrDot->setChecked(true);
+    EXPECT_TRUE(n.TrackAsLines());
+    n.VesselWidth->setText("7");
+    n.TrackWidth->setText("5");
+    n.TrackInterval->setText("30");
+    EXPECT_EQ(n.VesselPenWidth(), 7);
+    EXPECT_EQ(n.TrackPenWidth(), 5);
+    EXPECT_EQ(n.TrackWidthText(), "5");
+    EXPECT_EQ(n.TrackTickInterval(), 30);
+
+    n.edDepthAlert1->setText("2.5");
+    EXPECT_DOUBLE_EQ(n.ShallowAlarmDepth(0.5), 2.5);
+    n.edDepthAlert1->setText("deep");
+    EXPECT_DOUBLE_EQ(n.ShallowAlarmDepth(0.5), 2.5);
+    EXPECT_DOUBLE_EQ(n.ShallowAlarmDepth(0.5), 2.5);
+    EXPECT_EQ(LogTexts().filter("Shallow Water Alarm: 'deep' is not a valid floating point value").size(), 1)
+        << LogTexts().join('\n').toStdString();
+    n.edDepthAlert1->setText("1.25");
+    EXPECT_DOUBLE_EQ(n.ShallowAlarmDepth(0.5), 1.25);
 }
 
 TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {

@@ -21,7 +21,6 @@
 #include "survey/Runlines.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
-#include "survey/UpDownEdit.h"
 #include "survey/fCanvas.h"
 #include "survey/fLatency.h"
 #include "survey/fRealtime.h"

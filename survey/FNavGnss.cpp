@@ -16,10 +16,8 @@
 #include "survey/fCanvas.h"
 #include "survey/fRealtime.h"
 
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>

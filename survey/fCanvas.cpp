@@ -2,7 +2,6 @@
 
 #include "platform/Application.h"
 #include "platform/IniFile.h"
-#include "survey/ColorBox.h"
 #include "survey/FNav.h"
 #include "survey/FormPlacement.h"
 #include "survey/Navset.h"

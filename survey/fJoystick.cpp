@@ -4,7 +4,6 @@
 #include "survey/FGPS.h"
 #include "survey/SondaraWindows.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,5 +1,6 @@
 // RTCM 3 frames in the correction stream: CRC-24Q, the station position messages (1005/1006), the
-// antenna and receiver descriptors (1007/1008/1033), message names, and the text report of a buffer.
+// antenna and receiver descriptors (1007/1008/1033), message names, and the values decoded from a
+// buffer with their text report.
 #pragma once
 
 #include <QByteArray>

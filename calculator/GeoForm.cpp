@@ -182,6 +182,77 @@ QWidget* TwoPanels(QWidget* page, QWidget*& left, const char* leftName, QWidget*
     return page;
 }
 
+// Captions and hints the pages share.
+const QString kGeographic = QStringLiteral("Geographic coordinates");
+const QString kEcefCaption = QStringLiteral("ECEF Coordinates");
+const QString kEllipsoidal = QStringLiteral("Ellipsoidal Coordinates");
+const QString kToggleHint = QStringLiteral("Toggle between DMS DM D");
+const QString kFileHint = QStringLiteral("Open a coordinate file");
+const QString kSaveHint = QStringLiteral("Save the table as a text file");
+const QString kRenumberHint = QStringLiteral("Renumerate point IDs");
+const QString kCommonPoints = QStringLiteral("Coordinates of Common Points in SOURCE and TARGET system");
+const QString kParameters = QStringLiteral("Transformation parameters");
+
+// A page of the tabs, named and captioned.
+QWidget* AddPage(QTabWidget* tabs, QWidget*& page, const char* name, const QString& caption) {
+    page = Named(new QWidget, name);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+// The parts one under another, the last one taking the spare height.
+void StackPanel(QWidget* p, std::initializer_list<QWidget*> parts) {
+    auto* v = new QVBoxLayout(p);
+    for (QWidget* w : parts)
+        v->addWidget(w);
+    v->setStretch(static_cast<int>(parts.size()) - 1, 1);
+}
+
+// A fitting page: the control points and the parameters above, the source and target panels below.
+void FitPage(QWidget* p, QWidget*& upper, const char* upperName, TStringGrid* grid, QWidget* fileButton,
+             QLineEdit* fileName, QWidget* fitButton, QCheckBox* report, QGroupBox* params, QWidget*& left,
+             const char* leftName, QWidget*& right, const char* rightName) {
+    upper = Named(new QWidget, upperName);
+    auto* u = new QHBoxLayout(upper);
+    QGroupBox* g = Group("", kCommonPoints);
+    auto* gv = new QVBoxLayout(g);
+    gv->addLayout(Row({fileButton, fileName, fitButton, report}));
+    gv->addWidget(grid, 1);
+    u->addWidget(g, 1);
+    u->addWidget(params);
+    auto* lower = new QWidget;
+    TwoPanels(lower, left, leftName, right, rightName);
+    auto* v = new QVBoxLayout(p);
+    v->addWidget(upper, 1);
+    v->addWidget(lower, 1);
+}
+
+// Name and value labels, a row each.
+void ParameterRows(QGroupBox* g, std::initializer_list<std::pair<QLabel*, QLabel*>> rows) {
+    auto* grid = new QGridLayout(g);
+    int r = 0;
+    for (const auto& [name, value] : rows) {
+        grid->addWidget(name, r, 0);
+        grid->addWidget(value, r, 1);
+        ++r;
+    }
+    grid->setRowStretch(r, 1);
+}
+
+void SidePanel(QWidget* p, QGroupBox* box) {
+    (new QVBoxLayout(p))->addWidget(box);
+}
+
+// A control with its caption above it.
+QWidget* Captioned(const QString& caption, QWidget* w) {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new QLabel(caption));
+    v->addWidget(w);
+    return box;
+}
+
 } // namespace
 
 TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(parent), windows_(windows) {
@@ -318,29 +389,28 @@ void TGeoForm::BuildPages() {
     TabDatum = new QTabWidget(this);
     TabDatum->setObjectName(QStringLiteral("TabDatum"));
     setCentralWidget(TabDatum);
-    const auto page = [this](QWidget*& w, const char* name, const QString& caption) {
-        w = Named(new QWidget, name);
-        TabDatum->addTab(w, caption);
-        return w;
-    };
-    const QString geo = QStringLiteral("Geographic coordinates");
-    const QString ecefCaption = QStringLiteral("ECEF Coordinates");
-    const QString ellipsoidal = QStringLiteral("Ellipsoidal Coordinates");
-    const QString toggleHint = QStringLiteral("Toggle between DMS DM D");
-    const QString fileHint = QStringLiteral("Open a coordinate file");
-    const QString saveHint = QStringLiteral("Save the table as a text file");
-    const QString renumberHint = QStringLiteral("Renumerate point IDs");
-    const auto panel = [](QWidget* p, std::initializer_list<QWidget*> parts) {
-        auto* v = new QVBoxLayout(p);
-        for (QWidget* w : parts)
-            v->addWidget(w);
-        v->setStretch(static_cast<int>(parts.size()) - 1, 1);
-    };
+    BuildEcefPage();
+    BuildDatumPage();
+    BuildTransverseMercatorPage();
+    BuildCoordinateFramePage();
+    BuildAffinePage();
+    BuildSimilarityPage();
+    BuildEstimationPage();
+    BuildEcholantPage();
+    BuildDepthPage();
 
-    // 0 "ECEF Trans": geographic on the left, ECEF on the right.
-    TwoPanels(page(ECEF, "ECEF", QStringLiteral("ECEF Trans")), EcefPanel1, "EcefPanel1", EcefPanel2,
-              "EcefPanel2");
-    BitBtn1 = Button("BitBtn1", QStringLiteral("D/DM/DMS"), toggleHint);
+    connect(TabDatum->tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int index) { varnel::Guarded([&] { TabDatumChange(index); }); });
+    // The panels are halved whenever a page holding them gets its size.
+    for (QWidget* left : {EcefPanel1, DatumPanel1, TMPanel1, XYZPanel1, AffinPanel1, SimilarityPanel1})
+        left->parentWidget()->installEventFilter(this);
+}
+
+// "ECEF Trans": geographic on the left, ECEF on the right.
+void TGeoForm::BuildEcefPage() {
+    TwoPanels(AddPage(TabDatum, ECEF, "ECEF", QStringLiteral("ECEF Trans")), EcefPanel1, "EcefPanel1",
+              EcefPanel2, "EcefPanel2");
+    BitBtn1 = Button("BitBtn1", QStringLiteral("D/DM/DMS"), kToggleHint);
     SpeedButton38 = Button("SpeedButton38", QStringLiteral("Copy"), QStringLiteral("Copy"));
     SpeedButton37 = Button("SpeedButton37", QStringLiteral("Paste"), QStringLiteral("Paste"));
     SpeedButton40 = Button("SpeedButton40", QStringLiteral("Copy"));
@@ -349,34 +419,36 @@ void TGeoForm::BuildPages() {
     SpeedButton2 = Button("SpeedButton2", QStringLiteral("<<"));
     SpeedButton3 = Button("SpeedButton3", QStringLiteral(">>"));
     SpeedButton4 = Button("SpeedButton4", QStringLiteral("<<"));
-    sGeoFileOpen3 = Button("sGeoFileOpen3", QStringLiteral("Open"), fileHint);
-    bECEFFileOpen = Button("bECEFFileOpen", QStringLiteral("Open"), fileHint);
-    Save1 = Button("Save1", QStringLiteral("Save"), saveHint);
-    Save2 = Button("Save2", QStringLiteral("Save"), saveHint);
-    SpeedButton67 = Button("SpeedButton67", QStringLiteral("1..n"), renumberHint);
-    SpeedButton68 = Button("SpeedButton68", QStringLiteral("1..n"), renumberHint);
-    panel(EcefPanel1,
-          {ChooserGroup(Datum1, "Datum1"),
-           CoordinateGroup(ellipsoidal,
-                           {{North, "North", "Latitude:", "d/dm/dms"},
-                            {East, "East", "Longitude:", "d/dm/dms"},
-                            {Height, "Height", "Height:", "m"}},
-                           {BitBtn1, SpeedButton38, SpeedButton37, SpeedButton1}),
-           GridGroup(Grecef01, "Grecef01", geo, {sGeoFileOpen3, Save1, SpeedButton67, SpeedButton3})});
-    panel(
+    sGeoFileOpen3 = Button("sGeoFileOpen3", QStringLiteral("Open"), kFileHint);
+    bECEFFileOpen = Button("bECEFFileOpen", QStringLiteral("Open"), kFileHint);
+    Save1 = Button("Save1", QStringLiteral("Save"), kSaveHint);
+    Save2 = Button("Save2", QStringLiteral("Save"), kSaveHint);
+    SpeedButton67 = Button("SpeedButton67", QStringLiteral("1..n"), kRenumberHint);
+    SpeedButton68 = Button("SpeedButton68", QStringLiteral("1..n"), kRenumberHint);
+    StackPanel(EcefPanel1, {ChooserGroup(Datum1, "Datum1"),
+                            CoordinateGroup(kEllipsoidal,
+                                            {{North, "North", "Latitude:", "d/dm/dms"},
+                                             {East, "East", "Longitude:", "d/dm/dms"},
+                                             {Height, "Height", "Height:", "m"}},
+                                            {BitBtn1, SpeedButton38, SpeedButton37, SpeedButton1}),
+                            GridGroup(Grecef01, "Grecef01", kGeographic,
+                                      {sGeoFileOpen3, Save1, SpeedButton67, SpeedButton3})});
+    StackPanel(
         EcefPanel2,
         {ChooserGroup(Datum2, "Datum2"),
          CoordinateGroup(
-             ecefCaption,
+             kEcefCaption,
              {{ECEFX, "ECEFX", "X:", "m"}, {ECEFY, "ECEFY", "Y:", "m"}, {ECEFZ, "ECEFZ", "Z:", "m"}},
              {SpeedButton2, SpeedButton40, SpeedButton39}),
-         GridGroup(Grecef02, "Grecef02", ecefCaption, {SpeedButton4, bECEFFileOpen, Save2, SpeedButton68})});
+         GridGroup(Grecef02, "Grecef02", kEcefCaption, {SpeedButton4, bECEFFileOpen, Save2, SpeedButton68})});
+}
 
-    // 1 "Datum Trans": geographic on both sides.
-    TwoPanels(page(TabDatumTr, "TabDatumTr", QStringLiteral("Datum Trans")), DatumPanel1, "DatumPanel1",
-              DatumPanel2, "DatumPanel2");
-    BitBtn5 = Button("BitBtn5", QStringLiteral("D/DM/DMS"), toggleHint);
-    BitBtn8 = Button("BitBtn8", QStringLiteral("D/DM/DMS"), toggleHint);
+// "Datum Trans": geographic on both sides.
+void TGeoForm::BuildDatumPage() {
+    TwoPanels(AddPage(TabDatum, TabDatumTr, "TabDatumTr", QStringLiteral("Datum Trans")), DatumPanel1,
+              "DatumPanel1", DatumPanel2, "DatumPanel2");
+    BitBtn5 = Button("BitBtn5", QStringLiteral("D/DM/DMS"), kToggleHint);
+    BitBtn8 = Button("BitBtn8", QStringLiteral("D/DM/DMS"), kToggleHint);
     SpeedButton42 = Button("SpeedButton42", QStringLiteral("Copy"), QStringLiteral("Copy"));
     SpeedButton41 = Button("SpeedButton41", QStringLiteral("Paste"), QStringLiteral("Paste"));
     SpeedButton44 = Button("SpeedButton44", QStringLiteral("Copy"), QStringLiteral("Copy"));
@@ -385,34 +457,36 @@ void TGeoForm::BuildPages() {
     SpeedButton6 = Button("SpeedButton6", QStringLiteral("<<"));
     SpeedButton7 = Button("SpeedButton7", QStringLiteral(">>"));
     SpeedButton8 = Button("SpeedButton8", QStringLiteral("<<"));
-    sGeoFileOpen1 = Button("sGeoFileOpen1", QStringLiteral("Open"), fileHint);
-    sGeoFileOpen2 = Button("sGeoFileOpen2", QStringLiteral("Open"), fileHint);
-    Save3 = Button("Save3", QStringLiteral("Save"), saveHint);
-    Save4 = Button("Save4", QStringLiteral("Save"), saveHint);
-    SpeedButton69 = Button("SpeedButton69", QStringLiteral("1..n"), renumberHint);
-    SpeedButton70 = Button("SpeedButton70", QStringLiteral("1..n"), renumberHint);
+    sGeoFileOpen1 = Button("sGeoFileOpen1", QStringLiteral("Open"), kFileHint);
+    sGeoFileOpen2 = Button("sGeoFileOpen2", QStringLiteral("Open"), kFileHint);
+    Save3 = Button("Save3", QStringLiteral("Save"), kSaveHint);
+    Save4 = Button("Save4", QStringLiteral("Save"), kSaveHint);
+    SpeedButton69 = Button("SpeedButton69", QStringLiteral("1..n"), kRenumberHint);
+    SpeedButton70 = Button("SpeedButton70", QStringLiteral("1..n"), kRenumberHint);
     SpeedButton64 = Button("SpeedButton64", QStringLiteral("KMZ"));
-    panel(DatumPanel1, {ChooserGroup(Datum3, "Datum3"),
-                        CoordinateGroup(ellipsoidal,
-                                        {{North1, "North1", "Latitude:", "d/dm/dms"},
-                                         {East1, "East1", "Longitude:", "d/dm/dms"},
-                                         {Height1, "Height1", "Height:", "m"}},
-                                        {BitBtn5, SpeedButton42, SpeedButton41, SpeedButton5}),
-                        GridGroup(Grdatum01, "Grdatum01", geo,
-                                  {sGeoFileOpen1, Save3, SpeedButton69, SpeedButton64, SpeedButton7})});
-    panel(DatumPanel2,
-          {ChooserGroup(Datum4, "Datum4"),
-           CoordinateGroup(ellipsoidal,
-                           {{North2, "North2", "Latitude:", "d/dm/dms"},
-                            {East2, "East2", "Longitude:", "d/dm/dms"},
-                            {Height2, "Height2", "Height:", "m"}},
-                           {SpeedButton6, BitBtn8, SpeedButton44, SpeedButton43}),
-           GridGroup(Grdatum02, "Grdatum02", geo, {SpeedButton8, sGeoFileOpen2, Save4, SpeedButton70})});
+    StackPanel(DatumPanel1, {ChooserGroup(Datum3, "Datum3"),
+                             CoordinateGroup(kEllipsoidal,
+                                             {{North1, "North1", "Latitude:", "d/dm/dms"},
+                                              {East1, "East1", "Longitude:", "d/dm/dms"},
+                                              {Height1, "Height1", "Height:", "m"}},
+                                             {BitBtn5, SpeedButton42, SpeedButton41, SpeedButton5}),
+                             GridGroup(Grdatum01, "Grdatum01", kGeographic,
+                                       {sGeoFileOpen1, Save3, SpeedButton69, SpeedButton64, SpeedButton7})});
+    StackPanel(DatumPanel2, {ChooserGroup(Datum4, "Datum4"),
+                             CoordinateGroup(kEllipsoidal,
+                                             {{North2, "North2", "Latitude:", "d/dm/dms"},
+                                              {East2, "East2", "Longitude:", "d/dm/dms"},
+                                              {Height2, "Height2", "Height:", "m"}},
+                                             {SpeedButton6, BitBtn8, SpeedButton44, SpeedButton43}),
+                             GridGroup(Grdatum02, "Grdatum02", kGeographic,
+                                       {SpeedButton8, sGeoFileOpen2, Save4, SpeedButton70})});
+}
 
-    // 2 "TM/UTM/GK Trans": geographic on the left, the Transverse Mercator grid on the right.
-    TwoPanels(page(TabUTM, "TabUTM", QStringLiteral("TM/UTM/GK Trans")), TMPanel1, "TMPanel1", TMPanel2,
-              "TMPanel2");
-    BitBtn9 = Button("BitBtn9", QStringLiteral("D/DM/DMS"), toggleHint);
+// "TM/UTM/GK Trans": geographic on the left, the Transverse Mercator grid on the right.
+void TGeoForm::BuildTransverseMercatorPage() {
+    TwoPanels(AddPage(TabDatum, TabUTM, "TabUTM", QStringLiteral("TM/UTM/GK Trans")), TMPanel1, "TMPanel1",
+              TMPanel2, "TMPanel2");
+    BitBtn9 = Button("BitBtn9", QStringLiteral("D/DM/DMS"), kToggleHint);
     SpeedButton24 = Button("SpeedButton24", QStringLiteral("Copy"), QStringLiteral("Copy"));
     SpeedButton25 = Button("SpeedButton25", QStringLiteral("Paste"), QStringLiteral("Paste"));
     SpeedButton36 = Button("SpeedButton36", QStringLiteral("Copy"), QStringLiteral("Copy"));
@@ -421,37 +495,40 @@ void TGeoForm::BuildPages() {
     SpeedButton10 = Button("SpeedButton10", QStringLiteral("<<"));
     SpeedButton11 = Button("SpeedButton11", QStringLiteral(">>"));
     SpeedButton12 = Button("SpeedButton12", QStringLiteral("<<"));
-    sGeoFileOpen = Button("sGeoFileOpen", QStringLiteral("Open"), fileHint);
-    sUTMFileOpen = Button("sUTMFileOpen", QStringLiteral("Open"), fileHint);
-    Save5 = Button("Save5", QStringLiteral("Save"), saveHint);
-    Save6 = Button("Save6", QStringLiteral("Save"), saveHint);
-    SpeedButton71 = Button("SpeedButton71", QStringLiteral("1..n"), renumberHint);
-    SpeedButton80 = Button("SpeedButton80", QStringLiteral("1..n"), renumberHint);
+    sGeoFileOpen = Button("sGeoFileOpen", QStringLiteral("Open"), kFileHint);
+    sUTMFileOpen = Button("sUTMFileOpen", QStringLiteral("Open"), kFileHint);
+    Save5 = Button("Save5", QStringLiteral("Save"), kSaveHint);
+    Save6 = Button("Save6", QStringLiteral("Save"), kSaveHint);
+    SpeedButton71 = Button("SpeedButton71", QStringLiteral("1..n"), kRenumberHint);
+    SpeedButton80 = Button("SpeedButton80", QStringLiteral("1..n"), kRenumberHint);
     SpeedButton79 = Button("SpeedButton79", QStringLiteral("KMZ"));
     GrPar = Label("GrPar", QStringLiteral("CM:51 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)"));
     GrPar->setCursor(Qt::PointingHandCursor);
     cSpacing = Check("cSpacing", QStringLiteral("Save with spacing"), false);
     eSpacing = Edit("eSpacing", QStringLiteral("0"));
-    panel(TMPanel1, {ChooserGroup(Datum5, "Datum5"),
-                     CoordinateGroup(ellipsoidal,
-                                     {{North3, "North3", "Latitude:", "d/dm/dms"},
-                                      {East3, "East3", "Longitude:", "d/dm/dms"},
-                                      {Height3, "Height3", "Height:", "m"}},
-                                     {BitBtn9, SpeedButton24, SpeedButton25, SpeedButton9}),
-                     GridGroup(Grutm01, "Grutm01", geo,
-                               {sGeoFileOpen, Save5, SpeedButton71, SpeedButton79, SpeedButton11})});
+    StackPanel(TMPanel1, {ChooserGroup(Datum5, "Datum5"),
+                          CoordinateGroup(kEllipsoidal,
+                                          {{North3, "North3", "Latitude:", "d/dm/dms"},
+                                           {East3, "East3", "Longitude:", "d/dm/dms"},
+                                           {Height3, "Height3", "Height:", "m"}},
+                                          {BitBtn9, SpeedButton24, SpeedButton25, SpeedButton9}),
+                          GridGroup(Grutm01, "Grutm01", kGeographic,
+                                    {sGeoFileOpen, Save5, SpeedButton71, SpeedButton79, SpeedButton11})});
     QGroupBox* tmPoint =
         CoordinateGroup(QStringLiteral("Transverse Mercator Coordinates"),
                         {{Easting, "Easting", "Easting:", "m"}, {Northing, "Northing", "Northing:", "m"}},
                         {SpeedButton10, SpeedButton36, SpeedButton35});
     static_cast<QVBoxLayout*>(tmPoint->layout())->addWidget(GrPar);
-    panel(TMPanel2, {ChooserGroup(Datum6, "Datum6"), tmPoint,
-                     GridGroup(Grutm02, "Grutm02", QStringLiteral("Projected Coordinates"),
-                               {SpeedButton12, sUTMFileOpen, Save6, cSpacing, eSpacing, SpeedButton80})});
+    StackPanel(TMPanel2,
+               {ChooserGroup(Datum6, "Datum6"), tmPoint,
+                GridGroup(Grutm02, "Grutm02", QStringLiteral("Projected Coordinates"),
+                          {SpeedButton12, sUTMFileOpen, Save6, cSpacing, eSpacing, SpeedButton80})});
+}
 
-    // 3 "3-D Coordinates Trans": ECEF on both sides.
-    TwoPanels(page(TabXYZ, "TabXYZ", QStringLiteral("3-D Coordinates Trans")), XYZPanel1, "XYZPanel1",
-              XYZPanel2, "XYZPanel2");
+// "3-D Coordinates Trans": ECEF on both sides.
+void TGeoForm::BuildCoordinateFramePage() {
+    TwoPanels(AddPage(TabDatum, TabXYZ, "TabXYZ", QStringLiteral("3-D Coordinates Trans")), XYZPanel1,
+              "XYZPanel1", XYZPanel2, "XYZPanel2");
     SpeedButton46 = Button("SpeedButton46", QStringLiteral("Copy"), QStringLiteral("Copy"));
     SpeedButton45 = Button("SpeedButton45", QStringLiteral("Paste"), QStringLiteral("Paste"));
     SpeedButton48 = Button("SpeedButton48", QStringLiteral("Copy"), QStringLiteral("Copy"));
@@ -460,63 +537,32 @@ void TGeoForm::BuildPages() {
     SpeedButton14 = Button("SpeedButton14", QStringLiteral("<<"));
     SpeedButton15 = Button("SpeedButton15", QStringLiteral(">>"));
     SpeedButton16 = Button("SpeedButton16", QStringLiteral("<<"));
-    bECEFFileOpen1 = Button("bECEFFileOpen1", QStringLiteral("Open"), fileHint);
-    bECEFFileOpen2 = Button("bECEFFileOpen2", QStringLiteral("Open"), fileHint);
-    Save7 = Button("Save7", QStringLiteral("Save"), saveHint);
-    Save8 = Button("Save8", QStringLiteral("Save"), saveHint);
-    SpeedButton74 = Button("SpeedButton74", QStringLiteral("1..n"), renumberHint);
-    SpeedButton73 = Button("SpeedButton73", QStringLiteral("1..n"), renumberHint);
-    panel(
+    bECEFFileOpen1 = Button("bECEFFileOpen1", QStringLiteral("Open"), kFileHint);
+    bECEFFileOpen2 = Button("bECEFFileOpen2", QStringLiteral("Open"), kFileHint);
+    Save7 = Button("Save7", QStringLiteral("Save"), kSaveHint);
+    Save8 = Button("Save8", QStringLiteral("Save"), kSaveHint);
+    SpeedButton74 = Button("SpeedButton74", QStringLiteral("1..n"), kRenumberHint);
+    SpeedButton73 = Button("SpeedButton73", QStringLiteral("1..n"), kRenumberHint);
+    StackPanel(
         XYZPanel1,
         {ChooserGroup(Datum7, "Datum7"),
          CoordinateGroup(
-             ecefCaption,
+             kEcefCaption,
              {{ecefx2, "ecefx2", "X:", "m"}, {ecefy2, "ecefy2", "Y:", "m"}, {ecefz2, "ecefz2", "Z:", "m"}},
              {SpeedButton46, SpeedButton45, SpeedButton13}),
-         GridGroup(Grxyz01, "Grxyz01", ecefCaption, {bECEFFileOpen1, Save7, SpeedButton74, SpeedButton15})});
-    panel(
+         GridGroup(Grxyz01, "Grxyz01", kEcefCaption, {bECEFFileOpen1, Save7, SpeedButton74, SpeedButton15})});
+    StackPanel(
         XYZPanel2,
         {ChooserGroup(Datum8, "Datum8"),
          CoordinateGroup(
-             ecefCaption,
+             kEcefCaption,
              {{ecefx3, "ecefx3", "X:", "m"}, {ecefy3, "ecefy3", "Y:", "m"}, {ecefz3, "ecefz3", "Z:", "m"}},
              {SpeedButton14, SpeedButton48, SpeedButton47}),
-         GridGroup(Grxyz02, "Grxyz02", ecefCaption, {SpeedButton16, bECEFFileOpen2, Save8, SpeedButton73})});
+         GridGroup(Grxyz02, "Grxyz02", kEcefCaption, {SpeedButton16, bECEFFileOpen2, Save8, SpeedButton73})});
+}
 
-    // 4 "2-D Affine Trans" and 5 "2-D Similarity Trans": control points and parameters above, the
-    // source and target grids below.
-    const QString common = QStringLiteral("Coordinates of Common Points in SOURCE and TARGET system");
-    const QString parameters = QStringLiteral("Transformation parameters");
-    const auto fitPage = [&](QWidget* p, QWidget*& upper, const char* upperName, TStringGrid* grid,
-                             QWidget* fileButton, QLineEdit* fileName, QWidget* fitButton, QCheckBox* report,
-                             QGroupBox* params, QWidget*& left, const char* leftName, QWidget*& right,
-                             const char* rightName) {
-        upper = Named(new QWidget, upperName);
-        auto* u = new QHBoxLayout(upper);
-        QGroupBox* g = Group("", common);
-        auto* gv = new QVBoxLayout(g);
-        gv->addLayout(Row({fileButton, fileName, fitButton, report}));
-        gv->addWidget(grid, 1);
-        u->addWidget(g, 1);
-        u->addWidget(params);
-        auto* lower = new QWidget;
-        TwoPanels(lower, left, leftName, right, rightName);
-        auto* v = new QVBoxLayout(p);
-        v->addWidget(upper, 1);
-        v->addWidget(lower, 1);
-    };
-    const auto paramRows = [](QGroupBox* g, std::initializer_list<std::pair<QLabel*, QLabel*>> rows) {
-        auto* grid = new QGridLayout(g);
-        int r = 0;
-        for (const auto& [name, value] : rows) {
-            grid->addWidget(name, r, 0);
-            grid->addWidget(value, r, 1);
-            ++r;
-        }
-        grid->setRowStretch(r, 1);
-    };
-    const auto sidePanel = [](QWidget* p, QGroupBox* box) { (new QVBoxLayout(p))->addWidget(box); };
-
+// "2-D Affine Trans": control points and parameters above, the source and target grids below.
+void TGeoForm::BuildAffinePage() {
     AffineGr = ControlPointGrid("AffineGr", 5, 210);
     SpeedButton54 =
         Button("SpeedButton54", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
@@ -524,28 +570,32 @@ void TGeoForm::BuildPages() {
     AffFileName->setReadOnly(true);
     SpeedButton17 = Button("SpeedButton17", QStringLiteral("Calculate"));
     ChkBoxAfn = Check("ChkBoxAfn", QStringLiteral("Report"), true, false);
-    affTransPar = Group("affTransPar", parameters);
+    affTransPar = Group("affTransPar", kParameters);
     La0 = Label("La0"), La1 = Label("La1"), La2 = Label("La2");
     Lb0 = Label("Lb0"), Lb1 = Label("Lb1"), Lb2 = Label("Lb2");
     A0 = ValueLabel("A0"), A1 = ValueLabel("A1"), A2 = ValueLabel("A2");
     B0 = ValueLabel("B0"), B1 = ValueLabel("B1"), B2 = ValueLabel("B2");
-    paramRows(affTransPar, {{La0, A0}, {La1, A1}, {La2, A2}, {Lb0, B0}, {Lb1, B1}, {Lb2, B2}});
-    fitPage(page(Tab2DAffineParTr, "Tab2DAffineParTr", QStringLiteral("2-D Affine Trans")), Panel7, "Panel7",
-            AffineGr, SpeedButton54, AffFileName, SpeedButton17, ChkBoxAfn, affTransPar, AffinPanel1,
-            "AffinPanel1", AffinPanel2, "AffinPanel2");
+    ParameterRows(affTransPar, {{La0, A0}, {La1, A1}, {La2, A2}, {Lb0, B0}, {Lb1, B1}, {Lb2, B2}});
+    FitPage(AddPage(TabDatum, Tab2DAffineParTr, "Tab2DAffineParTr", QStringLiteral("2-D Affine Trans")),
+            Panel7, "Panel7", AffineGr, SpeedButton54, AffFileName, SpeedButton17, ChkBoxAfn, affTransPar,
+            AffinPanel1, "AffinPanel1", AffinPanel2, "AffinPanel2");
     SpeedButton18 = Button("SpeedButton18", QStringLiteral(">>"));
     SpeedButton19 = Button("SpeedButton19", QStringLiteral("<<"));
-    sUTMFileOpen1 = Button("sUTMFileOpen1", QStringLiteral("Open"), fileHint);
-    sUTMFileOpen2 = Button("sUTMFileOpen2", QStringLiteral("Open"), fileHint);
-    Save9 = Button("Save9", QStringLiteral("Save"), saveHint);
-    Save10 = Button("Save10", QStringLiteral("Save"), saveHint);
-    SpeedButton75 = Button("SpeedButton75", QStringLiteral("1..n"), renumberHint);
-    SpeedButton77 = Button("SpeedButton77", QStringLiteral("1..n"), renumberHint);
-    sidePanel(AffinPanel1, GridGroup(Graffine01, "Graffine01", QStringLiteral("SOURCE Coordinates"),
+    sUTMFileOpen1 = Button("sUTMFileOpen1", QStringLiteral("Open"), kFileHint);
+    sUTMFileOpen2 = Button("sUTMFileOpen2", QStringLiteral("Open"), kFileHint);
+    Save9 = Button("Save9", QStringLiteral("Save"), kSaveHint);
+    Save10 = Button("Save10", QStringLiteral("Save"), kSaveHint);
+    SpeedButton75 = Button("SpeedButton75", QStringLiteral("1..n"), kRenumberHint);
+    SpeedButton77 = Button("SpeedButton77", QStringLiteral("1..n"), kRenumberHint);
+    SidePanel(AffinPanel1, GridGroup(Graffine01, "Graffine01", QStringLiteral("SOURCE Coordinates"),
                                      {sUTMFileOpen1, Save9, SpeedButton75, SpeedButton18}));
-    sidePanel(AffinPanel2, GridGroup(Graffine02, "Graffine02", QStringLiteral("TARGET Coordinates"),
+    SidePanel(AffinPanel2, GridGroup(Graffine02, "Graffine02", QStringLiteral("TARGET Coordinates"),
                                      {SpeedButton19, sUTMFileOpen2, Save10, SpeedButton77}));
+    connect(AffFileName, &QLineEdit::textChanged, this, varnel::GuardedSlot([this] { AffFileNameChange(); }));
+}
 
+// "2-D Similarity Trans": control points and parameters above, the source and target grids below.
+void TGeoForm::BuildSimilarityPage() {
     SimilarityGrd = ControlPointGrid("SimilarityGrd", 5, 200);
     SpeedButton53 =
         Button("SpeedButton53", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
@@ -553,33 +603,34 @@ void TGeoForm::BuildPages() {
     SimilFileName->setReadOnly(true);
     SpeedButton20 = Button("SpeedButton20", QStringLiteral("Calculate"));
     ChkBoxSml = Check("ChkBoxSml", QStringLiteral("Report"), true, false);
-    SimilTransParam = Group("SimilTransParam", parameters);
+    SimilTransParam = Group("SimilTransParam", kParameters);
     Laa0 = Label("Laa0"), Laa1 = Label("Laa1"), Lbb0 = Label("Lbb0"), Lbb1 = Label("Lbb1");
     aa0 = ValueLabel("aa0"), aa1 = ValueLabel("aa1"), bb0 = ValueLabel("bb0"), bb1 = ValueLabel("bb1");
-    paramRows(SimilTransParam, {{Laa0, aa0}, {Laa1, aa1}, {Lbb0, bb0}, {Lbb1, bb1}});
-    fitPage(page(TabSimilarity, "TabSimilarity", QStringLiteral("2-D Similarity Trans")), Panel14, "Panel14",
-            SimilarityGrd, SpeedButton53, SimilFileName, SpeedButton20, ChkBoxSml, SimilTransParam,
-            SimilarityPanel1, "SimilarityPanel1", SimilarityPanel2, "SimilarityPanel2");
+    ParameterRows(SimilTransParam, {{Laa0, aa0}, {Laa1, aa1}, {Lbb0, bb0}, {Lbb1, bb1}});
+    FitPage(AddPage(TabDatum, TabSimilarity, "TabSimilarity", QStringLiteral("2-D Similarity Trans")),
+            Panel14, "Panel14", SimilarityGrd, SpeedButton53, SimilFileName, SpeedButton20, ChkBoxSml,
+            SimilTransParam, SimilarityPanel1, "SimilarityPanel1", SimilarityPanel2, "SimilarityPanel2");
     SpeedButton21 = Button("SpeedButton21", QStringLiteral(">>"));
     SpeedButton22 = Button("SpeedButton22", QStringLiteral("<<"));
-    sUTMFileOpen3 = Button("sUTMFileOpen3", QStringLiteral("Open"), fileHint);
-    sUTMFileOpen4 = Button("sUTMFileOpen4", QStringLiteral("Open"), fileHint);
-    Save11 = Button("Save11", QStringLiteral("Save"), saveHint);
-    Save12 = Button("Save12", QStringLiteral("Save"), saveHint);
-    SpeedButton76 = Button("SpeedButton76", QStringLiteral("1..n"), renumberHint);
-    SpeedButton78 = Button("SpeedButton78", QStringLiteral("1..n"), renumberHint);
-    sidePanel(SimilarityPanel1,
+    sUTMFileOpen3 = Button("sUTMFileOpen3", QStringLiteral("Open"), kFileHint);
+    sUTMFileOpen4 = Button("sUTMFileOpen4", QStringLiteral("Open"), kFileHint);
+    Save11 = Button("Save11", QStringLiteral("Save"), kSaveHint);
+    Save12 = Button("Save12", QStringLiteral("Save"), kSaveHint);
+    SpeedButton76 = Button("SpeedButton76", QStringLiteral("1..n"), kRenumberHint);
+    SpeedButton78 = Button("SpeedButton78", QStringLiteral("1..n"), kRenumberHint);
+    SidePanel(SimilarityPanel1,
               GridGroup(Grsimilarity01, "Grsimilarity01", QStringLiteral("SOURCE Coordinates"),
                         {sUTMFileOpen3, Save11, SpeedButton76, SpeedButton21}));
-    sidePanel(SimilarityPanel2,
+    SidePanel(SimilarityPanel2,
               GridGroup(Grsimilarity02, "Grsimilarity02", QStringLiteral("TARGET Coordinates"),
                         {SpeedButton22, sUTMFileOpen4, Save12, SpeedButton78}));
-    connect(AffFileName, &QLineEdit::textChanged, this, varnel::GuardedSlot([this] { AffFileNameChange(); }));
     connect(SimilFileName, &QLineEdit::textChanged, this,
             varnel::GuardedSlot([this] { SimilFileNameChange(); }));
+}
 
-    // 6 "Datum Param Estimation".
-    page(Tab3DRevHelmTr, "Tab3DRevHelmTr", QStringLiteral("Datum Param Estimation"));
+// "Datum Param Estimation": ECEF control points, the WGS-84 definition and the estimated parameters.
+void TGeoForm::BuildEstimationPage() {
+    AddPage(TabDatum, Tab3DRevHelmTr, "Tab3DRevHelmTr", QStringLiteral("Datum Param Estimation"));
     helmStrGrd = ControlPointGrid("helmStrGrd", 7, 190);
     SpeedButton52 =
         Button("SpeedButton52", QStringLiteral("Open"), QStringLiteral("Open the control point file"));
@@ -607,13 +658,13 @@ void TGeoForm::BuildPages() {
     scale = ValueLabel("scale"), rx = ValueLabel("rx"), ry = ValueLabel("ry"), rz = ValueLabel("rz");
     dx = ValueLabel("dx"), dy = ValueLabel("dy"), dz = ValueLabel("dz");
     QGroupBox* estimated = Group("", QStringLiteral("Estimated parameters"));
-    paramRows(estimated, {{new QLabel(QStringLiteral("Scale Diff.")), scale},
-                          {new QLabel(QStringLiteral("X Rotation")), rx},
-                          {new QLabel(QStringLiteral("Y Rotation")), ry},
-                          {new QLabel(QStringLiteral("Z Rotation")), rz},
-                          {new QLabel(QStringLiteral("X Shifting")), dx},
-                          {new QLabel(QStringLiteral("Y Shifting")), dy},
-                          {new QLabel(QStringLiteral("Z Shifting")), dz}});
+    ParameterRows(estimated, {{new QLabel(QStringLiteral("Scale Diff.")), scale},
+                              {new QLabel(QStringLiteral("X Rotation")), rx},
+                              {new QLabel(QStringLiteral("Y Rotation")), ry},
+                              {new QLabel(QStringLiteral("Z Rotation")), rz},
+                              {new QLabel(QStringLiteral("X Shifting")), dx},
+                              {new QLabel(QStringLiteral("Y Shifting")), dy},
+                              {new QLabel(QStringLiteral("Z Shifting")), dz}});
     ChkBoxHlm = Check("ChkBoxHlm", QStringLiteral("Report calculation details"), true, false);
     BitBtnHelmert = Button("BitBtnHelmert", QStringLiteral("Set As New Datum"));
     BitBtnHelmert->setEnabled(false);
@@ -628,9 +679,11 @@ void TGeoForm::BuildPages() {
         h->addWidget(Panel19, 1);
         h->addLayout(side);
     }
+}
 
-    // 7 "Echolant": GGA and echo-sounder logs, their filters and the merge.
-    page(HXTab, "HXTab", QStringLiteral("Echolant"));
+// "Echolant": GGA and echo-sounder logs, their filters and the merge.
+void TGeoForm::BuildEcholantPage() {
+    AddPage(TabDatum, HXTab, "HXTab", QStringLiteral("Echolant"));
     SpeedButton55 = Button("SpeedButton55", QStringLiteral("NMEA GGA"));
     GGAFormat = Edit("GGAFormat", QStringLiteral("$GPGGA"));
     GPSIntervalEdit = Edit("GPSIntervalEdit", QStringLiteral("1000"));
@@ -662,63 +715,49 @@ void TGeoForm::BuildPages() {
     zeros << QString();
     SpeedButton60 = Button("SpeedButton60", QStringLiteral("Clean '0' depth"));
     ZeroDepth = List("ZeroDepth", zeros, QStringLiteral("T,0,"));
-    {
-        const auto labelled = [](const QString& caption, QWidget* w) {
-            auto* box = new QWidget;
-            auto* v = new QVBoxLayout(box);
-            v->setContentsMargins(0, 0, 0, 0);
-            v->addWidget(new QLabel(caption));
-            v->addWidget(w);
-            return box;
-        };
-        QGroupBox* gga = Group("", QStringLiteral("Date and Time Stamped NMEA GGA Log"));
-        auto* gv = new QVBoxLayout(gga);
-        gv->addLayout(Row({SpeedButton55, labelled(QStringLiteral("Search String"), GGAFormat),
-                           labelled(QStringLiteral("Interval (ms)"), GPSIntervalEdit)}));
-        gv->addLayout(Row({SpeedButton58, FixKind, SpeedButton59, GoodFixKind}));
-        gv->addWidget(GPSMemo, 1);
-        gv->addWidget(GPSCount);
-        QGroupBox* sonar = Group("", QStringLiteral("Date and Time Stamped Sensor Data"));
-        auto* sv = new QVBoxLayout(sonar);
-        sv->addLayout(Row({SpeedButton56, labelled(QStringLiteral("Search String"), SensorFormatString)}));
-        sv->addLayout(Row({SpeedButton60, ZeroDepth}));
-        sv->addWidget(SonarMemo, 1);
-        sv->addWidget(SonarCount);
-        QGroupBox* applies = Group("", QStringLiteral("Applies to HXV, DBT and DPT Strings"));
-        auto* av = new QVBoxLayout(applies);
-        av->addWidget(labelled(QStringLiteral("Transducer draft"), Draft));
-        av->addWidget(labelled(QStringLiteral("Tide Ht."), Tide));
-        av->addWidget(labelled(QStringLiteral("SV (m/s)"), SV));
-        av->addWidget(cSVP);
-        av->addStretch(1);
-        auto* side = new QVBoxLayout;
-        side->addWidget(applies, 1);
-        side->addWidget(bConvertUTM);
-        auto* h = new QHBoxLayout(HXTab);
-        h->addWidget(gga, 1);
-        h->addWidget(sonar, 1);
-        h->addLayout(side);
+    QGroupBox* gga = Group("", QStringLiteral("Date and Time Stamped NMEA GGA Log"));
+    auto* gv = new QVBoxLayout(gga);
+    gv->addLayout(Row({SpeedButton55, Captioned(QStringLiteral("Search String"), GGAFormat),
+                       Captioned(QStringLiteral("Interval (ms)"), GPSIntervalEdit)}));
+    gv->addLayout(Row({SpeedButton58, FixKind, SpeedButton59, GoodFixKind}));
+    gv->addWidget(GPSMemo, 1);
+    gv->addWidget(GPSCount);
+    QGroupBox* sonar = Group("", QStringLiteral("Date and Time Stamped Sensor Data"));
+    auto* sv = new QVBoxLayout(sonar);
+    sv->addLayout(Row({SpeedButton56, Captioned(QStringLiteral("Search String"), SensorFormatString)}));
+    sv->addLayout(Row({SpeedButton60, ZeroDepth}));
+    sv->addWidget(SonarMemo, 1);
+    sv->addWidget(SonarCount);
+    QGroupBox* applies = Group("", QStringLiteral("Applies to HXV, DBT and DPT Strings"));
+    auto* av = new QVBoxLayout(applies);
+    av->addWidget(Captioned(QStringLiteral("Transducer draft"), Draft));
+    av->addWidget(Captioned(QStringLiteral("Tide Ht."), Tide));
+    av->addWidget(Captioned(QStringLiteral("SV (m/s)"), SV));
+    av->addWidget(cSVP);
+    av->addStretch(1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(applies, 1);
+    side->addWidget(bConvertUTM);
+    auto* h = new QHBoxLayout(HXTab);
+    h->addWidget(gga, 1);
+    h->addWidget(sonar, 1);
+    h->addLayout(side);
+}
 
-        // 8 "Depth": ODC depth records.
-        page(HydroBox, "HydroBox", QStringLiteral("Depth"));
-        SpeedButton61 = Button("SpeedButton61", QStringLiteral("Message"));
-        ODCFormat = Edit("ODCFormat", QStringLiteral("M,A"));
-        ODCMemo = Memo("ODCMemo", QStringLiteral("Valid ODC strings"));
-        ODCCount = Label("ODCCount", QStringLiteral("Valid Data Count: "));
-        ODCTide = Edit("ODCTide", QStringLiteral("0.00"));
-        SpeedButtonHB = Button("SpeedButtonHB", QStringLiteral("Convert To (U)TM"));
-        auto* d = new QVBoxLayout(HydroBox);
-        d->addLayout(Row({SpeedButton61, labelled(QStringLiteral("Search String"), ODCFormat),
-                          labelled(QStringLiteral("Tide Ht."), ODCTide), SpeedButtonHB}));
-        d->addWidget(ODCMemo, 1);
-        d->addWidget(ODCCount);
-    }
-
-    connect(TabDatum->tabBar(), &QTabBar::tabBarClicked, this,
-            [this](int index) { varnel::Guarded([&] { TabDatumChange(index); }); });
-    // The panels are halved whenever a page holding them gets its size.
-    for (QWidget* left : {EcefPanel1, DatumPanel1, TMPanel1, XYZPanel1, AffinPanel1, SimilarityPanel1})
-        left->parentWidget()->installEventFilter(this);
+// "Depth": ODC depth records.
+void TGeoForm::BuildDepthPage() {
+    AddPage(TabDatum, HydroBox, "HydroBox", QStringLiteral("Depth"));
+    SpeedButton61 = Button("SpeedButton61", QStringLiteral("Message"));
+    ODCFormat = Edit("ODCFormat", QStringLiteral("M,A"));
+    ODCMemo = Memo("ODCMemo", QStringLiteral("Valid ODC strings"));
+    ODCCount = Label("ODCCount", QStringLiteral("Valid Data Count: "));
+    ODCTide = Edit("ODCTide", QStringLiteral("0.00"));
+    SpeedButtonHB = Button("SpeedButtonHB", QStringLiteral("Convert To (U)TM"));
+    auto* d = new QVBoxLayout(HydroBox);
+    d->addLayout(Row({SpeedButton61, Captioned(QStringLiteral("Search String"), ODCFormat),
+                      Captioned(QStringLiteral("Tide Ht."), ODCTide), SpeedButtonHB}));
+    d->addWidget(ODCMemo, 1);
+    d->addWidget(ODCCount);
 }
 
 // ---- start, show steps, close request ----

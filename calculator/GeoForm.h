@@ -599,6 +599,16 @@ class TGeoForm : public QMainWindow {
     void BuildMenus();
     void BuildTray();
     void BuildPages();
+    // The pages of TabDatum, in tab order.
+    void BuildEcefPage();
+    void BuildDatumPage();
+    void BuildTransverseMercatorPage();
+    void BuildCoordinateFramePage();
+    void BuildAffinePage();
+    void BuildSimilarityPage();
+    void BuildEstimationPage();
+    void BuildEcholantPage();
+    void BuildDepthPage();
     void OpenHelpDocument(const QString& relativePath);
     void ConnectSettingsAndDatums();
     void ChooserClick(QLineEdit* chooser);

@@ -1,7 +1,8 @@
-// Drives the RTCM 3 frame scan (ScanBaseStations, RtcmFrameCrcOk) and the text report
-// (BuildRtcmReport) on the input's bytes, held in a buffer of their exact size so that a read past
-// them is seen. Asserts that every base station found has a plausible position (latitude and
-// longitude in range) and that the report ends with its total.
+// Drives the RTCM 3 frame scan (ScanBaseStations, RtcmFrameCrcOk), the decoding of a buffer
+// (DecodeRtcmBuffer) and the text report (BuildRtcmReport) on the input's bytes, held in a buffer of
+// their exact size so that a read past them is seen. Asserts that every base station found has a
+// plausible position (latitude and longitude in range), that the decoded frame counts add up to the
+// total and that the report ends with its total.
 #include "FuzzSupport.h"
 #include "positioning/Rtcm3.h"
 
@@ -19,6 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a base station lies on the earth");
     for (std::size_t i = 0; i < size; ++i)
         (void)RtcmFrameCrcOk(data, size, i);
+
+    const TRtcmDecoded decoded =
+        DecodeRtcmBuffer(QByteArray::fromRawData(bytes, static_cast<qsizetype>(size)));
+    int counted = 0;
+    for (const auto& [number, count] : decoded.counts)
+        counted += count;
+    Check(counted == decoded.total, "the frame counts add up to the total");
+    Check(decoded.invalidPositions <= decoded.total, "an invalid position belongs to a frame");
+    if (decoded.positionValid)
+        Check(ArpMagnitudeValid(decoded.x, decoded.y, decoded.z), "the decoded position is plausible");
 
     TRtcmReportInput input;
     input.buffer = QByteArray::fromRawData(bytes, static_cast<qsizetype>(size));

@@ -107,6 +107,14 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     surveyRoot_ = environment.surveyRoot;
     LastDataTime = QDateTime::currentDateTime();
 
+    BuildControls();
+    BuildLayout();
+    ConnectControls();
+    CreateClientAndLoadSettings();
+}
+
+// The controls with their names, captions and starting values.
+void TfrmNTRIPSettings::BuildControls() {
     auto label = [this](const char* name, const char* caption) {
         auto* l = new QLabel(QString::fromLatin1(caption), this);
         l->setObjectName(QString::fromLatin1(name));
@@ -196,7 +204,10 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     tmrUpdate = new QTimer(this);
     tmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
     tmrUpdate->setInterval(500);
+}
 
+// The settings grid, the log, the output port, the counters and the buttons, one under another.
+void TfrmNTRIPSettings::BuildLayout() {
     auto* grid = new QGridLayout;
     int row = 0;
     auto addRow = [&](QWidget* a, QWidget* b, QWidget* c = nullptr) {
@@ -235,7 +246,9 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     // The designed client area is 320 x 498; where the controls need more width with this font, the
     // smallest width that holds them.
     setFixedSize(std::max(kClientWidth, layout->minimumSize().width()), kClientHeight);
+}
 
+void TfrmNTRIPSettings::ConnectControls() {
     connect(btnSaveProfile, &QPushButton::clicked, this, &TfrmNTRIPSettings::SaveProfile);
     connect(boxProfile, &QComboBox::activated, this, &TfrmNTRIPSettings::boxProfileChange);
     connect(rbFromGPS, &QRadioButton::clicked, this, &TfrmNTRIPSettings::UpdatePositionSource);
@@ -248,8 +261,10 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
     connect(Button1, &QPushButton::clicked, this, &TfrmNTRIPSettings::Button1Click);
     connect(btnClose, &QPushButton::clicked, this, &TfrmNTRIPSettings::btnCloseClick);
     connect(tmrUpdate, &QTimer::timeout, this, &TfrmNTRIPSettings::tmrUpdateTimer);
+}
 
-    // FormCreate
+// The output ports, the client, the profiles and the stored settings; then the update timer runs.
+void TfrmNTRIPSettings::CreateClientAndLoadSettings() {
     FillOutputPorts();
     Client = new TVarnelNTRIPClient(this);
     connect(Client, &TVarnelNTRIPClient::OnStatusChange, this, &TfrmNTRIPSettings::ClientStatusChange);

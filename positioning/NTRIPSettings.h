@@ -148,6 +148,11 @@ class TfrmNTRIPSettings : public QDialog {
     void SetOutputChecked(bool checked);
 
   private:
+    // The building steps of the constructor, in order.
+    void BuildControls();
+    void BuildLayout();
+    void ConnectControls();
+    void CreateClientAndLoadSettings();
     QString ProfilePasswordKey(const QString& name) const;
     void ScanBaseStations(const char* data, int length);
     // The button and window captions of a status.

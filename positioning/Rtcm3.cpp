@@ -228,27 +228,16 @@ QString TimeZoneText(int offsetMinutes) {
     return QString::asprintf("GMT%03d:%02d", h, mm);
 }
 
-TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
-    TRtcmReport report;
-    QStringList& out = report.lines;
-    const QString rule48(48, QLatin1Char('='));
-    out << QStringLiteral("Varnel Sondara - RTCM Message Parser v1.0")
-        << in.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ') +
-               TimeZoneText(in.utcOffsetMinutes)
-        << QStringLiteral("Buffer size: %1 bytes").arg(in.buffer.size()) << rule48 << QString();
+bool TRtcmSignals::Any() const {
+    return l1 || l2 || l5 || g1 || g2 || e1 || e5 || b1 || b2 || qzss || sbas || navic;
+}
 
-    // Values of this report; later frames overwrite earlier ones.
-    int stationId = 0, itrfYear = 0, referenceStation = -1, setupId = 0;
-    bool gps = false, glonass = false, galileo = false;
-    double x = 0, y = 0, z = 0, antennaHeight = 0;
-    QString antennaType, antennaSerial, receiverType, receiverFirmware, receiverSerial;
-    bool l1 = false, l2 = false, l5 = false, g1 = false, g2 = false, e1 = false, e5 = false, b1 = false,
-         b2 = false, qzss = false, sbas = false, navic = false;
-    std::map<int, int> counts;
-    int total = 0;
-
-    const Bytes b = reinterpret_cast<Bytes>(in.buffer.constData());
-    const qsizetype len = in.buffer.size();
+TRtcmDecoded DecodeRtcmBuffer(const QByteArray& buffer) {
+    TRtcmDecoded d;
+    d.bufferSize = buffer.size();
+    TRtcmSignals& s = d.carried;
+    const Bytes b = reinterpret_cast<Bytes>(buffer.constData());
+    const qsizetype len = buffer.size();
     qsizetype i = 0;
     while (i < len - 5) {
         if (b[i] != 0xD3) {
@@ -262,50 +251,50 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
         }
         const Bytes p = b + i + 3;
         const int number = MessageNumber(p);
-        ++counts[number];
-        ++total;
+        ++d.counts[number];
+        ++d.total;
         if ((number == 1005 || number == 1006) && l >= 19) {
             const TArp a = DecodeArp(p);
-            stationId = a.stationId;
-            itrfYear = a.itrfYear;
-            gps = a.gps;
-            glonass = a.glonass;
-            galileo = a.galileo;
-            referenceStation = a.referenceStation;
+            d.stationId = a.stationId;
+            d.itrfYear = a.itrfYear;
+            d.gps = a.gps;
+            d.glonass = a.glonass;
+            d.galileo = a.galileo;
+            d.referenceStation = a.referenceStation;
             if (ArpMagnitudeValid(a.x, a.y, a.z)) {
-                x = a.x;
-                y = a.y;
-                z = a.z;
-                report.positionValid = true;
-                report.station.stationId = a.stationId;
-                ArpToGeodetic(x, y, z, report.station.latitude, report.station.longitude,
-                              report.station.height);
+                d.x = a.x;
+                d.y = a.y;
+                d.z = a.z;
+                d.positionValid = true;
+                d.station.stationId = a.stationId;
+                ArpToGeodetic(d.x, d.y, d.z, d.station.latitude, d.station.longitude, d.station.height);
             } else {
-                out << QStringLiteral("  WARNING: ECEF magnitude invalid - parsing may be incorrect!");
+                ++d.invalidPositions;
             }
-            if (number == 1006 && l > 20) antennaHeight = ((p[19] << 8) | p[20]) * 0.0001;
+            if (number == 1006 && l > 20) d.antennaHeight = ((p[19] << 8) | p[20]) * 0.0001;
         } else if ((number == 1007 || number == 1008) && l >= 4) { // id and descriptor count
-            stationId = StationId(p);
+            d.stationId = StationId(p);
             const int count = p[3];
-            if (count > 0 && count < 32 && count + 3 < l) antennaType = Chars(p + 4, count);
+            if (count > 0 && count < 32 && count + 3 < l) d.antennaType = Chars(p + 4, count);
             if (number == 1008 && count < 32) {
                 const int at = 5 + count; // serial count, after the setup id
                 if (at < l) {
                     const int m = p[at];
-                    if (m >= 1 && m <= 31 && at + 1 + m <= l) antennaSerial = Chars(p + at + 1, m);
+                    if (m >= 1 && m <= 31 && at + 1 + m <= l) d.antennaSerial = Chars(p + at + 1, m);
                 }
             }
         } else if (number == 1033 && l >= 3) {
-            stationId = StationId(p);
+            d.stationId = StationId(p);
             if (l >= 4) {
                 int at = 4;
                 const int count = p[3];
                 if (count >= 1 && count <= 31 && l >= count + 4) {
-                    antennaType = Chars(p + 4, count);
+                    d.antennaType = Chars(p + 4, count);
                     at = 4 + count;
                 }
-                if (at < l) setupId = p[at++];
-                QString* texts[] = {&antennaSerial, &receiverType, &receiverFirmware, &receiverSerial};
+                if (at < l) d.setupId = p[at++];
+                QString* texts[] = {&d.antennaSerial, &d.receiverType, &d.receiverFirmware,
+                                    &d.receiverSerial};
                 for (QString* text : texts) {
                     if (at >= l) break;
                     const int c = p[at];
@@ -319,56 +308,72 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
             }
         }
         // Signals carried, by message number.
-        if (number == 1001 || number == 1002) l1 = true;
-        if (number == 1003 || number == 1004) l1 = l2 = true;
-        if (number >= 1071 && number <= 1077) l1 = l2 = l5 = true;
-        if (number == 1009 || number == 1010) g1 = true;
-        if (number == 1011 || number == 1012 || (number >= 1081 && number <= 1087)) g1 = g2 = true;
-        if (number >= 1091 && number <= 1097) e1 = e5 = true;
-        if (number >= 1121 && number <= 1127) b1 = b2 = true;
-        if (number >= 1111 && number <= 1117) qzss = true;
-        if (number >= 1101 && number <= 1107) sbas = true;
-        if (number >= 1131 && number <= 1137) navic = true;
+        if (number == 1001 || number == 1002) s.l1 = true;
+        if (number == 1003 || number == 1004) s.l1 = s.l2 = true;
+        if (number >= 1071 && number <= 1077) s.l1 = s.l2 = s.l5 = true;
+        if (number == 1009 || number == 1010) s.g1 = true;
+        if (number == 1011 || number == 1012 || (number >= 1081 && number <= 1087)) s.g1 = s.g2 = true;
+        if (number >= 1091 && number <= 1097) s.e1 = s.e5 = true;
+        if (number >= 1121 && number <= 1127) s.b1 = s.b2 = true;
+        if (number >= 1111 && number <= 1117) s.qzss = true;
+        if (number >= 1101 && number <= 1107) s.sbas = true;
+        if (number >= 1131 && number <= 1137) s.navic = true;
         i += l + 6;
     }
+    return d;
+}
+
+TRtcmReport FormatRtcmReport(const TRtcmDecoded& d, const TRtcmReportInput& in) {
+    TRtcmReport report;
+    report.positionValid = d.positionValid;
+    report.station = d.station;
+    QStringList& out = report.lines;
+    const QString rule48(48, QLatin1Char('='));
+    out << QStringLiteral("Varnel Sondara - RTCM Message Parser v1.0")
+        << in.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ') +
+               TimeZoneText(in.utcOffsetMinutes)
+        << QStringLiteral("Buffer size: %1 bytes").arg(d.bufferSize) << rule48 << QString();
+    for (int w = 0; w < d.invalidPositions; ++w)
+        out << QStringLiteral("  WARNING: ECEF magnitude invalid - parsing may be incorrect!");
 
     out << QStringLiteral("ANTENNA REFERENCE POINT (ARP)") << QString(29, QLatin1Char('-'));
-    if (stationId > 0) out << QStringLiteral("Station ID: %1").arg(stationId);
-    if (itrfYear > 0) out << QStringLiteral("ITRF Realization: %1").arg(2000 + itrfYear);
+    if (d.stationId > 0) out << QStringLiteral("Station ID: %1").arg(d.stationId);
+    if (d.itrfYear > 0) out << QStringLiteral("ITRF Realization: %1").arg(2000 + d.itrfYear);
     QStringList systems;
-    if (gps) systems << QStringLiteral("GPS");
-    if (glonass) systems << QStringLiteral("GLONASS");
-    if (galileo) systems << QStringLiteral("Galileo");
+    if (d.gps) systems << QStringLiteral("GPS");
+    if (d.glonass) systems << QStringLiteral("GLONASS");
+    if (d.galileo) systems << QStringLiteral("Galileo");
     if (!systems.isEmpty()) out << QStringLiteral("Station Systems: ") + systems.join(QLatin1Char(' '));
-    if (referenceStation == 0) out << QStringLiteral("Reference Station: Physical (not virtual)");
-    const TBaseStation& st = report.station;
-    if (report.positionValid) {
+    if (d.referenceStation == 0) out << QStringLiteral("Reference Station: Physical (not virtual)");
+    const TBaseStation& st = d.station;
+    if (d.positionValid) {
         out << QString() << QStringLiteral("ECEF Coordinates:")
-            << QStringLiteral("  X: ") + Fixed(x, 15, 4) + QStringLiteral(" m")
-            << QStringLiteral("  Y: ") + Fixed(y, 15, 4) + QStringLiteral(" m")
-            << QStringLiteral("  Z: ") + Fixed(z, 15, 4) + QStringLiteral(" m") << QString()
+            << QStringLiteral("  X: ") + Fixed(d.x, 15, 4) + QStringLiteral(" m")
+            << QStringLiteral("  Y: ") + Fixed(d.y, 15, 4) + QStringLiteral(" m")
+            << QStringLiteral("  Z: ") + Fixed(d.z, 15, 4) + QStringLiteral(" m") << QString()
             << QStringLiteral("Geographic Coordinates (WGS84):")
             << QStringLiteral("  Latitude:  ") + Fixed(st.latitude, 15, 8) + QStringLiteral(" deg")
             << QStringLiteral("  Longitude: ") + Fixed(st.longitude, 15, 8) + QStringLiteral(" deg")
             << QStringLiteral("  Altitude:  ") + Fixed(st.height, 15, 3) + QStringLiteral(" m");
     }
-    if (antennaHeight > 0)
+    if (d.antennaHeight > 0)
         out << QString()
-            << QStringLiteral("Antenna Height (ARP to marker): ") + Fixed(antennaHeight, 10, 4) +
+            << QStringLiteral("Antenna Height (ARP to marker): ") + Fixed(d.antennaHeight, 10, 4) +
                    QStringLiteral(" m");
-    if (!antennaType.isEmpty() || !antennaSerial.isEmpty()) {
+    if (!d.antennaType.isEmpty() || !d.antennaSerial.isEmpty()) {
         out << QString() << QStringLiteral("ANTENNA DESCRIPTOR") << QString(18, QLatin1Char('-'));
-        if (!antennaType.isEmpty()) out << QStringLiteral("Antenna Type: ") + antennaType;
-        if (!antennaSerial.isEmpty()) out << QStringLiteral("Antenna Serial: ") + antennaSerial;
-        if (setupId > 0) out << QStringLiteral("Setup ID: %1").arg(setupId);
+        if (!d.antennaType.isEmpty()) out << QStringLiteral("Antenna Type: ") + d.antennaType;
+        if (!d.antennaSerial.isEmpty()) out << QStringLiteral("Antenna Serial: ") + d.antennaSerial;
+        if (d.setupId > 0) out << QStringLiteral("Setup ID: %1").arg(d.setupId);
     }
-    if (!receiverType.isEmpty() || !receiverFirmware.isEmpty() || !receiverSerial.isEmpty()) {
+    if (!d.receiverType.isEmpty() || !d.receiverFirmware.isEmpty() || !d.receiverSerial.isEmpty()) {
         out << QString() << QStringLiteral("RECEIVER & ANTENNA DESCRIPTORS") << QString(30, QLatin1Char('-'));
-        if (!receiverType.isEmpty()) out << QStringLiteral("Receiver Type: ") + receiverType;
-        if (!receiverFirmware.isEmpty()) out << QStringLiteral("Receiver Firmware: ") + receiverFirmware;
-        if (!receiverSerial.isEmpty()) out << QStringLiteral("Receiver Serial: ") + receiverSerial;
+        if (!d.receiverType.isEmpty()) out << QStringLiteral("Receiver Type: ") + d.receiverType;
+        if (!d.receiverFirmware.isEmpty()) out << QStringLiteral("Receiver Firmware: ") + d.receiverFirmware;
+        if (!d.receiverSerial.isEmpty()) out << QStringLiteral("Receiver Serial: ") + d.receiverSerial;
     }
-    if (l1 || l2 || l5 || g1 || g2 || e1 || e5 || b1 || b2 || qzss || sbas || navic) {
+    const TRtcmSignals& s = d.carried;
+    if (s.Any()) {
         out << QString() << QStringLiteral("SIGNALS AVAILABLE") << QString(17, QLatin1Char('-'));
         auto line = [&out](const char* system, std::initializer_list<std::pair<bool, const char*>> marks) {
             QString text = QString::fromLatin1(system);
@@ -381,15 +386,15 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
             }
             if (any) out << text.trimmed();
         };
-        line("GPS: ", {{l1, "L1"}, {l2, "L2"}, {l5, "L5"}});
-        line("GLONASS: ", {{g1, "G1"}, {g2, "G2"}});
-        line("Galileo: ", {{e1, "E1"}, {e5, "E5"}});
-        line("BeiDou: ", {{b1, "B1"}, {b2, "B2"}});
-        if (qzss) out << QStringLiteral("QZSS");
-        if (sbas) out << QStringLiteral("SBAS");
-        if (navic) out << QStringLiteral("NavIC/IRNSS");
+        line("GPS: ", {{s.l1, "L1"}, {s.l2, "L2"}, {s.l5, "L5"}});
+        line("GLONASS: ", {{s.g1, "G1"}, {s.g2, "G2"}});
+        line("Galileo: ", {{s.e1, "E1"}, {s.e5, "E5"}});
+        line("BeiDou: ", {{s.b1, "B1"}, {s.b2, "B2"}});
+        if (s.qzss) out << QStringLiteral("QZSS");
+        if (s.sbas) out << QStringLiteral("SBAS");
+        if (s.navic) out << QStringLiteral("NavIC/IRNSS");
     }
-    if (report.positionValid) {
+    if (d.positionValid) {
         const double vlat = in.vesselLatitude, vlon = in.vesselLongitude;
         out << QString() << QStringLiteral("VESSEL POSITION (sent to VRS)") << QString(29, QLatin1Char('-'))
             << QStringLiteral("  Latitude:  ") + Fixed(vlat, 15, 8) + QStringLiteral(" deg")
@@ -431,10 +436,14 @@ TRtcmReport BuildRtcmReport(const TRtcmReportInput& in) {
         }
     }
     out << QString() << QStringLiteral("RTCM MESSAGES RECEIVED") << QString(22, QLatin1Char('-'));
-    for (const auto& [number, count] : counts)
+    for (const auto& [number, count] : d.counts)
         out << QStringLiteral("  %1 - %2 (x%3)").arg(number).arg(RtcmMessageName(number)).arg(count);
-    out << QString() << rule48 << QStringLiteral("Total: %1 RTCM messages parsed").arg(total);
+    out << QString() << rule48 << QStringLiteral("Total: %1 RTCM messages parsed").arg(d.total);
     return report;
+}
+
+TRtcmReport BuildRtcmReport(const TRtcmReportInput& input) {
+    return FormatRtcmReport(DecodeRtcmBuffer(input.buffer), input);
 }
 
 } // namespace varnel

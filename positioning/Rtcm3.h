@@ -1,5 +1,6 @@
 // RTCM 3 frames in the correction stream: CRC-24Q, the station position messages (1005/1006), the
-// antenna and receiver descriptors (1007/1008/1033), message names, and the text report of a buffer.
+// antenna and receiver descriptors (1007/1008/1033), message names, and the values decoded from a
+// buffer with their text report.
 #pragma once
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace varnel {
@@ -74,8 +76,44 @@ struct TRtcmReport {
     TBaseStation station;       // that position (the last one)
 };
 
-// The text report of the frames found in a buffer (frames are taken as they lie; their CRC is not
-// checked).
+// The signals the received message numbers carry.
+struct TRtcmSignals {
+    bool l1 = false, l2 = false, l5 = false; // GPS
+    bool g1 = false, g2 = false;             // GLONASS
+    bool e1 = false, e5 = false;             // Galileo
+    bool b1 = false, b2 = false;             // BeiDou
+    bool qzss = false, sbas = false, navic = false;
+
+    bool Any() const;
+};
+
+// The values of the frames found in a buffer; a later frame overwrites what an earlier one gave.
+struct TRtcmDecoded {
+    qsizetype bufferSize = 0;
+    int stationId = 0;
+    int itrfYear = 0;                                   // years after 2000 (0: not sent)
+    int referenceStation = -1;                          // 0 physical, 1 virtual; -1 without a 1005/1006 frame
+    bool gps = false, glonass = false, galileo = false; // the station's systems
+    int invalidPositions = 0; // 1005/1006 frames whose point lies off the earth, each warned of
+    bool positionValid = false;
+    double x = 0, y = 0, z = 0; // the last plausible antenna reference point, ECEF (m)
+    TBaseStation station;       // that point on WGS-84
+    double antennaHeight = 0;   // antenna reference point to marker (m)
+    int setupId = 0;
+    QString antennaType, antennaSerial, receiverType, receiverFirmware, receiverSerial;
+    TRtcmSignals carried;
+    std::map<int, int> counts; // frames by message number
+    int total = 0;             // frames
+};
+
+// Decodes the frames found in a buffer (frames are taken as they lie; their CRC is not checked).
+TRtcmDecoded DecodeRtcmBuffer(const QByteArray& buffer);
+
+// The text report of decoded frames, with the time and the vessel position of `input` (its buffer
+// is not read).
+TRtcmReport FormatRtcmReport(const TRtcmDecoded& decoded, const TRtcmReportInput& input);
+
+// The text report of the frames found in a buffer: FormatRtcmReport of DecodeRtcmBuffer.
 TRtcmReport BuildRtcmReport(const TRtcmReportInput& input);
 
 } // namespace varnel

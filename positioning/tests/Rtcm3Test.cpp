@@ -3,6 +3,8 @@
 #include "positioning/testing/RtcmFrames.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 using namespace varnel;
 using namespace rtcmtest;
@@ -337,4 +339,68 @@ TEST_F(RtcmReportTest, DescriptorFramesTooShortForTheirFieldsAreSkipped) {
         EXPECT_TRUE(lines.filter("Antenna Type").isEmpty() && lines.filter("Antenna Serial").isEmpty())
             << c.what;
     }
+}
+
+// The decoded values of a buffer, without the report text: a later frame overwrites the station's
+// fields, but only a plausible point replaces the position.
+TEST(RtcmDecoding, ValuesOfKnownFrames) {
+    const QByteArray buffer =
+        QByteArray("\x01\x02", 2) + StationFrame(kBase, 1006, 1.5) +
+        ReceiverFrame(7, "TRM59800.00 SCIS", 3, "5000123", "TRIMBLE NETR9", "5.45", "R9-42") +
+        PlainFrame(1077, 12) + PlainFrame(1012, 12) + PlainFrame(1077, 12) +
+        StationFrame(Arp{9, 10.0, 20.0, 30.0, 20, false, true, false, 1});
+    const TRtcmDecoded d = DecodeRtcmBuffer(buffer);
+    EXPECT_EQ(d.bufferSize, buffer.size());
+    EXPECT_EQ(d.total, 6);
+    EXPECT_EQ(d.counts, (std::map<int, int>{{1005, 1}, {1006, 1}, {1012, 1}, {1033, 1}, {1077, 2}}));
+    // The last station frame (id 9, implausible) sets the station's fields and is counted as invalid.
+    EXPECT_EQ(d.stationId, 9);
+    EXPECT_EQ(d.itrfYear, 20);
+    EXPECT_EQ(std::tuple(d.gps, d.glonass, d.galileo), std::tuple(false, true, false));
+    EXPECT_EQ(d.referenceStation, 1);
+    EXPECT_EQ(d.invalidPositions, 1);
+    // The position stays the one of station 7.
+    ASSERT_TRUE(d.positionValid);
+    EXPECT_NEAR(d.x, kBase.x, 1e-4); // metres, 0.1 mm steps
+    EXPECT_NEAR(d.y, kBase.y, 1e-4);
+    EXPECT_NEAR(d.z, kBase.z, 1e-4);
+    EXPECT_EQ(d.station.stationId, 7);
+    EXPECT_NEAR(d.station.latitude, 41.0, 1e-9);
+    EXPECT_NEAR(d.station.longitude, 29.0, 1e-9);
+    EXPECT_NEAR(d.station.height, 100.0, 1e-3);
+    EXPECT_NEAR(d.antennaHeight, 1.5, 1e-9);
+    EXPECT_EQ(d.setupId, 3);
+    EXPECT_EQ(d.antennaType, "TRM59800.00 SCIS");
+    EXPECT_EQ(d.antennaSerial, "5000123");
+    EXPECT_EQ(d.receiverType, "TRIMBLE NETR9");
+    EXPECT_EQ(d.receiverFirmware, "5.45");
+    EXPECT_EQ(d.receiverSerial, "R9-42");
+    const TRtcmSignals& s = d.carried;
+    EXPECT_TRUE(s.l1 && s.l2 && s.l5 && s.g1 && s.g2);
+    EXPECT_FALSE(s.e1 || s.e5 || s.b1 || s.b2 || s.qzss || s.sbas || s.navic);
+
+    const TRtcmDecoded none = DecodeRtcmBuffer(QByteArray("\xD3\x00", 2));
+    EXPECT_EQ(none.total, 0);
+    EXPECT_EQ(none.referenceStation, -1);
+    EXPECT_FALSE(none.positionValid);
+    EXPECT_FALSE(none.carried.Any());
+}
+
+// The report is written from the decoded values alone: one warning per implausible point, above the
+// station section.
+TEST_F(RtcmReportTest, FormattedFromDecodedValues) {
+    TRtcmDecoded d;
+    d.bufferSize = 123;
+    d.invalidPositions = 2;
+    d.carried.sbas = true;
+    d.counts = {{1005, 2}};
+    d.total = 2;
+    const QStringList lines = FormatRtcmReport(d, input).lines;
+    const QString warning = "  WARNING: ECEF magnitude invalid - parsing may be incorrect!";
+    EXPECT_EQ(lines.mid(2, 8), (QStringList{"Buffer size: 123 bytes", QString(48, '='), "", warning, warning,
+                                            "ANTENNA REFERENCE POINT (ARP)", QString(29, '-'), ""}));
+    EXPECT_TRUE(lines.contains("SBAS"));
+    EXPECT_FALSE(lines.contains("Station ID: 0"));
+    EXPECT_TRUE(lines.contains("  1005 - Station ARP (Antenna Reference Point) (x2)"));
+    EXPECT_EQ(lines.last(), "Total: 2 RTCM messages parsed");
 }

@@ -260,7 +260,7 @@ void TSvpProfile::ApplyGrid(const std::vector<TSvpRow>& rows) {
 
 TSvpRow TSvpProfile::NewRow() const {
     long long depth = 0; // 64-bit: one below the largest depth does not overflow
-    double velocity = 1500.0;
+    double velocity = kNominalSoundVelocity;
     if (!Points.empty()) {
         depth = Points.back().Depth + 1LL;
         velocity = Points.back().Velocity;

@@ -9,6 +9,7 @@
 #include "bench/BestTime.h"
 #include "calculator/LogFilters.h"
 #include "calculator/LogMerge.h"
+#include "hydro/NmeaDecoding.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,14 +27,11 @@ using namespace varnel;
 namespace {
 
 void AppendChecksummed(std::string& out, const char* body) {
-    unsigned char sum = 0;
-    for (const char* p = body; *p; ++p)
-        sum ^= static_cast<unsigned char>(*p);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
     out += '$';
     out += body;
-    out += tail;
+    out += '*';
+    out += NmeaChecksumHex(body);
+    out += "\r\n";
 }
 
 void AppendStamp(std::string& out, int64_t ms) {

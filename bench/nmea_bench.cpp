@@ -5,6 +5,7 @@
 //   nmea_bench [sentences]
 //
 // Target on one core: at least 1,000,000 sentences per second (a 115200-baud port brings about 140).
+#include "hydro/NmeaDecoding.h"
 #include "positioning/VarnelSerialGPS.h"
 
 #include <QCoreApplication>
@@ -18,12 +19,7 @@ using varnel::TVarnelSerialGPS;
 namespace {
 
 std::string WithChecksum(const std::string& body) {
-    unsigned char sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return '$' + body + tail;
+    return '$' + body + '*' + varnel::NmeaChecksumHex(body) + "\r\n";
 }
 
 // A recorded-like stream: one GGA, RMC and VTG per epoch, position and speed changing.

@@ -1,6 +1,6 @@
 #include "calculator/DepthRecords.h"
 
-#include "calculator/LogScan.h"
+#include "hydro/RawLogLine.h"
 #include "platform/NumberText.h"
 
 namespace varnel {

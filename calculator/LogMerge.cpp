@@ -1,10 +1,11 @@
 #include "calculator/LogMerge.h"
 #include "platform/SaveFile.h"
 
-#include "calculator/LogScan.h"
 #include "calculator/NumberFormats.h"
-#include "calculator/SoundVelocityProfile.h"
 #include "geodesy/OutputPrecisions.h"
+#include "hydro/EchoTelegrams.h"
+#include "hydro/RawLogLine.h"
+#include "hydro/SoundVelocity.h"
 #include "platform/DateTimeText.h"
 #include "platform/Dialogs.h"
 #include "platform/LargeBuffer.h"
@@ -186,8 +187,8 @@ std::string MergeLogs(const std::vector<std::string_view>& soundings,
             WrapLongitude(a.longitude + WrapLongitude(b.longitude - a.longitude) * ratio);
         const float velocity =
             s.useProfile ? ProfileVelocity(s.profile, depth, s.soundVelocity) : s.soundVelocity;
-        const double elevation =
-            static_cast<double>(wetLevel - static_cast<long double>(depth) * velocity / 1500.0f);
+        const double elevation = static_cast<double>(
+            wetLevel - MergeSoundVelocityCorrected(static_cast<long double>(depth), velocity));
 
         out += FormatDegMin(latitude, s.degreeDecimals);
         out += ' ';

@@ -2,8 +2,8 @@
 
 #include "calculator/FileFilters.h"
 #include "calculator/MemoText.h"
-#include "calculator/SoundVelocityProfile.h"
 #include "calculator/TempMemo.h"
+#include "hydro/SoundVelocity.h"
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"

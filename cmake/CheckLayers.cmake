@@ -2,7 +2,7 @@
 # folder. Tests share helpers through each folder's testing/ kit: no source outside a folder's tests/
 # includes a header from it, and no CMakeLists reaches into another folder's tests/. Run as a test:
 # cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake (fails listing the offending lines).
-set(libraries geodesy canvas drawing_io positioning platform)
+set(libraries geodesy hydro canvas drawing_io positioning platform)
 set(programs survey calculator terminal)
 list(JOIN programs "|" program_pattern)
 set(offences "")

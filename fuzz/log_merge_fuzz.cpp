@@ -9,9 +9,10 @@
 #include "calculator/DepthRecords.h"
 #include "calculator/LogFilters.h"
 #include "calculator/LogMerge.h"
-#include "calculator/LogScan.h"
-#include "calculator/SoundVelocityProfile.h"
 #include "calculator/TempMemo.h"
+#include "hydro/EchoTelegrams.h"
+#include "hydro/RawLogLine.h"
+#include "hydro/SoundVelocity.h"
 
 #include <algorithm>
 #include <cctype>

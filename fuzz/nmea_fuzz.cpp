@@ -1,10 +1,10 @@
 // Drives the NMEA receiver's line cutter and decoder: the input arrives in two chunks (cut where its
 // first byte says) through LineBuffer and ProcessBuffer, then each line goes to DispatchSentence and
-// the NMEA unit's DecodeNmeaSentence, SplitNmeaFields and NmeaCoordToDegrees. Asserts that raised lines are
-// trimmed, non-empty and hold no line feed, that the buffer stays within its 4096 bytes, that fields number
-// one more than the delimiters, and that the decoded values are numbers.
+// the NMEA unit's DecodeNmeaSentence, SplitNmeaFields, ReadGgaFields and NmeaCoordToDegrees. Asserts that
+// raised lines are trimmed, non-empty and hold no line feed, that the buffer stays within its 4096 bytes,
+// that fields number one more than the delimiters, and that the decoded values are numbers.
 #include "FuzzSupport.h"
-#include "positioning/NmeaDecoding.h"
+#include "hydro/NmeaDecoding.h"
 #include "positioning/VarnelSerialGPS.h"
 
 #include <algorithm>
@@ -44,6 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(fields.size() == static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1,
               "one field more than delimiters");
         if (fields.size() >= 3) (void)NmeaCoordToDegrees(fields[1], fields[2]);
+        const TGgaSentence gga = ReadGgaFields(fields);
+        for (std::string_view field :
+             {gga.Time, gga.Latitude, gga.LatitudeHemisphere, gga.Longitude, gga.LongitudeHemisphere,
+              gga.Quality, gga.Satellites, gga.Hdop, gga.Altitude, gga.Separation})
+            Check(field.empty() || (field.data() >= line.data() &&
+                                    field.data() + field.size() <= line.data() + line.size()),
+                  "a GGA field lies in its line");
     }
     Check(!std::isnan(gps.Latitude) && !std::isnan(gps.Longitude) && !std::isnan(gps.Speed),
           "decoded values");

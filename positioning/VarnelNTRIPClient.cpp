@@ -1,7 +1,7 @@
 #include "positioning/VarnelNTRIPClient.h"
 
+#include "hydro/NmeaDecoding.h"
 #include "platform/AnsiText.h"
-#include "positioning/NmeaDecoding.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

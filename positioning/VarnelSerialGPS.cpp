@@ -1,7 +1,6 @@
 #include "positioning/VarnelSerialGPS.h"
 
 #include "platform/Application.h"
-#include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
 
@@ -227,13 +226,8 @@ void TVarnelSerialGPS::ProcessBuffer() {
 
 void TVarnelSerialGPS::LogRawLine(const std::string& line) {
     if (!LogEnabled || LogFileName.isEmpty()) return;
-    std::string text;
-    if (LogTimeStamp) {
-        const QDateTime now = QDateTime::currentDateTime();
-        text = FormatDateTime(LogDateFormat, now) + ' ' + FormatDateTime(LogTimeFormat, now) + ' ';
-    }
-    text += line;
-    text += "\r\n";
+    const std::string text =
+        RawLogLine(line, LogTimeStamp, QDateTime::currentDateTime(), LogDateFormat, LogTimeFormat);
     RawLog.Append(LogFileName, QByteArray::fromStdString(text), {}, true);
 }
 

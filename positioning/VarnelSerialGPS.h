@@ -7,8 +7,9 @@
 // never touch the QSerialPort: they reach it through a queued call on the component's thread.
 #pragma once
 
+#include "hydro/NmeaDecoding.h"
+#include "hydro/RawLogLine.h"
 #include "platform/AppendLog.h"
-#include "positioning/NmeaDecoding.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -80,8 +81,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     TSpeedEvent OnSpeedChange;         // an RMC or VTG changed the speed
 
     // Raw log stamp formats (FormatDateTime notation).
-    std::string LogTimeFormat = "hhnnsszzz";
-    std::string LogDateFormat = "YYYY-MM-DD";
+    std::string LogTimeFormat = kRawLogTimeFormat;
+    std::string LogDateFormat = kRawLogDateFormat;
 
     // Silence timer interval (ms), applied at Open (below 1: 5000): a port that brings nothing is
     // reported one interval after Open, a port that falls silent two intervals after its last byte.

@@ -1,7 +1,8 @@
 #include "survey/DepthTelegram.h"
 
+#include "hydro/EchoTelegrams.h"
+#include "hydro/SoundVelocity.h"
 #include "platform/ScanFormat.h"
-#include "survey/DeviceSettings.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,26 +11,11 @@
 namespace varnel {
 namespace {
 
-bool Contains(std::string_view line, const char* marker) {
-    return line.find(marker) != std::string_view::npos;
-}
-
 bool Is(const TSBESTelegramType& type, const char* item) {
     return std::strcmp(type.Item, item) == 0;
 }
 
 } // namespace
-
-bool HasTelegramMarker(std::string_view line, const TSBESTelegramType& type) {
-    if (Is(type, "Varnel HXV")) return Contains(line, "HXV");
-    if (Is(type, "NMEA DPT")) return Contains(line, "DPT");
-    if (Is(type, "NMEA DBT")) return Contains(line, "DBT");
-    if (Is(type, "Varnel XDR HI")) return Contains(line, "XDHI");
-    if (Is(type, "Varnel XDR LO") || Is(type, "Varnel XDR H/L"))
-        return Contains(line, "XDHI") && Contains(line, "XDLO");
-    if (Is(type, "ODC HI")) return Contains(line, ",B,");
-    return true; // "OTHER": every line
-}
 
 TTelegramValues ReadDepthTelegram(std::string_view line, const QString& typeText, std::string_view format) {
     TTelegramValues v;
@@ -68,15 +54,6 @@ std::optional<double> ChannelDepth(std::optional<double> raw) {
     return raw;
 }
 
-int ProfileLine(double depth, int lineCount, bool* clamped) {
-    if (clamped) *clamped = false;
-    if (lineCount <= 0) return -1;
-    const double line = std::trunc(depth + 0.5);
-    if (line >= 0 && line <= lineCount - 1) return static_cast<int>(line);
-    if (clamped) *clamped = true;
-    return line < 0 ? 0 : lineCount - 1;
-}
-
 TDepthCorrection CorrectDepths(std::optional<double> rawHi, std::optional<double> rawLo,
                                std::optional<double> draft, const TSoundVelocitySource& source,
                                TSettingNumbers& numbers) {
@@ -109,7 +86,7 @@ TDepthCorrection CorrectDepths(std::optional<double> rawHi, std::optional<double
         if (!velocity) c.NoSoundVelocity = true;
         if (!draft) c.NoDraft = true;
         if (!velocity || !draft) return std::nullopt;
-        return *raw * *velocity / 1500.0 + *draft;
+        return SoundVelocityCorrected(*raw, *velocity) + *draft;
     };
     c.TrueLo = correct(rawLo, velocityLo);
     c.TrueHi = correct(rawHi, velocityHi);

@@ -4,6 +4,8 @@
 // or the previous telegram's value.
 #pragma once
 
+#include "hydro/EchoTelegrams.h"
+#include "hydro/SoundVelocity.h"
 #include "survey/SettingNumbers.h"
 
 #include <QString>
@@ -13,8 +15,6 @@
 #include <string_view>
 
 namespace varnel {
-
-struct TSBESTelegramType;
 
 // What one received line gives for the chosen telegram type.
 struct TTelegramValues {
@@ -29,10 +29,6 @@ struct TTelegramValues {
     bool IsTelegram() const { return Taken && Count > 0; }
 };
 
-// Whether `line` holds the marker of `type` ("HXV"; "DPT"; "DBT"; "XDHI"; "XDHI" and "XDLO" for the
-// two XDR types with a low channel; ",B,"; none for "OTHER"), case-sensitive, anywhere.
-bool HasTelegramMarker(std::string_view line, const TSBESTelegramType& type);
-
 // Reads `line` as a telegram of the type whose item is `typeText`, with the scan format `format`.
 // The format is applied only through ScanWithFormat: with the type's count of values ("Varnel HXV"
 // and "Varnel XDR H/L" 2, the others 1), or with fewer when the format assigns fewer (the missing
@@ -44,14 +40,14 @@ TTelegramValues ReadDepthTelegram(std::string_view line, const QString& typeText
 // The depth a scanned value stands for: none for 0 and for a value that is not finite.
 std::optional<double> ChannelDepth(std::optional<double> raw);
 
-// Sound velocity used for a depth: the single value, or the profile line of the rounded depth.
+// Sound velocity used for a depth: the single value, or the column's ProfileLine of the depth.
 struct TSoundVelocitySource {
     double SoundVelocity = 0.0;          // m/s; not a finite number above 0 means none
     bool UseProfile = false;             // take it from the column instead
     const QStringList* Column = nullptr; // one sound velocity per line, line k for k metres
 };
 
-// A telegram's corrected depths: raw × v / 1500 + draft per channel that has a depth, a sound
+// A telegram's corrected depths: SoundVelocityCorrected(raw, v) + draft per channel that has a depth, a sound
 // velocity and a draft.
 struct TDepthCorrection {
     std::optional<double> TrueHi, TrueLo;
@@ -61,10 +57,6 @@ struct TDepthCorrection {
     bool NoSoundVelocity = false; // a channel with a depth had no valid sound velocity
     bool NoDraft = false;         // a channel with a depth had no draft
 };
-
-// The profile line of a depth: add 0.5, drop the fraction; a line before the first or after the last
-// gives the first or the last (*clamped set). -1 for an empty column.
-int ProfileLine(double depth, int lineCount, bool* clamped = nullptr);
 
 // Corrects the two raw depths. `draft` is none when the draft was never a valid number. With the
 // profile, each line is read through `numbers` (label "SV Column line <k>": a text that does not

@@ -8,34 +8,6 @@
 
 namespace varnel {
 
-const std::array<TSBESTelegramType, 8>& SBESTelegramTypes() {
-    using F = TLowFrequencyFrame;
-    static const std::array<TSBESTelegramType, 8> types{{
-        {"Varnel HXV", "%*8s,%lf,%lf", 2, F::Hidden},         // depth, battery voltage
-        {"NMEA DPT", "%*6s,%lf", 1, F::Hidden},               // depth
-        {"NMEA DBT", "%*6s,%*lf,%*1s,%lf", 1, F::Hidden},     // feet and unit skipped, metres
-        {"Varnel XDR HI", "%*8s,%lf", 1, F::Hidden},          // high-frequency depth
-        {"Varnel XDR LO", "%*8s,%*lf,%*8s,%lf", 1, F::Shown}, // low-frequency depth
-        {"Varnel XDR H/L", "%*8s,%lf,%*8s,%lf", 2, F::Shown}, // high- and low-frequency depths
-        {"ODC HI", "%*42s,%lf", 1, F::Hidden},                // depth
-        {"OTHER", nullptr, 1, F::Unchanged},                  // the user's own format
-    }};
-    return types;
-}
-
-const TSBESTelegramType* FindSBESTelegramType(const QString& item) {
-    for (const TSBESTelegramType& type : SBESTelegramTypes())
-        if (item == QLatin1String(type.Item)) return &type;
-    return nullptr;
-}
-
-QStringList SBESTelegramItems() {
-    QStringList items;
-    for (const TSBESTelegramType& type : SBESTelegramTypes())
-        items << QString::fromLatin1(type.Item);
-    return items;
-}
-
 void ApplyPortTab(const TPortTabValues& tab, TVarnelSerialGPS& port, const QString& logFileName) {
     try {
         port.PortPath = tab.Port.trimmed();

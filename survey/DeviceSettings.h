@@ -1,8 +1,9 @@
-// The settings window's port tabs and depth telegram types without the window: the list items, the
-// depth telegram table, the apply that copies a port tab into a serial receiver component, and the
-// port tabs' keys in the settings file.
+// The settings window's port tabs without the window: the apply that copies a port tab into a serial
+// receiver component, and the port tabs' keys in the settings file. The depth telegram types the
+// window lists are the table of hydro/EchoTelegrams.h.
 #pragma once
 
+#include "hydro/EchoTelegrams.h"
 #include "platform/SerialPorts.h"
 
 #include <QString>
@@ -13,24 +14,6 @@ namespace varnel {
 
 class TIniFile;
 class TVarnelSerialGPS;
-
-// ---- Depth telegram types -----------------------------------------------------------------------
-
-// What choosing a telegram type does to the real-time panel's low-frequency depth frame.
-enum class TLowFrequencyFrame { Hidden, Shown, Unchanged };
-
-struct TSBESTelegramType {
-    const char* Item;   // the text of the list item
-    const char* Format; // the scan format put into eSBESFormat; nullptr leaves the edit as it is
-    int Doubles;        // assigning conversions the depth reader checks the format for
-    TLowFrequencyFrame LowFrequency;
-};
-
-// The eight types in list order: "Varnel HXV" … "ODC HI", then "OTHER" (the user's own format).
-const std::array<TSBESTelegramType, 8>& SBESTelegramTypes();
-// The type whose item is exactly `item`, or nullptr.
-const TSBESTelegramType* FindSBESTelegramType(const QString& item);
-QStringList SBESTelegramItems();
 
 // ---- Port tabs -----------------------------------------------------------------------------------
 

@@ -338,8 +338,8 @@ void TFNav::FormCreate() {
     qApp->installEventFilter(this);
     // Raw-log stamps.
     for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        port->LogTimeFormat = "hhnnsszzz";
-        port->LogDateFormat = "YYYY-MM-DD";
+        port->LogTimeFormat = varnel::kRawLogTimeFormat;
+        port->LogDateFormat = varnel::kRawLogDateFormat;
     }
     // Numbers are written with a point and dates as YYYY-MM-DD by the platform's text routines.
     lLanguage->setEnabled(true); // Turkish

@@ -1,7 +1,7 @@
 #include "survey/GnssSentences.h"
 
+#include "hydro/NmeaDecoding.h"
 #include "platform/NumberText.h"
-#include "positioning/NmeaDecoding.h"
 
 #include <QElapsedTimer>
 #include <cmath>
@@ -12,14 +12,17 @@ namespace varnel {
 namespace {
 
 // A field holding a finite number and nothing else (blanks around allowed); empty or other text: none.
-std::optional<double> Number(const std::vector<std::string_view>& fields, size_t index) {
-    if (index >= fields.size()) return std::nullopt;
+std::optional<double> Number(std::string_view field) {
     long double value = 0;
-    if (fields[index].empty() || !TryStrToFloat(fields[index], value)) return std::nullopt;
+    if (field.empty() || !TryStrToFloat(field, value)) return std::nullopt;
     // Finite as a double too: "1E666" is a finite long double but an infinite double.
     const double number = static_cast<double>(value);
     if (!std::isfinite(number)) return std::nullopt;
     return number;
+}
+
+std::optional<double> Number(const std::vector<std::string_view>& fields, size_t index) {
+    return index < fields.size() ? Number(fields[index]) : std::nullopt;
 }
 
 } // namespace
@@ -39,9 +42,10 @@ TSentenceValues ReadSentenceValues(std::string_view line) {
         const auto speed = Number(fields, type == "RMC" ? 7 : 5);
         if (speed && *speed >= 0) out.SpeedKnots = speed;
     } else if (type == "GGA") {
-        const auto quality = Number(fields, 6);
-        const auto altitude = Number(fields, 9);
-        const auto separation = Number(fields, 11);
+        const TGgaSentence gga = ReadGgaFields(fields);
+        const auto quality = Number(gga.Quality);
+        const auto altitude = Number(gga.Altitude);
+        const auto separation = Number(gga.Separation);
         if (quality && *quality == 4 && altitude && separation)
             out.RTKAntennaHeight = *altitude + *separation;
     }

@@ -1,5 +1,6 @@
 #include "survey/OffsetValues.h"
 
+#include "hydro/SoundVelocity.h"
 #include "platform/AnsiText.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
@@ -86,7 +87,7 @@ TOffsetsCheck CheckOffsets(const TOffsetTexts& t, bool turkish) {
             TOffsetEdit::OffsetA,
             Choose(turkish, QStringLiteral("Measurements contains error: A + C must be close enough to B."),
                    QStringLiteral("Ölçümlerde hata var: A + C toplamı B değerine yakın olması gerekir")));
-    if (sv > 1700 || sv < 1300)
+    if (kSondaraVelocityLimits.Outside(sv))
         return Failed(TOffsetEdit::SV, Choose(turkish, QStringLiteral("Error in Sound Velocity (SV) value"),
                                               QStringLiteral("SV/SE değerinde hata var")));
     return TOffsetsCheck{};

@@ -1,5 +1,6 @@
 #include "survey/SoundVelocityStages.h"
 
+#include "hydro/SoundVelocity.h"
 #include "platform/AnsiText.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
@@ -113,7 +114,7 @@ TSvpExtraction ExtractSoundVelocities(const TSvpLines& source, std::string_view 
         if (ScanWithFormat(source[i], format, values, 2) != 2) continue;
         const double velocity = svFirst ? values[0] : values[1];
         const double depth = svFirst ? values[1] : values[0];
-        if (velocity >= 1350 && velocity <= 1600) {
+        if (kSondaraCastVelocityRange.Holds(velocity)) {
             result.Lines.push_back(SvpExtractedLine(depth, velocity));
         } else if (ask && !ask(velocity, static_cast<int>(std::min<size_t>(i + 1, INT_MAX)))) {
             result.Cancelled = true;
@@ -188,7 +189,7 @@ TSvpColumn SoundVelocityColumn(const TSvpLines& averaged, int maxDepth) {
         }
         const double velocity = last;
         mean = (i * mean + velocity) / (i + 1);
-        if (!(mean > 1300 && mean < 1700) || !(velocity > 1300 && velocity < 1700)) {
+        if (!kSondaraVelocityLimits.HoldsInside(mean) || !kSondaraVelocityLimits.HoldsInside(velocity)) {
             column.Status = TSvpColumn::OutOfRange;
             column.Depth = i;
             column.Lines.clear();

@@ -1,6 +1,7 @@
 #include "survey/SvpProfile.h"
 
 #include "canvas/CanvasTransform.h"
+#include "hydro/SoundVelocity.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ bool TSvpProfile::MouseDown(int x, int y) {
 TSvpProfile::TMove TSvpProfile::MouseMove(int x, int y) {
     if (Dragging && DragIndex >= 0 && DragIndex < int(Points.size())) {
         const double v = XToSv(x);
-        if (!(v >= 1300 && v <= 1700)) return TMove::DragHeld;
+        if (!kSondaraVelocityLimits.Holds(v)) return TMove::DragHeld;
         Points[DragIndex].Velocity = v;
         Modified = true;
         return TMove::Dragged;
@@ -259,7 +260,7 @@ void TSvpProfile::ApplyGrid(const std::vector<TSvpRow>& rows) {
 
 TSvpRow TSvpProfile::NewRow() const {
     long long depth = 0; // 64-bit: one below the largest depth does not overflow
-    double velocity = 1500.0;
+    double velocity = kNominalSoundVelocity;
     if (!Points.empty()) {
         depth = Points.back().Depth + 1LL;
         velocity = Points.back().Velocity;

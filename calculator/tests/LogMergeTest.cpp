@@ -1,6 +1,7 @@
 // The echo-sounder log merge: matching, gate, positions, depths, sound velocity, records and the file.
 #include "calculator/LogMerge.h"
-#include "calculator/SoundVelocityProfile.h"
+#include "hydro/NmeaDecoding.h"
+#include "hydro/SoundVelocity.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -22,12 +23,7 @@ using namespace varnel;
 namespace {
 
 std::string WithChecksum(const std::string& body) {
-    unsigned char sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return '$' + body + tail;
+    return '$' + body + '*' + varnel::NmeaChecksumHex(body);
 }
 
 // "2024-03-07 094512034 " for milliseconds since 2024-03-07 00:00.
@@ -357,31 +353,6 @@ TEST(LogMerge, ElevationAndSoundVelocity) {
     t.soundVelocity = 1520;
     t.distanceDecimals = 4;
     EXPECT_NE(MergeBetween(1000, {500}, t)[0].find(" -11.4167 12.5000 1520.0000 Fix"), std::string::npos);
-}
-
-TEST(LogMerge, ProfileCheck) {
-    struct Row {
-        std::vector<std::string> profile;
-        std::string message;
-        std::vector<std::string> after;
-    };
-    const Row rows[] = {
-        {{"0\t1485.84", "1\t1485.68", "2 1600", "3 1300"},
-         "All looking good.",
-         {"0\t1485.84", "1\t1485.68", "2 1600", "3 1300"}},
-        {{"0 1485.84", "2 1485.68"}, "Depth 1m missing", {"0 1485.84", "2 1485.68"}},
-        {{"Depth SV", "0 1485.84", "", "1 1485", "2 1485", "3 1299.9", "x"},
-         "Check sound velocity at depth 3m.",
-         {"0 1485.84", "1 1485", "2 1485", "3 1299.9", "x"}},
-        {{"0 1600.01"}, "Check sound velocity at depth 0m.", {"0 1600.01"}},
-        {{"1 1500"}, "Depth 0m missing", {"1 1500"}},
-        {{"", "title"}, "All looking good.", {}},
-    };
-    for (const Row& r : rows) {
-        std::vector<std::string> lines = r.profile;
-        EXPECT_EQ(CheckProfile(lines), r.message);
-        EXPECT_EQ(lines, r.after);
-    }
 }
 
 TEST(LogMerge, DegreesAndMinutesTexts) {

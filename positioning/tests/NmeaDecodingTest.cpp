@@ -1,5 +1,5 @@
 // Decoding of GGA, RMC and VTG into the receiver's members and events, fed line by line.
-#include "positioning/NmeaDecoding.h"
+#include "hydro/NmeaDecoding.h"
 #include "positioning/VarnelSerialGPS.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-using varnel::NmeaChecksumHex;
-using varnel::NmeaChecksumOk;
-using varnel::NmeaCoordToDegrees;
-using varnel::SplitNmeaFields;
 using varnel::TVarnelSerialGPS;
 
 namespace {
@@ -176,68 +172,6 @@ TEST(NmeaDecodingEvents, HandlerExceptionEndsTheSentenceSilently) {
     EXPECT_NEAR(gps.Latitude, kLat, kTol); // stored before the event
     EXPECT_NEAR(gps.Speed, 41.4848, kTol);
     EXPECT_DOUBLE_EQ(gps.Course, 0); // the RMC's course step did not run
-}
-
-TEST(NmeaFields, SplitKeepsEmptyFields) {
-    using V = std::vector<std::string_view>;
-    EXPECT_EQ(SplitNmeaFields(""), V{""});
-    EXPECT_EQ(SplitNmeaFields("$GPGGA,,"), (V{"$GPGGA", "", ""}));
-    EXPECT_EQ(SplitNmeaFields(",a,"), (V{"", "a", ""}));
-    // Fields by position, as RMC, VTG and HDT readers take them.
-    const V rmc = SplitNmeaFields("$GPRMC,,V,,,,,001.0,270.0,,,");
-    ASSERT_EQ(rmc.size(), 12u);
-    EXPECT_EQ(rmc[2], "V");
-    EXPECT_EQ(rmc[8], "270.0");
-    EXPECT_EQ(SplitNmeaFields("a*b", '*'), (V{"a", "b"}));
-}
-
-TEST(NmeaFields, CoordinateToDegrees) {
-    struct Case {
-        const char* value;
-        const char* hemisphere;
-        long double degrees;
-    } cases[] = {
-        {"4807.038", "N", 48.1173L},
-        {"4807.038", "S", -48.1173L},
-        {"01131.000", "E", 11 + 31.0L / 60},
-        {"01131.000", "W", -(11 + 31.0L / 60)},
-        {"01131.000", "w", 1 + 131.0L / 60}, // case-sensitive: read as a latitude
-        {"4807.038", "", 48.1173L},
-        {"4807", "N", 0}, // no decimal point
-        {"4.5", "N", 0},  // point before position 3
-        {"", "N", 0},
-        {"48x7.0", "N", 48}, // minutes that do not convert give 0
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(static_cast<double>(NmeaCoordToDegrees(c.value, c.hemisphere)),
-                    static_cast<double>(c.degrees), 1e-12)
-            << c.value << " " << c.hemisphere;
-}
-
-TEST(NmeaChecksum, MatchMismatchAndAbsent) {
-    struct Case {
-        const char* line;
-        bool ok;
-    } cases[] = {
-        {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", true},
-        {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a", true}, // lower-case hex
-        {"!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C", true},
-        {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K", true}, // no checksum
-        {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*49", false},
-        {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*4", false},
-        {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*", false},
-        {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48*", false},
-        {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*4G", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(NmeaChecksumOk(c.line), c.ok) << c.line;
-}
-
-// The digits the check compares are the ones the NTRIP client's GGA carries.
-TEST(NmeaChecksum, HexDigits) {
-    EXPECT_EQ(NmeaChecksumHex("GPGGA"), "56");
-    EXPECT_EQ(NmeaChecksumHex(""), "00");
-    EXPECT_EQ(NmeaChecksumHex("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"), "48");
 }
 
 } // namespace

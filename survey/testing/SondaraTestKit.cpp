@@ -1,8 +1,8 @@
 #include "survey/testing/SondaraTestKit.h"
 
 #include "canvas/VarnelCanvas.h"
+#include "hydro/NmeaDecoding.h"
 #include "platform/SurveyFolders.h"
-#include "positioning/NmeaDecoding.h"
 #include "survey/FGPS.h"
 #include "survey/FNav.h"
 #include "survey/FShape.h"

@@ -177,22 +177,6 @@ TEST(DepthCorrection, SoundVelocityAndDraftTable) {
     }
 }
 
-TEST(DepthCorrection, ProfileLineRoundsHalfUpAndClampsTheEnds) {
-    const struct {
-        double depth;
-        int lines, line;
-        bool clamped;
-    } cases[] = {
-        {12.4, 30, 12, false}, {12.5, 30, 13, false}, {0.2, 30, 0, false},   {29.4, 30, 29, false},
-        {29.5, 30, 29, true},  {-3.0, 30, 0, true},   {1e300, 30, 29, true}, {5.0, 0, -1, false},
-    };
-    for (const auto& c : cases) {
-        bool clamped = !c.clamped;
-        EXPECT_EQ(ProfileLine(c.depth, c.lines, &clamped), c.line) << c.depth;
-        EXPECT_EQ(clamped, c.clamped) << c.depth;
-    }
-}
-
 TEST(DepthCorrection, ProfileGivesEachChannelItsLineAndBadLinesGiveNoVelocity) {
     QStringList lines;
     TSettingNumbers numbers([&](const QString& line) { lines << line; });

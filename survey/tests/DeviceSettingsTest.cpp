@@ -1,4 +1,4 @@
-// The depth telegram table and the port-tab apply, without the window. The apply is checked against
+// The port-tab apply, without the window. The apply is checked against
 // the serial component on a pseudo-terminal: the slave's terminal settings show what was opened.
 #include "survey/DeviceSettings.h"
 #include "platform/IniFile.h"
@@ -16,49 +16,6 @@ using namespace varnel;
 using varnel::testing::TPtyPair;
 
 namespace {
-
-TEST(SBESTelegramTypes, TheTableAndEveryBuiltInFormatPassesTheScanCheck) {
-    using F = TLowFrequencyFrame;
-    struct Row {
-        const char* item;
-        const char* format;
-        int doubles;
-        F frame;
-    };
-    const Row expected[] = {
-        {"Varnel HXV", "%*8s,%lf,%lf", 2, F::Hidden},
-        {"NMEA DPT", "%*6s,%lf", 1, F::Hidden},
-        {"NMEA DBT", "%*6s,%*lf,%*1s,%lf", 1, F::Hidden},
-        {"Varnel XDR HI", "%*8s,%lf", 1, F::Hidden},
-        {"Varnel XDR LO", "%*8s,%*lf,%*8s,%lf", 1, F::Shown},
-        {"Varnel XDR H/L", "%*8s,%lf,%*8s,%lf", 2, F::Shown},
-        {"ODC HI", "%*42s,%lf", 1, F::Hidden},
-        {"OTHER", nullptr, 1, F::Unchanged},
-    };
-    const auto& types = SBESTelegramTypes();
-    ASSERT_EQ(types.size(), std::size(expected));
-    for (size_t i = 0; i < types.size(); ++i) {
-        SCOPED_TRACE(expected[i].item);
-        EXPECT_STREQ(types[i].Item, expected[i].item);
-        EXPECT_EQ(types[i].Format == nullptr, expected[i].format == nullptr);
-        if (expected[i].format) {
-            EXPECT_STREQ(types[i].Format, expected[i].format);
-            EXPECT_EQ(CheckScanFormat(types[i].Format, types[i].Doubles), "");
-        }
-        EXPECT_EQ(types[i].Doubles, expected[i].doubles);
-        EXPECT_EQ(types[i].LowFrequency, expected[i].frame);
-        EXPECT_EQ(FindSBESTelegramType(expected[i].item), &types[i]);
-    }
-    // Exact text only.
-    EXPECT_EQ(FindSBESTelegramType("nmea dpt"), nullptr);
-    EXPECT_EQ(FindSBESTelegramType("NMEA DPT "), nullptr);
-    // The DBT format skips the feet and takes the metres.
-    double depth = 0;
-    EXPECT_EQ(
-        ScanWithFormat("$SDDBT,39.4,f,12.01,M,6.5,F", FindSBESTelegramType("NMEA DBT")->Format, &depth, 1),
-        1);
-    EXPECT_DOUBLE_EQ(depth, 12.01);
-}
 
 // A port tab as the window's initial texts give it, on the pseudo-terminal.
 TPortTabValues Tab(const QString& port) {

@@ -1,9 +1,9 @@
 // Real-time mode end to end: the start and stop on pseudo-terminals, the GNSS sentences as a receiver
 // sends them, the map tick's vessel and track on the canvas, and the NTRIP hand-over to a caster.
 #include "canvas/VarnelCanvas.h"
+#include "hydro/NmeaDecoding.h"
 #include "platform/Color.h"
 #include "platform/testing/PtyPair.h"
-#include "positioning/NmeaDecoding.h"
 #include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "positioning/testing/QtPrint.h"

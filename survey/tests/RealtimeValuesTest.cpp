@@ -1,6 +1,6 @@
 // The real-time handlers' number reading (reported once per failing text) and the values taken from
 // received sentences by field position.
-#include "positioning/NmeaDecoding.h"
+#include "hydro/NmeaDecoding.h"
 #include "survey/GnssSentences.h"
 #include "survey/SettingNumbers.h"
 

@@ -1,16 +1,28 @@
-// The fixed scan formats of the log merge and the Depth page, written as code with the C scanner's
-// field rules, and the log line's date and time stamp.
+// The raw log line of a serial device: its writer (the optional date and time stamp, the line end)
+// and its readers, the fixed scan formats of the log merge and the Depth page written as code with
+// the C scanner's field rules, and the line's date and time stamp.
 //
 // Each Scan… routine returns what sscanf with its format would return in the C locale as a count of
 // values assigned (0 when the text ends before the first conversion). Numbers are decimal only:
 // hexadecimal, infinity and NaN texts are not numbers here, so a field holding one fails.
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace varnel {
+
+// The stamp's formats (FormatDateTime notation): "2024-03-07 094512034 " before the line.
+inline constexpr const char* kRawLogDateFormat = "YYYY-MM-DD";
+inline constexpr const char* kRawLogTimeFormat = "hhnnsszzz";
+
+// A received line as the raw log keeps it: the date, a blank, the time and a blank before it when
+// `stamped` (at `now`, in the given formats), and CR LF after it.
+std::string RawLogLine(std::string_view line, bool stamped, const QDateTime& now,
+                       std::string_view dateFormat = kRawLogDateFormat,
+                       std::string_view timeFormat = kRawLogTimeFormat);
 
 // Applies a scan format's directives one at a time to a text.
 //  SkipBlanks: a blank in the format, any run of white space (also none).
@@ -60,10 +72,6 @@ struct TGgaFields {
     char longitudeHemisphere = 0;
 };
 int ScanGgaLine(std::string_view line, TGgaFields& fields);
-
-// The depth of an echo-sounder log line by telegram type: "HXV" "%*s %*s %*8s,%lf", "DPT"
-// "%*s %*s %*6s,%lf", "DBT" "%*s %*s %*6s,%*lf,%*1s,%lf". Another type assigns nothing (0).
-int ScanTelegramDepth(std::string_view line, std::string_view type, double& depth);
 
 // An ODC record of a HydroBox log as "%*17s%2d.%Lf%*2s%3d.%Lf,%*1s,%Lf" reads it.
 //   1 latitude degrees  2 latitude minutes  3 longitude degrees  4 longitude minutes  5 depth (m)

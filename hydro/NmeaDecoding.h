@@ -1,6 +1,8 @@
-// NMEA 0183 decoding: the field split, the checksum, and the sentences a receiver decodes (GGA, RMC,
-// VTG from any talker) into its state. The serial receiver cuts lines and calls DecodeNmeaSentence;
-// the NTRIP client computes the checksum of the GGA it sends with NmeaChecksum.
+// NMEA 0183 decoding: the field split, the checksum, the GGA fields by meaning, and the sentences a
+// receiver decodes (GGA, RMC, VTG from any talker) into its state. The serial receiver cuts lines and
+// calls DecodeNmeaSentence; Sondara's sentence handler reads the GGA's antenna height through
+// ReadGgaFields; the NTRIP client computes the checksum of the GGA it sends with NmeaChecksum. A GGA
+// inside a raw log line is read by ScanGgaLine (hydro/RawLogLine.h) with the C scanner's rules.
 #pragma once
 
 #include <string>
@@ -22,6 +24,17 @@ std::string NmeaChecksumHex(std::string_view text);
 // or a '*' that is not followed by exactly two hexadecimal digits (either case); true when it carries
 // a matching checksum or none at all. The line is expected trimmed, as the serial receiver raises it.
 bool NmeaChecksumOk(std::string_view line);
+
+// The fields of a GGA sentence by their meaning, as sent; empty where the sentence ends before one.
+// $GPGGA,hhmmss.ss,llll.ll,a,yyyyy.yy,a,q,ss,h.h,a.a,M,g.g,M,,
+// 1 time  2-3 latitude  4-5 longitude  6 fix quality  7 satellites  8 HDOP  9-10 altitude
+// 11-12 geoid separation  13 age of corrections  14 station
+struct TGgaSentence {
+    std::string_view Time, Latitude, LatitudeHemisphere, Longitude, LongitudeHemisphere, Quality, Satellites,
+        Hdop, Altitude, Separation;
+};
+// The GGA fields of a sentence split by SplitNmeaFields (field 0 the address, not checked here).
+TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields);
 
 // "ddmm.mmmm" (latitude) or "dddmm.mmmm" (hemisphere "E" or "W") to signed degrees; 0 for a value
 // without a decimal point at position 3 or later. Digits that do not convert count as 0.

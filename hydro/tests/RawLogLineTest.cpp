@@ -1,6 +1,10 @@
-// The log formats written as code, checked against the C library's sscanf with the same format in
-// the C locale, and the log line's time stamp.
-#include "calculator/LogScan.h"
+// The raw log line: the writer's stamp read back by the readers, the log formats written as code
+// checked against the C library's sscanf with the same format in the C locale, and the time stamp.
+#include "hydro/RawLogLine.h"
+#include "hydro/EchoTelegrams.h"
+
+#include <QDate>
+#include <QTime>
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +57,24 @@ const std::vector<std::string> kGgaLines = {
     "2024-03-07 094512034 $GPGGA,094512.00,4059.1234,N,02901.5678,E,99999999999999999999,12,0.8,45.3,M,",
     "2024-03-07 094512034 $GPGGAX,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,", // 7-char address
 };
+
+// What the serial receiver writes is what the log merge reads: the stamp's date and milliseconds, the
+// GGA's seven values behind it, and CR LF at the end; an unstamped line is the line alone.
+TEST(RawLogLine, WrittenLineReadsBack) {
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 45, 12, 34), Qt::UTC);
+    const std::string gga = "$GPGGA,094512.00,4059.1234,N,02901.5678,E,4,12,0.8,45.3,M,37.1,M,1.0,0001*5C";
+    const std::string written = RawLogLine(gga, true, now);
+    EXPECT_EQ(written, "2024-03-07 094512034 " + gga + "\r\n");
+    const std::string line = written.substr(0, written.size() - 2);
+    int64_t ms = 0;
+    ASSERT_TRUE(ReadLogTime(line, ms));
+    EXPECT_EQ(ms, now.toMSecsSinceEpoch());
+    TGgaFields f;
+    EXPECT_EQ(ScanGgaLine(line, f), 7);
+    EXPECT_EQ(f.latitudeHemisphere, 'N');
+    EXPECT_EQ(RawLogLine("$SDDPT,7.25", false, now), "$SDDPT,7.25\r\n");
+    EXPECT_EQ(RawLogLine("x", true, now, "DD.MM.YYYY", "hh:nn"), "07.03.2024 09:45 x\r\n");
+}
 
 TEST(LogScan, GgaFormatAgreesWithTheCScanner) {
     const char* format = "%*10s %Lf %*6s,%*Lf,%Lf,%*2s %Lf,%*2s %ld,%ld,%Lf,%Lf,%*2s";

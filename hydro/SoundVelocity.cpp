@@ -1,10 +1,19 @@
-#include "calculator/SoundVelocityProfile.h"
+#include "hydro/SoundVelocity.h"
 
-#include "calculator/LogScan.h"
+#include "hydro/RawLogLine.h"
 
 #include <cmath>
 
 namespace varnel {
+
+int ProfileLine(double depth, int lineCount, bool* clamped) {
+    if (clamped) *clamped = false;
+    if (lineCount <= 0) return -1;
+    const double line = std::trunc(depth + 0.5);
+    if (line >= 0 && line <= lineCount - 1) return static_cast<int>(line);
+    if (clamped) *clamped = true;
+    return line < 0 ? 0 : lineCount - 1;
+}
 
 float ProfileVelocity(const std::vector<std::string>& profile, double depth, float fixed) {
     const double k = std::nearbyint(depth); // the default rounding: halves to even
@@ -23,7 +32,7 @@ std::string CheckProfile(std::vector<std::string>& profile) {
             continue;
         }
         if (static_cast<size_t>(depth) != i || depth < 0) return "Depth " + std::to_string(i) + "m missing";
-        if (velocity < 1300.0f || velocity > 1600.0f)
+        if (kMeridaneVelocityLimits.Outside(velocity))
             return "Check sound velocity at depth " + std::to_string(i) + "m.";
         ++i;
     }

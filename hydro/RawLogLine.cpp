@@ -1,5 +1,6 @@
-#include "calculator/LogScan.h"
+#include "hydro/RawLogLine.h"
 
+#include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
 
 #include <array>
@@ -116,6 +117,15 @@ int DaysInMonth(int y, int m) {
 }
 
 } // namespace
+
+std::string RawLogLine(std::string_view line, bool stamped, const QDateTime& now, std::string_view dateFormat,
+                       std::string_view timeFormat) {
+    std::string text;
+    if (stamped) text = FormatDateTime(dateFormat, now) + ' ' + FormatDateTime(timeFormat, now) + ' ';
+    text += line;
+    text += "\r\n";
+    return text;
+}
 
 void TScanCursor::SkipBlanks() {
     while (p_ < end_ && IsBlank(*p_))
@@ -240,27 +250,6 @@ int ScanGgaLine(std::string_view line, TGgaFields& f) {
     if (!c.Literal(',')) return n;
     if (!c.ReadLongDouble(f.altitude)) return n;
     return ++n; // the trailing ",%*2s" assigns nothing
-}
-
-int ScanTelegramDepth(std::string_view line, std::string_view type, double& depth) {
-    int address = 0;
-    if (type == "HXV")
-        address = 8;
-    else if (type == "DPT" || type == "DBT")
-        address = 6;
-    else
-        return 0;
-    TScanCursor c(line);
-    if (!c.SkipWord()) return 0;
-    c.SkipBlanks();
-    if (!c.SkipWord()) return 0;
-    c.SkipBlanks();
-    if (!c.SkipWord(address) || !c.Literal(',')) return 0;
-    if (type == "DBT") {
-        // feet value and its unit letter
-        if (!c.SkipNumber() || !c.Literal(',') || !c.SkipWord(1) || !c.Literal(',')) return 0;
-    }
-    return c.ReadDouble(depth) ? 1 : 0;
 }
 
 int ScanOdcLine(std::string_view line, TOdcFields& f) {

@@ -1,4 +1,4 @@
-#include "positioning/NmeaDecoding.h"
+#include "hydro/NmeaDecoding.h"
 
 #include "platform/NumberText.h"
 
@@ -19,16 +19,14 @@ int HexValue(char c) {
 
 using TFields = std::vector<std::string_view>;
 
-// $GPGGA,hhmmss.ss,llll.ll,a,yyyyy.yy,a,q,ss,h.h,a.a,M,g.g,M,,
-// 1 time  2-3 latitude  4-5 longitude  6 fix quality  7 satellites  8 HDOP  9-10 altitude
-// 11-12 geoid separation  13 age of corrections  14 station
 void DecodeGGA(const TFields& f, TNmeaState& s) {
-    const double latitude = static_cast<double>(NmeaCoordToDegrees(f[2], f[3]));
-    const double longitude = static_cast<double>(NmeaCoordToDegrees(f[4], f[5]));
-    if (!f[6].empty()) s.FixQuality = StrToIntDef(f[6], 0);
-    if (!f[7].empty()) s.Satellites = StrToIntDef(f[7], 0);
+    const TGgaSentence g = ReadGgaFields(f);
+    const double latitude = static_cast<double>(NmeaCoordToDegrees(g.Latitude, g.LatitudeHemisphere));
+    const double longitude = static_cast<double>(NmeaCoordToDegrees(g.Longitude, g.LongitudeHemisphere));
+    if (!g.Quality.empty()) s.FixQuality = StrToIntDef(g.Quality, 0);
+    if (!g.Satellites.empty()) s.Satellites = StrToIntDef(g.Satellites, 0);
     double altitude = s.Altitude;
-    if (!f[9].empty()) altitude = static_cast<double>(StrToFloatDef(f[9], 0));
+    if (!g.Altitude.empty()) altitude = static_cast<double>(StrToFloatDef(g.Altitude, 0));
     if (latitude != s.Latitude || longitude != s.Longitude || altitude != s.Altitude) {
         s.Latitude = latitude;
         s.Longitude = longitude;
@@ -117,6 +115,12 @@ bool NmeaChecksumOk(std::string_view line) {
     if (high < 0 || low < 0) return false;
     const size_t begin = !line.empty() && (line[0] == '$' || line[0] == '!') ? 1 : 0;
     return NmeaChecksum(line.substr(begin, star - begin)) == (high << 4 | low);
+}
+
+TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields) {
+    const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
+    return {field(1), field(2), field(3), field(4), field(5),
+            field(6), field(7), field(8), field(9), field(11)};
 }
 
 long double NmeaCoordToDegrees(std::string_view value, std::string_view hemisphere) {

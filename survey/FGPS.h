@@ -14,9 +14,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TColorBox;
-class TSondaraWindows;
 
 namespace varnel {
+class TSondaraWindows;
 struct TPortTabValues;
 struct TPortTabTexts;
 struct TDisplaySettings;
@@ -24,7 +24,7 @@ struct TDisplaySettings;
 
 class TFGPS : public QDialog {
   public:
-    explicit TFGPS(TSondaraWindows& windows);
+    explicit TFGPS(varnel::TSondaraWindows& windows);
 
     QTabWidget* PageControl1;
     QWidget* GPSTabSheet;        // "GPS Settings"
@@ -119,5 +119,5 @@ class TFGPS : public QDialog {
     void RepaintCanvas();
     void ClearMemoAbove100(QPlainTextEdit* memo);
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

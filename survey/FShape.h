@@ -6,11 +6,14 @@
 
 class QLineEdit;
 class QPushButton;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TFShape : public QDialog {
   public:
-    explicit TFShape(TSondaraWindows& windows);
+    explicit TFShape(varnel::TSondaraWindows& windows);
 
     QLineEdit* edRadious;  // first circle's radius
     QLineEdit* edInterval; // radius added per circle
@@ -24,5 +27,5 @@ class TFShape : public QDialog {
     void BitBtn1Click();
 
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    [[maybe_unused]] varnel::TSondaraWindows& windows_;
 };

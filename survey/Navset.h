@@ -10,12 +10,15 @@ class QShowEvent;
 class QCloseEvent;
 class QHideEvent;
 class TColorBox;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 class TUpDownEdit;
 
 class TNavset : public QDialog {
   public:
-    explicit TNavset(TSondaraWindows& windows);
+    explicit TNavset(varnel::TSondaraWindows& windows);
 
     TColorBox* VesselColor;      // navy
     TUpDownEdit* VesselWidth;    // "2", 0..15
@@ -44,5 +47,5 @@ class TNavset : public QDialog {
     void eUpdateRateChange();
     void fcadColorChange();
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/EventLog.h"
 #include "platform/WindowFit.h"
 #include "survey/FGPS.h"
 #include "survey/FMsg.h"
@@ -96,8 +95,7 @@ QString TSondaraWindows::EventLogPath() const {
 }
 
 void TSondaraWindows::LogAutoEvent(const QString& text) const {
-    const QDateTime now = Now();
-    AppendAutoEvent(text, varnel::EventLogPath(paths_, now.date()), now);
+    varnel::LogAutoEvent(text, paths_, Now());
 }
 
 TfrmNTRIPSettings& TSondaraWindows::NTRIPSettings() {

@@ -1,6 +1,8 @@
 // The one object that owns Sondara's windows. The program's entry creates it; its members are the
 // windows under their global names, created in the start-up order with the main window first, and
-// the state the windows share. A test builds a fresh set; two sets can live in one process.
+// the state the windows share. What the windows take from outside (settings file, survey root, start
+// date, clock, dialogs) comes in as one environment and reaches them through this object; nothing is
+// process-wide, so a test builds a fresh set and two sets can live in one process.
 #pragma once
 
 #include "platform/SurveyFolders.h"
@@ -68,7 +70,7 @@ class TSondaraWindows {
     // be opened is skipped.
     void LogAutoEvent(const QString& text) const;
 
-    QString IniFileName;
+    QString IniFileName; // Environment.iniFileName
     TLiveState Live;
     TDisplayValues Display;
     // Numbers read from settings texts per line or per tick; a text that does not convert is reported

@@ -28,12 +28,11 @@ class TSondaraBench {
   public:
     TSondaraBench(int& argc, char** argv) : app_(Prepare(home_, argc), argv) {
         ResetNumericLocale();
-        SetSessionPaths(SessionPaths::Build(ClockNow().date()));
         TSondaraEnvironment environment;
         environment.iniFileName = home_.filePath("Sondara.INI");
+        environment.surveyRoot = home_.filePath("VQZ/");
         environment.ntrip.profilesFileName = home_.filePath("profiles.txt");
         environment.ntrip.passwordStore = &keyring_;
-        environment.ntrip.surveyRoot = home_.filePath("VQZ/");
         windows = std::make_unique<TSondaraWindows>(environment);
     }
 

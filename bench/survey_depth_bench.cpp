@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> lines;
     for (int i = 0; i < telegrams; ++i)
         lines.push_back("$SDDPT," + std::to_string(10 + (i % 100) * 0.01) + ",0.5*6F");
-    const QString log = CurrentSessionPaths().CoordinatesLogPath;
+    const QString log = windows.Paths().CoordinatesLogPath;
     const qint64 full = 250LL << 20;
     double perTelegram[2] = {0, 0};
     for (int filled = 0; filled < 2; ++filled) {

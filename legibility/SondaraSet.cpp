@@ -35,18 +35,16 @@ namespace {
 
 class TSondaraSet : public TProgramSet {
   public:
-    explicit TSondaraSet(const QString& folder) {
-        QDir(folder).mkpath(QStringLiteral("home"));
-        oldHome_ = qgetenv("HOME");
-        qputenv("HOME", QDir(folder).filePath(QStringLiteral("home")).toUtf8());
+    TSondaraSet(const QString& folder, TDialogSeam& dialogs) {
         const QDateTime now(QDate(2024, 5, 1), QTime(9, 5, 30));
-        SetClock([now] { return now; });
-        SetSessionPaths(SessionPaths::Build(now.date()));
         TSondaraEnvironment environment;
         environment.iniFileName = QDir(folder).filePath(QStringLiteral("Sondara.INI"));
+        environment.surveyRoot = QDir(folder).filePath(QStringLiteral("home/VQZ/"));
+        environment.startDate = now.date();
+        environment.now = [now] { return now; };
+        environment.dialogs = &dialogs;
         environment.ntrip.profilesFileName = QDir(folder).filePath(QStringLiteral("profiles.txt"));
         environment.ntrip.passwordStore = &store_;
-        environment.ntrip.surveyRoot = QDir(folder).filePath(QStringLiteral("home/VQZ/"));
         windows_ = std::make_unique<TSondaraWindows>(environment);
         windows_->FNav->show();
         QCoreApplication::processEvents();
@@ -55,8 +53,6 @@ class TSondaraSet : public TProgramSet {
     ~TSondaraSet() override {
         windows_->FNav->close();
         windows_.reset();
-        SetClock({});
-        qputenv("HOME", oldHome_);
     }
 
     QStringList Styles() const override { return varnel::StyleNames(); }
@@ -66,7 +62,8 @@ class TSondaraSet : public TProgramSet {
         TSondaraWindows& w = *windows_;
         varnel::TfrmNTRIPSettings& ntrip = w.NTRIPSettings();
         if (!ntrip.ReportWindow) {
-            ntrip.ReportWindow = new TfRTCMParsing(&ntrip, QString());
+            ntrip.ReportWindow =
+                new TfRTCMParsing(&ntrip, w.Environment.surveyRoot, w.Environment.now, w.Environment.dialogs);
             ntrip.ReportWindow->setWindowFlag(Qt::Window);
         }
         return {w.FNav.get(),
@@ -128,13 +125,12 @@ class TSondaraSet : public TProgramSet {
   private:
     TMemoryPasswordStore store_;
     std::unique_ptr<TSondaraWindows> windows_;
-    QByteArray oldHome_;
 };
 
 } // namespace
 
-std::unique_ptr<TProgramSet> MakeProgramSet(const QString& folder, TDialogSeam&) {
-    return std::make_unique<TSondaraSet>(folder);
+std::unique_ptr<TProgramSet> MakeProgramSet(const QString& folder, TDialogSeam& dialogs) {
+    return std::make_unique<TSondaraSet>(folder, dialogs);
 }
 
 } // namespace varnel::testing

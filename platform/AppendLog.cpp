@@ -105,11 +105,15 @@ bool TAppendingLog::Append(const QString& fileName, const QByteArray& record, co
 }
 
 void TAppendingLog::Record(const TAppendResult& result) {
+    Record(result, result.Written() || failing_ ? QDateTime() : Clock ? Clock() : ClockNow());
+}
+
+void TAppendingLog::Record(const TAppendResult& result, const QDateTime& when) {
     if (!result.Written()) {
         ++lost_;
         if (failing_) return;
         failing_ = true;
-        since_ = ClockNow();
+        since_ = when;
         reason_ = result.Reason;
         if (OnChange) OnChange(*this);
         return;

@@ -42,8 +42,10 @@ class TAppendingLog {
     // Appends through AppendWhole and records the outcome; true when written.
     bool Append(const QString& fileName, const QByteArray& record, const QByteArray& header = {},
                 bool ownLine = false);
-    // Records the outcome of an append made elsewhere.
+    // Records the outcome of an append made elsewhere; a failure starting now is dated by Clock
+    // (the process clock when empty), or by `when`.
     void Record(const TAppendResult& result);
+    void Record(const TAppendResult& result, const QDateTime& when);
 
     bool Failing() const { return failing_; }
     // The clock's time of the first failed record, its reason, and the records lost since.
@@ -59,6 +61,8 @@ class TAppendingLog {
     QString RecoveredText() const;
 
     std::function<void(const TAppendingLog& log)> OnChange;
+    // The clock that dates a failure; empty: ClockNow().
+    std::function<QDateTime()> Clock;
 
   private:
     QString name_;

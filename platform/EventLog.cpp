@@ -15,40 +15,51 @@ namespace {
 std::mutex g_stateLock;
 std::map<QString, TAppendingLog> g_states;
 
-QByteArray AutoEventBytes(const QString& text) {
-    return "\r\n" +
-           StringToAnsi(QStringLiteral("Auto Event:\t") + QString::fromStdString(DateTimeToStr(ClockNow())) +
-                        QLatin1Char('\t') + text);
+QByteArray AutoEventBytes(const QString& text, const QDateTime& when) {
+    return "\r\n" + StringToAnsi(QStringLiteral("Auto Event:\t") +
+                                 QString::fromStdString(DateTimeToStr(when)) + QLatin1Char('\t') + text);
 }
 
 // Appends one record and keeps the file's state. After a failure, an "Auto Event" record that counts
 // the records lost goes first; when that one cannot be written either, the record counts as lost too.
-bool AppendEvent(const QString& fileName, const QByteArray& bytes, bool ownLine) {
+bool AppendEvent(const QString& fileName, const QByteArray& bytes, bool ownLine, const QDateTime& when) {
     const std::lock_guard lock(g_stateLock);
     TAppendingLog& state =
         g_states.try_emplace(fileName, QStringLiteral("Event log"), QStringLiteral("records")).first->second;
     if (state.Failing()) {
-        const TAppendResult marked = AppendWhole(fileName, AutoEventBytes(state.RecoveredText()));
-        state.Record(marked);
+        const TAppendResult marked = AppendWhole(fileName, AutoEventBytes(state.RecoveredText(), when));
+        state.Record(marked, when);
         if (!marked.Written()) return false;
     }
     const TAppendResult result = AppendWhole(fileName, bytes, {}, ownLine);
-    state.Record(result);
+    state.Record(result, when);
     return result.Written();
 }
 
 } // namespace
 
 bool AppendLogLine(const QString& fileName, const QByteArray& line) {
-    return AppendEvent(fileName, line + "\r\n", true);
+    return AppendLogLine(fileName, line, ClockNow());
+}
+
+bool AppendLogLine(const QString& fileName, const QByteArray& line, const QDateTime& when) {
+    return AppendEvent(fileName, line + "\r\n", true, when);
 }
 
 bool AppendAutoEvent(const QString& text, const QString& fileName) {
-    return AppendEvent(fileName, AutoEventBytes(text), false);
+    return AppendAutoEvent(text, fileName, ClockNow());
+}
+
+bool AppendAutoEvent(const QString& text, const QString& fileName, const QDateTime& when) {
+    return AppendEvent(fileName, AutoEventBytes(text, when), false, when);
 }
 
 bool AppendEventRecord(const QString& record, const QString& fileName) {
-    return AppendEvent(fileName, "\r\n" + StringToAnsi(record), false);
+    return AppendEventRecord(record, fileName, ClockNow());
+}
+
+bool AppendEventRecord(const QString& record, const QString& fileName, const QDateTime& when) {
+    return AppendEvent(fileName, "\r\n" + StringToAnsi(record), false, when);
 }
 
 QString EventLogStatusText(const QString& fileName) {

@@ -33,7 +33,11 @@ QString TodayString() {
 }
 
 QString HourMinuteString() {
-    const QTime t = ClockNow().time();
+    return HourMinuteString(ClockNow());
+}
+
+QString HourMinuteString(const QDateTime& when) {
+    const QTime t = when.time();
     return QStringLiteral("%1%2")
         .arg(t.hour(), 2, 10, QLatin1Char('0'))
         .arg(t.minute(), 2, 10, QLatin1Char('0'));

@@ -19,6 +19,8 @@ void SetClock(std::function<QDateTime()> clock);
 QString TodayString();
 // The clock's local time as four digits, hour then minute ("0905"); seconds are left out.
 QString HourMinuteString();
+// A time's hour and minute as four digits ("0905").
+QString HourMinuteString(const QDateTime& when);
 // A date as "YYYY-MM-DD".
 QString DateString(const QDate& date);
 

@@ -3,6 +3,7 @@
 #include "platform/WindowFit.h"
 
 #include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
 #include "platform/EventLog.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
@@ -104,7 +105,11 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(QWidget* parent, TNTRIPSettingsEnvironment 
         ownStore_ = std::make_unique<TKeychainPasswordStore>();
         store_ = ownStore_.get();
     }
-    surveyRoot_ = environment.surveyRoot;
+    surveyRoot_ = environment.surveyRoot.isEmpty() ? SurveyRoot() : environment.surveyRoot;
+    now_ = environment.now ? environment.now : [] { return QDateTime::currentDateTime(); };
+    session_ = environment.session.Root.isEmpty() ? SessionPaths::Build(now_().date(), surveyRoot_)
+                                                  : environment.session;
+    dialogs_ = environment.dialogs ? environment.dialogs : &Dialogs();
     LastDataTime = QDateTime::currentDateTime();
 
     BuildControls();
@@ -630,10 +635,10 @@ void TfrmNTRIPSettings::ScanBaseStations(const char* data, int length) {
     for (const TBaseStation& s : varnel::ScanBaseStations(data, length)) {
         if (!LastBase.IsNew(s, false)) continue;
         AddLogLine(QStringLiteral("Base #") + BaseStationText(s));
-        const SessionPaths& paths = CurrentSessionPaths();
-        if (QDir(paths.LogFolder).exists()) {
-            const QDateTime now = ClockNow();
-            AppendLogLine(EventLogPath(paths, now.date()), StringToAnsi(BaseStationEventLine(s, now)));
+        if (QDir(session_.LogFolder).exists()) {
+            const QDateTime now = now_();
+            AppendLogLine(EventLogPath(session_, now.date()), StringToAnsi(BaseStationEventLine(s, now)),
+                          now);
         }
         LastBase.Store(s);
     }
@@ -676,7 +681,7 @@ void TfrmNTRIPSettings::Button1Click() {
         return;
     }
     if (!ReportWindow) {
-        ReportWindow = new TfRTCMParsing(this, surveyRoot_);
+        ReportWindow = new TfRTCMParsing(this, surveyRoot_, now_, dialogs_);
         ReportWindow->setWindowFlag(Qt::Window);
     }
     ReportWindow->ClearReport();

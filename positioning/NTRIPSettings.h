@@ -3,6 +3,7 @@
 // detection and the RTCM report. Settings live in the [NTRIP] section of the program's INI file.
 #pragma once
 
+#include "platform/SurveyFolders.h"
 #include "positioning/NTRIPPasswordStore.h"
 #include "positioning/Rtcm3.h"
 #include "positioning/VarnelNTRIPClient.h"
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -26,6 +28,7 @@ class QTimer;
 
 namespace varnel {
 
+class TDialogSeam;
 class TVarnelSerialGPS;
 class TfRTCMParsing;
 
@@ -34,7 +37,10 @@ struct TNTRIPSettingsEnvironment {
     QString iniFileName;                     // executable path + ".INI"
     QString profilesFileName;                // executable folder + "/profiles.txt"
     TPasswordStore* passwordStore = nullptr; // the desktop keyring (not owned when given)
-    QString surveyRoot;                      // folder of the day folders, for the RTCM report
+    QString surveyRoot;                      // folder of the day folders, for the RTCM report: SurveyRoot()
+    SessionPaths session;           // the session's day folders, for the event log: the clock's date's
+    std::function<QDateTime()> now; // the clock of the event log and the report: the system clock
+    TDialogSeam* dialogs = nullptr; // message boxes: the program's seam, Dialogs()
 };
 
 // Speed of the output port for the index of the speed list: 4800 ... 115200; outside 0..5 115200.
@@ -163,6 +169,9 @@ class TfrmNTRIPSettings : public QDialog {
     std::unique_ptr<TPasswordStore> ownStore_;
     TPasswordStore* store_;
     QString surveyRoot_;
+    SessionPaths session_;
+    std::function<QDateTime()> now_;
+    TDialogSeam* dialogs_;
     std::unique_ptr<TCorrectionPort> gpsPort_; // the handed-over GNSS port
     bool loadingSettings_ = false;
     QSet<QString> plainPasswordNoted_;

@@ -14,8 +14,11 @@
 
 namespace varnel {
 
-TfRTCMParsing::TfRTCMParsing(QWidget* parent, const QString& surveyRoot)
-    : QDialog(parent), surveyRoot_(surveyRoot.isEmpty() ? SurveyRoot() : surveyRoot) {
+TfRTCMParsing::TfRTCMParsing(QWidget* parent, const QString& surveyRoot, std::function<QDateTime()> now,
+                             TDialogSeam* dialogs)
+    : QDialog(parent), surveyRoot_(surveyRoot.isEmpty() ? SurveyRoot() : surveyRoot),
+      now_(now ? std::move(now) : [] { return QDateTime::currentDateTime(); }),
+      dialogs_(dialogs ? dialogs : &Dialogs()) {
     setObjectName(QStringLiteral("fRTCMParsing"));
     setWindowTitle(QStringLiteral("RTCM Message Parser"));
     setFont(QFont(QStringLiteral("Segoe UI")));
@@ -60,7 +63,7 @@ QStringList TfRTCMParsing::ReportLines() const {
 }
 
 QString TfRTCMParsing::ReportFileName() const {
-    const QDate today = ClockNow().date();
+    const QDate today = now_().date();
     return SessionPaths::Build(today, surveyRoot_).LogFolder + DateString(today) +
            QStringLiteral(" Varnel RTCM Parsing.log");
 }
@@ -71,7 +74,7 @@ void TfRTCMParsing::btnCloseClick() {
         const QString fileName = ReportFileName();
         QDir().mkpath(QFileInfo(fileName).absolutePath());
         if (!WriteWholeFile(fileName, AnsiLines(lines))) {
-            Dialogs().MessageDlg(this, QStringLiteral("Cannot save the report to ") + fileName,
+            dialogs_->MessageDlg(this, QStringLiteral("Cannot save the report to ") + fileName,
                                  TMsgDlgType::mtError, mbOK);
             return;
         }

@@ -1,20 +1,27 @@
 // The RTCM report window: shows a report's lines and saves them into the day's LOG folder.
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
 
 namespace varnel {
 
+class TDialogSeam;
+
 class TfRTCMParsing : public QDialog {
     Q_OBJECT
 
   public:
-    // surveyRoot: the folder holding the day folders (the survey root by default).
-    explicit TfRTCMParsing(QWidget* parent = nullptr, const QString& surveyRoot = QString());
+    // surveyRoot: the folder holding the day folders (the survey root by default); now: the clock that
+    // dates the report (the system clock by default); dialogs: the seam that shows a failed save (the
+    // program's by default).
+    explicit TfRTCMParsing(QWidget* parent = nullptr, const QString& surveyRoot = QString(),
+                           std::function<QDateTime()> now = {}, TDialogSeam* dialogs = nullptr);
 
     QPlainTextEdit* MemoRTCM;
     QPushButton* btnClear;
@@ -33,6 +40,8 @@ class TfRTCMParsing : public QDialog {
 
   private:
     QString surveyRoot_;
+    std::function<QDateTime()> now_;
+    TDialogSeam* dialogs_;
 };
 
 } // namespace varnel

@@ -28,8 +28,8 @@ void ApplyPortTab(const TPortTabValues& tab, TVarnelSerialGPS& port, const QStri
     }
 }
 
-QString PortLogFileName(const QString& logFolder, const QString& suffix) {
-    return logFolder + TodayString() + suffix;
+QString PortLogFileName(const QString& logFolder, const QString& suffix, const QDate& date) {
+    return logFolder + DateString(date) + suffix;
 }
 
 QString PaddedKey(const QString& name, int width) {

@@ -6,6 +6,7 @@
 #include "hydro/EchoTelegrams.h"
 #include "platform/SerialPorts.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -38,9 +39,9 @@ struct TPortTabValues {
 // later ones keep their values. Opens nothing.
 void ApplyPortTab(const TPortTabValues& tab, TVarnelSerialGPS& port, const QString& logFileName);
 
-// A raw log's name: logFolder + the clock's date ("YYYY-MM-DD") + suffix (" JXQ_GNSS_V3.log" or
+// A raw log's name: logFolder + the date ("YYYY-MM-DD", the clock's) + suffix (" JXQ_GNSS_V3.log" or
 // " JXQ_SBES_V3.log").
-QString PortLogFileName(const QString& logFolder, const QString& suffix);
+QString PortLogFileName(const QString& logFolder, const QString& suffix, const QDate& date);
 
 // The texts a port tab keeps in the settings file.
 struct TPortTabTexts {

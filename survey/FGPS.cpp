@@ -87,7 +87,7 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption, bool chec
 
 } // namespace
 
-TFGPS::TFGPS(TSondaraWindows& windows) : windows_(windows) {
+TFGPS::TFGPS(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FGPS"));
     setWindowTitle(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -394,9 +394,9 @@ void TFGPS::LockStateCheck1Click() {
     if (!LockStateCheck1->isChecked()) {
         SetSettingsTabsEnabled(true);
         if (!written)
-            varnel::Dialogs().MessageDlg(this,
-                                         QStringLiteral("The settings could not be saved: ") + ini.FileName(),
-                                         varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+            windows_.Dialogs().MessageDlg(
+                this, QStringLiteral("The settings could not be saved: ") + ini.FileName(),
+                varnel::TMsgDlgType::mtWarning, varnel::mbOK);
         return;
     }
     // 2.1 Ports, telegram type and switches.
@@ -445,7 +445,7 @@ void TFGPS::LockStateCheck1Click() {
     summary.LCCSP1 = eLCCSP1->text();
     summary.LCCSP2 = eLCCSP2->text();
     for (const QString& line : varnel::SettingsSummaryLines(summary))
-        varnel::LogAutoEvent(line);
+        windows_.LogAutoEvent(line);
     // 2.4-2.6 Display keys, values and the canvas.
     written = varnel::WriteDisplaySettings(ini, DisplaySettings()) && written;
     SetDisplayValuesFromControls();
@@ -453,9 +453,9 @@ void TFGPS::LockStateCheck1Click() {
     // 2.7
     SetSettingsTabsEnabled(false);
     if (!written)
-        varnel::Dialogs().MessageDlg(this,
-                                     QStringLiteral("The settings could not be saved: ") + ini.FileName(),
-                                     varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this,
+                                      QStringLiteral("The settings could not be saved: ") + ini.FileName(),
+                                      varnel::TMsgDlgType::mtWarning, varnel::mbOK);
 }
 
 void TFGPS::FormCloseQuery() {
@@ -464,8 +464,9 @@ void TFGPS::FormCloseQuery() {
 }
 
 void TFGPS::WriteGeodesyLog() {
-    varnel::WriteGeodesyLog(varnel::GeodesyLogPath(varnel::CurrentSessionPaths().LogFolder),
-                            TIniFile(windows_.IniFileName));
+    const QDateTime now = windows_.Now();
+    varnel::WriteGeodesyLog(varnel::GeodesyLogPath(windows_.Paths().LogFolder, now.date()),
+                            TIniFile(windows_.IniFileName), now);
 }
 
 void TFGPS::showEvent(QShowEvent* event) {
@@ -542,15 +543,15 @@ varnel::TPortTabValues TFGPS::PortTabValues(bool sensor) const {
 }
 
 void TFGPS::GPSSetClick() {
-    const QString& logFolder = varnel::CurrentSessionPaths().LogFolder;
+    const QString& logFolder = windows_.Paths().LogFolder;
     varnel::ApplyPortTab(PortTabValues(false), *windows_.FNav->ZGPS1,
-                         varnel::PortLogFileName(logFolder, kGnssLogSuffix));
+                         varnel::PortLogFileName(logFolder, kGnssLogSuffix, windows_.Now().date()));
 }
 
 void TFGPS::SensorSetClick() {
-    const QString& logFolder = varnel::CurrentSessionPaths().LogFolder;
+    const QString& logFolder = windows_.Paths().LogFolder;
     varnel::ApplyPortTab(PortTabValues(true), *windows_.FNav->ZSENSOR,
-                         varnel::PortLogFileName(logFolder, kSensorLogSuffix));
+                         varnel::PortLogFileName(logFolder, kSensorLogSuffix, windows_.Now().date()));
 }
 
 void TFGPS::cSBESMessageChange() {

@@ -14,9 +14,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TColorBox;
-class TSondaraWindows;
 
 namespace varnel {
+class TSondaraWindows;
 struct TPortTabValues;
 struct TPortTabTexts;
 struct TDisplaySettings;
@@ -25,7 +25,7 @@ struct TGridTexts;
 
 class TFGPS : public QDialog {
   public:
-    explicit TFGPS(TSondaraWindows& windows);
+    explicit TFGPS(varnel::TSondaraWindows& windows);
 
     QTabWidget* PageControl1;
     QWidget* GPSTabSheet;        // "GPS Settings"
@@ -133,5 +133,5 @@ class TFGPS : public QDialog {
     void RepaintCanvas();
     void ClearMemoAbove100(QPlainTextEdit* memo);
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

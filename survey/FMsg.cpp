@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFMsg::TFMsg(TSondaraWindows& windows) : windows_(windows) {
+TFMsg::TFMsg(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FMsg"));
     setWindowTitle(QStringLiteral("Message Window"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

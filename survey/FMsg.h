@@ -7,11 +7,14 @@
 
 class QPlainTextEdit;
 class QTimer;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TFMsg : public QDialog {
   public:
-    explicit TFMsg(TSondaraWindows& windows);
+    explicit TFMsg(varnel::TSondaraWindows& windows);
 
     QPlainTextEdit* Msg;
     QTimer* Timer1; // 4000 ms, runs only while the window is visible
@@ -33,5 +36,5 @@ class TFMsg : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    [[maybe_unused]] varnel::TSondaraWindows& windows_;
 };

@@ -45,7 +45,6 @@
 #include <algorithm>
 #include <set>
 
-using varnel::Dialogs;
 using varnel::TIniFile;
 
 namespace {
@@ -61,7 +60,7 @@ const QString kLastFileKey = QStringLiteral("Last File Saved       "); // padded
 // The canvas's status box and event labels read the live state and the display values.
 class TNavOverlaySource : public varnel::TCanvasOverlaySource {
   public:
-    explicit TNavOverlaySource(const TSondaraWindows& windows) : windows_(windows) {}
+    explicit TNavOverlaySource(const varnel::TSondaraWindows& windows) : windows_(windows) {}
     QString GGAOverlayText() const override { return windows_.Live.GGAOverlayText; }
     int GGAFixQuality() const override { return windows_.Live.GGAFixQuality; }
     int EventLabelFontSize() const override { return windows_.Display.EventLabelFontSize; }
@@ -71,12 +70,12 @@ class TNavOverlaySource : public varnel::TCanvasOverlaySource {
     }
 
   private:
-    const TSondaraWindows& windows_;
+    const varnel::TSondaraWindows& windows_;
 };
 
 } // namespace
 
-TFNav::TFNav(TSondaraWindows& windows) : windows_(windows) {
+TFNav::TFNav(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FNav"));
     setWindowTitle(QStringLiteral("Varnel Sondara"));
     resize(1024, 700);
@@ -299,7 +298,7 @@ void TFNav::CreateToolBars() {
 
 void TFNav::FormCreate() {
     // The day folders of the session, with "JPG" and "MP4".
-    const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
+    const varnel::SessionPaths& paths = windows_.Paths();
     for (const QString& folder :
          {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder, paths.SvpFolder,
           paths.DayFolder + QStringLiteral("JPG"), paths.DayFolder + QStringLiteral("MP4")})
@@ -317,8 +316,10 @@ void TFNav::FormCreate() {
     ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
     ZGPS1->RawLog = varnel::TAppendingLog(QStringLiteral("GNSS raw log"));
     ZSENSOR->RawLog = varnel::TAppendingLog(QStringLiteral("Echo-sounder raw log"));
-    for (varnel::TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_})
+    for (varnel::TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_}) {
         log->OnChange = [this](const varnel::TAppendingLog& changed) { LogStateChange(changed); };
+        log->Clock = [this] { return windows_.Now(); };
+    }
     fcad = new varnel::TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
     Panel4->layout()->addWidget(fcad);
@@ -331,7 +332,7 @@ void TFNav::FormCreate() {
         if (windows_.FMsg)
             windows_.FMsg->ShowLine(text);
         else
-            Dialogs().ShowMessage(this, text);
+            windows_.Dialogs().ShowMessage(this, text);
     };
     BindComponents();
     // Key preview: the window sees the keys of all its controls before they do.
@@ -632,7 +633,7 @@ void TFNav::UpdateMapTimer() {
 // File commands
 
 void TFNav::Warn(const QString& text) {
-    Dialogs().MessageDlg(this, text, varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+    windows_.Dialogs().MessageDlg(this, text, varnel::TMsgDlgType::mtWarning, varnel::mbOK);
 }
 
 void TFNav::ClearVesselAndGrid() {
@@ -641,28 +642,28 @@ void TFNav::ClearVesselAndGrid() {
 }
 
 void TFNav::New1Click() {
-    if (Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
-                             varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) != varnel::mrYes)
+    if (windows_.Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
+                                      varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) != varnel::mrYes)
         return;
     EndCanvasDrawing();
     fcad->CadClearShapes(-1);
     fcad->ClearDepthLabels();
     fcad->ClearEventLabels();
-    varnel::LogAutoEvent(QStringLiteral("New layout - cleared all shapes"));
+    windows_.LogAutoEvent(QStringLiteral("New layout - cleared all shapes"));
     EnsureLayers();
     fcad->SetLayerAction(windows_.Live.UserShapeLayer, 15);
 }
 
 void TFNav::Open1Click() {
-    const QString file = Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"),
-                                                varnel::CurrentSessionPaths().DrawingFolder,
-                                                varnel::QtFileFilter(kDrawingFilter));
+    const QString file =
+        windows_.Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder,
+                                        varnel::QtFileFilter(kDrawingFilter));
     if (file.isEmpty()) return;
     EndCanvasDrawing();
     if (fcad->CadLoad(file, -1, -1, 2)) {
-        varnel::LogAutoEvent(QStringLiteral("Opened file: ") + file);
+        windows_.LogAutoEvent(QStringLiteral("Opened file: ") + file);
     } else {
-        varnel::LogAutoEvent(QStringLiteral("Open FAILED: ") + file);
+        windows_.LogAutoEvent(QStringLiteral("Open FAILED: ") + file);
         Warn(QStringLiteral("The drawing could not be opened: ") + file + QLatin1Char('\n') +
              fcad->CadLoadError);
     }
@@ -676,21 +677,21 @@ void TFNav::Open1Click() {
 }
 
 void TFNav::Save1Click() {
-    const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
-    const QString name = varnel::AutoSaveName(paths);
+    const varnel::SessionPaths& paths = windows_.Paths();
+    const QString name = varnel::AutoSaveName(paths, windows_.Now());
     ClearVesselAndGrid();
     if (fcad->CadSave(name, -1)) {
-        varnel::LogAutoEvent(QStringLiteral("Auto-saved: ") + name);
+        windows_.LogAutoEvent(QStringLiteral("Auto-saved: ") + name);
         TIniFile(windows_.IniFileName).WriteString(QStringLiteral("FILE"), kLastFileKey, name);
         setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
     } else {
-        varnel::LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + name);
+        windows_.LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + name);
         Warn(QStringLiteral("The drawing could not be saved: ") + name);
     }
     const TfSVP* svp = windows_.fSVP.get();
     if (svp && svp->UseProfile()) {
         for (int stage = 1; stage <= 4; ++stage) {
-            const QString file = varnel::SvpMemoFileName(paths, svp->StageName(stage));
+            const QString file = varnel::SvpMemoFileName(paths, svp->StageName(stage), windows_.Now().date());
             const QString text = svp->StageText(stage);
             const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
             if (!varnel::SaveLinesToFile(file, lines))
@@ -701,23 +702,22 @@ void TFNav::Save1Click() {
 
 void TFNav::SaveAs1Click() {
     varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
-                               varnel::CurrentSessionPaths().DrawingFolder};
-    if (!dialog.Execute(this, true)) return;
+                               windows_.Paths().DrawingFolder};
+    if (!dialog.Execute(this, true, windows_.Dialogs())) return;
     const QString file = dialog.FileName;
     ClearVesselAndGrid();
     if (fcad->CadSave(file, -1)) {
         setWindowTitle(QStringLiteral("Varnel Sondara  <") + file + QLatin1Char('>'));
-        varnel::LogAutoEvent(QStringLiteral("Saved As: ") + file);
+        windows_.LogAutoEvent(QStringLiteral("Saved As: ") + file);
     } else {
-        varnel::LogAutoEvent(QStringLiteral("Save As FAILED: ") + file);
+        windows_.LogAutoEvent(QStringLiteral("Save As FAILED: ") + file);
         Warn(QStringLiteral("The drawing could not be saved: ") + file);
     }
 }
 
 void TFNav::Import1Click() {
-    const QString file =
-        Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"), varnel::CurrentSessionPaths().DayFolder,
-                               varnel::QtFileFilter(kDxfFilter));
+    const QString file = windows_.Dialogs().OpenFileName(
+        this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, varnel::QtFileFilter(kDxfFilter));
     if (!file.isEmpty()) {
         QFile probe(file);
         const bool readable = QFileInfo(file).isFile() && probe.open(QIODevice::ReadOnly);
@@ -727,16 +727,16 @@ void TFNav::Import1Click() {
             Warn(QStringLiteral("The file could not be read: ") + file);
         else
             loaded = DXFLoad(*fcad, file); // shows its own summary or failure
-        varnel::LogAutoEvent((loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) +
-                             file);
+        windows_.LogAutoEvent(
+            (loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) + file);
     }
     EnsureLayers();
 }
 
 void TFNav::Export1Click() {
     varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDxfFilter, QStringLiteral("dxf"),
-                               varnel::CurrentSessionPaths().DayFolder};
-    if (!dialog.Execute(this, true)) return;
+                               windows_.Paths().DayFolder};
+    if (!dialog.Execute(this, true, windows_.Dialogs())) return;
     const QString file = dialog.FileName;
     if (!DXFSave(*fcad, file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
 }

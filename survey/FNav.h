@@ -26,9 +26,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QWheelEvent;
-class TSondaraWindows;
 
 namespace varnel {
+class TSondaraWindows;
 struct TDepthCorrection;
 struct TTelegramValues;
 class TVarnelCanvas;
@@ -40,7 +40,7 @@ class TFNav : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit TFNav(TSondaraWindows& windows);
+    explicit TFNav(varnel::TSondaraWindows& windows);
     ~TFNav() override;
 
     // ---- Components ----------------------------------------------------------------------------
@@ -306,7 +306,7 @@ class TFNav : public QMainWindow {
     // Starts the program's copy when the application quits (restart).
     void StartCopyAtQuit();
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
     // The survey logs' writing states (the raw port logs keep theirs in the serial components).
     varnel::TAppendingLog coordinatesLog_{QStringLiteral("Coordinates log"), QStringLiteral("rows")};
     varnel::TAppendingLog xyzLog_{QStringLiteral("Simple XYZ log"), QStringLiteral("rows")};

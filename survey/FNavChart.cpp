@@ -44,7 +44,6 @@
 #include <cmath>
 #include <cstdlib>
 
-using varnel::Dialogs;
 using varnel::TIniFile;
 
 namespace {
@@ -52,8 +51,8 @@ namespace {
 constexpr int kSelectAction = 0, kPolygonAction = 6, kPolylineAction = 5, kLineAction = 3;
 const char* const kSelectPolyLayer = "Varnel_SelectPoly";
 
-bool AskYes(QWidget* parent, const QString& question) {
-    return Dialogs().MessageDlg(parent, question, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) ==
+bool AskYes(varnel::TDialogSeam& dialogs, QWidget* parent, const QString& question) {
+    return dialogs.MessageDlg(parent, question, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) ==
            varnel::mrYes;
 }
 
@@ -190,7 +189,8 @@ void TFNav::bDelSelectedClick() {
 }
 
 void TFNav::ToolButton11Click() {
-    if (!AskYes(this, QStringLiteral("User added shapes to be deleted! Continue?"))) return;
+    if (!AskYes(windows_.Dialogs(), this, QStringLiteral("User added shapes to be deleted! Continue?")))
+        return;
     if (windows_.Live.UserShapeLayer >= 0) fcad->CadClearShapes(windows_.Live.UserShapeLayer);
 }
 
@@ -411,7 +411,7 @@ void TFNav::LatencyWatchSet1Click() {
 
 void TFNav::RemoteSupport1Click() {
     // Resolved beside the executable and started without a shell; a missing program shows nothing.
-    Dialogs().StartProgram(QStringLiteral("Hoistel"), {});
+    windows_.Dialogs().StartProgram(QStringLiteral("Hoistel"), {});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -423,8 +423,9 @@ void TFNav::bExitClick() {
 }
 
 void TFNav::StartCopyAtQuit() {
-    connect(qApp, &QCoreApplication::aboutToQuit, this, varnel::GuardedSlot([] {
-                Dialogs().StartProgram(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), {});
+    connect(qApp, &QCoreApplication::aboutToQuit, this, varnel::GuardedSlot([this] {
+                windows_.Dialogs().StartProgram(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                                {});
             }),
             Qt::SingleShotConnection);
 }
@@ -448,30 +449,32 @@ void TFNav::btEventAddClick() {
 
     varnel::TEventRecord record;
     record.Number = number;
-    record.DateTime = QString::fromStdString(varnel::DateTimeToStr(varnel::ClockNow()));
+    const QDateTime now = windows_.Now();
+    record.DateTime = QString::fromStdString(varnel::DateTimeToStr(now));
     record.Easting = live.VesselEasting;
     record.Northing = live.VesselNorthing;
     record.DepthHi = windows_.fRealtime->DepthHiText();
     record.DepthLo = windows_.fRealtime->DepthLoText();
     record.Heading = live.VesselHeading;
-    const QString log = varnel::DayEventLogPath();
-    if (!varnel::AppendEventRecord(varnel::EventRecordText(record), log))
+    const QString log = varnel::EventLogPath(windows_.Paths(), now.date());
+    if (!varnel::AppendEventRecord(varnel::EventRecordText(record), log, now))
         windows_.FMsg->ShowLine(QStringLiteral("Event ") + QString::number(number) +
                                 QStringLiteral(" could not be written to the event log: ") + log);
 }
 
 void TFNav::btEventResetClick() {
-    if (!AskYes(this, QStringLiteral("Event ID will restart from 1 again. Continue?"))) return;
+    if (!AskYes(windows_.Dialogs(), this, QStringLiteral("Event ID will restart from 1 again. Continue?")))
+        return;
     TIniFile(windows_.IniFileName).WriteInteger(QStringLiteral("EVENTS"), QStringLiteral("Event Number"), 0);
-    varnel::LogAutoEvent(QStringLiteral("Event number was reset."));
+    windows_.LogAutoEvent(QStringLiteral("Event number was reset."));
 }
 
 void TFNav::ClearTrackLayer(const QString& question, const char* layerName, const QString& logLine) {
-    if (!AskYes(this, question)) return;
+    if (!AskYes(windows_.Dialogs(), this, question)) return;
     const int layer = fcad->LayerFindByName(QString::fromLatin1(layerName));
     if (layer != -1) fcad->CadClearShapes(layer); // -1 would empty every layer
     fcad->Update();
-    varnel::LogAutoEvent(logLine);
+    windows_.LogAutoEvent(logLine);
 }
 
 void TFNav::tbFixedClick() {

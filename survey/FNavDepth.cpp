@@ -161,11 +161,11 @@ void TFNav::LogSoundings(const varnel::TTelegramValues& values, const varnel::TD
     const std::optional<double> rawLo = varnel::ChannelDepth(values.RawLo);
     if (!rawHi && !rawLo) return;
     const TLiveState& live = windows_.Live;
-    const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
+    const varnel::SessionPaths& paths = windows_.Paths();
     const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);
     const bool grid = position && live.HasGridPosition;
     varnel::TDepthRow row;
-    row.When = varnel::ClockNow();
+    row.When = windows_.Now();
     if (position) {
         row.Latitude = live.GGALatitude;
         row.Longitude = live.GGALongitude;
@@ -221,7 +221,7 @@ void TFNav::Echogram1Click() {
     if (ZSENSOR && ZSENSOR->Connected) {
         if (windows_.fCanvas) windows_.fCanvas->show();
     } else {
-        varnel::Dialogs().ShowMessage(
+        windows_.Dialogs().ShowMessage(
             this, QStringLiteral("Sensor is not connected. Connect sensor to view waterfall."));
     }
 }

@@ -65,7 +65,7 @@ void TFNav::ShowRealtimeState(bool recording) {
 void TFNav::DeviceMessage(const QString& text) {
     windows_.Live.LastMessage = text;
     if (windows_.FMsg) windows_.FMsg->ShowLine(text);
-    varnel::LogAutoEvent(text);
+    windows_.LogAutoEvent(text);
 }
 
 void TFNav::LogStateChange(const varnel::TAppendingLog& log) {
@@ -77,7 +77,7 @@ void TFNav::ShowLogStates() {
     QStringList failing;
     for (const varnel::TAppendingLog* l : {&coordinatesLog_, &xyzLog_, &ZGPS1->RawLog, &ZSENSOR->RawLog})
         if (l->Failing()) failing << l->StatusText();
-    const QString events = varnel::EventLogStatusText(varnel::DayEventLogPath());
+    const QString events = varnel::EventLogStatusText(windows_.EventLogPath());
     if (!events.isEmpty()) failing << events;
     const QString text = failing.join(QStringLiteral("; "));
     if (LogStatus->text() != text) LogStatus->setText(text);
@@ -183,7 +183,7 @@ void TFNav::RealtimeClick() {
                                      ? QStringLiteral("ZSENSOR Open called on port: ") + ZSENSOR->DevicePath()
                                      : QStringLiteral("ZSENSOR Open failed: ") + ZSENSOR->LastError;
             if (windows_.FMsg) windows_.FMsg->AppendLine(line);
-            if (!ZSENSOR->Connected) varnel::LogAutoEvent(line);
+            if (!ZSENSOR->Connected) windows_.LogAutoEvent(line);
             tEchogram->start();
             live.SensorStartTick = varnel::MonotonicTick();
             live.SensorWatchdogFired = false;
@@ -196,7 +196,7 @@ void TFNav::RealtimeClick() {
         // 6-8.
         ShowRealtimeState(true);
         SetMapTimerWanted(true);
-        varnel::LogAutoEvent(QStringLiteral("Realtime STARTED"));
+        windows_.LogAutoEvent(QStringLiteral("Realtime STARTED"));
         live.RealtimeState = 1;
         return;
     }
@@ -214,7 +214,7 @@ void TFNav::RealtimeClick() {
     live.GpsStartTick = 0;
     if (windows_.fCanvas) windows_.fCanvas->hide();
     ShowRealtimeState(false);
-    varnel::LogAutoEvent(QStringLiteral("Realtime STOPPED"));
+    windows_.LogAutoEvent(QStringLiteral("Realtime STOPPED"));
     live.RealtimeState = 0;
 }
 
@@ -232,7 +232,7 @@ void TFNav::ZGPS1NewCommand(QObject*, const std::string& text) {
         SetMapTimerWanted(true);
         if (windows_.FMsg)
             windows_.FMsg->AppendLine(QStringLiteral("GPS data recovered - resuming operation"));
-        varnel::LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
+        windows_.LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
         if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::clLime));
         if (gps) SetBackground(gps->MemoGPS, Qt::white);
     }

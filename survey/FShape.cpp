@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFShape::TFShape(TSondaraWindows& windows) : windows_(windows) {
+TFShape::TFShape(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FShape"));
     setWindowTitle(QStringLiteral("Vessel Geometry"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

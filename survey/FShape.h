@@ -6,7 +6,10 @@
 
 class QLineEdit;
 class QPushButton;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 namespace varnel {
 struct TVesselShapeTexts;
@@ -14,7 +17,7 @@ struct TVesselShapeTexts;
 
 class TFShape : public QDialog {
   public:
-    explicit TFShape(TSondaraWindows& windows);
+    explicit TFShape(varnel::TSondaraWindows& windows);
 
     QLineEdit* edRadious;  // first circle's radius
     QLineEdit* edInterval; // radius added per circle
@@ -31,5 +34,5 @@ class TFShape : public QDialog {
     void BitBtn1Click();
 
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    [[maybe_unused]] varnel::TSondaraWindows& windows_;
 };

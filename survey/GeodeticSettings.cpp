@@ -157,11 +157,11 @@ QStringList GeodesyHeaderBlock(const TIniFile& ini, const QDateTime& now) {
     };
 }
 
-QString GeodesyLogPath(const QString& logFolder) {
-    return logFolder + TodayString() + QStringLiteral(" Geodesy.txt");
+QString GeodesyLogPath(const QString& logFolder, const QDate& date) {
+    return logFolder + DateString(date) + QStringLiteral(" Geodesy.txt");
 }
 
-void WriteGeodesyLog(const QString& fileName, const TIniFile& ini) {
+void WriteGeodesyLog(const QString& fileName, const TIniFile& ini, const QDateTime& now) {
     QStringList lines;
     QFile existing(fileName);
     if (existing.exists()) {
@@ -173,10 +173,10 @@ void WriteGeodesyLog(const QString& fileName, const TIniFile& ini) {
         if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
         if (!text.isEmpty()) lines = text.split(QLatin1Char('\n'));
     } else {
-        lines << QStringLiteral("GEODETIC PARAMETERS LOG - ") + TodayString() << QString(40, QLatin1Char('='))
-              << QString();
+        lines << QStringLiteral("GEODETIC PARAMETERS LOG - ") + DateString(now.date())
+              << QString(40, QLatin1Char('=')) << QString();
     }
-    lines += GeodesyHeaderBlock(ini, ClockNow());
+    lines += GeodesyHeaderBlock(ini, now);
     if (!SaveLinesToFile(fileName, lines))
         throw std::runtime_error("Cannot create file \"" + fileName.toStdString() +
                                  "\". The geodesy header was not written.");

@@ -76,12 +76,12 @@ QStringList SettingsSummaryLines(const TSettingsSummary& summary);
 // (not from the window): stored texts (empty when missing) and booleans (false when missing); `now`
 // gives the session start time ("hhnnsszzz"). The Lambert scale factor is not written.
 QStringList GeodesyHeaderBlock(const TIniFile& ini, const QDateTime& now);
-// The day's geodesy header: logFolder + the clock's date + " Geodesy.txt".
-QString GeodesyLogPath(const QString& logFolder);
-// Appends GeodesyHeaderBlock to the file, which starts with the title "GEODETIC PARAMETERS LOG - "
-// + date, 40 '=' and an empty line when it does not exist yet. The whole file is rewritten in
+// The day's geodesy header: logFolder + the date (the clock's) + " Geodesy.txt".
+QString GeodesyLogPath(const QString& logFolder, const QDate& date);
+// Appends GeodesyHeaderBlock of `now` to the file, which starts with the title "GEODETIC PARAMETERS
+// LOG - " + now's date, 40 '=' and an empty line when it does not exist yet. The whole file is rewritten in
 // Windows-1254 with CR LF, or not at all: throws std::runtime_error with a readable message
 // ("Cannot create file ...") when it cannot be written.
-void WriteGeodesyLog(const QString& fileName, const TIniFile& ini);
+void WriteGeodesyLog(const QString& fileName, const TIniFile& ini, const QDateTime& now);
 
 } // namespace varnel

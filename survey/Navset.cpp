@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TNavset::TNavset(TSondaraWindows& windows) : windows_(windows) {
+TNavset::TNavset(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("Navset"));
     setWindowTitle(QStringLiteral("Navigation Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

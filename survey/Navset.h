@@ -13,7 +13,10 @@ class QShowEvent;
 class QCloseEvent;
 class QHideEvent;
 class TColorBox;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 class TUpDownEdit;
 
 namespace varnel {
@@ -22,7 +25,7 @@ enum class TTrackColor;
 
 class TNavset : public QDialog {
   public:
-    explicit TNavset(TSondaraWindows& windows);
+    explicit TNavset(varnel::TSondaraWindows& windows);
 
     TColorBox* VesselColor;      // navy
     TUpDownEdit* VesselWidth;    // "2", 0..15
@@ -64,5 +67,5 @@ class TNavset : public QDialog {
     void eUpdateRateChange();
     void fcadColorChange();
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

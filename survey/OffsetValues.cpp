@@ -135,8 +135,8 @@ QByteArray OffsetsLogRecord(const TOffsetTexts& t, const QString& timeText, bool
     return StringToAnsi(record);
 }
 
-QString OffsetsLogPath(const SessionPaths& paths) {
-    return paths.LogFolder + TodayString() + QStringLiteral(" Offsets.log");
+QString OffsetsLogPath(const SessionPaths& paths, const QDate& date) {
+    return paths.LogFolder + DateString(date) + QStringLiteral(" Offsets.log");
 }
 
 TAppendResult AppendOffsetsLog(const QString& fileName, const QByteArray& record) {

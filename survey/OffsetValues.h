@@ -51,8 +51,8 @@ QString SvpUsedText(bool turkish);
 // the text as typed. No line end after the last line. With useSvp the sound velocity line holds
 // SvpUsedText instead of the number.
 QByteArray OffsetsLogRecord(const TOffsetTexts& texts, const QString& timeText, bool useSvp, bool turkish);
-// The day's offsets log: LogFolder (start date) + the clock's date + " Offsets.log".
-QString OffsetsLogPath(const SessionPaths& paths);
+// The day's offsets log: LogFolder (start date) + the date (the clock's) + " Offsets.log".
+QString OffsetsLogPath(const SessionPaths& paths, const QDate& date);
 // Appends a record, whole or not at all, and closes the file; the result says why it failed.
 TAppendResult AppendOffsetsLog(const QString& fileName, const QByteArray& record);
 

@@ -69,11 +69,11 @@ QPixmap PoleSketch() {
 
 } // namespace
 
-bool TurkishTexts(const TSondaraWindows& windows) {
+bool TurkishTexts(const varnel::TSondaraWindows& windows) {
     return !windows.FNav || windows.FNav->TurkishChosen();
 }
 
-TOffsets::TOffsets(TSondaraWindows& windows) : windows_(windows) {
+TOffsets::TOffsets(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("Offsets"));
     setWindowTitle(QStringLiteral("Offsets Essential for Post Processing / Recovery"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -186,7 +186,7 @@ void TOffsets::ShowSoundVelocitySource(bool profile, const QString& caption) {
 }
 
 void TOffsets::Timer1Timer() {
-    time->setText(QString::fromStdString(varnel::DateTimeToStr(varnel::ClockNow())));
+    time->setText(QString::fromStdString(varnel::DateTimeToStr(windows_.Now())));
 }
 
 void TOffsets::BitBtn1Click() {
@@ -195,20 +195,20 @@ void TOffsets::BitBtn1Click() {
     if (windows_.FNav) windows_.FNav->Save1Click();
     // A colon in the clock means the computer's own time format: a warning only.
     if (time->text().contains(QLatin1Char(':')))
-        varnel::Dialogs().ShowMessage(this, varnel::OffsetsTimeFormatMessage(turkish));
+        windows_.Dialogs().ShowMessage(this, varnel::OffsetsTimeFormatMessage(turkish));
     // The day folders (a folder that cannot be made has shown its box; the start goes on).
-    varnel::CreateDayFolders();
+    varnel::CreateDayFolders(windows_.Now().date(), windows_.Environment.surveyRoot, windows_.Dialogs());
     // The checks; the strict conversion's error ends the press in the error box.
     const varnel::TOffsetTexts texts = Texts();
     const varnel::TOffsetsCheck check = varnel::CheckOffsets(texts, turkish);
     if (!check.Passed) {
-        varnel::Dialogs().ShowMessage(this, check.Message);
+        windows_.Dialogs().ShowMessage(this, check.Message);
         Edit(check.Focus)->setFocus();
         return;
     }
     // The log record; a log that cannot be written does not stop the start.
     const bool useSvp = windows_.fSVP && windows_.fSVP->UseProfile();
-    const QString log = varnel::OffsetsLogPath(varnel::CurrentSessionPaths());
+    const QString log = varnel::OffsetsLogPath(windows_.Paths(), windows_.Now().date());
     const varnel::TAppendResult logged =
         varnel::AppendOffsetsLog(log, varnel::OffsetsLogRecord(texts, time->text(), useSvp, turkish));
     if (!logged && windows_.FMsg)
@@ -285,7 +285,7 @@ void TOffsets::NumericExit(QLineEdit* edit) {
     try {
         varnel::StrToFloat(edit->text());
     } catch (const varnel::EConvertError& error) {
-        varnel::Dialogs().ShowMessage(this, QString::fromStdString(error.what()));
+        windows_.Dialogs().ShowMessage(this, QString::fromStdString(error.what()));
         edit->setFocus();
     }
 }

@@ -11,15 +11,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 // The main window's language flag: true (Turkish) while its hidden label lLanguage is enabled, and
 // while there is no main window.
-bool TurkishTexts(const TSondaraWindows& windows);
+bool TurkishTexts(const varnel::TSondaraWindows& windows);
 
 class TOffsets : public QDialog {
   public:
-    explicit TOffsets(TSondaraWindows& windows);
+    explicit TOffsets(varnel::TSondaraWindows& windows);
 
     QWidget* pSketch;        // the pole sketch's panel
     QLabel* Image1;          // the sketch: pole, water line T/H, A, B, C
@@ -74,5 +77,5 @@ class TOffsets : public QDialog {
     // message and takes the focus back.
     void NumericExit(QLineEdit* edit);
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

@@ -1,6 +1,7 @@
 #include "survey/SondaraWindows.h"
 
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/WindowFit.h"
 #include "survey/FGPS.h"
 #include "survey/FMsg.h"
@@ -19,16 +20,35 @@
 #include "survey/fTheme.h"
 #include "survey/formAbout.h"
 
+namespace varnel {
+
+namespace {
+
+TSondaraEnvironment WithDefaults(TSondaraEnvironment e) {
+    if (e.iniFileName.isEmpty()) e.iniFileName = ApplicationIniPath();
+    if (e.surveyRoot.isEmpty()) e.surveyRoot = SurveyRoot();
+    if (!e.now) e.now = [] { return QDateTime::currentDateTime(); };
+    if (!e.startDate.isValid()) e.startDate = e.now().date();
+    if (e.dialogs == nullptr) e.dialogs = &varnel::Dialogs();
+    TNTRIPSettingsEnvironment& n = e.ntrip;
+    if (n.iniFileName.isEmpty()) n.iniFileName = e.iniFileName;
+    if (n.surveyRoot.isEmpty()) n.surveyRoot = e.surveyRoot;
+    if (n.session.Root.isEmpty()) n.session = SessionPaths::Build(e.startDate, e.surveyRoot);
+    if (!n.now) n.now = e.now;
+    if (n.dialogs == nullptr) n.dialogs = e.dialogs;
+    return e;
+}
+
+} // namespace
+
 TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
-    : Numbers([this](const QString& line) {
+    : Environment(WithDefaults(std::move(environment))), Numbers([this](const QString& line) {
           if (FMsg) FMsg->ShowLine(line);
-          varnel::LogAutoEvent(line);
+          LogAutoEvent(line);
       }),
-      environment_(std::move(environment)) {
-    IniFileName =
-        environment_.iniFileName.isEmpty() ? varnel::ApplicationIniPath() : environment_.iniFileName;
-    if (environment_.ntrip.iniFileName.isEmpty()) environment_.ntrip.iniFileName = IniFileName;
-    varnel::FitWindowsWhenShown();
+      paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
+    IniFileName = Environment.iniFileName;
+    FitWindowsWhenShown();
     FNav = std::make_unique<TFNav>(*this);
     Navset = std::make_unique<TNavset>(*this);
     Navset->show(); // visible as designed
@@ -70,8 +90,17 @@ TSondaraWindows::~TSondaraWindows() {
     FNav.reset();
 }
 
-varnel::TfrmNTRIPSettings& TSondaraWindows::NTRIPSettings() {
-    if (!frmNTRIPSettings)
-        frmNTRIPSettings = std::make_unique<varnel::TfrmNTRIPSettings>(nullptr, environment_.ntrip);
+QString TSondaraWindows::EventLogPath() const {
+    return varnel::EventLogPath(paths_, Now().date());
+}
+
+void TSondaraWindows::LogAutoEvent(const QString& text) const {
+    varnel::LogAutoEvent(text, paths_, Now());
+}
+
+TfrmNTRIPSettings& TSondaraWindows::NTRIPSettings() {
+    if (!frmNTRIPSettings) frmNTRIPSettings = std::make_unique<TfrmNTRIPSettings>(nullptr, Environment.ntrip);
     return *frmNTRIPSettings;
 }
+
+} // namespace varnel

@@ -1,14 +1,20 @@
 // The one object that owns Sondara's windows. The program's entry creates it; its members are the
 // windows under their global names, created in the start-up order with the main window first, and
-// the state the windows share. A test builds a fresh set; two sets can live in one process.
+// the state the windows share. What the windows take from outside (settings file, survey root, start
+// date, clock, dialogs) comes in as one environment and reaches them through this object; nothing is
+// process-wide, so a test builds a fresh set and two sets can live in one process.
 #pragma once
 
+#include "platform/SurveyFolders.h"
 #include "positioning/NTRIPSettings.h"
 #include "survey/DisplayValues.h"
 #include "survey/LiveState.h"
 #include "survey/SettingNumbers.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TFNav;
@@ -27,10 +33,20 @@ class TfTheme;
 class TfJoystick;
 class TfSVPGraph;
 
-// Files and services the windows use; empty members take the program's defaults.
+namespace varnel {
+
+class TDialogSeam;
+
+// What the windows take from outside; empty members take the program's defaults.
 struct TSondaraEnvironment {
-    QString iniFileName;                     // the executable's path + ".INI"
-    varnel::TNTRIPSettingsEnvironment ntrip; // its INI file defaults to iniFileName
+    QString iniFileName;            // the settings file: the executable's path + ".INI"
+    QString surveyRoot;             // the folder of the day folders: SurveyRoot()
+    QDate startDate;                // the date of the session's day folders: the clock's date at start
+    std::function<QDateTime()> now; // the clock that dates folders, file names and records: the system clock
+    TDialogSeam* dialogs = nullptr; // message boxes and file dialogs: the program's seam, Dialogs()
+    // The NTRIP window's; its settings file, survey root, session folders, clock and dialogs default to
+    // the ones above.
+    TNTRIPSettingsEnvironment ntrip;
 };
 
 class TSondaraWindows {
@@ -42,12 +58,24 @@ class TSondaraWindows {
     TSondaraWindows(const TSondaraWindows&) = delete;
     TSondaraWindows& operator=(const TSondaraWindows&) = delete;
 
-    QString IniFileName;
+    // The environment with its defaults filled in.
+    const TSondaraEnvironment Environment;
+    QDateTime Now() const { return Environment.now(); }
+    TDialogSeam& Dialogs() const { return *Environment.dialogs; }
+    // The session's day folders (the start date's, under the survey root).
+    const SessionPaths& Paths() const { return paths_; }
+    // The day's event log: the session's LOG folder + the clock's date + " Events.log".
+    QString EventLogPath() const;
+    // Appends an "Auto Event" record stamped with the clock to the day's event log; a log that cannot
+    // be opened is skipped.
+    void LogAutoEvent(const QString& text) const;
+
+    QString IniFileName; // Environment.iniFileName
     TLiveState Live;
     TDisplayValues Display;
     // Numbers read from settings texts per line or per tick; a text that does not convert is reported
     // once, in the message window and the event log.
-    varnel::TSettingNumbers Numbers;
+    TSettingNumbers Numbers;
 
     std::unique_ptr<TFNav> FNav;
     std::unique_ptr<TNavset> Navset;
@@ -65,11 +93,13 @@ class TSondaraWindows {
     std::unique_ptr<TfJoystick> fJoystick;
     std::unique_ptr<TfSVPGraph> fSVPGraph;
     // Owns the NTRIP client and its report window (fRTCMParsing, created on demand by this window).
-    std::unique_ptr<varnel::TfrmNTRIPSettings> frmNTRIPSettings;
+    std::unique_ptr<TfrmNTRIPSettings> frmNTRIPSettings;
 
     // Creates the NTRIP window anew when it is gone (its users re-create it on demand).
-    varnel::TfrmNTRIPSettings& NTRIPSettings();
+    TfrmNTRIPSettings& NTRIPSettings();
 
   private:
-    TSondaraEnvironment environment_;
+    SessionPaths paths_;
 };
+
+} // namespace varnel

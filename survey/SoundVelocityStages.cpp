@@ -349,8 +349,8 @@ std::optional<QStringList> LoadSvpMemoFile(const QString& fileName) {
 }
 
 std::optional<QStringList> LoadSvpMemo(const QString& folder, const SessionPaths& paths,
-                                       const QString& memoName) {
-    if (auto day = LoadSvpMemoFile(SvpMemoFileName(paths, memoName))) return day;
+                                       const QString& memoName, const QDate& today) {
+    if (auto day = LoadSvpMemoFile(SvpMemoFileName(paths, memoName, today))) return day;
     return LoadSvpMemoFile(SvpMemoFileBeside(folder, memoName));
 }
 

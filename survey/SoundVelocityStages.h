@@ -135,9 +135,9 @@ QString SvpMemoFileBeside(const QString& folder, const QString& memoName);
 // under its name is looked for with the extension in capitals (".INI", from another machine).
 // Nothing when neither can be read.
 std::optional<QStringList> LoadSvpMemoFile(const QString& fileName);
-// What a memo holds at creation: the day-folder file of today when it can be read, else the file in
+// What a memo holds at creation: the day-folder file of `today` when it can be read, else the file in
 // `folder`, else nothing.
 std::optional<QStringList> LoadSvpMemo(const QString& folder, const SessionPaths& paths,
-                                       const QString& memoName);
+                                       const QString& memoName, const QDate& today);
 
 } // namespace varnel

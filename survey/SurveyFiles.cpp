@@ -11,12 +11,8 @@
 
 namespace varnel {
 
-QString DayEventLogPath() {
-    return EventLogPath(CurrentSessionPaths(), ClockNow().date());
-}
-
-void LogAutoEvent(const QString& text) {
-    AppendAutoEvent(text, DayEventLogPath());
+void LogAutoEvent(const QString& text, const SessionPaths& paths, const QDateTime& now) {
+    AppendAutoEvent(text, EventLogPath(paths, now.date()), now);
 }
 
 QStringList DayFolderList(const QDate& date, const QString& root) {
@@ -24,12 +20,12 @@ QStringList DayFolderList(const QDate& date, const QString& root) {
     return {p.Root, p.DayFolder, p.DrawingFolder, p.LogFolder, p.SvpFolder};
 }
 
-bool CreateDayFolders() {
-    for (const QString& folder : DayFolderList(ClockNow().date())) {
+bool CreateDayFolders(const QDate& date, const QString& root, TDialogSeam& dialogs) {
+    for (const QString& folder : DayFolderList(date, root)) {
         if (QFileInfo(folder).isDir()) continue;
         QDir().mkdir(folder);
         if (!QFileInfo(folder).isDir()) {
-            Dialogs().MessageBox(
+            dialogs.MessageBox(
                 nullptr,
                 QStringLiteral("Cannot create log folder ") + folder +
                     QStringLiteral(". Check if you are authorized create folder at this address."),
@@ -40,13 +36,13 @@ bool CreateDayFolders() {
     return true;
 }
 
-QString AutoSaveName(const SessionPaths& paths) {
-    return paths.DrawingFolder + TodayString() + QLatin1Char(' ') + HourMinuteString() +
+QString AutoSaveName(const SessionPaths& paths, const QDateTime& now) {
+    return paths.DrawingFolder + DateString(now.date()) + QLatin1Char(' ') + HourMinuteString(now) +
            QStringLiteral(".vqz");
 }
 
-QString SvpMemoFileName(const SessionPaths& paths, const QString& memoName) {
-    return paths.SvpFolder + TodayString() + QLatin1Char(' ') + memoName + QStringLiteral(".ini");
+QString SvpMemoFileName(const SessionPaths& paths, const QString& memoName, const QDate& date) {
+    return paths.SvpFolder + DateString(date) + QLatin1Char(' ') + memoName + QStringLiteral(".ini");
 }
 
 bool SaveLinesToFile(const QString& fileName, const QStringList& lines) {

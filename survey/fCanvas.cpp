@@ -20,7 +20,7 @@ const QString kSection = QStringLiteral("ECHOGRAM");
 
 } // namespace
 
-TfCanvas::TfCanvas(TSondaraWindows& windows) : windows_(windows) {
+TfCanvas::TfCanvas(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fCanvas"));
     setWindowTitle(QStringLiteral("Acoustic Waterfall"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);

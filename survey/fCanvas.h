@@ -6,11 +6,13 @@
 
 #include <QDialog>
 
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TfCanvas : public QDialog {
   public:
-    explicit TfCanvas(TSondaraWindows& windows);
+    explicit TfCanvas(varnel::TSondaraWindows& windows);
 
     int DataWidth = 50; // samples shown, 1..200
     int Interval = 100; // echogram timer interval, ms, at least 20
@@ -30,7 +32,7 @@ class TfCanvas : public QDialog {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
     double defaultTop_ = 0, defaultBottom_ = 50;
     int count_ = 50;
 };

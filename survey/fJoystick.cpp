@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfJoystick::TfJoystick(TSondaraWindows& windows) : windows_(windows) {
+TfJoystick::TfJoystick(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fJoystick"));
     setWindowTitle(QStringLiteral("Battery"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);

@@ -6,11 +6,14 @@
 
 class QLabel;
 class QTimer;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TfJoystick : public QDialog {
   public:
-    explicit TfJoystick(TSondaraWindows& windows);
+    explicit TfJoystick(varnel::TSondaraWindows& windows);
 
     QLabel* pBattery; // empty at first
     QTimer* Timer1;   // 1000 ms, runs from creation
@@ -21,5 +24,5 @@ class TfJoystick : public QDialog {
     void Timer1Timer();
 
   private:
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TfLatency::TfLatency(TSondaraWindows& windows) : windows_(windows) {
+TfLatency::TfLatency(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fLatency"));
     setWindowTitle(QStringLiteral("Latency"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

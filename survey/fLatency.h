@@ -6,11 +6,14 @@
 
 class QGroupBox;
 class QLineEdit;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TfLatency : public QDialog {
   public:
-    explicit TfLatency(TSondaraWindows& windows);
+    explicit TfLatency(varnel::TSondaraWindows& windows);
 
     QGroupBox* gLatency;
     QLineEdit* eCurrentLatency;  // read-only, written by the map timer
@@ -24,5 +27,5 @@ class TfLatency : public QDialog {
     void eCurrentLatencyChange();
 
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    [[maybe_unused]] varnel::TSondaraWindows& windows_;
 };

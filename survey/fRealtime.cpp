@@ -48,7 +48,7 @@ QPalette DepthFramePalette(QPalette palette, const QColor& background) {
 
 } // namespace
 
-TfRealtime::TfRealtime(TSondaraWindows& windows) : windows_(windows) {
+TfRealtime::TfRealtime(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fRealtime"));
     setWindowTitle(QStringLiteral("Realtime Data"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
@@ -266,9 +266,9 @@ void TfRealtime::btOpenLogFolderClick() {
     if (gps && !gps->LogFileName.isEmpty())
         folder = QFileInfo(gps->LogFileName).absolutePath();
     else
-        folder = varnel::CurrentSessionPaths().LogFolder;
+        folder = windows_.Paths().LogFolder;
     if (!QDir(folder).exists()) QDir().mkpath(folder); // a folder that cannot be made is not reported
-    varnel::Dialogs().OpenDocument(folder);
+    windows_.Dialogs().OpenDocument(folder);
 }
 
 void TfRealtime::btShowOffsetsClick() {

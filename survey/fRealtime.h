@@ -11,11 +11,14 @@ class QGroupBox;
 class QLabel;
 class QTimer;
 class QToolButton;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TfRealtime : public QDialog {
   public:
-    explicit TfRealtime(TSondaraWindows& windows);
+    explicit TfRealtime(varnel::TSondaraWindows& windows);
 
     QToolButton* btHide;                                          // "Hide Window"
     QToolButton* ToolButton2;                                     // "Navigation Settings": zooms in
@@ -66,6 +69,6 @@ class TfRealtime : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
     int hideImageIndex_ = 0;
 };

@@ -29,7 +29,7 @@ const char* const kRunlineLayer = "Varnel_Runlines";
 
 } // namespace
 
-TfRunline1::TfRunline1(TSondaraWindows& windows) : windows_(windows) {
+TfRunline1::TfRunline1(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fRunline1"));
     setWindowTitle(QStringLiteral("Runline Generator"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -172,8 +172,8 @@ void TfRunline1::GenerateRunlines() {
     // Text that is not a number, 0 and negative values take the defaults.
     const double spacing = varnel::RunlineValue(eSpacing->text(), 10.0);
     const double length = varnel::RunlineValue(eLength->text(), 100.0);
-    varnel::LogAutoEvent(QStringLiteral("Runlines generated - Spacing: ") + eSpacing->text() +
-                         QStringLiteral(", Length: ") + eLength->text());
+    windows_.LogAutoEvent(QStringLiteral("Runlines generated - Spacing: ") + eSpacing->text() +
+                          QStringLiteral(", Length: ") + eLength->text());
     varnel::TVarnelCanvas* canvas = windows_.FNav->fcad;
     RunlineLayer = windows_.FNav->OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
     canvas->DrawPolyline(RoutePoints, RunlineLayer, false);
@@ -187,7 +187,7 @@ void TfRunline1::GenerateRunlines() {
 
 void TfRunline1::bGenerateClick() {
     if (!RouteReady) {
-        varnel::Dialogs().ShowMessage(this, QStringLiteral("Please draw a route first."));
+        windows_.Dialogs().ShowMessage(this, QStringLiteral("Please draw a route first."));
         return;
     }
     GenerateRunlines();
@@ -197,7 +197,7 @@ void TfRunline1::bGenerateClick() {
     written =
         ini.WriteBool(kSection, QStringLiteral("Perpendicular"), rbPerpendicular->isChecked()) && written;
     if (!written)
-        varnel::Dialogs().MessageDlg(
+        windows_.Dialogs().MessageDlg(
             this, QStringLiteral("The settings could not be saved: ") + windows_.IniFileName,
             varnel::TMsgDlgType::mtWarning, varnel::mbOK);
 }

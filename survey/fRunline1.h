@@ -11,11 +11,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TfRunline1 : public QDialog {
   public:
-    explicit TfRunline1(TSondaraWindows& windows);
+    explicit TfRunline1(varnel::TSondaraWindows& windows);
 
     QLabel* lRouteStatus;
     QPushButton* bDrawRoute;
@@ -54,5 +57,5 @@ class TfRunline1 : public QDialog {
   private:
     void SetStatus(const QString& text, const QColor& colour);
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

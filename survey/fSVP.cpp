@@ -45,7 +45,7 @@ bool BlankText(const QString& text) {
 
 } // namespace
 
-TfSVP::TfSVP(TSondaraWindows& windows) : windows_(windows) {
+TfSVP::TfSVP(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fSVP"));
     setWindowTitle(QStringLiteral("Sound Velocity"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -190,7 +190,7 @@ bool TfSVP::Turkish() const {
 }
 
 void TfSVP::Message(const QString& text) {
-    varnel::Dialogs().ShowMessage(this, text);
+    windows_.Dialogs().ShowMessage(this, text);
 }
 
 void TfSVP::FormCreate() {
@@ -198,7 +198,7 @@ void TfSVP::FormCreate() {
     for (int stage = 1; stage <= 4; ++stage) {
         try {
             const QString name = QString::fromLatin1(varnel::kSvpMemoNames[size_t(stage - 1)]);
-            if (auto lines = varnel::LoadSvpMemo(MemoFolder(), varnel::CurrentSessionPaths(), name))
+            if (auto lines = varnel::LoadSvpMemo(MemoFolder(), windows_.Paths(), name, windows_.Now().date()))
                 Memo(stage)->setPlainText(lines->join(QLatin1Char('\n')));
         } catch (...) {
             // A memo that cannot be loaded is passed over.
@@ -234,9 +234,9 @@ void TfSVP::FormCloseQuery() {
 }
 
 void TfSVP::BitBtn1Click() {
-    const QString file =
-        varnel::Dialogs().OpenFileName(this, QStringLiteral("Open"), QString(),
-                                       varnel::QtFileFilter(QStringLiteral("Sound Velocity File [*.*]|*.*")));
+    const QString file = windows_.Dialogs().OpenFileName(
+        this, QStringLiteral("Open"), QString(),
+        varnel::QtFileFilter(QStringLiteral("Sound Velocity File [*.*]|*.*")));
     if (file.isEmpty()) return;
     for (int stage = 1; stage <= 4; ++stage)
         Memo(stage)->clear();
@@ -253,9 +253,9 @@ void TfSVP::bRawToSVVClick() {
         Memo(stage)->clear();
     const varnel::TSvpLines source = varnel::SvpLinesFromText(mRawSVData->toPlainText());
     const auto ask = [this](double velocity, int lineNumber) {
-        return varnel::Dialogs().MessageDlg(this, varnel::SvpRangeWarning(velocity, lineNumber, Turkish()),
-                                            varnel::TMsgDlgType::mtWarning,
-                                            varnel::mbOKCancel) == varnel::mrOk;
+        return windows_.Dialogs().MessageDlg(this, varnel::SvpRangeWarning(velocity, lineNumber, Turkish()),
+                                             varnel::TMsgDlgType::mtWarning,
+                                             varnel::mbOKCancel) == varnel::mrOk;
     };
     const varnel::TSvpExtraction extraction = varnel::ExtractSoundVelocities(
         source, varnel::StringToAnsiStd(eSearchString->text()), rSVFirst->isChecked(), ask);
@@ -333,11 +333,11 @@ void TfSVP::BitBtn2Click() {
     // The automatic save.
     if (windows_.FNav) windows_.FNav->Save1Click();
     // Both copies of each memo, switch on or off; a failed write stops the press.
-    const varnel::SessionPaths& paths = varnel::CurrentSessionPaths();
+    const varnel::SessionPaths& paths = windows_.Paths();
     for (const bool dayFolder : {true, false}) {
         for (int stage = 1; stage <= 4; ++stage) {
             const QString name = QString::fromLatin1(varnel::kSvpMemoNames[size_t(stage - 1)]);
-            const QString file = dayFolder ? varnel::SvpMemoFileName(paths, name)
+            const QString file = dayFolder ? varnel::SvpMemoFileName(paths, name, windows_.Now().date())
                                            : varnel::SvpMemoFileBeside(MemoFolder(), name);
             if (!varnel::SaveLinesToFile(file, MemoLines(*Memo(stage))))
                 throw std::runtime_error("Cannot create file \"" + file.toStdString() + "\"");

@@ -16,11 +16,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TfSVP : public QDialog {
   public:
-    explicit TfSVP(TSondaraWindows& windows);
+    explicit TfSVP(varnel::TSondaraWindows& windows);
 
     QPushButton* BitBtn1;              // "SVP": load a cast file
     QPushButton* bGraph;               // "Graph"
@@ -81,5 +84,5 @@ class TfSVP : public QDialog {
     bool Turkish() const;
     void Message(const QString& text);
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

@@ -63,7 +63,7 @@ void TSvpPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     editor_.PaintBox1MouseDown(event->button(), p.x(), p.y());
 }
 
-TfSVPGraph::TfSVPGraph(TSondaraWindows& windows) : windows_(windows) {
+TfSVPGraph::TfSVPGraph(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fSVPGraph"));
     setWindowTitle(QStringLiteral("SVP Profile Graph - Drag Points or Lasso Select"));
     setModal(true);

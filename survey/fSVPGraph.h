@@ -16,7 +16,10 @@ class QPainter;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 class TfSVPGraph;
 
 // The plot's paint box: hands its paint, mouse and wheel events to the editor's handlers.
@@ -38,7 +41,7 @@ class TSvpPaintBox : public QWidget {
 
 class TfSVPGraph : public QDialog {
   public:
-    explicit TfSVPGraph(TSondaraWindows& windows);
+    explicit TfSVPGraph(varnel::TSondaraWindows& windows);
 
     // Replaces the points by those of the profile lines "depth,velocity,hits" and shows them; lines
     // that give no point are passed over. Modified is kept.
@@ -92,6 +95,6 @@ class TfSVPGraph : public QDialog {
     void DrawProfile(QPainter& painter);
     void DrawLasso(QPainter& painter);
 
-    [[maybe_unused]] TSondaraWindows& windows_;
+    [[maybe_unused]] varnel::TSondaraWindows& windows_;
     varnel::TWheelSteps wheel_;
 };

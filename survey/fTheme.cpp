@@ -18,7 +18,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TfTheme::TfTheme(TSondaraWindows& windows) : windows_(windows) {
+TfTheme::TfTheme(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fTheme"));
     setWindowTitle(QStringLiteral("Theme Selection"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -69,7 +69,7 @@ void TfTheme::FormShow() {
 
 void TfTheme::ApplyWithBackground(const QString& name) {
     try {
-        varnel::ApplyStyleOrReport(name);
+        varnel::ApplyStyleOrReport(name, windows_.Dialogs());
         varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
         if (canvas) {
             canvas->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));

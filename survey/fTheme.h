@@ -10,11 +10,14 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TfTheme : public QDialog {
   public:
-    explicit TfTheme(TSondaraWindows& windows);
+    explicit TfTheme(varnel::TSondaraWindows& windows);
 
     QLabel* lInfo; // "Available themes: N. Select to preview."
     QListWidget* lbThemeList;
@@ -36,5 +39,5 @@ class TfTheme : public QDialog {
     // palette's window colour.
     void ApplyWithBackground(const QString& name);
 
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TformAbout::TformAbout(TSondaraWindows& windows) : windows_(windows) {
+TformAbout::TformAbout(varnel::TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("formAbout"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

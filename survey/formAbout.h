@@ -5,11 +5,14 @@
 
 class QLabel;
 class QPushButton;
+
+namespace varnel {
 class TSondaraWindows;
+} // namespace varnel
 
 class TformAbout : public QDialog {
   public:
-    explicit TformAbout(TSondaraWindows& windows);
+    explicit TformAbout(varnel::TSondaraWindows& windows);
 
     QLabel* lProduct;
     QLabel* lVersion;
@@ -21,5 +24,5 @@ class TformAbout : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    TSondaraWindows& windows_;
+    varnel::TSondaraWindows& windows_;
 };

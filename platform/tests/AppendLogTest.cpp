@@ -125,4 +125,16 @@ TEST(AppendingLog, FailureStartsOnceCountsTheGapAndEndsWithTheNextRecord) {
     SetClock({});
 }
 
+// A log given a clock of its own dates its failure by that clock, not by the process clock.
+TEST(AppendingLog, AFailureIsDatedByTheLogsOwnClock) {
+    QTemporaryDir dir;
+    TAppendingLog appending(QStringLiteral("GNSS raw log"));
+    appending.Clock = [] { return QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)); };
+    SetClock([] { return QDateTime(QDate(1999, 1, 1), QTime(1, 1, 1)); });
+    EXPECT_FALSE(appending.Append(dir.filePath("missing/raw.log"), "lost\r\n"));
+    SetClock({});
+    EXPECT_EQ(appending.Since(), QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)));
+    EXPECT_EQ(appending.StatusText(), "GNSS raw log not written since 23:58:07: " + SystemErrorText(ENOENT));
+}
+
 } // namespace

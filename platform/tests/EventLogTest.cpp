@@ -59,4 +59,26 @@ TEST(EventLog, AFullDiskLosesWholeRecordsAndTheNextRecordCountsThem) {
     SetClock({});
 }
 
+// A caller with a clock of its own (a window set) dates records, failures and the record that counts
+// the lost ones by the time it gives, whatever the process clock says.
+TEST(EventLog, TheTimeGivenDatesRecordsAndFailures) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("events.log");
+    SetClock([] { return QDateTime(QDate(1999, 1, 1), QTime(1, 1, 1)); });
+    const QDateTime when(QDate(2031, 12, 30), QTime(23, 58, 7, 5));
+    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("first"), log, when));
+    const QByteArray before = Bytes(log);
+    EXPECT_EQ(before, "\r\nAuto Event:\t2031-12-30 235807005\tfirst");
+    {
+        varnel::testing::TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_FALSE(AppendLogLine(log, "a line too long to fit", when));
+    }
+    EXPECT_EQ(EventLogStatusText(log), "Event log not written since 23:58:07: " + SystemErrorText(EFBIG));
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:1"), log, when.addSecs(1)));
+    SetClock({});
+    EXPECT_EQ(Bytes(log), before + "\r\nAuto Event:\t2031-12-30 235808005\tEvent log written again: 1 record "
+                                   "lost since 23:58:07\r\nEvent No:1");
+}
+
 } // namespace

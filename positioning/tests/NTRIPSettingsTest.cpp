@@ -594,12 +594,11 @@ TEST_F(OutputPortTest, GnssPortReceivesTheStreamThroughTheSerialComponent) {
 
 class BaseStationTest : public NTRIPSettingsTest {
   protected:
+    // The session's day folders the window takes by default: today's under its survey root.
+    SessionPaths Session() const { return SessionPaths::Build(QDate::currentDate(), dir.filePath("VQZ")); }
     QString logFolder;
-    void SetUp() override {
-        SetSessionPaths(SessionPaths::Build(QDate::currentDate(), dir.filePath("VQZ")));
-        logFolder = CurrentSessionPaths().LogFolder;
-    }
-    QString EventLog() const { return EventLogPath(CurrentSessionPaths(), QDate::currentDate()); }
+    void SetUp() override { logFolder = Session().LogFolder; }
+    QString EventLog() const { return EventLogPath(Session(), QDate::currentDate()); }
 };
 
 TEST_F(BaseStationTest, FirstAndChangedStationsAreRecorded) {
@@ -665,7 +664,7 @@ TEST_F(BaseStationTest, ReportWindowAndItsFile) {
     w.ReportWindow->btnCloseClick();
     EXPECT_TRUE(w.ReportWindow->isHidden());
     const QString file = w.ReportWindow->ReportFileName();
-    EXPECT_TRUE(file.startsWith(dir.filePath("VQZ/") + TodayString() + "/LOG/"));
+    EXPECT_TRUE(file.startsWith(dir.filePath("VQZ/") + DateString(QDate::currentDate()) + "/LOG/"));
     const QByteArray saved = FileBytes(file);
     EXPECT_EQ(saved, (lines.join("\r\n") + "\r\n").toLatin1());
     w.Client->Disconnect();

@@ -73,24 +73,25 @@ void SetGridSettings(TSondaraWindows& w) {
 void SondaraTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("home"));
-    oldHome_ = qgetenv("HOME");
-    qputenv("HOME", dir.filePath("home").toUtf8());
-    SetClock([this] { return now; });
-    SetSessionPaths(SessionPaths::Build(now.date()));
+    startDate_ = now.date();
 }
 
-void SondaraTest::TearDown() {
-    SetClock({});
-    qputenv("HOME", oldHome_);
+void SondaraTest::TearDown() {}
+
+TSondaraEnvironment SondaraTest::Environment() {
+    TSondaraEnvironment environment;
+    environment.iniFileName = IniFile();
+    environment.surveyRoot = Root();
+    environment.startDate = startDate_;
+    environment.now = [this] { return now; };
+    environment.dialogs = &dialogs;
+    environment.ntrip.profilesFileName = dir.filePath("profiles.txt");
+    environment.ntrip.passwordStore = &store;
+    return environment;
 }
 
 std::unique_ptr<TSondaraWindows> SondaraTest::Start() {
-    TSondaraEnvironment environment;
-    environment.iniFileName = IniFile();
-    environment.ntrip.profilesFileName = dir.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &store;
-    environment.ntrip.surveyRoot = Root();
-    auto windows = std::make_unique<TSondaraWindows>(environment);
+    auto windows = std::make_unique<TSondaraWindows>(Environment());
     windows->FNav->show();
     QCoreApplication::processEvents();
     return windows;
@@ -102,7 +103,7 @@ void SondaraTest::Stop(std::unique_ptr<TSondaraWindows>& windows) {
 }
 
 QByteArray SondaraTest::EventLog() const {
-    return FileBytes(EventLogPath(CurrentSessionPaths(), now.date()));
+    return FileBytes(EventLogPath(Paths(), now.date()));
 }
 
 QStringList SondaraTest::LogTexts() const {

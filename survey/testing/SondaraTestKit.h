@@ -1,7 +1,9 @@
-// A fresh set of Sondara's windows for one test: its own home folder and settings file, a set clock,
-// the session paths of the clock's date, scripted dialogs and a keyring that answers from memory.
+// A fresh set of Sondara's windows for one test: its own survey root and settings file, a set clock,
+// the session paths of the clock's date at set-up, scripted dialogs and a keyring that answers from
+// memory, all given to the windows through their environment.
 #pragma once
 
+#include "platform/SurveyFolders.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "positioning/NTRIPPasswordStore.h"
 #include "survey/SondaraWindows.h"
@@ -55,6 +57,8 @@ class SondaraTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // The environment Start gives the windows: the test's folder, clock, dialogs and keyring.
+    TSondaraEnvironment Environment();
     // Creates the windows and shows the main window, as the program's entry does.
     std::unique_ptr<TSondaraWindows> Start();
     // Closes the main window (its close handler runs) and destroys the windows.
@@ -62,6 +66,8 @@ class SondaraTest : public ::testing::Test {
 
     QString IniFile() const { return dir.filePath("Sondara.INI"); }
     QString Root() const { return dir.filePath("home/VQZ/"); }
+    // The session's day folders: the set-up date's, under Root().
+    SessionPaths Paths() const { return SessionPaths::Build(startDate_, Root()); }
     // The bytes of the event log of the clock's date in the session's LOG folder.
     QByteArray EventLog() const;
     // The event log's texts, without the "Auto Event:" prefix and the stamp.
@@ -74,7 +80,7 @@ class SondaraTest : public ::testing::Test {
     QDateTime now{QDate(2024, 5, 1), QTime(9, 5, 30)};
 
   private:
-    QByteArray oldHome_;
+    QDate startDate_;
 };
 
 // A started set of windows for each test: the main window and its canvas at hand.

@@ -70,8 +70,8 @@ class DepthHandlersTest : public SondaraTest {
         if (!format.isEmpty()) w->FGPS->eSBESFormat->setText(format);
     }
     void Telegram(const std::string& line) { nav->ZSENSORNewCommand(nav->ZSENSOR, line); }
-    QString CoordinatesLog() const { return CurrentSessionPaths().CoordinatesLogPath; }
-    QString XyzLog() const { return SimpleXyzLogFile(CurrentSessionPaths()); }
+    QString CoordinatesLog() const { return Paths().CoordinatesLogPath; }
+    QString XyzLog() const { return SimpleXyzLogFile(Paths()); }
     int Count(const QByteArray& bytes, const char* text) const { return static_cast<int>(bytes.count(text)); }
 
     std::unique_ptr<TSondaraWindows> w;
@@ -189,8 +189,8 @@ TEST_F(DepthHandlersTest, PastMidnightAndAfterARemovedLogFolderNoRowIsLost) {
     Telegram("$SDDPT,10.0");
     now = QDateTime(QDate(2024, 5, 2), QTime(0, 0, 1));
     Telegram("$SDDPT,11.0");
-    ASSERT_TRUE(QDir(CurrentSessionPaths().LogFolder).removeRecursively());
-    ASSERT_TRUE(QDir(CurrentSessionPaths().XyzFolder).removeRecursively());
+    ASSERT_TRUE(QDir(Paths().LogFolder).removeRecursively());
+    ASSERT_TRUE(QDir(Paths().XyzFolder).removeRecursively());
     Telegram("$SDDPT,12.0");
     // Start-date names for the whole run; the folder is made again and the row written there.
     EXPECT_TRUE(CoordinatesLog().endsWith("2024-05-01/LOG/2024-05-01 Coordinates.csv"));

@@ -187,9 +187,8 @@ TEST(PortTabKeys, WrittenPaddedAndReadBack) {
 }
 
 TEST(PortLogFileName, TheClockDateAndTheSuffix) {
-    SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(23, 59)); });
-    EXPECT_EQ(PortLogFileName("/v/LOG/", " JXQ_SBES_V3.log"), "/v/LOG/2024-05-01 JXQ_SBES_V3.log");
-    SetClock({});
+    EXPECT_EQ(PortLogFileName("/v/LOG/", " JXQ_SBES_V3.log", QDate(2024, 5, 1)),
+              "/v/LOG/2024-05-01 JXQ_SBES_V3.log");
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(EventsAndRunlines, EventRecordsAreNumberedAcrossResetAndRestart) {
 }
 
 TEST_F(EventsAndRunlines, AnEventLogThatCannotBeOpenedIsReportedAndTheNumberStillCounts) {
-    const QString log = EventLogPath(CurrentSessionPaths(), now.date());
+    const QString log = EventLogPath(Paths(), now.date());
     ASSERT_TRUE(QDir().mkpath(log)); // a folder where the log should be
     nav->btEventAdd->click();
     EXPECT_EQ(EventNumber(), 1);

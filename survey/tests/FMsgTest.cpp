@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+using varnel::TSondaraWindows;
+
 namespace {
 
 class FMsgTest : public varnel::testing::SondaraTest {

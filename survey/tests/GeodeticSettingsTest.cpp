@@ -15,11 +15,7 @@ namespace {
 
 class GeodesyLogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetClock([this] { return now; });
-    }
-    void TearDown() override { SetClock({}); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QByteArray Bytes(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -42,13 +38,13 @@ TEST_F(GeodesyLogTest, TwoStartsInOneDayGiveTheTitleOnceAndTwoBlocks) {
     ini.WriteString(g, "eLCCSP1", "36");
     ini.WriteString(g, "eLCCSF", "0.9996"); // the Lambert scale factor is not written
     ini.WriteString(g, "eLCCFN", "100");
-    const QString file = GeodesyLogPath(dir.path() + "/LOG/");
+    const QString file = GeodesyLogPath(dir.path() + "/LOG/", now.date());
     EXPECT_EQ(file, dir.path() + "/LOG/2024-05-01 Geodesy.txt");
     ASSERT_TRUE(QDir(dir.path()).mkpath("LOG"));
 
-    WriteGeodesyLog(file, ini);
+    WriteGeodesyLog(file, ini, now);
     now = now.addSecs(3600);
-    WriteGeodesyLog(file, ini);
+    WriteGeodesyLog(file, ini, now);
 
     const QByteArray block = "\r\n"
                              "--- ELLIPSOID ---\r\n"
@@ -89,9 +85,9 @@ TEST_F(GeodesyLogTest, AFolderThatCannotBeWrittenThrowsAndLeavesNoFile) {
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString file = GeodesyLogPath(folder + "/");
+    const QString file = GeodesyLogPath(folder + "/", now.date());
     try {
-        WriteGeodesyLog(file, TIniFile(dir.filePath("Sondara.INI")));
+        WriteGeodesyLog(file, TIniFile(dir.filePath("Sondara.INI")), now);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("Geodesy.txt"), std::string::npos) << e.what();

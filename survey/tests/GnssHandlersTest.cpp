@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using varnel::TSondaraWindows;
+
 namespace {
 
 class GnssHandlersTest : public varnel::testing::SondaraTest {

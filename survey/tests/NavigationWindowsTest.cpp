@@ -19,6 +19,8 @@
 
 using varnel::TIniFile;
 
+using varnel::TSondaraWindows;
+
 namespace {
 
 class NavigationWindowsTest : public varnel::testing::SondaraTest {

@@ -55,7 +55,7 @@ class OffsetsWindowTest : public SondaraWindowTest {
     }
 
     QByteArray Log(const QDate& date) const {
-        return FileBytes(CurrentSessionPaths().LogFolder + DateString(date) + " Offsets.log");
+        return FileBytes(Paths().LogFolder + DateString(date) + " Offsets.log");
     }
 
     TOffsets* offsets = nullptr;
@@ -159,7 +159,7 @@ TEST_F(OffsetsWindowTest, AStartRecordsStoresAndStartsOnceWhileRealtimeRuns) {
 }
 
 TEST_F(OffsetsWindowTest, ALogThatCannotBeOpenedIsOneMessageLineAndTheStartGoesOn) {
-    ASSERT_TRUE(QDir().mkpath(CurrentSessionPaths().LogFolder + DateString(now.date()) + " Offsets.log"));
+    ASSERT_TRUE(QDir().mkpath(Paths().LogFolder + DateString(now.date()) + " Offsets.log"));
     Start(Good(), true);
     EXPECT_EQ(dialogs.Texts(), QStringList());
     EXPECT_TRUE(w->FMsg->Msg->toPlainText().startsWith("The offsets log could not be written: "));

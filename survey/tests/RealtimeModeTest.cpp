@@ -34,6 +34,8 @@
 #include <atomic>
 #include <thread>
 
+using varnel::TSondaraWindows;
+
 namespace {
 
 using varnel::testing::TPacedWriter;

@@ -75,7 +75,7 @@ TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgr
     const termios sensorLine = sensor.Settings();
     EXPECT_EQ(cfgetospeed(&sensorLine), speed_t(B4800));
     EXPECT_TRUE(sensorLine.c_cflag & CSTOPB);
-    EXPECT_EQ(nav->ZGPS1->LogFileName, PortLogFileName(CurrentSessionPaths().LogFolder, " JXQ_GNSS_V3.log"));
+    EXPECT_EQ(nav->ZGPS1->LogFileName, PortLogFileName(Paths().LogFolder, " JXQ_GNSS_V3.log", now.date()));
     nav->Realtime->click();
 }
 
@@ -126,7 +126,7 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
     TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
                         std::chrono::milliseconds(20));
     writer.Join();
-    const QString xyz = SimpleXyzLogFile(CurrentSessionPaths());
+    const QString xyz = SimpleXyzLogFile(Paths());
     ASSERT_TRUE(WaitFor([&] { return FileBytes(xyz).count('\n') == 3; }, 10000)) << "the simple XYZ log";
     nav->Realtime->click();
 
@@ -137,7 +137,7 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
         QString("%1 %2 0\n").arg(lon, 0, 'f', 9).arg(lat, 0, 'f', 9).toStdString());
     ASSERT_TRUE(projected);
     const std::vector<long double> en = ReadNumbers(*projected, 2);
-    const std::vector<QStringList> rows = ReadCsvWithPython(CurrentSessionPaths().CoordinatesLogPath);
+    const std::vector<QStringList> rows = ReadCsvWithPython(Paths().CoordinatesLogPath);
     ASSERT_EQ(rows.size(), 3u);
     for (int i = 1; i <= 2; ++i) {
         ASSERT_EQ(rows[i].size(), 18);

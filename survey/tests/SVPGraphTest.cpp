@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+using varnel::TSondaraWindows;
+
 namespace {
 
 // A profile with one spike at 30 m.

@@ -192,7 +192,7 @@ TEST_F(SVPWindowTest, SaveAndCloseWritesBothCopiesAndTheSettings) {
     svp->bSaveClose->setEnabled(true);
     svp->bSaveClose->click();
     EXPECT_TRUE(svp->isHidden());
-    const SessionPaths& paths = CurrentSessionPaths();
+    const SessionPaths& paths = Paths();
     EXPECT_EQ(FileBytes(paths.SvpFolder + "2024-05-01 mRawSVData.ini"), "ba\xFEl\xFDk\r\n1500,0\r\n");
     EXPECT_EQ(FileBytes(paths.SvpFolder + "2024-05-01 mSVPColumn.ini"), "1500.00\r\n");
     EXPECT_EQ(FileBytes(dir.filePath("mSortedAveragedSV.ini")), "0,1500.000,1\r\n");
@@ -241,7 +241,7 @@ TEST_F(SVPWindowTest, DefaultsAndTheFormatEditsDoubleClick) {
 class SVPCreationTest : public SondaraTest {};
 
 TEST_F(SVPCreationTest, MemosLoadTheExecutableFolderThenTheDayFilesAndTheSwitchFollowsTheColumn) {
-    const SessionPaths& paths = CurrentSessionPaths();
+    const SessionPaths& paths = Paths();
     ASSERT_TRUE(QDir().mkpath(paths.SvpFolder));
     ASSERT_TRUE(WriteBytes(dir.filePath("mRawSVData.ini"), "beside\r\n"));
     ASSERT_TRUE(WriteBytes(dir.filePath("mRawSVExtracted.INI"), "0,1500.000\r\n")); // copied from elsewhere

@@ -34,6 +34,8 @@
 
 using varnel::TIniFile;
 
+using varnel::TSondaraWindows;
+
 namespace {
 
 class SettingsWindowTest : public varnel::testing::SondaraTest {
@@ -192,12 +194,11 @@ TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
     EXPECT_FALSE(gps.EnableDTR);
     EXPECT_TRUE(gps.EnableRTS);
     EXPECT_TRUE(gps.LogTimeStamp);
-    EXPECT_EQ(gps.LogFileName, varnel::CurrentSessionPaths().LogFolder + "2024-05-01 JXQ_GNSS_V3.log");
+    EXPECT_EQ(gps.LogFileName, Paths().LogFolder + "2024-05-01 JXQ_GNSS_V3.log");
     w->FGPS->SensorSetClick();
     EXPECT_EQ(w->FNav->ZSENSOR->PortNumber, 3);
     EXPECT_EQ(w->FNav->ZSENSOR->PollInterval, 100);
-    EXPECT_EQ(w->FNav->ZSENSOR->LogFileName,
-              varnel::CurrentSessionPaths().LogFolder + "2024-05-01 JXQ_SBES_V3.log");
+    EXPECT_EQ(w->FNav->ZSENSOR->LogFileName, Paths().LogFolder + "2024-05-01 JXQ_SBES_V3.log");
 
     // Unchecking writes only the lock key.
     const QByteArray before = FileBytes(IniFile());
@@ -243,7 +244,7 @@ TEST_F(SettingsWindowTest, TheHandWrittenLockText) {
         EXPECT_EQ(g.tGlobalSetting->isEnabled(), c.globalAtShow);
         Stop(w);
         QFile::remove(IniFile());
-        QFile::remove(EventLogPath(varnel::CurrentSessionPaths(), now.date()));
+        QFile::remove(EventLogPath(Paths(), now.date()));
     }
 }
 
@@ -368,12 +369,12 @@ TEST_F(SettingsWindowTest, TheGeodesyHeaderTakesTheStoredValuesOnly) {
     g.LockStateCheck1->setChecked(false);
     g.edSMA->setText("9999999"); // not saved
     g.WriteGeodesyLog();
-    const QByteArray header = FileBytes(varnel::CurrentSessionPaths().LogFolder + "2024-05-01 Geodesy.txt");
+    const QByteArray header = FileBytes(Paths().LogFolder + "2024-05-01 Geodesy.txt");
     EXPECT_TRUE(header.startsWith("GEODETIC PARAMETERS LOG - 2024-05-01\r\n"));
     EXPECT_TRUE(header.contains("\r\nSemi-Major Axis: 6378137\r\n"));
     EXPECT_FALSE(header.contains("9999999"));
     // A failed write reaches the error box through the catch point.
-    const QString log = varnel::CurrentSessionPaths().LogFolder;
+    const QString log = Paths().LogFolder;
     QDir(log).removeRecursively();
     QFile blocker(log.chopped(1));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -471,7 +472,7 @@ TEST_F(SettingsWindowTest, PanelShortcutsAndTheLogFolder) {
     EXPECT_TRUE(w->Offsets->isVisible());
 
     // Before the apply: the day's log folder.
-    const QString logFolder = varnel::CurrentSessionPaths().LogFolder;
+    const QString logFolder = Paths().LogFolder;
     panel.btOpenLogFolder->click();
     // After it: the raw log's folder, made with its parents.
     w->FNav->ZGPS1->LogFileName = dir.filePath("raw/a/b/x JXQ_GNSS_V3.log");

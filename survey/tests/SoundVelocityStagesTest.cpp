@@ -439,13 +439,10 @@ class SvpMemoFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0)); });
         paths = SessionPaths::Build(QDate(2024, 5, 1), dir.filePath("VQZ"));
         ASSERT_TRUE(QDir().mkpath(paths.SvpFolder));
         ASSERT_TRUE(QDir().mkpath(dir.filePath("exe")));
     }
-    void TearDown() override { SetClock({}); }
-
     static bool Write(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -453,24 +450,26 @@ class SvpMemoFiles : public ::testing::Test {
 
     QTemporaryDir dir;
     SessionPaths paths;
+    QDate today{2024, 5, 1};
 };
 
 TEST_F(SvpMemoFiles, TheDayFileWinsOverTheExecutableFolderFile) {
     const QString exe = dir.filePath("exe");
-    EXPECT_FALSE(LoadSvpMemo(exe, paths, "mSVPColumn"));
+    EXPECT_FALSE(LoadSvpMemo(exe, paths, "mSVPColumn", today));
     ASSERT_TRUE(Write(SvpMemoFileBeside(exe, "mSVPColumn"), "1500.00\r\n1499.50\r\n"));
-    EXPECT_EQ(LoadSvpMemo(exe, paths, "mSVPColumn"), QStringList({"1500.00", "1499.50"}));
-    ASSERT_TRUE(Write(SvpMemoFileName(paths, "mSVPColumn"), "1510.00\n"));
-    EXPECT_EQ(SvpMemoFileName(paths, "mSVPColumn"), paths.SvpFolder + "2024-05-01 mSVPColumn.ini");
-    EXPECT_EQ(LoadSvpMemo(exe, paths, "mSVPColumn"), QStringList({"1510.00"}));
+    EXPECT_EQ(LoadSvpMemo(exe, paths, "mSVPColumn", today), QStringList({"1500.00", "1499.50"}));
+    ASSERT_TRUE(Write(SvpMemoFileName(paths, "mSVPColumn", today), "1510.00\n"));
+    EXPECT_EQ(SvpMemoFileName(paths, "mSVPColumn", today), paths.SvpFolder + "2024-05-01 mSVPColumn.ini");
+    EXPECT_EQ(LoadSvpMemo(exe, paths, "mSVPColumn", today), QStringList({"1510.00"}));
 }
 
 TEST_F(SvpMemoFiles, AFileOnlyPresentAsDotINIIsRead) {
     const QString exe = dir.filePath("exe");
     ASSERT_TRUE(Write(exe + "/mRawSVData.INI", "Zaman \xFD\xFE\r\n\r\n1500,1\r\n")); // Windows-1254 text
-    EXPECT_EQ(LoadSvpMemo(exe, paths, "mRawSVData"), QStringList({QStringLiteral("Zaman ış"), "", "1500,1"}));
+    EXPECT_EQ(LoadSvpMemo(exe, paths, "mRawSVData", today),
+              QStringList({QStringLiteral("Zaman ış"), "", "1500,1"}));
     ASSERT_TRUE(Write(exe + "/mRawSVData.ini", ""));
-    EXPECT_EQ(LoadSvpMemo(exe, paths, "mRawSVData"), QStringList()); // the ".ini" spelling first
+    EXPECT_EQ(LoadSvpMemo(exe, paths, "mRawSVData", today), QStringList()); // the ".ini" spelling first
 }
 
 TEST_F(SvpMemoFiles, LinesRoundTripThroughTheWriter) {

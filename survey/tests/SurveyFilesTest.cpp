@@ -14,15 +14,8 @@ namespace {
 
 class SurveyFilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        oldHome_ = qgetenv("HOME");
-        qputenv("HOME", dir.path().toUtf8());
-        SetClock([this] { return now; });
-    }
-    void TearDown() override {
-        SetClock({});
-        qputenv("HOME", oldHome_);
-    }
+    // The survey root of the test: the folder's "VQZ".
+    QString Root() const { return dir.filePath("VQZ/"); }
     static QByteArray Bytes(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -30,11 +23,10 @@ class SurveyFilesTest : public ::testing::Test {
     QTemporaryDir dir;
     TScriptedDialogs dialogs;
     QDateTime now{QDate(2024, 1, 5), QTime(9, 5, 59)};
-    QByteArray oldHome_;
 };
 
 TEST_F(SurveyFilesTest, DayFoldersOfTheClocksDateWithoutXyz) {
-    ASSERT_TRUE(CreateDayFolders());
+    ASSERT_TRUE(CreateDayFolders(now.date(), Root(), dialogs));
     const QString day = dir.filePath("VQZ/2024-01-05/");
     EXPECT_EQ(QDir(day).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"LOG", "SVP", "VQZ"}));
@@ -42,21 +34,22 @@ TEST_F(SurveyFilesTest, DayFoldersOfTheClocksDateWithoutXyz) {
 }
 
 TEST_F(SurveyFilesTest, PastMidnightTheNewDayGetsItsFoldersAndTheLogStaysInTheStartDay) {
-    SetSessionPaths(SessionPaths::Build(QDate(2024, 5, 1)));
+    const SessionPaths session = SessionPaths::Build(QDate(2024, 5, 1), Root());
     now = QDateTime(QDate(2024, 5, 2), QTime(0, 0, 1));
-    ASSERT_TRUE(CreateDayFolders());
+    ASSERT_TRUE(CreateDayFolders(now.date(), Root(), dialogs));
     EXPECT_TRUE(QFileInfo(dir.filePath("VQZ/2024-05-02/LOG")).isDir());
-    EXPECT_EQ(DayEventLogPath(), dir.filePath("VQZ/2024-05-01/LOG/2024-05-02 Events.log"));
+    EXPECT_EQ(EventLogPath(session, now.date()), dir.filePath("VQZ/2024-05-01/LOG/2024-05-02 Events.log"));
     ASSERT_TRUE(QDir().mkpath(dir.filePath("VQZ/2024-05-01/LOG")));
-    LogAutoEvent("Auto-saved: x");
-    EXPECT_EQ(Bytes(DayEventLogPath()), "\r\nAuto Event:\t2024-05-02 000001000\tAuto-saved: x");
+    LogAutoEvent("Auto-saved: x", session, now);
+    EXPECT_EQ(Bytes(EventLogPath(session, now.date())),
+              "\r\nAuto Event:\t2024-05-02 000001000\tAuto-saved: x");
 }
 
 TEST_F(SurveyFilesTest, AFolderThatCannotBeMadeIsReportedOnce) {
     QFile blocker(dir.filePath("VQZ")); // a file where the root folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(CreateDayFolders());
+    EXPECT_FALSE(CreateDayFolders(now.date(), Root(), dialogs));
     EXPECT_EQ(dialogs.Texts(), QStringList{"Cannot create log folder " + dir.filePath("VQZ/") +
                                            ". Check if you are authorized create folder at this address."});
 }
@@ -64,8 +57,9 @@ TEST_F(SurveyFilesTest, AFolderThatCannotBeMadeIsReportedOnce) {
 TEST_F(SurveyFilesTest, AutoSaveAndMemoNames) {
     const SessionPaths paths = SessionPaths::Build(QDate(2024, 5, 1), "/r");
     now = QDateTime(QDate(2024, 5, 3), QTime(14, 35, 40));
-    EXPECT_EQ(AutoSaveName(paths), "/r/2024-05-01/VQZ/2024-05-03 1435.vqz");
-    EXPECT_EQ(SvpMemoFileName(paths, "mSVPColumn"), "/r/2024-05-01/SVP/2024-05-03 mSVPColumn.ini");
+    EXPECT_EQ(AutoSaveName(paths, now), "/r/2024-05-01/VQZ/2024-05-03 1435.vqz");
+    EXPECT_EQ(SvpMemoFileName(paths, "mSVPColumn", now.date()),
+              "/r/2024-05-01/SVP/2024-05-03 mSVPColumn.ini");
 }
 
 TEST_F(SurveyFilesTest, LinesAreSavedWithCrLfOrNotAtAll) {

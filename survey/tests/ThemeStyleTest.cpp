@@ -26,7 +26,7 @@ class ThemeStyleTest : public ::testing::Test {
 
 TEST_F(ThemeStyleTest, WithoutSettingsTheLightStyleIsApplied) {
     ASSERT_TRUE(ApplyStyle("Dark"));
-    EXPECT_EQ(ApplyThemeStyle(Ini(nullptr)), "Light");
+    EXPECT_EQ(ApplyThemeStyle(Ini(nullptr), dialogs), "Light");
     EXPECT_EQ(ActiveStyleName(), "Light");
     EXPECT_EQ(StyleNames(), (QStringList{"Varnel Sondara - Default", "Light", "Dark"}));
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -35,14 +35,14 @@ TEST_F(ThemeStyleTest, WithoutSettingsTheLightStyleIsApplied) {
 TEST_F(ThemeStyleTest, TheNativeLookAppliesNothing) {
     ASSERT_TRUE(ApplyStyle("Dark"));
     const QColor window = QApplication::palette().color(QPalette::Window);
-    ApplyThemeStyle(Ini("Varnel Sondara - Default"));
+    ApplyThemeStyle(Ini("Varnel Sondara - Default"), dialogs);
     EXPECT_EQ(ActiveStyleName(), "Dark"); // untouched
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), window);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(ThemeStyleTest, AnUnknownStyleGivesOneBoxAndTheNativeLook) {
-    ApplyThemeStyle(Ini("Carbon Glass"));
+    ApplyThemeStyle(Ini("Carbon Glass"), dialogs);
     EXPECT_EQ(dialogs.Texts(), QStringList{"Style 'Carbon Glass' not found."});
     EXPECT_EQ(ActiveStyleName(), "Varnel Sondara - Default");
 }

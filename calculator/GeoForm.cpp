@@ -184,7 +184,8 @@ QWidget* TwoPanels(QWidget* page, QWidget*& left, const char* leftName, QWidget*
 
 } // namespace
 
-TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(parent), windows_(windows) {
+TGeoForm::TGeoForm(varnel::TMeridaneWindows& windows, QWidget* parent)
+    : QMainWindow(parent), windows_(windows) {
     setObjectName(QStringLiteral("GeoForm"));
     setWindowTitle(QStringLiteral("Varnel Meridane + Echolant"));
     resize(902, 531);
@@ -233,7 +234,7 @@ void TGeoForm::BuildMenus() {
         a->setObjectName(QString::fromLatin1(name));
         if (handler)
             connect(a, &QAction::triggered, this,
-                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+                    varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
         return a;
     };
 
@@ -307,9 +308,12 @@ void TGeoForm::BuildTray() {
     menuTray->addSeparator();
     Exit1 = menuTray->addAction(QStringLiteral("Exit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
-    connect(Show1, &QAction::triggered, this, varnel::GuardedSlot([this] { Show1Click(); }));
-    connect(Help1, &QAction::triggered, this, varnel::GuardedSlot([this] { Help1Click(); }));
-    connect(Exit1, &QAction::triggered, this, varnel::GuardedSlot([this] { Exit1Click(); }));
+    connect(Show1, &QAction::triggered, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Show1Click(); }));
+    connect(Help1, &QAction::triggered, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Help1Click(); }));
+    connect(Exit1, &QAction::triggered, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Exit1Click(); }));
     TrayIcon1->setContextMenu(menuTray);
     TrayIcon1->show();
 }
@@ -574,9 +578,10 @@ void TGeoForm::BuildPages() {
     sidePanel(SimilarityPanel2,
               GridGroup(Grsimilarity02, "Grsimilarity02", QStringLiteral("TARGET Coordinates"),
                         {SpeedButton22, sUTMFileOpen4, Save12, SpeedButton78}));
-    connect(AffFileName, &QLineEdit::textChanged, this, varnel::GuardedSlot([this] { AffFileNameChange(); }));
+    connect(AffFileName, &QLineEdit::textChanged, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { AffFileNameChange(); }));
     connect(SimilFileName, &QLineEdit::textChanged, this,
-            varnel::GuardedSlot([this] { SimilFileNameChange(); }));
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { SimilFileNameChange(); }));
 
     // 6 "Datum Param Estimation".
     page(Tab3DRevHelmTr, "Tab3DRevHelmTr", QStringLiteral("Datum Param Estimation"));
@@ -715,7 +720,7 @@ void TGeoForm::BuildPages() {
     }
 
     connect(TabDatum->tabBar(), &QTabBar::tabBarClicked, this,
-            [this](int index) { varnel::Guarded([&] { TabDatumChange(index); }); });
+            [this](int index) { varnel::Guarded(windows_.Dialogs(), [&] { TabDatumChange(index); }); });
     // The panels are halved whenever a page holding them gets its size.
     for (QWidget* left : {EcefPanel1, DatumPanel1, TMPanel1, XYZPanel1, AffinPanel1, SimilarityPanel1})
         left->parentWidget()->installEventFilter(this);
@@ -768,12 +773,12 @@ void TGeoForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Only a show by the program (start, "Show Varnel Meridane") runs the steps; the window
     // system's show of a restored minimised window would wipe the grids.
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) varnel::Guarded(windows_.Dialogs(), [this] { FormShow(); });
 }
 
 void TGeoForm::closeEvent(QCloseEvent* event) {
     bool canClose = false; // an error in the close request keeps the window
-    varnel::Guarded([&] {
+    varnel::Guarded(windows_.Dialogs(), [&] {
         bool proceed = true;
         FormCloseQuery(proceed);
         canClose = proceed;
@@ -793,7 +798,7 @@ void TGeoForm::FormCloseQuery(bool& canClose) {
     TrayIcon1->showMessage(kTrayTitle, kBalloon, QSystemTrayIcon::Information);
     emit BalloonShown();
     // Without a tray there would be no way back to a hidden window: minimise instead.
-    if (varnel::Dialogs().SystemTrayAvailable())
+    if (windows_.Dialogs().SystemTrayAvailable())
         hide();
     else
         showMinimized();
@@ -817,20 +822,20 @@ void TGeoForm::Show1Click() {
 
 void TGeoForm::ConnectClick(QPushButton* button, void (TGeoForm::*handler)()) {
     connect(button, &QPushButton::clicked, this,
-            varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+            varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
 }
 
 // ---- help ----
 
 void TGeoForm::OpenHelpDocument(const QString& relativePath) {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(relativePath);
+    const QString path = QDir(windows_.Environment.programFolder).filePath(relativePath);
     if (!QFileInfo::exists(path)) {
-        varnel::Dialogs().MessageDlg(this,
-                                     QStringLiteral("The help document \"%1\" was not found.").arg(path),
-                                     varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this,
+                                      QStringLiteral("The help document \"%1\" was not found.").arg(path),
+                                      varnel::TMsgDlgType::mtError, varnel::mbOK);
         return;
     }
-    varnel::Dialogs().OpenDocument(path);
+    windows_.Dialogs().OpenDocument(path);
 }
 
 void TGeoForm::Contents1Click() {
@@ -929,7 +934,8 @@ bool TGeoForm::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize) FitGridColumns(grid);
         return QMainWindow::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::Show) varnel::Guarded([this, watched] { FitColumnsOnShow(watched); });
-    if (event->type() == QEvent::Resize) varnel::Guarded([this] { TabDatumResize(); });
+    if (event->type() == QEvent::Show)
+        varnel::Guarded(windows_.Dialogs(), [this, watched] { FitColumnsOnShow(watched); });
+    if (event->type() == QEvent::Resize) varnel::Guarded(windows_.Dialogs(), [this] { TabDatumResize(); });
     return QMainWindow::eventFilter(watched, event);
 }

@@ -32,10 +32,14 @@ QString WithDefaultExtension(const QString& path, const QString& extension) {
 }
 
 bool TFileDialog::Execute(QWidget* parent, bool save) {
+    return Execute(parent, save, Dialogs());
+}
+
+bool TFileDialog::Execute(QWidget* parent, bool save, TDialogSeam& dialogs) {
     const QString filter = QtFileFilter(Filter);
     QString selected = QtFilterAt(Filter, FilterIndex);
-    const QString path = save ? Dialogs().SaveFileName(parent, Title, FileName, filter, &selected)
-                              : Dialogs().OpenFileName(parent, Title, FileName, filter, &selected);
+    const QString path = save ? dialogs.SaveFileName(parent, Title, FileName, filter, &selected)
+                              : dialogs.OpenFileName(parent, Title, FileName, filter, &selected);
     if (path.isEmpty()) return false;
     FileName = WithDefaultExtension(path, DefaultExt);
     FilterIndex = FilterIndexFromQt(Filter, selected);

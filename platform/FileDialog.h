@@ -9,6 +9,8 @@ class QWidget;
 
 namespace varnel {
 
+class TDialogSeam;
+
 // A file dialog object of a window: title, filter, default extension, and the file name and 1-based
 // filter index of the last choice. Title and filter stay set between runs, and other commands read
 // the last file (Meridane names the KMZ export and the merged log after it).
@@ -23,6 +25,8 @@ struct TFileDialog {
     // default extension where the name had none) and FilterIndex then hold the choice; a cancel
     // changes nothing.
     bool Execute(QWidget* parent, bool save);
+    // The same through the seam given (a windows object's own dialogs).
+    bool Execute(QWidget* parent, bool save, TDialogSeam& dialogs);
 };
 
 // The 1-based index, in `vclFilter`, of the Qt filter text `selected` that a dialog returned; 1

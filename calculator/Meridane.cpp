@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
         varnel::CloseOnTerminate(windows.GeoForm);
         windows.GeoForm->showMaximized();
         if (!report.isEmpty())
-            QTimer::singleShot(0, windows.GeoForm,
-                               [&] { varnel::Guarded([&] { ReportStartAndExit(windows, report); }); });
+            QTimer::singleShot(0, windows.GeoForm, [&] {
+                varnel::Guarded(windows.Dialogs(), [&] { ReportStartAndExit(windows, report); });
+            });
         QApplication::exec();
         varnel::CloseOnTerminate(nullptr);
     });

@@ -245,11 +245,11 @@ TEST(FitWindows, SetAsNewDatumAWithTypedEllipsoidAsksNothing) {
     Enter(second->RBA);
     second->RBA->setChecked(true);
     second->NOD->setModified(true);
-    dialogs.answers = {mrNo};
+    g.dialogs.answers = {mrNo};
     second->BitBtn1Click();
-    EXPECT_EQ(dialogs.shown.back().text,
+    EXPECT_EQ(g.dialogs.shown.back().text,
               "The values in the 'Ellipsoid Definition' are also correct. Are you sure?");
-    EXPECT_EQ(dialogs.shown.back().flags, unsigned(mbYes | mbNo));
+    EXPECT_EQ(g.dialogs.shown.back().flags, unsigned(mbYes | mbNo));
     EXPECT_EQ(g.Texts(g.a)[0], "WGS-84");
 }
 

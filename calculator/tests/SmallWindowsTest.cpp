@@ -81,7 +81,7 @@ TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
 TEST_F(SmallWindows, AnEmptyPrecisionBringsTheErrorBoxAndTheProgramGoesOn) {
     TMeridaneWindows w(Env());
     w.FormUnits->UDistEdit->clear();
-    varnel::Guarded([] { varnel::DistanceText(1.0L); });
+    varnel::Guarded(w.Dialogs(), [] { varnel::DistanceText(1.0L); });
     ASSERT_EQ(dialogs_.Texts().size(), 1);
     EXPECT_EQ(dialogs_.Texts().first(), "'' is not a valid integer value.");
     w.FormUnits->UpDown1->Step(1); // the up-down writes its position back

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         lap(1);
         const std::string merged = MergeLogs(soundingLines, fixLines, settings);
         lap(2);
-        if (!SaveMergedFile(MergedFileName(gnssPath), merged).isEmpty()) std::abort();
+        if (!SaveMergedFile(MergedFileName(gnssPath, dir.path()), merged).isEmpty()) std::abort();
         lap(3);
         fixes = fixLines.size();
         soundings = soundingLines.size();

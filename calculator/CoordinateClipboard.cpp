@@ -1,5 +1,6 @@
 #include "calculator/CoordinateClipboard.h"
 
+#include "calculator/MeridaneWindows.h"
 #include "platform/Application.h"
 
 #include <QLineEdit>
@@ -26,7 +27,7 @@ QPoint SnappedToEdges(const QRect& frame, const QRect& area, int distance) {
 
 } // namespace varnel
 
-Tfc::Tfc(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+Tfc::Tfc(varnel::TMeridaneWindows& windows, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Varnel Meridane Clipboard"));
     // A title bar without a close button: the window closes with "Dismiss".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -43,7 +44,8 @@ Tfc::Tfc(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     v->addWidget(BitBtn1, 0, Qt::AlignRight);
     v->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows.Dialogs(), [this] { BitBtn1Click(); }));
 }
 
 void Tfc::Copy(const QLineEdit* first, const QLineEdit* second, const QLineEdit* third) {

@@ -8,7 +8,9 @@
 
 class QLineEdit;
 class QPushButton;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 
 namespace varnel {
 
@@ -24,7 +26,7 @@ QPoint SnappedToEdges(const QRect& frame, const QRect& area, int distance);
 class Tfc : public QDialog {
     Q_OBJECT
   public:
-    Tfc(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    Tfc(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;

@@ -93,7 +93,7 @@ QWidget* BuildSide(const TSide& side) {
 
 } // namespace
 
-Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_(windows) {
+Tfd::Tfd(varnel::TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Datum Definition"));
     const TSide a{
         {&TargetDatumName, &WGSa, &WGSf_1, &WGSm, &WGSrx, &WGSry, &WGSrz, &WGSdx, &WGSdy, &WGSdz},
@@ -124,11 +124,16 @@ Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_
     v->addLayout(sides);
     v->addWidget(BitBtn1, 0, Qt::AlignRight);
 
-    connect(Datum1Open, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum1OpenClick(); }));
-    connect(Datum2Open, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum2OpenClick(); }));
-    connect(Datum1Save, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum1SaveClick(); }));
-    connect(Datum2Save, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Datum2SaveClick(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
+    connect(Datum1Open, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum1OpenClick(); }));
+    connect(Datum2Open, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum2OpenClick(); }));
+    connect(Datum1Save, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum1SaveClick(); }));
+    connect(Datum2Save, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum2SaveClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { BitBtn1Click(); }));
     FormCreate();
     // One change handler for the twenty fields. textChanged also comes from the program's setText;
     // a text equal to the one before is no change.
@@ -138,7 +143,7 @@ Tfd::Tfd(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_
                     [this, previous = e->text()](const QString& text) mutable {
                         if (text == previous) return;
                         previous = text;
-                        varnel::Guarded([this] { TargetDatumNameChange(); });
+                        varnel::Guarded(windows_.Dialogs(), [this] { TargetDatumNameChange(); });
                     });
         }
     }
@@ -166,43 +171,43 @@ namespace {
 
 const QString kDatumFilter = QStringLiteral("ZDR Datum [*.datum] (*.datum)");
 
-// The dialogs start in the folder "Datum" under the current folder.
-QString DatumFolder() {
-    return QDir::current().filePath(QStringLiteral("Datum"));
+// The dialogs start in the folder "Datum" under the work folder.
+QString DatumFolder(const QString& workFolder) {
+    return QDir(workFolder).filePath(QStringLiteral("Datum"));
 }
 
 } // namespace
 
 void Tfd::OpenInto(const varnel::TDatumEdits& edits) {
-    const QString path =
-        varnel::Dialogs().OpenFileName(this, QStringLiteral("Open Datum"), DatumFolder(), kDatumFilter);
+    const QString path = windows_.Dialogs().OpenFileName(
+        this, QStringLiteral("Open Datum"), DatumFolder(windows_.Environment.workFolder), kDatumFilter);
     if (path.isEmpty()) return;
     varnel::DatumDefinition datum;
     QString error;
     if (!varnel::ReadDatumFile(path, datum, error)) {
-        varnel::Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
         return;
     }
     varnel::SetDatum(edits, datum);
 }
 
 void Tfd::SaveFrom(const varnel::TDatumEdits& edits) {
-    const QString chosen =
-        varnel::Dialogs().SaveFileName(this, QStringLiteral("Save Datum As"),
-                                       QDir(DatumFolder()).filePath(edits.name->text()), kDatumFilter);
+    const QString chosen = windows_.Dialogs().SaveFileName(
+        this, QStringLiteral("Save Datum As"),
+        QDir(DatumFolder(windows_.Environment.workFolder)).filePath(edits.name->text()), kDatumFilter);
     if (chosen.isEmpty()) return;
     // The default extension; the dialog asked about the name as typed, so ask about the new one.
     const QString path = varnel::WithDefaultExtension(chosen, QStringLiteral("datum"));
     if (path != chosen) {
         if (QFileInfo::exists(path) &&
-            varnel::Dialogs().MessageDlg(
+            windows_.Dialogs().MessageDlg(
                 this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
                 varnel::TMsgDlgType::mtConfirmation, varnel::mbYesNo) != varnel::mrYes)
             return;
     }
     QString error;
     if (!varnel::WriteDatumFile(path, varnel::DatumOf(edits), error))
-        varnel::Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
 }
 
 void Tfd::Datum1OpenClick() {
@@ -220,7 +225,7 @@ void Tfd::Datum2SaveClick() {
 
 void Tfd::BitBtn1Click() {
     if (SourceDatumName->text() == TargetDatumName->text())
-        varnel::Dialogs().ShowMessage(
+        windows_.Dialogs().ShowMessage(
             this, QStringLiteral("Boom! Names are the same. Too difficult to work with."));
     close();
 }

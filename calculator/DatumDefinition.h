@@ -11,7 +11,9 @@
 
 class QLineEdit;
 class QPushButton;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 
 namespace varnel {
 
@@ -31,7 +33,7 @@ class Tfd : public QDialog {
     Q_OBJECT
   public:
     // Creation runs FormCreate, which needs the main window of `windows` to exist.
-    Tfd(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    Tfd(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     // Datum A.
     QLineEdit* TargetDatumName;
@@ -77,5 +79,5 @@ class Tfd : public QDialog {
     void OpenInto(const varnel::TDatumEdits& edits);
     void SaveFrom(const varnel::TDatumEdits& edits);
 
-    TMeridaneWindows& windows_;
+    varnel::TMeridaneWindows& windows_;
 };

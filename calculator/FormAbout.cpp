@@ -15,7 +15,8 @@
 // A placeholder: the maker's address is not given.
 const QString TformAbout::WebAddress = QStringLiteral("https://www.example.com/varnel");
 
-TformAbout::TformAbout(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_(windows) {
+TformAbout::TformAbout(varnel::TMeridaneWindows& windows, QWidget* parent)
+    : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
     varnel::PaintBackground(this, Qt::white);
@@ -33,7 +34,7 @@ TformAbout::TformAbout(TMeridaneWindows& windows, QWidget* parent) : QDialog(par
     nameFont.setPixelSize(19);
     SoftName->setFont(nameFont);
     SoftName->setCursor(Qt::PointingHandCursor);
-    varnel::OnClick(SoftName, [this] { urlMeridaneClick(); });
+    varnel::OnClick(SoftName, windows_.Dialogs(), [this] { urlMeridaneClick(); });
     Version = new QLabel(QStringLiteral("Version 2.10"));
     Version->setObjectName(QStringLiteral("Version"));
     QFont versionFont(QStringLiteral("Arial"));
@@ -74,5 +75,5 @@ void TformAbout::FormCreate() {
 }
 
 void TformAbout::urlMeridaneClick() {
-    varnel::Dialogs().OpenDocument(WebAddress);
+    windows_.Dialogs().OpenDocument(WebAddress);
 }

@@ -5,13 +5,15 @@
 
 class QLabel;
 class QPushButton;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 
 class TformAbout : public QDialog {
     Q_OBJECT
   public:
     // Runs FormCreate: the main window's caption becomes "Varnel " + SoftName + " " + Version.
-    TformAbout(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TformAbout(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     // The maker's web address, opened by a click on the product name.
     static const QString WebAddress;
@@ -26,5 +28,5 @@ class TformAbout : public QDialog {
     void urlMeridaneClick();
 
   private:
-    TMeridaneWindows& windows_;
+    varnel::TMeridaneWindows& windows_;
 };

@@ -31,7 +31,7 @@ void TUpDown::Step(int delta) {
     associate_->setText(QString::number(position_));
 }
 
-TFormUnits::TFormUnits(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+TFormUnits::TFormUnits(varnel::TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Units"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     setModal(false);

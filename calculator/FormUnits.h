@@ -8,14 +8,16 @@
 #include <QDialog>
 
 class QLineEdit;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 class TUpDown;
 
 class TFormUnits : public QDialog, public varnel::OutputPrecisions {
     Q_OBJECT
   public:
     // Installs itself as the output-precision source; the destructor restores the defaults.
-    TFormUnits(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TFormUnits(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
     ~TFormUnits() override;
 
     // The edits' current texts.

@@ -255,7 +255,8 @@ QWidget* Captioned(const QString& caption, QWidget* w) {
 
 } // namespace
 
-TGeoForm::TGeoForm(TMeridaneWindows& windows, QWidget* parent) : QMainWindow(parent), windows_(windows) {
+TGeoForm::TGeoForm(varnel::TMeridaneWindows& windows, QWidget* parent)
+    : QMainWindow(parent), windows_(windows) {
     setObjectName(QStringLiteral("GeoForm"));
     setWindowTitle(QStringLiteral("Varnel Meridane + Echolant"));
     resize(902, 531);
@@ -304,7 +305,7 @@ void TGeoForm::BuildMenus() {
         a->setObjectName(QString::fromLatin1(name));
         if (handler)
             connect(a, &QAction::triggered, this,
-                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+                    varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
         return a;
     };
 
@@ -378,9 +379,12 @@ void TGeoForm::BuildTray() {
     menuTray->addSeparator();
     Exit1 = menuTray->addAction(QStringLiteral("Exit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
-    connect(Show1, &QAction::triggered, this, varnel::GuardedSlot([this] { Show1Click(); }));
-    connect(Help1, &QAction::triggered, this, varnel::GuardedSlot([this] { Help1Click(); }));
-    connect(Exit1, &QAction::triggered, this, varnel::GuardedSlot([this] { Exit1Click(); }));
+    connect(Show1, &QAction::triggered, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Show1Click(); }));
+    connect(Help1, &QAction::triggered, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Help1Click(); }));
+    connect(Exit1, &QAction::triggered, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Exit1Click(); }));
     TrayIcon1->setContextMenu(menuTray);
     TrayIcon1->show();
 }
@@ -400,7 +404,7 @@ void TGeoForm::BuildPages() {
     BuildDepthPage();
 
     connect(TabDatum->tabBar(), &QTabBar::tabBarClicked, this,
-            [this](int index) { varnel::Guarded([&] { TabDatumChange(index); }); });
+            [this](int index) { varnel::Guarded(windows_.Dialogs(), [&] { TabDatumChange(index); }); });
     // The panels are halved whenever a page holding them gets its size.
     for (QWidget* left : {EcefPanel1, DatumPanel1, TMPanel1, XYZPanel1, AffinPanel1, SimilarityPanel1})
         left->parentWidget()->installEventFilter(this);
@@ -591,7 +595,8 @@ void TGeoForm::BuildAffinePage() {
                                      {sUTMFileOpen1, Save9, SpeedButton75, SpeedButton18}));
     SidePanel(AffinPanel2, GridGroup(Graffine02, "Graffine02", QStringLiteral("TARGET Coordinates"),
                                      {SpeedButton19, sUTMFileOpen2, Save10, SpeedButton77}));
-    connect(AffFileName, &QLineEdit::textChanged, this, varnel::GuardedSlot([this] { AffFileNameChange(); }));
+    connect(AffFileName, &QLineEdit::textChanged, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { AffFileNameChange(); }));
 }
 
 // "2-D Similarity Trans": control points and parameters above, the source and target grids below.
@@ -625,7 +630,7 @@ void TGeoForm::BuildSimilarityPage() {
               GridGroup(Grsimilarity02, "Grsimilarity02", QStringLiteral("TARGET Coordinates"),
                         {SpeedButton22, sUTMFileOpen4, Save12, SpeedButton78}));
     connect(SimilFileName, &QLineEdit::textChanged, this,
-            varnel::GuardedSlot([this] { SimilFileNameChange(); }));
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { SimilFileNameChange(); }));
 }
 
 // "Datum Param Estimation": ECEF control points, the WGS-84 definition and the estimated parameters.
@@ -807,12 +812,12 @@ void TGeoForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Only a show by the program (start, "Show Varnel Meridane") runs the steps; the window
     // system's show of a restored minimised window would wipe the grids.
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) varnel::Guarded(windows_.Dialogs(), [this] { FormShow(); });
 }
 
 void TGeoForm::closeEvent(QCloseEvent* event) {
     bool canClose = false; // an error in the close request keeps the window
-    varnel::Guarded([&] {
+    varnel::Guarded(windows_.Dialogs(), [&] {
         bool proceed = true;
         FormCloseQuery(proceed);
         canClose = proceed;
@@ -832,7 +837,7 @@ void TGeoForm::FormCloseQuery(bool& canClose) {
     TrayIcon1->showMessage(kTrayTitle, kBalloon, QSystemTrayIcon::Information);
     emit BalloonShown();
     // Without a tray there would be no way back to a hidden window: minimise instead.
-    if (varnel::Dialogs().SystemTrayAvailable())
+    if (windows_.Dialogs().SystemTrayAvailable())
         hide();
     else
         showMinimized();
@@ -856,20 +861,20 @@ void TGeoForm::Show1Click() {
 
 void TGeoForm::ConnectClick(QPushButton* button, void (TGeoForm::*handler)()) {
     connect(button, &QPushButton::clicked, this,
-            varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+            varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
 }
 
 // ---- help ----
 
 void TGeoForm::OpenHelpDocument(const QString& relativePath) {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(relativePath);
+    const QString path = QDir(windows_.Environment.programFolder).filePath(relativePath);
     if (!QFileInfo::exists(path)) {
-        varnel::Dialogs().MessageDlg(this,
-                                     QStringLiteral("The help document \"%1\" was not found.").arg(path),
-                                     varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this,
+                                      QStringLiteral("The help document \"%1\" was not found.").arg(path),
+                                      varnel::TMsgDlgType::mtError, varnel::mbOK);
         return;
     }
-    varnel::Dialogs().OpenDocument(path);
+    windows_.Dialogs().OpenDocument(path);
 }
 
 void TGeoForm::Contents1Click() {
@@ -968,7 +973,8 @@ bool TGeoForm::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize) FitGridColumns(grid);
         return QMainWindow::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::Show) varnel::Guarded([this, watched] { FitColumnsOnShow(watched); });
-    if (event->type() == QEvent::Resize) varnel::Guarded([this] { TabDatumResize(); });
+    if (event->type() == QEvent::Show)
+        varnel::Guarded(windows_.Dialogs(), [this, watched] { FitColumnsOnShow(watched); });
+    if (event->type() == QEvent::Resize) varnel::Guarded(windows_.Dialogs(), [this] { TabDatumResize(); });
     return QMainWindow::eventFilter(watched, event);
 }

@@ -35,7 +35,9 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 class TStringGrid;
 
 class TGeoForm : public QMainWindow {
@@ -43,7 +45,7 @@ class TGeoForm : public QMainWindow {
   public:
     // Creation runs FormCreate. `windows` is the set this window belongs to (not owned); it reaches
     // the other windows through it.
-    explicit TGeoForm(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    explicit TGeoForm(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
     ~TGeoForm() override;
 
     // The help context of the window: 30 + 10 × index after the user picks a page.
@@ -649,7 +651,7 @@ class TGeoForm : public QMainWindow {
     void ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* source, TStringGrid* target,
                         std::initializer_list<QLabel*> labels);
 
-    TMeridaneWindows& windows_;
+    varnel::TMeridaneWindows& windows_;
     std::array<QLabel*, 3> statusPanels_{};
     int helpContext_ = 0;
     // The settings read when the window was shown, from which it restored itself.

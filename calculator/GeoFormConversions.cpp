@@ -91,7 +91,7 @@ void TGeoForm::ConvertGridRows(TPageConversion conversion, TStringGrid* source, 
 void TGeoForm::ConnectConversions() {
     const auto on = [this](QPushButton* button, void (TGeoForm::*handler)()) {
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     on(SpeedButton1, &TGeoForm::SpeedButton1Click);
     on(SpeedButton2, &TGeoForm::SpeedButton2Click);
@@ -179,17 +179,17 @@ void TGeoForm::LoadBatchGrid(const varnel::TBatchMember& member, const QString& 
     case varnel::TBatchInput::Geographic: {
         bool notGeographic = false;
         varnel::LoadGeographicFile(path, grid->Model(), &notGeographic, &longLines);
-        if (notGeographic) varnel::Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
+        if (notGeographic) windows_.Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
         break;
     }
     }
-    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
 }
 
 void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
-    varnel::TDialogSeam& dialogs = varnel::Dialogs();
+    varnel::TDialogSeam& dialogs = windows_.Dialogs();
     OpenDialog1.Title = member.openTitle;
-    if (!OpenDialog1.Execute(this, false)) return;
+    if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     const long long n = varnel::CountBatchLines(path);
     if (n < 0) return dialogs.ShowMessage(this, QStringLiteral("Cannot open input file"));
@@ -218,7 +218,7 @@ void TGeoForm::RunBatchMember(const varnel::TBatchMember& member) {
                            varnel::MB_YESNO | varnel::MB_ICONQUESTION) != varnel::IDYES)
         return;
     SDtxt.Title = member.saveTitle;
-    if (!SDtxt.Execute(this, true)) return;
+    if (!SDtxt.Execute(this, true, windows_.Dialogs())) return;
     const QString outPath = SDtxt.FileName;
     varnel::TBatchParameters parameters;
     switch (member.fitted) {
@@ -266,6 +266,6 @@ void TGeoForm::ConnectBatchButtons() {
         auto* button = findChild<QPushButton*>(QString::fromLatin1(member->handler).chopped(5));
         if (!button) continue;
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot([this, member] { RunBatchMember(*member); }));
+                varnel::GuardedSlot(windows_.Dialogs(), [this, member] { RunBatchMember(*member); }));
     }
 }

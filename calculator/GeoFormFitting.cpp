@@ -98,7 +98,8 @@ void TGeoForm::ConnectFitting() {
 
 void TGeoForm::ShowFitReport(const QStringList& report, QCheckBox* reportBox) {
     TTransientWindow<varnel::TFormOutput> form(
-        windows_.FormOutput, new varnel::TFormOutput(this, {ChkBoxSml, ChkBoxAfn, ChkBoxHlm}));
+        windows_.FormOutput,
+        new varnel::TFormOutput(this, {ChkBoxSml, ChkBoxAfn, ChkBoxHlm}, windows_.Dialogs()));
     form->SetReport(report);
     if (reportBox->isChecked()) form->exec();
 }
@@ -106,13 +107,13 @@ void TGeoForm::ShowFitReport(const QStringList& report, QCheckBox* reportBox) {
 void TGeoForm::FinishPlaneFit(const varnel::PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,
                               std::initializer_list<QLabel*> labels, QCheckBox* reportBox) {
     if (fit.status == varnel::FitStatus::TooFewPoints) {
-        varnel::Dialogs().ShowMessage(this, fit.message);
+        windows_.Dialogs().ShowMessage(this, fit.message);
         return;
     }
     for (TStringGrid* grid : emptied)
         ClearGrid(grid);
     if (fit.status != varnel::FitStatus::Done) {
-        varnel::Dialogs().ShowMessage(this, fit.message);
+        windows_.Dialogs().ShowMessage(this, fit.message);
         return;
     }
     SetTexts(labels, fit.labels);
@@ -142,7 +143,7 @@ void TGeoForm::ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* so
             done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels));
         }
     }
-    if (!done) varnel::Dialogs().ShowMessage(this, varnel::kApplyFailure);
+    if (!done) windows_.Dialogs().ShowMessage(this, varnel::kApplyFailure);
 }
 
 void TGeoForm::SpeedButton18Click() {
@@ -165,7 +166,7 @@ void TGeoForm::SpeedButton22Click() {
 void TGeoForm::SpeedButton23Click() {
     const varnel::HelmertFit fit = varnel::EstimateHelmert(helmStrGrd->Model(), SemiM->text(), IFlat->text());
     if (fit.status != varnel::FitStatus::Done) {
-        varnel::Dialogs().ShowMessage(this, fit.message);
+        windows_.Dialogs().ShowMessage(this, fit.message);
         if (fit.status == varnel::FitStatus::Failed) BitBtnHelmert->setEnabled(false);
         return;
     }
@@ -177,8 +178,9 @@ void TGeoForm::SpeedButton23Click() {
 // "Set As New Datum": the estimate into Datum A or B of the datum window.
 void TGeoForm::BitBtnHelmertClick() {
     const Tfd& fd = *windows_.fd;
-    TTransientWindow<varnel::TFormEnterData> form(
-        windows_.FormEnterData,
-        new varnel::TFormEnterData(this, fd.DatumA(), fd.DatumB(), {scale, rx, ry, rz, dx, dy, dz}));
+    TTransientWindow<varnel::TFormEnterData> form(windows_.FormEnterData,
+                                                  new varnel::TFormEnterData(this, fd.DatumA(), fd.DatumB(),
+                                                                             {scale, rx, ry, rz, dx, dy, dz},
+                                                                             windows_.Dialogs()));
     form->exec();
 }

@@ -6,6 +6,7 @@
 #include "calculator/CoordinateFiles.h"
 #include "calculator/GeoForm.h"
 #include "calculator/KmzExport.h"
+#include "calculator/MeridaneWindows.h"
 #include "calculator/PointThinning.h"
 #include "calculator/StringGrid.h"
 #include "platform/Application.h"
@@ -99,7 +100,8 @@ void TGeoForm::BuildGridCommands() {
     RegenerateCells1->setObjectName(QStringLiteral("RegenerateCells1"));
     RegenerateCells1->setVisible(false);
     const auto bind = [this](auto* sender, auto signal, void (TGeoForm::*handler)()) {
-        connect(sender, signal, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(sender, signal, this,
+                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     bind(PurgeAllConversionTables1, &QAction::triggered, &TGeoForm::PurgeAllConversionTables1Click);
     bind(PurgeTransformationCells1, &QAction::triggered, &TGeoForm::PurgeAllConversionTables1Click);
@@ -214,7 +216,8 @@ void TGeoForm::RegenerateCells1Click() {
         static_cast<QBoxLayout*>((this->*spec.box)->layout())->addWidget(field, 1);
         field->SetColor(spec.color);
         const auto bind = [this, field](auto signal, void (TGeoForm::*handler)()) {
-            connect(field, signal, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+            connect(field, signal, this,
+                    varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
         };
         if (spec.dblClick) bind(&TStringGrid::DblClick, spec.dblClick);
         bind(&TStringGrid::ColumnMoved, spec.moved);
@@ -227,8 +230,8 @@ void TGeoForm::RegenerateCells1Click() {
 }
 
 void TGeoForm::PurgeAllConversionTables1Click() {
-    if (varnel::Dialogs().MessageDlg(this, kPurgeQuestion, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) ==
-        varnel::mrYes)
+    if (windows_.Dialogs().MessageDlg(this, kPurgeQuestion, varnel::TMsgDlgType::mtWarning,
+                                      varnel::mbYesNo) == varnel::mrYes)
         RegenerateCells1Click();
 }
 
@@ -296,8 +299,8 @@ void TGeoForm::utmDMSDblClick() {
 }
 
 void TGeoForm::Renumber(TStringGrid* grid) {
-    if (varnel::Dialogs().MessageDlg(this, kRenumberQuestion, varnel::TMsgDlgType::mtWarning,
-                                     varnel::mbYesNo) != varnel::mrYes)
+    if (windows_.Dialogs().MessageDlg(this, kRenumberQuestion, varnel::TMsgDlgType::mtWarning,
+                                      varnel::mbYesNo) != varnel::mrYes)
         return;
     if (grid) varnel::RenumberPointIds(grid->Model());
 }
@@ -342,14 +345,14 @@ void TGeoForm::SpeedButton78Click() {
 // ---- saves ----
 
 bool TGeoForm::SaveGrid(TStringGrid* grid) {
-    if (!grid || !SDtxt.Execute(this, true)) return false;
+    if (!grid || !SDtxt.Execute(this, true, windows_.Dialogs())) return false;
     QString why;
     if (varnel::SaveGridToTextFile(grid->Model(), SDtxt.FileName,
                                    varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex), &why))
         return true;
-    varnel::Dialogs().MessageDlg(this,
-                                 QStringLiteral("Cannot create file \"%1\". %2").arg(SDtxt.FileName, why),
-                                 varnel::TMsgDlgType::mtError, varnel::mbOK);
+    windows_.Dialogs().MessageDlg(this,
+                                  QStringLiteral("Cannot create file \"%1\". %2").arg(SDtxt.FileName, why),
+                                  varnel::TMsgDlgType::mtError, varnel::mbOK);
     return false;
 }
 
@@ -393,30 +396,30 @@ void TGeoForm::Save6Click() {
     const varnel::TThinning thinned =
         varnel::SaveThinnedBySpacing(spacing, utmEN->Model(), TempMemo, SDtxt.FileName);
     if (thinned.status == varnel::TThinning::WriteFailed)
-        varnel::Dialogs().MessageDlg(this, thinned.message, varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this, thinned.message, varnel::TMsgDlgType::mtError, varnel::mbOK);
     else if (!thinned.message.isEmpty())
-        varnel::Dialogs().ShowMessage(this, thinned.message);
+        windows_.Dialogs().ShowMessage(this, thinned.message);
 }
 
 // ---- control-point files ----
 
 void TGeoForm::SpeedButton52Click() {
-    if (!OpenDialog1.Execute(this, false)) return;
+    if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     varnel::ClearGrid(helmStrGrd->Model());
     varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
     int longLines = 0;
     varnel::LoadHelmertPointFile(path, helmStrGrd->Model(), &longLines);
-    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
     if (helmStrGrd->RowCount() - 1 < 3) {
-        varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
         return;
     }
     SetStatusText(2, QStringLiteral("File: ") + path);
 }
 
 void TGeoForm::SpeedButton54Click() {
-    if (!OpenDialog1.Execute(this, false)) return;
+    if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     SetStatusText(2, path);
     varnel::ClearGrid(AffineGr->Model());
@@ -428,16 +431,16 @@ void TGeoForm::SpeedButton54Click() {
     ClearGrid(affInput);
     int longLines = 0;
     varnel::LoadControlPointFile(path, AffineGr->Model(), &longLines);
-    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
     const int points = AffineGr->RowCount() - 1;
     if (points == 3)
-        varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+        windows_.Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
     else if (points < 3)
-        varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
 }
 
 void TGeoForm::SpeedButton53Click() {
-    if (!OpenDialog1.Execute(this, false)) return;
+    if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     SetStatusText(2, path);
     varnel::ClearGrid(SimilarityGrd->Model());
@@ -447,14 +450,14 @@ void TGeoForm::SpeedButton53Click() {
     SimilFileName->setText(path);
     int longLines = 0;
     varnel::LoadControlPointFile(path, SimilarityGrd->Model(), &longLines);
-    if (longLines > 0) varnel::Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
     ClearGrid(SimilSourGrd);
     ClearGrid(SimilTargGrd);
     const int points = SimilarityGrd->RowCount() - 1;
     if (points == 2)
-        varnel::Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+        windows_.Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
     else if (points < 2)
-        varnel::Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
 }
 
 // ---- KMZ export ----
@@ -463,17 +466,17 @@ void TGeoForm::ExportKmz(TStringGrid* grid) {
     if (!grid) return;
     QString base = OpenDialog1.FileName;
     if (base.isEmpty()) {
-        if (!SaveKMZFile.Execute(this, true)) return;
+        if (!SaveKMZFile.Execute(this, true, windows_.Dialogs())) return;
         base = SaveKMZFile.FileName;
     }
     const varnel::TKmzExport result = varnel::ExportGridToKmz(grid->Model(), base);
     if (result.status == varnel::TKmzExport::NothingToExport) return;
     if (result.status == varnel::TKmzExport::Failed) {
-        varnel::Dialogs().MessageDlg(this, result.error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this, result.error, varnel::TMsgDlgType::mtError, varnel::mbOK);
         return;
     }
-    varnel::Dialogs().ShowMessage(this, QStringLiteral("KMZ file created: ") + result.kmzPath);
-    varnel::Dialogs().OpenDocument(result.kmzPath);
+    windows_.Dialogs().ShowMessage(this, QStringLiteral("KMZ file created: ") + result.kmzPath);
+    windows_.Dialogs().OpenDocument(result.kmzPath);
 }
 
 void TGeoForm::SpeedButton64Click() {

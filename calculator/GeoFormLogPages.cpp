@@ -69,14 +69,15 @@ void TGeoForm::SetUpLogPages() {
     ConnectClick(bConvertUTM, &TGeoForm::bConvertUTMClick);
     ConnectClick(SpeedButtonHB, &TGeoForm::SpeedButtonHBClick);
     // A change of the check by code runs the handler too, as a click would.
-    connect(cSVP, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cSVPClick(); }));
+    connect(cSVP, &QCheckBox::toggled, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { cSVPClick(); }));
 }
 
 // ---- loaders ----
 
 void TGeoForm::LoadLogIntoMemo(varnel::TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
                                QLabel* count, const QString& prefix) {
-    if (!dialog.Execute(this, false)) return;
+    if (!dialog.Execute(this, false, windows_.Dialogs())) return;
     SetStatusText(2, dialog.FileName);
     // A file that cannot be read leaves the memo as it was.
     if (const auto lines = varnel::LoadLogLines(dialog.FileName, varnel::StringToAnsiStd(search)))
@@ -142,16 +143,17 @@ void TGeoForm::bConvertUTMClick() {
         varnel::TMergeSettings settings = varnel::ReadMergeSettings(
             varnel::StringToAnsiStd(GPSIntervalEdit->text()), varnel::StringToAnsiStd(Tide->text()),
             varnel::StringToAnsiStd(Draft->text()), varnel::StringToAnsiStd(SV->text()), cSVP->isChecked(),
-            varnel::StringToAnsiStd(SensorFormatString->currentText()));
+            varnel::StringToAnsiStd(SensorFormatString->currentText()), windows_.Now());
         if (settings.useProfile) settings.profile = MemoLines(windows_.fSV->mSVP);
         merged = varnel::MergeLogs(soundings, fixes, settings,
                                    [progress](int64_t i) { progress->Step(static_cast<int>(i)); });
         TempMemo.SetText(merged);
     }
     // TempMemo holds the merged text line for line, so the text is saved as it stands.
-    const QString message = varnel::SaveAndShowMergedFile(varnel::MergedFileName(dlg1.FileName), merged);
+    const QString message = varnel::SaveAndShowMergedFile(
+        varnel::MergedFileName(dlg1.FileName, windows_.Environment.workFolder), merged, windows_.Dialogs());
     if (!message.isEmpty())
-        varnel::Dialogs().MessageDlg(this, message, varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this, message, varnel::TMsgDlgType::mtError, varnel::mbOK);
 }
 
 // ---- Depth page ----

@@ -22,7 +22,7 @@
 void TGeoForm::ConnectSettingsAndDatums() {
     const auto bind = [this](QAction* action, void (TGeoForm::*handler)()) {
         connect(action, &QAction::triggered, this,
-                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     bind(OpenSourceDatum1, &TGeoForm::OpenSourceDatum1Click);
     bind(OpenTargetDatum1, &TGeoForm::OpenTargetDatum1Click);
@@ -32,8 +32,8 @@ void TGeoForm::ConnectSettingsAndDatums() {
         {Datum7, &TGeoForm::Datum7Click}, {Datum8, &TGeoForm::Datum8Click},
     };
     for (const auto& [chooser, handler] : choosers)
-        varnel::OnClick(chooser, [this, h = handler] { (this->*h)(); });
-    varnel::OnClick(GrPar, [this] { GrParDblClick(); });
+        varnel::OnClick(chooser, windows_.Dialogs(), [this, h = handler] { (this->*h)(); });
+    varnel::OnClick(GrPar, windows_.Dialogs(), [this] { GrParDblClick(); });
     const std::pair<QPushButton*, void (TGeoForm::*)()> buttons[] = {
         {BitBtn1, &TGeoForm::BitBtn1Click},
         {BitBtn5, &TGeoForm::BitBtn5Click},
@@ -58,7 +58,7 @@ void TGeoForm::ConnectSettingsAndDatums() {
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot([this, h = handler] { (this->*h)(); }));
+                varnel::GuardedSlot(windows_.Dialogs(), [this, h = handler] { (this->*h)(); }));
 }
 
 std::array<QLineEdit*, 8> TGeoForm::DatumChoosers() const {
@@ -74,7 +74,7 @@ std::array<QLineEdit*, 23> TGeoForm::TransformedValueEdits() const {
 // ---- show steps ----
 
 void TGeoForm::OpenSettingsFile() {
-    shownSettings_ = varnel::ReadMeridaneSettings(varnel::TIniFile(windows_.SettingsPath));
+    shownSettings_ = varnel::ReadMeridaneSettings(varnel::TIniFile(windows_.Environment.iniFile));
 }
 
 void TGeoForm::RestoreAffine() {
@@ -98,7 +98,8 @@ void TGeoForm::RestoreDatums() {
 }
 
 void TGeoForm::RestoreTmParameters() {
-    windows_.fTMParameters->SetParameters(varnel::LoadTmParameters(varnel::TIniFile(windows_.SettingsPath)));
+    windows_.fTMParameters->SetParameters(
+        varnel::LoadTmParameters(varnel::TIniFile(windows_.Environment.iniFile)));
     GrPar->setText(varnel::TmParameterCaption(windows_.fTMParameters->Parameters()));
 }
 
@@ -141,8 +142,8 @@ void TGeoForm::ColorDatumChoosers() {
 // ---- writing ----
 
 void TGeoForm::ReportSettingsNotWritten() {
-    varnel::Dialogs().MessageDlg(
-        this, QStringLiteral("The settings could not be saved to \"%1\".").arg(windows_.SettingsPath),
+    windows_.Dialogs().MessageDlg(
+        this, QStringLiteral("The settings could not be saved to \"%1\".").arg(windows_.Environment.iniFile),
         varnel::TMsgDlgType::mtError, varnel::mbOK);
 }
 
@@ -168,13 +169,13 @@ void TGeoForm::SaveSettings() {
     s.sensorStringFormat = SensorFormatString->currentText();
     s.zeroDepthClean = ZeroDepth->currentText();
     s.activePageIndex = TabDatum->currentIndex();
-    varnel::TIniFile ini(windows_.SettingsPath);
+    varnel::TIniFile ini(windows_.Environment.iniFile);
     if (!varnel::WriteMeridaneSettings(ini, s)) ReportSettingsNotWritten();
 }
 
 void TGeoForm::CloseToTray1Click() {
     // The menu has toggled the check; it stays as the user chose even when it cannot be stored.
-    varnel::TIniFile ini(windows_.SettingsPath);
+    varnel::TIniFile ini(windows_.Environment.iniFile);
     if (!varnel::WriteCloseToTray(ini, CloseToTray1->isChecked())) ReportSettingsNotWritten();
 }
 
@@ -237,7 +238,7 @@ void TGeoForm::GrParDblClick() {
     // No confirm or cancel: whatever the fields hold is stored, even when nothing changed.
     const varnel::TTmParameters tm = windows_.fTMParameters->Parameters();
     GrPar->setText(varnel::TmParameterCaption(tm));
-    varnel::TIniFile ini(windows_.SettingsPath);
+    varnel::TIniFile ini(windows_.Environment.iniFile);
     if (!varnel::SaveTmParameters(ini, tm)) ReportSettingsNotWritten();
 }
 

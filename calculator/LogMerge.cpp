@@ -97,7 +97,7 @@ std::string FormatDegMin(long double degrees, int decimals) {
 
 TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
                                  const std::string& draft, const std::string& soundVelocity, bool useProfile,
-                                 std::string telegramType) {
+                                 std::string telegramType, const QDateTime& processedOn) {
     TMergeSettings s;
     s.gate = 3 * static_cast<int64_t>(StrToInt(interval));
     s.tide = static_cast<float>(StrToFloat(tide));
@@ -110,7 +110,7 @@ TMergeSettings ReadMergeSettings(const std::string& interval, const std::string&
     s.tideText = tide;
     s.draftText = draft;
     s.soundVelocityText = soundVelocity;
-    s.processedOn = QDateTime::currentDateTime();
+    s.processedOn = processedOn;
     return s;
 }
 
@@ -211,9 +211,9 @@ std::string MergeLogs(const std::vector<std::string_view>& soundings,
     return out;
 }
 
-QString MergedFileName(const QString& gnssLogFileName) {
+QString MergedFileName(const QString& gnssLogFileName, const QString& folder) {
     static const QString kSuffix = QStringLiteral("+SENSOR.log.csv");
-    if (gnssLogFileName.isEmpty()) return QDir::current().filePath(kSuffix);
+    if (gnssLogFileName.isEmpty()) return QDir(folder).filePath(kSuffix);
     return gnssLogFileName + kSuffix;
 }
 
@@ -226,9 +226,9 @@ QString SaveMergedFile(const QString& fileName, std::string_view bytes) {
     return (created ? "Cannot write " : "Cannot create ") + fileName + ": " + reason;
 }
 
-QString SaveAndShowMergedFile(const QString& fileName, std::string_view text) {
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text, TDialogSeam& dialogs) {
     QString message = SaveMergedFile(fileName, text);
-    if (message.isEmpty()) Dialogs().ShowInFileManager(fileName);
+    if (message.isEmpty()) dialogs.ShowInFileManager(fileName);
     return message;
 }
 

@@ -12,6 +12,8 @@
 
 namespace varnel {
 
+class TDialogSeam;
+
 // Whole degrees with their sign ("-0" between 0° and -1°), one blank and the minutes with `decimals`
 // decimals, never negative; minutes that round to 60 carry into the degrees. FormatNmeaDegMin takes
 // an NMEA ddmm.mmmm number ("2905.5", 2 gives "29 5.50"), FormatDegMin signed decimal degrees.
@@ -34,11 +36,11 @@ struct TMergeSettings {
 };
 
 // Settings from the page's texts: gate = 3 × the interval (64-bit), tide, draft and sound velocity in
-// single precision, the decimals of the output precisions. A text that is not a number throws
-// EConvertError.
+// single precision, the decimals of the output precisions, and the time of the run. A text that is
+// not a number throws EConvertError.
 TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
                                  const std::string& draft, const std::string& soundVelocity, bool useProfile,
-                                 std::string telegramType);
+                                 std::string telegramType, const QDateTime& processedOn);
 
 // The six header lines, each ending CR LF.
 std::string MergeHeader(const TMergeSettings& settings);
@@ -58,16 +60,16 @@ inline std::string MergeLogs(const std::vector<std::string>& soundings, const st
 }
 
 // The merged file's path: the GNSS log's full name followed by "+SENSOR.log.csv", or that name in
-// the current folder when no log was chosen.
-QString MergedFileName(const QString& gnssLogFileName);
+// `folder` when no log was chosen.
+QString MergedFileName(const QString& gnssLogFileName, const QString& folder);
 
 // Writes the merged bytes whole (WriteWholeFile); an existing file survives a failed write. Returns
 // the empty text, or a message that names the file and the reason.
 QString SaveMergedFile(const QString& fileName, std::string_view bytes);
 
-// Writes the merged text whole and shows the file selected in the file manager through the
-// program's dialog seam. Returns the empty text, or the message for a file that could not be
-// written; the file manager is then not asked.
-QString SaveAndShowMergedFile(const QString& fileName, std::string_view text);
+// Writes the merged text whole and shows the file selected in the file manager through `dialogs`.
+// Returns the empty text, or the message for a file that could not be written; the file manager is
+// then not asked.
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text, TDialogSeam& dialogs);
 
 } // namespace varnel

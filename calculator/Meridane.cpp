@@ -15,7 +15,7 @@ namespace {
 // With MERIDANE_STARTUP_REPORT naming a file, the program writes what it started with (caption,
 // page, windows in creation order, tray hint) into that file once running, then exits as "Exit"
 // does. The end-to-end test reads it; the program has no other way to show its state offscreen.
-void ReportStartAndExit(const TMeridaneWindows& windows, const QString& path) {
+void ReportStartAndExit(const varnel::TMeridaneWindows& windows, const QString& path) {
     const QString report = QStringLiteral("caption=%1\npage=%2\nwindows=%3\ntray=%4\n")
                                .arg(windows.GeoForm->windowTitle())
                                .arg(windows.GeoForm->TabDatum->currentIndex())
@@ -33,12 +33,13 @@ int main(int argc, char** argv) {
     // A terminate signal (log-out, kill) closes the main window, which saves the settings.
     varnel::InstallTerminateHandler();
     varnel::Guarded([&] {
-        TMeridaneWindows windows;
+        varnel::TMeridaneWindows windows;
         varnel::CloseOnTerminate(windows.GeoForm);
         windows.GeoForm->showMaximized();
         if (!report.isEmpty())
-            QTimer::singleShot(0, windows.GeoForm,
-                               [&] { varnel::Guarded([&] { ReportStartAndExit(windows, report); }); });
+            QTimer::singleShot(0, windows.GeoForm, [&] {
+                varnel::Guarded(windows.Dialogs(), [&] { ReportStartAndExit(windows, report); });
+            });
         QApplication::exec();
         varnel::CloseOnTerminate(nullptr);
     });

@@ -9,7 +9,26 @@
 #include "calculator/SoundVelocity.h"
 #include "calculator/TMParameters.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/WindowFit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace varnel {
+
+namespace {
+
+TMeridaneEnvironment WithDefaults(TMeridaneEnvironment e) {
+    if (e.iniFile.isEmpty()) e.iniFile = ApplicationIniPath();
+    if (e.programFolder.isEmpty()) e.programFolder = QCoreApplication::applicationDirPath();
+    if (e.workFolder.isEmpty()) e.workFolder = QDir::currentPath();
+    if (!e.now) e.now = [] { return QDateTime::currentDateTime(); };
+    if (e.dialogs == nullptr) e.dialogs = &varnel::Dialogs();
+    return e;
+}
+
+} // namespace
 
 template <typename W> W* TMeridaneWindows::Create(W*& slot, const char* name) {
     // The small windows are owned by the main window (their parent), so they go with it.
@@ -19,10 +38,9 @@ template <typename W> W* TMeridaneWindows::Create(W*& slot, const char* name) {
     return slot;
 }
 
-TMeridaneWindows::TMeridaneWindows() : TMeridaneWindows(varnel::ApplicationIniPath()) {}
-
-TMeridaneWindows::TMeridaneWindows(const QString& settingsPath) : SettingsPath(settingsPath) {
-    varnel::FitWindowsWhenShown();
+TMeridaneWindows::TMeridaneWindows(TMeridaneEnvironment environment)
+    : Environment(WithDefaults(std::move(environment))) {
+    FitWindowsWhenShown();
     main_ = std::make_unique<TGeoForm>(*this);
     GeoForm = main_.get();
     created_.append(QStringLiteral("GeoForm"));
@@ -36,3 +54,5 @@ TMeridaneWindows::TMeridaneWindows(const QString& settingsPath) : SettingsPath(s
 }
 
 TMeridaneWindows::~TMeridaneWindows() = default;
+
+} // namespace varnel

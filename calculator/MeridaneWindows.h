@@ -1,9 +1,13 @@
 // Meridane's windows: one object that the program's entry creates, holding every window under its
-// global name, created in the start-up order. Windows that read each other get this object. A test
-// builds a fresh set; two sets can live in one process.
+// global name, created in the start-up order. Windows that read each other get this object, and
+// through it the environment: settings file, folders, clock and dialogs. Nothing is process-wide, so
+// a test builds a fresh set and two sets can live in one process.
 #pragma once
 
+#include <QDateTime>
+#include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TGeoForm;
@@ -14,24 +18,36 @@ class TformAbout;
 class TfSV;
 class TfTMParameters;
 class TfProgressBar;
+
 namespace varnel {
+
+class TDialogSeam;
 class TFormEnterData;
 class TFormOutput;
-} // namespace varnel
+
+// What the windows take from outside; empty members take the program's defaults.
+struct TMeridaneEnvironment {
+    QString iniFile;                // the settings file: the executable's path + ".INI"
+    QString programFolder;          // the folder of the help documents: the executable's folder
+    QString workFolder;             // the datum dialogs start in its "Datum"; an unnamed merged log goes
+                                    // here: the current folder
+    std::function<QDateTime()> now; // the merged log's "Processed on": the system clock
+    TDialogSeam* dialogs = nullptr; // boxes, file dialogs, documents: the program's seam, Dialogs()
+};
 
 class TMeridaneWindows {
   public:
     // Creates the eight windows in order; the about window's creation captions the main window.
-    // The settings file is the executable's INI file (ApplicationIniPath).
-    TMeridaneWindows();
-    // The same with the settings file at `settingsPath` (tests keep theirs in a folder of their own).
-    explicit TMeridaneWindows(const QString& settingsPath);
+    explicit TMeridaneWindows(TMeridaneEnvironment environment = {});
     ~TMeridaneWindows();
     TMeridaneWindows(const TMeridaneWindows&) = delete;
     TMeridaneWindows& operator=(const TMeridaneWindows&) = delete;
 
-    // The settings file the windows read and write, addressed anew at every read and write.
-    const QString SettingsPath;
+    // The environment with its defaults filled in. The settings file is addressed anew at every
+    // read and write.
+    const TMeridaneEnvironment Environment;
+    QDateTime Now() const { return Environment.now(); }
+    TDialogSeam& Dialogs() const { return *Environment.dialogs; }
 
     TGeoForm* GeoForm = nullptr;
     Tfd* fd = nullptr;
@@ -42,8 +58,8 @@ class TMeridaneWindows {
     TfTMParameters* fTMParameters = nullptr;
     TfProgressBar* fProgressBar = nullptr;
     // Created when needed and destroyed after use; null otherwise.
-    varnel::TFormEnterData* FormEnterData = nullptr;
-    varnel::TFormOutput* FormOutput = nullptr;
+    TFormEnterData* FormEnterData = nullptr;
+    TFormOutput* FormOutput = nullptr;
 
     // The global names of the windows in the order they were created.
     QStringList CreationOrder() const { return created_; }
@@ -54,3 +70,5 @@ class TMeridaneWindows {
     std::unique_ptr<TGeoForm> main_;
     QStringList created_;
 };
+
+} // namespace varnel

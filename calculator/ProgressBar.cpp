@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TfProgressBar::TfProgressBar(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+TfProgressBar::TfProgressBar(varnel::TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     // No caption: the window system names an untitled window after the program, a blank does not.
     setWindowTitle(QStringLiteral(" "));

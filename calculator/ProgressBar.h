@@ -7,12 +7,14 @@
 #include <QDialog>
 
 class QProgressBar;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 
 class TfProgressBar : public QDialog {
     Q_OBJECT
   public:
-    TfProgressBar(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TfProgressBar(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     // Shows the window (not modal) with the range 0..n and lets it appear, without handling input.
     void Start(int n);

@@ -2,6 +2,7 @@
 
 #include "calculator/FileFilters.h"
 #include "calculator/MemoText.h"
+#include "calculator/MeridaneWindows.h"
 #include "calculator/TempMemo.h"
 #include "hydro/SoundVelocity.h"
 #include "platform/AnsiText.h"
@@ -13,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+TfSV::TfSV(varnel::TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Sound Velocity Profile"));
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
     mSVP = new QPlainTextEdit;
@@ -44,18 +45,20 @@ TfSV::TfSV(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     ProfileDialog.Title = QStringLiteral("GPS LOG FILE");
     ProfileDialog.Filter = varnel::GpsLogFilter();
     connect(SpeedButton55, &QPushButton::clicked, this,
-            varnel::GuardedSlot([this] { SpeedButton55Click(); }));
-    connect(Button1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { Button1Click(); }));
-    connect(Close, &QPushButton::clicked, this, varnel::GuardedSlot([this] { CloseClick(); }));
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { SpeedButton55Click(); }));
+    connect(Button1, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { Button1Click(); }));
+    connect(Close, &QPushButton::clicked, this,
+            varnel::GuardedSlot(windows_.Dialogs(), [this] { CloseClick(); }));
 }
 
 void TfSV::SpeedButton55Click() {
-    if (!ProfileDialog.Execute(this, false)) return;
+    if (!ProfileDialog.Execute(this, false, windows_.Dialogs())) return;
     varnel::TTempMemo lines;
     if (!lines.LoadFromFile(ProfileDialog.FileName)) {
-        varnel::Dialogs().MessageDlg(this,
-                                     QStringLiteral("Cannot open file \"%1\".").arg(ProfileDialog.FileName),
-                                     varnel::TMsgDlgType::mtError, varnel::mbOK);
+        windows_.Dialogs().MessageDlg(this,
+                                      QStringLiteral("Cannot open file \"%1\".").arg(ProfileDialog.FileName),
+                                      varnel::TMsgDlgType::mtError, varnel::mbOK);
         return;
     }
     SetMemoText(mSVP, varnel::AnsiToString(lines.Text()));
@@ -71,7 +74,7 @@ void TfSV::Button1Click() {
             text += line + '\n';
         SetMemoText(mSVP, varnel::AnsiToString(text));
     }
-    varnel::Dialogs().ShowMessage(this, QString::fromLatin1(message));
+    windows_.Dialogs().ShowMessage(this, QString::fromLatin1(message));
 }
 
 void TfSV::CloseClick() {

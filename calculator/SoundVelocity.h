@@ -8,12 +8,14 @@
 
 class QPlainTextEdit;
 class QPushButton;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 
 class TfSV : public QDialog {
     Q_OBJECT
   public:
-    TfSV(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TfSV(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     QPlainTextEdit* mSVP;
     QPushButton* SpeedButton55; // "Load D,SV"
@@ -29,4 +31,7 @@ class TfSV : public QDialog {
     void Button1Click();
     // "Close": hides the window.
     void CloseClick();
+
+  private:
+    varnel::TMeridaneWindows& windows_;
 };

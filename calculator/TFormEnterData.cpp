@@ -18,8 +18,8 @@
 namespace varnel {
 
 TFormEnterData::TFormEnterData(QWidget* owner, const TDatumEdits& datumA, const TDatumEdits& datumB,
-                               const QList<QLabel*>& estimate)
-    : QDialog(owner, Qt::Tool), a_(datumA), b_(datumB), estimate_(estimate) {
+                               const QList<QLabel*>& estimate, TDialogSeam& dialogs)
+    : QDialog(owner, Qt::Tool), a_(datumA), b_(datumB), estimate_(estimate), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("Set As New Datum"));
     RadioGroup1 = new QGroupBox(QStringLiteral("Select to set new datum"), this);
     RBA = new QRadioButton(QStringLiteral("Replace A"), RadioGroup1);
@@ -55,21 +55,21 @@ TFormEnterData::TFormEnterData(QWidget* owner, const TDatumEdits& datumA, const 
     // Focus entering a radio button (a click, a toggle or Tab) runs its Enter handler.
     RBA->installEventFilter(this);
     RBB->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(dialogs_, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TFormEnterData::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == RBA) Guarded([this] { RBAEnter(); });
-        if (watched == RBB) Guarded([this] { RBBEnter(); });
+        if (watched == RBA) Guarded(dialogs_, [this] { RBAEnter(); });
+        if (watched == RBB) Guarded(dialogs_, [this] { RBBEnter(); });
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void TFormEnterData::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) Guarded(dialogs_, [this] { FormShow(); });
 }
 
 void TFormEnterData::FormShow() {
@@ -90,17 +90,17 @@ void TFormEnterData::RBBEnter() {
 
 bool TFormEnterData::Overwrite(const TDatumEdits& datum, bool datumB) {
     if (!NOD->isModified()) {
-        Dialogs().ShowMessage(this, QStringLiteral("Error: Invalid datum name."));
+        dialogs_.ShowMessage(this, QStringLiteral("Error: Invalid datum name."));
         NOD->setFocus();
         return false;
     }
     if (!SMA->isModified() || !IFL->isModified()) {
         const int answer =
-            datumB ? Dialogs().MessageDlg(this,
-                                          QStringLiteral("Confirmation needed for the values in 'Ellipsoid "
-                                                         "Definition'. \nAre they also correct?"),
-                                          TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)
-                   : Dialogs().MessageDlg(
+            datumB ? dialogs_.MessageDlg(this,
+                                         QStringLiteral("Confirmation needed for the values in 'Ellipsoid "
+                                                        "Definition'. \nAre they also correct?"),
+                                         TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)
+                   : dialogs_.MessageDlg(
                          this,
                          QStringLiteral(
                              "The values in the 'Ellipsoid Definition' are also correct. Are you sure?"),
@@ -123,7 +123,7 @@ void TFormEnterData::BitBtn1Click() {
     } else if (RBB->isChecked()) {
         if (Overwrite(b_, true)) accept();
     } else {
-        Dialogs().ShowMessage(this, QStringLiteral("Error: No address was identified to overwrite."));
+        dialogs_.ShowMessage(this, QStringLiteral("Error: No address was identified to overwrite."));
         RadioGroup1->setFocus();
     }
 }

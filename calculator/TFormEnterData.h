@@ -15,12 +15,15 @@ class QRadioButton;
 
 namespace varnel {
 
+class TDialogSeam;
+
 class TFormEnterData : public QDialog {
   public:
     // datumA: TargetDatumName, WGSa, WGSf_1, WGSm … WGSdz; datumB: SourceDatumName, LOCa … LOCdz;
-    // estimate: the main window's labels scale, rx, ry, rz, dx, dy, dz.
+    // estimate: the main window's labels scale, rx, ry, rz, dx, dy, dz. The checks' boxes go through
+    // `dialogs`.
     TFormEnterData(QWidget* owner, const TDatumEdits& datumA, const TDatumEdits& datumB,
-                   const QList<QLabel*>& estimate);
+                   const QList<QLabel*>& estimate, TDialogSeam& dialogs);
 
     QGroupBox* RadioGroup1;
     QRadioButton *RBA, *RBB;
@@ -41,6 +44,7 @@ class TFormEnterData : public QDialog {
     bool Overwrite(const TDatumEdits& datum, bool datumB);
     TDatumEdits a_, b_;
     QList<QLabel*> estimate_;
+    TDialogSeam& dialogs_;
 };
 
 } // namespace varnel

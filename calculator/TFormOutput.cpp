@@ -22,8 +22,8 @@ const QString kFilter = QStringLiteral("Rich Text Files (*.RTF);;Text Files (*.T
 
 } // namespace
 
-TFormOutput::TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes)
-    : QDialog(owner), reportBoxes_(std::move(reportBoxes)) {
+TFormOutput::TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes, TDialogSeam& dialogs)
+    : QDialog(owner), reportBoxes_(std::move(reportBoxes)), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("Meridane Calculation Details"));
     MainMenu = new QMenuBar(this);
     QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
@@ -82,12 +82,12 @@ TFormOutput::TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes)
     layout->addWidget(StatusBar);
     resize(640, 480);
 
-    connect(New1, &QAction::triggered, this, GuardedSlot([this] { New1Click(); }));
-    connect(FileOpen, &QAction::triggered, this, GuardedSlot([this] { FileOpenClick(); }));
-    connect(OpenButton, &QToolButton::clicked, this, GuardedSlot([this] { FileOpenClick(); }));
-    connect(FileSaveAs, &QAction::triggered, this, GuardedSlot([this] { FileSaveAsClick(); }));
-    connect(SaveButton, &QToolButton::clicked, this, GuardedSlot([this] { FileSaveAsClick(); }));
-    connect(FileExit, &QAction::triggered, this, GuardedSlot([this] { FileExitClick(); }));
+    connect(New1, &QAction::triggered, this, GuardedSlot(dialogs_, [this] { New1Click(); }));
+    connect(FileOpen, &QAction::triggered, this, GuardedSlot(dialogs_, [this] { FileOpenClick(); }));
+    connect(OpenButton, &QToolButton::clicked, this, GuardedSlot(dialogs_, [this] { FileOpenClick(); }));
+    connect(FileSaveAs, &QAction::triggered, this, GuardedSlot(dialogs_, [this] { FileSaveAsClick(); }));
+    connect(SaveButton, &QToolButton::clicked, this, GuardedSlot(dialogs_, [this] { FileSaveAsClick(); }));
+    connect(FileExit, &QAction::triggered, this, GuardedSlot(dialogs_, [this] { FileExitClick(); }));
     connect(EditCut, &QAction::triggered, HelmertMemo, &QTextEdit::cut);
     connect(CutButton, &QToolButton::clicked, HelmertMemo, &QTextEdit::cut);
     connect(EditCopy, &QAction::triggered, HelmertMemo, &QTextEdit::copy);
@@ -106,11 +106,11 @@ QStringList TFormOutput::Lines() const {
 }
 
 TFormOutput::SaveOutcome TFormOutput::SaveThroughDialog() {
-    const QString chosen = Dialogs().SaveFileName(this, QStringLiteral("Save As"), QString(), kFilter);
+    const QString chosen = dialogs_.SaveFileName(this, QStringLiteral("Save As"), QString(), kFilter);
     if (chosen.isEmpty()) return SaveOutcome::Cancelled;
     QString error;
     if (!SaveReport(ReportFileName(chosen), Lines(), error)) {
-        Dialogs().ShowMessage(this, error);
+        dialogs_.ShowMessage(this, error);
         return SaveOutcome::Failed;
     }
     HelmertMemo->document()->setModified(false);
@@ -119,8 +119,8 @@ TFormOutput::SaveOutcome TFormOutput::SaveThroughDialog() {
 
 bool TFormOutput::New1Click() {
     if (!HelmertMemo->document()->isModified()) return true;
-    switch (Dialogs().MessageDlg(this, QStringLiteral("The data will be lost. Save it now?"),
-                                 TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)) {
+    switch (dialogs_.MessageDlg(this, QStringLiteral("The data will be lost. Save it now?"),
+                                TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel)) {
     case mrYes:
         // A cancelled save dialog lets the command go on with the text kept; a failed save does not.
         return SaveThroughDialog() != SaveOutcome::Failed;
@@ -136,12 +136,12 @@ void TFormOutput::FileOpenClick() {
     if (!New1Click()) return;
     bool readOnly = false;
     const QString path =
-        Dialogs().OpenFileNameReadOnly(this, QStringLiteral("Open"), QString(), kFilter, readOnly);
+        dialogs_.OpenFileNameReadOnly(this, QStringLiteral("Open"), QString(), kFilter, readOnly);
     if (path.isEmpty()) return;
     QStringList lines;
     QString error;
     if (!LoadReport(path, lines, error)) {
-        Dialogs().ShowMessage(this, error);
+        dialogs_.ShowMessage(this, error);
         return;
     }
     SetReport(lines);
@@ -186,7 +186,7 @@ void TFormOutput::closeEvent(QCloseEvent* event) {
 
 void TFormOutput::reject() {
     bool canClose = true;
-    Guarded([&] { FormCloseQuery(canClose); });
+    Guarded(dialogs_, [&] { FormCloseQuery(canClose); });
     if (!canClose) return;
     FormClose();
     QDialog::reject();

@@ -16,10 +16,13 @@ class QWidget;
 
 namespace varnel {
 
+class TDialogSeam;
+
 class TFormOutput : public QDialog {
   public:
     // reportBoxes: the main window's ChkBoxSml, ChkBoxAfn and ChkBoxHlm, unchecked then enabled on close.
-    TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes);
+    // The prompts and file dialogs go through `dialogs`.
+    TFormOutput(QWidget* owner, QList<QCheckBox*> reportBoxes, TDialogSeam& dialogs);
 
     // Replaces the text by the report lines in one call.
     void SetReport(const QStringList& lines);
@@ -52,6 +55,7 @@ class TFormOutput : public QDialog {
     enum class SaveOutcome { Saved, Cancelled, Failed };
     SaveOutcome SaveThroughDialog();
     QList<QCheckBox*> reportBoxes_;
+    TDialogSeam& dialogs_;
 };
 
 } // namespace varnel

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TfTMParameters::TfTMParameters(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+TfTMParameters::TfTMParameters(varnel::TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("TM Parameters"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     struct TRow {

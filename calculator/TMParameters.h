@@ -6,12 +6,14 @@
 #include <QDialog>
 
 class QLineEdit;
+namespace varnel {
 class TMeridaneWindows;
+} // namespace varnel
 
 class TfTMParameters : public QDialog {
     Q_OBJECT
   public:
-    TfTMParameters(TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TfTMParameters(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     QLineEdit* CM; // central meridian, degrees
     QLineEdit* RL; // reference latitude, degrees

@@ -12,8 +12,8 @@ namespace {
 
 class TClickFilter : public QObject {
   public:
-    TClickFilter(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), handler_(std::move(handler)) {
+    TClickFilter(QWidget* widget, TDialogSeam& dialogs, std::function<void()> handler)
+        : QObject(widget), dialogs_(dialogs), handler_(std::move(handler)) {
         widget->installEventFilter(this);
     }
 
@@ -23,19 +23,20 @@ class TClickFilter : public QObject {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const auto* widget = static_cast<QWidget*>(watched);
             if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
-                Guarded(handler_);
+                Guarded(dialogs_, handler_);
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
+    TDialogSeam& dialogs_;
     std::function<void()> handler_;
 };
 
 } // namespace
 
-void OnClick(QWidget* widget, std::function<void()> handler) {
-    new TClickFilter(widget, std::move(handler));
+void OnClick(QWidget* widget, TDialogSeam& dialogs, std::function<void()> handler) {
+    new TClickFilter(widget, dialogs, std::move(handler));
 }
 
 } // namespace varnel

@@ -7,8 +7,10 @@ class QWidget;
 
 namespace varnel {
 
-// Runs `handler` through Guarded at each left click on `widget`: a release of the left button
-// inside the widget. The watcher belongs to the widget and goes with it.
-void OnClick(QWidget* widget, std::function<void()> handler);
+class TDialogSeam;
+
+// Runs `handler` through Guarded (errors shown through `dialogs`) at each left click on `widget`: a
+// release of the left button inside the widget. The watcher belongs to the widget and goes with it.
+void OnClick(QWidget* widget, TDialogSeam& dialogs, std::function<void()> handler);
 
 } // namespace varnel

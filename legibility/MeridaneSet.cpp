@@ -24,15 +24,16 @@ namespace {
 class TMeridaneSet : public TProgramSet {
   public:
     explicit TMeridaneSet(const QString& folder)
-        : windows_(
-              std::make_unique<TMeridaneWindows>(QDir(folder).filePath(QStringLiteral("Meridane.INI")))) {
+        : windows_(std::make_unique<TMeridaneWindows>(Environment(folder))) {
         TGeoForm* main = windows_->GeoForm;
         const Tfd& fd = *windows_->fd;
         // The windows the fitting pages create on first use.
-        transient_ << new TFormOutput(main, {main->ChkBoxSml, main->ChkBoxAfn, main->ChkBoxHlm})
+        transient_ << new TFormOutput(main, {main->ChkBoxSml, main->ChkBoxAfn, main->ChkBoxHlm},
+                                      windows_->Dialogs())
                    << new TFormEnterData(
                           main, fd.DatumA(), fd.DatumB(),
-                          {main->scale, main->rx, main->ry, main->rz, main->dx, main->dy, main->dz});
+                          {main->scale, main->rx, main->ry, main->rz, main->dx, main->dy, main->dz},
+                          windows_->Dialogs());
         main->show();
         QCoreApplication::processEvents();
     }
@@ -67,6 +68,13 @@ class TMeridaneSet : public TProgramSet {
     }
 
   private:
+    static TMeridaneEnvironment Environment(const QString& folder) {
+        TMeridaneEnvironment e;
+        e.iniFile = QDir(folder).filePath(QStringLiteral("Meridane.INI"));
+        e.workFolder = folder;
+        return e;
+    }
+
     std::unique_ptr<TMeridaneWindows> windows_;
     QList<QWidget*> transient_;
 };

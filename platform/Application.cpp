@@ -107,6 +107,10 @@ QString ExceptionText(std::exception_ptr error) {
 }
 
 void ShowException(std::exception_ptr error) {
+    ShowException(error, Dialogs());
+}
+
+void ShowException(std::exception_ptr error, TDialogSeam& dialogs) {
     static bool showing = false;
     if (showing) return;
     showing = true;
@@ -114,8 +118,8 @@ void ShowException(std::exception_ptr error) {
         ~TReset() { showing = false; }
     } reset;
     try {
-        Dialogs().MessageBox(nullptr, ExceptionText(error), QGuiApplication::applicationDisplayName(),
-                             MB_OK | MB_ICONERROR);
+        dialogs.MessageBox(nullptr, ExceptionText(error), QGuiApplication::applicationDisplayName(),
+                           MB_OK | MB_ICONERROR);
     } catch (...) {
         // The error box itself failed: there is nothing left to show it with.
     }

@@ -21,6 +21,8 @@
 
 namespace varnel {
 
+class TDialogSeam;
+
 // The visual styles a program can apply, by name: the default look (named by the program,
 // "Windows" unless it set another), "Light" and "Dark", each Qt's Fusion style with its own palette.
 QStringList StyleNames();
@@ -43,6 +45,8 @@ QString ExceptionText(std::exception_ptr error);
 // re-entrant: an error raised while the box is open (its event loop runs timers and port polls) ends
 // its handler without a second box.
 void ShowException(std::exception_ptr error);
+// The same in the error box of the seam given (a windows object's own dialogs).
+void ShowException(std::exception_ptr error, TDialogSeam& dialogs);
 
 // Runs a handler; an exception it raises is shown by ShowException and goes no further.
 template <typename F> void Guarded(F&& handler) noexcept {
@@ -53,9 +57,22 @@ template <typename F> void Guarded(F&& handler) noexcept {
     }
 }
 
+// The same with the error shown through `dialogs`.
+template <typename F> void Guarded(TDialogSeam& dialogs, F&& handler) noexcept {
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        ShowException(std::current_exception(), dialogs);
+    }
+}
+
 // A slot for connect() that runs `handler` through Guarded; the signal's arguments are dropped.
 template <typename F> auto GuardedSlot(F handler) {
     return [handler = std::move(handler)]() mutable { Guarded(handler); };
+}
+// The same with the error shown through `dialogs`, which must outlive the connection.
+template <typename F> auto GuardedSlot(TDialogSeam& dialogs, F handler) {
+    return [&dialogs, handler = std::move(handler)]() mutable { Guarded(dialogs, handler); };
 }
 
 class TApplication : public QApplication {

@@ -7,6 +7,7 @@
 #include "calculator/MeridaneWindows.h"
 #include "calculator/ParameterTexts.h"
 #include "calculator/TMParameters.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/IniFile.h"
 #include "platform/testing/ScriptedDialogs.h"
 
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+
+using varnel::TMeridaneWindows;
 
 namespace {
 
@@ -143,13 +146,15 @@ std::vector<TMirror> Mirrors(const TMeridaneWindows& w) {
 class MeridaneSettingsWindows : public ::testing::Test {
   protected:
     void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
-    QString Ini() const { return dir_.filePath("Meridane.INI"); }
-    QTemporaryDir dir_;
-    varnel::TScriptedDialogs dialogs_;
+    QString Ini() const { return kit_.IniFile(); }
+    varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
+    varnel::testing::TMeridaneTestEnvironment kit_;
+    const QTemporaryDir& dir_ = kit_.folder;
+    varnel::TScriptedDialogs& dialogs_ = kit_.dialogs;
 };
 
 TEST_F(MeridaneSettingsWindows, AFirstStartShowsEmptyTextsAndItsCloseWritesEverySection) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.show();
     EXPECT_FALSE(QFile::exists(Ini())); // showing reads only
@@ -175,7 +180,7 @@ TEST_F(MeridaneSettingsWindows, AFirstStartShowsEmptyTextsAndItsCloseWritesEvery
 TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBack) {
     std::vector<QString> values;
     {
-        TMeridaneWindows w(Ini());
+        TMeridaneWindows w(Env());
         TGeoForm& f = *w.GeoForm;
         f.show();
         const std::vector<TMirror> mirrors = Mirrors(w);
@@ -191,7 +196,7 @@ TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBa
         expected << "PageControl|ActivePageIndex|4";
         EXPECT_EQ(ConfigParserLines(Ini()), expected);
     }
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     w.GeoForm->show();
     const std::vector<TMirror> mirrors = Mirrors(w);
     for (size_t i = 0; i < mirrors.size(); ++i)
@@ -203,7 +208,7 @@ TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBa
 
 TEST_F(MeridaneSettingsWindows, CloseToTrayHideShowAndExit) {
     {
-        TMeridaneWindows w(Ini());
+        TMeridaneWindows w(Env());
         TGeoForm& f = *w.GeoForm;
         f.show();
         f.CloseToTray1->trigger(); // stored at once
@@ -223,7 +228,7 @@ TEST_F(MeridaneSettingsWindows, CloseToTrayHideShowAndExit) {
         EXPECT_FALSE(f.CloseToTray1->isChecked());
     }
     EXPECT_EQ(TIniFile(Ini()).ReadString("CloseToTray", "CloseToTray", ""), "1");
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     w.GeoForm->show();
     EXPECT_TRUE(w.GeoForm->CloseToTray1->isChecked());
     w.GeoForm->CloseToTray1->trigger();
@@ -234,7 +239,7 @@ TEST_F(MeridaneSettingsWindows, AStoredPageOutsideThePagesSelectsTheFirst) {
     const std::pair<const char*, int> cases[] = {{"3", 3}, {"8", 8}, {"abc", 0}, {"12", 0}, {"-1", 0}};
     for (const auto& [stored, page] : cases) {
         ASSERT_TRUE(TIniFile(Ini()).WriteString("PageControl", "ActivePageIndex", stored));
-        TMeridaneWindows w(Ini());
+        TMeridaneWindows w(Env());
         w.GeoForm->TabDatum->setCurrentIndex(5);
         w.GeoForm->show();
         EXPECT_EQ(w.GeoForm->TabDatum->currentIndex(), page) << stored;
@@ -245,7 +250,7 @@ TEST_F(MeridaneSettingsWindows, ASettingsFileThatCannotBeWrittenIsReportedAndThe
     ASSERT_TRUE(QDir(dir_.path()).mkdir("Meridane.INI")); // root ignores permissions; a folder stops it
     for (bool toTray : {false, true}) {
         SCOPED_TRACE(toTray ? "close to tray" : "close");
-        TMeridaneWindows w(Ini());
+        TMeridaneWindows w(Env());
         TGeoForm& f = *w.GeoForm;
         f.show();
         f.CloseToTray1->setChecked(toTray);
@@ -271,7 +276,7 @@ class DatumWindow : public MeridaneSettingsWindows {
   protected:
     void SetUp() override {
         MeridaneSettingsWindows::SetUp();
-        w_ = std::make_unique<TMeridaneWindows>(Ini());
+        w_ = std::make_unique<TMeridaneWindows>(Env());
         w_->GeoForm->show();
         ASSERT_TRUE(QDir(dir_.path()).mkdir("Datum"));
     }
@@ -297,7 +302,7 @@ TEST_F(DatumWindow, SavedFilesOpenIntoEitherDatumByteForByte) {
     d.Datum1Save->click();
     ASSERT_EQ(dialogs_.shown.size(), 1);
     EXPECT_EQ(dialogs_.shown[0].caption, "Save Datum As");
-    EXPECT_EQ(dialogs_.shown[0].text, QDir::current().filePath("Datum/" + kEd50.name)); // the name proposed
+    EXPECT_EQ(dialogs_.shown[0].text, QDir(dir_.path()).filePath("Datum/" + kEd50.name)); // the name proposed
     QFile file(DatumPath("ed50.datum"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), varnel::DatumFileBytes(kEd50));
@@ -307,7 +312,7 @@ TEST_F(DatumWindow, SavedFilesOpenIntoEitherDatumByteForByte) {
     dialogs_.paths << DatumPath("ed50.datum");
     w_->GeoForm->OpenTargetDatum1->trigger();
     EXPECT_EQ(dialogs_.shown.last().caption, "Open Datum");
-    EXPECT_EQ(dialogs_.shown.last().text, QDir::current().filePath("Datum"));
+    EXPECT_EQ(dialogs_.shown.last().text, QDir(dir_.path()).filePath("Datum"));
     EXPECT_EQ(varnel::DatumOf(d.DatumB()), kEd50);
     // "Open Source Datum..." fills Datum A.
     const varnel::DatumDefinition other{"OTHER", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -443,7 +448,7 @@ TEST_F(DatumWindow, TheFourAngleButtonsCycleTheirOwnPair) {
 
 TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
     ASSERT_TRUE(TIniFile(Ini()).WriteString("UTM", "ScaleFactor", "0.9996"));
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.show();
     EXPECT_EQ(f.GrPar->text(), "CM: RL: SF:0.9996 FE: FN: (Click to Edit)");
@@ -480,7 +485,7 @@ TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
 // ---- clipboard ----
 
 TEST_F(MeridaneSettingsWindows, ClipboardCopiesAndPastesBetweenEveryPairOfPanels) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     Tfc& fc = *w.fc;
     struct Panel {
@@ -561,7 +566,7 @@ TEST_F(MeridaneSettingsWindows, ClipboardSnapsToTheScreenEdges) {
         EXPECT_EQ(varnel::SnappedToEdges(QRect(c.at, QSize(300, 150)), screen, 10), c.snapped) << c.why;
 
     // The window itself, where the window system lets a program place it.
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     Tfc& fc = *w.fc;
     fc.show();
     const QRect area = fc.screen()->availableGeometry();

@@ -13,6 +13,7 @@
 #include "calculator/StringGrid.h"
 #include "calculator/TFormEnterData.h"
 #include "calculator/TFormOutput.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -134,8 +135,9 @@ class FitPages : public ::testing::Test {
         for (TStringGrid* g : {f.affInput, f.affOutput, f.SimilSourGrd, f.SimilTargGrd})
             Fill(g, {{"No", "E", "N", "h"}, {"old", "1", "2", "3"}});
     }
-    TScriptedDialogs dialogs;
-    TMeridaneWindows w;
+    varnel::testing::TMeridaneTestEnvironment kit;
+    TScriptedDialogs& dialogs = kit.dialogs;
+    varnel::TMeridaneWindows w{kit.Environment()};
     TGeoForm& f = *w.GeoForm;
 };
 

@@ -49,7 +49,7 @@ TEST(FitWindows, ReportWindowSavePromptOnClose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TScriptedDialogs dialogs;
+        TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
         dialogs.answers = c.answers;
         if (!c.path.isEmpty()) dialogs.paths = {c.path};
         QWidget main;
@@ -59,7 +59,7 @@ TEST(FitWindows, ReportWindowSavePromptOnClose) {
             boxes.back()->setChecked(true);
             boxes.back()->setEnabled(false);
         }
-        TFormOutput form(&main, boxes);
+        TFormOutput form(&main, boxes, dialogs);
         form.SetReport({"REPORT", "", "Çığ\t1.000"});
         form.show(); // the show handler marks the text modified, unedited as it is
         form.close();
@@ -85,8 +85,8 @@ TEST(FitWindows, ReportWindowSavePromptOnClose) {
 
 TEST(FitWindows, ReportWindowNewAndOpen) {
     QTemporaryDir dir;
-    TScriptedDialogs dialogs;
-    TFormOutput form(nullptr, {});
+    TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
+    TFormOutput form(nullptr, {}, dialogs);
     form.SetReport({"kept"});
     EXPECT_TRUE(form.New1Click()); // unmodified: no question
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -121,8 +121,8 @@ TEST(FitWindows, ReportWindowNewAndOpen) {
 
 // The five speed buttons were flat buttons with neither picture nor text: each shows one now.
 TEST(FitWindows, ReportWindowSpeedButtonsHaveAFace) {
-    TScriptedDialogs dialogs;
-    TFormOutput form(nullptr, {});
+    TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
+    TFormOutput form(nullptr, {}, dialogs);
     form.show();
     const struct {
         QToolButton* button;
@@ -148,6 +148,7 @@ TEST(FitWindows, ReportWindowSpeedButtonsHaveAFace) {
 
 // Datum window edits and the estimate labels, as the main window and the datum window hold them.
 struct DatumFixture {
+    TScriptedDialogs dialogs{TScriptedDialogs::TNotInstalled{}};
     QWidget owner;
     QList<QLineEdit*> a, b;
     QList<QLabel*> labels;
@@ -165,7 +166,7 @@ struct DatumFixture {
         for (const char* t :
              {"-14.250000", "-1.350000", "1.800000", "-1.150000", "-2480.125000", "2215.500000", "0.000000"})
             labels.append(new QLabel(t, &owner));
-        return std::make_unique<TFormEnterData>(&owner, da, db, labels);
+        return std::make_unique<TFormEnterData>(&owner, da, db, labels, dialogs);
     }
     QStringList Texts(const QList<QLineEdit*>& e) const {
         QStringList t;
@@ -183,7 +184,7 @@ void Enter(QWidget* w) {
 TEST(FitWindows, SetAsNewDatumChecksInOrder) {
     DatumFixture f;
     auto dialog = f.Dialog();
-    TScriptedDialogs dialogs;
+    TScriptedDialogs& dialogs = f.dialogs;
     dialog->show();
     EXPECT_EQ(dialog->RBA->text(), "Overwrite A: WGS-84");
     EXPECT_EQ(dialog->RBB->text(), "Overwrite B: ED50");
@@ -226,7 +227,7 @@ TEST(FitWindows, SetAsNewDatumChecksInOrder) {
 TEST(FitWindows, SetAsNewDatumAWithTypedEllipsoidAsksNothing) {
     DatumFixture f;
     auto dialog = f.Dialog();
-    TScriptedDialogs dialogs;
+    TScriptedDialogs& dialogs = f.dialogs;
     dialog->show();
     Enter(dialog->RBA);
     dialog->RBA->setChecked(true);
@@ -244,11 +245,11 @@ TEST(FitWindows, SetAsNewDatumAWithTypedEllipsoidAsksNothing) {
     Enter(second->RBA);
     second->RBA->setChecked(true);
     second->NOD->setModified(true);
-    dialogs.answers = {mrNo};
+    g.dialogs.answers = {mrNo};
     second->BitBtn1Click();
-    EXPECT_EQ(dialogs.shown.back().text,
+    EXPECT_EQ(g.dialogs.shown.back().text,
               "The values in the 'Ellipsoid Definition' are also correct. Are you sure?");
-    EXPECT_EQ(dialogs.shown.back().flags, unsigned(mbYes | mbNo));
+    EXPECT_EQ(g.dialogs.shown.back().flags, unsigned(mbYes | mbNo));
     EXPECT_EQ(g.Texts(g.a)[0], "WGS-84");
 }
 

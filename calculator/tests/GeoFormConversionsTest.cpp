@@ -10,6 +10,7 @@
 #include "platform/testing/ScriptedDialogs.h"
 
 #include "calculator/testing/ConversionDatums.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
 
 #include <QFile>
 #include <QLabel>
@@ -36,10 +37,19 @@ namespace {
 const DatumDefinition& kA = varnel::testing::kLeftDatum;
 const DatumDefinition& kB = varnel::testing::kRightDatum;
 
+// The environment of the test kit with the settings file given.
+TMeridaneEnvironment WithIni(varnel::testing::TMeridaneTestEnvironment& kit, const QString& ini) {
+    TMeridaneEnvironment e = kit.Environment();
+    e.iniFile = ini;
+    return e;
+}
+
 struct Page {
+    varnel::testing::TMeridaneTestEnvironment kit;
     TMeridaneWindows windows;
     TGeoForm& f;
-    explicit Page(const QString& ini) : windows(ini), f(*windows.GeoForm) {
+    TScriptedDialogs& dialogs = kit.dialogs;
+    explicit Page(const QString& ini) : windows(WithIni(kit, ini)), f(*windows.GeoForm) {
         SetDatum(windows.fd->DatumA(), kA);
         SetDatum(windows.fd->DatumB(), kB);
         for (QLineEdit* c : {f.Datum1, f.Datum3, f.Datum5, f.Datum7})
@@ -108,7 +118,7 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
         WriteLines(dir, "big.txt",
                    "X Y Z\nP1 4100100.5 1150200.25 4700300.75\n4100100.5 1150200.25 4700300.75\n", 500001);
     const QString out = dir.filePath("out.txt");
-    TScriptedDialogs dialogs;
+    TScriptedDialogs& dialogs = p.dialogs;
     dialogs.paths = {in, out};
     dialogs.filters = {"All files [*.*] (*.*)", "CSV Comma Delimited [*.csv] (*.csv)"};
     dialogs.answers = {IDYES};
@@ -154,7 +164,7 @@ TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
     TGeoForm& f = p.f;
     f.RegenerateCells1Click();
     const QString in = WriteLines(dir, "points.txt", "P1 40 30 0 29 15 0 10\r\nP2 40.25 29.5 12\r\n", 500000);
-    TScriptedDialogs dialogs;
+    TScriptedDialogs& dialogs = p.dialogs;
     dialogs.paths = {in};
     QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
     EXPECT_EQ(f.StatusText(2), in + " (500000 lines)");
@@ -176,7 +186,7 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     TGeoForm& f = p.f;
     const QString in = WriteLines(dir, "big.txt", QByteArray("P 48.5 16.26 10\n").repeated(400), 500001);
     const QString out = dir.filePath("utm.txt");
-    TScriptedDialogs dialogs;
+    TScriptedDialogs& dialogs = p.dialogs;
     dialogs.paths = {in, out};
     dialogs.answers = {IDYES};
     QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
@@ -221,7 +231,8 @@ TEST(GeoFormConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         const QString out = dir.filePath("out.txt");
-        TScriptedDialogs dialogs;
+        TScriptedDialogs& dialogs = p.dialogs;
+        dialogs.shown.clear();
         dialogs.paths = {in, out};
         dialogs.answers = {IDYES};
         QTest::mouseClick(c.button, Qt::LeftButton);
@@ -245,7 +256,7 @@ TEST(GeoFormConversions, BatchButtonsTellTheLinesTooLongToRead) {
     for (int i = 0; i < 60; ++i)
         sixty += " 48.5 16.26"; // 664 characters
     const QByteArray head = "P1 48.5 16.26 10\n" + sixty + "\nP2 48.6 16.27 11\n";
-    TScriptedDialogs dialogs;
+    TScriptedDialogs& dialogs = p.dialogs;
     dialogs.paths = {WriteLines(dir, "small.txt", head, 3)};
     QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
     EXPECT_EQ(dialogs.Texts(), QStringList{"Lines longer than 199 characters were skipped as unreadable: 1"});

@@ -5,6 +5,7 @@
 #include "calculator/GeoForm.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/StringGrid.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using varnel::TMeridaneWindows;
 
 namespace {
 
@@ -44,7 +47,7 @@ class GeoFormGrids : public ::testing::Test {
   protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        w_ = std::make_unique<TMeridaneWindows>();
+        w_ = std::make_unique<TMeridaneWindows>(kit_.Environment());
         f_ = w_->GeoForm;
         f_->resize(902, 531);
         f_->show();
@@ -54,8 +57,9 @@ class GeoFormGrids : public ::testing::Test {
             for (int c = 0; c < rows[r].size(); ++c)
                 g->SetCells(c, static_cast<int>(r) + 1, rows[r][c]);
     }
-    varnel::TScriptedDialogs dialogs_;
-    QTemporaryDir dir_;
+    varnel::testing::TMeridaneTestEnvironment kit_;
+    varnel::TScriptedDialogs& dialogs_ = kit_.dialogs;
+    const QTemporaryDir& dir_ = kit_.folder;
     std::unique_ptr<TMeridaneWindows> w_;
     TGeoForm* f_ = nullptr;
 };

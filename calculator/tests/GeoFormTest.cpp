@@ -4,6 +4,7 @@
 #include "calculator/FormAbout.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/StringGrid.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QAction>
@@ -25,33 +26,37 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using varnel::TMeridaneWindows;
+
 namespace {
 
 class GeoForm : public ::testing::Test {
   protected:
     void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
     // Each test's settings file, in a folder of its own.
-    QString Ini() const { return dir_.filePath("Meridane.INI"); }
-    QTemporaryDir dir_;
-    varnel::TScriptedDialogs dialogs_;
+    QString Ini() const { return kit_.IniFile(); }
+    varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
+    varnel::testing::TMeridaneTestEnvironment kit_;
+    const QTemporaryDir& dir_ = kit_.folder;
+    varnel::TScriptedDialogs& dialogs_ = kit_.dialogs;
 };
 
 const std::vector<int> kShowSteps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     EXPECT_EQ(w.CreationOrder(), (QStringList{"GeoForm", "fd", "FormUnits", "fc", "formAbout", "fSV",
                                               "fTMParameters", "fProgressBar"}));
     EXPECT_EQ(w.GeoForm->windowTitle(), "Varnel Varnel Meridane Version 2.10");
     EXPECT_EQ(w.FormEnterData, nullptr);
     EXPECT_EQ(w.FormOutput, nullptr);
     // Two sets live side by side.
-    TMeridaneWindows other(Ini());
+    TMeridaneWindows other(Env());
     EXPECT_NE(other.GeoForm, w.GeoForm);
 }
 
 TEST_F(GeoForm, PagesMenusStatusAndTray) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     QStringList tabs;
     for (int i = 0; i < f.TabDatum->count(); ++i)
@@ -99,7 +104,7 @@ TEST_F(GeoForm, PagesMenusStatusAndTray) {
 }
 
 TEST_F(GeoForm, ShowStepsRunInOrderOnAProgramShowOnly) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     std::vector<int> steps;
     f.OnShowStep = [&](int n) { steps.push_back(n); };
@@ -139,7 +144,7 @@ TEST_F(GeoForm, TrayRules) {
         SCOPED_TRACE(::testing::Message()
                      << "tray " << c.tray << " closeToTray " << c.closeToTray << " exit " << c.viaExit);
         dialogs_.trayAvailable = c.tray;
-        TMeridaneWindows w(Ini());
+        TMeridaneWindows w(Env());
         TGeoForm& f = *w.GeoForm;
         f.show();
         f.CloseToTray1->setChecked(c.closeToTray);
@@ -186,7 +191,7 @@ QString VisibleText(const QString& caption) {
 // An ampersand that the caption means as text showed as a mnemonic ("Name _Description"). Every
 // group and button caption of the windows shows it as written, and none puts a mnemonic on a blank.
 TEST_F(GeoForm, CaptionsShowTheirAmpersands) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     QStringList groups, all;
     for (const QGroupBox* g : w.GeoForm->findChildren<QGroupBox*>()) {
         groups << VisibleText(g->title());
@@ -204,7 +209,7 @@ TEST_F(GeoForm, CaptionsShowTheirAmpersands) {
 }
 
 TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.resize(900, 500);
     f.show();
@@ -224,9 +229,9 @@ TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
 }
 
 TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
-    const QDir exeDir(QCoreApplication::applicationDirPath());
+    const QDir exeDir(dir_.path()); // the program folder of the test's environment
     const QString manual = exeDir.filePath("help/ZDR_EN.pdf");
     ASSERT_FALSE(QFile::exists(manual));
     f.Contents1->trigger();
@@ -251,7 +256,7 @@ TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
 }
 
 TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.resize(902, 531);
     f.show();
@@ -269,7 +274,7 @@ TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
 }
 
 TEST_F(GeoForm, TheStatusPanelShowsTheHintUnderTheMouse) {
-    TMeridaneWindows w(Ini());
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     QStatusTipEvent tip(QStringLiteral("Toggle datum name"));
     QApplication::sendEvent(&f, &tip);

@@ -248,13 +248,13 @@ TEST(LogMerge, GateEqualTimesAndTheEndsOfTheFixes) {
 }
 
 TEST(LogMerge, AnIntervalAtTheIntegerLimitDoesNotOverflow) {
-    const TMergeSettings s = ReadMergeSettings("2147483647", "0", "0", "1500", false, "DPT");
+    const TMergeSettings s = ReadMergeSettings("2147483647", "0", "0", "1500", false, "DPT", QDateTime());
     EXPECT_EQ(s.gate, 6442450941LL);
     EXPECT_EQ(MergeBetween(3600000, {1800000}, s).size(), 1u);
-    EXPECT_EQ(ReadMergeSettings("-5", "0", "0", "1500", false, "DPT").gate, -15);
+    EXPECT_EQ(ReadMergeSettings("-5", "0", "0", "1500", false, "DPT", QDateTime()).gate, -15);
     for (const char* bad : {"", "1e3", "abc"})
-        EXPECT_THROW(ReadMergeSettings(bad, "0", "0", "1500", false, "DPT"), EConvertError);
-    EXPECT_THROW(ReadMergeSettings("1000", "0,5", "0", "1500", false, "DPT"), EConvertError);
+        EXPECT_THROW(ReadMergeSettings(bad, "0", "0", "1500", false, "DPT", QDateTime()), EConvertError);
+    EXPECT_THROW(ReadMergeSettings("1000", "0,5", "0", "1500", false, "DPT", QDateTime()), EConvertError);
 }
 
 TEST(LogMerge, FixesWithoutAPositionBreakTheirPairsOnly) {
@@ -379,9 +379,9 @@ TEST(LogMerge, DegreesAndMinutesTexts) {
 }
 
 TEST(LogMerge, MergedFileNameAndWrite) {
-    EXPECT_EQ(MergedFileName("/data/2024-03-07 JXQ_GNSS_V3.log"),
+    EXPECT_EQ(MergedFileName("/data/2024-03-07 JXQ_GNSS_V3.log", QDir::currentPath()),
               "/data/2024-03-07 JXQ_GNSS_V3.log+SENSOR.log.csv");
-    EXPECT_EQ(MergedFileName(""), QDir::current().filePath("+SENSOR.log.csv"));
+    EXPECT_EQ(MergedFileName("", QDir::currentPath()), QDir::current().filePath("+SENSOR.log.csv"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("day.log+SENSOR.log.csv");
@@ -396,9 +396,9 @@ TEST(LogMerge, MergedFileNameAndWrite) {
     EXPECT_TRUE(message.startsWith("Cannot create " + missing)) << message.toStdString();
 
     // The file manager is asked through the seam for a written file only.
-    TScriptedDialogs dialogs;
-    EXPECT_EQ(SaveAndShowMergedFile(path, "Tide \xFE\r\n"), "");
-    EXPECT_FALSE(SaveAndShowMergedFile(missing, "x").isEmpty());
+    TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
+    EXPECT_EQ(SaveAndShowMergedFile(path, "Tide \xFE\r\n", dialogs), "");
+    EXPECT_FALSE(SaveAndShowMergedFile(missing, "x", dialogs).isEmpty());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, "ShowInFileManager");
     EXPECT_EQ(dialogs.shown[0].text, path);

@@ -7,6 +7,7 @@
 #include "calculator/ProgressBar.h"
 #include "calculator/SoundVelocity.h"
 #include "calculator/StringGrid.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using varnel::TMeridaneWindows;
 
 namespace {
 
@@ -75,8 +78,10 @@ class LogPages : public ::testing::Test {
         f.SensorFormatString->setEditText(QStringLiteral("DPT"));
     }
 
-    TScriptedDialogs dialogs_;
-    QTemporaryDir dir_;
+    varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
+    varnel::testing::TMeridaneTestEnvironment kit_;
+    TScriptedDialogs& dialogs_ = kit_.dialogs;
+    const QTemporaryDir& dir_ = kit_.folder;
 };
 
 // The three loaders: dialog, search text, memo, count label and status panel, as a table. A log
@@ -115,7 +120,7 @@ TEST_F(LogPages, LoadersKeepMatchingLinesOfTheChosenFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMeridaneWindows w;
+        TMeridaneWindows w(Env());
         TGeoForm& f = *w.GeoForm;
         (f.*c.memo)->setPlainText(QStringLiteral("old line"));
         if (c.searchEdit)
@@ -140,7 +145,7 @@ TEST_F(LogPages, LoadersKeepMatchingLinesOfTheChosenFile) {
 // A cancelled dialog changes nothing; a file that cannot be read keeps the memo, names the file in
 // the status panel and refreshes the count, without a message.
 TEST_F(LogPages, CancelledOrUnreadableLogLeavesTheMemo) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.GPSMemo->setPlainText(QStringLiteral("a\nb\nc"));
     f.SpeedButton55->click(); // no path queued: cancelled
@@ -192,7 +197,7 @@ TEST_F(LogPages, FiltersSelectMemoLinesAndRecount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMeridaneWindows w;
+        TMeridaneWindows w(Env());
         TGeoForm& f = *w.GeoForm;
         (f.*c.memo)->setPlainText(c.input);
         (f.*c.list)->setEditText(c.search);
@@ -205,7 +210,7 @@ TEST_F(LogPages, FiltersSelectMemoLinesAndRecount) {
 // "Process": the merged file beside the GNSS log, in the file manager, TempMemo holding the text;
 // "Process" is disabled while the progress window shows and enabled afterwards.
 TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     const QString gnss = Path("gnss.log");
     WriteFile(gnss, (kFixA + "\r\n" + kFixB + "\r\n").toLatin1());
@@ -249,7 +254,7 @@ TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
 // "Use SVP": checking disables SV and shows the profile window, unchecking re-enables SV and leaves
 // the window; the merge takes the velocity of line 12 for the depth 12.5 (halves to even).
 TEST_F(LogPages, ProfileVelocityFromTheSoundVelocityWindow) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.cSVP->setChecked(true);
     EXPECT_FALSE(f.SV->isEnabled());
@@ -294,7 +299,7 @@ TEST_F(LogPages, MergeRunEndings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMeridaneWindows w;
+        TMeridaneWindows w(Env());
         TGeoForm& f = *w.GeoForm;
         FillMergePage(f);
         if (c.emptyGps) f.GPSMemo->clear();
@@ -321,7 +326,7 @@ TEST_F(LogPages, MergeRunEndings) {
 
 // A file chosen with "Message" on the Depth page names the next merge: both pages share dlg1.
 TEST_F(LogPages, DepthPageChoiceNamesTheNextMerge) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.dlg1.FileName = Path("gnss.log");
     const QString odc = Path("hydrobox.csv");
@@ -338,7 +343,7 @@ TEST_F(LogPages, DepthPageChoiceNamesTheNextMerge) {
 // "Load D,SV" replaces the profile by the file's lines; a cancelled dialog keeps it; a missing file
 // gives a message.
 TEST_F(LogPages, ProfileWindowLoadsAFile) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TfSV& sv = *w.fSV;
     sv.mSVP->setPlainText(QStringLiteral("0 1500"));
     sv.SpeedButton55->click();
@@ -373,7 +378,7 @@ TEST_F(LogPages, ProfileWindowCheck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMeridaneWindows w;
+        TMeridaneWindows w(Env());
         w.fSV->mSVP->setPlainText(c.profile);
         dialogs_.shown.clear();
         w.fSV->Button1->click();
@@ -385,7 +390,7 @@ TEST_F(LogPages, ProfileWindowCheck) {
 // "Convert To (U)TM": the valid ODC records become point lines in TempMemo, in order, and the TM
 // page comes up; a tide that is not a number shows the error with TempMemo emptied and the page kept.
 TEST_F(LogPages, DepthPageTurnsOdcRecordsIntoPoints) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.ODCMemo->setPlainText(OdcRecord(59) + "\nnot a record\n\n" + OdcRecord(58));
     f.ODCTide->setText(QStringLiteral("0.5"));
@@ -406,7 +411,7 @@ TEST_F(LogPages, DepthPageTurnsOdcRecordsIntoPoints) {
 
 // The Depth page hands every valid record to the TM page's grid, from the first one on.
 TEST_F(LogPages, DepthPageRecordsReachTheGridFromTheFirst) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.RegenerateCells1Click();
     ASSERT_NE(f.utmDMS, nullptr);
@@ -424,7 +429,7 @@ TEST_F(LogPages, DepthPageRecordsReachTheGridFromTheFirst) {
 // Points of the Depth page carry no identifier: those of a file loaded before into the TM page's
 // grid do not stay beside them, nor do its heights or its rows beyond theirs.
 TEST_F(LogPages, DepthPageLeavesNoIdentifierOfAnEarlierFile) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TGeoForm& f = *w.GeoForm;
     f.RegenerateCells1Click();
     ASSERT_NE(f.utmDMS, nullptr);

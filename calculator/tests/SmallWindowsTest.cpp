@@ -6,6 +6,7 @@
 #include "calculator/MeridaneWindows.h"
 #include "calculator/PrecisionText.h"
 #include "calculator/ProgressBar.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
 #include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
 #include "platform/Application.h"
@@ -19,12 +20,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using varnel::TMeridaneWindows;
+
 namespace {
 
 class SmallWindows : public ::testing::Test {
   protected:
     void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
-    varnel::TScriptedDialogs dialogs_;
+    varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
+    varnel::testing::TMeridaneTestEnvironment kit_;
+    varnel::TScriptedDialogs& dialogs_ = kit_.dialogs;
 };
 
 // Decimals after the point of the n-th tab-separated part of a text.
@@ -35,7 +40,7 @@ int Decimals(const std::string& text, int part = 0) {
 }
 
 TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TFormUnits& u = *w.FormUnits;
     // WGS-84, a point near 41° N 29° E.
     const long double a = 6378137.0L, f = 1 / 298.257223563L;
@@ -74,9 +79,9 @@ TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
 }
 
 TEST_F(SmallWindows, AnEmptyPrecisionBringsTheErrorBoxAndTheProgramGoesOn) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     w.FormUnits->UDistEdit->clear();
-    varnel::Guarded([] { varnel::DistanceText(1.0L); });
+    varnel::Guarded(w.Dialogs(), [] { varnel::DistanceText(1.0L); });
     ASSERT_EQ(dialogs_.Texts().size(), 1);
     EXPECT_EQ(dialogs_.Texts().first(), "'' is not a valid integer value.");
     w.FormUnits->UpDown1->Step(1); // the up-down writes its position back
@@ -86,7 +91,7 @@ TEST_F(SmallWindows, AnEmptyPrecisionBringsTheErrorBoxAndTheProgramGoesOn) {
 
 TEST_F(SmallWindows, UpDownsKeepTheirRangeAndTheWindowIsTheSourceWhileItLives) {
     {
-        TMeridaneWindows w;
+        TMeridaneWindows w(Env());
         for (int i = 0; i < 12; ++i)
             w.FormUnits->UpDown2->Step(1);
         EXPECT_EQ(w.FormUnits->UDegEdit->text(), "10");
@@ -99,12 +104,12 @@ TEST_F(SmallWindows, UpDownsKeepTheirRangeAndTheWindowIsTheSourceWhileItLives) {
     }
     // Every start begins with 3, 8, 6 and 4 again.
     EXPECT_EQ(varnel::DistanceText(1.0L), "1.000");
-    TMeridaneWindows again;
+    TMeridaneWindows again(Env());
     EXPECT_EQ(again.FormUnits->UDegEdit->text(), "8");
 }
 
 TEST_F(SmallWindows, ProgressPositions) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TfProgressBar& p = *w.fProgressBar;
     for (const int n : {1, 100, 101, 250}) {
         p.Start(n);
@@ -131,7 +136,7 @@ TEST_F(SmallWindows, ProgressPositions) {
 }
 
 TEST_F(SmallWindows, AboutWindowOpensTheWebAddressFromTheProductName) {
-    TMeridaneWindows w;
+    TMeridaneWindows w(Env());
     TformAbout& about = *w.formAbout;
     EXPECT_EQ(about.windowTitle(), "About");
     QTest::mouseClick(about.SoftName, Qt::LeftButton);

@@ -1,5 +1,5 @@
 // A dialog seam for tests: records every box and file dialog, answers from a queue, and never
-// blocks. Install it for a test's lifetime; it uninstalls itself.
+// blocks. Installed for a test's lifetime (it uninstalls itself), or handed to a windows object.
 #pragma once
 
 #include "platform/Dialogs.h"
@@ -22,7 +22,12 @@ class TScriptedDialogs : public TDialogSeam {
     };
 
     TScriptedDialogs() { SetDialogs(this); }
-    ~TScriptedDialogs() override { SetDialogs(nullptr); }
+    // A seam that is not installed: a windows object gets it through its environment.
+    struct TNotInstalled {};
+    explicit TScriptedDialogs(TNotInstalled) : installed_(false) {}
+    ~TScriptedDialogs() override {
+        if (installed_) SetDialogs(nullptr);
+    }
 
     // Answers taken in order by MessageDlg/MessageBox (an mr.../ID... value) and by the file dialogs
     // (a path). With no answer queued: OK for a box that has OK, else No; an empty path.
@@ -58,6 +63,7 @@ class TScriptedDialogs : public TDialogSeam {
     bool SystemTrayAvailable() override { return trayAvailable; }
 
   private:
+    bool installed_ = true;
     QString NextPath();
     void ChooseFilter(const QString& filter, QString* selectedFilter);
 };

@@ -77,6 +77,19 @@ TEST_F(Application, AGuardedSlotShowsItsErrorAndTheSignalReturns) {
     EXPECT_EQ(after, 1);
 }
 
+// A windows object hands its own seam to the guards: the error goes there, not to the program's seam.
+TEST_F(Application, GuardsGivenASeamShowTheirErrorsThroughItOnly) {
+    varnel::TScriptedDialogs own(varnel::TScriptedDialogs::TNotInstalled{});
+    QObject sender;
+    QObject::connect(&sender, &QObject::objectNameChanged,
+                     varnel::GuardedSlot(own, [] { throw std::runtime_error("Slot failed"); }));
+    sender.setObjectName("x");
+    varnel::Guarded(own, [] { throw varnel::EConvertError("'abc' is not a valid integer value"); });
+    EXPECT_EQ(own.Texts(), (QStringList{"Slot failed.", "'abc' is not a valid integer value."}));
+    EXPECT_EQ(own.shown.value(0).caption, "Varnel Test");
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
 TEST_F(Application, ErrorTexts) {
     const auto text = [](auto error) { return varnel::ExceptionText(std::make_exception_ptr(error)); };
     EXPECT_EQ(text(std::runtime_error("Cannot connect to port x.")), "Cannot connect to port x.");

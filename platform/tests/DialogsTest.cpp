@@ -173,4 +173,17 @@ TEST(FileDialog, ChosenNamesGetTheDefaultExtensionAndTheFilterIndex) {
     EXPECT_EQ(varnel::WithDefaultExtension("/d/", "rtf"), "/d/");
 }
 
+// A dialog object run through a seam given (a windows object's own) asks that seam only.
+TEST(FileDialog, ASeamGivenIsAskedInPlaceOfTheProgramsSeam) {
+    varnel::TScriptedDialogs program;
+    varnel::TScriptedDialogs own(varnel::TScriptedDialogs::TNotInstalled{});
+    varnel::TFileDialog dialog{"Open Log", "Log files [*.log]|*.log", "log", "/d/"};
+    own.paths = {"/d/day"};
+    ASSERT_TRUE(dialog.Execute(nullptr, false, own));
+    EXPECT_EQ(dialog.FileName, "/d/day.log");
+    ASSERT_EQ(own.shown.size(), 1);
+    EXPECT_EQ(own.shown[0].kind, "Open");
+    EXPECT_TRUE(program.shown.isEmpty());
+}
+
 } // namespace

@@ -203,6 +203,15 @@ void AppendExactNumbers(std::string& out, std::initializer_list<const QString*> 
     if (tokens != count) out.clear();
 }
 
+// The cell's text set to an ASCII text, in the cell's own buffer when it has one large enough.
+void SetAsciiText(QString& cell, const std::string& text) {
+    const qsizetype n = static_cast<qsizetype>(text.size());
+    cell.resize(n);
+    QChar* chars = cell.data();
+    for (qsizetype i = 0; i < n; ++i)
+        chars[i] = QLatin1Char(text[static_cast<size_t>(i)]);
+}
+
 // InputText written into `out` (cleared first); `cell` is room for one narrowed cell.
 void BuildInputText(std::string& out, std::string& cell, TPageConversion conversion, const QString& c1,
                     const QString& c2, const QString& c3) {
@@ -294,16 +303,19 @@ bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& sou
 bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
                  const TConversionTexts& texts, std::vector<TGridRow>& target,
                  const std::function<void(long long)>& progress) {
-    target.clear();
     if (conversion == TPageConversion::TmToGeographic)
         for (const TGridRow& row : source)
-            if (row[1].isEmpty() || row[2].isEmpty()) return false;
+            if (row[1].isEmpty() || row[2].isEmpty()) {
+                target.clear();
+                return false;
+            }
     const int deg = DegreeDecimals();
     const int dist = DistanceDecimals();
     const bool tm = IsTmConversion(conversion);
     const int count = ResultCount(conversion);
     const long long n = static_cast<long long>(source.size()) + 1; // with the header row
     const long long step = n / 100 + 1;
+    // Rows the target holds already are written over, each cell in its own buffer where it has one.
     target.resize(source.size());
     std::string text;  // each result's text, written into one buffer
     std::string input; // each row's input text
@@ -312,16 +324,19 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
         const long long i = static_cast<long long>(r) + 1;
         if (progress && i % step == 0) progress(i);
         const TGridRow& row = source[r];
-        BuildInputText(input, cell, conversion, row[1], row[2], row[3]);
-        if (conversion == TPageConversion::GeographicToTm && input == "0 0") continue;
-        std::array<long double, 3> v{};
-        if (!ConvertPoint(conversion, input, texts, v)) continue;
         TGridRow& out = target[r];
+        BuildInputText(input, cell, conversion, row[1], row[2], row[3]);
+        std::array<long double, 3> v{};
+        if ((conversion == TPageConversion::GeographicToTm && input == "0 0") ||
+            !ConvertPoint(conversion, input, texts, v)) {
+            out = TGridRow{};
+            continue;
+        }
         out[0] = row[0];
         for (int c = 0; c < count; ++c) {
             text.clear();
             AppendFloatToStrFixed(text, v[c], ResultIsAngle(conversion, c) ? deg : dist);
-            out[c + 1] = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+            SetAsciiText(out[c + 1], text);
         }
         if (tm) out[3] = row[3];
     }

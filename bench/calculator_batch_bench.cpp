@@ -291,7 +291,6 @@ int main(int argc, char** argv) {
 
     // Grid conversions of 500,000 rows against the batch conversion of the same points.
     constexpr size_t kRows = 500000;
-    std::vector<TGridRow> target;
     std::printf("grids of %zu rows, latitudes 36-42, processor time, best of %d; ratio = grid / batch:\n",
                 kRows, rounds);
     for (const Member& m : kMembers) {
@@ -299,15 +298,21 @@ int main(int argc, char** argv) {
         const std::vector<TGridRow> rows = GridRows(m, kBands[1], kRows);
         WriteFiles(m, kBands[1], kRows, in, peerIn);
         const TConversionTexts texts = Parameters(member.conversion).texts;
-        double grid = -1;
+        // The first round converts into an empty target, as the window does; the later ones write
+        // over the rows of the one before.
+        std::vector<TGridRow> target;
+        double grid = -1, first = -1;
         for (int r = 0; r < rounds; ++r) {
             const double c0 = CpuSeconds(RUSAGE_SELF);
             ConvertGrid(member.conversion, rows, texts, target);
             const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
             if (grid < 0 || c1 < grid) grid = c1;
+            if (r == 0) first = c1;
         }
         const double batch = BatchSeconds(member, in, out, static_cast<long long>(kRows), rounds);
-        std::printf("  %-20s grid %.2f s  batch %.2f s  ratio %.2f\n", m.name, grid, batch, grid / batch);
+        std::printf("  %-20s grid %.2f s (first, into an empty target, %.2f s)  batch %.2f s  ratio %.2f "
+                    "(first %.2f)\n",
+                    m.name, grid, first, batch, grid / batch, first / batch);
         std::fflush(stdout);
     }
     return 0;

@@ -101,12 +101,28 @@ bool ResultIsAngle(TPageConversion conversion, int i) {
 
 namespace {
 
-std::string Narrow(const QString& text) {
-    return text.toStdString();
+// A cell's text as the routines read it: ASCII as it stands, other text as UTF-8.
+void AppendNarrow(std::string& out, const QString& text) {
+    const size_t start = out.size();
+    const qsizetype n = text.size();
+    const QChar* chars = text.constData();
+    out.resize(start + static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80) {
+            out.resize(start);
+            out += text.toStdString();
+            return;
+        }
+        out[start + static_cast<size_t>(i)] = static_cast<char>(c);
+    }
 }
 
-std::string AngleText(const QString& text) {
-    return FloatToStr(ParseDms(Narrow(text)));
+// FloatToStr(ParseDms(text)) appended to `out`; `cell` holds the narrowed text.
+void AppendAngle(std::string& out, const QString& text, std::string& cell) {
+    cell.clear();
+    AppendNarrow(cell, text);
+    AppendFloatToStrF(out, ParseDms(cell), TFloatFormat::ffGeneral, 15, 0);
 }
 
 // The white space that separates numbers: \\s in ASCII text.
@@ -114,25 +130,50 @@ bool IsAsciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The words of a text between runs of white space, each a finite number? Counts them into `tokens`.
-bool AllWordsNumbers(const QString& text, int& tokens) {
+// A word TryStrToFloat reads as a finite number. Sign, digits and one point without an exponent
+// are decided here: with fewer digits than the range of a long double has, they are finite.
+bool IsFiniteNumberWord(std::string_view word) {
+    constexpr size_t kPlainDigits = 4000;
+    size_t i = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i == word.size() && digits > 0 && word.size() <= kPlainDigits) return true;
+    long double v = 0;
+    return TryStrToFloat(word, v) && std::isfinite(v);
+}
+
+// Appends the text to `out` when its words between runs of white space are all finite numbers,
+// counting them into `tokens`; false (out unchanged) when one is not.
+bool AppendNumberWords(std::string& out, const QString& text, int& tokens) {
     // ASCII text is split here; other text by the regular expression, which knows Unicode spaces.
     bool ascii = true;
     for (const QChar c : text)
         ascii = ascii && c.unicode() < 0x80;
     if (ascii) {
-        const std::string narrow = Narrow(text);
+        const size_t start = out.size();
+        AppendNarrow(out, text);
+        const std::string_view narrow = std::string_view(out).substr(start);
         size_t i = 0;
         while (i < narrow.size()) {
             while (i < narrow.size() && IsAsciiSpace(narrow[i]))
                 ++i;
-            const size_t start = i;
+            const size_t begin = i;
             while (i < narrow.size() && !IsAsciiSpace(narrow[i]))
                 ++i;
-            if (i == start) break;
-            long double v = 0;
-            if (!TryStrToFloat(std::string_view(narrow).substr(start, i - start), v) || !std::isfinite(v))
+            if (i == begin) break;
+            if (!IsFiniteNumberWord(narrow.substr(begin, i - begin))) {
+                out.resize(start);
                 return false;
+            }
             ++tokens;
         }
         return true;
@@ -140,42 +181,69 @@ bool AllWordsNumbers(const QString& text, int& tokens) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& token : text.split(blanks, Qt::SkipEmptyParts)) {
         long double v = 0;
-        if (!TryStrToFloat(Narrow(token), v) || !std::isfinite(v)) return false;
+        if (!TryStrToFloat(token.toStdString(), v) || !std::isfinite(v)) return false;
         ++tokens;
     }
+    out += text.toStdString();
     return true;
 }
 
-// The texts joined by blanks when together they are exactly `count` finite numbers, else "".
-std::string ExactNumbers(std::initializer_list<const QString*> texts, int count) {
-    std::string joined;
+// The texts joined by blanks into `out` (none before a text while `out` is empty) when together
+// they are exactly `count` finite numbers; else `out` is left empty.
+void AppendExactNumbers(std::string& out, std::initializer_list<const QString*> texts, int count) {
+    out.clear();
     int tokens = 0;
     for (const QString* t : texts) {
-        if (!AllWordsNumbers(*t, tokens)) return {};
-        if (!joined.empty()) joined += ' ';
-        joined += Narrow(*t);
+        if (!out.empty()) out += ' ';
+        if (!AppendNumberWords(out, *t, tokens)) {
+            out.clear();
+            return;
+        }
     }
-    return tokens == count ? joined : std::string();
+    if (tokens != count) out.clear();
+}
+
+// The cell's text set to an ASCII text, in the cell's own buffer when it has one large enough.
+void SetAsciiText(QString& cell, const std::string& text) {
+    const qsizetype n = static_cast<qsizetype>(text.size());
+    cell.resize(n);
+    QChar* chars = cell.data();
+    for (qsizetype i = 0; i < n; ++i)
+        chars[i] = QLatin1Char(text[static_cast<size_t>(i)]);
+}
+
+// InputText written into `out` (cleared first); `cell` is room for one narrowed cell.
+void BuildInputText(std::string& out, std::string& cell, TPageConversion conversion, const QString& c1,
+                    const QString& c2, const QString& c3) {
+    out.clear();
+    switch (conversion) {
+    case TPageConversion::GeographicToEcef:
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse:
+    case TPageConversion::GeographicToTm:
+        AppendAngle(out, c1, cell);
+        out += ' ';
+        AppendAngle(out, c2, cell);
+        if (conversion != TPageConversion::GeographicToTm) {
+            out += ' ';
+            AppendNarrow(out, c3);
+        }
+        return;
+    case TPageConversion::TmToGeographic:
+        return AppendExactNumbers(out, {&c1, &c2}, 2);
+    case TPageConversion::EcefToGeographic:
+    case TPageConversion::EcefDatumForward:
+    case TPageConversion::EcefDatumReverse:
+        return AppendExactNumbers(out, {&c1, &c2, &c3}, 3);
+    }
 }
 
 } // namespace
 
 std::string InputText(TPageConversion conversion, const QString& c1, const QString& c2, const QString& c3) {
-    switch (conversion) {
-    case TPageConversion::GeographicToEcef:
-    case TPageConversion::DatumForward:
-    case TPageConversion::DatumReverse:
-        return AngleText(c1) + ' ' + AngleText(c2) + ' ' + Narrow(c3);
-    case TPageConversion::GeographicToTm:
-        return AngleText(c1) + ' ' + AngleText(c2);
-    case TPageConversion::TmToGeographic:
-        return ExactNumbers({&c1, &c2}, 2);
-    case TPageConversion::EcefToGeographic:
-    case TPageConversion::EcefDatumForward:
-    case TPageConversion::EcefDatumReverse:
-        return ExactNumbers({&c1, &c2, &c3}, 3);
-    }
-    return {};
+    std::string text, cell;
+    BuildInputText(text, cell, conversion, c1, c2, c3);
+    return text;
 }
 
 bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
@@ -235,32 +303,40 @@ bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& sou
 bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
                  const TConversionTexts& texts, std::vector<TGridRow>& target,
                  const std::function<void(long long)>& progress) {
-    target.clear();
     if (conversion == TPageConversion::TmToGeographic)
         for (const TGridRow& row : source)
-            if (row[1].isEmpty() || row[2].isEmpty()) return false;
+            if (row[1].isEmpty() || row[2].isEmpty()) {
+                target.clear();
+                return false;
+            }
     const int deg = DegreeDecimals();
     const int dist = DistanceDecimals();
     const bool tm = IsTmConversion(conversion);
     const int count = ResultCount(conversion);
     const long long n = static_cast<long long>(source.size()) + 1; // with the header row
     const long long step = n / 100 + 1;
+    // Rows the target holds already are written over, each cell in its own buffer where it has one.
     target.resize(source.size());
-    std::string text; // each result's text, written into one buffer
+    std::string text;  // each result's text, written into one buffer
+    std::string input; // each row's input text
+    std::string cell;
     for (size_t r = 0; r < source.size(); ++r) {
         const long long i = static_cast<long long>(r) + 1;
         if (progress && i % step == 0) progress(i);
         const TGridRow& row = source[r];
-        const std::string input = InputText(conversion, row[1], row[2], row[3]);
-        if (conversion == TPageConversion::GeographicToTm && input == "0 0") continue;
-        std::array<long double, 3> v{};
-        if (!ConvertPoint(conversion, input, texts, v)) continue;
         TGridRow& out = target[r];
+        BuildInputText(input, cell, conversion, row[1], row[2], row[3]);
+        std::array<long double, 3> v{};
+        if ((conversion == TPageConversion::GeographicToTm && input == "0 0") ||
+            !ConvertPoint(conversion, input, texts, v)) {
+            out = TGridRow{};
+            continue;
+        }
         out[0] = row[0];
         for (int c = 0; c < count; ++c) {
             text.clear();
             AppendFloatToStrFixed(text, v[c], ResultIsAngle(conversion, c) ? deg : dist);
-            out[c + 1] = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+            SetAsciiText(out[c + 1], text);
         }
         if (tm) out[3] = row[3];
     }

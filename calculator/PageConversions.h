@@ -82,8 +82,9 @@ using TGridRow = std::array<QString, 4>; // identifier, three coordinates
 // A grid conversion of rows 1 ... n-1 (row 0, the header, is not passed). A failed row is empty,
 // identifier included; on the TM page column 3 is copied as text and, geographic -> TM, a row
 // whose input text starts "0 0" is skipped. TM -> geographic stops when any row's easting or
-// northing is empty: false, and `target` is left empty. `progress` gets the row numbers at the
-// progress steps (every n div 100 + 1 rows).
+// northing is empty: false, and `target` is left empty. `target` gets one row per source row; the
+// rows it held are written over (a cell's own buffer takes the new text). `progress` gets the row
+// numbers at the progress steps (every n div 100 + 1 rows).
 bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
                  const TConversionTexts& texts, std::vector<TGridRow>& target,
                  const std::function<void(long long)>& progress = {});

@@ -245,6 +245,7 @@ void TVarnelCanvas::ShapeSelectMoveDelta(double dx, double dy) {
 void TVarnelCanvas::ShapeToLayer(long number, int layer) {
     if (TVShape* s = FindShape(number)) {
         s->Layer = layer;
+        ShapePensChanged();
         Dirty = true;
     }
 }

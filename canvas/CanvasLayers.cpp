@@ -54,9 +54,11 @@ int TVarnelCanvas::LayerFindByName(const QString& name) const {
 }
 
 void TVarnelCanvas::LayerCopy(int from, int to, int mode) {
-    if (mode == 1)
+    if (mode == 1) {
         for (auto& shape : Shapes)
             if (shape->Layer == from) shape->Layer = to;
+        ShapePensChanged();
+    }
     Dirty = true;
 }
 
@@ -129,12 +131,6 @@ void StoreShapeField(TVarnelCanvas& c, long number, void (TVShape::*set)(T), std
     }
 }
 
-// The same field of every shape on the layer.
-template <typename T> void StoreOnLayerShapes(TVarnelCanvas& c, int layer, T TVShape::*field, T value) {
-    for (auto& shape : c.Shapes)
-        if (shape->Layer == layer) (*shape).*field = value;
-}
-
 } // namespace
 
 int TVarnelCanvas::GetLayerAction(int layer) const {
@@ -166,12 +162,10 @@ void TVarnelCanvas::SetLayerAction(int layer, int value) {
     StoreLayerField(*this, layer, &TVLayer::Action, value);
 }
 void TVarnelCanvas::SetLayerPenFg(int layer, TColor value) {
-    if (StoreLayerField(*this, layer, &TVLayer::PenFg, value))
-        StoreOnLayerShapes(*this, layer, &TVShape::PenFg, value);
+    if (StoreLayerField(*this, layer, &TVLayer::PenFg, value)) StoreLayerPen(layer, false, value);
 }
 void TVarnelCanvas::SetLayerPenWidth(int layer, int value) {
-    if (StoreLayerField(*this, layer, &TVLayer::PenWidth, value))
-        StoreOnLayerShapes(*this, layer, &TVShape::PenWidth, value);
+    if (StoreLayerField(*this, layer, &TVLayer::PenWidth, value)) StoreLayerPen(layer, true, value);
 }
 void TVarnelCanvas::SetLayerPenStyle(int layer, int value) {
     StoreLayerField(*this, layer, &TVLayer::PenStyle, value);
@@ -228,9 +222,11 @@ long TVarnelCanvas::GetShapeZOrder(long number) const {
 
 void TVarnelCanvas::SetShapePenWidth(long number, int value) {
     StoreShapeField(*this, number, &TVShape::PenWidth, value);
+    ShapePensChanged();
 }
 void TVarnelCanvas::SetShapePenFg(long number, TColor value) {
     StoreShapeField(*this, number, &TVShape::PenFg, value);
+    ShapePensChanged();
 }
 void TVarnelCanvas::SetShapePenStyle(long number, int value) {
     StoreShapeField(*this, number, &TVShape::SetPenStyle, value);

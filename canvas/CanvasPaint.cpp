@@ -4,8 +4,10 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/NumberText.h"
 
+#include <QLine>
 #include <QPaintEvent>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,9 @@ namespace varnel {
 namespace {
 
 constexpr int kMaxDrawnShapes = 500000;
+// How far beyond the control, in pixels, a line may reach and still be drawn with others.
+constexpr int kBatchedLineReach = 16384;
+constexpr size_t kLinesPerCall = 1024;
 // A grid axis needing more lines than this (a fixed step far below the view's scale) is left
 // out; the bound also ends the loop where x + step == x at large coordinates.
 constexpr int kMaxGridLines = 1000;
@@ -80,13 +85,49 @@ void TVarnelCanvas::DrawAllShapes(QPainter& painter) {
     const double half = upp * 0.5;
     const TCanvasTransform view(WorldLeft, WorldRight, WorldTop, WorldBottom, w, h);
 
+    // Consecutive lines of one pen go to the painter in one call, which strokes each of them as
+    // drawLine would. Lines reaching far beyond the control are drawn one by one.
+    std::vector<QLine> lines;
+    QColor linesColour;
+    int linesWidth = 0;
+    const auto flushLines = [&] {
+        if (lines.empty()) return;
+        UsePen(painter, linesColour, linesWidth);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        lines.clear();
+    };
+    const auto nearControl = [w, h](const QPoint& p) {
+        return std::abs(p.x()) <= kBatchedLineReach + w && std::abs(p.y()) <= kBatchedLineReach + h;
+    };
+    // A line of the batch's pen joins it; any other line or shape draws the batch first.
+    const auto batched = [&](TVShape& s) {
+        const auto* line = s.Type == stLine ? dynamic_cast<const TVLine*>(&s) : nullptr;
+        if (!line) return false;
+        const QPoint p1 = view.Pixel(line->X1, line->Y1), p2 = view.Pixel(line->X2, line->Y2);
+        if (!nearControl(p1) || !nearControl(p2)) return false;
+        // The pen TVLine::Draw takes while the colour is swapped for contrast.
+        const QColor colour = ToQColor(line->Selected ? clRed : GetContrastColor(line->PenFg));
+        const int width = std::max(0, line->Selected ? line->PenWidth + 1 : line->PenWidth);
+        if (!lines.empty() && (colour != linesColour || width != linesWidth)) flushLines();
+        linesColour = colour;
+        linesWidth = width;
+        lines.emplace_back(p1, p2);
+        if (lines.size() >= kLinesPerCall) flushLines();
+        return true;
+    };
+
     int drawn = 0;
     auto draw = [&](TVShape& s) {
-        const TColor pen = s.PenFg;
-        s.PenFg = GetContrastColor(pen);
-        s.Draw(painter, view);
-        s.PenFg = pen;
-        return ++drawn < kMaxDrawnShapes;
+        if (!batched(s)) {
+            flushLines();
+            const TColor pen = s.PenFg;
+            s.PenFg = GetContrastColor(pen);
+            s.Draw(painter, view);
+            s.PenFg = pen;
+        }
+        if (++drawn < kMaxDrawnShapes) return true;
+        flushLines();
+        return false;
     };
 
     // Only the runs of shapes whose box meets the window hold shapes that the tests below let through.
@@ -125,6 +166,7 @@ void TVarnelCanvas::DrawAllShapes(QPainter& painter) {
             if (!draw(s)) return;
         }
     }
+    flushLines();
     // Texts lie above every other shape.
     for (const auto& [begin, end] : runs) {
         for (size_t i = begin; i < end; ++i) {

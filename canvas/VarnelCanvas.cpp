@@ -71,6 +71,40 @@ void TVarnelCanvas::ShapesChanged() {
     Dirty = true;
 }
 
+void TVarnelCanvas::ShapesChangedFrom(size_t index) {
+    ShapeRuns.Invalidate(index);
+    for (TLayerPenMark& mark : LayerPenMarks)
+        if (mark.upTo > index) {
+            mark.upTo = index;
+            mark.last = index > 0 && index <= Shapes.size() ? Shapes[index - 1].get() : nullptr;
+        }
+}
+
+void TVarnelCanvas::ShapePensChanged() {
+    LayerPenMarks.clear();
+}
+
+void TVarnelCanvas::StoreLayerPen(int layer, bool width, long long value) {
+    auto mark = std::find_if(LayerPenMarks.begin(), LayerPenMarks.end(),
+                             [&](const TLayerPenMark& m) { return m.layer == layer && m.width == width; });
+    if (mark == LayerPenMarks.end()) mark = LayerPenMarks.insert(mark, {layer, width, value, 0, nullptr});
+    size_t from = 0;
+    if (mark->value == value && mark->upTo <= Shapes.size() &&
+        (mark->upTo == 0 || Shapes[mark->upTo - 1].get() == mark->last))
+        from = mark->upTo;
+    for (size_t i = from; i < Shapes.size(); ++i) {
+        TVShape& shape = *Shapes[i];
+        if (shape.Layer != layer) continue;
+        if (width)
+            shape.PenWidth = static_cast<int>(value);
+        else
+            shape.PenFg = static_cast<TColor>(value);
+    }
+    mark->value = value;
+    mark->upTo = Shapes.size();
+    mark->last = Shapes.empty() ? nullptr : Shapes.back().get();
+}
+
 TVShape* TVarnelCanvas::FindShapeToMove(long number) {
     for (size_t i = 0; i < Shapes.size(); ++i) {
         if (Shapes[i]->Number == number) {

@@ -134,7 +134,8 @@ class TVarnelCanvas : public QWidget {
     int CurrentLayer = 0;                         // layer of new interactive shapes; set by LayerOpen
     int NextLayerId = 0;                          // id of the next new layer
     // Drawing order: first drawn first, last on top. Code outside the canvas's operations may append
-    // to it; any other change of the list or of a shape's geometry is followed by ShapesChanged.
+    // to it; any other change of the list or of a shape's geometry, pen or layer is followed by
+    // ShapesChanged.
     std::vector<std::unique_ptr<TVShape>> Shapes;
     int ShapeCount = 0;                           // the number of shapes in Shapes; makers add one
     int NextShapeNumber = 1;                      // number of the next new shape
@@ -254,8 +255,9 @@ class TVarnelCanvas : public QWidget {
     // ======================================================================================
     // Control: small methods
     // ======================================================================================
-    // Shapes were removed, inserted, reordered or moved other than through the canvas's operations:
-    // the next paint looks at every shape afresh. Sets Dirty.
+    // Shapes were removed, inserted, reordered, moved or given other pens or layers other than
+    // through the canvas's operations: the next paint and layer pen setting look at every shape
+    // afresh. Sets Dirty.
     void ShapesChanged();
     // Sets Dirty and invalidates: the next paint redraws the back buffer.
     void Update();
@@ -522,7 +524,22 @@ class TVarnelCanvas : public QWidget {
     // Boxes of runs of consecutive shapes: a paint visits the runs that meet the window.
     TShapeIndex ShapeRuns;
     // The shapes from Shapes[index] on changed place or geometry.
-    void ShapesChangedFrom(size_t index) { ShapeRuns.Invalidate(index); }
+    void ShapesChangedFrom(size_t index);
+    // How far a layer's pen colour (or width) is known to be on all of its shapes: every shape on
+    // the layer before `upTo` carries `value`, as long as Shapes[upTo - 1] is still `last`. Setting
+    // the layer's pen to the same value again then visits only the shapes after it.
+    struct TLayerPenMark {
+        int layer = 0;
+        bool width = false; // PenWidth, else PenFg
+        long long value = 0;
+        size_t upTo = 0;
+        const TVShape* last = nullptr;
+    };
+    std::vector<TLayerPenMark> LayerPenMarks;
+    // Sets the pen colour (or width) of every shape on the layer.
+    void StoreLayerPen(int layer, bool width, long long value);
+    // A shape's pen or layer changed: the next layer pen setting visits every shape.
+    void ShapePensChanged();
     // The shape of that number (null when none), marked as about to change its geometry.
     TVShape* FindShapeToMove(long number);
     // Destroys every shape for which pred is true, keeping the order of the others, and drops their

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -248,6 +249,35 @@ TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
     EXPECT_FALSE(
         ConvertGrid(TPageConversion::TmToGeographic, grid, Texts(TPageConversion::TmToGeographic), target));
     EXPECT_TRUE(target.empty());
+}
+
+// A target that holds rows already (more of them, longer texts, cells shared with other grids) ends
+// as an empty one would; the other grids keep their texts.
+TEST(PageConversions, GridsWriteOverTheRowsATargetHolds) {
+    TestPrecisions precisions;
+    const std::vector<TGridRow> geo{{"P1", "48.5", "16.26", "10"},
+                                    {"P2", "", "", "7"},
+                                    {"P3", "48 30 10.5", "-16 15", "-20.25"},
+                                    {"P4", "0", "0", "0"}};
+    const std::vector<TGridRow> ecef{{"E1", "4027894.006", "1150000", "4700000.5"}, {"E2", "1", "2", "x"}};
+    const TGridRow old{"old", "1234567890.123456789012345", "text", "more text"};
+    for (const auto& [c, rows] :
+         {std::pair{TPageConversion::DatumForward, geo}, std::pair{TPageConversion::GeographicToTm, geo},
+          std::pair{TPageConversion::EcefDatumReverse, ecef}}) {
+        std::vector<TGridRow> fresh;
+        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), fresh));
+        std::vector<TGridRow> reused(rows.size() + 3, old);
+        for (TGridRow& row : reused)
+            for (QString& cell : row)
+                cell.detach(); // cells of their own, with room for the results
+        const std::vector<TGridRow> copies(reused.begin(), reused.begin() + 1);
+        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), reused));
+        EXPECT_EQ(reused, fresh) << static_cast<int>(c);
+        EXPECT_EQ(copies[0], old);
+        // Converted again into its own result.
+        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), reused));
+        EXPECT_EQ(reused, fresh) << static_cast<int>(c);
+    }
 }
 
 TEST(PageConversions, GridProgressMovesAboutAHundredTimes) {

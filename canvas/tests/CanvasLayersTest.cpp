@@ -2,7 +2,9 @@
 #include "canvas/VarnelCanvas.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace varnel;
 
@@ -149,6 +151,92 @@ TEST(CanvasLayers, PenSettersReachExistingAndLaterShapes) {
     const long later = c.DrawCircle(0, 0, 1, track);
     EXPECT_EQ(c.GetShapePenWidth(later), 4);
     EXPECT_EQ(c.GetShapeBrushFg(later), 0x123456);
+}
+
+// Setting a layer's pen again to the same colour and width reaches every shape of the layer whatever
+// happened to the drawing since the last setting (a track layer is set on every track segment).
+TEST(CanvasLayers, PenSetAgainReachesShapesChangedSinceTheLastSetting) {
+    struct Fixture {
+        TVarnelCanvas c;
+        int track = 0, other = 0;
+        long first = 0, last = 0, aside = 0;
+    };
+    const auto make = [](Fixture& f) {
+        f.track = f.c.LayerOpen(QStringLiteral("track"));
+        f.other = f.c.LayerOpen(QStringLiteral("other"));
+        f.c.SetLayerPenFg(f.other, 0x0000FF);
+        f.aside = f.c.DrawLine(0, 0, 5, 5, f.other);
+        for (int i = 0; i < 300; ++i) {
+            const long n = f.c.DrawLine(i, 0, i + 1, 0, f.track);
+            if (i == 0) f.first = n;
+            f.last = n;
+        }
+        f.c.SetLayerPenFg(f.track, 0x00FF00);
+        f.c.SetLayerPenWidth(f.track, 2);
+    };
+    const struct {
+        const char* step;
+        std::function<void(Fixture&)> change;
+    } steps[] = {
+        {"shape pens set",
+         [](Fixture& f) {
+             f.c.SetShapePenFg(f.first, 0x123456);
+             f.c.SetShapePenWidth(f.first, 7);
+         }},
+        {"a shape moved onto the layer", [](Fixture& f) { f.c.ShapeToLayer(f.aside, f.track); }},
+        {"a layer copied onto it", [](Fixture& f) { f.c.LayerCopy(f.other, f.track, 1); }},
+        {"appended directly to the list",
+         [](Fixture& f) {
+             auto line = std::make_unique<TVLine>();
+             line->Type = stLine;
+             line->Layer = f.track;
+             line->PenFg = 0x123456;
+             line->PenWidth = 7;
+             f.c.Shapes.push_back(std::move(line));
+             ++f.c.ShapeCount;
+         }},
+        {"a pen changed directly, then told",
+         [](Fixture& f) {
+             f.c.FindShape(f.last)->PenFg = 0x123456;
+             f.c.FindShape(f.last)->PenWidth = 7;
+             f.c.ShapesChanged();
+         }},
+        {"the last deleted, a shape of another pen appended in its place",
+         [](Fixture& f) {
+             f.c.ShapeDelete(f.last);
+             auto line = std::make_unique<TVLine>();
+             line->Type = stLine;
+             line->Layer = f.track;
+             line->PenFg = 0x123456;
+             f.c.Shapes.push_back(std::move(line));
+         }},
+        {"reordered after a shape pen change",
+         [](Fixture& f) {
+             f.c.SetShapePenFg(f.last, 0x123456);
+             f.c.ShapeToBack(f.last);
+         }},
+        {"the pen set to another colour and back", [](Fixture& f) { f.c.SetLayerPenFg(f.track, 0x123456); }},
+    };
+    for (const auto& s : steps) {
+        Fixture f;
+        make(f);
+        s.change(f);
+        f.c.SetLayerPenFg(f.track, 0x00FF00);
+        f.c.SetLayerPenWidth(f.track, 2);
+        int onTrack = 0;
+        for (const auto& shape : f.c.Shapes) {
+            if (shape->Layer != f.track) continue;
+            ++onTrack;
+            EXPECT_EQ(shape->PenFg, 0x00FF00) << s.step << ", shape " << shape->Number;
+            EXPECT_EQ(shape->PenWidth, 2) << s.step << ", shape " << shape->Number;
+        }
+        EXPECT_GE(onTrack, 300) << s.step;
+    }
+    // Other layers keep their pens.
+    Fixture f;
+    make(f);
+    f.c.SetLayerPenFg(f.track, 0x00FF00);
+    EXPECT_EQ(f.c.GetShapePenFg(f.aside), 0x0000FF);
 }
 
 TEST(CanvasLayers, CopyMovesShapesOnlyInModeOne) {

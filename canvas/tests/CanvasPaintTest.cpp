@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 using namespace varnel;
@@ -83,6 +86,56 @@ TEST(CanvasPaintShapes, PenColourIsSwappedForContrastOnlyWhileDrawing) {
     EXPECT_TRUE(IsColour(frame, 200, Row(50), clWhite));
     EXPECT_TRUE(IsColour(frame, 200, Row(100), clBlack));
     EXPECT_EQ(c->GetShapePenFg(line), clBlack);
+}
+
+// Lines go to the painter many at a time; the frame is the one of drawing each shape on its own, in
+// order, with the pen colour swapped for contrast.
+TEST(CanvasPaintShapes, LinesDrawnTogetherGiveTheFrameOfOneByOne) {
+    auto c = PixelCanvas();
+    c->BackColor = clYellow;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(0, 400), y(0, 300), step(1, 12), far(-30000, 30000);
+    const TColor colours[] = {clGreen, clBlue, clYellow, clRed};
+    double px = 200, py = 150;
+    for (int i = 0; i < 3000; ++i) {
+        long n = 0;
+        if (i % 500 == 250) {
+            n = c->DrawCircle(x(random), y(random), 20, 0);
+        } else if (i % 3 == 0) {
+            n = c->DrawLine(x(random), y(random), x(random), y(random), 0); // across the view
+        } else if (i % 97 == 0) {
+            n = c->DrawLine(x(random), y(random), far(random), far(random), 0); // far beyond the control
+        } else {
+            // A track: short segments end to end, each longer than a pixel.
+            const double dx = step(random) * (random() % 2 ? 1 : -1);
+            const double dy = step(random) * (random() % 2 ? 0.25 : -0.25);
+            const double nx = px + dx < 0 || px + dx > 400 ? px - dx : px + dx;
+            const double ny = py + dy < 0 || py + dy > 300 ? py - dy : py + dy;
+            n = c->DrawLine(px, py, nx, ny, 0);
+            px = nx, py = ny;
+        }
+        // Runs of one pen, then another colour or width; now and then a selected line.
+        c->SetShapePenFg(n, colours[(i / 40) % 4]);
+        c->SetShapePenWidth(n, (i / 120) % 5);
+        if (i % 211 == 0) c->ShapeSelect(n, true);
+    }
+    const QImage frame = Frame(*c);
+
+    QImage expected(frame.size(), QImage::Format_RGB32);
+    expected.fill(ToQColor(c->BackColor));
+    {
+        QPainter painter(&expected);
+        const TCanvasTransform view = c->ViewTransform();
+        for (const auto& s : c->Shapes) {
+            const TColor pen = s->PenFg;
+            s->PenFg = c->GetContrastColor(pen);
+            s->Draw(painter, view);
+            s->PenFg = pen;
+        }
+    }
+    EXPECT_TRUE(frame == expected);
+    EXPECT_GT(CountColour(frame, QRect(0, 0, 400, 300), clBlack), 0); // yellow pens swapped for contrast
+    EXPECT_GT(CountColour(frame, QRect(0, 0, 400, 300), clRed), 0);
 }
 
 TEST(CanvasPaintShapes, TextsLieAboveEveryOtherShape) {

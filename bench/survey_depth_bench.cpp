@@ -11,9 +11,9 @@
 #include "platform/SurveyFolders.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
-#include "survey/FGPS.h"
-#include "survey/FNav.h"
-#include "survey/Offsets.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
 
 #include <QComboBox>
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     TSondaraWindows& windows = *bench.windows;
     const int telegrams = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    TFNav& nav = *windows.FNav;
+    TSondaraMainWindow& nav = *windows.FNav;
     nav.show();
     QCoreApplication::processEvents();
     windows.FGPS->cSBESMessage->setCurrentText("NMEA DPT");

@@ -14,12 +14,12 @@
 #include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/FGPS.h"
-#include "survey/FNav.h"
-#include "survey/FShape.h"
-#include "survey/Navset.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettingsWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/UpDownEdit.h"
+#include "survey/VesselShapeWindow.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ constexpr double kEast = 495000.0, kNorth = 4500000.0, kWidth = 10000.0, kHeight
 constexpr double kStartLatitude = 40.66, kLongitude = 27.0; // about E 500000, N 4501500
 
 void SetSettings(TSondaraWindows& w) {
-    TFGPS& g = *w.FGPS;
+    TDeviceSettingsWindow& g = *w.FGPS;
     g.edSMA->setText("6378137");
     g.edIF->setText("0.0033528106647474");
     for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     bench::TSondaraBench bench(argc, argv);
     TSondaraWindows& windows = *bench.windows;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    TFNav& nav = *windows.FNav;
+    TSondaraMainWindow& nav = *windows.FNav;
     nav.EnsureLayers();
     TLiveState& live = windows.Live;
     TVarnelCanvas& canvas = *nav.fcad;

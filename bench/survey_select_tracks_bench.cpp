@@ -10,7 +10,7 @@
 #include "bench/BestTime.h"
 #include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
-#include "survey/FNav.h"
+#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 
 #include <QLabel>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     bench::TSondaraBench bench(argc, argv);
     TSondaraWindows& windows = *bench.windows;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    TFNav& nav = *windows.FNav;
+    TSondaraMainWindow& nav = *windows.FNav;
     nav.show();
     QCoreApplication::processEvents();
     TVarnelCanvas& canvas = *nav.fcad;

@@ -11,10 +11,10 @@
 #include "platform/NumberText.h"
 #include "platform/SurveyFolders.h"
 #include "positioning/NTRIPPasswordStore.h"
-#include "survey/FNav.h"
+#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SoundVelocityStages.h"
-#include "survey/fSVP.h"
+#include "survey/SvpWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     });
 
     TSondaraWindows& windows = *bench.windows;
-    TfSVP& svp = *windows.fSVP;
+    TSvpWindow& svp = *windows.fSVP;
     svp.mRawSVData->setPlainText(SvpTextFromLines(cast));
     svp.eMaxDepth->setText("200");
     const double window = bench::BestSeconds(rounds, [&] {

@@ -3,7 +3,7 @@
 // a latitude/longitude pair of edits. The rules themselves live in ParameterTexts.
 #pragma once
 
-#include "calculator/DatumDefinition.h"
+#include "calculator/DatumWindow.h"
 #include "platform/Color.h"
 
 #include <string>

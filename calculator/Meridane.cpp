@@ -1,5 +1,5 @@
 // Meridane: the office geodetic calculator (conversions, fitting, batch conversion, log merge).
-#include "calculator/GeoForm.h"
+#include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
 #include "platform/Application.h"
 #include "platform/SaveFile.h"

@@ -1,13 +1,13 @@
 #include "calculator/MeridaneWindows.h"
 
-#include "calculator/CoordinateClipboard.h"
-#include "calculator/DatumDefinition.h"
-#include "calculator/FormAbout.h"
-#include "calculator/FormUnits.h"
-#include "calculator/GeoForm.h"
-#include "calculator/ProgressBar.h"
-#include "calculator/SoundVelocity.h"
-#include "calculator/TMParameters.h"
+#include "calculator/AboutWindow.h"
+#include "calculator/ClipboardWindow.h"
+#include "calculator/DatumWindow.h"
+#include "calculator/MainWindow.h"
+#include "calculator/ProgressWindow.h"
+#include "calculator/SoundVelocityWindow.h"
+#include "calculator/TmParametersWindow.h"
+#include "calculator/UnitsWindow.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowFit.h"
@@ -41,7 +41,7 @@ template <typename W> W* TMeridaneWindows::Create(W*& slot, const char* name) {
 TMeridaneWindows::TMeridaneWindows(TMeridaneEnvironment environment)
     : Environment(WithDefaults(std::move(environment))) {
     FitWindowsWhenShown();
-    main_ = std::make_unique<TGeoForm>(*this);
+    main_ = std::make_unique<TMeridaneMainWindow>(*this);
     GeoForm = main_.get();
     created_.append(QStringLiteral("GeoForm"));
     Create(fd, "fd");

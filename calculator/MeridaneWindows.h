@@ -10,20 +10,20 @@
 #include <functional>
 #include <memory>
 
-class TGeoForm;
-class Tfd;
-class TFormUnits;
-class Tfc;
-class TformAbout;
-class TfSV;
-class TfTMParameters;
-class TfProgressBar;
+class TMeridaneMainWindow;
+class TDatumWindow;
+class TUnitsWindow;
+class TClipboardWindow;
+class TMeridaneAboutWindow;
+class TSoundVelocityWindow;
+class TTmParametersWindow;
+class TProgressWindow;
 
 namespace varnel {
 
 class TDialogSeam;
-class TFormEnterData;
-class TFormOutput;
+class TNewDatumWindow;
+class TReportWindow;
 
 // What the windows take from outside; empty members take the program's defaults.
 struct TMeridaneEnvironment {
@@ -49,17 +49,17 @@ class TMeridaneWindows {
     QDateTime Now() const { return Environment.now(); }
     TDialogSeam& Dialogs() const { return *Environment.dialogs; }
 
-    TGeoForm* GeoForm = nullptr;
-    Tfd* fd = nullptr;
-    TFormUnits* FormUnits = nullptr;
-    Tfc* fc = nullptr;
-    TformAbout* formAbout = nullptr;
-    TfSV* fSV = nullptr;
-    TfTMParameters* fTMParameters = nullptr;
-    TfProgressBar* fProgressBar = nullptr;
+    TMeridaneMainWindow* GeoForm = nullptr;
+    TDatumWindow* fd = nullptr;
+    TUnitsWindow* FormUnits = nullptr;
+    TClipboardWindow* fc = nullptr;
+    TMeridaneAboutWindow* formAbout = nullptr;
+    TSoundVelocityWindow* fSV = nullptr;
+    TTmParametersWindow* fTMParameters = nullptr;
+    TProgressWindow* fProgressBar = nullptr;
     // Created when needed and destroyed after use; null otherwise.
-    TFormEnterData* FormEnterData = nullptr;
-    TFormOutput* FormOutput = nullptr;
+    TNewDatumWindow* FormEnterData = nullptr;
+    TReportWindow* FormOutput = nullptr;
 
     // The global names of the windows in the order they were created.
     QStringList CreationOrder() const { return created_; }
@@ -67,7 +67,7 @@ class TMeridaneWindows {
   private:
     template <typename W> W* Create(W*& slot, const char* name);
 
-    std::unique_ptr<TGeoForm> main_;
+    std::unique_ptr<TMeridaneMainWindow> main_;
     QStringList created_;
 };
 

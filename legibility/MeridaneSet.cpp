@@ -1,14 +1,14 @@
-#include "calculator/CoordinateClipboard.h"
-#include "calculator/DatumDefinition.h"
-#include "calculator/FormAbout.h"
-#include "calculator/FormUnits.h"
-#include "calculator/GeoForm.h"
+#include "calculator/AboutWindow.h"
+#include "calculator/ClipboardWindow.h"
+#include "calculator/DatumWindow.h"
+#include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
-#include "calculator/ProgressBar.h"
-#include "calculator/SoundVelocity.h"
-#include "calculator/TFormEnterData.h"
-#include "calculator/TFormOutput.h"
-#include "calculator/TMParameters.h"
+#include "calculator/NewDatumWindow.h"
+#include "calculator/ProgressWindow.h"
+#include "calculator/ReportWindow.h"
+#include "calculator/SoundVelocityWindow.h"
+#include "calculator/TmParametersWindow.h"
+#include "calculator/UnitsWindow.h"
 #include "legibility/ProgramSet.h"
 #include "platform/Application.h"
 #include "platform/testing/Legibility.h"
@@ -25,12 +25,12 @@ class TMeridaneSet : public TProgramSet {
   public:
     explicit TMeridaneSet(const QString& folder)
         : windows_(std::make_unique<TMeridaneWindows>(Environment(folder))) {
-        TGeoForm* main = windows_->GeoForm;
-        const Tfd& fd = *windows_->fd;
+        TMeridaneMainWindow* main = windows_->GeoForm;
+        const TDatumWindow& fd = *windows_->fd;
         // The windows the fitting pages create on first use.
-        transient_ << new TFormOutput(main, {main->ChkBoxSml, main->ChkBoxAfn, main->ChkBoxHlm},
-                                      windows_->Dialogs())
-                   << new TFormEnterData(
+        transient_ << new TReportWindow(main, {main->ChkBoxSml, main->ChkBoxAfn, main->ChkBoxHlm},
+                                        windows_->Dialogs())
+                   << new TNewDatumWindow(
                           main, fd.DatumA(), fd.DatumB(),
                           {main->scale, main->rx, main->ry, main->rz, main->dx, main->dy, main->dz},
                           windows_->Dialogs());
@@ -55,7 +55,7 @@ class TMeridaneSet : public TProgramSet {
 
     // The fitting pages with their parameters filled in as a fit writes them (15 significant digits).
     QStringList StateFaults() override {
-        TGeoForm& main = *windows_->GeoForm;
+        TMeridaneMainWindow& main = *windows_->GeoForm;
         const QList<QLabel*> values = {main.A0, main.A1,  main.A2,  main.B0,  main.B1,
                                        main.B2, main.aa0, main.aa1, main.bb0, main.bb1};
         for (QLabel* value : values)

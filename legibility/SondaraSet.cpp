@@ -6,24 +6,24 @@
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
 #include "platform/testing/Legibility.h"
-#include "positioning/RtcmParsing.h"
-#include "survey/FGPS.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/FShape.h"
-#include "survey/Navset.h"
+#include "positioning/RtcmReportWindow.h"
+#include "survey/AboutWindow.h"
+#include "survey/BatteryWindow.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/LatencyWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetValues.h"
-#include "survey/Offsets.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
 #include "survey/SondaraWindows.h"
-#include "survey/fCanvas.h"
-#include "survey/fJoystick.h"
-#include "survey/fLatency.h"
-#include "survey/fRealtime.h"
-#include "survey/fRunline1.h"
-#include "survey/fSVP.h"
-#include "survey/fSVPGraph.h"
-#include "survey/fTheme.h"
-#include "survey/formAbout.h"
+#include "survey/SvpGraphWindow.h"
+#include "survey/SvpWindow.h"
+#include "survey/ThemeWindow.h"
+#include "survey/VesselShapeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCoreApplication>
@@ -60,10 +60,10 @@ class TSondaraSet : public TProgramSet {
 
     QList<QWidget*> TopLevels() const override {
         TSondaraWindows& w = *windows_;
-        varnel::TfrmNTRIPSettings& ntrip = w.NTRIPSettings();
+        varnel::TNTRIPSettingsWindow& ntrip = w.NTRIPSettings();
         if (!ntrip.ReportWindow) {
-            ntrip.ReportWindow =
-                new TfRTCMParsing(&ntrip, w.Environment.surveyRoot, w.Environment.now, w.Environment.dialogs);
+            ntrip.ReportWindow = new TRtcmReportWindow(&ntrip, w.Environment.surveyRoot, w.Environment.now,
+                                                       w.Environment.dialogs);
             ntrip.ReportWindow->setWindowFlag(Qt::Window);
         }
         return {w.FNav.get(),
@@ -88,7 +88,7 @@ class TSondaraSet : public TProgramSet {
     // The real-time tool bar while recording, the status bar with a position and a clicked point, the
     // offsets window's clock, and the labels painted on the chart.
     QStringList StateFaults() override {
-        TFNav& nav = *windows_->FNav;
+        TSondaraMainWindow& nav = *windows_->FNav;
         nav.ShowRealtimeState(true);
         SetGridSettings(*windows_);
         windows_->Live.GGALatitude = 40.00146889;

@@ -1,8 +1,8 @@
 #include "legibility/ProgramSet.h"
 #include "platform/Application.h"
-#include "terminal/About.h"
-#include "terminal/Average.h"
-#include "terminal/IOMonitor.h"
+#include "terminal/AboutWindow.h"
+#include "terminal/AverageWindow.h"
+#include "terminal/MainWindow.h"
 #include "terminal/TervalisWindows.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SurveyFolders.h"
 #include "platform/TerminateSignal.h"
-#include "survey/FNav.h"
+#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/ThemeStyle.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     int result = 1;
     varnel::Guarded([&] {
         varnel::TSondaraWindows windows(environment);
-        QObject::connect(windows.FNav.get(), &TFNav::Closed, &app, &QCoreApplication::quit,
+        QObject::connect(windows.FNav.get(), &TSondaraMainWindow::Closed, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         varnel::CloseOnTerminate(windows.FNav.get());
         windows.FNav->show();

@@ -3,22 +3,22 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowFit.h"
-#include "survey/FGPS.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/FShape.h"
-#include "survey/Navset.h"
-#include "survey/Offsets.h"
+#include "survey/AboutWindow.h"
+#include "survey/BatteryWindow.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/LatencyWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
 #include "survey/SurveyFiles.h"
-#include "survey/fCanvas.h"
-#include "survey/fJoystick.h"
-#include "survey/fLatency.h"
-#include "survey/fRealtime.h"
-#include "survey/fRunline1.h"
-#include "survey/fSVP.h"
-#include "survey/fSVPGraph.h"
-#include "survey/fTheme.h"
-#include "survey/formAbout.h"
+#include "survey/SvpGraphWindow.h"
+#include "survey/SvpWindow.h"
+#include "survey/ThemeWindow.h"
+#include "survey/VesselShapeWindow.h"
 
 namespace varnel {
 
@@ -49,23 +49,23 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
       paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
     IniFileName = Environment.iniFileName;
     FitWindowsWhenShown();
-    FNav = std::make_unique<TFNav>(*this);
-    Navset = std::make_unique<TNavset>(*this);
+    FNav = std::make_unique<TSondaraMainWindow>(*this);
+    Navset = std::make_unique<TNavigationSettingsWindow>(*this);
     Navset->show(); // visible as designed
-    FShape = std::make_unique<TFShape>(*this);
-    FGPS = std::make_unique<TFGPS>(*this);
-    fRealtime = std::make_unique<TfRealtime>(*this);
-    FMsg = std::make_unique<TFMsg>(*this);
-    Offsets = std::make_unique<TOffsets>(*this);
-    formAbout = std::make_unique<TformAbout>(*this);
-    fSVP = std::make_unique<TfSVP>(*this);
-    fRunline1 = std::make_unique<TfRunline1>(*this);
-    fLatency = std::make_unique<TfLatency>(*this);
-    fCanvas = std::make_unique<TfCanvas>(*this);
-    fTheme = std::make_unique<TfTheme>(*this);
-    fJoystick = std::make_unique<TfJoystick>(*this);
+    FShape = std::make_unique<TVesselShapeWindow>(*this);
+    FGPS = std::make_unique<TDeviceSettingsWindow>(*this);
+    fRealtime = std::make_unique<TRealtimeWindow>(*this);
+    FMsg = std::make_unique<TMessageWindow>(*this);
+    Offsets = std::make_unique<TOffsetsWindow>(*this);
+    formAbout = std::make_unique<TSondaraAboutWindow>(*this);
+    fSVP = std::make_unique<TSvpWindow>(*this);
+    fRunline1 = std::make_unique<TRunlineWindow>(*this);
+    fLatency = std::make_unique<TLatencyWindow>(*this);
+    fCanvas = std::make_unique<TEchogramWindow>(*this);
+    fTheme = std::make_unique<TThemeWindow>(*this);
+    fJoystick = std::make_unique<TBatteryWindow>(*this);
     fJoystick->show(); // visible as designed
-    fSVPGraph = std::make_unique<TfSVPGraph>(*this);
+    fSVPGraph = std::make_unique<TSvpGraphWindow>(*this);
     NTRIPSettings();
 }
 
@@ -98,8 +98,9 @@ void TSondaraWindows::LogAutoEvent(const QString& text) const {
     varnel::LogAutoEvent(text, paths_, Now());
 }
 
-TfrmNTRIPSettings& TSondaraWindows::NTRIPSettings() {
-    if (!frmNTRIPSettings) frmNTRIPSettings = std::make_unique<TfrmNTRIPSettings>(nullptr, Environment.ntrip);
+TNTRIPSettingsWindow& TSondaraWindows::NTRIPSettings() {
+    if (!frmNTRIPSettings)
+        frmNTRIPSettings = std::make_unique<TNTRIPSettingsWindow>(nullptr, Environment.ntrip);
     return *frmNTRIPSettings;
 }
 

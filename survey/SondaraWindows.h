@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/SurveyFolders.h"
-#include "positioning/NTRIPSettings.h"
+#include "positioning/NTRIPSettingsWindow.h"
 #include "survey/DisplayValues.h"
 #include "survey/LiveState.h"
 #include "survey/SettingNumbers.h"
@@ -17,21 +17,21 @@
 #include <functional>
 #include <memory>
 
-class TFNav;
-class TNavset;
-class TFShape;
-class TFGPS;
-class TfRealtime;
-class TFMsg;
-class TOffsets;
-class TformAbout;
-class TfSVP;
-class TfRunline1;
-class TfLatency;
-class TfCanvas;
-class TfTheme;
-class TfJoystick;
-class TfSVPGraph;
+class TSondaraMainWindow;
+class TNavigationSettingsWindow;
+class TVesselShapeWindow;
+class TDeviceSettingsWindow;
+class TRealtimeWindow;
+class TMessageWindow;
+class TOffsetsWindow;
+class TSondaraAboutWindow;
+class TSvpWindow;
+class TRunlineWindow;
+class TLatencyWindow;
+class TEchogramWindow;
+class TThemeWindow;
+class TBatteryWindow;
+class TSvpGraphWindow;
 
 namespace varnel {
 
@@ -77,26 +77,26 @@ class TSondaraWindows {
     // once, in the message window and the event log.
     TSettingNumbers Numbers;
 
-    std::unique_ptr<TFNav> FNav;
-    std::unique_ptr<TNavset> Navset;
-    std::unique_ptr<TFShape> FShape;
-    std::unique_ptr<TFGPS> FGPS;
-    std::unique_ptr<TfRealtime> fRealtime;
-    std::unique_ptr<TFMsg> FMsg;
-    std::unique_ptr<TOffsets> Offsets;
-    std::unique_ptr<TformAbout> formAbout;
-    std::unique_ptr<TfSVP> fSVP;
-    std::unique_ptr<TfRunline1> fRunline1;
-    std::unique_ptr<TfLatency> fLatency;
-    std::unique_ptr<TfCanvas> fCanvas;
-    std::unique_ptr<TfTheme> fTheme;
-    std::unique_ptr<TfJoystick> fJoystick;
-    std::unique_ptr<TfSVPGraph> fSVPGraph;
+    std::unique_ptr<TSondaraMainWindow> FNav;
+    std::unique_ptr<TNavigationSettingsWindow> Navset;
+    std::unique_ptr<TVesselShapeWindow> FShape;
+    std::unique_ptr<TDeviceSettingsWindow> FGPS;
+    std::unique_ptr<TRealtimeWindow> fRealtime;
+    std::unique_ptr<TMessageWindow> FMsg;
+    std::unique_ptr<TOffsetsWindow> Offsets;
+    std::unique_ptr<TSondaraAboutWindow> formAbout;
+    std::unique_ptr<TSvpWindow> fSVP;
+    std::unique_ptr<TRunlineWindow> fRunline1;
+    std::unique_ptr<TLatencyWindow> fLatency;
+    std::unique_ptr<TEchogramWindow> fCanvas;
+    std::unique_ptr<TThemeWindow> fTheme;
+    std::unique_ptr<TBatteryWindow> fJoystick;
+    std::unique_ptr<TSvpGraphWindow> fSVPGraph;
     // Owns the NTRIP client and its report window (fRTCMParsing, created on demand by this window).
-    std::unique_ptr<TfrmNTRIPSettings> frmNTRIPSettings;
+    std::unique_ptr<TNTRIPSettingsWindow> frmNTRIPSettings;
 
     // Creates the NTRIP window anew when it is gone (its users re-create it on demand).
-    TfrmNTRIPSettings& NTRIPSettings();
+    TNTRIPSettingsWindow& NTRIPSettings();
 
   private:
     SessionPaths paths_;

@@ -3,7 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/TerminateSignal.h"
-#include "terminal/IOMonitor.h"
+#include "terminal/MainWindow.h"
 #include "terminal/TervalisWindows.h"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 #include "platform/Dialogs.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
-#include "terminal/About.h"
-#include "terminal/Average.h"
-#include "terminal/IOMonitor.h"
+#include "terminal/AboutWindow.h"
+#include "terminal/AverageWindow.h"
+#include "terminal/MainWindow.h"
 
 namespace varnel {
 
@@ -26,9 +26,9 @@ TTervalisEnvironment WithDefaults(TTervalisEnvironment e) {
 TTervalisWindows::TTervalisWindows(TTervalisEnvironment environment)
     : Environment(WithDefaults(std::move(environment))) {
     FitWindowsWhenShown();
-    fIOMonitor = std::make_unique<TfIOMonitor>(*this);
-    fAbout = new TfAbout(fIOMonitor.get());
-    fAverage = new TfAverage(fIOMonitor.get());
+    fIOMonitor = std::make_unique<TTervalisMainWindow>(*this);
+    fAbout = new TTervalisAboutWindow(fIOMonitor.get());
+    fAverage = new TAverageWindow(fIOMonitor.get());
 }
 
 TTervalisWindows::~TTervalisWindows() = default;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-class TfIOMonitor;
-class TfAbout;
-class TfAverage;
+class TTervalisMainWindow;
+class TTervalisAboutWindow;
+class TAverageWindow;
 
 namespace varnel {
 
@@ -39,9 +39,9 @@ class TTervalisWindows {
     TDialogSeam& Dialogs() const { return *Environment.dialogs; }
 
     // The windows in start-up order; fAbout and fAverage belong to fIOMonitor.
-    std::unique_ptr<TfIOMonitor> fIOMonitor;
-    TfAbout* fAbout = nullptr;
-    TfAverage* fAverage = nullptr;
+    std::unique_ptr<TTervalisMainWindow> fIOMonitor;
+    TTervalisAboutWindow* fAbout = nullptr;
+    TAverageWindow* fAverage = nullptr;
 };
 
 } // namespace varnel

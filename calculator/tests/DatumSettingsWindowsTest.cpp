@@ -1,12 +1,12 @@
 // Meridane's settings file as the windows read and write it, the datum window and its files, the
 // datum choosers, the angle-form buttons, the TM parameter label and the coordinate clipboard.
-#include "calculator/CoordinateClipboard.h"
+#include "calculator/ClipboardWindow.h"
 #include "calculator/DatumChooser.h"
-#include "calculator/DatumDefinition.h"
-#include "calculator/GeoForm.h"
+#include "calculator/DatumWindow.h"
+#include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/ParameterTexts.h"
-#include "calculator/TMParameters.h"
+#include "calculator/TmParametersWindow.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/IniFile.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -72,8 +72,8 @@ TMirror Mirror(QComboBox* c, const char* section, const char* key) {
 
 // Every mirrored control in the order a close writes them (PageControl, last, is not a text).
 std::vector<TMirror> Mirrors(const TMeridaneWindows& w) {
-    const TGeoForm& f = *w.GeoForm;
-    const Tfd& d = *w.fd;
+    const TMeridaneMainWindow& f = *w.GeoForm;
+    const TDatumWindow& d = *w.fd;
     return {
         Mirror(f.AffFileName, "Affine", "FileName"),
         Mirror(f.A0, "Affine", "A0"),
@@ -155,7 +155,7 @@ class MeridaneSettingsWindows : public ::testing::Test {
 
 TEST_F(MeridaneSettingsWindows, AFirstStartShowsEmptyTextsAndItsCloseWritesEverySection) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.show();
     EXPECT_FALSE(QFile::exists(Ini())); // showing reads only
     for (const TMirror& m : Mirrors(w))
@@ -181,7 +181,7 @@ TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBa
     std::vector<QString> values;
     {
         TMeridaneWindows w(Env());
-        TGeoForm& f = *w.GeoForm;
+        TMeridaneMainWindow& f = *w.GeoForm;
         f.show();
         const std::vector<TMirror> mirrors = Mirrors(w);
         for (size_t i = 0; i < mirrors.size(); ++i) {
@@ -209,7 +209,7 @@ TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBa
 TEST_F(MeridaneSettingsWindows, CloseToTrayHideShowAndExit) {
     {
         TMeridaneWindows w(Env());
-        TGeoForm& f = *w.GeoForm;
+        TMeridaneMainWindow& f = *w.GeoForm;
         f.show();
         f.CloseToTray1->trigger(); // stored at once
         EXPECT_TRUE(f.CloseToTray1->isChecked());
@@ -251,7 +251,7 @@ TEST_F(MeridaneSettingsWindows, ASettingsFileThatCannotBeWrittenIsReportedAndThe
     for (bool toTray : {false, true}) {
         SCOPED_TRACE(toTray ? "close to tray" : "close");
         TMeridaneWindows w(Env());
-        TGeoForm& f = *w.GeoForm;
+        TMeridaneMainWindow& f = *w.GeoForm;
         f.show();
         f.CloseToTray1->setChecked(toTray);
         dialogs_.shown.clear();
@@ -296,7 +296,7 @@ class DatumWindow : public MeridaneSettingsWindows {
 };
 
 TEST_F(DatumWindow, SavedFilesOpenIntoEitherDatumByteForByte) {
-    Tfd& d = *w_->fd;
+    TDatumWindow& d = *w_->fd;
     varnel::SetDatum(d.DatumA(), kEd50);
     dialogs_.paths << DatumPath("ed50"); // typed without the extension
     d.Datum1Save->click();
@@ -326,7 +326,7 @@ TEST_F(DatumWindow, SavedFilesOpenIntoEitherDatumByteForByte) {
 }
 
 TEST_F(DatumWindow, OnlyARealChangeOfAFieldResetsTheChoosers) {
-    Tfd& d = *w_->fd;
+    TDatumWindow& d = *w_->fd;
     varnel::SetDatum(d.DatumA(), kEd50);
     QString error;
     ASSERT_TRUE(varnel::WriteDatumFile(DatumPath("same.datum"), kEd50, error));
@@ -367,7 +367,7 @@ TEST_F(DatumWindow, OnlyARealChangeOfAFieldResetsTheChoosers) {
 }
 
 TEST_F(DatumWindow, FilesThatCannotBeReadOrWrittenAreReported) {
-    Tfd& d = *w_->fd;
+    TDatumWindow& d = *w_->fd;
     varnel::SetDatum(d.DatumA(), kEd50);
     dialogs_.paths << dir_.filePath("no/such/folder/x.datum");
     d.Datum1Save->click();
@@ -381,7 +381,7 @@ TEST_F(DatumWindow, FilesThatCannotBeReadOrWrittenAreReported) {
 }
 
 TEST_F(DatumWindow, EqualNamesAreReportedOnCloseAndTheWindowClosesAnyway) {
-    Tfd& d = *w_->fd;
+    TDatumWindow& d = *w_->fd;
     for (const char* nameB : {"ED50", "WGS84"}) {
         d.TargetDatumName->setText("WGS84");
         d.SourceDatumName->setText(nameB);
@@ -393,7 +393,7 @@ TEST_F(DatumWindow, EqualNamesAreReportedOnCloseAndTheWindowClosesAnyway) {
 }
 
 TEST_F(DatumWindow, ChooserClicksCycleTheNamesInTheirColours) {
-    Tfd& d = *w_->fd;
+    TDatumWindow& d = *w_->fd;
     struct Case {
         const char* nameA;
         const char* nameB;
@@ -421,7 +421,7 @@ TEST_F(DatumWindow, ChooserClicksCycleTheNamesInTheirColours) {
 }
 
 TEST_F(DatumWindow, TheFourAngleButtonsCycleTheirOwnPair) {
-    TGeoForm& f = *w_->GeoForm;
+    TMeridaneMainWindow& f = *w_->GeoForm;
     const std::tuple<QPushButton*, QLineEdit*, QLineEdit*> pairs[] = {{f.BitBtn1, f.North, f.East},
                                                                       {f.BitBtn5, f.North1, f.East1},
                                                                       {f.BitBtn8, f.North2, f.East2},
@@ -449,7 +449,7 @@ TEST_F(DatumWindow, TheFourAngleButtonsCycleTheirOwnPair) {
 TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
     ASSERT_TRUE(TIniFile(Ini()).WriteString("UTM", "ScaleFactor", "0.9996"));
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.show();
     EXPECT_EQ(f.GrPar->text(), "CM: RL: SF:0.9996 FE: FN: (Click to Edit)");
     const auto clickAndEdit = [&](std::function<void()> edit) {
@@ -486,8 +486,8 @@ TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
 
 TEST_F(MeridaneSettingsWindows, ClipboardCopiesAndPastesBetweenEveryPairOfPanels) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
-    Tfc& fc = *w.fc;
+    TMeridaneMainWindow& f = *w.GeoForm;
+    TClipboardWindow& fc = *w.fc;
     struct Panel {
         const char* name;
         QPushButton* copy;
@@ -567,7 +567,7 @@ TEST_F(MeridaneSettingsWindows, ClipboardSnapsToTheScreenEdges) {
 
     // The window itself, where the window system lets a program place it.
     TMeridaneWindows w(Env());
-    Tfc& fc = *w.fc;
+    TClipboardWindow& fc = *w.fc;
     fc.show();
     const QRect area = fc.screen()->availableGeometry();
     fc.move(area.left() + 6, area.top() + 100);

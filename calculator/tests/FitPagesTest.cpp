@@ -3,16 +3,16 @@
 // "Set As New Datum" writes the estimate into the datum window. Every box goes through the scripted
 // dialogs; modal windows are answered by a watcher.
 #include "HelmertControlPoints.h"
-#include "calculator/DatumDefinition.h"
-#include "calculator/FormUnits.h"
-#include "calculator/GeoForm.h"
+#include "calculator/DatumWindow.h"
 #include "calculator/HelmertEstimation.h"
+#include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
+#include "calculator/NewDatumWindow.h"
 #include "calculator/PlaneFitting.h"
-#include "calculator/ProgressBar.h"
+#include "calculator/ProgressWindow.h"
+#include "calculator/ReportWindow.h"
 #include "calculator/StringGrid.h"
-#include "calculator/TFormEnterData.h"
-#include "calculator/TFormOutput.h"
+#include "calculator/UnitsWindow.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
@@ -138,7 +138,7 @@ class FitPages : public ::testing::Test {
     varnel::testing::TMeridaneTestEnvironment kit;
     TScriptedDialogs& dialogs = kit.dialogs;
     varnel::TMeridaneWindows w{kit.Environment()};
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
 };
 
 // The first report is shown (the boxes start checked and disabled); its close leaves the three
@@ -147,7 +147,7 @@ TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
     const auto points = PlanePoints(kSource, Affine, 0.05);
     Fill(f.AffineGr, points);
     QStringList reportLines;
-    varnel::TFormOutput* shownForm = nullptr;
+    varnel::TReportWindow* shownForm = nullptr;
     {
         TModalWatch watch([&](QDialog* d) {
             shownForm = w.FormOutput;
@@ -428,7 +428,7 @@ TEST_F(FitPages, SetAsNewDatumWritesTheGeneratingParametersIntoDatumB) {
     VARNEL_REQUIRE_TOOL("cct");
     w.FormUnits->UDistEdit->setText("6");
     w.FormUnits->USecEdit->setText("6");
-    Tfd& fd = *w.fd;
+    TDatumWindow& fd = *w.fd;
     const QList<QLineEdit*> datumA{fd.TargetDatumName, fd.WGSa,  fd.WGSf_1, fd.WGSm,  fd.WGSrx,
                                    fd.WGSry,           fd.WGSrz, fd.WGSdx,  fd.WGSdy, fd.WGSdz};
     const QList<QLineEdit*> datumB{fd.SourceDatumName, fd.LOCa,  fd.LOCf_1, fd.LOCm,  fd.LOCrx,
@@ -457,7 +457,7 @@ TEST_F(FitPages, SetAsNewDatumWritesTheGeneratingParametersIntoDatumB) {
     dialogs.shown.clear();
     {
         TModalWatch enter([&](QDialog* d) {
-            auto* form = dynamic_cast<TFormEnterData*>(d);
+            auto* form = dynamic_cast<TNewDatumWindow*>(d);
             ASSERT_NE(form, nullptr);
             EXPECT_EQ(form, w.FormEnterData);
             EXPECT_EQ(form->RBB->text(), "Overwrite B: ED50");

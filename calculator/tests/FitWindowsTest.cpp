@@ -1,6 +1,6 @@
+#include "calculator/NewDatumWindow.h"
+#include "calculator/ReportWindow.h"
 #include "calculator/RtfText.h"
-#include "calculator/TFormEnterData.h"
-#include "calculator/TFormOutput.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ TEST(FitWindows, ReportWindowSavePromptOnClose) {
             boxes.back()->setChecked(true);
             boxes.back()->setEnabled(false);
         }
-        TFormOutput form(&main, boxes, dialogs);
+        TReportWindow form(&main, boxes, dialogs);
         form.SetReport({"REPORT", "", "Çığ\t1.000"});
         form.show(); // the show handler marks the text modified, unedited as it is
         form.close();
@@ -86,7 +86,7 @@ TEST(FitWindows, ReportWindowSavePromptOnClose) {
 TEST(FitWindows, ReportWindowNewAndOpen) {
     QTemporaryDir dir;
     TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
-    TFormOutput form(nullptr, {}, dialogs);
+    TReportWindow form(nullptr, {}, dialogs);
     form.SetReport({"kept"});
     EXPECT_TRUE(form.New1Click()); // unmodified: no question
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -122,7 +122,7 @@ TEST(FitWindows, ReportWindowNewAndOpen) {
 // The five speed buttons were flat buttons with neither picture nor text: each shows one now.
 TEST(FitWindows, ReportWindowSpeedButtonsHaveAFace) {
     TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
-    TFormOutput form(nullptr, {}, dialogs);
+    TReportWindow form(nullptr, {}, dialogs);
     form.show();
     const struct {
         QToolButton* button;
@@ -160,13 +160,13 @@ struct DatumFixture {
             e[i]->setText("0");
         return {e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9]};
     }
-    std::unique_ptr<TFormEnterData> Dialog() {
+    std::unique_ptr<TNewDatumWindow> Dialog() {
         const TDatumEdits da = Edits(a, "WGS-84", "6378137", "298.257223563");
         const TDatumEdits db = Edits(b, "ED50", "6378388", "297");
         for (const char* t :
              {"-14.250000", "-1.350000", "1.800000", "-1.150000", "-2480.125000", "2215.500000", "0.000000"})
             labels.append(new QLabel(t, &owner));
-        return std::make_unique<TFormEnterData>(&owner, da, db, labels, dialogs);
+        return std::make_unique<TNewDatumWindow>(&owner, da, db, labels, dialogs);
     }
     QStringList Texts(const QList<QLineEdit*>& e) const {
         QStringList t;

@@ -1,12 +1,12 @@
 // The main window's log pages and the sound velocity window, driven through their buttons with the
 // scripted dialogs: loaders, filters, the merge run and its endings, "Use SVP", the profile window's
 // load and check, and the Depth page.
-#include "calculator/FormUnits.h"
-#include "calculator/GeoForm.h"
+#include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
-#include "calculator/ProgressBar.h"
-#include "calculator/SoundVelocity.h"
+#include "calculator/ProgressWindow.h"
+#include "calculator/SoundVelocityWindow.h"
 #include "calculator/StringGrid.h"
+#include "calculator/UnitsWindow.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/testing/ScriptedDialogs.h"
 
@@ -72,7 +72,7 @@ class LogPages : public ::testing::Test {
     QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
     // The merge's input on the page: the two fixes, the sounding, telegram type DPT.
-    void FillMergePage(TGeoForm& f) {
+    void FillMergePage(TMeridaneMainWindow& f) {
         f.GPSMemo->setPlainText(kFixA + '\n' + kFixB);
         f.SonarMemo->setPlainText(kSounding);
         f.SensorFormatString->setEditText(QStringLiteral("DPT"));
@@ -95,33 +95,36 @@ TEST_F(LogPages, LoadersKeepMatchingLinesOfTheChosenFile) {
                    "2024-03-07 094512300 $GPRMC 3 \n");
     struct Case {
         const char* name;
-        QPushButton* TGeoForm::*button;
-        QLineEdit* TGeoForm::*searchEdit; // null: the sensor list
+        QPushButton* TMeridaneMainWindow::*button;
+        QLineEdit* TMeridaneMainWindow::*searchEdit; // null: the sensor list
         QString search;
-        QPlainTextEdit* TGeoForm::*memo;
-        QLabel* TGeoForm::*count;
+        QPlainTextEdit* TMeridaneMainWindow::*memo;
+        QLabel* TMeridaneMainWindow::*count;
         QString title;
         QString memoText;
         QString countText;
     } cases[] = {
-        {"GGA lines", &TGeoForm::SpeedButton55, &TGeoForm::GGAFormat, "$GPGGA", &TGeoForm::GPSMemo,
-         &TGeoForm::GPSCount, "GPS LOG FILE",
+        {"GGA lines", &TMeridaneMainWindow::SpeedButton55, &TMeridaneMainWindow::GGAFormat, "$GPGGA",
+         &TMeridaneMainWindow::GPSMemo, &TMeridaneMainWindow::GPSCount, "GPS LOG FILE",
          "2024-03-07 094512000 $GPGGA,1,N,E,4,\n2024-03-07 094512200 $GPGGA,2,N,E,4,\n", "GPS Data Count: 2"},
-        {"sensor lines by the list's text, blanks included", &TGeoForm::SpeedButton56, nullptr, " 3 ",
-         &TGeoForm::SonarMemo, &TGeoForm::SonarCount, "SONAR / SENSOR LOG FILE",
+        {"sensor lines by the list's text, blanks included", &TMeridaneMainWindow::SpeedButton56, nullptr,
+         " 3 ", &TMeridaneMainWindow::SonarMemo, &TMeridaneMainWindow::SonarCount, "SONAR / SENSOR LOG FILE",
          "2024-03-07 094512300 $GPRMC 3 \n", "Sensor Data Count: 1"},
-        {"a Turkish letter matched as its code-page byte", &TGeoForm::SpeedButton61, &TGeoForm::ODCFormat,
-         QStringLiteral("Kad\u0131"), &TGeoForm::ODCMemo, &TGeoForm::ODCCount, "GPS LOG FILE",
+        {"a Turkish letter matched as its code-page byte", &TMeridaneMainWindow::SpeedButton61,
+         &TMeridaneMainWindow::ODCFormat, QStringLiteral("Kad\u0131"), &TMeridaneMainWindow::ODCMemo,
+         &TMeridaneMainWindow::ODCCount, "GPS LOG FILE",
          QStringLiteral("M,A,070324,09451240.59 Kad\u0131k\u00f6y\n"), "Valid Data Count: 1"},
-        {"an empty search text loads every non-empty line", &TGeoForm::SpeedButton55, &TGeoForm::GGAFormat,
-         "", &TGeoForm::GPSMemo, &TGeoForm::GPSCount, "GPS LOG FILE", "", "GPS Data Count: 5"},
-        {"no matching line empties the memo", &TGeoForm::SpeedButton56, nullptr, "HXV", &TGeoForm::SonarMemo,
-         &TGeoForm::SonarCount, "SONAR / SENSOR LOG FILE", "", "Sensor Data Count: 0"},
+        {"an empty search text loads every non-empty line", &TMeridaneMainWindow::SpeedButton55,
+         &TMeridaneMainWindow::GGAFormat, "", &TMeridaneMainWindow::GPSMemo, &TMeridaneMainWindow::GPSCount,
+         "GPS LOG FILE", "", "GPS Data Count: 5"},
+        {"no matching line empties the memo", &TMeridaneMainWindow::SpeedButton56, nullptr, "HXV",
+         &TMeridaneMainWindow::SonarMemo, &TMeridaneMainWindow::SonarCount, "SONAR / SENSOR LOG FILE", "",
+         "Sensor Data Count: 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMeridaneWindows w(Env());
-        TGeoForm& f = *w.GeoForm;
+        TMeridaneMainWindow& f = *w.GeoForm;
         (f.*c.memo)->setPlainText(QStringLiteral("old line"));
         if (c.searchEdit)
             (f.*c.searchEdit)->setText(c.search);
@@ -146,7 +149,7 @@ TEST_F(LogPages, LoadersKeepMatchingLinesOfTheChosenFile) {
 // the status panel and refreshes the count, without a message.
 TEST_F(LogPages, CancelledOrUnreadableLogLeavesTheMemo) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.GPSMemo->setPlainText(QStringLiteral("a\nb\nc"));
     f.SpeedButton55->click(); // no path queued: cancelled
     EXPECT_EQ(f.GPSMemo->toPlainText(), "a\nb\nc");
@@ -171,34 +174,40 @@ TEST_F(LogPages, FiltersSelectMemoLinesAndRecount) {
     const QString gps = w4 + "\r\n" + e4 + "\r\r" + e1 + "\n\n" + noFix;
     struct Case {
         const char* name;
-        QPushButton* TGeoForm::*button;
-        QComboBox* TGeoForm::*list;
+        QPushButton* TMeridaneMainWindow::*button;
+        QComboBox* TMeridaneMainWindow::*list;
         QString search;
         QString input;
-        QPlainTextEdit* TGeoForm::*memo;
+        QPlainTextEdit* TMeridaneMainWindow::*memo;
         QString result;
-        QLabel* TGeoForm::*count;
+        QLabel* TMeridaneMainWindow::*count;
         QString countText;
     } cases[] = {
-        {"Keep Fix ,E,4, passes over the W fix", &TGeoForm::SpeedButton59, &TGeoForm::GoodFixKind, ",E,4,",
-         gps, &TGeoForm::GPSMemo, e4 + "\n", &TGeoForm::GPSCount, "GPS Data Count: 1"},
-        {"Clean Fix drops the empty fix", &TGeoForm::SpeedButton58, &TGeoForm::FixKind, ",,,,,", gps,
-         &TGeoForm::GPSMemo, w4 + "\n" + e4 + "\n" + e1 + "\n", &TGeoForm::GPSCount, "GPS Data Count: 3"},
-        {"Keep Fix with an empty text keeps every line", &TGeoForm::SpeedButton59, &TGeoForm::GoodFixKind, "",
-         gps, &TGeoForm::GPSMemo, w4 + "\n" + e4 + "\n" + e1 + "\n" + noFix + "\n", &TGeoForm::GPSCount,
+        {"Keep Fix ,E,4, passes over the W fix", &TMeridaneMainWindow::SpeedButton59,
+         &TMeridaneMainWindow::GoodFixKind, ",E,4,", gps, &TMeridaneMainWindow::GPSMemo, e4 + "\n",
+         &TMeridaneMainWindow::GPSCount, "GPS Data Count: 1"},
+        {"Clean Fix drops the empty fix", &TMeridaneMainWindow::SpeedButton58, &TMeridaneMainWindow::FixKind,
+         ",,,,,", gps, &TMeridaneMainWindow::GPSMemo, w4 + "\n" + e4 + "\n" + e1 + "\n",
+         &TMeridaneMainWindow::GPSCount, "GPS Data Count: 3"},
+        {"Keep Fix with an empty text keeps every line", &TMeridaneMainWindow::SpeedButton59,
+         &TMeridaneMainWindow::GoodFixKind, "", gps, &TMeridaneMainWindow::GPSMemo,
+         w4 + "\n" + e4 + "\n" + e1 + "\n" + noFix + "\n", &TMeridaneMainWindow::GPSCount,
          "GPS Data Count: 4"},
-        {"Clean Fix with an empty text empties the memo", &TGeoForm::SpeedButton58, &TGeoForm::FixKind, "",
-         gps, &TGeoForm::GPSMemo, "", &TGeoForm::GPSCount, "GPS Data Count: 0"},
-        {"Clean '0' depth", &TGeoForm::SpeedButton60, &TGeoForm::ZeroDepth, "T,0,",
-         "$SDDPT,0.0,0.5\n$HXV,T,0,\n$HXV,T,1,0,\n$HXV,T,12.5,", &TGeoForm::SonarMemo,
-         "$SDDPT,0.0,0.5\n$HXV,T,1,0,\n$HXV,T,12.5,\n", &TGeoForm::SonarCount, "Sensor Data Count: 3"},
-        {"a filter on an empty memo", &TGeoForm::SpeedButton60, &TGeoForm::ZeroDepth, "T,0,", "",
-         &TGeoForm::SonarMemo, "", &TGeoForm::SonarCount, "Sensor Data Count: 0"},
+        {"Clean Fix with an empty text empties the memo", &TMeridaneMainWindow::SpeedButton58,
+         &TMeridaneMainWindow::FixKind, "", gps, &TMeridaneMainWindow::GPSMemo, "",
+         &TMeridaneMainWindow::GPSCount, "GPS Data Count: 0"},
+        {"Clean '0' depth", &TMeridaneMainWindow::SpeedButton60, &TMeridaneMainWindow::ZeroDepth, "T,0,",
+         "$SDDPT,0.0,0.5\n$HXV,T,0,\n$HXV,T,1,0,\n$HXV,T,12.5,", &TMeridaneMainWindow::SonarMemo,
+         "$SDDPT,0.0,0.5\n$HXV,T,1,0,\n$HXV,T,12.5,\n", &TMeridaneMainWindow::SonarCount,
+         "Sensor Data Count: 3"},
+        {"a filter on an empty memo", &TMeridaneMainWindow::SpeedButton60, &TMeridaneMainWindow::ZeroDepth,
+         "T,0,", "", &TMeridaneMainWindow::SonarMemo, "", &TMeridaneMainWindow::SonarCount,
+         "Sensor Data Count: 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMeridaneWindows w(Env());
-        TGeoForm& f = *w.GeoForm;
+        TMeridaneMainWindow& f = *w.GeoForm;
         (f.*c.memo)->setPlainText(c.input);
         (f.*c.list)->setEditText(c.search);
         (f.*c.button)->click();
@@ -211,7 +220,7 @@ TEST_F(LogPages, FiltersSelectMemoLinesAndRecount) {
 // "Process" is disabled while the progress window shows and enabled afterwards.
 TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     const QString gnss = Path("gnss.log");
     WriteFile(gnss, (kFixA + "\r\n" + kFixB + "\r\n").toLatin1());
     dialogs_.paths = {gnss};
@@ -255,7 +264,7 @@ TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
 // the window; the merge takes the velocity of line 12 for the depth 12.5 (halves to even).
 TEST_F(LogPages, ProfileVelocityFromTheSoundVelocityWindow) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.cSVP->setChecked(true);
     EXPECT_FALSE(f.SV->isEnabled());
     EXPECT_FALSE(w.fSV->isHidden());
@@ -300,7 +309,7 @@ TEST_F(LogPages, MergeRunEndings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMeridaneWindows w(Env());
-        TGeoForm& f = *w.GeoForm;
+        TMeridaneMainWindow& f = *w.GeoForm;
         FillMergePage(f);
         if (c.emptyGps) f.GPSMemo->clear();
         f.Tide->setText(c.tide);
@@ -327,7 +336,7 @@ TEST_F(LogPages, MergeRunEndings) {
 // A file chosen with "Message" on the Depth page names the next merge: both pages share dlg1.
 TEST_F(LogPages, DepthPageChoiceNamesTheNextMerge) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.dlg1.FileName = Path("gnss.log");
     const QString odc = Path("hydrobox.csv");
     WriteFile(odc, (OdcRecord(59) + "\r\n").toLatin1());
@@ -344,7 +353,7 @@ TEST_F(LogPages, DepthPageChoiceNamesTheNextMerge) {
 // gives a message.
 TEST_F(LogPages, ProfileWindowLoadsAFile) {
     TMeridaneWindows w(Env());
-    TfSV& sv = *w.fSV;
+    TSoundVelocityWindow& sv = *w.fSV;
     sv.mSVP->setPlainText(QStringLiteral("0 1500"));
     sv.SpeedButton55->click();
     EXPECT_EQ(sv.mSVP->toPlainText(), "0 1500");
@@ -391,7 +400,7 @@ TEST_F(LogPages, ProfileWindowCheck) {
 // page comes up; a tide that is not a number shows the error with TempMemo emptied and the page kept.
 TEST_F(LogPages, DepthPageTurnsOdcRecordsIntoPoints) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.ODCMemo->setPlainText(OdcRecord(59) + "\nnot a record\n\n" + OdcRecord(58));
     f.ODCTide->setText(QStringLiteral("0.5"));
     f.TabDatum->setCurrentIndex(8);
@@ -412,7 +421,7 @@ TEST_F(LogPages, DepthPageTurnsOdcRecordsIntoPoints) {
 // The Depth page hands every valid record to the TM page's grid, from the first one on.
 TEST_F(LogPages, DepthPageRecordsReachTheGridFromTheFirst) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.RegenerateCells1Click();
     ASSERT_NE(f.utmDMS, nullptr);
     QString records;
@@ -430,7 +439,7 @@ TEST_F(LogPages, DepthPageRecordsReachTheGridFromTheFirst) {
 // grid do not stay beside them, nor do its heights or its rows beyond theirs.
 TEST_F(LogPages, DepthPageLeavesNoIdentifierOfAnEarlierFile) {
     TMeridaneWindows w(Env());
-    TGeoForm& f = *w.GeoForm;
+    TMeridaneMainWindow& f = *w.GeoForm;
     f.RegenerateCells1Click();
     ASSERT_NE(f.utmDMS, nullptr);
     f.utmDMS->SetRowCount(12);

@@ -1,6 +1,6 @@
 // Two Meridane sets side by side, each over an environment of its own: what one set shows, dates
 // and saves reaches only its own dialog seam, clock and folder.
-#include "calculator/GeoForm.h"
+#include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/IniFile.h"
@@ -21,7 +21,7 @@ using varnel::testing::TMeridaneTestEnvironment;
 
 // Two fixes a second apart and a DPT sounding between them, on the Echolant page; no GNSS log
 // chosen, so the merged file goes into the work folder.
-void FillMergePage(TGeoForm& f, const QString& tide) {
+void FillMergePage(TMeridaneMainWindow& f, const QString& tide) {
     f.GPSMemo->setPlainText(QStringLiteral("2024-03-07 094512000 $GPGGA,094512.00,4059.00000,N,02900.00000,E,"
                                            "4,14,0.7,41.250,M,36.9,M,1.0,0001*5C\n"
                                            "2024-03-07 094513000 $GPGGA,094513.00,4059.10000,N,02900.20000,E,"
@@ -50,8 +50,8 @@ TEST(MeridaneSets, TwoSetsKeepTheirMessagesClocksAndSettingsApart) {
     {
         TMeridaneWindows a(kitA.Environment());
         TMeridaneWindows b(kitB.Environment());
-        TGeoForm& fa = *a.GeoForm;
-        TGeoForm& fb = *b.GeoForm;
+        TMeridaneMainWindow& fa = *a.GeoForm;
+        TMeridaneMainWindow& fb = *b.GeoForm;
         fa.show();
         fb.show();
 

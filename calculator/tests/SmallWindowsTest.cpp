@@ -1,11 +1,11 @@
 // The units window as the source of the output precisions, the progress window's protocol and the
 // about window.
-#include "calculator/FormAbout.h"
-#include "calculator/FormUnits.h"
-#include "calculator/GeoForm.h"
+#include "calculator/AboutWindow.h"
+#include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/PrecisionText.h"
-#include "calculator/ProgressBar.h"
+#include "calculator/ProgressWindow.h"
+#include "calculator/UnitsWindow.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
@@ -41,7 +41,7 @@ int Decimals(const std::string& text, int part = 0) {
 
 TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
     TMeridaneWindows w(Env());
-    TFormUnits& u = *w.FormUnits;
+    TUnitsWindow& u = *w.FormUnits;
     // WGS-84, a point near 41° N 29° E.
     const long double a = 6378137.0L, f = 1 / 298.257223563L;
     const long double X = 4208830.0L, Y = 2334850.0L, Z = 4171267.0L;
@@ -110,7 +110,7 @@ TEST_F(SmallWindows, UpDownsKeepTheirRangeAndTheWindowIsTheSourceWhileItLives) {
 
 TEST_F(SmallWindows, ProgressPositions) {
     TMeridaneWindows w(Env());
-    TfProgressBar& p = *w.fProgressBar;
+    TProgressWindow& p = *w.fProgressBar;
     for (const int n : {1, 100, 101, 250}) {
         p.Start(n);
         EXPECT_TRUE(p.isVisible());
@@ -137,12 +137,12 @@ TEST_F(SmallWindows, ProgressPositions) {
 
 TEST_F(SmallWindows, AboutWindowOpensTheWebAddressFromTheProductName) {
     TMeridaneWindows w(Env());
-    TformAbout& about = *w.formAbout;
+    TMeridaneAboutWindow& about = *w.formAbout;
     EXPECT_EQ(about.windowTitle(), "About");
     QTest::mouseClick(about.SoftName, Qt::LeftButton);
     ASSERT_EQ(dialogs_.shown.size(), 1);
     EXPECT_EQ(dialogs_.shown.first().kind, "Document");
-    EXPECT_EQ(dialogs_.shown.first().text, TformAbout::WebAddress);
+    EXPECT_EQ(dialogs_.shown.first().text, TMeridaneAboutWindow::WebAddress);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "canvas/VarnelCanvas.h"
 #include "hydro/NmeaDecoding.h"
 #include "platform/SurveyFolders.h"
-#include "survey/FGPS.h"
-#include "survey/FNav.h"
-#include "survey/FShape.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/VesselShapeWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ std::string GgaSentence(double lat, double lon, int quality, double altitude, do
 }
 
 void FillPortTabs(TSondaraWindows& windows) {
-    TFGPS& g = *windows.FGPS;
+    TDeviceSettingsWindow& g = *windows.FGPS;
     for (bool sensor : {false, true}) {
         (sensor ? g.SBaudRate : g.BaudRate)->setEditText("9600");
         (sensor ? g.SDataWidth : g.DataWidth)->setEditText("8");
@@ -48,7 +48,7 @@ void FillPortTabs(TSondaraWindows& windows) {
 }
 
 void SetGridSettings(TSondaraWindows& w) {
-    TFGPS& g = *w.FGPS;
+    TDeviceSettingsWindow& g = *w.FGPS;
     g.edSMA->setText("6378137");
     g.edIF->setText("0.0033528106647474");
     for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})

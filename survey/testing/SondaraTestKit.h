@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-class TFNav;
+class TSondaraMainWindow;
 namespace varnel {
 class TVarnelCanvas;
 }
@@ -92,7 +92,7 @@ class SondaraWindowTest : public SondaraTest {
     void Click(double x, double y, Qt::MouseButton button = Qt::LeftButton);
 
     std::unique_ptr<TSondaraWindows> w;
-    TFNav* nav = nullptr;
+    TSondaraMainWindow* nav = nullptr;
     TVarnelCanvas* canvas = nullptr;
 };
 

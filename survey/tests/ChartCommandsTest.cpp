@@ -2,12 +2,12 @@
 // driven through the canvas with QTest as the user would.
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/Navset.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
 #include "survey/UpDownEdit.h"
-#include "survey/fRealtime.h"
-#include "survey/fRunline1.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -101,14 +101,15 @@ TEST_F(ChartCommands, SelectTrackPolygonSelectsTracksInsideAndDeleteRemovesThem)
     const long user = canvas->DrawLine(120, 120, 180, 180, w->Live.UserShapeLayer);
 
     nav->bSelectTracks->click();
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),
+              "Draw polygon to select tracks (right-click to finish)");
     EXPECT_EQ(nav->Deletetracksselected1->shortcut(), QKeySequence(Qt::Key_Delete));
     Click(50, 50);
     Click(400, 50);
     Click(400, 400);
     Click(50, 400);
     Click(50, 400, Qt::RightButton);
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "2 track(s) selected. Press Delete to remove.");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel), "2 track(s) selected. Press Delete to remove.");
     EXPECT_FALSE(nav->TrackSelectPending);
     EXPECT_EQ(canvas->CurrentAction, 0);
     EXPECT_TRUE(canvas->GetShapeIsSelected(inside));
@@ -134,7 +135,8 @@ TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
     Click(50, 50);
     Click(400, 400);
     Click(400, 400, Qt::RightButton);
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),
+              "Draw polygon to select tracks (right-click to finish)");
     EXPECT_EQ(canvas->SelectedShapeCount(), 0);
     EXPECT_EQ(canvas->CurrentAction, 0);
 
@@ -149,16 +151,17 @@ TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
 
     // The shape polygon selects every layer's shapes but reports an empty count as an empty text.
     nav->bMouseSelect->click();
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select shapes (right-click to finish)");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),
+              "Draw polygon to select shapes (right-click to finish)");
     for (auto [x, y] : {std::pair{600, 600}, {900, 600}, {900, 900}})
         Click(x, y);
     Click(900, 900, Qt::RightButton);
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel), "");
     nav->bMouseSelect->click();
     for (auto [x, y] : {std::pair{50, 50}, {400, 50}, {400, 400}, {50, 400}})
         Click(x, y);
     Click(50, 400, Qt::RightButton);
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "1 shape(s) selected. Press Delete to remove.");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel), "1 shape(s) selected. Press Delete to remove.");
 }
 
 TEST_F(ChartCommands, PenWidthToggleOnlyOutsideTrackSelection) {
@@ -198,7 +201,7 @@ TEST_F(ChartCommands, KeysEscF2F3PassOnAndDelIsConsumed) {
     WatchCanvasKeys();
     Key(canvas, Qt::Key_Escape);
     EXPECT_FALSE(nav->ShapeSelectPending);
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel), "");
     EXPECT_FALSE(canvas->DrawingActive);
     Key(canvas, Qt::Key_F2);
     Key(canvas, Qt::Key_F3);
@@ -276,7 +279,8 @@ TEST_F(ChartCommands, MapTimerLeavesTheSelectionPrompt) {
     w->Live.GGALongitude = 29.5;
     nav->bSelectTracks->click();
     nav->tMapTimer();
-    EXPECT_EQ(Panel(TFNav::kPromptPanel), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),
+              "Draw polygon to select tracks (right-click to finish)");
     EXPECT_EQ(Panel(0), "Lat: 40.00146889");
 }
 

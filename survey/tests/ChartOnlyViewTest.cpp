@@ -2,10 +2,10 @@
 // shows, and what it leaves alone (the drawing, the offsets window and its edits, the placements).
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
-#include "survey/FNav.h"
-#include "survey/Navset.h"
-#include "survey/Offsets.h"
-#include "survey/fRealtime.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QLineEdit>
@@ -30,7 +30,7 @@ TEST_F(ChartOnlyView, HideWindowAndEscBackKeepTheDrawingAndTheOffsetsAsTheyAre) 
     ASSERT_FALSE(TIniFile(IniFile()).ReadString("FILE", "Last File Saved", "").isEmpty());
     const long afterSave = canvas->DrawCircle(50, 50, 10, layer);
     const size_t shapes = canvas->Shapes.size();
-    TOffsets& offsets = *w->Offsets;
+    TOffsetsWindow& offsets = *w->Offsets;
     offsets.OffsetA->setText("0.75");
     offsets.SV->setText("1512");
     offsets.hide(); // put away by the user: it stays away

@@ -10,17 +10,17 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
+#include "survey/BatteryWindow.h"
 #include "survey/ColorBox.h"
 #include "survey/DepthLogs.h"
-#include "survey/FGPS.h"
-#include "survey/FNav.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
 #include "survey/GnssSentences.h"
-#include "survey/Navset.h"
-#include "survey/Offsets.h"
-#include "survey/fCanvas.h"
-#include "survey/fJoystick.h"
-#include "survey/fRealtime.h"
-#include "survey/fSVP.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/SvpWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 #include "survey/tests/CsvReference.h"
 
@@ -75,7 +75,7 @@ class DepthHandlersTest : public SondaraTest {
     int Count(const QByteArray& bytes, const char* text) const { return static_cast<int>(bytes.count(text)); }
 
     std::unique_ptr<TSondaraWindows> w;
-    TFNav* nav = nullptr;
+    TSondaraMainWindow* nav = nullptr;
 };
 
 // The values of one expected row (draft 0.5, sound velocity 1500, tide 0.25).
@@ -382,7 +382,7 @@ TEST_F(DepthHandlersTest, FailingRawPortLogsAreShownTogetherAndLoggedWithTheirGa
     EXPECT_EQ(Count(events, "Echo-sounder raw log written again: 1 line lost since 09:05:30"), 1);
 }
 
-QImage Render(TfCanvas& echogram) {
+QImage Render(TEchogramWindow& echogram) {
     return echogram.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -396,7 +396,7 @@ int BlackPixels(const QImage& image, int x0, int x1) {
 
 TEST_F(DepthHandlersTest, EchogramPaintsTheStoredHistory) {
     Begin();
-    TfCanvas& echogram = *w->fCanvas;
+    TEchogramWindow& echogram = *w->fCanvas;
     echogram.show();
     echogram.resize(374, 92);
     RunEvents(20);
@@ -514,7 +514,7 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
     nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
     FillPortTabs(*w);
     SetGridSettings(*w);
-    TFGPS& g = *w->FGPS;
+    TDeviceSettingsWindow& g = *w->FGPS;
     g.Port->setEditText(gps.Path());
     g.SPort->setEditText(sensor.Path());
     g.SensorEnabled->setChecked(true);

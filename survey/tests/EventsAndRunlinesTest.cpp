@@ -4,10 +4,10 @@
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/fRealtime.h"
-#include "survey/fRunline1.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -131,7 +131,7 @@ TEST_F(EventsAndRunlines, TrackButtonsAskAboutAndLogTheClassTheyClear) {
 }
 
 TEST_F(EventsAndRunlines, ADrawnRouteBecomesRunlinesAndEachKeystrokeRegenerates) {
-    TfRunline1& r = *w->fRunline1;
+    TRunlineWindow& r = *w->fRunline1;
     EXPECT_EQ(r.windowTitle(), "Runline Generator");
     nav->tbRunline->click();
     ASSERT_TRUE(r.isVisible());
@@ -195,7 +195,7 @@ TEST_F(EventsAndRunlines, ADrawnRouteBecomesRunlinesAndEachKeystrokeRegenerates)
 }
 
 TEST_F(EventsAndRunlines, ARouteIsTakenOnlyWhileTheWindowIsVisibleAndNeedsTwoPoints) {
-    TfRunline1& r = *w->fRunline1;
+    TRunlineWindow& r = *w->fRunline1;
     nav->ToolButton28->click(); // a polygon while the window is hidden: no route
     for (auto [x, y] : {std::pair{100, 100}, {200, 100}, {200, 200}})
         Click(x, y);

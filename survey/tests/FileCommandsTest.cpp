@@ -2,9 +2,9 @@
 // and export, with their questions, event-log lines, captions and failure reports.
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/fSVP.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/SvpWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCheckBox>

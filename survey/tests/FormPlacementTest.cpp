@@ -1,13 +1,13 @@
 #include "survey/FormPlacement.h"
 #include "platform/IniFile.h"
-#include "survey/FGPS.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/Navset.h"
-#include "survey/Offsets.h"
-#include "survey/fRealtime.h"
-#include "survey/fRunline1.h"
-#include "survey/formAbout.h"
+#include "survey/AboutWindow.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QGuiApplication>
@@ -149,7 +149,7 @@ class WindowPlaces : public varnel::testing::SondaraTest {};
 TEST_F(WindowPlaces, CentredWindowsAndFirstStartPlacesClearOfTheToolBars) {
     // Mended: these windows opened at the screen's top-left corner, over the tool bars and one another.
     auto w = Start();
-    TFNav& nav = *w->FNav;
+    TSondaraMainWindow& nav = *w->FNav;
     nav.mRealtimeWindow1Click();
     const auto onScreen = [&](const QWidget* child) {
         return QRect(nav.geometry().topLeft() + child->mapTo(&nav, QPoint(0, 0)), child->size());

@@ -1,8 +1,8 @@
 // The main window's handlers of the GNSS receiver's status and speed events, on a pseudo-terminal.
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/FNav.h"
-#include "survey/fRealtime.h"
+#include "survey/MainWindow.h"
+#include "survey/RealtimeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QLabel>
@@ -25,7 +25,7 @@ class GnssHandlersTest : public varnel::testing::SondaraTest {
 TEST_F(GnssHandlersTest, StatusEventsNameThePortByItsDevicePathAndSetTheMapTimerGate) {
     varnel::testing::TPtyPair pty;
     w = Start();
-    TFNav& nav = *w->FNav;
+    TSondaraMainWindow& nav = *w->FNav;
     nav.ZGPS1->PortPath = pty.Path();
     nav.ZGPS1->Open();
     ASSERT_TRUE(nav.ZGPS1->Connected) << nav.ZGPS1->LastError.toStdString();

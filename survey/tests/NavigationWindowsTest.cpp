@@ -2,12 +2,12 @@
 #include "platform/Color.h"
 #include "platform/IniFile.h"
 #include "survey/ColorBox.h"
-#include "survey/FNav.h"
-#include "survey/FShape.h"
+#include "survey/LatencyWindow.h"
+#include "survey/MainWindow.h"
 #include "survey/MapTick.h"
-#include "survey/Navset.h"
+#include "survey/NavigationSettingsWindow.h"
 #include "survey/UpDownEdit.h"
-#include "survey/fLatency.h"
+#include "survey/VesselShapeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCheckBox>
@@ -37,7 +37,7 @@ class NavigationWindowsTest : public varnel::testing::SondaraTest {
 
 TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
     w = Start();
-    TNavset& n = *w->Navset;
+    TNavigationSettingsWindow& n = *w->Navset;
     EXPECT_EQ(n.VesselWidth->text(), "3");
     EXPECT_EQ(n.TrackWidth->text(), "3");
     EXPECT_EQ(n.eUpdateRate->text(), "100");   // the missing-key "20" below the up-down's range
@@ -53,7 +53,7 @@ TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
     EXPECT_EQ(n.GridColor->Selected(), varnel::clSilver);
     EXPECT_EQ(n.palette().color(QPalette::Window), QColor(Qt::white));
 
-    TFShape& s = *w->FShape;
+    TVesselShapeWindow& s = *w->FShape;
     EXPECT_EQ(s.edRadious->text(), "10");
     EXPECT_EQ(s.edInterval->text(), "10");
     EXPECT_EQ(s.edAmount->text(), "2");
@@ -69,7 +69,7 @@ TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
 // keeps the last one that did, reported once.
 TEST_F(NavigationWindowsTest, LiveSettingsFollowTheControlsAtEachRead) {
     w = Start();
-    TNavset& n = *w->Navset;
+    TNavigationSettingsWindow& n = *w->Navset;
     n.ColorTracklines1->SetSelected(varnel::clRed);
     n.ColorTracklines0->SetSelected(varnel::clBlue);
     n.GridColor->SetSelected(varnel::clTeal);
@@ -114,7 +114,7 @@ TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {
     TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "eUpdateRate", "1000");
     TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "TrackInterval", "7");
     w = Start();
-    TNavset& n = *w->Navset;
+    TNavigationSettingsWindow& n = *w->Navset;
     EXPECT_EQ(w->FNav->tMap->interval(), 500); // stored "1000" equals the design text: no change handler
     EXPECT_EQ(n.TrackInterval->text(), "7");
 
@@ -157,7 +157,7 @@ TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {
 
 TEST_F(NavigationWindowsTest, NumberEditsAreUpDownsThatClampToTheirRanges) {
     w = Start();
-    TNavset& n = *w->Navset;
+    TNavigationSettingsWindow& n = *w->Navset;
     struct Case {
         TUpDownEdit* edit;
         int minimum, maximum, step;
@@ -202,7 +202,7 @@ TEST_F(NavigationWindowsTest, NumberEditsAreUpDownsThatClampToTheirRanges) {
 
 TEST_F(NavigationWindowsTest, VesselShapeDefaultSaveAndShortestForm) {
     w = Start();
-    TFShape& s = *w->FShape;
+    TVesselShapeWindow& s = *w->FShape;
     EXPECT_EQ(s.windowTitle(), "Vessel Geometry");
     s.show();
     QTest::mouseClick(s.bDefault, Qt::LeftButton);
@@ -224,7 +224,7 @@ TEST_F(NavigationWindowsTest, VesselShapeDefaultSaveAndShortestForm) {
 
 TEST_F(NavigationWindowsTest, LatencyColourAndToleranceWrittenPerKeystroke) {
     w = Start();
-    TfLatency& l = *w->fLatency;
+    TLatencyWindow& l = *w->fLatency;
     EXPECT_FALSE(l.eCurrentLatency->isEnabled());
     EXPECT_FALSE(l.eLatencyAveraged->isEnabled());
     const auto colour = [&] { return l.gLatency->palette().color(QPalette::Window); };

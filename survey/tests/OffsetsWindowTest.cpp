@@ -5,11 +5,11 @@
 #include "platform/AnsiText.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
 #include "survey/OffsetValues.h"
-#include "survey/Offsets.h"
-#include "survey/fSVP.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/SvpWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ class OffsetsWindowTest : public SondaraWindowTest {
         return FileBytes(Paths().LogFolder + DateString(date) + " Offsets.log");
     }
 
-    TOffsets* offsets = nullptr;
+    TOffsetsWindow* offsets = nullptr;
 };
 
 TOffsetTexts Good() {

@@ -10,15 +10,15 @@
 #include "positioning/testing/RtcmFrames.h"
 #include "positioning/testing/TestCaster.h"
 #include "survey/ColorBox.h"
-#include "survey/FGPS.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/FShape.h"
-#include "survey/Navset.h"
-#include "survey/Offsets.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/LatencyWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
 #include "survey/UpDownEdit.h"
-#include "survey/fLatency.h"
-#include "survey/fRealtime.h"
+#include "survey/VesselShapeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCheckBox>
@@ -85,7 +85,7 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
 
     TPtyPair pty;
     std::unique_ptr<TSondaraWindows> w;
-    TFNav* nav = nullptr;
+    TSondaraMainWindow* nav = nullptr;
     int handled = 0;
 };
 
@@ -446,7 +446,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     ASSERT_EQ(w->Live.RealtimeState, 1);
     Send({GgaSentence(41.0, 29.0, 1)});
     nav->VarnelNTRIPClient1Click();
-    varnel::TfrmNTRIPSettings& ntrip = *w->frmNTRIPSettings;
+    varnel::TNTRIPSettingsWindow& ntrip = *w->frmNTRIPSettings;
     EXPECT_FALSE(ntrip.isHidden());
     EXPECT_EQ(ntrip.GpsPortName, pty.Path());
     ntrip.Client->Host = "127.0.0.1";

@@ -5,10 +5,10 @@
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
 #include "survey/DeviceSettings.h"
-#include "survey/FGPS.h"
-#include "survey/FMsg.h"
-#include "survey/FNav.h"
-#include "survey/Offsets.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/OffsetsWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 #include "survey/tests/CsvReference.h"
 
@@ -39,7 +39,7 @@ class RealtimeStartSettingsTest : public SondaraTest {
     }
 
     std::unique_ptr<TSondaraWindows> w;
-    TFNav* nav = nullptr;
+    TSondaraMainWindow* nav = nullptr;
 };
 
 TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgramStart) {
@@ -48,7 +48,7 @@ TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgr
     ASSERT_TRUE(gps.Ok() && sensor.Ok());
     Begin();
     FillPortTabs(*w);
-    TFGPS* g = w->FGPS.get();
+    TDeviceSettingsWindow* g = w->FGPS.get();
     g->Port->setEditText(gps.Path());
     g->BaudRate->setEditText("38400");
     g->SPort->setEditText(sensor.Path());
@@ -88,7 +88,7 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
     ASSERT_TRUE(gps.Ok() && sensor.Ok());
     Begin();
     FillPortTabs(*w);
-    TFGPS& g = *w->FGPS;
+    TDeviceSettingsWindow& g = *w->FGPS;
     ASSERT_TRUE(g.cbUseTMProjection->isChecked());
     for (QLineEdit* lcc : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
         ASSERT_TRUE(lcc->text().isEmpty()) << "a first start";

@@ -1,6 +1,6 @@
 // The sound velocity graph editor offscreen: painting, dragging and lasso with the mouse, the wheel in
 // small pieces, table edits, and the modal results the sound velocity window reads.
-#include "survey/fSVPGraph.h"
+#include "survey/SvpGraphWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QApplication>
@@ -75,7 +75,7 @@ class SVPGraphTest : public varnel::testing::SondaraTest {
     }
 
     std::unique_ptr<TSondaraWindows> w;
-    TfSVPGraph* g = nullptr;
+    TSvpGraphWindow* g = nullptr;
 };
 
 TEST_F(SVPGraphTest, OpensWithTheProfileInTheTable) {

@@ -4,12 +4,12 @@
 
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
-#include "survey/FNav.h"
-#include "survey/Offsets.h"
+#include "survey/MainWindow.h"
+#include "survey/OffsetsWindow.h"
 #include "survey/SoundVelocityStages.h"
 #include "survey/SurveyFiles.h"
-#include "survey/fSVP.h"
-#include "survey/fSVPGraph.h"
+#include "survey/SvpGraphWindow.h"
+#include "survey/SvpWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -41,8 +41,8 @@ class SVPWindowTest : public SondaraWindowTest {
     }
     QString Memo(QPlainTextEdit* memo) const { return memo->toPlainText(); }
 
-    TfSVP* svp = nullptr;
-    TOffsets* offsets = nullptr;
+    TSvpWindow* svp = nullptr;
+    TOffsetsWindow* offsets = nullptr;
 };
 
 TEST_F(SVPWindowTest, ACastThroughTheStagesWithAutoDetection) {
@@ -164,7 +164,7 @@ TEST_F(SVPWindowTest, TheGraphTakesTheBinnedProfileAndGivesItBack) {
     EXPECT_EQ(Memo(svp->mSVPColumn), "x");
     // Deleting metre 1 and saving: its points come back, the column is emptied.
     QTimer::singleShot(0, svp, [this] {
-        TfSVPGraph& graph = *w->fSVPGraph;
+        TSvpGraphWindow& graph = *w->fSVPGraph;
         graph.Profile.SelectOnly(1);
         graph.bDeleteSelectedClick();
         graph.bSaveAndClose->click();
@@ -252,7 +252,7 @@ TEST_F(SVPCreationTest, MemosLoadTheExecutableFolderThenTheDayFilesAndTheSwitchF
     ini.WriteString("SVP", "eMaxDepth", "1");
     ini.WriteBool("SVP", "rDFirst", true);
     auto windows = Start();
-    TfSVP& svp = *windows->fSVP;
+    TSvpWindow& svp = *windows->fSVP;
     EXPECT_EQ(svp.mRawSVData->toPlainText(), "beside");
     EXPECT_EQ(svp.mRawSVExtracted->toPlainText(), "0,1500.000");
     EXPECT_EQ(svp.mSortedAveragedSV->toPlainText(), "");

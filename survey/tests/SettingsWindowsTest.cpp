@@ -5,13 +5,13 @@
 #include "platform/SurveyFolders.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/ColorBox.h"
-#include "survey/FGPS.h"
-#include "survey/FNav.h"
-#include "survey/Navset.h"
-#include "survey/Offsets.h"
-#include "survey/fCanvas.h"
-#include "survey/fRealtime.h"
-#include "survey/fTheme.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/ThemeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ class SettingsWindowTest : public varnel::testing::SondaraTest {
         list->setCurrentIndex(list->findText(text));
         emit list->textActivated(text);
     }
-    static std::vector<bool> TabsEnabled(const TFGPS& g) {
+    static std::vector<bool> TabsEnabled(const TDeviceSettingsWindow& g) {
         return {g.GPSTabSheet->isEnabled(), g.SensorTabSheet->isEnabled(), g.ParametersTabSheet->isEnabled(),
                 g.tGlobalSetting->isEnabled(), g.TabSheet1->isEnabled()};
     }
@@ -61,7 +61,7 @@ class SettingsWindowTest : public varnel::testing::SondaraTest {
 
 TEST_F(SettingsWindowTest, AFreshStartHasTheDefaultsAndTheCanvasGrid) {
     w = Start();
-    const TFGPS& g = *w->FGPS;
+    const TDeviceSettingsWindow& g = *w->FGPS;
     const QStringList tabs{"GPS Settings", "Sensor (SBES) Settings", "Godetic Parameters", "Global Setting",
                            "I/O Port Monitor"};
     for (int i = 0; i < tabs.size(); ++i)
@@ -105,7 +105,7 @@ TEST_F(SettingsWindowTest, AFreshStartHasTheDefaultsAndTheCanvasGrid) {
 
 TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
     w = Start();
-    TFGPS& g = *w->FGPS;
+    TDeviceSettingsWindow& g = *w->FGPS;
     // Without port keys in the file the lists start empty.
     for (QComboBox* list : {g.Port, g.DataWidth, g.Delay, g.NMEALog, g.LogTime, g.EnableRTS})
         EXPECT_EQ(list->currentText(), "");
@@ -160,7 +160,7 @@ TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
     Stop(w);
 
     w = Start();
-    const TFGPS& h = *w->FGPS;
+    const TDeviceSettingsWindow& h = *w->FGPS;
     EXPECT_TRUE(h.LockStateCheck1->isChecked());
     EXPECT_EQ(TabsEnabled(h), (std::vector<bool>{false, false, false, false, true}));
     EXPECT_EQ(h.Port->currentText(), "/dev/ttyUSB0");
@@ -214,7 +214,7 @@ TEST_F(SettingsWindowTest, TheLcCStateDecidesTheProjectionAndLambert1DisablesThe
     Write("GEODETIC_PARAMETERS", "cbUseLCCProjection", "0");
     Write("GEODETIC_PARAMETERS", "cLambert1", "1");
     w = Start();
-    const TFGPS& g = *w->FGPS;
+    const TDeviceSettingsWindow& g = *w->FGPS;
     EXPECT_TRUE(g.cbUseTMProjection->isChecked());
     EXPECT_FALSE(g.cbUseLCCProjection->isChecked());
     EXPECT_FALSE(g.eLCCSP1->isEnabled());
@@ -238,7 +238,7 @@ TEST_F(SettingsWindowTest, TheHandWrittenLockText) {
         SCOPED_TRACE(c.text);
         Write("LOCK SETTINGS", "Settings Locked (true/false)", c.text);
         w = Start();
-        TFGPS& g = *w->FGPS;
+        TDeviceSettingsWindow& g = *w->FGPS;
         EXPECT_EQ(TabsEnabled(g), c.atCreation);
         g.show();
         EXPECT_EQ(g.tGlobalSetting->isEnabled(), c.globalAtShow);
@@ -250,7 +250,7 @@ TEST_F(SettingsWindowTest, TheHandWrittenLockText) {
 
 TEST_F(SettingsWindowTest, DisplayHandlersActAtOnce) {
     w = Start();
-    TFGPS& g = *w->FGPS;
+    TDeviceSettingsWindow& g = *w->FGPS;
     const varnel::TVarnelCanvas& canvas = *w->FNav->fcad;
     g.cbAutoGrid->setChecked(true);
     EXPECT_EQ(canvas.GridSpacingX, 0.0);
@@ -280,8 +280,8 @@ TEST_F(SettingsWindowTest, DisplayHandlersActAtOnce) {
 
 TEST_F(SettingsWindowTest, TelegramTypesSetTheFormatAndTheLowFrequencyFrame) {
     w = Start();
-    TFGPS& g = *w->FGPS;
-    TfRealtime& panel = *w->fRealtime;
+    TDeviceSettingsWindow& g = *w->FGPS;
+    TRealtimeWindow& panel = *w->fRealtime;
     Choose(g.cSBESMessage, "Varnel XDR H/L");
     EXPECT_EQ(g.eSBESFormat->text(), "%*8s,%lf,%*8s,%lf");
     EXPECT_FALSE(panel.DepthFrameLo->isHidden());
@@ -317,7 +317,7 @@ TEST_F(SettingsWindowTest, ThePanelTimerAppliesTheRestoredTypeOnce) {
         Write("SENSOR COMUNICATION SETTINGS", "cSBESMessage", c.type);
         Write("SENSOR COMUNICATION SETTINGS", "eSBESFormat", c.storedFormat);
         w = Start();
-        TfRealtime& panel = *w->fRealtime;
+        TRealtimeWindow& panel = *w->fRealtime;
         EXPECT_EQ(panel.Timer1->interval(), 10000);
         EXPECT_TRUE(panel.Timer1->isActive());
         EXPECT_FALSE(panel.DepthFrameLo->isHidden()); // visible as designed
@@ -343,7 +343,7 @@ TEST_F(SettingsWindowTest, ThePanelTimerAppliesTheRestoredTypeOnce) {
 
 TEST_F(SettingsWindowTest, MonitorMemos) {
     w = Start();
-    TFGPS& g = *w->FGPS;
+    TDeviceSettingsWindow& g = *w->FGPS;
     EXPECT_EQ(g.MemoGPS->toPlainText(), "NMEA POSITION DATA");
     EXPECT_EQ(g.MemoSensor->toPlainText(), "NMEA SENSOR DATA");
     for (int i = 1; i < 100; ++i)
@@ -363,7 +363,7 @@ TEST_F(SettingsWindowTest, MonitorMemos) {
 
 TEST_F(SettingsWindowTest, TheGeodesyHeaderTakesTheStoredValuesOnly) {
     w = Start();
-    TFGPS& g = *w->FGPS;
+    TDeviceSettingsWindow& g = *w->FGPS;
     g.edSMA->setText("6378137");
     g.LockStateCheck1->setChecked(true);
     g.LockStateCheck1->setChecked(false);
@@ -388,7 +388,7 @@ TEST_F(SettingsWindowTest, TheGeodesyHeaderTakesTheStoredValuesOnly) {
 TEST_F(SettingsWindowTest, ThemePreviewCancelAndCloseBox) {
     varnel::ApplyStyle("Light");
     w = Start();
-    TfTheme& t = *w->fTheme;
+    TThemeWindow& t = *w->fTheme;
     t.show();
     EXPECT_EQ(t.OpenedStyleName, "Light");
     EXPECT_EQ(t.lbThemeList->count(), varnel::StyleNames().size());
@@ -426,8 +426,8 @@ TEST_F(SettingsWindowTest, ThemePreviewCancelAndCloseBox) {
 
 TEST_F(SettingsWindowTest, ThePanelSwitchesTheChartOnlyViewAndBack) {
     w = Start();
-    TfRealtime& panel = *w->fRealtime;
-    TFNav& nav = *w->FNav;
+    TRealtimeWindow& panel = *w->fRealtime;
+    TSondaraMainWindow& nav = *w->FNav;
     panel.show();
     w->fCanvas->show();
     nav.ZSENSOR->Connected = true; // the echo sounder is connected and the echogram timer runs
@@ -458,7 +458,7 @@ TEST_F(SettingsWindowTest, ThePanelSwitchesTheChartOnlyViewAndBack) {
 
 TEST_F(SettingsWindowTest, PanelShortcutsAndTheLogFolder) {
     w = Start();
-    TfRealtime& panel = *w->fRealtime;
+    TRealtimeWindow& panel = *w->fRealtime;
     EXPECT_EQ(panel.btHide->toolTip(), "Hide Window");
     EXPECT_EQ(panel.ToolButton2->toolTip(), "Navigation Settings");
     EXPECT_EQ(panel.lDepthLo->text(), "---");

@@ -4,10 +4,10 @@
 #include "platform/Dialogs.h"
 #include "platform/SurveyFolders.h"
 #include "platform/testing/ScriptedDialogs.h"
-#include "positioning/NTRIPSettings.h"
+#include "positioning/NTRIPSettingsWindow.h"
 #include "positioning/testing/QtPrint.h"
 #include "positioning/testing/RtcmFrames.h"
-#include "survey/FNav.h"
+#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/testing/SondaraTestKit.h"
 

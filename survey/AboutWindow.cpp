@@ -1,0 +1,51 @@
+#include "survey/AboutWindow.h"
+
+#include "platform/Maker.h"
+#include "platform/WindowFit.h"
+#include "survey/FormPlacement.h"
+#include "survey/MainWindow.h"
+#include "survey/SondaraWindows.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TSondaraAboutWindow::TSondaraAboutWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("formAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    varnel::PaintBackground(this, Qt::white);
+
+    auto* layout = new QVBoxLayout(this);
+    const auto panel = [&](std::initializer_list<QLabel**> labels, std::initializer_list<QString> texts) {
+        auto* frame = new QFrame(this);
+        frame->setFrameShape(QFrame::Box);
+        auto* inner = new QVBoxLayout(frame);
+        auto text = texts.begin();
+        for (QLabel** label : labels) {
+            *label = new QLabel(*text++, frame);
+            (*label)->setAlignment(Qt::AlignCenter);
+            inner->addWidget(*label);
+        }
+        layout->addWidget(frame);
+    };
+    panel({&lProduct, &lVersion}, {QStringLiteral("Varnel Sondara"), QStringLiteral("Version 1.0.0")});
+    panel({&lMaker, &lAddress}, {varnel::MakerName(), varnel::MakerAddress()});
+    QFont big = lProduct->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    lProduct->setFont(big);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TSondaraAboutWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const TSondaraMainWindow* main = windows_.FNav.get()) varnel::CentreOn(*this, main->frameGeometry());
+}

@@ -1,0 +1,29 @@
+// TSondaraAboutWindow: the about window: the program's name and version, the maker's name and web address,
+// OK.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace varnel {
+class TSondaraWindows;
+} // namespace varnel
+
+class TSondaraAboutWindow : public QDialog {
+  public:
+    explicit TSondaraAboutWindow(varnel::TSondaraWindows& windows);
+
+    QLabel* lProduct;
+    QLabel* lVersion;
+    QLabel* lMaker;
+    QLabel* lAddress;
+    QPushButton* OKButton;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    varnel::TSondaraWindows& windows_;
+};

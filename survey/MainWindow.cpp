@@ -1,0 +1,769 @@
+#include "survey/MainWindow.h"
+
+#include "canvas/VarnelCanvas.h"
+#include "drawing_io/DxfReader.h"
+#include "drawing_io/DxfWriter.h"
+#include "platform/Application.h"
+#include "platform/Color.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialog.h"
+#include "platform/IniFile.h"
+#include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/AboutWindow.h"
+#include "survey/BatteryWindow.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/FormPlacement.h"
+#include "survey/MessageWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
+#include "survey/SondaraWindows.h"
+#include "survey/SurveyFiles.h"
+#include "survey/SvpWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+using varnel::TIniFile;
+
+namespace {
+
+// Names of the fixed layers in the order EnsureLayers opens them.
+const char* const kVesselLayerName = "~~Varnel Vessel";
+const char* const kGridLayerName = "Varnel Grid";
+
+const QString kDrawingFilter = QStringLiteral("Varnel Helmara [*.vqz]|*.vqz|All Files [*.*]|*.*");
+const QString kDxfFilter = QStringLiteral("AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
+const QString kLastFileKey = QStringLiteral("Last File Saved       "); // padded to 22 characters
+
+// The canvas's status box and event labels read the live state and the display values.
+class TNavOverlaySource : public varnel::TCanvasOverlaySource {
+  public:
+    explicit TNavOverlaySource(const varnel::TSondaraWindows& windows) : windows_(windows) {}
+    QString GGAOverlayText() const override { return windows_.Live.GGAOverlayText; }
+    int GGAFixQuality() const override { return windows_.Live.GGAFixQuality; }
+    int EventLabelFontSize() const override { return windows_.Display.EventLabelFontSize; }
+    varnel::TColor EventLabelColor() const override {
+        return windows_.FNav ? windows_.FNav->ChartTextColor(windows_.Display.EventLabelColor)
+                             : windows_.Display.EventLabelColor;
+    }
+
+  private:
+    const varnel::TSondaraWindows& windows_;
+};
+
+} // namespace
+
+TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("FNav"));
+    setWindowTitle(QStringLiteral("Varnel Sondara"));
+    resize(1024, 700);
+
+    lLanguage = new QLabel(this);
+    lLanguage->setObjectName(QStringLiteral("lLanguage"));
+    lLanguage->setVisible(false);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    Panel4 = new QWidget(central);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* panelLayout = new QVBoxLayout(Panel4);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(Panel4, 1);
+    pRealtime = new QWidget(central);
+    pRealtime->setObjectName(QStringLiteral("pRealtime"));
+    auto* bottom = new QVBoxLayout(pRealtime);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    sStatusBar = new QStatusBar(pRealtime);
+    sStatusBar->setObjectName(QStringLiteral("sStatusBar"));
+    sStatusBar->setSizeGripEnabled(false);
+    // The panels' longest usual texts: position, grid position, clicked point; the last one takes
+    // the prompts and the room that is left.
+    const QString longest[] = {
+        QStringLiteral("Lat: -00.00000000"),    QStringLiteral("Lon: -000.00000000"),
+        QStringLiteral("E: -0000000.00"),       QStringLiteral("N: -0000000.00"),
+        QStringLiteral("Click E: -0000000.00"), QStringLiteral("Click N: -0000000.00")};
+    for (size_t i = 0; i < StatusPanels.size(); ++i) {
+        QLabel*& panel = StatusPanels[i];
+        panel = new QLabel(sStatusBar);
+        if (i < std::size(longest)) {
+            panel->setMinimumWidth(100);
+            varnel::ReserveTextWidth(panel, longest[i]);
+        }
+        sStatusBar->addWidget(panel, i == kPromptPanel ? 1 : 0);
+    }
+    LogStatus = new QLabel(sStatusBar);
+    LogStatus->setObjectName(QStringLiteral("LogStatus"));
+    LogStatus->setStyleSheet(QStringLiteral("color: red"));
+    LogStatus->hide();
+    sStatusBar->addPermanentWidget(LogStatus);
+    bottom->addWidget(sStatusBar);
+    column->addWidget(pRealtime);
+    setCentralWidget(central);
+
+    tMap = new QTimer(this);
+    tMap->setObjectName(QStringLiteral("tMap"));
+    tMap->setInterval(500);
+    connect(tMap, &QTimer::timeout, this, varnel::GuardedSlot([this] { tMapTimer(); }));
+    tEchogram = new QTimer(this);
+    tEchogram->setObjectName(QStringLiteral("tEchogram"));
+    tEchogram->setInterval(200);
+    connect(tEchogram, &QTimer::timeout, this, varnel::GuardedSlot([this] { tEchogramTimer(); }));
+    tEchogram->start();
+
+    CreateToolBars();
+    CreateMenus();
+    FormCreate();
+}
+
+TSondaraMainWindow::~TSondaraMainWindow() {
+    ReleasePorts();
+    if (fcad) fcad->OverlaySource = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Menus and tool bars
+
+void TSondaraMainWindow::CreateMenus() {
+    std::set<QKeySequence> taken; // where two items share a shortcut, the first in menu order has it
+    const auto item = [&](QMenu* menu, QAction*& action, const char* name, const char* caption,
+                          void (TSondaraMainWindow::*handler)(), QKeySequence shortcut = {}) {
+        action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty() && taken.insert(shortcut).second) action->setShortcut(shortcut);
+        if (handler)
+            connect(action, &QAction::triggered, this,
+                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+    };
+    const auto menu = [&](QMenu*& m, const char* name, const char* caption) {
+        m = menuBar()->addMenu(QString::fromLatin1(caption));
+        m->setObjectName(QString::fromLatin1(name));
+    };
+    menu(File1, "File1", "&File");
+    item(File1, New1, "New1", "New", &TSondaraMainWindow::New1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    item(File1, Open1, "Open1", "Open...", &TSondaraMainWindow::Open1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(File1, Save1, "Save1", "Save", &TSondaraMainWindow::Save1Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(File1, SaveAs1, "SaveAs1", "Save As...", &TSondaraMainWindow::SaveAs1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_W));
+    File1->addSeparator();
+    item(File1, Import1, "Import1", "Import...", &TSondaraMainWindow::Import1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_I));
+    item(File1, Export1, "Export1", "Export...", &TSondaraMainWindow::Export1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_X));
+    File1->addSeparator();
+    item(File1, Exit1, "Exit1", "Exit", &TSondaraMainWindow::Exit1Click, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    menu(Zoom1, "Zoom1", "&Zoom");
+    item(Zoom1, In1, "In1", "In", &TSondaraMainWindow::ZoominClick, QKeySequence(Qt::CTRL | Qt::Key_I));
+    item(Zoom1, Out1, "Out1", "Out", &TSondaraMainWindow::ZoomoutClick, QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(Zoom1, Extents1, "Extents1", "Extents", &TSondaraMainWindow::ZoomextentsClick,
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    item(Zoom1, Window2, "Window2", "Window", &TSondaraMainWindow::ZoomwindowClick,
+         QKeySequence(Qt::CTRL | Qt::Key_W));
+    item(Zoom1, Dynamic1, "Dynamic1", "Dynamic", &TSondaraMainWindow::ZoomdynamicClick,
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    Zoom1->addSeparator();
+    item(Zoom1, Followvessel1, "Followvessel1", "Follow vessel", &TSondaraMainWindow::ToolButton5Click);
+    item(Zoom1, Donotfollowvessel1, "Donotfollowvessel1", "Do not follow vessel",
+         &TSondaraMainWindow::ToolButton13Click);
+
+    menu(Tools1, "Tools1", "&Tools");
+    item(Tools1, Parameters1, "Parameters1", "Device Settings...", &TSondaraMainWindow::Parameters1Click,
+         QKeySequence(Qt::Key_F10));
+    item(Tools1, NavigationSettings1, "NavigationSettings1", "Navigation Settings...",
+         &TSondaraMainWindow::NavigationSettings1Click);
+    item(Tools1, OffsetsandValues1, "OffsetsandValues1", "Offsets...",
+         &TSondaraMainWindow::OffsetsandValues1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(Tools1, SoundVelocityProfile1, "SoundVelocityProfile1", "Sound Velocity Profile...",
+         &TSondaraMainWindow::SoundVelocityProfile1Click);
+    item(Tools1, VesselShape1, "VesselShape1", "Vessel Shape...", &TSondaraMainWindow::VesselShape1Click);
+    item(Tools1, Generate1, "Generate1", "Generate Runline...", &TSondaraMainWindow::Generate1Click);
+    item(Tools1, VarnelNTRIPClient1, "VarnelNTRIPClient1", "Varnel NTRIP Client...",
+         &TSondaraMainWindow::VarnelNTRIPClient1Click);
+    item(Tools1, LatencyWatchSet1, "LatencyWatchSet1", "Latency Watch/Set",
+         &TSondaraMainWindow::LatencyWatchSet1Click);
+    item(Tools1, themeSelection1, "themeSelection1", "Theme Selection...",
+         &TSondaraMainWindow::themeSelection1Click);
+
+    menu(Edit1, "Edit1", "&Edit");
+    item(Edit1, MarkEvent1, "MarkEvent1", "Mark Event", &TSondaraMainWindow::btEventAddClick,
+         QKeySequence(Qt::Key_F12));
+    item(Edit1, Clearshapesuseradded1, "Clearshapesuseradded1", "Clear shapes user added",
+         &TSondaraMainWindow::ToolButton11Click);
+    // Gets the shortcut Del from "Select Track"; Del itself goes to FormKeyDown.
+    item(Edit1, Deletetracksselected1, "Deletetracksselected1", "Delete tracks selected", nullptr);
+    item(Edit1, Cleartracksfixed1, "Cleartracksfixed1", "Clear tracks fixed",
+         &TSondaraMainWindow::tbFixedClick);
+    item(Edit1, Cleartracksunfixed1, "Cleartracksunfixed1", "Clear tracks unfixed",
+         &TSondaraMainWindow::tbFloatClick);
+
+    menu(Window1, "Window1", "&Window");
+    item(Window1, mRealtimeWindow1, "mRealtimeWindow1", "Realtime Window...",
+         &TSondaraMainWindow::mRealtimeWindow1Click);
+    item(Window1, Echogram1, "Echogram1", "Echogram...", &TSondaraMainWindow::Echogram1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(Window1, OpenLogFolder1, "OpenLogFolder1", "Open Log Folder",
+         &TSondaraMainWindow::OpenLogFolder1Click, QKeySequence(Qt::CTRL | Qt::Key_L));
+
+    menu(Help1, "Help1", "&Help");
+    item(Help1, About1, "About1", "About...", &TSondaraMainWindow::About1Click);
+    item(Help1, RemoteSupport1, "RemoteSupport1", "Remote Support...",
+         &TSondaraMainWindow::RemoteSupport1Click);
+}
+
+void TSondaraMainWindow::CreateToolBars() {
+    const auto bar = [this](const char* name, Qt::ToolBarArea area) {
+        auto* b = new QToolBar(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMovable(false);
+        addToolBar(area, b);
+        return b;
+    };
+    // A button with its caption.
+    const auto button = [this](QToolBar* on, const char* name, const char* caption,
+                               void (TSondaraMainWindow::*handler)()) {
+        auto* b = new QToolButton(on);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(caption));
+        if (handler)
+            connect(b, &QToolButton::clicked, this,
+                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        on->addWidget(b);
+        return b;
+    };
+
+    tRealtime = bar("tRealtime", Qt::TopToolBarArea);
+    Realtime = button(tRealtime, "Realtime", "Realtime", &TSondaraMainWindow::RealtimeClick);
+    Realtime->setCheckable(true); // each click toggles it down and up
+    ToolButton5 = button(tRealtime, "ToolButton5", "Follow", &TSondaraMainWindow::ToolButton5Click);
+    ToolButton13 = button(tRealtime, "ToolButton13", "No follow", &TSondaraMainWindow::ToolButton13Click);
+    tRealtime->addSeparator();
+    tbFixed = button(tRealtime, "tbFixed", "Fixed", &TSondaraMainWindow::tbFixedClick);
+    tbFloat = button(tRealtime, "tbFloat", "Float", &TSondaraMainWindow::tbFloatClick);
+    tbAuto = button(tRealtime, "tbAuto", "Auto", &TSondaraMainWindow::tbAutoClick);
+    tRealtime->addSeparator();
+    bSelectTracks =
+        button(tRealtime, "bSelectTracks", "Select Track", &TSondaraMainWindow::bSelectTracksClick);
+    bDelSelected =
+        button(tRealtime, "bDelSelected", "Delete Slected", &TSondaraMainWindow::bDelSelectedClick);
+    tRealtime->addSeparator();
+    btEventAdd = button(tRealtime, "btEventAdd", "Add Event", &TSondaraMainWindow::btEventAddClick);
+    btEventReset = button(tRealtime, "btEventReset", "Reset Event", &TSondaraMainWindow::btEventResetClick);
+
+    addToolBarBreak(Qt::TopToolBarArea);
+    tDraw = bar("tDraw", Qt::TopToolBarArea);
+    bOpen = button(tDraw, "bOpen", "Open", &TSondaraMainWindow::Open1Click);
+    bSave = button(tDraw, "bSave", "Save", &TSondaraMainWindow::Save1Click);
+    tDraw->addSeparator();
+    Zoomin = button(tDraw, "Zoomin", "Zoom In", &TSondaraMainWindow::ZoominClick);
+    Zoomout = button(tDraw, "Zoomout", "Zoom Out", &TSondaraMainWindow::ZoomoutClick);
+    Zoomextents = button(tDraw, "Zoomextents", "Extents", &TSondaraMainWindow::ZoomextentsClick);
+    Zoomwindow = button(tDraw, "Zoomwindow", "Window", &TSondaraMainWindow::ZoomwindowClick);
+    Zoomdynamic = button(tDraw, "Zoomdynamic", "Dynamic", &TSondaraMainWindow::ZoomdynamicClick);
+    Zoompan = button(tDraw, "Zoompan", "Pan", nullptr);
+    tDraw->addSeparator();
+    bMouseSelect = button(tDraw, "bMouseSelect", "Select", nullptr); // bound with the canvas events
+    ToolButton11 = button(tDraw, "ToolButton11", "Clear User Shapes", &TSondaraMainWindow::ToolButton11Click);
+    tDraw->addSeparator();
+    tbRunline = button(tDraw, "tbRunline", "Runline", &TSondaraMainWindow::tbRunlineClick);
+    ConnectIcon = button(tDraw, "ConnectIcon", "Settings", &TSondaraMainWindow::ConnectIconClick);
+    tDraw->addSeparator();
+    bRestart = button(tDraw, "bRestart", "Restart", &TSondaraMainWindow::bRestartClick);
+    bExit = button(tDraw, "bExit", "Exit", &TSondaraMainWindow::bExitClick);
+
+    tShape = bar("tShape", Qt::LeftToolBarArea);
+    tShape->setOrientation(Qt::Vertical);
+    ToolButton7 = button(tShape, "ToolButton7", "Point", &TSondaraMainWindow::ToolButton10Click);
+    ToolButton12 = button(tShape, "ToolButton12", "Line", &TSondaraMainWindow::ToolButton9Click);
+    ToolButton21 = button(tShape, "ToolButton21", "Rectangle", &TSondaraMainWindow::ToolButton16Click);
+    ToolButton23 = button(tShape, "ToolButton23", "Polyline", &TSondaraMainWindow::ToolButton14Click);
+    ToolButton27 = button(tShape, "ToolButton27", "Ellipse", &TSondaraMainWindow::ToolButton19Click);
+    ToolButton28 = button(tShape, "ToolButton28", "Polygon", &TSondaraMainWindow::ToolButton15Click);
+    ToolButton29 = button(tShape, "ToolButton29", "Spline", &TSondaraMainWindow::ToolButton17Click);
+    ToolButton30 = button(tShape, "ToolButton30", "Arc", &TSondaraMainWindow::ToolButton20Click);
+    ToolButton31 = button(tShape, "ToolButton31", "Circle", &TSondaraMainWindow::ToolButton18Click);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lifecycle
+
+void TSondaraMainWindow::FormCreate() {
+    // The day folders of the session, with "JPG" and "MP4".
+    const varnel::SessionPaths& paths = windows_.Paths();
+    for (const QString& folder :
+         {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder, paths.SvpFolder,
+          paths.DayFolder + QStringLiteral("JPG"), paths.DayFolder + QStringLiteral("MP4")})
+        QDir().mkpath(folder);
+    // The icon beside the executable, when there is one.
+    const QString icon = QCoreApplication::applicationDirPath() + QStringLiteral("/Sondara2.ico");
+    if (QFileInfo::exists(icon)) {
+        QApplication::setWindowIcon(QIcon(icon));
+        setWindowIcon(QIcon(icon));
+    }
+    // The serial components and the canvas with their events.
+    ZGPS1 = new varnel::TVarnelSerialGPS(this);
+    ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
+    ZSENSOR = new varnel::TVarnelSerialGPS(this);
+    ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
+    ZGPS1->RawLog = varnel::TAppendingLog(QStringLiteral("GNSS raw log"));
+    ZSENSOR->RawLog = varnel::TAppendingLog(QStringLiteral("Echo-sounder raw log"));
+    for (varnel::TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_}) {
+        log->OnChange = [this](const varnel::TAppendingLog& changed) { LogStateChange(changed); };
+        log->Clock = [this] { return windows_.Now(); };
+    }
+    fcad = new varnel::TVarnelCanvas(Panel4);
+    fcad->setObjectName(QStringLiteral("fcad"));
+    Panel4->layout()->addWidget(fcad);
+    fcad->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
+    overlay_ = std::make_unique<TNavOverlaySource>(windows_);
+    fcad->OverlaySource = overlay_.get();
+    // The canvas's notices (the DXF import's summary or failure) go to the message window, so an
+    // import left to run unattended does not wait for a click.
+    fcad->MessageBoxHook = [this](const QString& text) {
+        if (windows_.FMsg)
+            windows_.FMsg->ShowLine(text);
+        else
+            windows_.Dialogs().ShowMessage(this, text);
+    };
+    BindComponents();
+    // Key preview: the window sees the keys of all its controls before they do.
+    qApp->installEventFilter(this);
+    // Raw-log stamps.
+    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        port->LogTimeFormat = varnel::kRawLogTimeFormat;
+        port->LogDateFormat = varnel::kRawLogDateFormat;
+    }
+    // Numbers are written with a point and dates as YYYY-MM-DD by the platform's text routines.
+    lLanguage->setEnabled(true); // Turkish
+    MemoUpdateAllowed = true;
+    // The real-time button.
+    Realtime->setText(QStringLiteral("Start"));
+    Realtime->setFixedSize(70, 28);
+    QFont font(QStringLiteral("Segoe UI"), 10);
+    font.setBold(true);
+    Realtime->setFont(font);
+    ShowRealtimeState(false);
+    Realtime->setAutoRaise(false);
+    EnsureLayers();
+}
+
+varnel::TColor TSondaraMainWindow::ChartTextColor(varnel::TColor wanted) const {
+    const QColor back = varnel::ToQColor(fcad ? fcad->BackColor : varnel::clWhite);
+    return varnel::FromQColor(varnel::ReadableOn(back, varnel::ToQColor(wanted)));
+}
+
+bool TSondaraMainWindow::TurkishChosen() const {
+    return lLanguage->isEnabled();
+}
+
+void TSondaraMainWindow::StartRealtimeUnlessRunning() {
+    if (!Realtime->isChecked()) Realtime->click();
+}
+
+void TSondaraMainWindow::BindComponents() {
+    using namespace std::placeholders;
+    const auto guarded = [](auto handler) {
+        return [handler](auto&&... args) { varnel::Guarded([&] { handler(args...); }); };
+    };
+    ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
+    ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
+    ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
+    ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
+    ZGPS1->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
+    ZGPS1->OnPosition3DChange = guarded([this](QObject* s, long double lat, long double lon,
+                                               long double alt) { ZGPS1Position3DChange(s, lat, lon, alt); });
+    ZGPS1->OnSpeedChange = guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
+    ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
+    ZSENSOR->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+
+    fcad->OnShapeNumberSelected =
+        guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });
+    fcad->OnWorldMouseMove = guarded([this](QObject* s, short shift, double x, double y, double m, double a) {
+        fcadWorldMouseMove(s, shift, x, y, m, a);
+    });
+    fcad->OnWorldMouseDown =
+        guarded([this](QObject* s, short button, short shift, short action, double x, double y) {
+            fcadWorldMouseDown(s, button, shift, action, x, y);
+        });
+    // The map timer's gate follows the drawing before the handlers run.
+    fcad->OnDrawBegin = guarded([this](QObject* s, short type, double x, double y) {
+        SetShapeDrawing(true);
+        fcadDrawBegin(s, type, x, y);
+    });
+    fcad->OnDrawEnd = guarded([this](QObject* s, short type, double x, double y) {
+        SetShapeDrawing(false);
+        fcadDrawEnd(s, type, x, y);
+    });
+    fcad->OnDrawCancel = guarded([this](QObject* s) {
+        SetShapeDrawing(false);
+        fcadDrawCancel(s);
+    });
+    fcad->OnDblClick = guarded([this](QObject* s) { fcadDblClick(s); });
+    connect(bMouseSelect, &QToolButton::clicked, this, varnel::GuardedSlot([this] { bMouseSelectClick(); }));
+}
+
+void TSondaraMainWindow::ReleasePorts() {
+    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        if (!port) continue;
+        try {
+            port->Close();
+        } catch (...) {
+            // A port that fails to close does not stop the rest.
+        }
+        port->OnConnect = nullptr;
+        port->OnDisconnect = nullptr;
+        port->OnIdle = nullptr;
+        port->OnTimeout = nullptr;
+        port->OnNewCommand = nullptr;
+        port->OnSend = nullptr;
+        port->OnPosition3DChange = nullptr;
+        port->OnSpeedChange = nullptr;
+    }
+}
+
+std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window) const {
+    const std::vector<const QWidget*> tiled{windows_.fRealtime.get(), windows_.Navset.get(),
+                                            windows_.Offsets.get(), windows_.fCanvas.get()};
+    const auto at = std::find(tiled.begin(), tiled.end(), &window);
+    if (at == tiled.end()) return std::nullopt;
+    // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
+    const QRect chart = QRect(geometry().topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
+                        varnel::ScreenArea();
+    if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
+    const QSize decoration = frameGeometry().size() - geometry().size();
+    std::vector<QSize> frames;
+    for (const QWidget* form : tiled)
+        frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());
+    return varnel::TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
+}
+
+void TSondaraMainWindow::EnsureLayers() {
+    if (!fcad) return;
+    TLiveState& live = windows_.Live;
+    const std::pair<const char*, int*> layers[] = {
+        {kGridLayerName, &live.GridLayer},          {"track_fix", &live.TrackFixLayer},
+        {"track_nofix", &live.TrackNoFixLayer},     {"track_float", &live.TrackFloatLayer},
+        {"varnel_tempshape", &live.TempShapeLayer}, {"varnel_usershape", &live.UserShapeLayer},
+        {"event_number", &live.EventNumberLayer},   {kVesselLayerName, &live.VesselLayer},
+    };
+    for (const auto& [name, id] : layers) {
+        *id = fcad->LayerFindByName(QString::fromLatin1(name));
+        if (*id == -1) *id = fcad->LayerOpen(QString::fromLatin1(name));
+    }
+}
+
+void TSondaraMainWindow::FormShow() {
+    EnsureLayers();
+    try {
+        const TIniFile ini(windows_.IniFileName);
+        const QString name =
+            ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
+        // A drawing that cannot be loaded is reported; the program starts with an empty drawing.
+        if (fcad && !name.isEmpty() && QFileInfo::exists(name) && !fcad->CadLoad(name, -1, -1, 0))
+            Warn(QStringLiteral("The last drawing could not be loaded: ") + name + QLatin1Char('\n') +
+                 fcad->CadLoadError);
+        if (fcad) {
+            for (const char* layer : {kVesselLayerName, kGridLayerName}) {
+                const int id = fcad->LayerFindByName(QString::fromLatin1(layer));
+                if (id >= 0) fcad->CadClearShapes(id);
+            }
+        }
+        setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
+        if (fcad) {
+            const QString canvas = QStringLiteral("CANVAS");
+            fcad->WorldLeft = ini.ReadFloat(canvas, QStringLiteral("PlanWorldLeft"), 0.0);
+            fcad->WorldRight = ini.ReadFloat(canvas, QStringLiteral("PlanWorldRight"), 1000.0);
+            fcad->WorldTop = ini.ReadFloat(canvas, QStringLiteral("PlanWorldTop"), 1000.0);
+            fcad->WorldBottom = ini.ReadFloat(canvas, QStringLiteral("PlanWorldBottom"), 0.0);
+            fcad->GridAutoScale = ini.ReadBool(canvas, QStringLiteral("GridAutoScale"), true);
+            fcad->DepthSpeedDisplayMode = ini.ReadInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"), 0);
+            fcad->GGAOverlayPosition = ini.ReadInteger(canvas, QStringLiteral("GGAOverlayPosition"), 0);
+            fcad->Update();
+        }
+    } catch (...) {
+        // A settings file or drawing that cannot be read leaves the canvas as it was.
+    }
+    EnsureLayers();
+    varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName);
+    // The navigation settings, shown before this window stood, take their first-start place now.
+    if (windows_.Navset && windows_.Navset->isVisible())
+        varnel::RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName,
+                                     FirstStartPlace(*windows_.Navset));
+    if (windows_.Offsets) windows_.Offsets->show();
+    if (windows_.fJoystick) windows_.fJoystick->show();
+}
+
+void TSondaraMainWindow::FormCloseQuery() {
+    // No new real-time start; pending events are handled.
+    Realtime->setEnabled(false);
+    QCoreApplication::processEvents();
+    QThread::msleep(50);
+    // The NTRIP client writes nothing more into the GNSS port, then both ports close.
+    if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
+    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        try {
+            port->Close();
+        } catch (...) {
+            // A port that fails to close does not stop the close.
+        }
+    }
+    // The coordinates log, when a row was left open.
+    QThread::msleep(50);
+    windows_.Live.CoordinatesLog.reset();
+    // The automatic save.
+    Save1Click();
+    // Placements.
+    const QString& iniFile = windows_.IniFileName;
+    bool settingsWritten = true;
+    for (QWidget* form : std::initializer_list<QWidget*>{
+             windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(),
+             windows_.fSVP.get(), windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
+        if (form) settingsWritten = varnel::SaveFormPlacement(*form, iniFile) && settingsWritten;
+    // The settings windows.
+    for (QWidget* form : std::initializer_list<QWidget*>{windows_.Navset.get(), windows_.Offsets.get(),
+                                                         windows_.FGPS.get(), windows_.fRealtime.get(),
+                                                         windows_.fRunline1.get(), windows_.fCanvas.get()})
+        if (form) form->close();
+    // The view.
+    TIniFile ini(iniFile);
+    const QString canvas = QStringLiteral("CANVAS");
+    settingsWritten =
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldLeft"), fcad->WorldLeft) && settingsWritten;
+    settingsWritten =
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldRight"), fcad->WorldRight) && settingsWritten;
+    settingsWritten =
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldTop"), fcad->WorldTop) && settingsWritten;
+    settingsWritten =
+        ini.WriteFloat(canvas, QStringLiteral("PlanWorldBottom"), fcad->WorldBottom) && settingsWritten;
+    settingsWritten =
+        ini.WriteBool(canvas, QStringLiteral("GridAutoScale"), fcad->GridAutoScale) && settingsWritten;
+    settingsWritten =
+        ini.WriteInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"), fcad->DepthSpeedDisplayMode) &&
+        settingsWritten;
+    settingsWritten =
+        ini.WriteInteger(canvas, QStringLiteral("GGAOverlayPosition"), fcad->GGAOverlayPosition) &&
+        settingsWritten;
+    if (!settingsWritten) Warn(QStringLiteral("The settings could not be saved: ") + iniFile);
+    // The NTRIP window saves its settings, closes its output port and disconnects while ZGPS1 exists.
+    windows_.frmNTRIPSettings.reset();
+}
+
+void TSondaraMainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The show steps belong to the program start: a later show (the chart-only view's border change
+    // hides and shows the window) neither reloads the drawing nor shows the other windows again.
+    if (event->spontaneous() || formShown_) return;
+    formShown_ = true;
+    varnel::Guarded([this] { FormShow(); });
+}
+
+void TSondaraMainWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) { // a close requested again while the close handler runs
+        event->ignore();
+        return;
+    }
+    if (!closed_) {
+        closing_ = true;
+        varnel::Guarded([this] { FormCloseQuery(); });
+        closing_ = false;
+        closed_ = true;
+    }
+    event->accept();
+    emit Closed();
+}
+
+bool TSondaraMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::ShortcutOverride) {
+            // Del reaches FormKeyDown as a key, also while a menu item carries it as its shortcut.
+            if (keyEvent->key() == Qt::Key_Delete && keyEvent->modifiers() == Qt::NoModifier) {
+                keyEvent->accept();
+                return true;
+            }
+            return false;
+        }
+        if (!KeyPropagated(static_cast<QWidget*>(watched), event)) {
+            int key = keyEvent->key();
+            varnel::Guarded([&] { FormKeyDown(key, varnel::ShiftStateCode(keyEvent->modifiers())); });
+            if (key == 0) return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Map timer gate
+
+void TSondaraMainWindow::SetMapTimerWanted(bool wanted) {
+    mapWanted_ = wanted;
+    UpdateMapTimer();
+}
+
+void TSondaraMainWindow::SetShapeDrawing(bool drawing) {
+    shapeDrawing_ = drawing;
+    UpdateMapTimer();
+}
+
+void TSondaraMainWindow::EndCanvasDrawing() {
+    if (fcad) fcad->ClearDrawingState();
+    SetShapeDrawing(false);
+}
+
+void TSondaraMainWindow::UpdateMapTimer() {
+    const bool run = mapWanted_ && !shapeDrawing_;
+    if (run && !tMap->isActive())
+        tMap->start();
+    else if (!run)
+        tMap->stop();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// File commands
+
+void TSondaraMainWindow::Warn(const QString& text) {
+    windows_.Dialogs().MessageDlg(this, text, varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+}
+
+void TSondaraMainWindow::ClearVesselAndGrid() {
+    for (int id : {windows_.Live.GridLayer, windows_.Live.VesselLayer})
+        if (id >= 0) fcad->CadClearShapes(id);
+}
+
+void TSondaraMainWindow::New1Click() {
+    if (windows_.Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
+                                      varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) != varnel::mrYes)
+        return;
+    EndCanvasDrawing();
+    fcad->CadClearShapes(-1);
+    fcad->ClearDepthLabels();
+    fcad->ClearEventLabels();
+    windows_.LogAutoEvent(QStringLiteral("New layout - cleared all shapes"));
+    EnsureLayers();
+    fcad->SetLayerAction(windows_.Live.UserShapeLayer, 15);
+}
+
+void TSondaraMainWindow::Open1Click() {
+    const QString file =
+        windows_.Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder,
+                                        varnel::QtFileFilter(kDrawingFilter));
+    if (file.isEmpty()) return;
+    EndCanvasDrawing();
+    if (fcad->CadLoad(file, -1, -1, 2)) {
+        windows_.LogAutoEvent(QStringLiteral("Opened file: ") + file);
+    } else {
+        windows_.LogAutoEvent(QStringLiteral("Open FAILED: ") + file);
+        Warn(QStringLiteral("The drawing could not be opened: ") + file + QLatin1Char('\n') +
+             fcad->CadLoadError);
+    }
+    TLiveState& live = windows_.Live;
+    live.VesselLayer = fcad->LayerFindByName(QString::fromLatin1(kVesselLayerName));
+    if (live.VesselLayer >= 0) fcad->CadClearShapes(live.VesselLayer);
+    live.GridLayer = fcad->LayerFindByName(QString::fromLatin1(kGridLayerName));
+    if (live.GridLayer >= 0) fcad->CadClearShapes(live.GridLayer);
+    fcad->SetLayerAction(live.UserShapeLayer, 15);
+    EnsureLayers();
+}
+
+void TSondaraMainWindow::Save1Click() {
+    const varnel::SessionPaths& paths = windows_.Paths();
+    const QString name = varnel::AutoSaveName(paths, windows_.Now());
+    ClearVesselAndGrid();
+    if (fcad->CadSave(name, -1)) {
+        windows_.LogAutoEvent(QStringLiteral("Auto-saved: ") + name);
+        TIniFile(windows_.IniFileName).WriteString(QStringLiteral("FILE"), kLastFileKey, name);
+        setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
+    } else {
+        windows_.LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + name);
+        Warn(QStringLiteral("The drawing could not be saved: ") + name);
+    }
+    const TSvpWindow* svp = windows_.fSVP.get();
+    if (svp && svp->UseProfile()) {
+        for (int stage = 1; stage <= 4; ++stage) {
+            const QString file = varnel::SvpMemoFileName(paths, svp->StageName(stage), windows_.Now().date());
+            const QString text = svp->StageText(stage);
+            const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+            if (!varnel::SaveLinesToFile(file, lines))
+                Warn(QStringLiteral("The sound velocity file could not be saved: ") + file);
+        }
+    }
+}
+
+void TSondaraMainWindow::SaveAs1Click() {
+    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
+                               windows_.Paths().DrawingFolder};
+    if (!dialog.Execute(this, true, windows_.Dialogs())) return;
+    const QString file = dialog.FileName;
+    ClearVesselAndGrid();
+    if (fcad->CadSave(file, -1)) {
+        setWindowTitle(QStringLiteral("Varnel Sondara  <") + file + QLatin1Char('>'));
+        windows_.LogAutoEvent(QStringLiteral("Saved As: ") + file);
+    } else {
+        windows_.LogAutoEvent(QStringLiteral("Save As FAILED: ") + file);
+        Warn(QStringLiteral("The drawing could not be saved: ") + file);
+    }
+}
+
+void TSondaraMainWindow::Import1Click() {
+    const QString file = windows_.Dialogs().OpenFileName(
+        this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, varnel::QtFileFilter(kDxfFilter));
+    if (!file.isEmpty()) {
+        QFile probe(file);
+        const bool readable = QFileInfo(file).isFile() && probe.open(QIODevice::ReadOnly);
+        probe.close();
+        bool loaded = false;
+        if (!readable)
+            Warn(QStringLiteral("The file could not be read: ") + file);
+        else
+            loaded = DXFLoad(*fcad, file); // shows its own summary or failure
+        windows_.LogAutoEvent(
+            (loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) + file);
+    }
+    EnsureLayers();
+}
+
+void TSondaraMainWindow::Export1Click() {
+    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDxfFilter, QStringLiteral("dxf"),
+                               windows_.Paths().DayFolder};
+    if (!dialog.Execute(this, true, windows_.Dialogs())) return;
+    const QString file = dialog.FileName;
+    if (!DXFSave(*fcad, file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Program commands of this issue
+
+void TSondaraMainWindow::About1Click() {
+    windows_.formAbout->exec();
+}
+
+void TSondaraMainWindow::Exit1Click() {
+    Save1Click();
+    close();
+}

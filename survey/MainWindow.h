@@ -1,0 +1,322 @@
+// TSondaraMainWindow: Sondara's main window, the navigation display. It owns the two serial receiver
+// components, the drawing canvas and the timers of the real-time path, keeps the fixed canvas layers, and
+// carries the menus, the tool bars and the file commands. The real-time, chart, event and settings handlers
+// are named slots that their issues fill.
+#pragma once
+
+#include "platform/AppendLog.h"
+#include "platform/Color.h"
+#include "platform/WheelSteps.h"
+#include "survey/MapTick.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointF>
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWheelEvent;
+
+namespace varnel {
+class TSondaraWindows;
+struct TDepthCorrection;
+struct TTelegramValues;
+class TVarnelCanvas;
+class TVarnelSerialGPS;
+class TCanvasOverlaySource;
+} // namespace varnel
+
+class TSondaraMainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit TSondaraMainWindow(varnel::TSondaraWindows& windows);
+    ~TSondaraMainWindow() override;
+
+    // ---- Components ----------------------------------------------------------------------------
+    QToolBar* tDraw;     // open, save, view, selection and window buttons
+    QToolBar* tShape;    // the nine shape tools
+    QToolBar* tRealtime; // real-time, follow, track and event buttons
+    QToolButton* Realtime;
+    QLabel* lLanguage; // invisible; enabled = Turkish texts in the bilingual windows
+    QWidget* Panel4;   // parent of the canvas
+    QWidget* pRealtime;
+    QStatusBar* sStatusBar;
+    std::array<QLabel*, 7> StatusPanels; // the status bar's seven panels, 0 first
+    // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
+    // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
+    QLabel* LogStatus;
+    // The panel of the selection prompts and counts, which the map timer does not write.
+    static constexpr size_t kPromptPanel = 6;
+    QTimer* tMap; // map timer: started and stopped only through the gate below
+    QTimer* tEchogram;
+
+    varnel::TVarnelSerialGPS* ZGPS1 = nullptr;   // GNSS receiver
+    varnel::TVarnelSerialGPS* ZSENSOR = nullptr; // echo sounder
+    varnel::TVarnelCanvas* fcad = nullptr;
+    QString DatumText;
+    bool MemoUpdateAllowed = false;
+
+    // Tool bar buttons.
+    QToolButton *bOpen, *bSave;
+    QToolButton *Zoomin, *Zoomout, *Zoomextents, *Zoomwindow, *Zoomdynamic, *Zoompan;
+    QToolButton *bMouseSelect, *bSelectTracks, *bDelSelected, *ToolButton11;
+    QToolButton *tbRunline, *ConnectIcon, *bExit, *bRestart;
+    QToolButton *ToolButton5, *ToolButton13, *btEventAdd, *btEventReset, *tbFixed, *tbFloat, *tbAuto;
+    QToolButton *ToolButton7, *ToolButton12, *ToolButton21, *ToolButton23, *ToolButton27, *ToolButton28,
+        *ToolButton29, *ToolButton30, *ToolButton31;
+
+    // Menus (File, Zoom, Tools, Edit, Window, Help) and their items.
+    QMenu *File1, *Zoom1, *Tools1, *Edit1, *Window1, *Help1;
+    QAction *New1, *Open1, *Save1, *SaveAs1, *Import1, *Export1, *Exit1;
+    QAction *In1, *Out1, *Extents1, *Window2, *Dynamic1, *Followvessel1, *Donotfollowvessel1;
+    QAction *Parameters1, *NavigationSettings1, *OffsetsandValues1, *SoundVelocityProfile1, *VesselShape1,
+        *themeSelection1, *VarnelNTRIPClient1, *LatencyWatchSet1, *Generate1;
+    QAction *MarkEvent1, *Clearshapesuseradded1, *Deletetracksselected1, *Cleartracksfixed1,
+        *Cleartracksunfixed1;
+    QAction *mRealtimeWindow1, *Echogram1, *OpenLogFolder1;
+    QAction *About1, *RemoteSupport1;
+
+    // ---- Lifecycle -------------------------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery();
+    // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
+    void EnsureLayers();
+    // Closes both serial ports (raising their events while every window exists) and unbinds every
+    // event of the two components. The windows object calls it before destroying any window.
+    void ReleasePorts();
+    // Where a window that sits over the chart (the real-time panel, the navigation settings, the
+    // offsets, the echogram) goes while no placement is stored: side by side over the chart, clear of
+    // the tool bars and of one another. None for other windows.
+    std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
+
+    // ---- Map timer gate --------------------------------------------------------------------------
+    // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape
+    // is being drawn on the canvas.
+    void SetMapTimerWanted(bool wanted);
+    bool MapTimerWanted() const { return mapWanted_; }
+    bool ShapeDrawing() const { return shapeDrawing_; }
+    // Ends any drawing under way on the canvas (ClearDrawingState) and lets the map timer run again.
+    void EndCanvasDrawing();
+    // Id of the canvas layer of that name, opened when missing, else emptied.
+    int OpenEmptyLayer(const QString& name);
+
+    // ---- File commands ---------------------------------------------------------------------------
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Import1Click();
+    void Export1Click();
+
+    // ---- Handlers filled by the later issues -----------------------------------------------------
+    // Serial components.
+    // A device status text: kept as the last message, shown in the message window, logged.
+    void DeviceMessage(const QString& text);
+    // An appending log started or stopped failing: the start (with its reason) and the end (with the
+    // count of records lost) go out as device messages, and LogStatus shows what fails now.
+    void LogStateChange(const varnel::TAppendingLog& log);
+    // LogStatus from the survey logs, the raw port logs and the day's event log.
+    void ShowLogStates();
+    void ZGPS1Connect(QObject* Sender, int port);
+    void ZGPS1Disconnect(QObject* Sender, int port);
+    void ZGPS1Idle(QObject* Sender);
+    void ZGPS1Timeout(QObject* Sender);
+    void ZGPS1NewCommand(QObject* Sender, const std::string& text);
+    void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
+                               long double altitude);
+    void ZGPS1SpeedChange(QObject* Sender, long double speed);
+    void ZGPS1Send(QObject* Sender, const std::string& text);
+    void ZSENSORNewCommand(QObject* Sender, const std::string& text);
+    // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
+    void ZSENSORTimeout();
+    // Timers.
+    void tMapTimer();
+    void tEchogramTimer();
+    // Canvas.
+    void fcadShapeNumberSelected(QObject* Sender, short ShapeType, long ShapeNumber);
+    void fcadWorldMouseMove(QObject* Sender, short Shift, double X, double Y, double Magnitude, double Angle);
+    void fcadWorldMouseDown(QObject* Sender, short Button, short Shift, short Action, double X, double Y);
+    void fcadDrawBegin(QObject* Sender, short ShapeType, double X, double Y);
+    void fcadDrawEnd(QObject* Sender, short ShapeType, double X, double Y);
+    void fcadDrawCancel(QObject* Sender);
+    void fcadDblClick(QObject* Sender);
+    // Keyboard and wheel: Key may be set to 0 to consume it.
+    void FormKeyDown(int& Key, short Shift);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    // Real-time, view, selection, window and program commands.
+    void RealtimeClick();
+    // The real-time button and its tool bar as they show while recording (green) or not; texts stay
+    // readable on the colours they get.
+    void ShowRealtimeState(bool recording);
+    // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
+    // background, else black or white.
+    varnel::TColor ChartTextColor(varnel::TColor wanted) const;
+    // The language of the bilingual windows: Turkish while the hidden label lLanguage is enabled.
+    bool TurkishChosen() const;
+    // Clicks the real-time button unless real-time mode runs already (the button is down).
+    void StartRealtimeUnlessRunning();
+    void ZoominClick();
+    void ZoomoutClick();
+    void ZoomextentsClick();
+    void ZoomwindowClick();
+    void ZoomdynamicClick();
+    void bMouseSelectClick();
+    void bSelectTracksClick();
+    void bDelSelectedClick();
+    void ToolButton11Click();
+    void ToolButton5Click();
+    void ToolButton13Click();
+    void tbRunlineClick();
+    void Generate1Click();
+    void ConnectIconClick();
+    void Parameters1Click();
+    void NavigationSettings1Click();
+    void mRealtimeWindow1Click();
+    void Echogram1Click();
+    void OffsetsandValues1Click();
+    void themeSelection1Click();
+    void SoundVelocityProfile1Click();
+    void VarnelNTRIPClient1Click();
+    void VesselShape1Click();
+    void OpenLogFolder1Click();
+    void LatencyWatchSet1Click();
+    void About1Click();
+    void RemoteSupport1Click();
+    void Exit1Click();
+    void bExitClick();
+    void bRestartClick();
+    // Shape tools.
+    void ToolButton10Click();
+    void ToolButton9Click();
+    void ToolButton16Click();
+    void ToolButton14Click();
+    void ToolButton19Click();
+    void ToolButton15Click();
+    void ToolButton17Click();
+    void ToolButton20Click();
+    void ToolButton18Click();
+    // Events and tracks.
+    void btEventAddClick();
+    void btEventResetClick();
+    void tbFixedClick();
+    void tbFloatClick();
+    void tbAutoClick();
+
+    // ---- Chart state of the drawing tools (MainWindowChart.cpp) ----------------------------------------
+    bool DistanceMeasureActive = false; // a measure started by a right click is under way
+    double DistanceOriginX = 0.0, DistanceOriginY = 0.0;
+    double PointerWorldX = 0.0, PointerWorldY = 0.0; // last pointer position over the canvas
+    bool TrackSelectPending = false;                 // the polygon being drawn selects tracks
+    bool ShapeSelectPending = false;                 // the polygon being drawn selects shapes
+    bool TrackEditMode = true;                       // a click on a shape toggles its pen width
+
+    // ---- Map timer state (MainWindowMap.cpp): lives for the program run ------------------------------
+    std::optional<varnel::TGridCache> GridCache; // read at the first tick that can read it
+    varnel::TTrackRule Track;
+    int LatencyCount = 0;
+    double LatencyAverage = 0.0;
+    std::vector<long> VesselShapes; // numbers of the vessel symbol's shapes drawn by the last tick
+    // Copies the offsets window's four values into the live state through the settings numbers; a
+    // text that does not convert keeps the last value, a sound velocity counts only above 0.
+    void ReadOffsets();
+    // Empties the vessel layer. The last tick's symbol lies at the end of the drawing, so its shapes
+    // are looked for from the back and a tick costs the same in a long session; when any of them is
+    // not there (the drawing was cleared or loaded) the whole layer is emptied.
+    void ClearVesselSymbol();
+
+  signals:
+    // The close handler has run: the program ends.
+    void Closed();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    // Steps of the depth telegram handler (MainWindowDepth.cpp).
+    // Watchdog, first telegram (echogram and depth frames shown), monitor line, frames green.
+    void NoteSensorTelegram(const std::string& text);
+    // The telegram of the chosen type scanned with the chosen format; none when the format is refused
+    // (reported once) or the line is not such a telegram.
+    std::optional<varnel::TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type);
+    // The battery window's voltage, from a telegram that carries one.
+    void ShowBattery(const varnel::TTelegramValues& values);
+    // The raw depths corrected by the draft and the sound velocity (profile or single value); a
+    // correction that cannot be made is reported once until it can.
+    varnel::TDepthCorrection CorrectSoundings(const varnel::TTelegramValues& values);
+    // The true depths into the live state and the real-time panel, and the shallow-water colour.
+    void ShowSoundings(const varnel::TDepthCorrection& depths, const QString& type);
+    // One row into the coordinates log and, with a grid position, one into the simple XYZ log.
+    void LogSoundings(const varnel::TTelegramValues& values, const varnel::TDepthCorrection& depths,
+                      const QString& type);
+    // Steps of the map timer (MainWindowMap.cpp).
+    // Fix, antenna height, tide and satellites into the real-time panel, and the canvas's status box;
+    // returns the fix quality.
+    int ShowGnssStatus();
+    // The grid cache's datum, shape and chosen projection values; false while any does not convert.
+    bool ReadGridSettings(bool lambert);
+    // The vessel's grid position and heading into the live state; false when there is none.
+    bool ProjectVessel(bool lambert);
+    void KeepVesselInView();
+    // The vessel symbol on its layer, drawn anew.
+    void DrawVesselSymbol();
+    void ShowPositionStatus();
+    // A track segment every TrackInterval ticks on the layer of the fix quality.
+    void ExtendTrack(int quality);
+    // Depth label, depth and speed boxes on the canvas.
+    void ShowDepthAndSpeed();
+    // The tick's duration since `start` and the running average, while the latency window shows.
+    void ShowLatency(long long start);
+
+    void CreateMenus();
+    void CreateToolBars();
+    void BindComponents();
+    void SetShapeDrawing(bool drawing);
+    void UpdateMapTimer();
+    // Empties the vessel and grid layers before a save.
+    void ClearVesselAndGrid();
+    // A warning box through the dialog seam.
+    void Warn(const QString& text);
+    // Chart helpers (MainWindowChart.cpp).
+    // Ends a drawing under way and writes the interaction mode.
+    void SetShapeTool(int action);
+    // Opens or empties "Varnel_SelectPoly" and starts a polygon on it; the prompt in the prompt panel.
+    void StartSelectionPolygon(const QString& prompt);
+    // Ends a drawn selection polygon: selects inside it and reports the count in the prompt panel.
+    void FinishSelectionPolygon(bool tracks);
+    // Confirms, empties the named track layer and logs the line.
+    void ClearTrackLayer(const QString& question, const char* layerName, const QString& logLine);
+    // Whether the key event reaches `widget` by propagation from a child already previewed.
+    bool KeyPropagated(QWidget* widget, const QEvent* event);
+    // Starts the program's copy when the application quits (restart).
+    void StartCopyAtQuit();
+
+    varnel::TSondaraWindows& windows_;
+    // The survey logs' writing states (the raw port logs keep theirs in the serial components).
+    varnel::TAppendingLog coordinatesLog_{QStringLiteral("Coordinates log"), QStringLiteral("rows")};
+    varnel::TAppendingLog xyzLog_{QStringLiteral("Simple XYZ log"), QStringLiteral("rows")};
+    std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
+    bool mapWanted_ = false;
+    bool shapeDrawing_ = false;
+    bool formShown_ = false; // FormShow has run
+    bool closing_ = false;
+    bool closed_ = false;
+    varnel::TWheelSteps wheelSteps_;       // wheel angle over the window outside the canvas
+    const QEvent* previewedKey_ = nullptr; // the key event FormKeyDown saw last, and where
+    QPointer<QWidget> previewedAt_;
+};

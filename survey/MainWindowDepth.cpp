@@ -1,0 +1,227 @@
+// The main window's echo-sounder path: the depth telegram handler with the survey logs, the
+// sensor time-out, the echogram timer (sample and watchdog) and the echogram menu item.
+#include "canvas/VarnelCanvas.h"
+#include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberText.h"
+#include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/BatteryWindow.h"
+#include "survey/DepthLogs.h"
+#include "survey/DepthTelegram.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/GnssSentences.h"
+#include "survey/MainWindow.h"
+#include "survey/MapTick.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/SondaraWindows.h"
+#include "survey/SvpWindow.h"
+
+#include <QToolButton>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Report keys of the depth path (the settings numbers use the settings' labels as theirs).
+const QString kFormatKey = QStringLiteral("depth: scan format");
+const QString kSoundVelocityKey = QStringLiteral("depth: no sound velocity");
+const QString kDraftKey = QStringLiteral("depth: no draft");
+const QString kErrorKey = QStringLiteral("depth: error");
+
+QString DepthText(const std::optional<double>& depth) {
+    return depth ? QString::fromStdString(varnel::FloatToStrF(*depth, varnel::TFloatFormat::ffFixed, 15, 2))
+                 : QStringLiteral("---");
+}
+
+} // namespace
+
+// One received line of the echo sounder, e.g. "$SDDPT,12.3,0.5*hh" for "NMEA DPT": the line is taken
+// when it carries the chosen type's marker, scanned with the chosen format, corrected and logged.
+void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
+    // Nothing may escape: the serial component would hold back the chunk's later lines.
+    try {
+        NoteSensorTelegram(text);
+        TLiveState& live = windows_.Live;
+        if (windows_.Navset) live.DepthAlarm = windows_.Navset->ShallowAlarmDepth(live.DepthAlarm);
+        if (!windows_.FGPS) return;
+        const QString type = windows_.FGPS->TelegramType();
+        const std::optional<varnel::TTelegramValues> values = ReadSensorTelegram(text, type);
+        if (!values) return;
+        ShowBattery(*values);
+        const varnel::TDepthCorrection depths = CorrectSoundings(*values);
+        ShowSoundings(depths, type);
+        LogSoundings(*values, depths, type);
+    } catch (const std::exception& e) {
+        windows_.Numbers.ReportOnce(kErrorKey,
+                                    QStringLiteral("Depth telegram: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        windows_.Numbers.ReportOnce(kErrorKey, QStringLiteral("Depth telegram: unknown error"));
+    }
+}
+
+void TSondaraMainWindow::NoteSensorTelegram(const std::string& text) {
+    TLiveState& live = windows_.Live;
+    live.LastSensorTick = varnel::MonotonicTick();
+    live.SensorWatchdogFired = false;
+    TRealtimeWindow* panel = windows_.fRealtime.get();
+    if (!live.SensorSeen) {
+        if (windows_.fCanvas) windows_.fCanvas->show();
+        if (panel) panel->ShowDepthFrames(true);
+        live.SensorSeen = true;
+    }
+    TDeviceSettingsWindow* settings = windows_.FGPS.get();
+    if (settings && settings->isVisible() && MemoUpdateAllowed)
+        settings->MonitorSensorLine(varnel::DecodeUtf8OrAnsi(QByteArrayView(text)));
+    if (panel) panel->SetDepthFramesColor(Qt::green);
+}
+
+std::optional<varnel::TTelegramValues> TSondaraMainWindow::ReadSensorTelegram(const std::string& text,
+                                                                              const QString& type) {
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    const std::string format = windows_.FGPS->TelegramFormat().toStdString();
+    varnel::TTelegramValues v = varnel::ReadDepthTelegram(text, type, format);
+    if (v.Count < 0) {
+        numbers.ReportOnce(kFormatKey, QStringLiteral("The scan format \"") + QString::fromStdString(format) +
+                                           QStringLiteral("\" of ") + type + QStringLiteral(" is refused: ") +
+                                           QString::fromStdString(v.FormatError));
+        return std::nullopt;
+    }
+    if (v.Taken) numbers.Clear(kFormatKey);
+    if (!v.IsTelegram()) return std::nullopt;
+    return v;
+}
+
+void TSondaraMainWindow::ShowBattery(const varnel::TTelegramValues& values) {
+    if (values.Battery && std::isfinite(*values.Battery) && windows_.fJoystick)
+        windows_.fJoystick->ShowBattery(QString::fromStdString(
+            varnel::FloatToStrF(*values.Battery, varnel::TFloatFormat::ffFixed, 15, 2)));
+}
+
+varnel::TDepthCorrection TSondaraMainWindow::CorrectSoundings(const varnel::TTelegramValues& values) {
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    // The draft is read under the offsets window's caption "A", as the GNSS handler reads it, so one
+    // bad text is reported once; none before it was ever valid.
+    std::optional<double> draft;
+    if (windows_.Offsets) {
+        const double d =
+            numbers.Float(QStringLiteral("A"), windows_.Offsets->Text(varnel::TOffsetEdit::OffsetA),
+                          std::numeric_limits<double>::quiet_NaN());
+        if (std::isfinite(d)) draft = d;
+    }
+    QStringList column;
+    varnel::TSoundVelocitySource source;
+    source.SoundVelocity = windows_.Live.SoundVelocity;
+    if (windows_.fSVP && windows_.fSVP->UseProfile()) {
+        source.UseProfile = true;
+        column = windows_.fSVP->ProfileColumn();
+        source.Column = &column;
+    }
+    const varnel::TDepthCorrection c = varnel::CorrectDepths(
+        varnel::ChannelDepth(values.RawHi), varnel::ChannelDepth(values.RawLo), draft, source, numbers);
+    if (c.NoSoundVelocity)
+        numbers.ReportOnce(kSoundVelocityKey,
+                           QStringLiteral("No valid sound velocity: depths are logged without correction."));
+    else if (c.SoundVelocityUsed)
+        numbers.Clear(kSoundVelocityKey);
+    if (c.NoDraft)
+        numbers.ReportOnce(
+            kDraftKey, QStringLiteral("No valid transducer draft: depths are logged without correction."));
+    else if (c.DraftUsed)
+        numbers.Clear(kDraftKey);
+    return c;
+}
+
+void TSondaraMainWindow::ShowSoundings(const varnel::TDepthCorrection& depths, const QString& type) {
+    TLiveState& live = windows_.Live;
+    live.TrueDepthHi = depths.TrueHi.value_or(0.0);
+    live.TrueDepthLo = depths.TrueLo.value_or(0.0);
+    if (windows_.fRealtime)
+        windows_.fRealtime->ShowDepths(DepthText(depths.TrueHi), DepthText(depths.TrueLo));
+    live.NewDepth = true;
+    const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
+    const varnel::TDepthAlarm alarm = varnel::DepthAlarmFor(followed, live.DepthAlarm, Realtime->isChecked());
+    if (alarm != varnel::TDepthAlarm::None && fcad) {
+        if (alarm == varnel::TDepthAlarm::Shallow)
+            fcad->SetBackColor(varnel::RGB(255, 0, 0));
+        else if (windows_.Navset)
+            fcad->SetBackColor(windows_.Navset->CanvasColor());
+        fcad->update();
+    }
+}
+
+void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
+                                      const varnel::TDepthCorrection& depths, const QString& type) {
+    // The logs, each opened and closed for its row.
+    const std::optional<double> rawHi = varnel::ChannelDepth(values.RawHi);
+    const std::optional<double> rawLo = varnel::ChannelDepth(values.RawLo);
+    if (!rawHi && !rawLo) return;
+    const TLiveState& live = windows_.Live;
+    const varnel::SessionPaths& paths = windows_.Paths();
+    const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);
+    const bool grid = position && live.HasGridPosition;
+    varnel::TDepthRow row;
+    row.When = windows_.Now();
+    if (position) {
+        row.Latitude = live.GGALatitude;
+        row.Longitude = live.GGALongitude;
+    }
+    if (grid) {
+        row.Easting = live.VesselEasting;
+        row.Northing = live.VesselNorthing;
+    }
+    row.TrueHi = depths.TrueHi;
+    row.TrueLo = depths.TrueLo;
+    row.RawHi = rawHi;
+    row.RawLo = rawLo;
+    row.MessageFormat = type;
+    row.SoundVelocity = depths.SoundVelocityUsed;
+    row.TransducerDraft = depths.DraftUsed;
+    row.Gps = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
+    row.RTKAntennaHeight = live.RTKAntennaHeight;
+    row.ManualTide = live.ManualTide;
+    row.RTKTide = live.RTKTide;
+    // Each row whole or not at all; a log that fails is shown until it writes again.
+    const auto append = [](varnel::TAppendingLog& log, const QString& path, const QByteArray& header,
+                           const QByteArray& bytes) {
+        varnel::TAppendResult result;
+        varnel::AppendLogRow(path, header, bytes, &result);
+        log.Record(result);
+    };
+    append(coordinatesLog_, paths.CoordinatesLogPath, varnel::CoordinatesLogHeader(),
+           varnel::CoordinatesLogRow(row));
+    const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
+    if (grid && followed)
+        append(xyzLog_, varnel::SimpleXyzLogFile(paths), varnel::SimpleXyzHeader(),
+               varnel::SimpleXyzRow(live.VesselEasting, live.VesselNorthing, live.ManualTide - *followed));
+}
+
+void TSondaraMainWindow::ZSENSORTimeout() {
+    DeviceMessage(QStringLiteral("Sensor TimeOut."));
+    if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
+}
+
+void TSondaraMainWindow::tEchogramTimer() {
+    TLiveState& live = windows_.Live;
+    TEchogramWindow* echogram = windows_.fCanvas.get();
+    if (varnel::SensorWatchdogExpired(live, varnel::MonotonicTick())) {
+        if (echogram) echogram->hide();
+        ZSENSORTimeout();
+    }
+    if (echogram && echogram->isVisible() && live.NewDepth && ZSENSOR && ZSENSOR->Connected)
+        echogram->DrawEchogram(live.TrueDepthHi, 0, 50, echogram->DataWidth);
+    live.NewDepth = false;
+}
+
+void TSondaraMainWindow::Echogram1Click() {
+    if (ZSENSOR && ZSENSOR->Connected) {
+        if (windows_.fCanvas) windows_.fCanvas->show();
+    } else {
+        windows_.Dialogs().ShowMessage(
+            this, QStringLiteral("Sensor is not connected. Connect sensor to view waterfall."));
+    }
+}

@@ -1,0 +1,284 @@
+// The main window's real-time mode, the GNSS receiver's events and the NTRIP hand-over.
+#include "canvas/VarnelCanvas.h"
+#include "platform/Color.h"
+#include "platform/EventLog.h"
+#include "platform/NumberText.h"
+#include "platform/WindowFit.h"
+#include "positioning/NTRIPSettingsWindow.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/GnssSentences.h"
+#include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/SondaraWindows.h"
+#include "survey/SurveyFiles.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+void SetBackground(QWidget* widget, const QColor& color) {
+    if (!widget) return;
+    varnel::PaintBackground(widget, color);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+// A button's face and text: the text in `text` where it reads on the face, else black or white.
+void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::ButtonText, varnel::ReadableOn(face, text));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void TSondaraMainWindow::ShowRealtimeState(bool recording) {
+    if (recording) {
+        Realtime->setText(QStringLiteral("Stop"));
+        const QColor green = varnel::ToQColor(varnel::clGreen);
+        SetButtonColors(Realtime, green, Qt::white);
+        SetBackground(tRealtime, green);
+        return;
+    }
+    Realtime->setText(QStringLiteral("Start"));
+    QPalette navy; // the style's face, navy text where it reads
+    navy.setColor(QPalette::ButtonText, varnel::ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
+    Realtime->setPalette(navy);
+    tRealtime->setAutoFillBackground(false);
+    tRealtime->setPalette(QPalette());
+}
+
+void TSondaraMainWindow::DeviceMessage(const QString& text) {
+    windows_.Live.LastMessage = text;
+    if (windows_.FMsg) windows_.FMsg->ShowLine(text);
+    windows_.LogAutoEvent(text);
+}
+
+void TSondaraMainWindow::LogStateChange(const varnel::TAppendingLog& log) {
+    DeviceMessage(log.Failing() ? log.StatusText() : log.RecoveredText());
+    ShowLogStates();
+}
+
+void TSondaraMainWindow::ShowLogStates() {
+    QStringList failing;
+    for (const varnel::TAppendingLog* l : {&coordinatesLog_, &xyzLog_, &ZGPS1->RawLog, &ZSENSOR->RawLog})
+        if (l->Failing()) failing << l->StatusText();
+    const QString events = varnel::EventLogStatusText(windows_.EventLogPath());
+    if (!events.isEmpty()) failing << events;
+    const QString text = failing.join(QStringLiteral("; "));
+    if (LogStatus->text() != text) LogStatus->setText(text);
+    LogStatus->setVisible(!failing.isEmpty());
+}
+
+void TSondaraMainWindow::ZGPS1Connect(QObject*, int) {
+    DeviceMessage(QStringLiteral("Connected to GPS on ") + ZGPS1->DevicePath());
+    Realtime->setChecked(true);
+    if (fcad) {
+        windows_.Live.VesselLayer = fcad->LayerFindByName(QStringLiteral("~~Varnel Vessel"));
+        if (windows_.Live.VesselLayer >= 0) fcad->SetLayerAction(windows_.Live.VesselLayer, 1);
+    }
+    SetMapTimerWanted(true);
+}
+
+void TSondaraMainWindow::ZGPS1Disconnect(QObject*, int) {
+    SetMapTimerWanted(false);
+    DeviceMessage(QStringLiteral("Disconnected from GPS on ") + ZGPS1->DevicePath());
+    Realtime->setChecked(false);
+}
+
+void TSondaraMainWindow::ZGPS1Idle(QObject*) {
+    SetMapTimerWanted(false);
+    DeviceMessage(QStringLiteral("GPS is idle!"));
+    windows_.Live.GGALatitude = 0;
+    windows_.Live.GGALongitude = 0;
+    windows_.Live.HasGridPosition = false;
+    if (windows_.fRealtime) SetBackground(windows_.fRealtime->GPSGroupBox, Qt::red);
+}
+
+void TSondaraMainWindow::ZGPS1Timeout(QObject*) {
+    DeviceMessage(QStringLiteral("GPS Timeout!"));
+    if (windows_.FGPS) SetBackground(windows_.FGPS->MemoGPS, Qt::red);
+}
+
+void TSondaraMainWindow::ZGPS1Send(QObject*, const std::string& text) {
+    DeviceMessage(QStringLiteral("Command sent to device: ") + QString::fromStdString(text));
+}
+
+void TSondaraMainWindow::ZGPS1SpeedChange(QObject*, long double speed) {
+    const long double knots = speed / 1.852L;
+    if (windows_.fRealtime)
+        windows_.fRealtime->ShowSpeed(
+            QString::fromStdString(varnel::FloatToStrF(knots, varnel::TFloatFormat::ffFixed, 15, 1)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Real-time mode
+
+void TSondaraMainWindow::ReadOffsets() {
+    if (!windows_.Offsets) return;
+    const TOffsetsWindow& o = *windows_.Offsets;
+    TLiveState& live = windows_.Live;
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    using E = varnel::TOffsetEdit;
+    const auto read = [&](const char* label, E edit, double& value, bool positive) {
+        bool ok = false;
+        const double v = numbers.Float(QString::fromLatin1(label), o.Text(edit), value, &ok);
+        if (ok && std::isfinite(v) && (!positive || v > 0)) value = v;
+    };
+    read("A", E::OffsetA, live.TransducerDraft, false);
+    read("SV", E::SV, live.SoundVelocity, true);
+    read("C", E::OffsetC, live.AntennaHeight, false);
+    read("Tide Ht", E::TideHt, live.ManualTide, false);
+}
+
+void TSondaraMainWindow::RealtimeClick() {
+    TLiveState& live = windows_.Live;
+    TDeviceSettingsWindow* gps = windows_.FGPS.get();
+    TRealtimeWindow* panel = windows_.fRealtime.get();
+    if (live.RealtimeState == 0) {
+        // The day's geodesy header; a file that cannot be written does not stop the start.
+        if (gps) {
+            try {
+                gps->WriteGeodesyLog();
+            } catch (const std::exception& e) {
+                DeviceMessage(QString::fromStdString(e.what()));
+            }
+            // The port tabs into the two components through the buttons' handlers, which the lock
+            // of the settings tabs does not stop (a click on a disabled button does nothing).
+            gps->GPSSetClick();
+            gps->SensorSetClick();
+        }
+        // A port that does not open is reported, and nothing starts.
+        ZGPS1->Open();
+        if (!ZGPS1->Connected) {
+            DeviceMessage(QStringLiteral("GPS port ") + ZGPS1->DevicePath() +
+                          QStringLiteral(" could not be opened: ") + ZGPS1->LastError);
+            Realtime->setChecked(false);
+            return;
+        }
+        // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
+        // do not convert are reported again at this start.
+        varnel::ForgetGridTextReports(windows_.Numbers);
+        windows_.Numbers.Clear(QStringLiteral("Lambert"));
+        live.GpsStartTick = varnel::MonotonicTick();
+        ReadOffsets();
+        // The echo sounder.
+        if (gps && gps->SensorOn()) {
+            ZSENSOR->Open();
+            const QString line = ZSENSOR->Connected
+                                     ? QStringLiteral("ZSENSOR Open called on port: ") + ZSENSOR->DevicePath()
+                                     : QStringLiteral("ZSENSOR Open failed: ") + ZSENSOR->LastError;
+            if (windows_.FMsg) windows_.FMsg->AppendLine(line);
+            if (!ZSENSOR->Connected) windows_.LogAutoEvent(line);
+            tEchogram->start();
+            live.SensorStartTick = varnel::MonotonicTick();
+            live.SensorWatchdogFired = false;
+            if (panel) panel->ShowDepthFrames(false);
+        } else if (panel) {
+            panel->ShowDepthFrames(false);
+            panel->resize(panel->width(), 191);
+            varnel::FitToContent(panel);
+        }
+        // 6-8.
+        ShowRealtimeState(true);
+        SetMapTimerWanted(true);
+        windows_.LogAutoEvent(QStringLiteral("Realtime STARTED"));
+        live.RealtimeState = 1;
+        return;
+    }
+    // Stop. The NTRIP client writes nothing more into the GNSS port before it closes.
+    if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
+    ZGPS1->Close();
+    ZSENSOR->Close();
+    SetMapTimerWanted(false);
+    tEchogram->stop();
+    live.SensorSeen = false;
+    live.LastSensorTick = 0;
+    live.SensorStartTick = 0;
+    live.SensorWatchdogFired = false;
+    live.LastGpsTick = 0;
+    live.GpsStartTick = 0;
+    if (windows_.fCanvas) windows_.fCanvas->hide();
+    ShowRealtimeState(false);
+    windows_.LogAutoEvent(QStringLiteral("Realtime STOPPED"));
+    live.RealtimeState = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// GNSS sentences and position
+
+void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
+    TLiveState& live = windows_.Live;
+    TDeviceSettingsWindow* gps = windows_.FGPS.get();
+    TRealtimeWindow* panel = windows_.fRealtime.get();
+    // 1.
+    live.LastGpsTick = varnel::MonotonicTick();
+    // Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
+    if (!MapTimerWanted() && live.GpsStartTick != 0) {
+        SetMapTimerWanted(true);
+        if (windows_.FMsg)
+            windows_.FMsg->AppendLine(QStringLiteral("GPS data recovered - resuming operation"));
+        windows_.LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
+        if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::clLime));
+        if (gps) SetBackground(gps->MemoGPS, Qt::white);
+    }
+    // The monitor.
+    if (gps && !gps->isHidden() && MemoUpdateAllowed) gps->MonitorGnssLine(QString::fromStdString(text));
+    // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
+    const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
+    if (values.Heading) live.GyroHeading = *values.Heading;
+    if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
+    // The offsets, while their window is hidden.
+    if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
+    if (values.RTKAntennaHeight) {
+        live.RTKAntennaHeight = *values.RTKAntennaHeight;
+        live.RTKTide = live.RTKAntennaHeight - live.AntennaHeight;
+    }
+    // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
+    const int quality = ZGPS1->GetFixQuality();
+    if (quality != live.LastFixQuality) {
+        if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::FixQualityColor(quality)));
+        live.LastFixQuality = quality;
+    }
+}
+
+void TSondaraMainWindow::ZGPS1Position3DChange(QObject*, long double latitude, long double longitude,
+                                               long double altitude) {
+    TLiveState& live = windows_.Live;
+    live.GGALatitude = static_cast<double>(latitude);
+    live.GGALongitude = static_cast<double>(longitude);
+    live.GGAAltitude = static_cast<double>(altitude);
+    // 0,0 is no position (a GGA without fix): no grid position, and the caster gets none.
+    if (!varnel::HasPosition(live.GGALatitude, live.GGALongitude)) {
+        live.HasGridPosition = false;
+        return;
+    }
+    if (windows_.frmNTRIPSettings)
+        windows_.frmNTRIPSettings->FeedGpsPosition(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
+}
+
+void TSondaraMainWindow::VarnelNTRIPClient1Click() {
+    varnel::TNTRIPSettingsWindow& ntrip = windows_.NTRIPSettings();
+    if (ZGPS1 && ZGPS1->Connected) {
+        ntrip.AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
+        const double latitude = static_cast<double>(ZGPS1->GetLatitude());
+        const double longitude = static_cast<double>(ZGPS1->GetLongitude());
+        if (varnel::HasPosition(latitude, longitude))
+            ntrip.FeedGpsPosition(latitude, longitude, static_cast<double>(ZGPS1->GetAltitude()));
+    }
+    ntrip.show();
+}

@@ -1,0 +1,231 @@
+// The main window's map timer: one tick projects the last position onto the grid, keeps the vessel in
+// view, redraws the vessel symbol, extends the track and refreshes the status texts and the latency.
+#include "canvas/VarnelCanvas.h"
+#include "platform/NumberText.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/GnssSentences.h"
+#include "survey/LatencyWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettings.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/SondaraWindows.h"
+#include "survey/VesselShapeWindow.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+QString Fixed(double value, int decimals) {
+    return QString::fromStdString(varnel::FloatToStrF(value, varnel::TFloatFormat::ffFixed, 15, decimals));
+}
+
+// The datum and projection texts of the device settings with the vessel shape's texts.
+varnel::TGridTexts GridTexts(const TDeviceSettingsWindow& settings, const TVesselShapeWindow& shape) {
+    varnel::TGridTexts t = settings.GridTexts();
+    const varnel::TVesselShapeTexts v = shape.ShapeTexts();
+    t.CircleCount = v.Amount;
+    t.CircleStep = v.Interval;
+    t.FirstRadius = v.Radius;
+    t.SideArrow = v.SideArrow;
+    t.BowArrow = v.BowArrow;
+    return t;
+}
+
+// Holds the canvas's painting for the tick: emptying the vessel layer repaints at once, and the pan
+// and the new shapes ask for another; the tick ends with one request.
+class TPaintHold {
+  public:
+    explicit TPaintHold(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
+        widget_->setUpdatesEnabled(false);
+    }
+    ~TPaintHold() { widget_->setUpdatesEnabled(was_); }
+    TPaintHold(const TPaintHold&) = delete;
+    TPaintHold& operator=(const TPaintHold&) = delete;
+
+  private:
+    QWidget* widget_;
+    bool was_;
+};
+
+} // namespace
+
+void TSondaraMainWindow::ClearVesselSymbol() {
+    const int layer = windows_.Live.VesselLayer;
+    if (layer < 0) return;
+    const auto& shapes = fcad->Shapes;
+    // How far from the end the symbol may lie: a few shapes drawn after it (a track segment, say).
+    const size_t reach = VesselShapes.size() + 64;
+    bool atTheEnd = !VesselShapes.empty();
+    for (long number : VesselShapes) {
+        bool found = false;
+        for (size_t k = 0; k < reach && k < shapes.size() && !found; ++k) {
+            const varnel::TVShape& shape = *shapes[shapes.size() - 1 - k];
+            found = shape.Number == number && shape.Layer == layer;
+        }
+        atTheEnd = atTheEnd && found;
+    }
+    if (atTheEnd) {
+        for (long number : VesselShapes)
+            fcad->ShapeDelete(number);
+    } else {
+        fcad->CadClearShapes(layer);
+    }
+    VesselShapes.clear();
+}
+
+void TSondaraMainWindow::tMapTimer() {
+    ShowLogStates();
+    if (!windows_.FGPS || !windows_.fRealtime || !windows_.Navset || !windows_.FShape || !fcad) return;
+    const long long start = varnel::MonotonicTick();
+    const int quality = ShowGnssStatus();
+    const bool lambert = windows_.FGPS->LambertChosen();
+    if (!ReadGridSettings(lambert) || !ProjectVessel(lambert)) {
+        windows_.Live.HasGridPosition = false;
+        return;
+    }
+    {
+        const TPaintHold hold(fcad);
+        KeepVesselInView();
+        DrawVesselSymbol();
+        ShowPositionStatus();
+        ExtendTrack(quality);
+        ShowDepthAndSpeed();
+    }
+    ShowLatency(start);
+}
+
+int TSondaraMainWindow::ShowGnssStatus() {
+    TLiveState& live = windows_.Live;
+    TRealtimeWindow& panel = *windows_.fRealtime;
+    const int quality = ZGPS1->GetFixQuality();
+    const int satellites = ZGPS1->GetSatellites();
+    panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2),
+                         windows_.Offsets && !windows_.Offsets->isHidden() ? QStringLiteral("-")
+                                                                           : Fixed(live.RTKTide, 2),
+                         QString::number(satellites));
+    live.GGAFixQuality = quality;
+    const QString status =
+        varnel::StatusText(quality, panel.SpeedText(), satellites, live.RTKAntennaHeight, panel.TideText());
+    live.GGAOverlayText = varnel::OverlayText(status, windows_.FGPS->SensorOn(), live.TrueDepthHi);
+    return quality;
+}
+
+// The datum and vessel-shape values, and those of the chosen projection only, are read once for the
+// run; while any of them does not convert (reported once per start), ticks project nothing.
+bool TSondaraMainWindow::ReadGridSettings(bool lambert) {
+    if (GridCache && (lambert ? GridCache->HasLambert : GridCache->HasTm)) return true;
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    const varnel::TGridTexts texts = GridTexts(*windows_.FGPS, *windows_.FShape);
+    if (!GridCache) GridCache = varnel::BuildGridCache(texts, numbers);
+    return GridCache && varnel::ReadProjectionTexts(*GridCache, texts, lambert, numbers);
+}
+
+// 0,0 and a failed projection give no grid position.
+bool TSondaraMainWindow::ProjectVessel(bool lambert) {
+    TLiveState& live = windows_.Live;
+    varnel::TSettingNumbers& numbers = windows_.Numbers;
+    const varnel::TGridPosition grid =
+        varnel::ProjectToGrid(*GridCache, lambert, windows_.FGPS->LambertOneParallel(), live.GGALatitude,
+                              live.GGALongitude, live.GGAAltitude);
+    if (!grid.Error.isEmpty()) numbers.ReportOnce(QStringLiteral("Lambert"), grid.Error);
+    if (!grid.Ok) return false;
+    numbers.Clear(QStringLiteral("Lambert"));
+    live.VesselEasting = grid.Easting;
+    live.VesselNorthing = grid.Northing;
+    live.GridConvergence = grid.Convergence;
+    live.HasGridPosition = true;
+    // Heading on the grid.
+    const double course =
+        windows_.FGPS->GyroOn() ? live.GyroHeading : static_cast<double>(ZGPS1->GetCourse());
+    live.VesselHeading = course + live.GridConvergence;
+    return true;
+}
+
+void TSondaraMainWindow::KeepVesselInView() {
+    const TLiveState& live = windows_.Live;
+    if (live.FollowVesselFlag)
+        fcad->WorldPan(live.VesselEasting - (fcad->WorldLeft + fcad->WorldRight) / 2,
+                       live.VesselNorthing - (fcad->WorldTop + fcad->WorldBottom) / 2);
+    else
+        fcad->Refresh();
+}
+
+void TSondaraMainWindow::DrawVesselSymbol() {
+    ClearVesselSymbol();
+    const TLiveState& live = windows_.Live;
+    if (live.VesselLayer < 0) return;
+    const varnel::TColor colour = windows_.Navset->VesselPenColor();
+    const int width = windows_.Navset->VesselPenWidth();
+    // The layer is empty: its pen alone needs setting, and only when it changes.
+    if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
+    if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
+    const varnel::TVesselSymbol symbol =
+        varnel::VesselSymbol(live.VesselEasting, live.VesselNorthing, live.VesselHeading, GridCache->Shape);
+    for (const varnel::TSegment& line : symbol.Lines)
+        VesselShapes.push_back(fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, live.VesselLayer));
+    for (double radius : symbol.Radii)
+        VesselShapes.push_back(
+            fcad->DrawCircle(live.VesselEasting, live.VesselNorthing, radius, live.VesselLayer));
+}
+
+void TSondaraMainWindow::ShowPositionStatus() {
+    const TLiveState& live = windows_.Live;
+    StatusPanels[0]->setText(QStringLiteral("Lat: ") + Fixed(live.GGALatitude, 8));
+    StatusPanels[1]->setText(QStringLiteral("Lon: ") + Fixed(live.GGALongitude, 8));
+    StatusPanels[2]->setText(QStringLiteral("E: ") + Fixed(live.VesselEasting, 2));
+    StatusPanels[3]->setText(QStringLiteral("N: ") + Fixed(live.VesselNorthing, 2));
+}
+
+void TSondaraMainWindow::ExtendTrack(int quality) {
+    TLiveState& live = windows_.Live;
+    const TNavigationSettingsWindow& navset = *windows_.Navset;
+    const auto step =
+        Track.Tick(live.VesselEasting, live.VesselNorthing, quality, navset.TrackTickInterval());
+    if (!step) return;
+    const QString name = QString::fromLatin1(step->Layer.Name);
+    int layer = fcad->LayerFindByName(name);
+    if (layer < 0) {
+        EnsureLayers();
+        layer = fcad->LayerFindByName(name);
+    }
+    int* id = step->Layer.Color == varnel::TTrackColor::Fixed   ? &live.TrackFixLayer
+              : step->Layer.Color == varnel::TTrackColor::Float ? &live.TrackFloatLayer
+                                                                : &live.TrackNoFixLayer;
+    *id = layer;
+    const varnel::TColor colour = navset.TrackColor(step->Layer.Color);
+    const varnel::TSegment& s = step->Segment;
+    if (navset.TrackAsLines())
+        fcad->DrawLine(s.E1, s.N1, s.E2, s.N2, layer);
+    else
+        fcad->DrawPoint(s.E1, s.N1, layer);
+    fcad->SetLayerPenFg(layer, colour);
+    fcad->SetLayerPenWidth(layer, navset.TrackPenWidth());
+}
+
+void TSondaraMainWindow::ShowDepthAndSpeed() {
+    const TLiveState& live = windows_.Live;
+    const TDisplayValues& display = windows_.Display;
+    if (display.DepthLabelsVisible && live.TrueDepthHi > 0) {
+        fcad->SetDepthLabelSettings(display.DepthLabelsVisible, display.DepthLabelSpacing,
+                                    display.DepthLabelFontName, display.DepthLabelFontSize,
+                                    ChartTextColor(display.DepthLabelColor));
+        fcad->AddDepthLabel(live.VesselEasting, live.VesselNorthing, live.TrueDepthHi);
+    }
+    if (live.TrueDepthHi > 0)
+        fcad->SetCurrentDepth(live.TrueDepthHi,
+                              windows_.fRealtime->LowFrequencyDepthShown() ? live.TrueDepthLo : 0.0, true);
+    fcad->SetCurrentSpeed(live.SpeedKnots, true);
+}
+
+void TSondaraMainWindow::ShowLatency(long long start) {
+    TLatencyWindow* latency = windows_.fLatency.get();
+    if (!latency || latency->isHidden()) return;
+    const long long elapsed = varnel::MonotonicTick() - start;
+    ++LatencyCount;
+    LatencyAverage = ((LatencyCount - 1) * LatencyAverage + static_cast<double>(elapsed)) / LatencyCount;
+    latency->ShowLatency(QString::number(elapsed), Fixed(LatencyAverage, 1));
+}

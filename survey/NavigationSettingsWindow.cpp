@@ -1,0 +1,200 @@
+#include "survey/NavigationSettingsWindow.h"
+
+#include "canvas/VarnelCanvas.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "survey/ColorBox.h"
+#include "survey/FormPlacement.h"
+#include "survey/MainWindow.h"
+#include "survey/MapTick.h"
+#include "survey/NavigationSettings.h"
+#include "survey/SondaraWindows.h"
+#include "survey/UpDownEdit.h"
+
+#include <QTimer>
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("Navset"));
+    setWindowTitle(QStringLiteral("Navigation Settings"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    const auto colorBox = [this](const char* name, varnel::TColor color) {
+        auto* box = new TColorBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->SetSelected(color);
+        return box;
+    };
+    // An edit with its up-down control; emptied, it takes its fall-back text.
+    const auto upDown = [this](const char* name, int value, int minimum, int maximum, int step) {
+        const QString objectName = QString::fromLatin1(name);
+        auto* e = new TUpDownEdit(minimum, maximum, step, varnel::EmptyTextFallback(objectName), this);
+        e->setObjectName(objectName);
+        e->setValue(value);
+        return e;
+    };
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black); // readable in a dark theme too
+    setPalette(white);
+    VesselColor = colorBox("VesselColor", varnel::clNavy);
+    VesselWidth = upDown("VesselWidth", 2, 0, 15, 1);
+    fcadColor = colorBox("fcadColor", varnel::clWhite);
+    ColorTracklines1 = colorBox("ColorTracklines1", varnel::clGreen);
+    ColorTracklines0 = colorBox("ColorTracklines0", varnel::clYellow);
+    TrackWidth = upDown("TrackWidth", 2, 0, 15, 1);
+    TrackInterval = upDown("TrackInterval", 20, 0, 500, 1);
+    eUpdateRate = upDown("eUpdateRate", 1000, 100, 5000, 100);
+    cLineOrDot = new QCheckBox(QStringLiteral("Draw as Line"), this);
+    cLineOrDot->setObjectName(QStringLiteral("cLineOrDot"));
+    edDepthAlert1 = new QLineEdit(QStringLiteral("0.5"), this);
+    edDepthAlert1->setObjectName(QStringLiteral("edDepthAlert1"));
+    GridColor = colorBox("GridColor", varnel::clSilver);
+
+    const auto group = [this](const QString& caption) {
+        auto* box = new QGroupBox(caption, this);
+        return std::pair{box, new QFormLayout(box)};
+    };
+    auto [vessel, vesselForm] = group(QStringLiteral(" Vessel "));
+    vesselForm->addRow(QStringLiteral("Color"), VesselColor);
+    vesselForm->addRow(QStringLiteral("Width"), VesselWidth);
+    auto [canvas, canvasForm] = group(QStringLiteral(" Canvas "));
+    canvasForm->addRow(QStringLiteral("Background"), fcadColor);
+    auto [tracks, tracksForm] = group(QStringLiteral(" Tracklines "));
+    tracksForm->addRow(QStringLiteral("Fixed Color"), ColorTracklines1);
+    tracksForm->addRow(QStringLiteral("Float Color"), ColorTracklines0);
+    tracksForm->addRow(QStringLiteral("Width"), TrackWidth);
+    tracksForm->addRow(QStringLiteral("Interval"), TrackInterval);
+    tracksForm->addRow(QStringLiteral("Update (ms.)"), eUpdateRate);
+    tracksForm->addRow(cLineOrDot);
+    auto [alerts, alertsForm] = group(QStringLiteral(" Alerts && Grid ")); // "&&" shows one ampersand
+    alertsForm->addRow(QStringLiteral("Shallow Water (m)"), edDepthAlert1);
+    alertsForm->addRow(QStringLiteral("Grid Color"), GridColor);
+    auto* layout = new QVBoxLayout(this);
+    for (QGroupBox* box : {vessel, canvas, tracks, alerts})
+        layout->addWidget(box);
+
+    connect(eUpdateRate, &QSpinBox::textChanged, this, varnel::GuardedSlot([this] { eUpdateRateChange(); }));
+    connect(edDepthAlert1, &QLineEdit::textChanged, this,
+            varnel::GuardedSlot([this] { EditChanged(edDepthAlert1); }));
+    // A colour chosen by the user (not from code) repaints the canvas.
+    connect(fcadColor, &QComboBox::activated, this, varnel::GuardedSlot([this] { fcadColorChange(); }));
+}
+
+varnel::TColor TNavigationSettingsWindow::CanvasColor() const {
+    return fcadColor->Selected();
+}
+
+varnel::TColor TNavigationSettingsWindow::VesselPenColor() const {
+    return VesselColor->Selected();
+}
+
+int TNavigationSettingsWindow::VesselPenWidth() const {
+    return windows_.Numbers.Int(QStringLiteral("Vessel Width"), VesselWidth->text(), 2);
+}
+
+varnel::TColor TNavigationSettingsWindow::TrackColor(varnel::TTrackColor color) const {
+    switch (color) {
+    case varnel::TTrackColor::Fixed:
+        return ColorTracklines1->Selected();
+    case varnel::TTrackColor::Float:
+        return ColorTracklines0->Selected();
+    case varnel::TTrackColor::Grid:
+        break;
+    }
+    return GridColor->Selected();
+}
+
+bool TNavigationSettingsWindow::TrackAsLines() const {
+    return cLineOrDot->isChecked();
+}
+
+int TNavigationSettingsWindow::TrackPenWidth() const {
+    return windows_.Numbers.Int(QStringLiteral("Track Width"), TrackWidth->text(), 2);
+}
+
+QString TNavigationSettingsWindow::TrackWidthText() const {
+    return TrackWidth->text();
+}
+
+int TNavigationSettingsWindow::TrackTickInterval() const {
+    return windows_.Numbers.Int(QStringLiteral("Track Interval"), TrackInterval->text(), 20);
+}
+
+double TNavigationSettingsWindow::ShallowAlarmDepth(double previous) const {
+    return windows_.Numbers.Float(QStringLiteral("Shallow Water Alarm"), edDepthAlert1->text(), previous);
+}
+
+void TNavigationSettingsWindow::EditChanged(QLineEdit* edit) {
+    if (edit->text().isEmpty()) edit->setText(varnel::EmptyTextFallback(edit->objectName()));
+}
+
+void TNavigationSettingsWindow::eUpdateRateChange() {
+    const varnel::TUpdateRate rate = varnel::UpdateRateFor(eUpdateRate->text());
+    if (windows_.FNav && windows_.FNav->tMap) windows_.FNav->tMap->setInterval(rate.TimerInterval);
+    TrackInterval->setText(rate.TrackInterval);
+}
+
+void TNavigationSettingsWindow::fcadColorChange() {
+    if (windows_.FNav && windows_.FNav->fcad) windows_.FNav->fcad->SetBackColor(fcadColor->Selected());
+}
+
+void TNavigationSettingsWindow::LoadSettings() {
+    const varnel::TNavigationValues v = varnel::ReadNavigationValues(varnel::TIniFile(windows_.IniFileName));
+    VesselWidth->setText(v.VesselWidth);
+    TrackWidth->setText(v.TrackWidth);
+    TrackInterval->setText(v.TrackInterval);
+    VesselColor->SetSelected(v.VesselColor);
+    ColorTracklines1->SetSelected(v.ColorTracklines1);
+    ColorTracklines0->SetSelected(v.ColorTracklines0);
+    GridColor->SetSelected(v.GridColor);
+    fcadColor->SetSelected(v.BackgroundColor);
+    cLineOrDot->setChecked(v.LineOrDot);
+    edDepthAlert1->setText(v.DepthAlert);
+    eUpdateRate->setText(v.UpdateRate);
+}
+
+bool TNavigationSettingsWindow::SaveSettings() {
+    varnel::TNavigationValues v;
+    v.VesselWidth = VesselWidth->text();
+    v.TrackWidth = TrackWidth->text();
+    v.TrackInterval = TrackInterval->text();
+    v.VesselColor = VesselColor->Selected();
+    v.ColorTracklines1 = ColorTracklines1->Selected();
+    v.ColorTracklines0 = ColorTracklines0->Selected();
+    v.GridColor = GridColor->Selected();
+    v.BackgroundColor = fcadColor->Selected();
+    v.LineOrDot = cLineOrDot->isChecked();
+    v.DepthAlert = edDepthAlert1->text();
+    v.UpdateRate = eUpdateRate->text();
+    varnel::TIniFile ini(windows_.IniFileName);
+    return varnel::WriteNavigationValues(ini, v);
+}
+
+void TNavigationSettingsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    varnel::Guarded([this] {
+        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+                                     windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+        LoadSettings();
+    });
+}
+
+void TNavigationSettingsWindow::closeEvent(QCloseEvent* event) {
+    varnel::Guarded([this] {
+        SaveSettings();
+        varnel::SaveFormPlacement(*this, windows_.IniFileName);
+    });
+    QDialog::closeEvent(event);
+}
+
+void TNavigationSettingsWindow::hideEvent(QHideEvent* event) {
+    varnel::SaveFormPlacement(*this, windows_.IniFileName);
+    QDialog::hideEvent(event);
+}

@@ -1,0 +1,71 @@
+// TNavigationSettingsWindow: the navigation settings window (vessel, canvas and track display, update rate,
+// alarm). Its controls are the live settings; the map timer, the depth handler and the echogram read them
+// through the accessors below, each at the moment of the call.
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QShowEvent;
+class QCloseEvent;
+class QHideEvent;
+class TColorBox;
+
+namespace varnel {
+class TSondaraWindows;
+} // namespace varnel
+class TUpDownEdit;
+
+namespace varnel {
+enum class TTrackColor;
+}
+
+class TNavigationSettingsWindow : public QDialog {
+  public:
+    explicit TNavigationSettingsWindow(varnel::TSondaraWindows& windows);
+
+    TColorBox* VesselColor;      // navy
+    TUpDownEdit* VesselWidth;    // "2", 0..15
+    TColorBox* fcadColor;        // white: canvas background
+    TColorBox* ColorTracklines1; // green: "track_fix"
+    TColorBox* ColorTracklines0; // yellow: "track_float"
+    TUpDownEdit* TrackWidth;     // "2", 0..15
+    TUpDownEdit* TrackInterval;  // "20" map ticks, 0..500
+    TUpDownEdit* eUpdateRate;    // "1000" ms, 100..5000 in steps of 100
+    QCheckBox* cLineOrDot;       // unchecked: points
+    QLineEdit* edDepthAlert1;    // "0.5" m
+    TColorBox* GridColor;        // silver: "track_nofix"
+
+    // The live settings. A number that does not convert is reported once under its caption through
+    // the settings numbers and gives the fall-back shown.
+    varnel::TColor CanvasColor() const;    // fcadColor
+    varnel::TColor VesselPenColor() const; // VesselColor
+    int VesselPenWidth() const;            // VesselWidth; 2
+    varnel::TColor TrackColor(varnel::TTrackColor color) const;
+    bool TrackAsLines() const;      // cLineOrDot: lines, else points
+    int TrackPenWidth() const;      // TrackWidth; 2
+    QString TrackWidthText() const; // TrackWidth as typed
+    int TrackTickInterval() const;  // TrackInterval, map ticks; 20
+    // edDepthAlert1, m; `previous` while it does not convert.
+    double ShallowAlarmDepth(double previous) const;
+
+    // Sets the controls from [NAVIGATION_SETTINGS]; an edit's change handler runs when its text changes.
+    void LoadSettings();
+    // Writes every key from the controls; false when the settings file cannot be written.
+    bool SaveSettings();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void EditChanged(QLineEdit* edit);
+    void eUpdateRateChange();
+    void fcadColorChange();
+
+    varnel::TSondaraWindows& windows_;
+};

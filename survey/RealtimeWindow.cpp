@@ -1,0 +1,276 @@
+#include "survey/RealtimeWindow.h"
+#include "platform/WindowFit.h"
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/FormPlacement.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/SondaraWindows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* ValueLabel(QWidget* parent, const char* name, const QColor& color) {
+    auto* label = new QLabel(QStringLiteral("---"), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+// A depth frame's background, with its caption and depth in black or white, whichever reads on it.
+QPalette DepthFramePalette(QPalette palette, const QColor& background) {
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, varnel::ReadableOn(background, Qt::black));
+    return palette;
+}
+
+} // namespace
+
+TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("fRealtime"));
+    setWindowTitle(QStringLiteral("Realtime Data"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
+    setFont(QFont(QStringLiteral("Segoe UI")));
+    varnel::PaintBackground(this, Qt::white);
+
+    auto* bar = new QToolBar(this);
+    QPalette barTexts = bar->palette(); // the buttons' texts lie on the white window
+    barTexts.setColor(QPalette::ButtonText,
+                      varnel::ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
+    bar->setPalette(barTexts);
+    const auto button = [&](QToolButton*& member, const char* name, const char* hint,
+                            void (TRealtimeWindow::*handler)()) {
+        member = new QToolButton(bar);
+        member->setObjectName(QString::fromLatin1(name));
+        member->setToolTip(QString::fromLatin1(hint));
+        member->setText(QString::fromLatin1(hint));
+        bar->addWidget(member);
+        connect(member, &QToolButton::clicked, this,
+                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+    };
+    button(btHide, "btHide", "Hide Window", &TRealtimeWindow::btHideClick);
+    button(ToolButton2, "ToolButton2", "Navigation Settings", &TRealtimeWindow::ToolButton2Click);
+    button(ToolButton3, "ToolButton3", "GPS Settings", &TRealtimeWindow::ToolButton3Click);
+    bar->addSeparator();
+    button(btOpenLogFolder, "btOpenLogFolder", "Open Log Folder", &TRealtimeWindow::btOpenLogFolderClick);
+    button(btShowOffsets, "btShowOffsets", "Show Offsets", &TRealtimeWindow::btShowOffsetsClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint); // the frames' methods set the height
+    layout->addWidget(bar);
+
+    GPSGroupBox = new QGroupBox(QStringLiteral(" GPS Status "), this);
+    GPSGroupBox->setObjectName(QStringLiteral("GPSGroupBox"));
+    // A bold navy title; the rows keep the window's text.
+    QPalette navyTitle = GPSGroupBox->palette();
+    navyTitle.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    GPSGroupBox->setPalette(navyTitle);
+    QFont boldTitle = GPSGroupBox->font();
+    boldTitle.setBold(true);
+    GPSGroupBox->setFont(boldTitle);
+    auto* status = new QFormLayout(GPSGroupBox);
+    const QColor navy(0, 0, 128), green(0, 128, 0), teal(0, 128, 128);
+    Fixed = ValueLabel(GPSGroupBox, "Fixed", green);
+    Speed = ValueLabel(GPSGroupBox, "Speed", navy);
+    SatelliteLabel = ValueLabel(GPSGroupBox, "SatelliteLabel", teal);
+    LAntennaH = ValueLabel(GPSGroupBox, "LAntennaH", teal);
+    LTideHt = ValueLabel(GPSGroupBox, "LTideHt", teal);
+    status->addRow(QStringLiteral("Fix Type"), Fixed);
+    status->addRow(QStringLiteral("Speed"), Speed);
+    status->addRow(QStringLiteral("Satellites"), SatelliteLabel);
+    status->addRow(QStringLiteral("Antenna Ht."), LAntennaH);
+    status->addRow(QStringLiteral("Tide Ht."), LTideHt);
+    for (QLabel* value : {Fixed, Speed, SatelliteLabel, LAntennaH, LTideHt}) {
+        QWidget* caption = status->labelForField(value);
+        QFont plain = caption->font();
+        plain.setBold(false);
+        caption->setFont(plain);
+        caption->setPalette(palette());
+    }
+    layout->addWidget(GPSGroupBox);
+
+    const auto depth = [&](QGroupBox*& frame, QLabel*& label, const char* frameName, const char* name,
+                           const char* caption, const QColor& background) {
+        frame = new QGroupBox(QString::fromLatin1(caption), this);
+        frame->setObjectName(QString::fromLatin1(frameName));
+        frame->setAutoFillBackground(true);
+        frame->setPalette(DepthFramePalette(frame->palette(), background));
+        label = new QLabel(QStringLiteral("---"), frame);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignCenter);
+        QFont font(QStringLiteral("Consolas"));
+        font.setBold(true);
+        label->setFont(font);
+        (new QVBoxLayout(frame))->addWidget(label);
+        layout->addWidget(frame);
+    };
+    depth(DepthFrameHi, lDepthHi, "DepthFrameHi", "lDepthHi", " Depth (High Freq.) ", QColor(0, 255, 0));
+    depth(DepthFrameLo, lDepthLo, "DepthFrameLo", "lDepthLo", " Depth (Low Freq.) ", QColor(255, 255, 0));
+    resize(192, 382);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true); // runs once per program run
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    Timer1->start();
+}
+
+void TRealtimeWindow::SetBtHideImageIndex(int index) {
+    hideImageIndex_ = index;
+}
+
+void TRealtimeWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+}
+
+void TRealtimeWindow::FormShow() {
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+                                 windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+}
+
+void TRealtimeWindow::ShowLowFrequencyDepth() {
+    if (!DepthFrameLo->isHidden()) return;
+    DepthFrameLo->show();
+    resize(width(), 387);
+    varnel::FitToContent(this); // no taller than the rows need, never shorter
+}
+
+void TRealtimeWindow::HideLowFrequencyDepth() {
+    if (DepthFrameLo->isHidden()) return;
+    DepthFrameLo->hide();
+    resize(width(), 289);
+    varnel::FitToContent(this);
+}
+
+void TRealtimeWindow::ShowDepthFrames(bool shown) {
+    DepthFrameHi->setVisible(shown);
+    DepthFrameLo->setVisible(shown);
+}
+
+bool TRealtimeWindow::LowFrequencyDepthShown() const {
+    return !DepthFrameLo->isHidden();
+}
+
+void TRealtimeWindow::ShowDepths(const QString& high, const QString& low) {
+    lDepthHi->setText(high);
+    lDepthLo->setText(low);
+}
+
+QString TRealtimeWindow::DepthHiText() const {
+    return lDepthHi->text();
+}
+
+QString TRealtimeWindow::DepthLoText() const {
+    return lDepthLo->text();
+}
+
+void TRealtimeWindow::ShowGnssStatus(const QString& fix, const QString& antennaHeight, const QString& tide,
+                                     const QString& satellites) {
+    Fixed->setText(fix);
+    LAntennaH->setText(antennaHeight);
+    LTideHt->setText(tide);
+    SatelliteLabel->setText(satellites);
+}
+
+void TRealtimeWindow::ShowSpeed(const QString& knots) {
+    Speed->setText(knots);
+}
+
+QString TRealtimeWindow::SpeedText() const {
+    return Speed->text();
+}
+
+QString TRealtimeWindow::TideText() const {
+    return LTideHt->text();
+}
+
+void TRealtimeWindow::SetDepthFramesColor(const QColor& color) {
+    for (QGroupBox* frame : {DepthFrameHi, DepthFrameLo}) {
+        frame->setPalette(DepthFramePalette(frame->palette(), color));
+    }
+}
+
+void TRealtimeWindow::Timer1Timer() {
+    Timer1->stop();
+    if (windows_.FGPS) windows_.FGPS->cSBESMessageChange();
+}
+
+void TRealtimeWindow::btHideClick() {
+    TSondaraMainWindow* nav = windows_.FNav.get();
+    if (!nav) return;
+    if (hideImageIndex_ == 0) {
+        nav->tRealtime->hide();
+        nav->tDraw->hide();
+        nav->pRealtime->hide();
+        if (windows_.Navset) windows_.Navset->close();
+        const bool shown = nav->isVisible();
+        nav->setWindowFlag(Qt::FramelessWindowHint, true);
+        nav->menuBar()->hide();
+        if (shown) nav->show(); // a flag change hides the window
+        SetBtHideImageIndex(1);
+        if (windows_.fCanvas) windows_.fCanvas->hide();
+        nav->tShape->hide();
+        hide();
+    } else if (hideImageIndex_ == 1) {
+        show();
+        nav->tRealtime->show();
+        nav->tDraw->show();
+        nav->pRealtime->show();
+        if (windows_.Navset) windows_.Navset->show();
+        const bool shown = nav->isVisible();
+        nav->setWindowFlag(Qt::FramelessWindowHint, false);
+        nav->menuBar()->show();
+        if (shown) nav->show();
+        SetBtHideImageIndex(0);
+        if (windows_.fCanvas && nav->ZSENSOR && nav->ZSENSOR->Connected && nav->tEchogram->isActive())
+            windows_.fCanvas->show();
+        nav->tShape->show();
+    }
+}
+
+void TRealtimeWindow::ToolButton2Click() {
+    if (windows_.FNav) windows_.FNav->Zoomin->click();
+}
+
+void TRealtimeWindow::ToolButton3Click() {
+    if (windows_.FNav) windows_.FNav->Zoomout->click();
+}
+
+void TRealtimeWindow::btOpenLogFolderClick() {
+    QString folder;
+    const varnel::TVarnelSerialGPS* gps = windows_.FNav ? windows_.FNav->ZGPS1 : nullptr;
+    if (gps && !gps->LogFileName.isEmpty())
+        folder = QFileInfo(gps->LogFileName).absolutePath();
+    else
+        folder = windows_.Paths().LogFolder;
+    if (!QDir(folder).exists()) QDir().mkpath(folder); // a folder that cannot be made is not reported
+    windows_.Dialogs().OpenDocument(folder);
+}
+
+void TRealtimeWindow::btShowOffsetsClick() {
+    if (windows_.Offsets) windows_.Offsets->show();
+}

@@ -1,0 +1,71 @@
+#include "survey/VesselShapeWindow.h"
+
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "survey/NavigationSettings.h"
+#include "survey/SondaraWindows.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TVesselShapeWindow::TVesselShapeWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("FShape"));
+    setWindowTitle(QStringLiteral("Vessel Geometry"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* group = new QGroupBox(QStringLiteral("All in one pole"), this);
+    auto* form = new QFormLayout(group);
+    const auto edit = [&](const char* name, const char* label, const char* text) {
+        auto* e = new QLineEdit(QString::fromLatin1(text), group);
+        e->setObjectName(QString::fromLatin1(name));
+        form->addRow(QString::fromLatin1(label), e);
+        return e;
+    };
+    edRadious = edit("edRadious", "Radious of first circle", "10");
+    edInterval = edit("edInterval", "Offset to next circle", "10");
+    edAmount = edit("edAmount", "Total number of circles", "2");
+    edLArrow = edit("edLArrow", "Arrow's sideward length", "10");
+    edBArrow = edit("edBArrow", "Arrow's longitudal length", "100");
+    bDefault = new QPushButton(QStringLiteral("Default"), this);
+    bDefault->setObjectName(QStringLiteral("bDefault"));
+    BitBtn1 = new QPushButton(QStringLiteral("Save && Hide"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(new QLabel(QStringLiteral("Changes requires restart of program."), this));
+    layout->addWidget(bDefault);
+    layout->addWidget(BitBtn1);
+    connect(bDefault, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bDefaultClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
+
+    // FormCreate
+    const varnel::TVesselShapeTexts t = varnel::ReadVesselShape(varnel::TIniFile(windows_.IniFileName));
+    edAmount->setText(t.Amount);
+    edInterval->setText(t.Interval);
+    edRadious->setText(t.Radius);
+    edBArrow->setText(t.BowArrow);
+    edLArrow->setText(t.SideArrow);
+}
+
+void TVesselShapeWindow::bDefaultClick() {
+    const varnel::TVesselShapeTexts t = varnel::DefaultVesselShape();
+    edRadious->setText(t.Radius);
+    edInterval->setText(t.Interval);
+    edBArrow->setText(t.BowArrow);
+    edAmount->setText(t.Amount);
+    edLArrow->setText(t.SideArrow);
+}
+
+varnel::TVesselShapeTexts TVesselShapeWindow::ShapeTexts() const {
+    return {edAmount->text(), edInterval->text(), edRadious->text(), edBArrow->text(), edLArrow->text()};
+}
+
+void TVesselShapeWindow::BitBtn1Click() {
+    varnel::TIniFile ini(windows_.IniFileName);
+    if (!varnel::WriteVesselShape(ini, ShapeTexts()))
+        throw std::runtime_error("The settings could not be saved: " + windows_.IniFileName.toStdString());
+    hide();
+}

@@ -1,0 +1,38 @@
+// TVesselShapeWindow: the vessel shape window. Five numbers of the vessel symbol, loaded from [VESSEL_SHAPE]
+// at creation and stored by "Save && Hide"; the map timer reads them once per program run.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace varnel {
+class TSondaraWindows;
+} // namespace varnel
+
+namespace varnel {
+struct TVesselShapeTexts;
+}
+
+class TVesselShapeWindow : public QDialog {
+  public:
+    explicit TVesselShapeWindow(varnel::TSondaraWindows& windows);
+
+    QLineEdit* edRadious;  // first circle's radius
+    QLineEdit* edInterval; // radius added per circle
+    QLineEdit* edAmount;   // number of circles
+    QLineEdit* edLArrow;   // side corners' distance
+    QLineEdit* edBArrow;   // bow point's distance
+    QPushButton* bDefault;
+    QPushButton* BitBtn1; // "Save && Hide"
+
+    // The five texts as typed.
+    varnel::TVesselShapeTexts ShapeTexts() const;
+
+    void bDefaultClick();
+    void BitBtn1Click();
+
+  private:
+    [[maybe_unused]] varnel::TSondaraWindows& windows_;
+};

@@ -1,0 +1,248 @@
+// The main window's creation, show and close, in process with the program's windows object.
+#include "canvas/VarnelCanvas.h"
+#include "canvas/testing/DrawingFileBytes.h"
+#include "platform/IniFile.h"
+#include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "survey/BatteryWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/testing/SondaraTestKit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace varnel;
+
+namespace {
+
+class FNavLifecycle : public varnel::testing::SondaraTest {};
+
+const char* const kLayerOrder[] = {"Varnel Grid",      "track_fix",        "track_nofix",  "track_float",
+                                   "varnel_tempshape", "varnel_usershape", "event_number", "~~Varnel Vessel"};
+
+TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
+    auto w = Start();
+    const QString day = Root() + "2024-05-01/";
+    for (const char* sub : {"VQZ", "LOG", "XYZ", "SVP", "JPG", "MP4"})
+        EXPECT_TRUE(QFileInfo(day + sub).isDir()) << sub;
+
+    TSondaraMainWindow& nav = *w->FNav;
+    EXPECT_EQ(nav.windowTitle(), "Varnel Sondara - ");
+    EXPECT_EQ(nav.fcad->WorldLeft, 0.0);
+    EXPECT_EQ(nav.fcad->WorldRight, 1000.0);
+    EXPECT_EQ(nav.fcad->WorldBottom, 0.0);
+    EXPECT_EQ(nav.fcad->WorldTop, 1000.0);
+    EXPECT_TRUE(nav.fcad->GridAutoScale);
+    EXPECT_EQ(nav.fcad->GGAOverlayPosition, 0);
+    EXPECT_EQ(nav.fcad->DepthSpeedDisplayMode, 0);
+
+    // The eight layers in table order after "Default"; the last opened is current.
+    ASSERT_EQ(nav.fcad->Layers.size(), 9u);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(nav.fcad->Layers[i + 1]->Name, kLayerOrder[i]);
+    EXPECT_EQ(w->Live.GridLayer, 1);
+    EXPECT_EQ(w->Live.VesselLayer, 8);
+    EXPECT_EQ(nav.fcad->CurrentLayer, 8);
+
+    EXPECT_EQ(nav.Realtime->text(), "Start");
+    EXPECT_TRUE(nav.lLanguage->isEnabled());
+    EXPECT_TRUE(nav.lLanguage->isHidden());
+    EXPECT_TRUE(nav.MemoUpdateAllowed);
+    EXPECT_EQ(nav.fcad->BackColor, FromQColor(QApplication::palette().color(QPalette::Window)));
+    EXPECT_FALSE(w->Navset->isHidden());
+    EXPECT_FALSE(w->Offsets->isHidden());
+    EXPECT_FALSE(w->fJoystick->isHidden());
+    EXPECT_TRUE(w->frmNTRIPSettings != nullptr);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('\n').toStdString();
+}
+
+TEST_F(FNavLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
+    auto w = Start();
+    const TCanvasOverlaySource* source = w->FNav->fcad->OverlaySource;
+    ASSERT_NE(source, nullptr);
+    w->Live.GGAOverlayText = "RTK Fixed";
+    w->Live.GGAFixQuality = 4;
+    w->Display.EventLabelFontSize = 30;
+    w->Display.EventLabelColor = 0x00FF00;
+    EXPECT_EQ(source->GGAOverlayText(), "RTK Fixed");
+    EXPECT_EQ(source->GGAFixQuality(), 4);
+    EXPECT_EQ(source->EventLabelFontSize(), 30);
+    // Lime reads on a dark chart; on a light one the labels are a darker green.
+    w->FNav->fcad->SetBackColor(varnel::RGB(45, 45, 48));
+    EXPECT_EQ(source->EventLabelColor(), 0x00FF00);
+    w->FNav->fcad->SetBackColor(varnel::clWhite);
+    const QColor onWhite = varnel::ToQColor(source->EventLabelColor());
+    EXPECT_NEAR(onWhite.hslHue(), 120, 2);
+    EXPECT_GE(varnel::ContrastRatio(onWhite, Qt::white), varnel::kReadableContrast);
+}
+
+TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestoresThem) {
+    QString saved;
+    {
+        auto w = Start();
+        TSondaraMainWindow& nav = *w->FNav;
+        nav.fcad->DrawLine(10, 20, 30, 40, w->Live.UserShapeLayer);
+        nav.fcad->DrawPoint(5, 5, w->Live.VesselLayer);
+        // A window of the control's aspect, so no resize refits it.
+        nav.fcad->WorldLeft = 100;
+        nav.fcad->WorldRight = 700;
+        nav.fcad->WorldTop = 900;
+        nav.fcad->WorldBottom = 300;
+        nav.fcad->GGAOverlayPosition = 2;
+        nav.fcad->GridAutoScale = false;
+        nav.move(40, 30);
+        Stop(w);
+        saved = Root() + "2024-05-01/VQZ/2024-05-01 0905.vqz";
+        EXPECT_TRUE(QFileInfo::exists(saved));
+    }
+    // The key is written padded to 22 characters and read bare.
+    EXPECT_TRUE(FileBytes(IniFile()).contains("Last File Saved       =" + saved.toUtf8() + "\r\n"));
+    const TIniFile ini(IniFile());
+    EXPECT_EQ(ini.ReadFloat("CANVAS", "PlanWorldLeft", -1), 100.0);
+    EXPECT_EQ(ini.ReadInteger("CANVAS", "GGAOverlayPosition", -1), 2);
+    EXPECT_FALSE(ini.ReadBool("CANVAS", "GridAutoScale", true));
+    for (const char* section :
+         {"Offsets", "Navset", "FNav", "fRealtime", "fSVP", "fRunline1", "fCanvas", "fJoystick"})
+        EXPECT_TRUE(ini.ValueExists(section, "WindowState")) << section;
+    EXPECT_EQ(ini.ReadInteger("FNav", "Left", 0), 40);
+    EXPECT_TRUE(ini.SectionExists("NTRIP")); // the NTRIP window saved its settings at close
+    EXPECT_TRUE(EventLog().contains("\tAuto-saved: " + saved.toUtf8()));
+
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    EXPECT_EQ(nav.windowTitle(), "Varnel Sondara - " + saved);
+    EXPECT_EQ(nav.fcad->ShapeCount, 1); // the line; the vessel layer is empty
+    EXPECT_EQ(nav.fcad->GetShapeOnLayer(nav.fcad->Shapes[0]->Number), w->Live.UserShapeLayer);
+    EXPECT_EQ(nav.fcad->WorldLeft, 100.0);
+    EXPECT_EQ(nav.fcad->WorldRight, 700.0);
+    EXPECT_EQ(nav.fcad->GGAOverlayPosition, 2);
+    EXPECT_FALSE(nav.fcad->GridAutoScale);
+    EXPECT_EQ(nav.pos(), QPoint(40, 30));
+}
+
+TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
+    const QString file = dir.filePath("plain.vqz");
+    {
+        TVarnelCanvas other;
+        other.DrawLine(0, 0, 1, 1, other.LayerOpen("depths"));
+        ASSERT_TRUE(other.CadSave(file));
+    }
+    ASSERT_TRUE(TIniFile(IniFile()).WriteString("FILE", "Last File Saved       ", file));
+    auto w = Start();
+    TVarnelCanvas& canvas = *w->FNav->fcad;
+    EXPECT_EQ(w->FNav->windowTitle(), "Varnel Sondara - " + file);
+    EXPECT_GE(canvas.LayerFindByName("depths"), 0);
+    for (const char* name : kLayerOrder)
+        EXPECT_GE(canvas.LayerFindByName(name), 0) << name;
+    EXPECT_EQ(canvas.CurrentLayer, canvas.LayerFindByName("~~Varnel Vessel"));
+    EXPECT_EQ(w->Live.VesselLayer, canvas.LayerFindByName("~~Varnel Vessel"));
+}
+
+TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty) {
+    // A small file that inflates to one line far beyond a drawing file's limit.
+    const QString file = dir.filePath("bomb.vqz");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray text = "LINE 0 0 1 1 0\nLAYER " + QByteArray(8 << 20, 'x');
+        f.write(varnel::testing::DrawingFileBytes(text, 9));
+    }
+    ASSERT_TRUE(TIniFile(IniFile()).WriteString("FILE", "Last File Saved       ", file));
+    auto w = Start();
+    TVarnelCanvas& canvas = *w->FNav->fcad;
+    EXPECT_EQ(canvas.ShapeCount, 0);
+    EXPECT_TRUE(canvas.Shapes.empty());
+    for (const char* name : kLayerOrder)
+        EXPECT_GE(canvas.LayerFindByName(name), 0) << name;
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"The last drawing could not be loaded: " + file +
+                          "\nThe drawing file has a line longer than 1048576 bytes (line 2)."});
+}
+
+TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
+    auto w = Start();
+    QFile::remove(IniFile());              // the latency window writes its tolerance at creation
+    ASSERT_TRUE(QDir().mkpath(IniFile())); // a folder where the settings file should be
+    QObject::connect(w->FNav.get(), &TSondaraMainWindow::Closed, [] {});
+    EXPECT_TRUE(w->FNav->close());
+    EXPECT_EQ(dialogs.Texts().filter("The settings could not be saved: ").size(), 1)
+        << dialogs.Texts().join('\n').toStdString();
+    EXPECT_EQ(w->frmNTRIPSettings, nullptr);
+    EXPECT_FALSE(w->FNav->ZGPS1->Connected);
+}
+
+TEST_F(FNavLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    TVarnelCanvas& canvas = *nav.fcad;
+    EXPECT_FALSE(nav.tMap->isActive());
+    canvas.OnDrawEnd(&canvas, 17, 0, 0); // a point drawn while real-time mode is off
+    EXPECT_FALSE(nav.tMap->isActive());
+    nav.SetMapTimerWanted(true);
+    EXPECT_TRUE(nav.tMap->isActive());
+    canvas.OnDrawBegin(&canvas, 5, 0, 0);
+    EXPECT_FALSE(nav.tMap->isActive());
+    nav.SetMapTimerWanted(true); // a real-time handler while the shape is drawn
+    EXPECT_FALSE(nav.tMap->isActive());
+    canvas.OnDrawEnd(&canvas, 5, 0, 0);
+    EXPECT_TRUE(nav.tMap->isActive());
+    canvas.OnDrawBegin(&canvas, 6, 0, 0);
+    canvas.OnDrawCancel(&canvas);
+    EXPECT_TRUE(nav.tMap->isActive());
+    canvas.OnDrawBegin(&canvas, 6, 0, 0);
+    nav.EndCanvasDrawing();
+    EXPECT_TRUE(nav.tMap->isActive());
+    nav.SetMapTimerWanted(false);
+    EXPECT_FALSE(nav.tMap->isActive());
+}
+
+TEST_F(FNavLifecycle, ASharedShortcutBelongsToTheFirstItemInMenuOrder) {
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    struct Case {
+        QAction* owner;
+        std::vector<QAction*> others;
+    } cases[] = {
+        {nav.Open1, {nav.Out1, nav.OffsetsandValues1, nav.Echogram1}}, // Ctrl+O
+        {nav.SaveAs1, {nav.Window2}},                                  // Ctrl+W
+        {nav.Import1, {nav.In1}},                                      // Ctrl+I
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.owner->shortcut().isEmpty()) << c.owner->text().toStdString();
+        for (QAction* other : c.others)
+            EXPECT_TRUE(other->shortcut().isEmpty()) << other->text().toStdString();
+    }
+    EXPECT_EQ(nav.Extents1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    EXPECT_EQ(nav.MarkEvent1->shortcut(), QKeySequence(Qt::Key_F12));
+}
+
+} // namespace
+
+namespace {
+
+// Writes the README's screenshot when SONDARA_SCREENSHOT names a file; otherwise only checks that
+// the window renders.
+TEST_F(FNavLifecycle, TheMainWindowRendersOffscreen) {
+    auto w = Start();
+    w->FNav->fcad->DrawLine(100, 100, 800, 700, w->Live.UserShapeLayer);
+    w->FNav->fcad->DrawCircle(500, 500, 200, w->Live.UserShapeLayer);
+    QCoreApplication::processEvents();
+    const QPixmap shot = w->FNav->grab();
+    EXPECT_FALSE(shot.isNull());
+    const QByteArray target = qgetenv("SONDARA_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(target)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// The message window: a 4 s countdown from the first show, lines that accumulate, a click that
+// clears. The countdown is shortened here; the window's own interval is checked once.
+#include "survey/MessageWindow.h"
+#include "survey/testing/SondaraTestKit.h"
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+using varnel::TSondaraWindows;
+
+namespace {
+
+class FMsgTest : public varnel::testing::SondaraTest {
+  protected:
+    void SetUp() override {
+        SondaraTest::SetUp();
+        w = Start();
+        msg = w->FMsg.get();
+        ASSERT_EQ(msg->Timer1->interval(), 4000);
+        msg->Timer1->setInterval(300);
+    }
+    // Runs events until the window hides; the time it took, ms.
+    qint64 WaitHidden() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!msg->isHidden() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return clock.elapsed();
+    }
+    std::unique_ptr<TSondaraWindows> w;
+    TMessageWindow* msg = nullptr;
+};
+
+TEST_F(FMsgTest, ASecondNoticeDoesNotRestartTheCountdown) {
+    EXPECT_TRUE(msg->testAttribute(Qt::WA_ShowWithoutActivating));
+    msg->ShowLine("GPS port connected");
+    QTest::qWait(200);
+    msg->ShowLine("Echo sounder port connected");
+    EXPECT_LT(WaitHidden(), 250); // hidden about 300 ms after the first notice, not the second
+    EXPECT_TRUE(msg->isHidden());
+    EXPECT_EQ(msg->Msg->toPlainText(), "GPS port connected\nEcho sounder port connected");
+    EXPECT_FALSE(msg->Timer1->isActive());
+}
+
+TEST_F(FMsgTest, LinesAccumulateAcrossShowsAndAClickClears) {
+    msg->ShowLine("one");
+    WaitHidden();
+    msg->ShowLine("two");
+    EXPECT_FALSE(msg->isHidden());
+    EXPECT_EQ(msg->Msg->toPlainText(), "one\ntwo");
+    EXPECT_GE(WaitHidden(), 250); // a full countdown again
+
+    msg->ShowLine("three");
+    QTest::mouseClick(msg->Msg->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(msg->isHidden());
+    EXPECT_TRUE(msg->Msg->toPlainText().isEmpty());
+    msg->ShowLine("four");
+    EXPECT_EQ(msg->Msg->toPlainText(), "four");
+}
+
+} // namespace

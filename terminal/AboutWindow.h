@@ -1,0 +1,13 @@
+// The "About" window: product name, version and maker.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+class TTervalisAboutWindow : public QDialog {
+  public:
+    explicit TTervalisAboutWindow(QWidget* parent = nullptr);
+
+    QPushButton* OKButton;
+};

@@ -1,0 +1,14 @@
+// The "Average" window: the running mean of the values found and how many there are.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+class TAverageWindow : public QDialog {
+  public:
+    explicit TAverageWindow(QWidget* parent = nullptr);
+
+    QLineEdit* eAvrage;
+    QLineEdit* eSample;
+};

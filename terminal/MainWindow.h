@@ -1,0 +1,125 @@
+// Tervalis's main window: the terminal, the port settings panel, the quick value search with its
+// running mean, and sending typed text. Its handlers call the terminal library; the port zSerial
+// is polled on this thread, so the receive handler may touch the controls directly.
+#pragma once
+
+#include "terminal/TerminalPort.h"
+#include "terminal/TerminalSettings.h"
+#include "terminal/ValueSearch.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace varnel {
+class TTervalisWindows;
+}
+
+class TTervalisMainWindow : public QMainWindow {
+  public:
+    // The settings file, the day folder and the terminal log come from the windows' environment
+    // (the day folder and the log both from its start date); the window reads fAbout and fAverage
+    // through `windows`.
+    explicit TTervalisMainWindow(varnel::TTervalisWindows& windows, QWidget* parent = nullptr);
+    ~TTervalisMainWindow() override;
+
+    // The terminal.
+    QPlainTextEdit* mTerminal;
+    // Settings panel with the group "COM Port Settings".
+    QWidget* pSettings;
+    QComboBox* Port;
+    QComboBox* BaudRate;
+    QComboBox* DataWidth;
+    QComboBox* StopBits;
+    QComboBox* Parity;
+    QComboBox* Priority;
+    QComboBox* Delay;
+    QComboBox* NMEALog;
+    QComboBox* LogTime;
+    QComboBox* EnableDTR;
+    QComboBox* EnableRTS;
+    QLineEdit* eCatchString;
+    QPushButton* bConnect;
+    QPushButton* bPause;
+    // Group "Quick Value Search".
+    QLineEdit* eSearcString;
+    QLineEdit* eFormatIdentifier;
+    QLineEdit* eAX;
+    QLineEdit* eB;
+    QLineEdit* eValue;
+    QMenu* PopupMenu1;
+    QAction* PopupMenu11;
+    // Group "Transmit".
+    QLineEdit* eBroadcast;
+    QPushButton* Button1;
+    // Menu items: Help > About; Tools > Settings, Clear, Toggle Date Time.
+    QAction* About2;
+    QAction* ShowControls1;
+    QAction* Clear1;
+    QAction* DateTime1;
+    // Empties a full terminal every 60 s.
+    QTimer* Timer1;
+    // The port.
+    varnel::TTerminalPort* zSerial;
+    // The port's state in the status line: "Connected to <path>", "Port <path> could not be opened:
+    // <reason>", "Port <path> closed: <reason>".
+    QLabel* PortStatus;
+    // The terminal log's state in the status line while it cannot be written ("Terminal log not
+    // written since hh:mm:ss: <reason>"), then the lines lost ("Terminal log written again: …").
+    QLabel* LogStatus;
+
+    bool Paused = false;
+    bool ShowDateTime = true;
+    // SampleCount and RunningMean of the values found while "Average" is shown.
+    varnel::TRunningMean Mean;
+    // The terminal log, fixed at start.
+    const QString TerminalLogPath;
+
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void bConnectClick();
+    void eCatchStringChange();
+    void eFormatIdentifierChange();
+    void zSerialReceive(QObject* sender, const std::string& text);
+    void zSerialUnknownCommand(QObject* sender, const std::string& sentence);
+    void bPauseClick();
+    void DateTime1Click();
+    void Clear1Click();
+    void Timer1Timer();
+    void ShowControls1Click();
+    void About2Click();
+    void PopupMenu11Click();
+    void Button1Click();
+
+    // The settings as the controls hold them, and the controls set from settings.
+    varnel::TTerminalSettings ControlSettings() const;
+    void SetControlSettings(const varnel::TTerminalSettings& settings);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildControls();
+    // Shows the port's state after a Connect; `failure` is the error that stopped it, if any.
+    void ShowPortState(const QString& failure);
+    // Shows why the value search gave no value for a chunk (once per reason); empty clears it.
+    void ShowValueFailure(const std::string& reason);
+
+    varnel::TTervalisWindows& windows_;
+    const QString iniFile_;
+    const QString surveyRoot_;
+    const QDate startDate_;
+    bool shown_ = false;
+    varnel::TValueSearch valueSearch_;
+    std::string valueFailure_;
+};

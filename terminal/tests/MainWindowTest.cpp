@@ -1,0 +1,504 @@
+#include "terminal/MainWindow.h"
+#include "platform/AppendLog.h"
+#include "platform/IniFile.h"
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/PtyPair.h"
+#include "platform/testing/ReferenceTool.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "terminal/AboutWindow.h"
+#include "terminal/AverageWindow.h"
+#include "terminal/TervalisWindows.h"
+#include "terminal/tests/TestSettings.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <memory>
+
+using varnel::TTerminalSettings;
+using varnel::testing::TPtyPair;
+using varnel::testing::WaitFor;
+
+namespace {
+
+constexpr const char* kGga = "$GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+
+varnel::TTervalisEnvironment Environment(const QString& iniFile, const QString& surveyRoot,
+                                         const QDate& startDate) {
+    varnel::TTervalisEnvironment e;
+    e.iniFile = iniFile;
+    e.surveyRoot = surveyRoot;
+    e.startDate = startDate;
+    return e;
+}
+
+class IOMonitor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty_.Ok());
+        ASSERT_TRUE(dir_.isValid());
+        ini_ = dir_.filePath("Tervalis.INI");
+        root_ = dir_.filePath("VQZ");
+    }
+
+    // Settings that open the test's pty, log with time and search GGA sentences.
+    TTerminalSettings PtySettings() const {
+        TTerminalSettings s = varnel::testing::OpenablePortSettings(pty_.Path());
+        s.NMEALog = "True";
+        s.LogTime = "True";
+        s.eCatchString = "$";
+        s.eSearcString = "GGA";
+        s.eFormatIdentifier = "$GPGGA,%lf";
+        s.eAX = "1";
+        s.eB = "0";
+        s.ShowDateTime = false;
+        return s;
+    }
+
+    void WriteSettings(const TTerminalSettings& s) {
+        varnel::TIniFile ini(ini_);
+        ASSERT_TRUE(varnel::WriteTerminalSettings(ini, s));
+    }
+
+    // Creates the windows as start-up does and shows the main one (which connects).
+    TTervalisMainWindow& Start(const QDate& startDate = QDate::currentDate()) {
+        windows_.reset();
+        windows_ = std::make_unique<varnel::TTervalisWindows>(Environment(ini_, root_, startDate));
+        monitor_ = windows_->fIOMonitor.get();
+        monitor_->show();
+        return *monitor_;
+    }
+    TAverageWindow& Average() const { return *windows_->fAverage; }
+
+    // Sends a line from the device and waits until the terminal or the value box shows its effect.
+    void Receive(const std::string& line) {
+        const QString before = monitor_->mTerminal->toPlainText() + monitor_->eValue->text();
+        ASSERT_TRUE(pty_.Write(line + "\r\n"));
+        ASSERT_TRUE(WaitFor([&] {
+            return monitor_->mTerminal->toPlainText() + monitor_->eValue->text() != before;
+        })) << line;
+    }
+
+    QString Terminal() const { return monitor_->mTerminal->toPlainText(); }
+    static QByteArray FileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TPtyPair pty_;
+    QTemporaryDir dir_;
+    QString ini_;
+    QString root_;
+    varnel::TScriptedDialogs dialogs_;
+    std::unique_ptr<varnel::TTervalisWindows> windows_;
+    TTervalisMainWindow* monitor_ = nullptr;
+};
+
+TEST_F(IOMonitor, BroadcastSendsTheTextAndOneCarriageReturn) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    ASSERT_TRUE(w.zSerial->Active());
+    w.Button1->click();
+    EXPECT_EQ(pty_.Read(3, std::chrono::milliseconds(300)), std::string("\x6D\x0D"));
+    EXPECT_EQ(Terminal(), "Varnel\nm\n");
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
+TEST_F(IOMonitor, BroadcastWithoutAPortShowsTheErrorAndAddsNoLine) {
+    TTervalisMainWindow& w = Start(); // no settings file: nothing is opened
+    EXPECT_FALSE(w.zSerial->Active());
+    w.Button1->click();
+    EXPECT_EQ(dialogs_.Texts(), QStringList{"Port /dev/vcom1 is not open."});
+    EXPECT_EQ(Terminal(), "Varnel");
+}
+
+TEST_F(IOMonitor, ReceivedLinesReachTheTerminalAndTheDayLog) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    Receive(kGga);
+    Receive("$SDDPT,12.5,0.3*00");
+    EXPECT_TRUE(Terminal().startsWith(QString("Varnel\n") + kGga + "\n")) << Terminal().toStdString();
+    EXPECT_TRUE(Terminal().contains("$SDDPT,12.5,0.3*00"));
+
+    QStringList lines;
+    ASSERT_TRUE(WaitFor([&] { return (lines = varnel::testing::FileLines(w.TerminalLogPath)).size() == 2; }))
+        << lines.join('\n').toStdString();
+    const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
+    EXPECT_TRUE(stamp.match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QString(" ") + kGga));
+    EXPECT_TRUE(lines[1].endsWith(" $SDDPT,12.5,0.3*00"));
+}
+
+// A disk that fills under the terminal log: the lines that do not fit are lost whole (no torn line,
+// nothing glued onto the next), the status line says so with the system's reason while it lasts and
+// counts the lines lost once the log writes again.
+TEST_F(IOMonitor, AFullDiskLosesWholeLinesAndTheStatusLineShowsIt) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    Receive(kGga);
+    QByteArray before;
+    ASSERT_TRUE(WaitFor([&] { return (before = FileBytes(w.TerminalLogPath)).endsWith("\r\n"); }));
+    EXPECT_EQ(w.LogStatus->text(), QString());
+    {
+        varnel::testing::TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 30));
+        ASSERT_TRUE(limit.Ok());
+        Receive("$SDDPT,12.5,0.3*00");
+        Receive("$SDDPT,12.6,0.3*00");
+    }
+    EXPECT_EQ(FileBytes(w.TerminalLogPath), before);
+    EXPECT_TRUE(w.LogStatus->text().startsWith("Terminal log not written since "))
+        << w.LogStatus->text().toStdString();
+    EXPECT_TRUE(w.LogStatus->text().endsWith(": " + varnel::SystemErrorText(EFBIG)));
+
+    Receive("$SDDPT,12.7,0.3*00");
+    const QStringList lines = varnel::testing::FileLines(w.TerminalLogPath);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" $SDDPT,12.7,0.3*00")) << lines[1].toStdString();
+    EXPECT_TRUE(w.LogStatus->text().startsWith("Terminal log written again: 2 lines lost since "))
+        << w.LogStatus->text().toStdString();
+}
+
+TEST_F(IOMonitor, MatchingLinesUpdateTheValueAndTheMean) {
+    TTerminalSettings s = PtySettings();
+    s.eAX = "2";
+    s.eB = "0.5";
+    WriteSettings(s);
+    TTervalisMainWindow& w = Start();
+    Average().show();
+
+    Receive("$GPGGA,1.0,x*00");
+    EXPECT_EQ(w.eValue->text(), "2.5");
+    Receive("$GPGGA,2.0,x*00");
+    EXPECT_EQ(w.eValue->text(), "4.5");
+    EXPECT_EQ(Average().eAvrage->text(), "3.5");
+    EXPECT_EQ(Average().eSample->text(), "2");
+
+    // Fault guarded: a chunk with the search text that the format does not match reused the last x;
+    // then the last number stayed in the box as if current. The box is emptied, the reason shown once,
+    // and the mean takes no sample.
+    Receive("$GPRMC,GGA,9.0*00");
+    EXPECT_EQ(w.eValue->text(), "");
+    EXPECT_EQ(w.statusBar()->currentMessage(),
+              "Value search: the received text does not match the scan format");
+    EXPECT_EQ(Average().eSample->text(), "2");
+    EXPECT_EQ(w.Mean.SampleCount, 2);
+    Receive("$GPGGA,3.0*00");
+    EXPECT_EQ(w.eValue->text(), "6.5");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    EXPECT_EQ(w.Mean.SampleCount, 3);
+    Receive("$GPRMC,GGA,9.0*00");
+    EXPECT_EQ(Average().eSample->text(), "3");
+
+    // A value found while "Average" is hidden resets the mean; the next one starts over.
+    Average().hide();
+    Receive("$GPGGA,5.0,x*00");
+    EXPECT_EQ(w.eValue->text(), "10.5");
+    EXPECT_EQ(w.Mean.SampleCount, 0);
+    w.PopupMenu11->trigger();
+    EXPECT_FALSE(Average().isHidden());
+    Receive("$GPGGA,3.0,x*00");
+    EXPECT_EQ(Average().eAvrage->text(), "6.5");
+    EXPECT_EQ(Average().eSample->text(), "1");
+    // Captions read exactly as designed; "Average" opens wide enough for its caption and controls.
+    EXPECT_EQ(Average().windowTitle(), "Average");
+    EXPECT_EQ(windows_->fAbout->windowTitle(), "About");
+    EXPECT_GE(Average().width(), Average().minimumSizeHint().width());
+    EXPECT_GE(Average().width(), Average().fontMetrics().horizontalAdvance("Average") + 100);
+}
+
+// Fault guarded: a factor that is not a number dropped the received text from the terminal; then it
+// left the last value in the box. The box is emptied and the status line says why.
+TEST_F(IOMonitor, AFactorThatIsNoNumberStopsOnlyTheValueSearch) {
+    TTerminalSettings s = PtySettings();
+    s.eAX = "two";
+    s.eValue = "0";
+    WriteSettings(s);
+    TTervalisMainWindow& w = Start();
+    Receive(kGga);
+    EXPECT_TRUE(Terminal().contains(kGga));
+    EXPECT_EQ(w.eValue->text(), "");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Value search: 'two' is not a valid floating point value");
+}
+
+TEST_F(IOMonitor, ARefusedScanFormatIsReportedAndSearchesNothingUntilMended) {
+    TTerminalSettings s = PtySettings();
+    s.eFormatIdentifier = "$GPGGA,%s";
+    WriteSettings(s);
+    TTervalisMainWindow& w = Start();
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Value search off: "))
+        << w.statusBar()->currentMessage().toStdString();
+    Receive(kGga);
+    EXPECT_EQ(w.eValue->text(), "0");
+
+    w.eFormatIdentifier->setText("$GPGGA,%lf");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    Receive(kGga);
+    EXPECT_EQ(w.eValue->text(), "123519");
+}
+
+TEST_F(IOMonitor, PauseKeepsSearchingButAddsNoLinesUntilConnect) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    w.bPause->click();
+    Receive("$GPGGA,7.25,x*00");
+    EXPECT_EQ(w.eValue->text(), "7.25");
+    EXPECT_EQ(Terminal(), "Varnel");
+
+    w.bConnect->click();
+    EXPECT_FALSE(w.Paused);
+    Receive("$GPGGA,8,x*00");
+    EXPECT_TRUE(Terminal().contains("$GPGGA,8,x*00"));
+}
+
+TEST_F(IOMonitor, TheTimerEmptiesATerminalOfMoreThan1000Lines) {
+    TTervalisMainWindow& w = Start();
+    w.Timer1->setInterval(10);
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QString::number(i);
+    w.mTerminal->setPlainText(lines.join('\n'));
+    varnel::testing::RunEvents(60);
+    EXPECT_EQ(w.mTerminal->document()->blockCount(), 1000); // exactly 1000 lines stay
+
+    w.mTerminal->appendPlainText("one more");
+    EXPECT_TRUE(WaitFor([&] { return Terminal().isEmpty(); }, 2000));
+}
+
+TEST_F(IOMonitor, MenuCommands) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    w.DateTime1->trigger();
+    EXPECT_TRUE(w.ShowDateTime);
+    Receive("$GPRMC,1*00");
+    const QRegularExpression stamped("\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\$GPRMC,1\\*00\n");
+    EXPECT_TRUE(stamped.match(Terminal()).hasMatch()) << Terminal().toStdString();
+
+    w.Clear1->trigger();
+    EXPECT_EQ(Terminal(), "");
+    w.ShowControls1->trigger();
+    EXPECT_TRUE(w.pSettings->isHidden());
+    w.ShowControls1->trigger();
+    EXPECT_FALSE(w.pSettings->isHidden());
+    w.About2->trigger();
+    EXPECT_FALSE(windows_->fAbout->isHidden());
+}
+
+TEST_F(IOMonitor, WhatStartUpRestoresIsWhatTheLastCloseSaved) {
+    // First start without a settings file: empty lists, the edits' defaults, nothing opened.
+    TTervalisMainWindow& first = Start();
+    EXPECT_EQ(first.ControlSettings(), TTerminalSettings());
+    EXPECT_FALSE(first.zSerial->Active());
+    first.close();
+    ASSERT_TRUE(QFile::exists(ini_));
+
+    TTervalisMainWindow& second = Start();
+    EXPECT_EQ(second.ControlSettings(), TTerminalSettings());
+
+    // The user's choices survive a restart, padded port keys included, and the port opens again.
+    TTerminalSettings chosen = PtySettings();
+    chosen.Priority = "Idle";
+    chosen.eValue = "12.5";
+    chosen.eBroadcast = "$PVAR,1";
+    second.SetControlSettings(chosen);
+    second.close();
+    varnel::TIniFile ini(ini_);
+    EXPECT_EQ(ini.ReadString("TERMINAL", "Priority", ""), "Idle");
+    QFile file(ini_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nPort No        =" + pty_.Path().toLatin1() + "\r\n"));
+
+    TTervalisMainWindow& third = Start();
+    EXPECT_EQ(third.ControlSettings(), chosen);
+    EXPECT_EQ(third.Priority->currentIndex(), 2); // the chosen item follows the text
+    EXPECT_TRUE(third.zSerial->Active());
+}
+
+// Fault guarded: the day folder was made for the date of the first show, the log named the start date.
+TEST_F(IOMonitor, TheDayFolderAndTheLogShareTheStartDate) {
+    const QDate start(2001, 2, 3);
+    TTervalisMainWindow& w = Start(start);
+    EXPECT_EQ(w.TerminalLogPath, root_ + "/2001-02-03/Tervalis/2001-02-03 Terminal.log");
+    EXPECT_TRUE(QDir(root_ + "/2001-02-03/Tervalis").exists());
+    EXPECT_EQ(QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"2001-02-03"});
+}
+
+// Two sets of windows in one process: each main window reads its own "Average" and "About".
+TEST_F(IOMonitor, TwoWindowSetsLiveSideBySide) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& first = Start();
+    auto other = std::make_unique<varnel::TTervalisWindows>(
+        Environment(dir_.filePath("Other.INI"), root_, QDate(2001, 2, 3)));
+    TTervalisMainWindow& second = *other->fIOMonitor;
+    second.show(); // no settings: nothing opened
+    EXPECT_NE(other->fAverage, windows_->fAverage);
+    EXPECT_EQ(other->fAverage->parent(), &second);
+    EXPECT_TRUE(second.TerminalLogPath.endsWith("2001-02-03 Terminal.log"));
+
+    first.PopupMenu11->trigger();
+    EXPECT_FALSE(Average().isHidden());
+    EXPECT_TRUE(other->fAverage->isHidden());
+    Receive("$GPGGA,2.0,x*00");
+    EXPECT_EQ(Average().eSample->text(), "1");
+    EXPECT_EQ(other->fAverage->eSample->text(), "");
+    EXPECT_EQ(second.eValue->text(), "0"); // as designed: nothing found in this set
+
+    second.About2->trigger();
+    EXPECT_FALSE(other->fAbout->isHidden());
+    EXPECT_TRUE(windows_->fAbout->isHidden());
+    other.reset(); // the first set goes on
+    Receive("$GPGGA,4.0,x*00");
+    EXPECT_EQ(Average().eAvrage->text(), "3");
+}
+
+// The terminal's time stamps come from the clock the windows are given.
+TEST_F(IOMonitor, TerminalStampsComeFromTheGivenClock) {
+    TTerminalSettings s = PtySettings();
+    s.ShowDateTime = true;
+    WriteSettings(s);
+    varnel::TTervalisEnvironment environment = Environment(ini_, root_, QDate());
+    environment.now = [] { return QDateTime(QDate(2024, 3, 7), QTime(9, 8, 7)); };
+    windows_ = std::make_unique<varnel::TTervalisWindows>(environment);
+    monitor_ = windows_->fIOMonitor.get();
+    monitor_->show();
+    Receive("$GPRMC,1*00");
+    EXPECT_TRUE(Terminal().contains("\n2024-03-07 09:08:07 $GPRMC,1*00\n")) << Terminal().toStdString();
+}
+
+// Fault guarded: the log took the piece from the last occurrence of the catch string, so tails of
+// sentences reached it. A sentence is logged whole when it begins with the catch string (after the
+// line ends before it), and not at all otherwise.
+TEST_F(IOMonitor, TheLogTakesWholeSentencesThatBeginWithTheCatchString) {
+    const std::vector<std::string> chunks = {"$GPGGA,1,0324*00\r\n$SDDPT,$GP,2*00\r", "\n$GP",
+                                             "RMC,3*00\r\nGGA,4\r\n0,5\r\n"};
+    struct Case {
+        const char* catchString;
+        QStringList logged;
+    } cases[] = {
+        {"0", {"0,5"}},
+        {"$GP", {"$GPGGA,1,0324*00", "$GPRMC,3*00"}},
+        {"", {"$GPGGA,1,0324*00", "$SDDPT,$GP,2*00", "$GPRMC,3*00", "GGA,4", "0,5"}},
+        {"GGA", {"GGA,4"}},
+    };
+    int day = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catchString);
+        TTerminalSettings s = PtySettings();
+        s.NMEALog = "True";
+        s.LogTime = "False";
+        s.eCatchString = c.catchString;
+        WriteSettings(s);
+        TTervalisMainWindow& w = Start(QDate(2024, 1, day++)); // a fresh day log per case
+        for (const std::string& chunk : chunks) {
+            ASSERT_TRUE(pty_.Write(chunk));
+            varnel::testing::RunEvents(20);
+        }
+        ASSERT_TRUE(WaitFor([&] { return Terminal().contains("0,5"); }));
+        EXPECT_EQ(varnel::testing::FileLines(w.TerminalLogPath), c.logged);
+    }
+}
+
+// Fault guarded: each keystroke in a list ran Connect, opening every partial device path typed on the
+// way. Typed text applies when finished (Enter, or the focus leaving); a chosen item at once.
+TEST_F(IOMonitor, TypedPortPathOpensOnlyWhenFinished) {
+    TTerminalSettings s = PtySettings();
+    s.Port = "";
+    WriteSettings(s);
+    TTervalisMainWindow& w = Start();
+    ASSERT_FALSE(w.zSerial->Active());
+    const QString before = w.zSerial->CommPort();
+    QLineEdit* edit = w.Port->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, pty_.Path());
+    EXPECT_EQ(w.Port->currentText(), pty_.Path());
+    EXPECT_EQ(w.zSerial->CommPort(), before); // no Connect ran: not even the chosen port changed
+    EXPECT_FALSE(w.zSerial->Active());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(w.zSerial->Active());
+    EXPECT_EQ(w.zSerial->CommPort(), pty_.Path());
+    EXPECT_EQ(w.PortStatus->text(), "Connected to " + pty_.Path());
+
+    // Typing, then the focus leaving the list.
+    w.zSerial->Close();
+    edit->clear();
+    const QString missing = dir_.filePath("missing");
+    QTest::keyClicks(edit, missing);
+    EXPECT_EQ(w.zSerial->CommPort(), pty_.Path());
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &focusOut);
+    EXPECT_EQ(w.zSerial->CommPort(), missing);
+    // Leaving again without typing runs nothing.
+    w.zSerial->SetCommPort("unchanged");
+    QApplication::sendEvent(edit, &focusOut);
+    EXPECT_EQ(w.zSerial->CommPort(), "unchanged");
+
+    // Choosing an item connects at once.
+    w.Port->addItem(pty_.Path());
+    w.Port->setCurrentIndex(w.Port->count() - 1);
+    emit w.Port->activated(w.Port->count() - 1);
+    EXPECT_TRUE(w.zSerial->Active());
+    EXPECT_EQ(w.zSerial->CommPort(), pty_.Path());
+}
+
+// Fault guarded: a device that went away closed the port with no sign. The status line says when the
+// port is lost, when Connect cannot open it, and when it opens; Connect opens it again once it is back.
+TEST_F(IOMonitor, ThePortStateIsShownInTheStatusLine) {
+    VARNEL_REQUIRE_TOOL("socat");
+    const QString device = dir_.filePath("device");
+    QProcess socat;
+    const auto startDevice = [&] {
+        socat.start("socat",
+                    {"pty,raw,echo=0,link=" + device, "pty,raw,echo=0,link=" + dir_.filePath("peer")});
+        return socat.waitForStarted(3000) && WaitFor([&] { return QFile::exists(device); }, 3000);
+    };
+    TTerminalSettings s = PtySettings();
+    s.Port = device;
+    WriteSettings(s);
+    TTervalisMainWindow& w = Start(); // the device is not there yet
+    EXPECT_FALSE(w.zSerial->Active());
+    EXPECT_EQ(w.PortStatus->text(), "Port " + device + " could not be opened: No such file or directory");
+
+    ASSERT_TRUE(startDevice());
+    w.bConnect->click();
+    ASSERT_TRUE(w.zSerial->Active());
+    EXPECT_EQ(w.PortStatus->text(), "Connected to " + device);
+
+    socat.terminate();
+    ASSERT_TRUE(socat.waitForFinished(3000));
+    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000)); // the poll runs every millisecond
+    EXPECT_TRUE(w.PortStatus->text().startsWith("Port " + device + " closed: "))
+        << w.PortStatus->text().toStdString();
+    EXPECT_GT(w.PortStatus->text().size(), QString("Port " + device + " closed: ").size());
+
+    ASSERT_TRUE(startDevice());
+    w.bConnect->click();
+    EXPECT_TRUE(w.zSerial->Active());
+    EXPECT_EQ(w.PortStatus->text(), "Connected to " + device);
+    socat.terminate();
+    socat.waitForFinished(3000);
+}
+
+// A pty whose master side closes while connected: the same report.
+TEST_F(IOMonitor, AClosedPtyMasterIsReportedAsLost) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    ASSERT_TRUE(w.zSerial->Active());
+    const QString path = pty_.Path();
+    pty_.Close();
+    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000));
+    EXPECT_TRUE(w.PortStatus->text().startsWith("Port " + path + " closed: "))
+        << w.PortStatus->text().toStdString();
+}
+
+} // namespace

@@ -3,8 +3,8 @@
 // several times the cost of the function itself. Here an argument up to kReducedLimit is reduced
 // by the nearest multiple of π/2 held in three parts, the remainder kept as a sum of two long
 // doubles, and the library's own kernel (the argument within π/4, its fast path) does the rest;
-// the remainder's low part enters through the first-order term. Results stay within about one
-// ulp of the library's, which gives them for every other argument.
+// the remainder's low part enters through the first-order term. Sine and cosine stay within one
+// ulp of the library's, the tangent within three; the library answers every other argument.
 #pragma once
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "geodesy/GeodeticEcef.h"
 
 #include "geodesy/AngleUnits.h"
+#include "geodesy/LongDoubleTrig.h"
 #include "geodesy/OutputPrecisions.h"
 #include "platform/NumberText.h"
 
@@ -15,8 +16,8 @@ void GeodeticToEcefValues(long double latitude, long double longitude, long doub
     const long double phi = ConvertAngleUnit(latitude, "R");
     const long double lambda = ConvertAngleUnit(longitude, "R");
     long double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
-    ::sincosl(phi, &sinPhi, &cosPhi);
-    ::sincosl(lambda, &sinLambda, &cosLambda);
+    SinCosL(phi, sinPhi, cosPhi);
+    SinCosL(lambda, sinLambda, cosLambda);
     const long double n = a / std::sqrt(1 - sinPhi * sinPhi * e2);
     xyz[0] = cosLambda * (cosPhi * (n + height));
     xyz[1] = sinLambda * (cosPhi * (n + height));
@@ -59,7 +60,7 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
         const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
         phi = std::atan((Z / p) * 1 / (1 - e2 * n / (n + h)));
         long double sinPhi = 0, cosPhi = 0;
-        ::sincosl(phi, &sinPhi, &cosPhi);
+        SinCosL(phi, sinPhi, cosPhi);
         if (!(std::fabs(cosPhi) > 1e-10L)) return false;
         h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
         sinPrevious = sinPhi;

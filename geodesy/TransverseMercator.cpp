@@ -2,6 +2,7 @@
 
 #include "geodesy/AngleUnits.h"
 #include "geodesy/Helmert.h"
+#include "geodesy/LongDoubleTrig.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -13,6 +14,32 @@ namespace {
 // the cost of one multiplication.
 long double Square(long double x) {
     return x * x;
+}
+
+// a·b = product + error exactly (Dekker: each factor split into halves of 32 bits).
+long double ExactProduct(long double a, long double b, long double& error) {
+    auto split = [](long double x, long double& high, long double& low) {
+        const long double c = x * 4294967297.0L;
+        high = c - (c - x);
+        low = x - high;
+    };
+    long double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    const long double product = a * b;
+    error = ((ah * bh - product) + ah * bl + al * bh) + al * bl;
+    return product;
+}
+
+// x^1.5 for 0 < x ≤ 1, correctly rounded: x·√x with the errors of the root and of the product
+// carried, where the power function takes its general logarithm path.
+long double PowThreeHalves(long double x) {
+    const long double root = std::sqrt(x);
+    long double squareError, productError;
+    const long double square = ExactProduct(root, root, squareError);
+    const long double rootError = ((x - square) - squareError) / (2 * root);
+    const long double product = ExactProduct(x, root, productError);
+    return product + (productError + x * rootError);
 }
 
 struct Projection {
@@ -39,10 +66,9 @@ struct Ellipsoid {
 
     // Meridian arc from the equator to latitude phi (radians).
     long double MeridianArc(long double phi) const {
-        return a *
-               ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
-                (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
-                (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) - (35 * e6 / 3072) * std::sin(6 * phi));
+        return a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
+                    (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * SinL(2 * phi) +
+                    (15 * e4 / 256 + 45 * e6 / 1024) * SinL(4 * phi) - (35 * e6 / 3072) * SinL(6 * phi));
     }
 };
 
@@ -98,8 +124,8 @@ std::string TmForwardValues(const long double (&p)[2], const Parameters& paramet
     const long double lambda = ConvertAngleUnit(p[1], "R");
 
     long double sinPhi = 0, cosPhi = 0;
-    ::sincosl(phi, &sinPhi, &cosPhi);
-    const long double tanPhi = std::tan(phi);
+    SinCosL(phi, sinPhi, cosPhi);
+    const long double tanPhi = TanL(phi);
     const long double t = tanPhi * tanPhi;
     const long double c = cosPhi * (cosPhi * el.e2) / (1 - el.e2);
     const long double a = cosPhi * (lambda - prj.lambda0);
@@ -126,18 +152,17 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
 
     const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
     const long double mu = m / (el.a * (1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256));
-    const long double phi1 = mu + (3 * el.e1 / 2 - 27 * el.e1p3 / 32) * std::sin(2 * mu) +
-                             (21 * el.e1p2 / 16 - 55 * el.e1p4 / 32) * std::sin(4 * mu) +
-                             (151 * el.e1p3 / 96) * std::sin(6 * mu) +
-                             (1097 * el.e1p4 / 512) * std::sin(8 * mu);
+    const long double phi1 = mu + (3 * el.e1 / 2 - 27 * el.e1p3 / 32) * SinL(2 * mu) +
+                             (21 * el.e1p2 / 16 - 55 * el.e1p4 / 32) * SinL(4 * mu) +
+                             (151 * el.e1p3 / 96) * SinL(6 * mu) + (1097 * el.e1p4 / 512) * SinL(8 * mu);
 
     long double sinPhi1 = 0, cosPhi1 = 0;
-    ::sincosl(phi1, &sinPhi1, &cosPhi1);
-    const long double tanPhi1 = std::tan(phi1);
+    SinCosL(phi1, sinPhi1, cosPhi1);
+    const long double tanPhi1 = TanL(phi1);
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
     const long double t1 = Square(tanPhi1);
     const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));
-    const long double r1 = el.a * (1 - el.e2) / std::pow(1 - el.e2 * Square(sinPhi1), 1.5L);
+    const long double r1 = el.a * (1 - el.e2) / PowThreeHalves(1 - el.e2 * Square(sinPhi1));
     const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
 
     const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;

@@ -6,6 +6,9 @@
 #include "calculator/MeridaneWindows.h"
 #include "platform/testing/ScriptedDialogs.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -37,6 +40,18 @@ class TMeridaneTestEnvironment {
         e.dialogs = &dialogs;
         return e;
     }
+};
+
+// The fixture of a window test: an environment of its own, and closing the last window does not
+// end the program.
+class TMeridaneWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
+    QString Ini() const { return kit_.IniFile(); }
+    TMeridaneEnvironment Env() { return kit_.Environment(); }
+    TMeridaneTestEnvironment kit_;
+    const QTemporaryDir& dir_ = kit_.folder;
+    TScriptedDialogs& dialogs_ = kit_.dialogs;
 };
 
 } // namespace varnel::testing

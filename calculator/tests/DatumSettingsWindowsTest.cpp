@@ -143,15 +143,7 @@ std::vector<TMirror> Mirrors(const TMeridaneWindows& w) {
     };
 }
 
-class MeridaneSettingsWindows : public ::testing::Test {
-  protected:
-    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
-    QString Ini() const { return kit_.IniFile(); }
-    varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
-    varnel::testing::TMeridaneTestEnvironment kit_;
-    const QTemporaryDir& dir_ = kit_.folder;
-    varnel::TScriptedDialogs& dialogs_ = kit_.dialogs;
-};
+class MeridaneSettingsWindows : public varnel::testing::TMeridaneWindowTest {};
 
 TEST_F(MeridaneSettingsWindows, AFirstStartShowsEmptyTextsAndItsCloseWritesEverySection) {
     TMeridaneWindows w(Env());

@@ -30,16 +30,7 @@ using varnel::TMeridaneWindows;
 
 namespace {
 
-class GeoForm : public ::testing::Test {
-  protected:
-    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
-    // Each test's settings file, in a folder of its own.
-    QString Ini() const { return kit_.IniFile(); }
-    varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
-    varnel::testing::TMeridaneTestEnvironment kit_;
-    const QTemporaryDir& dir_ = kit_.folder;
-    varnel::TScriptedDialogs& dialogs_ = kit_.dialogs;
-};
+class GeoForm : public varnel::testing::TMeridaneWindowTest {};
 
 const std::vector<int> kShowSteps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 

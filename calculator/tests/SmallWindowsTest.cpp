@@ -24,13 +24,7 @@ using varnel::TMeridaneWindows;
 
 namespace {
 
-class SmallWindows : public ::testing::Test {
-  protected:
-    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
-    varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
-    varnel::testing::TMeridaneTestEnvironment kit_;
-    varnel::TScriptedDialogs& dialogs_ = kit_.dialogs;
-};
+class SmallWindows : public varnel::testing::TMeridaneWindowTest {};
 
 // Decimals after the point of the n-th tab-separated part of a text.
 int Decimals(const std::string& text, int part = 0) {

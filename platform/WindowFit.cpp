@@ -224,6 +224,13 @@ void PaintBackground(QWidget* widget, const QColor& background) {
     widget->setAutoFillBackground(true);
 }
 
+void PaintBackgroundAndBase(QWidget* widget, const QColor& background) {
+    PaintBackground(widget, background);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, background);
+    widget->setPalette(palette);
+}
+
 void ReserveTextWidth(QWidget* control, const QString& text) {
     RaiseMinimumWidth(control, NeededWidth(control, text));
 }

@@ -21,6 +21,9 @@ QColor ReadableOn(const QColor& background, const QColor& preferred);
 // Gives `widget` its own background colour, filled, with its text colour made readable on it.
 void PaintBackground(QWidget* widget, const QColor& background);
 
+// The same, and the colour behind its text area (an edit's or a memo's) too.
+void PaintBackgroundAndBase(QWidget* widget, const QColor& background);
+
 // Keeps `control` wide enough for `text` (its longest usual text, which it may not hold yet): the
 // text's advance in the control's font plus the style's margins for that kind of control.
 void ReserveTextWidth(QWidget* control, const QString& text);

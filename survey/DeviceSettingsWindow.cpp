@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
 #include "platform/SurveyFolders.h"
+#include "platform/WindowFit.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/ColorBox.h"
 #include "survey/DeviceSettings.h"
@@ -652,6 +653,10 @@ varnel::TGridTexts TDeviceSettingsWindow::GridTexts() const {
     t.LccFalseEasting = eLCCFE->text();
     t.LccFalseNorthing = eLCCFN->text();
     return t;
+}
+
+void TDeviceSettingsWindow::ShowGnssMonitorColor(const QColor& color) {
+    varnel::PaintBackgroundAndBase(MemoGPS, color);
 }
 
 void TDeviceSettingsWindow::MonitorGnssLine(const QString& line) {

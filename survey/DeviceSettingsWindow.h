@@ -113,6 +113,8 @@ class TDeviceSettingsWindow : public QDialog {
     // A received line into the monitor tab's memo.
     void MonitorGnssLine(const QString& line);
     void MonitorSensorLine(const QString& line);
+    // The GNSS monitor memo's colour.
+    void ShowGnssMonitorColor(const QColor& color);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -28,14 +28,6 @@
 
 namespace {
 
-void SetBackground(QWidget* widget, const QColor& color) {
-    if (!widget) return;
-    varnel::PaintBackground(widget, color);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, color);
-    widget->setPalette(palette);
-}
-
 // A button's face and text: the text in `text` where it reads on the face, else black or white.
 void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
     QPalette palette = widget->palette();
@@ -51,7 +43,7 @@ void TSondaraMainWindow::ShowRealtimeState(bool recording) {
         Realtime->setText(QStringLiteral("Stop"));
         const QColor green = varnel::ToQColor(varnel::clGreen);
         SetButtonColors(Realtime, green, Qt::white);
-        SetBackground(tRealtime, green);
+        varnel::PaintBackgroundAndBase(tRealtime, green);
         return;
     }
     Realtime->setText(QStringLiteral("Start"));
@@ -106,12 +98,12 @@ void TSondaraMainWindow::ZGPS1Idle(QObject*) {
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;
     windows_.Live.HasGridPosition = false;
-    if (windows_.fRealtime) SetBackground(windows_.fRealtime->GPSGroupBox, Qt::red);
+    if (windows_.fRealtime) windows_.fRealtime->ShowGnssColor(Qt::red);
 }
 
 void TSondaraMainWindow::ZGPS1Timeout(QObject*) {
     DeviceMessage(QStringLiteral("GPS Timeout!"));
-    if (windows_.FGPS) SetBackground(windows_.FGPS->MemoGPS, Qt::red);
+    if (windows_.FGPS) windows_.FGPS->ShowGnssMonitorColor(Qt::red);
 }
 
 void TSondaraMainWindow::ZGPS1Send(QObject*, const std::string& text) {
@@ -233,8 +225,8 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
         if (windows_.FMsg)
             windows_.FMsg->AppendLine(QStringLiteral("GPS data recovered - resuming operation"));
         windows_.LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
-        if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::clLime));
-        if (gps) SetBackground(gps->MemoGPS, Qt::white);
+        if (panel) panel->ShowGnssColor(varnel::ToQColor(varnel::clLime));
+        if (gps) gps->ShowGnssMonitorColor(Qt::white);
     }
     // The monitor.
     if (gps && !gps->isHidden() && MemoUpdateAllowed) gps->MonitorGnssLine(QString::fromStdString(text));
@@ -251,7 +243,7 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
     const int quality = ZGPS1->GetFixQuality();
     if (quality != live.LastFixQuality) {
-        if (panel) SetBackground(panel->GPSGroupBox, varnel::ToQColor(varnel::FixQualityColor(quality)));
+        if (panel) panel->ShowGnssColor(varnel::ToQColor(varnel::FixQualityColor(quality)));
         live.LastFixQuality = quality;
     }
 }

@@ -196,6 +196,10 @@ void TRealtimeWindow::ShowGnssStatus(const QString& fix, const QString& antennaH
     SatelliteLabel->setText(satellites);
 }
 
+void TRealtimeWindow::ShowGnssColor(const QColor& color) {
+    varnel::PaintBackgroundAndBase(GPSGroupBox, color);
+}
+
 void TRealtimeWindow::ShowSpeed(const QString& knots) {
     Speed->setText(knots);
 }

@@ -53,6 +53,8 @@ class TRealtimeWindow : public QDialog {
     void ShowGnssStatus(const QString& fix, const QString& antennaHeight, const QString& tide,
                         const QString& satellites);
     void ShowSpeed(const QString& knots);
+    // The GNSS status group's colour.
+    void ShowGnssColor(const QColor& color);
     QString SpeedText() const;
     QString TideText() const;
 

@@ -238,24 +238,32 @@ class Expansion {
     Decimal Round(int n) const {
         if (!exact_) return RoundAt(full_, n);
         if (n < 1) return RoundAt(Expand(mag_), n);
+        Decimal d;
+        uint64_t r = 0;
+        RoundInteger(n, r, d.point);
+        d.zero = false;
+        d.count = n;
+        WriteDigits(r, d.digits, n);
+        return d;
+    }
+
+    // Round(n)'s digits as an integer r (n digits) and its point, without writing them; false where
+    // they are not found in integer form (n < 1 or no exact digits).
+    bool RoundInteger(int n, uint64_t& r, int& point) const {
+        if (!exact_ || n < 1) return false;
         // Q rounded half up at its nth digit, as RoundAt rounds the digits: with j = digits - n
         // (1..19 as n <= 18), floor((Q + 5 * 10^(j-1)) / 10^j) = floor(floor((Q + h) / 2^j) / 5^j),
         // where Q + h < 2.5 * 10^19 < 2^65, so the quotient by 2^j fits 64 bits.
         const int j = (q_ >= kPow10[19] ? 20 : 19) - n;
         const u128 half = 5 * kPow10[static_cast<size_t>(j - 1)];
-        uint64_t r =
-            static_cast<uint64_t>((q_ + half) >> j) / static_cast<uint64_t>(kPow5[static_cast<size_t>(j)]);
-        Decimal d;
-        d.point = point_;
-        d.zero = false;
-        d.count = n;
+        r = static_cast<uint64_t>((q_ + half) >> j) / static_cast<uint64_t>(kPow5[static_cast<size_t>(j)]);
+        point = point_;
         if (r == kPow10[static_cast<size_t>(n)]) {
             // All nines: 1 followed by n - 1 zeros, one place up.
             r /= 10;
-            ++d.point;
+            ++point;
         }
-        WriteDigits(r, d.digits, n);
-        return d;
+        return true;
     }
 
   private:
@@ -613,6 +621,32 @@ bool ReadBackGeneral(long double value, double& out) {
 
 bool ReadBackGeneral(long double value, long double& out) {
     return ReadBackGeneralValue(value, out);
+}
+
+bool ReadBackFixed(long double value, int decimals, long double& out) {
+    // FloatToStrFixed's text holds the n = min(18, point + decimals) rounded digits r, then zeros
+    // to the last decimal: the integer M = r * 10^(point + decimals - n) over 10^decimals, with
+    // point + decimals significant digits. With at most 19 of them M is below 2^64, and the
+    // scanner reads the text as one correctly rounded division of M by 10^decimals.
+    constexpr int kPrecision = 18;
+    if (std::isfinite(value) && decimals >= 0 && decimals <= kPrecision) {
+        const Expansion x(std::fabs(value), Expand);
+        uint64_t r = 0;
+        int point = 0;
+        const int n = std::min(kPrecision, x.Point() + decimals);
+        // The text is plain decimal while the point does not pass the precision, and a rounding
+        // moves it by one place at most; point + decimals >= n >= 1.
+        if (x.Point() < kPrecision && x.RoundInteger(n, r, point) && point + decimals <= 19) {
+            const uint64_t m = r * static_cast<uint64_t>(kPow10[static_cast<size_t>(point + decimals - n)]);
+            const long double magnitude =
+                static_cast<long double>(m) /
+                static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
+            out = value < 0 ? -magnitude : magnitude;
+            return true;
+        }
+    }
+    const std::string text = FloatToStrFixed(value, decimals);
+    return ScanLongDoubles(text, &out, 1, true) == 1;
 }
 
 void AppendFixedC(std::string& out, double value, int decimals) {

@@ -143,6 +143,14 @@ template <typename T> void ExpectSameReadBack(long double v) {
     }
 }
 
+// The same for ReadBackFixed and FloatToStrFixed's text.
+void ExpectSameReadBackFixed(long double v, int decimals) {
+    long double viaText = 0, direct = 0;
+    const bool okText = ScanLongDoubles(FloatToStrFixed(v, decimals), &viaText, 1, true) == 1;
+    ASSERT_EQ(ReadBackFixed(v, decimals, direct), okText) << FloatToStrFixed(v, decimals);
+    if (okText) ASSERT_EQ(std::memcmp(&viaText, &direct, 10), 0) << FloatToStrFixed(v, decimals);
+}
+
 } // namespace
 
 TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
@@ -184,6 +192,8 @@ TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
     for (long double v : values) {
         ExpectSameReadBack<double>(v);
         ExpectSameReadBack<long double>(v);
+        for (int decimals : {0, 3, 8, 18})
+            ExpectSameReadBackFixed(v, decimals);
     }
 }
 
@@ -224,8 +234,10 @@ TEST(FloatTextDigits, RoundingBoundariesAsThePrintedExpansion) {
     };
     for (long double v : values) {
         expect(v, TFloatFormat::ffGeneral, 15, 0, FloatToStr(v));
-        for (int digits : {0, 3, 8, 9, 18})
+        for (int digits : {0, 3, 8, 9, 18}) {
             expect(v, TFloatFormat::ffFixed, 18, digits, FloatToStrFixed(v, digits));
+            ExpectSameReadBackFixed(v, digits);
+        }
         const int precision = 1 + static_cast<int>(random() % 18);
         expect(v, TFloatFormat::ffGeneral, precision, 0,
                FloatToStrF(v, TFloatFormat::ffGeneral, precision, 0));

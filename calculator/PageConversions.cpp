@@ -249,6 +249,16 @@ std::string InputText(TPageConversion conversion, const QString& c1, const QStri
 bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
                   std::array<long double, 3>& values) {
     if (input.empty()) return false;
+    if (IsTmConversion(conversion)) {
+        // The result text's two numbers, found without the text.
+        long double v[2];
+        const bool read = conversion == TPageConversion::GeographicToTm
+                              ? GeodeticToTmRead(input, texts.datum, texts.tm, texts.ellipsoid, v)
+                              : TmToGeodeticRead(input, texts.datum, texts.tm, texts.ellipsoid, v);
+        if (!read) return false;
+        values = {v[0], v[1], 0};
+        return true;
+    }
     std::string result;
     switch (conversion) {
     case TPageConversion::GeographicToEcef:

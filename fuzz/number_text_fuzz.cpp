@@ -2,7 +2,8 @@
 // general, exponent and fixed writers on a long double taken from the input's bytes. Asserts that an
 // accepted integer text has the integer grammar and its value, that an accepted real is finite and
 // reads the same through the C library, that the writers give the same text as with printf's
-// expansion of the digits, that AppendFixedC equals "%.*f", and that a general text reads back.
+// expansion of the digits, that AppendFixedC equals "%.*f", that a general text reads back, and
+// that ReadBackGeneral and ReadBackFixed give what their texts read as.
 #include "FuzzSupport.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
@@ -119,6 +120,15 @@ void Writers(const std::uint8_t* data, std::size_t size) {
         if (std::fabs(v) >= LDBL_MIN && back != 0)
             Check(std::fabs(back - v) <= std::fabs(v) * 5.1e-15L, "a general text keeps 15 digits");
     }
+    // The read-backs found without the texts equal the texts read by the scanner.
+    long double viaText = 0, direct = 0;
+    bool readable = ScanLongDoubles(general, &viaText, 1, true) == 1;
+    Check(ReadBackGeneral(v, direct) == readable && (!readable || std::memcmp(&viaText, &direct, 10) == 0),
+          "ReadBackGeneral reads as the general text");
+    readable = ScanLongDoubles(FloatToStrFixed(v, digits), &viaText, 1, true) == 1;
+    Check(ReadBackFixed(v, digits, direct) == readable &&
+              (!readable || std::memcmp(&viaText, &direct, 10) == 0),
+          "ReadBackFixed reads as the fixed text");
     const double d = static_cast<double>(v);
     const int decimals = data[11] % 61;
     std::string fixed;

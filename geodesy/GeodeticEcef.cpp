@@ -81,4 +81,14 @@ std::string EcefToGeodetic(long double X, long double Y, long double Z, long dou
            FloatToStrFixed(g.height, distance);
 }
 
+bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
+                          long double (&angles)[2]) {
+    GeodeticRadians g;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
+    const int degrees = DegreeDecimals();
+    static_cast<void>(DistanceDecimals()); // read as for the height's text: a bad setting throws alike
+    return ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), degrees, angles[0]) &&
+           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, angles[1]);
+}
+
 } // namespace varnel

@@ -26,6 +26,11 @@ void GeodeticToEcefValues(long double latitude, long double longitude, long doub
 // EConvertError.
 std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f);
 
+// The latitude and longitude that EcefToGeodetic's text reads back as (ScanLongDoubles), found
+// without the text: false where the text does not begin with two finite numbers. Throws as it does.
+bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
+                          long double (&angles)[2]);
+
 // Latitude, longitude (radians) and height (metres) of an ECEF point.
 struct GeodeticRadians {
     long double latitude = 0;

@@ -170,23 +170,42 @@ std::string TransformGeodeticDatum(const std::string& mode, const std::string& p
     return TransformGeodeticDatumValues(mode, p, datum, toGeodetic);
 }
 
+namespace {
+
+// TransformGeodeticDatumValues up to the point on the second datum: false where it gives "0".
+bool GeodeticDatumStep(const double (&p)[3], const std::string& datum, const DatumParameters<double>*& d,
+                       long double (&local)[3]) {
+    if (!ReadDatum(datum, d)) return false;
+    if (!d->first.readable || !d->second.readable) return false;
+
+    long double ecef[3], wgs[3];
+    double ecefRead[3], wgsRead[3];
+    GeodeticToEcefValues(p[0], p[1], p[2], d->first.n[0], d->first.n[1], ecef);
+    if (!ReadBack(ecef, ecefRead)) return false;
+    ApplyHelmert(d->first.helmert, true, ecefRead, wgs);
+    if (!ReadBack(wgs, wgsRead)) return false;
+    ApplyHelmert(d->second.helmert, false, wgsRead, local);
+    return true;
+}
+
+} // namespace
+
 std::string TransformGeodeticDatumValues(const std::string& mode, const double (&p)[3],
                                          const std::string& datum, EcefToGeodeticFn toGeodetic) {
     const DatumParameters<double>* d = nullptr;
-    if (!ReadDatum(datum, d)) return "0";
-    if (!d->first.readable || !d->second.readable) return "0";
-
-    long double ecef[3], wgs[3], local[3];
-    double ecefRead[3], wgsRead[3];
-    GeodeticToEcefValues(p[0], p[1], p[2], d->first.n[0], d->first.n[1], ecef);
-    if (!ReadBack(ecef, ecefRead)) return "0";
-    ApplyHelmert(d->first.helmert, true, ecefRead, wgs);
-    if (!ReadBack(wgs, wgsRead)) return "0";
-    ApplyHelmert(d->second.helmert, false, wgsRead, local);
+    long double local[3];
+    if (!GeodeticDatumStep(p, datum, d, local)) return "0";
     if (mode == "XYZ") return JoinTabs(local);
     long double xyz[3];
     if (!ReadBack(local, xyz)) return "0";
     return toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1]);
+}
+
+bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum, long double (&angles)[2]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], angles);
 }
 
 std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum) {

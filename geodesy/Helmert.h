@@ -33,6 +33,11 @@ std::string TransformGeodeticDatumValues(const std::string& mode, const double (
                                          const std::string& datum,
                                          EcefToGeodeticFn toGeodetic = EcefToGeodetic);
 
+// The latitude and longitude that TransformGeodeticDatumValues("BLH", point, datum)'s text reads back
+// as, found without the text: false where it does not begin with two finite numbers.
+bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& datum,
+                                  long double (&angles)[2]);
+
 // point: X Y Z (metres) on the second datum of `datum`; the datum text is read as 18 extended values.
 // Converts to the first datum (the reverse of TransformGeodeticDatum for the same text): mode "XYZ"
 // gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid.

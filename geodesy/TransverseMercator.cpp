@@ -116,8 +116,8 @@ std::string JoinBlank(long double first, long double second) {
     return FloatToStr(first) + ' ' + FloatToStr(second);
 }
 
-// TmForward of a point already read.
-std::string TmForwardValues(const long double (&p)[2], const Parameters& parameters) {
+// TmForward's easting and northing of a point already read.
+void TmForwardValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
     const long double phi = ConvertAngleUnit(p[0], "R");
@@ -142,7 +142,8 @@ std::string TmForwardValues(const long double (&p)[2], const Parameters& paramet
                                       n * tanPhi *
                                           (a2 / 2 + (5 - t + 9 * c + 4 * Square(c)) * a4 / 24 +
                                            (61 - 58 * t + Square(t) + 600 * c - 330 * el.ep2) * a6 / 720));
-    return JoinBlank(easting, northing);
+    out[0] = easting;
+    out[1] = northing;
 }
 
 // TmInverse of a point already read: latitude and longitude in degrees.
@@ -184,7 +185,9 @@ std::string TmForward(const std::string& point, const std::string& projection, c
     long double p[2];
     Parameters parameters;
     if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
-    return TmForwardValues(p, parameters);
+    long double projected[2];
+    TmForwardValues(p, parameters, projected);
+    return JoinBlank(projected[0], projected[1]);
 }
 
 std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
@@ -196,8 +199,55 @@ std::string TmInverse(const std::string& point, const std::string& projection, c
     return JoinBlank(geographic[0], geographic[1]);
 }
 
+namespace {
+
+// GeodeticToTm with TmForward and EcefToGeodetic: easting and northing before their text; false where
+// the result is "0".
+bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid, long double (&out)[2]) {
+    thread_local std::string withHeight; // reused: a run of points allocates no joined text
+    withHeight.assign(point).append(" 0");
+    // The datum step's text and TmForward's point text read back, without the texts.
+    double geographic[3];
+    long double p[2], read[2];
+    Parameters parameters;
+    if (ScanDoubles(withHeight, geographic, 3, true) < 3 ||
+        !TransformGeodeticDatumAngles(geographic, datum, p) || !ReadBackGeneral(p[0], read[0]) ||
+        !ReadBackGeneral(p[1], read[1]) || !ReadParameters(projection, ellipsoid, parameters))
+        return false;
+    TmForwardValues(read, parameters, out);
+    return true;
+}
+
+// TmToGeodetic's latitude and longitude before their text; false where the result is "0".
+bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid, long double (&out)[2]) {
+    // TmInverse's text read back with height 0, as the datum step reads it, and the datum step's
+    // text read back, without the texts.
+    long double p[2];
+    Parameters parameters;
+    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return false;
+    long double geographic[2];
+    TmInverseValues(p, parameters, geographic);
+    double read[3] = {0, 0, 0};
+    return ReadBackGeneral(geographic[0], read[0]) && ReadBackGeneral(geographic[1], read[1]) &&
+           TransformGeodeticDatumAngles(read, datum, out);
+}
+
+// Two numbers as ScanLongDoubles reads their general-form texts joined.
+bool ReadBackBoth(const long double (&numbers)[2], long double (&out)[2]) {
+    return ReadBackGeneral(numbers[0], out[0]) && ReadBackGeneral(numbers[1], out[1]);
+}
+
+} // namespace
+
 std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid, TmProjectFn project, EcefToGeodeticFn toGeodetic) {
+    long double numbers[2];
+    if (project == TmForward && toGeodetic == EcefToGeodetic)
+        return GeodeticToTmNumbers(point, datum, projection, ellipsoid, numbers)
+                   ? JoinBlank(numbers[0], numbers[1])
+                   : "0";
     thread_local std::string withHeight; // reused: a run of points allocates no joined text
     withHeight.assign(point).append(" 0");
     const std::string local = TransformGeodeticDatum("BLH", withHeight, datum, toGeodetic);
@@ -207,26 +257,29 @@ std::string GeodeticToTm(const std::string& point, const std::string& datum, con
     // TmForward on the numbers its text would give, without writing and reading the text.
     long double read[2];
     Parameters parameters;
-    if (!ReadBackGeneral(p[0], read[0]) || !ReadBackGeneral(p[1], read[1]) ||
-        !ReadParameters(projection, ellipsoid, parameters))
-        return "0";
-    return TmForwardValues(read, parameters);
+    if (!ReadBackBoth(p, read) || !ReadParameters(projection, ellipsoid, parameters)) return "0";
+    TmForwardValues(read, parameters, numbers);
+    return JoinBlank(numbers[0], numbers[1]);
+}
+
+bool GeodeticToTmRead(const std::string& point, const std::string& datum, const std::string& projection,
+                      const std::string& ellipsoid, long double (&out)[2]) {
+    long double numbers[2];
+    return GeodeticToTmNumbers(point, datum, projection, ellipsoid, numbers) && ReadBackBoth(numbers, out);
 }
 
 std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid) {
-    // TmInverse's text read back with height 0, as the datum step reads it, without the text.
-    long double p[2];
-    Parameters parameters;
-    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
-    long double geographic[2];
-    TmInverseValues(p, parameters, geographic);
-    double read[3] = {0, 0, 0};
-    if (!ReadBackGeneral(geographic[0], read[0]) || !ReadBackGeneral(geographic[1], read[1])) return "0";
-    const std::string local = TransformGeodeticDatumValues("BLH", read, datum);
-    long double result[2];
-    if (ScanLongDoubles(local, result, 2, true) < 2) return "0";
-    return JoinBlank(result[0], result[1]);
+    long double numbers[2];
+    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, numbers)
+               ? JoinBlank(numbers[0], numbers[1])
+               : "0";
+}
+
+bool TmToGeodeticRead(const std::string& point, const std::string& datum, const std::string& projection,
+                      const std::string& ellipsoid, long double (&out)[2]) {
+    long double numbers[2];
+    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, numbers) && ReadBackBoth(numbers, out);
 }
 
 } // namespace varnel

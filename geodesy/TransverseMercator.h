@@ -41,4 +41,12 @@ std::string GeodeticToTm(const std::string& point, const std::string& datum, con
 std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid);
 
+// The two numbers that ScanLongDoubles reads from GeodeticToTm's (with TmForward and EcefToGeodetic)
+// and TmToGeodetic's result texts, found without the texts: false where a text does not begin with
+// two finite numbers ("0" included).
+bool GeodeticToTmRead(const std::string& point, const std::string& datum, const std::string& projection,
+                      const std::string& ellipsoid, long double (&out)[2]);
+bool TmToGeodeticRead(const std::string& point, const std::string& datum, const std::string& projection,
+                      const std::string& ellipsoid, long double (&out)[2]);
+
 } // namespace varnel

@@ -214,8 +214,70 @@ Decimal RoundAt(const Decimal& x, int n) {
     return d;
 }
 
+// A magnitude's expansion and its roundings: in integer form where `expand` is Expand and
+// ExactLeadingDigits covers the magnitude (no digits are written until a rounding asks for them),
+// else as `expand` writes it.
+class Expansion {
+  public:
+    Expansion(long double mag, ExpandFunction expand) : mag_(mag) {
+        if (expand == Expand && ExactLeadingDigits(mag, q_, k_)) {
+            exact_ = true;
+            point_ = (q_ >= kPow10[19] ? 20 : 19) - k_;
+            zero_ = false;
+        } else {
+            full_ = expand(mag);
+            point_ = full_.point;
+            zero_ = full_.zero;
+        }
+    }
+
+    bool Zero() const { return zero_; }
+    int Point() const { return point_; }
+
+    // RoundAt(expansion, n).
+    Decimal Round(int n) const {
+        if (!exact_) return RoundAt(full_, n);
+        if (n < 1) return RoundAt(Expand(mag_), n);
+        Decimal d;
+        uint64_t r = 0;
+        RoundInteger(n, r, d.point);
+        d.zero = false;
+        d.count = n;
+        WriteDigits(r, d.digits, n);
+        return d;
+    }
+
+    // Round(n)'s digits as an integer r (n digits) and its point, without writing them; false where
+    // they are not found in integer form (n < 1 or no exact digits).
+    bool RoundInteger(int n, uint64_t& r, int& point) const {
+        if (!exact_ || n < 1) return false;
+        // Q rounded half up at its nth digit, as RoundAt rounds the digits: with j = digits - n
+        // (1..19 as n <= 18), floor((Q + 5 * 10^(j-1)) / 10^j) = floor(floor((Q + h) / 2^j) / 5^j),
+        // where Q + h < 2.5 * 10^19 < 2^65, so the quotient by 2^j fits 64 bits.
+        const int j = (q_ >= kPow10[19] ? 20 : 19) - n;
+        const u128 half = 5 * kPow10[static_cast<size_t>(j - 1)];
+        r = static_cast<uint64_t>((q_ + half) >> j) / static_cast<uint64_t>(kPow5[static_cast<size_t>(j)]);
+        point = point_;
+        if (r == kPow10[static_cast<size_t>(n)]) {
+            // All nines: 1 followed by n - 1 zeros, one place up.
+            r /= 10;
+            ++point;
+        }
+        return true;
+    }
+
+  private:
+    long double mag_;
+    bool exact_ = false;
+    u128 q_ = 0;
+    int k_ = 0;
+    Decimal full_;
+    int point_ = 1;
+    bool zero_ = true;
+};
+
 Decimal ToDecimal(long double value, int sig, ExpandFunction expand) {
-    Decimal d = RoundAt(expand(std::fabs(value)), sig);
+    Decimal d = Expansion(std::fabs(value), expand).Round(sig);
     if (d.zero) {
         std::memset(d.digits, '0', static_cast<size_t>(sig));
         d.count = sig;
@@ -320,11 +382,14 @@ void Exponent(long double value, int precision, int minExpDigits, ExpandFunction
 }
 
 void Fixed(long double value, int precision, int decimals, ExpandFunction expand, TextBuffer& out) {
-    const Decimal x = expand(std::fabs(value));
-    // More integer digits than the precision: exponent notation, as the library does.
-    if (!x.zero && RoundAt(x, precision).point > precision) return General(value, precision, 0, expand, out);
+    const Expansion x(std::fabs(value), expand);
+    // More integer digits than the precision: exponent notation, as the library does. Rounding
+    // moves the point up by one place at most, so only a point at the precision needs the rounding.
+    if (!x.Zero() && x.Point() >= precision &&
+        (x.Point() > precision || x.Round(precision).point > precision))
+        return General(value, precision, 0, expand, out);
     // Rounded at the last decimal or at the last significant digit, whichever comes first.
-    const Decimal d = RoundAt(x, std::min(precision, x.point + decimals));
+    const Decimal d = x.Round(std::min(precision, x.Point() + decimals));
     auto digitAt = [&](int idx) { return (!d.zero && idx >= 0 && idx < d.count) ? d.digits[idx] : '0'; };
     if (d.zero || d.point <= 0) {
         out.Add('0');
@@ -522,8 +587,12 @@ template <typename T> bool ReadBackGeneralValue(long double value, T& out) {
     int k = 0;
     if (std::isfinite(value) && ExactLeadingDigits(std::fabs(value), q, k)) {
         const int extra = q >= kPow10[19] ? 5 : 4; // digits beyond the 15th
-        uint64_t m = static_cast<uint64_t>(q / kPow10[static_cast<size_t>(extra)]);
-        const int next = static_cast<int>(q / kPow10[static_cast<size_t>(extra - 1)] % 10);
+        // The first 16 digits, floor(Q / 10^(extra - 1)), in 64-bit arithmetic: Q < 2^65, and
+        // floor(Q / 10^j) = floor(floor(Q / 2^j) / 5^j).
+        const uint64_t sixteen =
+            extra == 5 ? static_cast<uint64_t>(q >> 4) / 625 : static_cast<uint64_t>(q >> 3) / 125;
+        uint64_t m = sixteen / 10;
+        const int next = static_cast<int>(sixteen % 10);
         int exponent = extra - k; // value ~ m * 10^exponent
         if (next >= 5 && ++m == static_cast<uint64_t>(kPow10[15])) {
             m = static_cast<uint64_t>(kPow10[14]);
@@ -552,6 +621,32 @@ bool ReadBackGeneral(long double value, double& out) {
 
 bool ReadBackGeneral(long double value, long double& out) {
     return ReadBackGeneralValue(value, out);
+}
+
+bool ReadBackFixed(long double value, int decimals, long double& out) {
+    // FloatToStrFixed's text holds the n = min(18, point + decimals) rounded digits r, then zeros
+    // to the last decimal: the integer M = r * 10^(point + decimals - n) over 10^decimals, with
+    // point + decimals significant digits. With at most 19 of them M is below 2^64, and the
+    // scanner reads the text as one correctly rounded division of M by 10^decimals.
+    constexpr int kPrecision = 18;
+    if (std::isfinite(value) && decimals >= 0 && decimals <= kPrecision) {
+        const Expansion x(std::fabs(value), Expand);
+        uint64_t r = 0;
+        int point = 0;
+        const int n = std::min(kPrecision, x.Point() + decimals);
+        // The text is plain decimal while the point does not pass the precision, and a rounding
+        // moves it by one place at most; point + decimals >= n >= 1.
+        if (x.Point() < kPrecision && x.RoundInteger(n, r, point) && point + decimals <= 19) {
+            const uint64_t m = r * static_cast<uint64_t>(kPow10[static_cast<size_t>(point + decimals - n)]);
+            const long double magnitude =
+                static_cast<long double>(m) /
+                static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
+            out = value < 0 ? -magnitude : magnitude;
+            return true;
+        }
+    }
+    const std::string text = FloatToStrFixed(value, decimals);
+    return ScanLongDoubles(text, &out, 1, true) == 1;
 }
 
 void AppendFixedC(std::string& out, double value, int decimals) {

@@ -56,6 +56,10 @@ int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly =
 bool ReadBackGeneral(long double value, double& out);
 bool ReadBackGeneral(long double value, long double& out);
 
+// The number ScanLongDoubles reads from FloatToStrFixed(value, decimals), found without the text
+// where that is exact; false where the text is not read as a finite number.
+bool ReadBackFixed(long double value, int decimals, long double& out);
+
 // Text-to-number conversions of the class library. Blanks around the number are ignored; '.' is
 // the decimal separator whatever the locale. A text that is not a number throws EConvertError
 // ("'abc' is not a valid floating point value" / "'abc' is not a valid integer value").

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -49,6 +50,23 @@ std::string Text(std::mt19937_64& random, double v) {
     return buf;
 }
 
+// The two numbers a routine finds without its result text: those the uncached text reads as.
+void ExpectReadAsText(bool read, const long double (&v)[2], const std::string& text) {
+    long double expected[2];
+    const bool readable = ScanLongDoubles(text, expected, 2, true) == 2;
+    ASSERT_EQ(read, readable) << "[" << text << "]";
+    for (int i = 0; i < 2 && readable; ++i)
+        ASSERT_EQ(std::memcmp(&v[i], &expected[i], 10), 0) << "[" << text << "] number " << i;
+}
+
+void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
+    const std::string text = uncached::TmToGeodetic(grid, datum, kProjection, kEllipsoid);
+    ASSERT_EQ(TmToGeodetic(grid, datum, kProjection, kEllipsoid), text)
+        << "[" << grid << "] [" << datum << "]";
+    long double v[2];
+    ExpectReadAsText(TmToGeodeticRead(grid, datum, kProjection, kEllipsoid, v), v, text);
+}
+
 // Every pipeline on one point: the cached routine and the uncached one must agree byte for byte.
 void ExpectSame(const std::string& geographic, const std::string& ecef, const std::string& datum) {
     for (const char* mode : {"BLH", "XYZ"}) {
@@ -58,9 +76,11 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
         ASSERT_EQ(TransformEcefDatum(mode, ecef, datum), uncached::TransformEcefDatum(mode, ecef, datum))
             << mode << " [" << ecef << "] [" << datum << "]";
     }
-    ASSERT_EQ(GeodeticToTm(geographic, datum, kProjection, kEllipsoid),
-              uncached::GeodeticToTm(geographic, datum, kProjection, kEllipsoid))
+    const std::string tm = uncached::GeodeticToTm(geographic, datum, kProjection, kEllipsoid);
+    ASSERT_EQ(GeodeticToTm(geographic, datum, kProjection, kEllipsoid), tm)
         << "[" << geographic << "] [" << datum << "]";
+    long double v[2];
+    ExpectReadAsText(GeodeticToTmRead(geographic, datum, kProjection, kEllipsoid, v), v, tm);
 }
 
 // A million points in an optimised build; under the sanitizers, whose build runs the suite, fewer
@@ -113,9 +133,7 @@ TEST(CachedPipeline, LatitudeBandsGiveTheUncachedTexts) {
             const std::string ecef = GeodeticToEcef(v[0], v[1], v[2], 6378388, 0.003367003367003367L);
             ExpectSame(geographic, ecef, datums[i % 3]);
             const std::string grid = TmForward(geographic, kProjection, kEllipsoid);
-            ASSERT_EQ(TmToGeodetic(grid, datums[i % 3], kProjection, kEllipsoid),
-                      uncached::TmToGeodetic(grid, datums[i % 3], kProjection, kEllipsoid))
-                << "[" << grid << "] [" << datums[i % 3] << "]";
+            ExpectSameTmToGeodetic(grid, datums[i % 3]);
         }
     }
 }
@@ -166,9 +184,7 @@ TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
     }
     for (const char* grid : {"500000 4500000", "0 0", "1e300 1e300", "500000", "x", "500000 nan", ""})
         for (const std::string& datum : DatumTexts())
-            EXPECT_EQ(TmToGeodetic(grid, datum, kProjection, kEllipsoid),
-                      uncached::TmToGeodetic(grid, datum, kProjection, kEllipsoid))
-                << "[" << grid << "] [" << datum << "]";
+            ExpectSameTmToGeodetic(grid, datum);
     // Texts that do not hold 18 numbers.
     for (const char* datum : {"", "6378137 0.0033528106647474 0 0 0", "x"})
         ExpectSame("41 29 0", "4208830 2334850 4171267", datum);

@@ -143,6 +143,14 @@ template <typename T> void ExpectSameReadBack(long double v) {
     }
 }
 
+// The same for ReadBackFixed and FloatToStrFixed's text.
+void ExpectSameReadBackFixed(long double v, int decimals) {
+    long double viaText = 0, direct = 0;
+    const bool okText = ScanLongDoubles(FloatToStrFixed(v, decimals), &viaText, 1, true) == 1;
+    ASSERT_EQ(ReadBackFixed(v, decimals, direct), okText) << FloatToStrFixed(v, decimals);
+    if (okText) ASSERT_EQ(std::memcmp(&viaText, &direct, 10), 0) << FloatToStrFixed(v, decimals);
+}
+
 } // namespace
 
 TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
@@ -184,7 +192,61 @@ TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
     for (long double v : values) {
         ExpectSameReadBack<double>(v);
         ExpectSameReadBack<long double>(v);
+        for (int decimals : {0, 3, 8, 18})
+            ExpectSameReadBackFixed(v, decimals);
     }
+}
+
+// Values next to a rounding boundary at every digit the texts keep: n significant digits followed
+// by a 5 (a tie where the binary value allows it) and its neighbours one and two units of the last
+// place apart, in the magnitudes the geodetic texts carry (degrees, metres, ECEF) and beyond; with
+// random values of full mantissas there. Each is written in the general form, the fixed forms the
+// pipelines use and the exponent form, through the integer digits and through printf's expansion,
+// and read back by ReadBackGeneral and through its text.
+TEST(FloatTextDigits, RoundingBoundariesAsThePrintedExpansion) {
+    std::mt19937_64 random(20261214);
+    std::vector<long double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const int n = 1 + static_cast<int>(random() % 19);
+        const int exponent = static_cast<int>(random() % 40) - 16;
+        const uint64_t head = random() % static_cast<uint64_t>(std::pow(10.0L, n - 1) * 9) +
+                              static_cast<uint64_t>(std::pow(10.0L, n - 1));
+        // head·10 + 5 at the (n+1)th digit, scaled into place in long double
+        const long double tie = (static_cast<long double>(head) * 10 + 5) * std::pow(10.0L, exponent - n);
+        long double v = tie;
+        const int steps = static_cast<int>(random() % 5) - 2;
+        for (int s = 0; s < std::abs(steps); ++s)
+            v = std::nextafter(v, steps < 0 ? 0.0L : 1e4000L);
+        values.push_back(random() & 1 ? -v : v);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t m = random() | (uint64_t{1} << 63);
+        const int exponent = static_cast<int>(random() % 90) - 30 - 63; // about 1E-9 to 1E18
+        values.push_back((random() & 1 ? -1 : 1) * std::ldexp(static_cast<long double>(m), exponent));
+    }
+    int failures = 0;
+    auto expect = [&](long double v, TFloatFormat format, int precision, int digits,
+                      const std::string& fast) {
+        const std::string printed = detail::FloatToStrFPrinted(v, format, precision, digits);
+        if (fast != printed && ++failures <= 20)
+            ADD_FAILURE() << std::hexfloat << v << " format " << static_cast<int>(format) << " precision "
+                          << precision << " digits " << digits << ": " << fast << " != " << printed;
+    };
+    for (long double v : values) {
+        expect(v, TFloatFormat::ffGeneral, 15, 0, FloatToStr(v));
+        for (int digits : {0, 3, 8, 9, 18}) {
+            expect(v, TFloatFormat::ffFixed, 18, digits, FloatToStrFixed(v, digits));
+            ExpectSameReadBackFixed(v, digits);
+        }
+        const int precision = 1 + static_cast<int>(random() % 18);
+        expect(v, TFloatFormat::ffGeneral, precision, 0,
+               FloatToStrF(v, TFloatFormat::ffGeneral, precision, 0));
+        expect(v, TFloatFormat::ffExponent, precision, 2,
+               FloatToStrF(v, TFloatFormat::ffExponent, precision, 2));
+        ExpectSameReadBack<double>(v);
+        ExpectSameReadBack<long double>(v);
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 namespace {

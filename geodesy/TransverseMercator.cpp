@@ -201,6 +201,11 @@ std::string TmInverse(const std::string& point, const std::string& projection, c
 
 namespace {
 
+// Two numbers as ScanLongDoubles reads their general-form texts joined.
+bool ReadBackBoth(const long double (&numbers)[2], long double (&out)[2]) {
+    return ReadBackGeneral(numbers[0], out[0]) && ReadBackGeneral(numbers[1], out[1]);
+}
+
 // GeodeticToTm with TmForward and EcefToGeodetic: easting and northing before their text; false where
 // the result is "0".
 bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, const std::string& projection,
@@ -212,8 +217,8 @@ bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, con
     long double p[2], read[2];
     Parameters parameters;
     if (ScanDoubles(withHeight, geographic, 3, true) < 3 ||
-        !TransformGeodeticDatumAngles(geographic, datum, p) || !ReadBackGeneral(p[0], read[0]) ||
-        !ReadBackGeneral(p[1], read[1]) || !ReadParameters(projection, ellipsoid, parameters))
+        !TransformGeodeticDatumAngles(geographic, datum, p) || !ReadBackBoth(p, read) ||
+        !ReadParameters(projection, ellipsoid, parameters))
         return false;
     TmForwardValues(read, parameters, out);
     return true;
@@ -232,11 +237,6 @@ bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, con
     double read[3] = {0, 0, 0};
     return ReadBackGeneral(geographic[0], read[0]) && ReadBackGeneral(geographic[1], read[1]) &&
            TransformGeodeticDatumAngles(read, datum, out);
-}
-
-// Two numbers as ScanLongDoubles reads their general-form texts joined.
-bool ReadBackBoth(const long double (&numbers)[2], long double (&out)[2]) {
-    return ReadBackGeneral(numbers[0], out[0]) && ReadBackGeneral(numbers[1], out[1]);
 }
 
 } // namespace

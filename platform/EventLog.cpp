@@ -38,24 +38,12 @@ bool AppendEvent(const QString& fileName, const QByteArray& bytes, bool ownLine,
 
 } // namespace
 
-bool AppendLogLine(const QString& fileName, const QByteArray& line) {
-    return AppendLogLine(fileName, line, ClockNow());
-}
-
 bool AppendLogLine(const QString& fileName, const QByteArray& line, const QDateTime& when) {
     return AppendEvent(fileName, line + "\r\n", true, when);
 }
 
-bool AppendAutoEvent(const QString& text, const QString& fileName) {
-    return AppendAutoEvent(text, fileName, ClockNow());
-}
-
 bool AppendAutoEvent(const QString& text, const QString& fileName, const QDateTime& when) {
     return AppendEvent(fileName, AutoEventBytes(text, when), false, when);
-}
-
-bool AppendEventRecord(const QString& record, const QString& fileName) {
-    return AppendEventRecord(record, fileName, ClockNow());
 }
 
 bool AppendEventRecord(const QString& record, const QString& fileName, const QDateTime& when) {

@@ -13,24 +13,18 @@ namespace varnel {
 // Appends one line (ANSI bytes, no line break inside) to an event log, ending it with CR LF. When the
 // file does not end with a line break (a record written without one), a CR LF is written first so the
 // line stands on its own. The file is never read whole or rewritten. Returns false when the file cannot
-// be opened or written.
-bool AppendLogLine(const QString& fileName, const QByteArray& line);
-// The same, with `when` (not the clock's time) dating a failure and the record that counts the lost ones.
+// be opened or written. `when` dates a failure and the record that counts the lost ones.
 bool AppendLogLine(const QString& fileName, const QByteArray& line, const QDateTime& when);
 
-// Appends one "Auto Event" record: CR LF, "Auto Event:", TAB, the clock's date-time text
-// (DateTimeToStr of ClockNow), TAB, the text in Windows-1254; no line end after it, so each record
-// stands on its own line under an empty first line. Returns false when the file cannot be opened or
-// written (callers skip the record silently).
-bool AppendAutoEvent(const QString& text, const QString& fileName);
-// The same record stamped with `when` instead of the clock's time (which also dates a failure).
+// Appends one "Auto Event" record: CR LF, "Auto Event:", TAB, the date-time text of `when`
+// (DateTimeToStr), TAB, the text in Windows-1254; no line end after it, so each record stands on its
+// own line under an empty first line. `when` also dates a failure. Returns false when the file cannot
+// be opened or written (callers skip the record silently).
 bool AppendAutoEvent(const QString& text, const QString& fileName, const QDateTime& when);
 
 // Appends one event record: CR LF, then the record's text in Windows-1254, in a single write and with
 // no line end after it (as an "Auto Event" record). Returns false when the file cannot be opened or
-// written; the record is then lost.
-bool AppendEventRecord(const QString& record, const QString& fileName);
-// The same, with `when` (not the clock's time) dating a failure and the record that counts the lost ones.
+// written; the record is then lost. `when` dates a failure and the record that counts the lost ones.
 bool AppendEventRecord(const QString& record, const QString& fileName, const QDateTime& when);
 
 // While records cannot be written to the event log `fileName`: "Event log not written since

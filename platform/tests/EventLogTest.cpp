@@ -21,16 +21,17 @@ TEST(EventLog, RecordsStartWithCrLfEndWithoutOneAndAreWindows1254) {
     QTemporaryDir dir;
     const QString log = dir.filePath("events.log");
     SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30, 120)); });
-    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:1,Heading:0.00"), log));
-    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("Şamandıra"), log));
-    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:2"), log));
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:1,Heading:0.00"), log, ClockNow()));
+    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("Şamandıra"), log, ClockNow()));
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:2"), log, ClockNow()));
     SetClock({});
     EXPECT_EQ(Bytes(log), QByteArray("\r\nEvent No:1,Heading:0.00"
                                      "\r\nAuto Event:\t2024-05-01 090530120\t\xDE"
                                      "amand\xFDra"
                                      "\r\nEvent No:2"));
     // A log that cannot be opened loses the record and says so.
-    EXPECT_FALSE(AppendEventRecord(QStringLiteral("Event No:3"), dir.filePath("missing/events.log")));
+    EXPECT_FALSE(
+        AppendEventRecord(QStringLiteral("Event No:3"), dir.filePath("missing/events.log"), ClockNow()));
 }
 
 // An event log on a disk that fills: records are lost whole, the log's state says so while it
@@ -39,19 +40,19 @@ TEST(EventLog, AFullDiskLosesWholeRecordsAndTheNextRecordCountsThem) {
     QTemporaryDir dir;
     const QString log = dir.filePath("events.log");
     SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30, 120)); });
-    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("first"), log));
+    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("first"), log, ClockNow()));
     const QByteArray before = Bytes(log);
     EXPECT_EQ(EventLogStatusText(log), QString());
     {
         varnel::testing::TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
         ASSERT_TRUE(limit.Ok());
-        EXPECT_FALSE(AppendAutoEvent(QStringLiteral("lost one"), log));
-        EXPECT_FALSE(AppendLogLine(log, "lost two"));
+        EXPECT_FALSE(AppendAutoEvent(QStringLiteral("lost one"), log, ClockNow()));
+        EXPECT_FALSE(AppendLogLine(log, "lost two", ClockNow()));
     }
     EXPECT_EQ(Bytes(log), before);
     EXPECT_EQ(EventLogStatusText(log), "Event log not written since 09:05:30: " + SystemErrorText(EFBIG));
 
-    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:3"), log));
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:3"), log, ClockNow()));
     EXPECT_EQ(EventLogStatusText(log), QString());
     EXPECT_EQ(Bytes(log), before +
                               "\r\nAuto Event:\t2024-05-01 090530120\tEvent log written again: 2 records "

@@ -71,20 +71,20 @@ class AppendLogLineTest : public ::testing::Test {
 };
 
 TEST_F(AppendLogLineTest, EachLineEndsWithCrLf) {
-    ASSERT_TRUE(AppendLogLine(path(), "one"));
-    ASSERT_TRUE(AppendLogLine(path(), "two"));
+    ASSERT_TRUE(AppendLogLine(path(), "one", ClockNow()));
+    ASSERT_TRUE(AppendLogLine(path(), "two", ClockNow()));
     EXPECT_EQ(content(), "one\r\ntwo\r\n");
 }
 
 TEST_F(AppendLogLineTest, ARecordWithoutLineEndIsNotJoinedToTheNewLine) {
     // Records of the "Auto Event" writer begin with a line feed and end without one.
     write("\nAuto Event:\t2024-05-01 143512345\tMark");
-    ASSERT_TRUE(AppendLogLine(path(), "Base"));
+    ASSERT_TRUE(AppendLogLine(path(), "Base", ClockNow()));
     EXPECT_EQ(content(), "\nAuto Event:\t2024-05-01 143512345\tMark\r\nBase\r\n");
 }
 
 TEST_F(AppendLogLineTest, AMissingFolderIsAFailure) {
-    EXPECT_FALSE(AppendLogLine(dir.filePath("missing/Events.log"), "x"));
+    EXPECT_FALSE(AppendLogLine(dir.filePath("missing/Events.log"), "x", ClockNow()));
 }
 
 TEST(SurveyClock, HourMinuteTextOfTheClock) {
@@ -113,23 +113,23 @@ class AutoEventTest : public AppendLogLineTest {
 };
 
 TEST_F(AutoEventTest, EachRecordStartsItsOwnLineAndTheLastHasNoLineEnd) {
-    ASSERT_TRUE(AppendAutoEvent("Opened file: a.vqz", path()));
+    ASSERT_TRUE(AppendAutoEvent("Opened file: a.vqz", path(), ClockNow()));
     now = QDateTime(QDate(2024, 5, 2), QTime(0, 0)); // midnight: the date alone
-    ASSERT_TRUE(AppendAutoEvent(QString::fromUtf8("Şamandıra"), path()));
+    ASSERT_TRUE(AppendAutoEvent(QString::fromUtf8("Şamandıra"), path(), ClockNow()));
     EXPECT_EQ(content(), "\r\nAuto Event:\t2024-05-01 143512345\tOpened file: a.vqz"
                          "\r\nAuto Event:\t2024-05-02\t\xDE"
                          "amand\xFDra"); // Windows-1254 bytes
 }
 
 TEST_F(AutoEventTest, AfterABaseStationLineTheRecordLeavesOneEmptyLine) {
-    ASSERT_TRUE(AppendLogLine(path(), "Base station 1234"));
-    ASSERT_TRUE(AppendAutoEvent("Auto-saved: x.vqz", path()));
-    ASSERT_TRUE(AppendLogLine(path(), "Base station 99"));
+    ASSERT_TRUE(AppendLogLine(path(), "Base station 1234", ClockNow()));
+    ASSERT_TRUE(AppendAutoEvent("Auto-saved: x.vqz", path(), ClockNow()));
+    ASSERT_TRUE(AppendLogLine(path(), "Base station 99", ClockNow()));
     EXPECT_EQ(content(), "Base station 1234\r\n\r\nAuto Event:\t2024-05-01 143512345\tAuto-saved: x.vqz"
                          "\r\nBase station 99\r\n");
 }
 
 TEST_F(AutoEventTest, AFileThatCannotBeOpenedIsSkipped) {
-    EXPECT_FALSE(AppendAutoEvent("x", dir.filePath("missing/Events.log")));
+    EXPECT_FALSE(AppendAutoEvent("x", dir.filePath("missing/Events.log"), ClockNow()));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
 }

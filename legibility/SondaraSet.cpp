@@ -99,7 +99,7 @@ class TSondaraSet : public TProgramSet {
         QCoreApplication::processEvents();
         QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
         // The offsets window with stored values, which its show handler fills in.
-        TIniFile ini(windows_->IniFileName);
+        TIniFile ini(windows_->IniFileName());
         WriteOffsetsSettings(
             ini, {"-12.345", "10.250", "2.750", "1500.25", "-0.125", "Haydarpasa", "Varnel 1", "Surveyor"},
             QString());

@@ -322,7 +322,7 @@ void TDeviceSettingsWindow::FormCreate() {
     // 1.
     if (display.DepthLabelFontName.isEmpty()) display.DepthLabelFontName = QStringLiteral("Arial");
     // The port tabs, the sensor switch, the telegram type and format, the gyro switch.
-    const TIniFile ini(windows_.IniFileName);
+    const TIniFile ini(windows_.IniFileName());
     SetPortTabTexts(false, varnel::ReadPortTab(ini, varnel::GpsPortSection(), kGpsPortKeyWidth));
     SetPortTabTexts(true, varnel::ReadPortTab(ini, varnel::SensorPortSection(), kSensorPortKeyWidth));
     SensorEnabled->setChecked(ini.ReadBool(varnel::SensorPortSection(), kSensorEnabledKey, true));
@@ -381,7 +381,7 @@ void TDeviceSettingsWindow::FormCreate() {
 }
 
 void TDeviceSettingsWindow::FormShow() {
-    const TIniFile ini(windows_.IniFileName);
+    const TIniFile ini(windows_.IniFileName());
     const bool locked =
         ini.ReadBool(varnel::LockSection(), varnel::SettingsLockedKey(), LockStateCheck1->isChecked());
     LockStateCheck1->setChecked(locked); // a change saves or unlocks as a click does
@@ -390,7 +390,7 @@ void TDeviceSettingsWindow::FormShow() {
 }
 
 void TDeviceSettingsWindow::LockStateCheck1Click() {
-    TIniFile ini(windows_.IniFileName);
+    TIniFile ini(windows_.IniFileName());
     bool written = ini.WriteBool(varnel::LockSection(), varnel::LockKey(), LockStateCheck1->isChecked());
     if (!LockStateCheck1->isChecked()) {
         SetSettingsTabsEnabled(true);
@@ -467,7 +467,7 @@ void TDeviceSettingsWindow::FormCloseQuery() {
 void TDeviceSettingsWindow::WriteGeodesyLog() {
     const QDateTime now = windows_.Now();
     varnel::WriteGeodesyLog(varnel::GeodesyLogPath(windows_.Paths().LogFolder, now.date()),
-                            TIniFile(windows_.IniFileName), now);
+                            TIniFile(windows_.IniFileName()), now);
 }
 
 void TDeviceSettingsWindow::showEvent(QShowEvent* event) {

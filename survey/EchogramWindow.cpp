@@ -77,7 +77,7 @@ void TEchogramWindow::paintEvent(QPaintEvent*) {
 
 void TEchogramWindow::FormShow() {
     try {
-        const varnel::TIniFile ini(windows_.IniFileName);
+        const varnel::TIniFile ini(windows_.IniFileName());
         DataWidth = varnel::ClampDataWidth(ini.ReadInteger(kSection, QStringLiteral("DataWidth"), 50));
         Interval = varnel::ClampEchogramInterval(ini.ReadInteger(kSection, QStringLiteral("Interval"), 100));
         if (windows_.FNav) windows_.FNav->tEchogram->setInterval(Interval);
@@ -86,7 +86,7 @@ void TEchogramWindow::FormShow() {
             palette.setColor(QPalette::Window, ToQColor(windows_.Navset->CanvasColor()));
             setPalette(palette);
         }
-        varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName,
+        varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName(),
                                      windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
     } catch (...) {
         // Settings that cannot be read leave the window as it was.
@@ -96,10 +96,10 @@ void TEchogramWindow::FormShow() {
 void TEchogramWindow::FormCloseQuery() {
     DataWidth = varnel::ClampDataWidth(DataWidth);
     Interval = varnel::ClampEchogramInterval(Interval);
-    varnel::TIniFile ini(windows_.IniFileName);
+    varnel::TIniFile ini(windows_.IniFileName());
     ini.WriteInteger(kSection, QStringLiteral("DataWidth"), DataWidth);
     ini.WriteInteger(kSection, QStringLiteral("Interval"), Interval);
-    varnel::SaveFormPlacement(*this, windows_.IniFileName);
+    varnel::SaveFormPlacement(*this, windows_.IniFileName());
 }
 
 void TEchogramWindow::showEvent(QShowEvent* event) {

@@ -43,7 +43,7 @@ TLatencyWindow::TLatencyWindow(varnel::TSondaraWindows& windows) : windows_(wind
 
     // FormCreate: the restored value counts as a change and is written back.
     const QString stored =
-        QString::number(varnel::ReadLatencyTolerance(varnel::TIniFile(windows_.IniFileName)));
+        QString::number(varnel::ReadLatencyTolerance(varnel::TIniFile(windows_.IniFileName())));
     if (eLatencyTol->text() == stored)
         eLatencyTolChange();
     else
@@ -56,7 +56,7 @@ void TLatencyWindow::ShowLatency(const QString& current, const QString& averaged
 }
 
 void TLatencyWindow::eLatencyTolChange() {
-    varnel::TIniFile ini(windows_.IniFileName);
+    varnel::TIniFile ini(windows_.IniFileName());
     varnel::WriteLatencyTolerance(ini, eLatencyTol->text());
 }
 

@@ -479,7 +479,7 @@ void TSondaraMainWindow::EnsureLayers() {
 void TSondaraMainWindow::FormShow() {
     EnsureLayers();
     try {
-        const TIniFile ini(windows_.IniFileName);
+        const TIniFile ini(windows_.IniFileName());
         const QString name =
             ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
         // A drawing that cannot be loaded is reported; the program starts with an empty drawing.
@@ -508,10 +508,10 @@ void TSondaraMainWindow::FormShow() {
         // A settings file or drawing that cannot be read leaves the canvas as it was.
     }
     EnsureLayers();
-    varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName);
+    varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName());
     // The navigation settings, shown before this window stood, take their first-start place now.
     if (windows_.Navset && windows_.Navset->isVisible())
-        varnel::RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName,
+        varnel::RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName(),
                                      FirstStartPlace(*windows_.Navset));
     if (windows_.Offsets) windows_.Offsets->show();
     if (windows_.fJoystick) windows_.fJoystick->show();
@@ -537,7 +537,7 @@ void TSondaraMainWindow::FormCloseQuery() {
     // The automatic save.
     Save1Click();
     // Placements.
-    const QString& iniFile = windows_.IniFileName;
+    const QString& iniFile = windows_.IniFileName();
     bool settingsWritten = true;
     for (QWidget* form : std::initializer_list<QWidget*>{
              windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(),
@@ -697,7 +697,7 @@ void TSondaraMainWindow::Save1Click() {
     ClearVesselAndGrid();
     if (fcad->CadSave(name, -1)) {
         windows_.LogAutoEvent(QStringLiteral("Auto-saved: ") + name);
-        TIniFile(windows_.IniFileName).WriteString(QStringLiteral("FILE"), kLastFileKey, name);
+        TIniFile(windows_.IniFileName()).WriteString(QStringLiteral("FILE"), kLastFileKey, name);
         setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
     } else {
         windows_.LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + name);

@@ -442,7 +442,7 @@ void TSondaraMainWindow::bRestartClick() {
 void TSondaraMainWindow::btEventAddClick() {
     const TLiveState& live = windows_.Live;
     const QString section = QStringLiteral("EVENTS"), key = QStringLiteral("Event Number");
-    TIniFile ini(windows_.IniFileName);
+    TIniFile ini(windows_.IniFileName());
     const int number = ini.ReadInteger(section, key, 0) + 1;
     fcad->AddEventLabel(live.VesselEasting, live.VesselNorthing, number);
     ini.WriteInteger(section, key, number);
@@ -465,7 +465,8 @@ void TSondaraMainWindow::btEventAddClick() {
 void TSondaraMainWindow::btEventResetClick() {
     if (!AskYes(windows_.Dialogs(), this, QStringLiteral("Event ID will restart from 1 again. Continue?")))
         return;
-    TIniFile(windows_.IniFileName).WriteInteger(QStringLiteral("EVENTS"), QStringLiteral("Event Number"), 0);
+    TIniFile(windows_.IniFileName())
+        .WriteInteger(QStringLiteral("EVENTS"), QStringLiteral("Event Number"), 0);
     windows_.LogAutoEvent(QStringLiteral("Event number was reset."));
 }
 

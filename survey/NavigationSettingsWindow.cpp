@@ -146,7 +146,8 @@ void TNavigationSettingsWindow::fcadColorChange() {
 }
 
 void TNavigationSettingsWindow::LoadSettings() {
-    const varnel::TNavigationValues v = varnel::ReadNavigationValues(varnel::TIniFile(windows_.IniFileName));
+    const varnel::TNavigationValues v =
+        varnel::ReadNavigationValues(varnel::TIniFile(windows_.IniFileName()));
     VesselWidth->setText(v.VesselWidth);
     TrackWidth->setText(v.TrackWidth);
     TrackInterval->setText(v.TrackInterval);
@@ -173,14 +174,14 @@ bool TNavigationSettingsWindow::SaveSettings() {
     v.LineOrDot = cLineOrDot->isChecked();
     v.DepthAlert = edDepthAlert1->text();
     v.UpdateRate = eUpdateRate->text();
-    varnel::TIniFile ini(windows_.IniFileName);
+    varnel::TIniFile ini(windows_.IniFileName());
     return varnel::WriteNavigationValues(ini, v);
 }
 
 void TNavigationSettingsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     varnel::Guarded([this] {
-        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
                                      windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
         LoadSettings();
     });
@@ -189,12 +190,12 @@ void TNavigationSettingsWindow::showEvent(QShowEvent* event) {
 void TNavigationSettingsWindow::closeEvent(QCloseEvent* event) {
     varnel::Guarded([this] {
         SaveSettings();
-        varnel::SaveFormPlacement(*this, windows_.IniFileName);
+        varnel::SaveFormPlacement(*this, windows_.IniFileName());
     });
     QDialog::closeEvent(event);
 }
 
 void TNavigationSettingsWindow::hideEvent(QHideEvent* event) {
-    varnel::SaveFormPlacement(*this, windows_.IniFileName);
+    varnel::SaveFormPlacement(*this, windows_.IniFileName());
     QDialog::hideEvent(event);
 }

@@ -215,20 +215,21 @@ void TOffsetsWindow::BitBtn1Click() {
         windows_.FMsg->ShowLine(QStringLiteral("The offsets log could not be written: ") + log +
                                 QStringLiteral(" (") + logged.Reason + QLatin1Char(')'));
     // The settings.
-    varnel::TIniFile ini(windows_.IniFileName);
+    varnel::TIniFile ini(windows_.IniFileName());
     if (!varnel::WriteOffsetsSettings(ini, texts, time->text()) && windows_.FMsg)
-        windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") + windows_.IniFileName);
+        windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") +
+                                windows_.IniFileName());
     // Real-time mode, unless it runs already.
     if (windows_.FNav) windows_.FNav->StartRealtimeUnlessRunning();
     // 13.
-    varnel::SaveFormPlacement(*this, windows_.IniFileName);
+    varnel::SaveFormPlacement(*this, windows_.IniFileName());
     close();
 }
 
 void TOffsetsWindow::FormShow() {
     try {
         const varnel::TOffsetTexts stored =
-            varnel::ReadOffsetsSettings(varnel::TIniFile(windows_.IniFileName));
+            varnel::ReadOffsetsSettings(varnel::TIniFile(windows_.IniFileName()));
         OffsetA->setText(stored.OffsetA);
         OffsetB->setText(stored.OffsetB);
         OffsetC->setText(stored.OffsetC);
@@ -240,7 +241,7 @@ void TOffsetsWindow::FormShow() {
     } catch (...) {
         // A settings file that cannot be read leaves the edits as they are.
     }
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
                                  windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
 }
 
@@ -249,7 +250,7 @@ void TOffsetsWindow::FormDblClick() {
 }
 
 void TOffsetsWindow::BitBtn3Click() {
-    varnel::SaveFormPlacement(*this, windows_.IniFileName);
+    varnel::SaveFormPlacement(*this, windows_.IniFileName());
     close();
 }
 

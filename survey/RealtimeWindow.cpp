@@ -148,7 +148,7 @@ void TRealtimeWindow::showEvent(QShowEvent* event) {
 }
 
 void TRealtimeWindow::FormShow() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
                                  windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
 }
 

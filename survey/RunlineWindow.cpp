@@ -105,7 +105,7 @@ TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(wind
 }
 
 void TRunlineWindow::FormCreate() {
-    const varnel::TIniFile ini(windows_.IniFileName);
+    const varnel::TIniFile ini(windows_.IniFileName());
     eSpacing->setText(ini.ReadString(kSection, QStringLiteral("Spacing"), QStringLiteral("10")));
     eLength->setText(ini.ReadString(kSection, QStringLiteral("Length"), QStringLiteral("100")));
     const bool perpendicular = ini.ReadBool(kSection, QStringLiteral("Perpendicular"), true);
@@ -116,7 +116,7 @@ void TRunlineWindow::FormCreate() {
 }
 
 void TRunlineWindow::RestorePlacement() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName,
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
                                  varnel::CentredIn(varnel::ScreenArea(), varnel::FrameSize(*this)));
 }
 
@@ -191,14 +191,14 @@ void TRunlineWindow::bGenerateClick() {
         return;
     }
     GenerateRunlines();
-    varnel::TIniFile ini(windows_.IniFileName);
+    varnel::TIniFile ini(windows_.IniFileName());
     bool written = ini.WriteString(kSection, QStringLiteral("Spacing"), eSpacing->text());
     written = ini.WriteString(kSection, QStringLiteral("Length"), eLength->text()) && written;
     written =
         ini.WriteBool(kSection, QStringLiteral("Perpendicular"), rbPerpendicular->isChecked()) && written;
     if (!written)
         windows_.Dialogs().MessageDlg(
-            this, QStringLiteral("The settings could not be saved: ") + windows_.IniFileName,
+            this, QStringLiteral("The settings could not be saved: ") + windows_.IniFileName(),
             varnel::TMsgDlgType::mtWarning, varnel::mbOK);
 }
 

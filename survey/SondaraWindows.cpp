@@ -47,7 +47,6 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
           LogAutoEvent(line);
       }),
       paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
-    IniFileName = Environment.iniFileName;
     FitWindowsWhenShown();
     FNav = std::make_unique<TSondaraMainWindow>(*this);
     Navset = std::make_unique<TNavigationSettingsWindow>(*this);

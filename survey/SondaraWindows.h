@@ -70,7 +70,7 @@ class TSondaraWindows {
     // be opened is skipped.
     void LogAutoEvent(const QString& text) const;
 
-    QString IniFileName; // Environment.iniFileName
+    const QString& IniFileName() const { return Environment.iniFileName; }
     TLiveState Live;
     TDisplayValues Display;
     // Numbers read from settings texts per line or per tick; a text that does not convert is reported

@@ -154,7 +154,7 @@ TSvpWindow::TSvpWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
 }
 
 QString TSvpWindow::MemoFolder() const {
-    return QFileInfo(windows_.IniFileName).absolutePath();
+    return QFileInfo(windows_.IniFileName()).absolutePath();
 }
 
 QStringList TSvpWindow::MemoLines(const QPlainTextEdit& memo) {
@@ -205,7 +205,7 @@ void TSvpWindow::FormCreate() {
         }
     }
     // The parameters.
-    const varnel::TIniFile ini(windows_.IniFileName);
+    const varnel::TIniFile ini(windows_.IniFileName());
     eSearchString->setText(ini.ReadString(kSection, QStringLiteral("eSearchString"), eSearchString->text()));
     eMaxDepth->setText(ini.ReadString(kSection, QStringLiteral("eMaxDepth"), eMaxDepth->text()));
     const bool svFirst = ini.ReadBool(kSection, QStringLiteral("rSVFirst"), true);
@@ -221,11 +221,11 @@ void TSvpWindow::FormCreate() {
 }
 
 void TSvpWindow::FormShow() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName);
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName());
 }
 
 void TSvpWindow::FormCloseQuery() {
-    varnel::TIniFile ini(windows_.IniFileName);
+    varnel::TIniFile ini(windows_.IniFileName());
     ini.WriteBool(kSection, QStringLiteral("cUseSVP"), cUseSVP->isChecked());
     ini.WriteString(kSection, QStringLiteral("eSearchString"), eSearchString->text());
     ini.WriteString(kSection, QStringLiteral("eMaxDepth"), eMaxDepth->text());

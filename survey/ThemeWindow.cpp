@@ -89,7 +89,7 @@ void TThemeWindow::lbThemeListClick() {
 void TThemeWindow::bSaveExitClick() {
     const QListWidgetItem* item = lbThemeList->currentItem();
     if (item)
-        varnel::TIniFile(windows_.IniFileName)
+        varnel::TIniFile(windows_.IniFileName())
             .WriteString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), item->text());
     close();
 }

@@ -42,7 +42,7 @@ TVesselShapeWindow::TVesselShapeWindow(varnel::TSondaraWindows& windows) : windo
     connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
 
     // FormCreate
-    const varnel::TVesselShapeTexts t = varnel::ReadVesselShape(varnel::TIniFile(windows_.IniFileName));
+    const varnel::TVesselShapeTexts t = varnel::ReadVesselShape(varnel::TIniFile(windows_.IniFileName()));
     edAmount->setText(t.Amount);
     edInterval->setText(t.Interval);
     edRadious->setText(t.Radius);
@@ -64,8 +64,8 @@ varnel::TVesselShapeTexts TVesselShapeWindow::ShapeTexts() const {
 }
 
 void TVesselShapeWindow::BitBtn1Click() {
-    varnel::TIniFile ini(windows_.IniFileName);
+    varnel::TIniFile ini(windows_.IniFileName());
     if (!varnel::WriteVesselShape(ini, ShapeTexts()))
-        throw std::runtime_error("The settings could not be saved: " + windows_.IniFileName.toStdString());
+        throw std::runtime_error("The settings could not be saved: " + windows_.IniFileName().toStdString());
     hide();
 }

@@ -133,11 +133,23 @@ TColor TDxfImport::PenOf(const TDxfEntityCommon& common, const TLayerRef& layer)
     return layer.Record ? layer.Record->PenFg : 0;
 }
 
-void TDxfImport::Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth) {
-    if (imported_ >= canvas_.DXFShapeLimit) {
-        cut_ = true;
-        return;
+bool TDxfImport::Admit(std::size_t vertices) {
+    if (cut_ != TCut::None) return false;
+    if (static_cast<long long>(canvas_.Shapes.size()) >= canvas_.DXFShapeLimit) {
+        cut_ = TCut::Shapes;
+        return false;
     }
+    if (vertices_ + static_cast<long long>(vertices) > canvas_.DXFVertexLimit) {
+        cut_ = TCut::Vertices;
+        return false;
+    }
+    vertices_ += static_cast<long long>(vertices);
+    return true;
+}
+
+void TDxfImport::Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth,
+                        std::size_t vertices) {
+    if (!Admit(vertices)) return;
     shape->Type = type;
     shape->Layer = layerId;
     shape->Number = canvas_.NextShapeNumber++;
@@ -152,7 +164,8 @@ void TDxfImport::FinishPolyline(std::unique_ptr<TVPolyline> poly, bool closed,
                                 const TDxfEntityCommon& common) {
     const TLayerRef layer = Layer(common.LayerName);
     poly->Closed = closed;
-    Finish(std::move(poly), closed ? stPolygon : stPolyline, layer.Id, PenOf(common, layer), 1);
+    const std::size_t vertices = poly->Points.size();
+    Finish(std::move(poly), closed ? stPolygon : stPolyline, layer.Id, PenOf(common, layer), 1, vertices);
 }
 
 // The groups of an entity: 8 and 62 into `common`, the listed reals, and every other group to `other`.
@@ -279,6 +292,7 @@ void TDxfImport::ConvertPoint() {
     TDxfEntityCommon common;
     double x = 0, y = 0;
     ReadEntity(cursor_, common, {{10, &x}, {20, &y}});
+    if (!Admit(0)) return;
     canvas_.DrawPoint(x, y, Layer(common.LayerName).Id);
     ++imported_;
 }
@@ -445,7 +459,7 @@ void TDxfImport::ConvertInsert() {
         ocs.ToWorld(lx * c - ly * s + ix, lx * s + ly * c + iy, iz, outX, outY);
     };
     for (const auto& shape : block->Shapes) {
-        if (cut_) return;
+        if (cut_ != TCut::None) return;
         if (shape->Type != stLine) continue;
         const auto* source = dynamic_cast<const TVLine*>(shape.get());
         if (!source) continue;

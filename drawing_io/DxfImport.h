@@ -82,8 +82,10 @@ class TDxfImport {
 
     // Shapes made by the entity pass (every line of an INSERT counts once).
     int Imported() const { return imported_; }
-    // The entity pass stopped because another shape would have exceeded the canvas's DXFShapeLimit.
-    bool Cut() const { return cut_; }
+    // Why the entity pass stopped before the end of the section: the drawing would have held more
+    // shapes than the canvas's DXFShapeLimit or more polyline vertices than its DXFVertexLimit.
+    enum class TCut { None, Shapes, Vertices };
+    TCut Cut() const { return cut_; }
 
   private:
     struct TLayerRef {
@@ -93,9 +95,13 @@ class TDxfImport {
     // The canvas layer of a DXF layer name (GetOrCreateDXFLayer), cached by the name's bytes.
     TLayerRef Layer(std::string_view dxfName);
 
+    // Whether the drawing may take one more shape of `vertices` polyline vertices: true, counting
+    // the vertices, when it stays within the canvas's limits; else false with cut_ set.
+    bool Admit(std::size_t vertices);
     // Gives the shape its type, layer, pen colour and width and a number, and appends it to the
-    // drawing, counting it; drops it and sets cut_ when the drawing holds the limit already.
-    void Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth);
+    // drawing, counting it; drops it when Admit refuses it (`vertices`: a polyline's vertex count).
+    void Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth,
+                std::size_t vertices = 0);
     // The pen colour of an entity shape: its colour index when that names a colour, else the layer's.
     static TColor PenOf(const TDxfEntityCommon& common, const TLayerRef& layer);
     // Finishes a polyline made from an entity: open (type 5) or closed (type 6), pen width 1.
@@ -125,7 +131,8 @@ class TDxfImport {
     TLayerRef lastLayer_;
     bool hasLastLayer_ = false;
     int imported_ = 0;
-    bool cut_ = false;
+    long long vertices_ = 0; // polyline vertices of the drawing, counted from the entity pass's start
+    TCut cut_ = TCut::None;
     std::string_view handedBack_; // a record type for the entity loop to handle next
 };
 

@@ -18,22 +18,26 @@ namespace varnel {
 // axis, by the arbitrary-axis rule: the OCS x axis is Wy × N when N lies within 1/64 of the world z
 // axis, else Wz × N; the y axis is N × x. Points of LWPOLYLINE, 2-D POLYLINE, CIRCLE, ARC, TEXT,
 // INSERT and SOLID are given in it; the direction angles of ELLIPSE and MTEXT (world points) turn
-// about N. Without an extrusion direction, or with one of length 0 or not finite, it is the world's.
+// about N. Without an extrusion direction, or with (0, 0, 0), it is the world's. A direction whose
+// length overflows or underflows a double gives no system at all (Usable() false).
 class TDxfOcs {
   public:
     TDxfOcs() = default;
     TDxfOcs(double nx, double ny, double nz);
 
+    bool Usable() const { return usable_; }
     bool IsWorld() const { return world_; }
     // World x and y of the OCS point (x, y, z).
     void ToWorld(double x, double y, double z, double& wx, double& wy) const;
     // Angle (degrees, counter-clockwise from world x) of the world x-y projection of the OCS direction
     // at `degrees` from the OCS x axis; the angle itself in the world's system.
     double WorldAngle(double degrees) const;
-    // The normalised extrusion direction.
+    // The normalised extrusion direction and the OCS x axis, in world coordinates.
     const double* Normal() const { return n_; }
+    const double* XAxis() const { return ax_; }
 
   private:
+    bool usable_ = true;
     bool world_ = true;
     double ax_[3] = {1, 0, 0}, ay_[3] = {0, 1, 0}, n_[3] = {0, 0, 1};
 };
@@ -86,6 +90,8 @@ class TDxfImport {
     // shapes than the canvas's DXFShapeLimit or more polyline vertices than its DXFVertexLimit.
     enum class TCut { None, Shapes, Vertices };
     TCut Cut() const { return cut_; }
+    // Entities not made because their extrusion direction gives no coordinate system.
+    int SkippedExtrusions() const { return skippedExtrusions_; }
 
   private:
     struct TLayerRef {
@@ -102,6 +108,9 @@ class TDxfImport {
     // drawing, counting it; drops it when Admit refuses it (`vertices`: a polyline's vertex count).
     void Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth,
                 std::size_t vertices = 0);
+    // The coordinate system of an entity's points: false, counting the entity as skipped, when its
+    // extrusion direction gives none.
+    bool EntityOcs(const TDxfEntityCommon& common, TDxfOcs& ocs);
     // The pen colour of an entity shape: its colour index when that names a colour, else the layer's.
     static TColor PenOf(const TDxfEntityCommon& common, const TLayerRef& layer);
     // Finishes a polyline made from an entity: open (type 5) or closed (type 6), pen width 1.
@@ -133,6 +142,7 @@ class TDxfImport {
     int imported_ = 0;
     long long vertices_ = 0; // polyline vertices of the drawing, counted from the entity pass's start
     TCut cut_ = TCut::None;
+    int skippedExtrusions_ = 0;
     std::string_view handedBack_; // a record type for the entity loop to handle next
 };
 

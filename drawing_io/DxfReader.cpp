@@ -197,8 +197,11 @@ bool DXFLoad(TVarnelCanvas& canvas, const QString& file) {
         import.ReadBlocks();
         import.ReadEntities();
 
-        // A note after the summary: where the import stopped.
+        // Notes after the summary: entities left out, and where the import stopped.
         QString notes;
+        if (import.SkippedExtrusions() > 0)
+            notes += QStringLiteral("\nEntities skipped, extrusion direction out of range: %1")
+                         .arg(import.SkippedExtrusions());
         if (import.Cut() == TDxfImport::TCut::Shapes)
             notes += QStringLiteral("\nDXF load stopped: more than %1 shapes").arg(canvas.DXFShapeLimit);
         else if (import.Cut() == TDxfImport::TCut::Vertices)

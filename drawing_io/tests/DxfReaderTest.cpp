@@ -537,6 +537,7 @@ const struct {
 } kEntityKinds[] = {
     {"LINE", "0\nLINE\n11\n1\n21\n1\n", 0},
     {"CIRCLE", "0\nCIRCLE\n40\n1\n", 0},
+    {"oblique CIRCLE", "0\nCIRCLE\n40\n1\n210\n0.3\n220\n0\n230\n0.9\n", 37},
     {"ARC", "0\nARC\n40\n1\n51\n90\n", 21},
     {"ELLIPSE", "0\nELLIPSE\n11\n2\n40\n0.5\n", 37},
     {"SOLID", "0\nSOLID\n11\n1\n22\n1\n13\n1\n23\n1\n", 4},

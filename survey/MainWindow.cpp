@@ -482,17 +482,25 @@ void TSondaraMainWindow::FormShow() {
         const TIniFile ini(windows_.IniFileName());
         const QString name =
             ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
-        // A drawing that cannot be loaded is reported; the program starts with an empty drawing.
-        if (fcad && !name.isEmpty() && QFileInfo::exists(name) && !fcad->CadLoad(name, -1, -1, 0))
-            Warn(QStringLiteral("The last drawing could not be loaded: ") + name + QLatin1Char('\n') +
-                 fcad->CadLoadError);
+        // A drawing that cannot be loaded is reported and logged; the program starts with an empty
+        // drawing, and the caption names only a drawing that is shown.
+        bool loaded = false;
+        if (fcad && !name.isEmpty() && QFileInfo::exists(name)) {
+            loaded = fcad->CadLoad(name, -1, -1, 0);
+            if (!loaded) {
+                windows_.LogAutoEvent(QStringLiteral("Load FAILED: ") + name + QStringLiteral(" (") +
+                                      fcad->CadLoadError + QLatin1Char(')'));
+                Warn(QStringLiteral("The last drawing could not be loaded: ") + name + QLatin1Char('\n') +
+                     fcad->CadLoadError);
+            }
+        }
         if (fcad) {
             for (const char* layer : {kVesselLayerName, kGridLayerName}) {
                 const int id = fcad->LayerFindByName(QString::fromLatin1(layer));
                 if (id >= 0) fcad->CadClearShapes(id);
             }
         }
-        setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
+        setWindowTitle(QStringLiteral("Varnel Sondara - ") + (loaded ? name : QString()));
         if (fcad) {
             const QString canvas = QStringLiteral("CANVAS");
             fcad->WorldLeft = ini.ReadFloat(canvas, QStringLiteral("PlanWorldLeft"), 0.0);

@@ -167,6 +167,10 @@ TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty
     EXPECT_EQ(dialogs.Texts(),
               QStringList{"The last drawing could not be loaded: " + file +
                           "\nThe drawing file has a line longer than 1048576 bytes (line 2)."});
+    // The caption named the refused file, and the event log had no line for the refusal.
+    EXPECT_EQ(w->FNav->windowTitle(), "Varnel Sondara - ");
+    EXPECT_EQ(LogTexts(), QStringList{"Load FAILED: " + file +
+                                      " (The drawing file has a line longer than 1048576 bytes (line 2).)"});
 }
 
 TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {

@@ -444,12 +444,16 @@ void TNTRIPWorkerThread::run() {
             },
             Qt::QueuedConnection);
     };
+    // A source table in answer to a stream request: the caster does not have the mount point.
+    const QString tableForMount = QStringLiteral("Mount point ") + mountPoint_ +
+                                  QStringLiteral(" not found: the caster sent its source table");
     // Appends to the table text; true when the table is complete or too large (reported).
     auto addToTable = [&](const char* bytes, qsizetype n) {
         const qsizetype from = std::max<qsizetype>(0, table.size() - 13);
         table.append(bytes, n);
         if (table.indexOf("ENDSOURCETABLE", from) >= 0) {
             handOverTable();
+            if (!mountPoint_.isEmpty()) PostStatus(4, tableForMount);
             return true;
         }
         if (table.size() > kMaxSourceTableBytes) {
@@ -475,6 +479,10 @@ void TNTRIPWorkerThread::run() {
     auto reportEnd = [&] {
         // A refusal that the caster sent just before closing is still reported as such.
         if (phase == Phase::Reply && refuse(ClassifyNtripReply(reply, true))) return;
+        if (phase == Phase::Table && !mountPoint_.isEmpty()) {
+            PostStatus(4, tableForMount);
+            return;
+        }
         PostStatus(0, QStringLiteral("Connection closed"));
     };
     // Bytes of the table or stream body as they arrive, unchunked first when the reply said so; false when

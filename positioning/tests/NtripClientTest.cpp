@@ -549,6 +549,61 @@ TEST_F(NtripClientTest, SourceTableFetch) {
                             {0, "Disconnected"}}));
 }
 
+TEST_F(NtripClientTest, MountRequestAnsweredWithTheSourceTable) {
+    // Mended: a caster without the mount point sends its source table; that ended as a plain
+    // "Disconnected", never saying that the mount point was not found.
+    const std::string table = "STR;ONE;a;b;c;d;e;f;g;h;i;1;x\r\nSTR;TWO;a\r\nENDSOURCETABLE\r\n";
+    const ChunkedBody chunkedTable = EncodeChunked(QByteArray::fromStdString(table), {7});
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string body;
+        std::vector<size_t> cuts;
+        QList<QStringList> tables;
+    } cases[] = {
+        {"NTRIP 1.0 source table",
+         "SOURCETABLE 200 OK\r\nServer: test\r\n\r\n",
+         table,
+         {20},
+         {{"ONE", "TWO"}}},
+        {"NTRIP 2.0 source table, chunked",
+         "HTTP/1.1 200 OK\r\nContent-Type: gnss/sourcetable\r\nTransfer-Encoding: chunked\r\n\r\n",
+         chunkedTable.bytes,
+         chunkedTable.cuts,
+         {{"ONE", "TWO"}}},
+        {"closed before its end", "SOURCETABLE 200 OK\r\n\r\n", "STR;ONE;a\r\n", {}, {}},
+    };
+    client.MaxReconnectAttempts = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statuses.clear();
+        logs.clear();
+        tables.clear();
+        client.ReconnectCount = 0;
+        TestCaster caster({[&](CasterConnection& conn) {
+                              conn.ReadRequest();
+                              conn.Send(c.header);
+                              SendInPieces(conn, c.body, c.cuts);
+                          }},
+                          /*refuseAfterScripts=*/true);
+        ConnectTo(caster);
+        ASSERT_TRUE(WaitForLog("Max reconnect attempts reached"));
+        EXPECT_EQ(tables, c.tables);
+        ASSERT_GE(statuses.size(), 3);
+        EXPECT_EQ(statuses.mid(0, 3),
+                  (QList<std::pair<int, QString>>{
+                      {1, "Connecting to 127.0.0.1:" + QString::number(caster.Port())},
+                      {4, "Mount point MOUNT not found: the caster sent its source table"},
+                      {0, "Disconnected"}}));
+        if (!c.tables.isEmpty())
+            EXPECT_LT(logs.indexOf("Source table parsed: 2 mount points"),
+                      logs.indexOf("Mount point MOUNT not found: the caster sent its source table"));
+        EXPECT_TRUE(logs.contains("Reconnect attempt 1/1"));
+        EXPECT_EQ(client.MountPoint, "MOUNT");
+        EXPECT_TRUE(data.isEmpty());
+    }
+}
+
 TEST_F(NtripClientTest, SourceTableBeyondTheCapIsRefused) {
     // Mended: a source table that never ends does not grow without bound.
     TestCaster caster({[](CasterConnection& c) {

@@ -85,6 +85,14 @@ class NtripClientTest : public ::testing::Test {
     bool WaitForLog(const QString& text, int timeoutMs = 5000) {
         return WaitFor([&] { return logs.contains(text); }, timeoutMs);
     }
+    // Forgets what earlier connections of a test reported and tried.
+    void ClearRecords() {
+        statuses.clear();
+        logs.clear();
+        data.clear();
+        tables.clear();
+        client.ReconnectCount = 0;
+    }
     QList<int> StatusCodes() const {
         QList<int> codes;
         for (const auto& s : statuses)
@@ -228,8 +236,7 @@ TEST_F(NtripClientTest, ChunkedStreamReachesThePortWithoutItsFraming) {
     client.AutoReconnect = false;
     for (int version : {0, 1}) {
         SCOPED_TRACE(version);
-        statuses.clear();
-        data.clear();
+        ClearRecords();
         RecordingPort port;
         client.SetSerialHandle(&port);
         std::string request;
@@ -294,10 +301,7 @@ TEST_F(NtripClientTest, MalformedChunksEndTheConnectionWithAnErrorAndReconnect) 
     client.MaxReconnectAttempts = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        statuses.clear();
-        logs.clear();
-        data.clear();
-        client.ReconnectCount = 0;
+        ClearRecords();
         TestCaster caster({[&](CasterConnection& conn) {
                               conn.ReadRequest();
                               conn.Send(kChunkedHeader);
@@ -576,10 +580,7 @@ TEST_F(NtripClientTest, MountRequestAnsweredWithTheSourceTable) {
     client.MaxReconnectAttempts = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        statuses.clear();
-        logs.clear();
-        tables.clear();
-        client.ReconnectCount = 0;
+        ClearRecords();
         TestCaster caster({[&](CasterConnection& conn) {
                               conn.ReadRequest();
                               conn.Send(c.header);

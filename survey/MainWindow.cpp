@@ -398,6 +398,7 @@ void TSondaraMainWindow::BindComponents() {
                                                long double alt) { ZGPS1Position3DChange(s, lat, lon, alt); });
     ZGPS1->OnSpeedChange = guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
     ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
+    ZGPS1->OnPortLost = guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
     ZSENSOR->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
 
     fcad->OnShapeNumberSelected =
@@ -442,6 +443,7 @@ void TSondaraMainWindow::ReleasePorts() {
         port->OnSend = nullptr;
         port->OnPosition3DChange = nullptr;
         port->OnSpeedChange = nullptr;
+        port->OnPortLost = nullptr;
     }
 }
 

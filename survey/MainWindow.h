@@ -133,6 +133,12 @@ class TSondaraMainWindow : public QMainWindow {
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);
     void ZGPS1Timeout(QObject* Sender);
+    // The GNSS port's device failed or went away: told at once with the system's reason; no position
+    // comes from it any more.
+    void ZGPS1PortLost(QObject* Sender, const QString& reason);
+    // No position comes from the receiver: the position and the grid position are gone, the real-time
+    // panel's GNSS group red.
+    void DropGnssPosition();
     void ZGPS1NewCommand(QObject* Sender, const std::string& text);
     void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
                                long double altitude);

@@ -224,10 +224,13 @@ void AppendShapeRecord(std::string& out, const TVShape& s) {
 
 // Deflates text chunk by chunk into a file.
 class TDeflateWriter {
+    static constexpr const char* kCompressionFailed = "The drawing could not be compressed.";
+
   public:
     explicit TDeflateWriter(QIODevice& out) : out_(out) {
         ok_ = deflateInit(&zs_, Z_DEFAULT_COMPRESSION) == Z_OK;
         initialised_ = ok_;
+        if (!ok_) error_ = kCompressionFailed;
     }
     ~TDeflateWriter() {
         if (initialised_) deflateEnd(&zs_);
@@ -237,6 +240,8 @@ class TDeflateWriter {
 
     bool Write(std::string_view data) { return Pump(data, Z_NO_FLUSH); }
     bool Finish() { return Pump({}, Z_FINISH); }
+    // Why the last Write or Finish failed.
+    const QString& Error() const { return error_; }
 
   private:
     bool Pump(std::string_view data, int flush) {
@@ -247,9 +252,13 @@ class TDeflateWriter {
             zs_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
             zs_.avail_out = static_cast<uInt>(buffer_.size());
             int rc = deflate(&zs_, flush);
-            if (rc == Z_STREAM_ERROR) return ok_ = false;
+            if (rc == Z_STREAM_ERROR) {
+                error_ = kCompressionFailed;
+                return ok_ = false;
+            }
             const qint64 produced = static_cast<qint64>(buffer_.size() - zs_.avail_out);
-            if (produced > 0 && out_.write(buffer_.data(), produced) != produced) return ok_ = false;
+            if (produced > 0 && !varnel::WriteToDevice(out_, buffer_.data(), produced, &error_))
+                return ok_ = false;
             if (flush == Z_FINISH ? rc == Z_STREAM_END : (zs_.avail_in == 0 && zs_.avail_out != 0))
                 return true;
         }
@@ -259,6 +268,7 @@ class TDeflateWriter {
     z_stream zs_{};
     bool ok_ = false;
     bool initialised_ = false;
+    QString error_;
     std::array<char, 1 << 16> buffer_{};
 };
 
@@ -869,11 +879,16 @@ long long TVarnelCanvas::PolylineVertexCount() const {
     return vertices;
 }
 
-bool TVarnelCanvas::CadSave(const QString& file, int) {
+bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
+    QString reason;
+    const auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
     try {
         QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) return false;
-        if (out.write(kMagic, kMagicSize) != static_cast<qint64>(kMagicSize)) return false;
+        if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+        if (!varnel::WriteToDevice(out, kMagic, kMagicSize, &reason)) return fail(reason);
         TDeflateWriter zip(out);
         constexpr size_t kChunk = 1 << 20;
         std::string text;
@@ -890,14 +905,14 @@ bool TVarnelCanvas::CadSave(const QString& file, int) {
         for (const auto& shape : Shapes) {
             AppendShapeRecord(text, *shape);
             if (text.size() >= kChunk) {
-                if (!zip.Write(text)) return false;
+                if (!zip.Write(text)) return fail(zip.Error());
                 text.clear();
             }
         }
-        if (!zip.Write(text) || !zip.Finish()) return false;
-        return varnel::CommitSaveFile(out);
-    } catch (const std::exception&) {
-        return false;
+        if (!zip.Write(text) || !zip.Finish()) return fail(zip.Error());
+        return varnel::CommitSaveFile(out, &reason) || fail(reason);
+    } catch (const std::exception& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -349,8 +349,8 @@ class TVarnelCanvas : public QWidget {
     // Native drawing file (CadFile.cpp)
     // ======================================================================================
     // Writes "VQZ1" and a zlib stream of the drawing's record text; false on any error, in which
-    // case an existing file stays as it was.
-    bool CadSave(const QString& file, int = -1);
+    // case an existing file stays as it was and *error (when given) holds the system's reason.
+    bool CadSave(const QString& file, int = -1, QString* error = nullptr);
     // Reads a drawing file (compressed, or the plain record text). Mode 0 replaces the drawing,
     // any other mode adds to it. False when the file is missing or unreadable, its compressed data
     // is damaged or it holds more than a drawing file may (lines of kCadMaxLineBytes, CadMaxLines

@@ -90,7 +90,9 @@ class TSondaraMainWindow : public QMainWindow {
     // ---- Lifecycle -------------------------------------------------------------------------------
     void FormCreate();
     void FormShow();
-    void FormCloseQuery();
+    // The close's steps; false when the user keeps the program open (the drawing could not be
+    // saved and the close was cancelled).
+    bool FormCloseQuery();
     // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
     void EnsureLayers();
     // Closes both serial ports (raising their events while every window exists) and unbinds every
@@ -133,6 +135,12 @@ class TSondaraMainWindow : public QMainWindow {
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);
     void ZGPS1Timeout(QObject* Sender);
+    // The GNSS port's device failed or went away: told at once with the system's reason; no position
+    // comes from it any more.
+    void ZGPS1PortLost(QObject* Sender, const QString& reason);
+    // No position comes from the receiver: the position and the grid position are gone, the real-time
+    // panel's GNSS group red.
+    void DropGnssPosition();
     void ZGPS1NewCommand(QObject* Sender, const std::string& text);
     void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
                                long double altitude);
@@ -290,6 +298,22 @@ class TSondaraMainWindow : public QMainWindow {
     void UpdateMapTimer();
     // Empties the vessel and grid layers before a save.
     void ClearVesselAndGrid();
+    // Writes the drawing without its vessel and grid to `file`; false with the reason in *error.
+    bool WriteDrawing(const QString& file, QString* error);
+    // The automatic save of the drawing: the clock's name in *name, the log line, the INI key and the
+    // caption. False when it could not be written (logged with the reason, which *error gets).
+    bool AutoSaveDrawing(QString* name, QString* error);
+    // The sound velocity stages' files, while the profile is used; each failure is shown.
+    void SaveSvpMemos();
+    // The drawing file the user chooses in the save dialog; empty when cancelled.
+    QString AskDrawingFileName();
+    // Save As's steps for `file` (caption, log line); false when it could not be written (logged
+    // with the reason, which *error gets).
+    bool SaveDrawingAs(const QString& file, QString* error);
+    // The close's automatic save. When the drawing cannot be written, the user saves it elsewhere
+    // (the next start loads that file), closes without saving, or cancels the close (false). After a
+    // terminate signal nobody is asked.
+    bool SaveDrawingAtClose();
     // A warning box through the dialog seam.
     void Warn(const QString& text);
     // Chart helpers (MainWindowChart.cpp).

@@ -181,7 +181,8 @@ void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
     row.MessageFormat = type;
     row.SoundVelocity = depths.SoundVelocityUsed;
     row.TransducerDraft = depths.DraftUsed;
-    row.Gps = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
+    // A fix quality belongs to a position: a row without one (a silent or lost receiver) has none.
+    if (position && ZGPS1) row.Gps = ZGPS1->GetFixQuality();
     row.RTKAntennaHeight = live.RTKAntennaHeight;
     row.ManualTide = live.ManualTide;
     row.RTKTide = live.RTKTide;

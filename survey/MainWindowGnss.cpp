@@ -95,6 +95,15 @@ void TSondaraMainWindow::ZGPS1Disconnect(QObject*, int) {
 void TSondaraMainWindow::ZGPS1Idle(QObject*) {
     SetMapTimerWanted(false);
     DeviceMessage(QStringLiteral("GPS is idle!"));
+    DropGnssPosition();
+}
+
+void TSondaraMainWindow::ZGPS1PortLost(QObject*, const QString& reason) {
+    DeviceMessage(QStringLiteral("GNSS port closed: ") + reason);
+    DropGnssPosition();
+}
+
+void TSondaraMainWindow::DropGnssPosition() {
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;
     windows_.Live.HasGridPosition = false;
@@ -133,7 +142,9 @@ void TSondaraMainWindow::ReadOffsets() {
     };
     read("A", E::OffsetA, live.TransducerDraft, false);
     read("SV", E::SV, live.SoundVelocity, true);
-    read("C", E::OffsetC, live.AntennaHeight, false);
+    bool antenna = false;
+    const double c = numbers.Float(QStringLiteral("C"), o.Text(E::OffsetC), 0.0, &antenna);
+    live.AntennaHeight = antenna && std::isfinite(c) ? std::optional<double>(c) : std::nullopt;
     read("Tide Ht", E::TideHt, live.ManualTide, false);
 }
 
@@ -238,7 +249,8 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
     if (values.RTKAntennaHeight) {
         live.RTKAntennaHeight = *values.RTKAntennaHeight;
-        live.RTKTide = live.RTKAntennaHeight - live.AntennaHeight;
+        live.RTKTide = live.AntennaHeight ? std::optional<double>(live.RTKAntennaHeight - *live.AntennaHeight)
+                                          : std::nullopt;
     }
     // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
     const int quality = ZGPS1->GetFixQuality();

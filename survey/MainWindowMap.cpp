@@ -104,8 +104,9 @@ int TSondaraMainWindow::ShowGnssStatus() {
     const int quality = ZGPS1->GetFixQuality();
     const int satellites = ZGPS1->GetSatellites();
     panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2),
-                         windows_.Offsets && !windows_.Offsets->isHidden() ? QStringLiteral("-")
-                                                                           : Fixed(live.RTKTide, 2),
+                         (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
+                             ? QStringLiteral("-")
+                             : Fixed(*live.RTKTide, 2),
                          QString::number(satellites));
     live.GGAFixQuality = quality;
     const QString status =

@@ -17,6 +17,7 @@
 #include "survey/EchogramWindow.h"
 #include "survey/GnssSentences.h"
 #include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
@@ -36,6 +37,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -70,6 +73,34 @@ class DepthHandlersTest : public SondaraTest {
         if (!format.isEmpty()) w->FGPS->eSBESFormat->setText(format);
     }
     void Telegram(const std::string& line) { nav->ZSENSORNewCommand(nav->ZSENSOR, line); }
+    // Real-time mode on `gps` with "NMEA DPT" telegrams handed in by the test and the offsets given
+    // (draft 0.5, sound velocity 1500, antenna height `c`, tide 0.25), copied at every GNSS line.
+    void StartOnGnssPort(const TPtyPair& gps, int noDataInterval, const QString& c) {
+        w = Start();
+        nav = w->FNav.get();
+        nav->ZGPS1->NoDataInterval = noDataInterval;
+        FillPortTabs(*w);
+        w->FGPS->Port->setEditText(gps.Path());
+        w->FGPS->SensorEnabled->setChecked(false);
+        Choose("NMEA DPT");
+        w->Offsets->OffsetA->setText("0.5");
+        w->Offsets->SV->setText("1500");
+        w->Offsets->OffsetC->setText(c);
+        w->Offsets->TideHt->setText("0.25");
+        w->Offsets->hide();
+        nav->Realtime->click();
+        ASSERT_TRUE(nav->ZGPS1->Connected) << nav->ZGPS1->LastError.toStdString();
+    }
+    // Sends an RTK-fixed GGA at (lat, 28.98) and waits until the position event has taken it.
+    void SendFix(const TPtyPair& gps, double lat) {
+        ASSERT_TRUE(gps.Write(GgaSentence(lat, 28.98, 4)));
+        ASSERT_TRUE(WaitFor([&] { return std::abs(w->Live.GGALatitude - lat) < 1e-6; }, 10000));
+    }
+    // The coordinates log's rows, without the header.
+    QList<QByteArray> Rows() const {
+        QList<QByteArray> lines = FileBytes(CoordinatesLog()).split('\n');
+        return lines.mid(1, lines.size() - 2);
+    }
     QString CoordinatesLog() const { return Paths().CoordinatesLogPath; }
     QString XyzLog() const { return SimpleXyzLogFile(Paths()); }
     int Count(const QByteArray& bytes, const char* text) const { return static_cast<int>(bytes.count(text)); }
@@ -246,7 +277,7 @@ TEST_F(DepthHandlersTest, NoPositionNoCorrectionAndARefusedFormat) {
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(",41,29,667123.46,4541234.00,,,,,11,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
         << lines[2].toStdString();
-    EXPECT_TRUE(lines[4].endsWith(",,,,,-10.25,,10.50,,10,,NMEA DPT,1500.00,0.50,0,2.35,0.25,-0.13\r"))
+    EXPECT_TRUE(lines[4].endsWith(",,,,,-10.25,,10.50,,10,,NMEA DPT,1500.00,0.50,,2.35,0.25,-0.13\r"))
         << lines[4].toStdString();
     EXPECT_TRUE(lines[5].contains(",14.50,,14,,NMEA DPT,1500.00,0.50,")) << lines[5].toStdString();
     EXPECT_TRUE(lines[6].contains(",41,29,,,-15.25,,15.50,,15,,NMEA DPT,1500.00,0.50,"))
@@ -566,6 +597,73 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
         EXPECT_EQ(r[15], "592.30");
         EXPECT_EQ(r[17], "590.30");
     }
+}
+
+// Rows logged after the receiver fell silent or its device went away used to keep the last fix
+// quality (4) beside their empty latitude and longitude, and a device that went away was told only by
+// the silence report, 10 s late.
+TEST_F(DepthHandlersTest, RowsWithoutAPositionCarryNoFixQualityWhenTheReceiverIsSilentOrGone) {
+    const struct {
+        const char* how;
+        int noDataInterval; // ms
+        bool unplug;
+        const char* told; // the event-log line that tells it
+    } cases[] = {
+        {"silent", 100, false, "GPS is idle!"},
+        {"device gone", 60000, true, "GNSS port closed: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TPtyPair gps;
+        ASSERT_TRUE(gps.Ok());
+        StartOnGnssPort(gps, c.noDataInterval, "2.0");
+        SendFix(gps, 41.01);
+        Telegram("$SDDPT,10.0");
+        const qsizetype toldBefore = LogTexts().filter(c.told).size(); // a silence before the first fix
+        if (c.unplug) gps.Close();                                     // the port's reads fail from now on
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().filter(c.told).size() > toldBefore; }, 5000));
+        if (c.unplug) {
+            const QString line = "GNSS port closed: " + QString::fromLocal8Bit(std::strerror(EIO));
+            EXPECT_EQ(LogTexts().filter(c.told), QStringList{line});
+            EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(line));
+            EXPECT_FALSE(LogTexts().contains("GPS is idle!")) << "told before any silence report";
+        }
+        Telegram("$SDDPT,11.0");
+
+        const QList<QByteArray> rows = Rows();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_TRUE(rows[0].contains(",41.01,28.98,,,")) << rows[0].toStdString();
+        EXPECT_TRUE(rows[0].endsWith(",10,,NMEA DPT,1500.00,0.50,4,592.30,0.25,590.30\r"))
+            << rows[0].toStdString();
+        EXPECT_TRUE(rows[1].endsWith(",,,,,-11.25,,11.50,,11,,NMEA DPT,1500.00,0.50,,592.30,0.25,590.30\r"))
+            << rows[1].toStdString();
+        Stop(w);
+        ASSERT_TRUE(QFile::remove(CoordinatesLog()));
+        ASSERT_TRUE(QFile::remove(EventLogPath(Paths(), now.date())));
+    }
+}
+
+// With the antenna height (C) empty the RTK tide was written as the RTK antenna height, C taken as 0.
+TEST_F(DepthHandlersTest, TheRtkTideStaysEmptyWhileTheAntennaHeightIsNoNumber) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    StartOnGnssPort(gps, 60000, "");
+    SendFix(gps, 41.01);
+    Telegram("$SDDPT,10.0");
+    w->Offsets->OffsetC->setText("2.0");
+    SendFix(gps, 41.02);
+    Telegram("$SDDPT,11.0");
+    w->Offsets->OffsetC->setText("two");
+    SendFix(gps, 41.03);
+    Telegram("$SDDPT,12.0");
+
+    const QList<QByteArray> rows = Rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,\r")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,590.30\r")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,\r")) << rows[2].toStdString();
+    nav->tMapTimer();
+    EXPECT_EQ(w->fRealtime->TideText(), "-");
 }
 
 } // namespace

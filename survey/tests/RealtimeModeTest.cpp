@@ -214,7 +214,7 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5) << "the empty magnetic course does not shift the speed";
     EXPECT_EQ(w->fRealtime->Speed->text(), "5.5");
     EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
-    EXPECT_NEAR(live.RTKTide, 590.3, 1e-9);
+    EXPECT_NEAR(live.RTKTide.value_or(0), 590.3, 1e-9);
     EXPECT_NEAR(live.GGALatitude, 48.1173, 1e-7);
     EXPECT_NEAR(live.GGALongitude, 11.516667, 1e-7);
     // The fix colour follows the GGA before the line: lime only once the next line is handled.
@@ -233,7 +233,7 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
     EXPECT_DOUBLE_EQ(live.GyroHeading, 274.07);
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5);
     EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
-    EXPECT_NEAR(live.RTKTide, 590.3, 1e-9);
+    EXPECT_NEAR(live.RTKTide.value_or(0), 590.3, 1e-9);
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
 
     // An RMC by field position; quality 1 leaves the RTK values.

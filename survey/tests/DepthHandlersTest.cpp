@@ -67,6 +67,21 @@ class DepthHandlersTest : public SondaraTest {
         live.RTKTide = -0.126;
         w->Offsets->OffsetA->setText("0.5");
     }
+    // Started windows with the kit's grid settings, the GNSS and echo-sounder ports on the pseudo-
+    // terminals, the echo sounder on, "NMEA DPT" chosen and a draft of 0.5 m; real-time mode not started.
+    void BeginOnPorts(const TPtyPair& gps, const TPtyPair& sensor) {
+        w = Start();
+        nav = w->FNav.get();
+        nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
+        FillPortTabs(*w);
+        SetGridSettings(*w);
+        TDeviceSettingsWindow& g = *w->FGPS;
+        g.Port->setEditText(gps.Path());
+        g.SPort->setEditText(sensor.Path());
+        g.SensorEnabled->setChecked(true);
+        w->Offsets->OffsetA->setText("0.5");
+        Choose("NMEA DPT");
+    }
     // Chooses a telegram type as the user does; "OTHER" then gets `format`.
     void Choose(const QString& type, const QString& format = {}) {
         w->FGPS->cSBESMessage->setCurrentText(type);
@@ -521,18 +536,8 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
     VARNEL_REQUIRE_TOOL("cct");
     TPtyPair gps, sensor;
     ASSERT_TRUE(gps.Ok() && sensor.Ok());
-    w = Start();
-    nav = w->FNav.get();
-    nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
-    FillPortTabs(*w);
-    SetGridSettings(*w);
-    TDeviceSettingsWindow& g = *w->FGPS;
-    g.Port->setEditText(gps.Path());
-    g.SPort->setEditText(sensor.Path());
-    g.SensorEnabled->setChecked(true);
-    w->Offsets->OffsetA->setText("0.5");
+    BeginOnPorts(gps, sensor);
     w->Offsets->SV->setText("1500");
-    Choose("NMEA DPT");
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
     ASSERT_TRUE(nav->ZSENSOR->Connected);
@@ -610,21 +615,11 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
     VARNEL_REQUIRE_TOOL("cs2cs");
     TPtyPair gps, sensor;
     ASSERT_TRUE(gps.Ok() && sensor.Ok());
-    w = Start();
-    nav = w->FNav.get();
-    nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
-    FillPortTabs(*w);
-    SetGridSettings(*w);
-    TDeviceSettingsWindow& g = *w->FGPS;
-    g.Port->setEditText(gps.Path());
-    g.SPort->setEditText(sensor.Path());
-    g.SensorEnabled->setChecked(true);
-    w->Offsets->OffsetA->setText("0.5");
+    BeginOnPorts(gps, sensor);
     w->Offsets->SV->setText("1530");
     w->Offsets->OffsetC->setText("2.0");
     w->Offsets->TideHt->setText("0.25");
     w->Offsets->hide(); // the GNSS handler copies the offsets while the window is hidden
-    Choose("NMEA DPT");
 
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);

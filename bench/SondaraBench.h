@@ -6,12 +6,9 @@
 #include "platform/Locale.h"
 #include "platform/SurveyFolders.h"
 #include "positioning/NTRIPPasswordStore.h"
-#include "survey/DeviceSettingsWindow.h"
 #include "survey/SondaraWindows.h"
-#include "survey/VesselShapeWindow.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -52,25 +49,6 @@ class TSondaraBench {
   public:
     std::unique_ptr<TSondaraWindows> windows;
 };
-
-// Geodetic and vessel-shape settings that convert: WGS-84 without a shift, TM zone at 27° E.
-inline void SetGridSettings(TSondaraWindows& w) {
-    TDeviceSettingsWindow& g = *w.FGPS;
-    g.edSMA->setText("6378137");
-    g.edIF->setText("0.0033528106647474");
-    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
-        e->setText("0");
-    g.edCM->setText("27");
-    g.edSF->setText("0.9996");
-    g.edFE->setText("500000");
-    for (QLineEdit* e : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
-        e->setText("1");
-    w.FShape->edAmount->setText("2");
-    w.FShape->edInterval->setText("10");
-    w.FShape->edRadious->setText("10");
-    w.FShape->edLArrow->setText("10");
-    w.FShape->edBArrow->setText("100");
-}
 
 // 100 run lines east-west over width x height metres from (east, north), `segments` segments in all,
 // the layer changing every 50 segments among "track_fix", "track_float" and "track_nofix".

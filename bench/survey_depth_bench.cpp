@@ -15,6 +15,7 @@
 #include "survey/MainWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/testing/GridSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     TLiveState& live = windows.Live;
     live.SoundVelocity = 1500;
     // Each row projects its own position.
-    bench::SetGridSettings(windows);
+    testing::SetGridSettings(windows);
     live.GGALatitude = 41.0123456789;
     live.GGALongitude = 28.98765432101;
 

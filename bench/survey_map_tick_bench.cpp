@@ -18,6 +18,7 @@
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/UpDownEdit.h"
+#include "survey/testing/GridSettings.h"
 
 #include <QImage>
 #include <QTimer>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     nav.EnsureLayers();
     TLiveState& live = windows.Live;
     TVarnelCanvas& canvas = *nav.fcad;
-    bench::SetGridSettings(windows);
+    testing::SetGridSettings(windows);
     windows.Navset->eUpdateRate->setText("20");
     nav.tMap->stop(); // the benchmark ticks itself
     canvas.resize(1920, 1080);

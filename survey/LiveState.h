@@ -38,7 +38,7 @@ struct TLiveState {
     double GridConvergence = 0.0;
     bool FollowVesselFlag = true;
     // True while the vessel's grid position is that of the last tick's fix; cleared with position 0,0
-    // and by every tick that projects nothing. Depth rows log no position while it is false.
+    // and by every tick that projects nothing. Depth rows project their own position instead.
     bool HasGridPosition = false;
     QString GGAOverlayText; // status box text of the last map tick
     int GGAFixQuality = 0;

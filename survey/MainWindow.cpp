@@ -121,6 +121,11 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
     LogStatus->setStyleSheet(QStringLiteral("color: red"));
     LogStatus->hide();
     sStatusBar->addPermanentWidget(LogStatus);
+    GridStatus = new QLabel(sStatusBar);
+    GridStatus->setObjectName(QStringLiteral("GridStatus"));
+    GridStatus->setStyleSheet(QStringLiteral("color: red"));
+    GridStatus->hide();
+    sStatusBar->addPermanentWidget(GridStatus);
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);

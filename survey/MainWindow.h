@@ -56,6 +56,9 @@ class TSondaraMainWindow : public QMainWindow {
     // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
     // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
     QLabel* LogStatus;
+    // Why the last position could not be projected ("No grid position: <reason>") while it cannot;
+    // empty and hidden otherwise.
+    QLabel* GridStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
     QTimer* tMap; // map timer: started and stopped only through the gate below
@@ -276,10 +279,15 @@ class TSondaraMainWindow : public QMainWindow {
     // Fix, antenna height, tide and satellites into the real-time panel, and the canvas's status box;
     // returns the fix quality.
     int ShowGnssStatus();
-    // The grid cache's datum, shape and chosen projection values; false while any does not convert.
-    bool ReadGridSettings(bool lambert);
+    // The grid cache's datum, shape and chosen projection values; false while any does not convert
+    // (reported by the settings numbers, `reason` given the report).
+    bool ReadGridSettings(bool lambert, QString* reason);
+    // The grid position of a WGS-84 position on the chosen projection with the cached values (the map
+    // tick's and each depth row's own). Why there is none is reported once per start and shown in
+    // GridStatus while it lasts; a position of 0,0 has none without a reason.
+    varnel::TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
     // The vessel's grid position and heading into the live state; false when there is none.
-    bool ProjectVessel(bool lambert);
+    bool ProjectVessel();
     void KeepVesselInView();
     // The vessel symbol on its layer, drawn anew.
     void DrawVesselSymbol();

@@ -176,7 +176,6 @@ void TSondaraMainWindow::RealtimeClick() {
         // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
         // do not convert are reported again at this start.
         varnel::ForgetGridTextReports(windows_.Numbers);
-        windows_.Numbers.Clear(QStringLiteral("Lambert"));
         live.GpsStartTick = varnel::MonotonicTick();
         ReadOffsets();
         // The echo sounder.

@@ -406,6 +406,9 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     EXPECT_FALSE(nav->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Semi-Major Axis: ").size(), 1);
+    EXPECT_EQ(nav->GridStatus->text(),
+              "No grid position: Semi-Major Axis: '' is not a valid floating point value");
+    EXPECT_FALSE(nav->GridStatus->isHidden());
 
     varnel::testing::SetGridSettings(*w);
     w->FGPS->eLCCSF->setText("5"); // out of range for the one-parallel Lambert
@@ -416,6 +419,8 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     EXPECT_TRUE(nav->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Lambert parameters rejected: bits 0x0040").size(), 1);
+    EXPECT_EQ(w->FMsg->Msg->toPlainText().count("Lambert parameters rejected: bits 0x0040"), 1);
+    EXPECT_EQ(nav->GridStatus->text(), "No grid position: Lambert parameters rejected: bits 0x0040");
     EXPECT_TRUE(OnLayer(*nav->fcad, w->Live.VesselLayer).empty());
 
     // Two parallels take the scale factor from the parallels: the same cache projects.
@@ -423,6 +428,7 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     nav->tMapTimer();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_EQ(OnLayer(*nav->fcad, w->Live.VesselLayer).size(), 7u);
+    EXPECT_TRUE(nav->GridStatus->isHidden());
     nav->Realtime->click();
 }
 

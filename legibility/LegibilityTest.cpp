@@ -57,4 +57,30 @@ TEST(Legibility, LEGIBILITY_TEST) {
     varnel::ApplyStyle(varnel::DefaultStyleName());
 }
 
+// The same in every style after the user's actions: windows opened on demand, typed values, states.
+TEST(Legibility, LEGIBILITY_ACTIONS_TEST) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QStringList styles;
+    {
+        QTemporaryDir dir;
+        varnel::TScriptedDialogs dialogs;
+        styles = varnel::testing::MakeProgramSet(dir.path(), dialogs)->Styles();
+    }
+    for (const QString& style : styles) {
+        SCOPED_TRACE(style.toStdString());
+        varnel::ApplyStyle(style);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        varnel::TScriptedDialogs dialogs;
+        QStringList faults;
+        {
+            auto program = varnel::testing::MakeProgramSet(dir.path(), dialogs);
+            faults += program->ActionFaults();
+        }
+        faults.removeDuplicates();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+    varnel::ApplyStyle(varnel::DefaultStyleName());
+}
+
 } // namespace

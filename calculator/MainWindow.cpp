@@ -37,7 +37,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -951,17 +950,8 @@ void TMeridaneMainWindow::GeoreferencigImage1Click() {
 // ---- layout ----
 
 void TMeridaneMainWindow::TabDatumResize() {
-    // Halved, as far as the right side keeps the room its controls need; the left side never gets
-    // less than its own need.
-    for (QWidget* left : {EcefPanel1, DatumPanel1, TMPanel1, XYZPanel1, AffinPanel1, SimilarityPanel1}) {
-        const QWidget* page = left->parentWidget();
-        int right = 0;
-        for (const QWidget* other : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (other != left) right = std::max(right, other->minimumSizeHint().width());
-        const int spacing = page->layout() ? std::max(page->layout()->spacing(), 0) : 0;
-        const int half = std::min(page->width() / 2, page->width() - right - spacing);
-        left->setFixedWidth(std::max(half, left->minimumSizeHint().width()));
-    }
+    for (QWidget* left : {EcefPanel1, DatumPanel1, TMPanel1, XYZPanel1, AffinPanel1, SimilarityPanel1})
+        left->setFixedWidth(left->parentWidget()->width() / 2);
 }
 
 void TMeridaneMainWindow::AffFileNameChange() {

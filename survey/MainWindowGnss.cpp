@@ -44,6 +44,10 @@ void TSondaraMainWindow::ShowRealtimeState(bool recording) {
         const QColor green = varnel::ToQColor(varnel::clGreen);
         SetButtonColors(Realtime, green, Qt::white);
         varnel::PaintBackgroundAndBase(tRealtime, green);
+        // The bar's flat buttons draw their captions straight on the green.
+        QPalette bar = tRealtime->palette();
+        bar.setColor(QPalette::ButtonText, varnel::ReadableOn(green, bar.color(QPalette::ButtonText)));
+        tRealtime->setPalette(bar);
         return;
     }
     Realtime->setText(QStringLiteral("Start"));

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace varnel {
 
@@ -28,6 +29,19 @@ QSerialPort::StopBits ToQt(TTerminalPort::TStopBits stopBits) {
     return QSerialPort::OneStop;
 }
 
+// Why an open device stopped answering, in the system's words. Qt's own text may be a stale error
+// number ("Resource temporarily unavailable"), so the device is asked: one that left /dev gives
+// "No such file or directory", else the error a read on it gives now; Qt's text when it gives none.
+QString LostReason(QSerialPort& serial, const QString& device) {
+    if (!QFile::exists(device)) return QString::fromLocal8Bit(std::strerror(ENOENT));
+    const int fd = static_cast<int>(serial.handle());
+    char byte = 0;
+    errno = 0;
+    if (fd >= 0 && ::read(fd, &byte, 1) < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return serial.errorString();
+}
+
 } // namespace
 
 TTerminalPort::TTerminalPort(QObject* parent) : QObject(parent) {
@@ -40,7 +54,7 @@ TTerminalPort::TTerminalPort(QObject* parent) : QObject(parent) {
         if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) return;
         if (!Active()) return;
         const QString device = openPort_;
-        const QString reason = serial_.errorString();
+        const QString reason = LostReason(serial_, device);
         Close();
         if (OnLost) try {
                 OnLost(this, device, reason);

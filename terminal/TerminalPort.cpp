@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace varnel {
 
@@ -31,15 +30,12 @@ QSerialPort::StopBits ToQt(TTerminalPort::TStopBits stopBits) {
 
 // Why an open device stopped answering, in the system's words. Qt's own text may be a stale error
 // number ("Resource temporarily unavailable"), so the device is asked: one that left /dev gives
-// "No such file or directory", else the error a read on it gives now; Qt's text when it gives none.
+// "No such file or directory", else the failure the device gives now; Qt's text when it gives none.
 QString LostReason(QSerialPort& serial, const QString& device) {
     if (!QFile::exists(device)) return QString::fromLocal8Bit(std::strerror(ENOENT));
     const int fd = static_cast<int>(serial.handle());
-    char byte = 0;
-    errno = 0;
-    if (fd >= 0 && ::read(fd, &byte, 1) < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return serial.errorString();
+    const QString failure = fd >= 0 ? SerialDeviceFailure(fd) : QString();
+    return failure.isEmpty() ? serial.errorString() : failure;
 }
 
 } // namespace

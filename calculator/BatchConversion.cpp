@@ -160,9 +160,11 @@ bool ReadBatchLines(const QString& path, long long& longLines,
     constexpr std::size_t kLast = kBatchLineLength - 1;
     std::string text;
     for (;;) {
-        buffer[kLast] = '\0'; // stays NUL unless a read fills the buffer
+        // fgets puts its terminating NUL here only when it fills the buffer; a NUL read from the
+        // file can sit anywhere before it, so the last character alone cannot tell a full read.
+        buffer[kBatchLineLength] = '\n';
         if (!std::fgets(buffer, sizeof buffer, f.get())) break;
-        if (buffer[kLast] != '\0' && buffer[kLast] != '\n') {
+        if (buffer[kBatchLineLength] == '\0' && buffer[kLast] != '\n') {
             // Full without its line end: the line end may follow (LF, CR LF, the LF of a CR LF).
             int c = std::fgetc(f.get());
             if (c == '\r' && buffer[kLast] != '\r') c = std::fgetc(f.get());

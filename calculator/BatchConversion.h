@@ -59,7 +59,8 @@ std::optional<TBatchPoint> ParseBatchLine(TBatchInput input, const std::string& 
 inline constexpr std::size_t kBatchLineLength = 499; // characters of a line, its line end not counted
 
 // Reads a file line by line (LF or CR LF) and calls `line` for each, without its line end. A line
-// longer than kBatchLineLength is unreadable: it is skipped whole and added to `longLines`. False
+// longer than kBatchLineLength is unreadable: it is skipped whole and added to `longLines`. A line's
+// length counts every byte up to its line end, NULs included; a NUL ends the text passed on. False
 // when the file cannot be opened.
 bool ReadBatchLines(const QString& path, long long& longLines, const std::function<void(std::string&)>& line);
 bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>& line);

@@ -130,6 +130,36 @@ TEST(BatchConversion, ReadsLinesOfAtMost499CharactersAndCountsTheThreshold) {
     EXPECT_EQ(CountBatchLines(Write(dir, "b.txt", lines500k + "\n")), kBatchGridLimit + 1);
 }
 
+// A NUL read where a full read ends, or anywhere else in a long line, does not end the line: the
+// line is one unreadable line and its tail no point. On a short line it ends the text parsed.
+TEST(BatchConversion, ANulInsideALongLineLeavesItTooLong) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const std::string nulLast = std::string(498, 'x') + '\0' + "P9 4100100.5 1150200.25 4700300.75\n";
+    const std::string nulEarly = std::string(100, 'y') + '\0' + std::string(450, 'z') + " 4 5 6\n";
+    const std::string point = "Q 4100100.5 1150200.25 4700300.75\n";
+    const std::string shortNul = std::string("R 4100100.5 1150200.25 4700300.75") + '\0' + " 7 8\n";
+    const QString in =
+        Write(dir, "nul.txt", QByteArray::fromStdString(nulLast + point + nulEarly + shortNul));
+    std::vector<std::string> lines;
+    long long longLines = 0;
+    ASSERT_TRUE(ReadBatchLines(in, longLines, [&](std::string& l) { lines.push_back(l); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{point.substr(0, point.size() - 1),
+                                               "R 4100100.5 1150200.25 4700300.75"}));
+    EXPECT_EQ(longLines, 2);
+    EXPECT_EQ(CountBatchLines(in), 4);
+
+    const TBatchMember& m = Member("bECEFFileOpen1Click");
+    const QString out = dir.filePath("o.txt");
+    const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), 4);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.longLines, 2);
+    EXPECT_FALSE(Read(out).contains("P9"));
+    EXPECT_EQ(BatchResultText(m, r, "o"),
+              "Conversion complete.\n2 points converted.\nOutput: o\nLines longer "
+              "than 499 characters skipped: 2");
+}
+
 TEST(BatchConversion, PreviewShowsTheFirstFivePointsInTheirOwnForm) {
     TestPrecisions precisions;
     precisions.deg = "2";

@@ -160,9 +160,11 @@ bool ReadBatchLines(const QString& path, long long& longLines,
     constexpr std::size_t kLast = kBatchLineLength - 1;
     std::string text;
     for (;;) {
-        buffer[kLast] = '\0'; // stays NUL unless a read fills the buffer
+        // fgets puts its terminating NUL here only when it fills the buffer; a NUL read from the
+        // file can sit anywhere before it, so the last character alone cannot tell a full read.
+        buffer[kBatchLineLength] = '\n';
         if (!std::fgets(buffer, sizeof buffer, f.get())) break;
-        if (buffer[kLast] != '\0' && buffer[kLast] != '\n') {
+        if (buffer[kBatchLineLength] == '\0' && buffer[kLast] != '\n') {
             // Full without its line end: the line end may follow (LF, CR LF, the LF of a CR LF).
             int c = std::fgetc(f.get());
             if (c == '\r' && buffer[kLast] != '\r') c = std::fgetc(f.get());
@@ -226,7 +228,7 @@ std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QStr
         if (rows.size() >= kBatchPreviewRows) return;
         SeparatorsToSpaces(line);
         const std::optional<TBatchPoint> p = ParseBatchLine(member.input, line);
-        if (!p) return;
+        if (!p || !p->Finite()) return;
         TPreviewRow row;
         if (p->hasName) row[0] = QString::fromStdString(p->name);
         if (member.input == TBatchInput::Geographic) {
@@ -366,13 +368,24 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         SeparatorsToSpaces(line);
         const std::optional<TBatchPoint> p = ParseBatchLine(member.input, line);
         if (!p) return;
+        if (!p->Finite()) {
+            ++result.nonFinite;
+            return;
+        }
         const size_t start = buffer.size();
         if (p->hasName) buffer += p->name; // the name goes out as data, never as a format
         const size_t valuesAt = buffer.size();
         if (fitted) {
             const long double e = p->v[0], n = p->v[1];
-            append(fit.e0 + fit.e1 * e + fit.e2 * n, dist);
-            append(fit.n0 + fit.n1 * e + fit.n2 * n, dist);
+            const long double e1 = fit.e0 + fit.e1 * e + fit.e2 * n;
+            const long double n1 = fit.n0 + fit.n1 * e + fit.n2 * n;
+            if (!std::isfinite(e1) || !std::isfinite(n1)) {
+                buffer.resize(start);
+                ++result.nonFinite;
+                return;
+            }
+            append(e1, dist);
+            append(n1, dist);
             if (p->hasHeight) append(p->v[2], dist);
         } else {
             if (member.Tm() && p->v[0] == 0 && p->v[1] == 0) {
@@ -442,6 +455,8 @@ QString BatchResultText(const TBatchMember& member, const TBatchResult& result, 
         text += QStringLiteral("\nLines longer than %2 characters skipped: %1")
                     .arg(result.longLines)
                     .arg(kBatchLineLength);
+    if (result.nonFinite > 0)
+        text += QStringLiteral("\nLines with numbers that are not finite skipped: %1").arg(result.nonFinite);
     if (result.lines < result.expected)
         text +=
             QStringLiteral("\nThe input ended after %1 of %2 lines.").arg(result.lines).arg(result.expected);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -49,6 +50,9 @@ struct TBatchPoint {
     bool hasHeight = true;
     int form = 1;
     double parts[2][3] = {{0, 0, 0}, {0, 0, 0}}; // latitude, longitude as read (geographic lines)
+    // NaN, an infinity or a number beyond a double's range ("1e400") read as one of the values, or
+    // an angle whose parts overflow; such a line is skipped and counted, never written.
+    bool Finite() const { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 };
 
 // D M S (or D M with s = 0): minutes and seconds subtract when the degrees carry a minus sign, also "-0".
@@ -59,7 +63,8 @@ std::optional<TBatchPoint> ParseBatchLine(TBatchInput input, const std::string& 
 inline constexpr std::size_t kBatchLineLength = 499; // characters of a line, its line end not counted
 
 // Reads a file line by line (LF or CR LF) and calls `line` for each, without its line end. A line
-// longer than kBatchLineLength is unreadable: it is skipped whole and added to `longLines`. False
+// longer than kBatchLineLength is unreadable: it is skipped whole and added to `longLines`. A line's
+// length counts every byte up to its line end, NULs included; a NUL ends the text passed on. False
 // when the file cannot be opened.
 bool ReadBatchLines(const QString& path, long long& longLines, const std::function<void(std::string&)>& line);
 bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>& line);
@@ -97,6 +102,7 @@ struct TBatchResult {
     long long lines = 0;     // lines read
     long long expected = 0;  // lines counted before the run
     long long longLines = 0; // lines skipped as longer than kBatchLineLength
+    long long nonFinite = 0; // lines skipped for a value, read or transformed, that is not finite
     QString reason;          // the system's reason when the output could not be created or written
 };
 
@@ -114,7 +120,8 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
                               long long lineCount, const std::function<void(long long)>& progress = {});
 
 // The message or status text of a finished run ("Conversion complete.\n3 points converted.\nOutput: x"),
-// followed by the count of unreadable long lines and a note when the input ended early.
+// followed by the counts of unreadable long lines and of lines with numbers that are not finite,
+// and a note when the input ended early.
 QString BatchResultText(const TBatchMember& member, const TBatchResult& result, const QString& outPath);
 // "File has n lines.\nFirst 5 lines shown for preview.\n\n" + question.
 QString LargeFileQuestion(const TBatchMember& member, long long lines);

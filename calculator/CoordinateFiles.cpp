@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -48,12 +49,16 @@ template <typename Fn> void ForEachRead(std::string_view bytes, Fn&& fn) {
     }
 }
 
+bool AllFinite(const double* values, int count) {
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+}
+
 bool IsBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-// "%s%lf%lf…": an ID (a run of non-blanks) then up to `count` numbers. Returns the fields read:
-// 0 for a blank line, else 1 + the numbers. `rest` points past the ID.
+// "%s%lf%lf…": an ID (a run of non-blanks) then up to `count` numbers, "nan", "inf" and "1e400"
+// among them as "%lf" reads them. Returns the fields read: 0 for a blank line, else 1 + the numbers.
 int ScanIdAndNumbers(std::string_view line, std::string& id, double* numbers, int count) {
     std::size_t i = 0;
     while (i < line.size() && IsBlank(line[i]))
@@ -63,11 +68,11 @@ int ScanIdAndNumbers(std::string_view line, std::string& id, double* numbers, in
     while (i < line.size() && !IsBlank(line[i]))
         ++i;
     id.assign(line.substr(start, i - start));
-    return 1 + ScanDoubles(line.substr(i), numbers, count, true);
+    return 1 + ScanDoubles(line.substr(i), numbers, count);
 }
 
 int ScanNumbers(std::string_view line, double* numbers, int count) {
-    return ScanDoubles(line, numbers, count, true);
+    return ScanDoubles(line, numbers, count);
 }
 
 // Whole degrees or minutes that another part follows; a minus sign on the number stays, also on
@@ -119,10 +124,17 @@ class TReader {
     }
 
     int row = 1;             // next row to fill
+    int nonFinite = 0;       // lines of a shape skipped for a number that is not finite
     bool haveSecond = false; // a line gave a second number
     double lastSecond = 0;   // the second number of the last such line
 
   private:
+    // The numbers of a line's shape; a line with one that is not finite fills no row and is counted.
+    bool Finite(const double* values, int count) {
+        if (AllFinite(values, count)) return true;
+        ++nonFinite;
+        return false;
+    }
     void Id() { grid_.SetCells(0, row, AnsiToString(id_)); }
     void Distances(int firstCol, const double* values, int count) {
         for (int i = 0; i < count; ++i)
@@ -133,11 +145,10 @@ class TReader {
     void Point3(std::string_view line) {
         double v[3];
         const int fields = ScanIdAndNumbers(line, id_, v, 3);
-        if (fields == 4) {
-            Id();
-        } else if (fields != 3 || ScanNumbers(line, v, 3) != 3) {
-            return;
-        }
+        const bool named = fields == 4;
+        if (!named && (fields != 3 || ScanNumbers(line, v, 3) != 3)) return;
+        if (!Finite(v, 3)) return;
+        if (named) Id();
         Distances(1, v, 3);
         ++row;
     }
@@ -146,22 +157,28 @@ class TReader {
     void Point2(std::string_view line) {
         double v[3];
         const int fields = ScanIdAndNumbers(line, id_, v, 3);
+        bool named = false;
+        int count = 0;
         if (fields == 4) {
-            Id();
-            Distances(1, v, 3);
+            named = true;
+            count = 3;
         } else if (fields == 3) {
             double n[3];
             if (ScanNumbers(line, n, 3) == 3) {
-                Distances(1, n, 3);
+                std::copy(n, n + 3, v);
+                count = 3;
             } else {
-                Id();
-                Distances(1, v, 2);
+                named = true;
+                count = 2;
             }
         } else if (fields == 2 && ScanNumbers(line, v, 2) == 2) {
-            Distances(1, v, 2);
+            count = 2;
         } else {
             return;
         }
+        if (!Finite(v, count)) return;
+        if (named) Id();
+        Distances(1, v, count);
         ++row;
     }
 
@@ -172,6 +189,7 @@ class TReader {
         const int fields = ScanIdAndNumbers(line, id_, v, 7);
         if (fields == 8 || fields == 6 || fields == 4) {
             Remember(v, fields - 1);
+            if (!Finite(v, fields - 1)) return;
             Id();
             Angles(v, (fields - 2) / 2, true);
             ++row;
@@ -181,6 +199,7 @@ class TReader {
         const int count = ScanNumbers(line, n, 7);
         if (count == 7 || count == 5 || count == 3 || count == 2) {
             Remember(n, count);
+            if (!Finite(n, count)) return;
             Angles(n, count == 2 ? 1 : (count - 1) / 2, count != 2);
             ++row;
             return;
@@ -201,7 +220,7 @@ class TReader {
     // The control-point files: ID and exactly `numbers` numbers (more are ignored).
     void Named(std::string_view line, int numbers) {
         double v[6];
-        if (ScanIdAndNumbers(line, id_, v, numbers) != numbers + 1) return;
+        if (ScanIdAndNumbers(line, id_, v, numbers) != numbers + 1 || !Finite(v, numbers)) return;
         Id();
         Distances(1, v, numbers);
         ++row;
@@ -231,15 +250,15 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
 }
 
 TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid, bool& opened,
-                         int* longLines) {
+                         TCoordinateLoad* load) {
     QByteArray bytes;
     opened = ReadFile(path, bytes);
-    if (longLines) *longLines = 0;
-    if (!opened) return {};
-    const TCoordinateLoad load = LoadCoordinateText(
-        kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid);
-    if (longLines) *longLines = load.longLines;
-    return load;
+    TCoordinateLoad result;
+    if (opened)
+        result = LoadCoordinateText(
+            kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid);
+    if (load) *load = result;
+    return result;
 }
 
 } // namespace
@@ -266,44 +285,52 @@ TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view by
     grid.SetRowCount(reader.row);
     grid.EndUpdate();
     result.accepted = reader.row - 1;
+    result.nonFiniteLines = reader.nonFinite;
     result.notGeographic =
         kind == TCoordinateFileKind::Geographic && reader.haveSecond && reader.lastSecond > 60;
     return result;
 }
 
-int LoadPoint3File(const QString& path, TStringGridModel& grid, int* longLines) {
+int LoadPoint3File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
     bool opened = false;
-    LoadFile(TCoordinateFileKind::Point3, path, grid, opened, longLines);
+    LoadFile(TCoordinateFileKind::Point3, path, grid, opened, load);
     return opened ? 1 : 0;
 }
 
-int LoadPoint2File(const QString& path, TStringGridModel& grid, int* longLines) {
+int LoadPoint2File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
     bool opened = false;
-    LoadFile(TCoordinateFileKind::Point2, path, grid, opened, longLines);
+    LoadFile(TCoordinateFileKind::Point2, path, grid, opened, load);
     return opened ? 1 : 0;
 }
 
-int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic, int* longLines) {
+int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic,
+                       TCoordinateLoad* load) {
     bool opened = false;
-    const TCoordinateLoad load = LoadFile(TCoordinateFileKind::Geographic, path, grid, opened, longLines);
-    if (notGeographic) *notGeographic = load.notGeographic;
+    const TCoordinateLoad result = LoadFile(TCoordinateFileKind::Geographic, path, grid, opened, load);
+    if (notGeographic) *notGeographic = result.notGeographic;
     return opened ? 1 : 0;
 }
 
-bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, int* longLines) {
+bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
     bool opened = false;
-    return LoadFile(TCoordinateFileKind::HelmertPoints, path, grid, opened, longLines).accepted >= 3;
+    return LoadFile(TCoordinateFileKind::HelmertPoints, path, grid, opened, load).accepted >= 3;
 }
 
-bool LoadControlPointFile(const QString& path, TStringGridModel& grid, int* longLines) {
+bool LoadControlPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
     bool opened = false;
-    return LoadFile(TCoordinateFileKind::ControlPoints, path, grid, opened, longLines).accepted >= 3;
+    return LoadFile(TCoordinateFileKind::ControlPoints, path, grid, opened, load).accepted >= 3;
 }
 
-QString LongLinesMessage(int longLines) {
-    return QStringLiteral("Lines longer than %2 characters were skipped as unreadable: %1")
-        .arg(longLines)
-        .arg(kReadLength);
+QString SkippedLinesMessage(const TCoordinateLoad& load) {
+    QStringList lines;
+    if (load.longLines > 0)
+        lines << QStringLiteral("Lines longer than %2 characters were skipped as unreadable: %1")
+                     .arg(load.longLines)
+                     .arg(kReadLength);
+    if (load.nonFiniteLines > 0)
+        lines
+            << QStringLiteral("Lines with numbers that are not finite skipped: %1").arg(load.nonFiniteLines);
+    return lines.join(QLatin1Char('\n'));
 }
 
 int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid) {
@@ -313,7 +340,7 @@ int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid) {
     int row = 1;
     for (int i = 0; i < memo.Count(); ++i) {
         double v[5];
-        if (ScanNumbers(memo.Line(i), v, 5) != 5) continue;
+        if (ScanNumbers(memo.Line(i), v, 5) != 5 || !AllFinite(v, 5)) continue;
         grid.SetCells(1, row, AngleText(v, 2));
         grid.SetCells(2, row, AngleText(v + 2, 2));
         grid.SetCells(3, row, Distance(v[4]));

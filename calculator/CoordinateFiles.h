@@ -4,8 +4,9 @@
 // Files are Windows-1254 bytes, read line by line (LF and CR LF both end a line); a line of more
 // than 199 characters is unreadable: skipped whole and counted. Commas and TABs count as blanks.
 // A line is taken as a point ID (any run of non-blank characters, kept whole) followed by numbers
-// read as "%lf" reads them, finite numbers only; each reader accepts its own line shapes and skips
-// every other line without a message. Numbers are written in fixed notation with the units
+// read as "%lf" reads them; each reader accepts its own line shapes and skips every other line
+// without a message. A line of a shape with a number that is not finite ("nan", "inf", "1e400") fills
+// no row and is counted. Numbers are written in fixed notation with the units
 // window's decimals: distances with UDist, degrees with UDeg. The readers set ColCount and
 // RowCount (accepted lines + 1), never touch row 0, and leave the cells a shape does not fill as
 // they were: callers clear the grid first. Main thread only.
@@ -48,6 +49,7 @@ struct TCoordinateLoad {
     int accepted = 0;           // lines that filled a row
     bool notGeographic = false; // geographic files: the plausibility test failed (see below)
     int longLines = 0;          // lines skipped as longer than 199 characters
+    int nonFiniteLines = 0;     // lines of a shape skipped for a number that is not finite
 };
 
 // Fills `grid` from the file's bytes. For a geographic file, `notGeographic` tells whether the
@@ -56,19 +58,19 @@ struct TCoordinateLoad {
 TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid);
 
 // The readers of the file commands: 1 when the file could be read, 0 (grid untouched) otherwise.
-// `longLines` (may be null) receives the count of lines skipped as too long.
-int LoadPoint3File(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
-int LoadPoint2File(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
+// `load` (may be null) receives what the reading found, all zero when the file could not be read.
+int LoadPoint3File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
+int LoadPoint2File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
 // `notGeographic` (may be null) receives the plausibility test's verdict; false when unreadable.
 int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic = nullptr,
-                       int* longLines = nullptr);
+                       TCoordinateLoad* load = nullptr);
 // True when the file was read and gave at least three points.
-bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
-bool LoadControlPointFile(const QString& path, TStringGridModel& grid, int* longLines = nullptr);
+bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
+bool LoadControlPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
 
-// The warning for lines skipped as too long: "Lines longer than 199 characters were skipped as unreadable:
-// 3".
-QString LongLinesMessage(int longLines);
+// The warning for skipped lines, one line per cause ("Lines longer than 199 characters were skipped
+// as unreadable: 3", "Lines with numbers that are not finite skipped: 2"); empty when none were.
+QString SkippedLinesMessage(const TCoordinateLoad& load);
 
 // Fills a geographic grid from the buffer's lines of five numbers (latitude degrees and minutes,
 // longitude degrees and minutes, height), one row per such line from the first line on, in order;

@@ -37,6 +37,7 @@ class QToolBar;
 class QToolButton;
 namespace varnel {
 class TMeridaneWindows;
+struct TCoordinateLoad;
 } // namespace varnel
 class TStringGrid;
 
@@ -417,6 +418,8 @@ class TMeridaneMainWindow : public QMainWindow {
     void RunBatchMember(const varnel::TBatchMember& member);
     // The normal path: the file into the member's grid through the reader of its input kind.
     void LoadBatchGrid(const varnel::TBatchMember& member, const QString& path, TStringGrid* grid);
+    // The message for the lines a coordinate-file reader skipped as too long or not finite, if any.
+    void ShowSkippedLines(const varnel::TCoordinateLoad& load);
     // The parameter texts of a conversion, from the datum window and the page's choosers.
     varnel::TConversionTexts ConversionTexts(varnel::TPageConversion conversion) const;
 

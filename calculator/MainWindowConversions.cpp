@@ -171,22 +171,20 @@ TStringGrid* TMeridaneMainWindow::BatchGrid(const varnel::TBatchMember& member) 
 
 void TMeridaneMainWindow::LoadBatchGrid(const varnel::TBatchMember& member, const QString& path,
                                         TStringGrid* grid) {
-    int longLines = 0;
+    varnel::TCoordinateLoad load;
     switch (member.input) {
     case varnel::TBatchInput::Ecef:
-        varnel::LoadPoint3File(path, grid->Model(), &longLines);
+        varnel::LoadPoint3File(path, grid->Model(), &load);
         break;
     case varnel::TBatchInput::Planar:
-        varnel::LoadPoint2File(path, grid->Model(), &longLines);
+        varnel::LoadPoint2File(path, grid->Model(), &load);
         break;
-    case varnel::TBatchInput::Geographic: {
-        bool notGeographic = false;
-        varnel::LoadGeographicFile(path, grid->Model(), &notGeographic, &longLines);
-        if (notGeographic) windows_.Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
+    case varnel::TBatchInput::Geographic:
+        varnel::LoadGeographicFile(path, grid->Model(), nullptr, &load);
+        if (load.notGeographic) windows_.Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
         break;
     }
-    }
-    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    ShowSkippedLines(load);
 }
 
 void TMeridaneMainWindow::RunBatchMember(const varnel::TBatchMember& member) {

@@ -408,14 +408,19 @@ void TMeridaneMainWindow::Save6Click() {
 
 // ---- control-point files ----
 
+void TMeridaneMainWindow::ShowSkippedLines(const varnel::TCoordinateLoad& load) {
+    const QString text = varnel::SkippedLinesMessage(load);
+    if (!text.isEmpty()) windows_.Dialogs().ShowMessage(this, text);
+}
+
 void TMeridaneMainWindow::SpeedButton52Click() {
     if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     varnel::ClearGrid(helmStrGrd->Model());
     varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
-    int longLines = 0;
-    varnel::LoadHelmertPointFile(path, helmStrGrd->Model(), &longLines);
-    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    varnel::TCoordinateLoad load;
+    varnel::LoadHelmertPointFile(path, helmStrGrd->Model(), &load);
+    ShowSkippedLines(load);
     if (helmStrGrd->RowCount() - 1 < 3) {
         windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
         return;
@@ -434,9 +439,9 @@ void TMeridaneMainWindow::SpeedButton54Click() {
     AffFileName->setText(path);
     ClearGrid(affOutput);
     ClearGrid(affInput);
-    int longLines = 0;
-    varnel::LoadControlPointFile(path, AffineGr->Model(), &longLines);
-    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    varnel::TCoordinateLoad load;
+    varnel::LoadControlPointFile(path, AffineGr->Model(), &load);
+    ShowSkippedLines(load);
     const int points = AffineGr->RowCount() - 1;
     if (points == 3)
         windows_.Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
@@ -453,9 +458,9 @@ void TMeridaneMainWindow::SpeedButton53Click() {
     for (QLabel* label : {aa0, aa1, bb0, bb1})
         label->clear();
     SimilFileName->setText(path);
-    int longLines = 0;
-    varnel::LoadControlPointFile(path, SimilarityGrd->Model(), &longLines);
-    if (longLines > 0) windows_.Dialogs().ShowMessage(this, varnel::LongLinesMessage(longLines));
+    varnel::TCoordinateLoad load;
+    varnel::LoadControlPointFile(path, SimilarityGrd->Model(), &load);
+    ShowSkippedLines(load);
     ClearGrid(SimilSourGrd);
     ClearGrid(SimilTargGrd);
     const int points = SimilarityGrd->RowCount() - 1;

@@ -1,10 +1,11 @@
 // Drives Meridane's five coordinate-file readers (LoadCoordinateText for each kind) and the angle
 // reader of the KMZ export. Asserts that a reader fills no more rows than the input has reads, keeps
-// its column count, that every angle text of a filled geographic grid reads as a number and that
-// the grid's KML document is well-formed.
+// its column count, that every number it writes is finite, that every angle text of a filled
+// geographic grid reads as a number and that the grid's KML document is well-formed.
 #include "FuzzSupport.h"
 #include "calculator/CoordinateFiles.h"
 #include "calculator/KmzExport.h"
+#include "platform/NumberText.h"
 
 #include <QXmlStreamReader>
 
@@ -14,6 +15,18 @@
 
 using namespace varnel;
 using varnel::fuzz::Check;
+
+namespace {
+
+// A cell's blank-separated parts (one for a distance, up to three for an angle) are finite numbers.
+bool PartsFinite(const QString& cell) {
+    long double v = 0;
+    for (const QString& part : cell.split(QLatin1Char(' ')))
+        if (!TryStrToFloat(part.toStdString(), v)) return false;
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -25,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(load.accepted >= 0 && grid.RowCount() == load.accepted + 1, "one row per accepted line");
         Check(static_cast<std::size_t>(load.accepted) <= size, "no more rows than input bytes");
         Check(grid.ColCount() >= 4, "the reader's column count");
+        for (int row = 1; row < grid.RowCount(); ++row)
+            for (int col = 1; col < grid.ColCount(); ++col)
+                Check(grid.Cells(col, row).isEmpty() || PartsFinite(grid.Cells(col, row)),
+                      "every number written is finite");
         if (kind != TCoordinateFileKind::Geographic) continue;
         for (int row = 1; row < grid.RowCount(); ++row)
             for (int col = 1; col <= 2; ++col)

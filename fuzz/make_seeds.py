@@ -223,6 +223,7 @@ seed("coordinate_file", "planar", "P1 500000.000 4500000.000 12.5\r\n500001 4500
 seed("coordinate_file", "geographic", "P1 40 30 15.5 29 10 5 100\r\nP2 40 30.5 29 10.25 12\r\n"
      "-0 30 15 -0 10 0 5\r\n40.5 29.25\r\nŞile 41.0 29.1 3\r\n".encode("cp1254"))
 seed("coordinate_file", "control", "H1 1 2 3 4 5 6\r\nC1 100 200 110 210\r\n")
+seed("coordinate_file", "not_finite", "P1 10 20 nan\r\n40.5 inf 7\r\nH1 1 2 3 4 5 1e400\r\nC1 -nan 2 3 4\r\n")
 
 # ---- Sondara's depth telegrams: a type byte (list order modulo 8), a format byte (odd: a format up to
 # a NUL follows; bit 1: the profile column), then the lines

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -128,6 +129,36 @@ TEST(BatchConversion, ReadsLinesOfAtMost499CharactersAndCountsTheThreshold) {
         lines500k += "1 2 3\n";
     EXPECT_EQ(CountBatchLines(Write(dir, "a.txt", lines500k)), kBatchGridLimit);
     EXPECT_EQ(CountBatchLines(Write(dir, "b.txt", lines500k + "\n")), kBatchGridLimit + 1);
+}
+
+// A NUL read where a full read ends, or anywhere else in a long line, does not end the line: the
+// line is one unreadable line and its tail no point. On a short line it ends the text parsed.
+TEST(BatchConversion, ANulInsideALongLineLeavesItTooLong) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const std::string nulLast = std::string(498, 'x') + '\0' + "P9 4100100.5 1150200.25 4700300.75\n";
+    const std::string nulEarly = std::string(100, 'y') + '\0' + std::string(450, 'z') + " 4 5 6\n";
+    const std::string point = "Q 4100100.5 1150200.25 4700300.75\n";
+    const std::string shortNul = std::string("R 4100100.5 1150200.25 4700300.75") + '\0' + " 7 8\n";
+    const QString in =
+        Write(dir, "nul.txt", QByteArray::fromStdString(nulLast + point + nulEarly + shortNul));
+    std::vector<std::string> lines;
+    long long longLines = 0;
+    ASSERT_TRUE(ReadBatchLines(in, longLines, [&](std::string& l) { lines.push_back(l); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{point.substr(0, point.size() - 1),
+                                               "R 4100100.5 1150200.25 4700300.75"}));
+    EXPECT_EQ(longLines, 2);
+    EXPECT_EQ(CountBatchLines(in), 4);
+
+    const TBatchMember& m = Member("bECEFFileOpen1Click");
+    const QString out = dir.filePath("o.txt");
+    const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), 4);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.longLines, 2);
+    EXPECT_FALSE(Read(out).contains("P9"));
+    EXPECT_EQ(BatchResultText(m, r, "o"),
+              "Conversion complete.\n2 points converted.\nOutput: o\nLines longer "
+              "than 499 characters skipped: 2");
 }
 
 TEST(BatchConversion, PreviewShowsTheFirstFivePointsInTheirOwnForm) {
@@ -400,6 +431,70 @@ TEST(BatchConversion, LongLinesAndShortInputsAreToldInTheResult) {
     EXPECT_EQ(BatchResultText(tm, r, "o"), "Converted: o\nThe input ended after 2 of 5 lines.");
     const TBatchResult whole = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), 2);
     EXPECT_EQ(BatchResultText(tm, whole, "o"), "Converted: o");
+}
+
+// A line with a number that is not finite (nan, inf, beyond a double, or an angle whose parts
+// overflow) is skipped and counted by every member: the output and the preview are those of the file
+// without it, and the result text tells the count.
+TEST(BatchConversion, LinesWithNumbersThatAreNotFiniteAreSkippedAndCounted) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const struct {
+        TBatchInput input;
+        const char* good;
+        const char* bad;
+        int badLines;
+    } files[] = {
+        {TBatchInput::Geographic, "P1 48.5 16.26 10\n48 30 16 15 36 12\n",
+         "P2 48.5 16.26 nan\nP3 inf 16.26 10\n48 30 1e400 16 15 36 12\n-nan 16.26 5\nP5 48 30 15 16 15 -INF "
+         "1\n"
+         "P6 1.79e308 1e308 0 16 0 0 1\n",
+         6},
+        {TBatchInput::Planar, "P1 592345.678 5372345.123 7\n512000.25 5300100.75\n",
+         "P2 592345.678 5372345.123 nan\nP3 inf 5372345.123\n1e400 5372345.123\n592345.678 -inf 3\n", 4},
+        {TBatchInput::Ecef, "Q 4100100.5 1150200.25 4700300.75\n4100101.5 1150201.25 4700301.75\n",
+         "R 4100100.5 nan 4700300.75\nS 1e400 1150200.25 4700300.75\n4100100.5 1150200.25 inf\n", 3},
+    };
+    for (const TBatchMember& m : BatchMembers()) {
+        SCOPED_TRACE(m.handler);
+        const auto& f = *std::find_if(std::begin(files), std::end(files),
+                                      [&](const auto& file) { return file.input == m.input; });
+        const QString good = Write(dir, "good.txt", f.good);
+        // The bad lines before, between and after the good ones.
+        const QByteArray goodLines(f.good);
+        const qsizetype split = goodLines.indexOf('\n') + 1;
+        const QString mixed =
+            Write(dir, "mixed.txt", f.bad + goodLines.left(split) + f.bad + goodLines.mid(split) + f.bad);
+        TBatchParameters p = Parameters(m.conversion);
+        p.captions =
+            m.fitted == TFittedTransform::None ? QStringList{}
+            : m.fitted == TFittedTransform::AffineForward || m.fitted == TFittedTransform::AffineReverse
+                ? QStringList{"100", "1.2", "0.3", "-50", "-0.2", "0.9"}
+                : QStringList{"10", "20", "30", "2"};
+        const TBatchResult expected = ConvertBatchFile(m, good, dir.filePath("expected.txt"), "\t", p, 2);
+        ASSERT_EQ(expected.count, 2);
+        const long long lines = 2 + 3 * f.badLines;
+        const TBatchResult r = ConvertBatchFile(m, mixed, dir.filePath("out.txt"), "\t", p, lines);
+        EXPECT_EQ(r.status, TBatchStatus::Converted);
+        EXPECT_EQ(r.count, 2);
+        EXPECT_EQ(r.nonFinite, 3 * f.badLines);
+        EXPECT_EQ(r.lines, lines);
+        const QByteArray written = Read(dir.filePath("out.txt"));
+        EXPECT_EQ(written, Read(dir.filePath("expected.txt")));
+        EXPECT_FALSE(written.contains("NAN") || written.contains("INF"));
+        EXPECT_TRUE(BatchResultText(m, r, "o").endsWith(
+            QStringLiteral("\nLines with numbers that are not finite skipped: %1").arg(3 * f.badLines)));
+        EXPECT_EQ(PreviewBatchFile(m, mixed), PreviewBatchFile(m, good));
+    }
+    // Finite numbers that a fitted transformation takes beyond the range of its arithmetic.
+    TBatchParameters huge;
+    huge.captions = {"0", "1e4900", "0", "0", "0", "1"};
+    const QString in = Write(dir, "huge.txt", "P 1e300 1 2\n");
+    const TBatchResult r =
+        ConvertBatchFile(Member("sUTMFileOpen1Click"), in, dir.filePath("h.txt"), "\t", huge, 1);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(r.nonFinite, 1);
+    EXPECT_EQ(Read(dir.filePath("h.txt")), "");
 }
 
 // A write that fails after some bytes is reported, and an earlier file of that name survives: in

@@ -128,12 +128,61 @@ TEST(CoordinateFiles, LinesOfMoreThan199CharactersAreSkippedWholeAndRowsFollowTh
     f.write(QByteArray::fromStdString("P1 40.5 29.25 7\n" + std::string(400, '1') + "\nP2 40.5 29.25 7\n"));
     f.close();
     varnel::TStringGridModel geographic(4, 9);
-    int longLines = -1;
-    ASSERT_EQ(varnel::LoadGeographicFile(path, geographic, nullptr, &longLines), 1);
-    EXPECT_EQ(longLines, 1);
+    varnel::TCoordinateLoad found;
+    ASSERT_EQ(varnel::LoadGeographicFile(path, geographic, nullptr, &found), 1);
+    EXPECT_EQ(found.longLines, 1);
     EXPECT_EQ(geographic.RowCount(), 3);
-    EXPECT_EQ(varnel::LongLinesMessage(longLines),
+    EXPECT_EQ(varnel::SkippedLinesMessage(found),
               "Lines longer than 199 characters were skipped as unreadable: 1");
+}
+
+// A line of a reader's shape with a number that is not finite fills no row and is counted, also
+// where a shorter shape would take the numbers before it.
+TEST(CoordinateFiles, LinesWithNumbersThatAreNotFiniteAreSkippedAndCounted) {
+    const struct {
+        Kind kind;
+        const char* line;
+    } cases[] = {
+        {Kind::Point3, "P1 nan 2 3"},
+        {Kind::Point3, "1 2 -inf"},
+        {Kind::Point2, "P1 10 20 nan"}, // not ID E N without its height
+        {Kind::Point2, "10 1e400 5"},
+        {Kind::Point2, "P1 inf 20"},
+        {Kind::Point2, "10 NaN"},
+        {Kind::Geographic, "P1 40.5 29.25 inf"},
+        {Kind::Geographic, "P1 40 30 15 29 10 5 1e400"},
+        {Kind::Geographic, "40 nan 29 10.25 12"},
+        {Kind::Geographic, "40.5 -infinity"},
+        {Kind::HelmertPoints, "H1 1 2 3 4 5 nan"},
+        {Kind::ControlPoints, "C1 1 2 inf 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        varnel::TStringGridModel grid(4, 2);
+        const varnel::TCoordinateLoad load =
+            varnel::LoadCoordinateText(c.kind, std::string(c.line) + "\r\n", grid);
+        EXPECT_EQ(load.accepted, 0);
+        EXPECT_EQ(load.nonFiniteLines, 1);
+        EXPECT_EQ(grid.RowCount(), 1);
+    }
+
+    // The file readers pass the count on, with the long lines, in one message.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString("C1 1 2 3 4\nC2 1 nan 3 4\n" + std::string(400, '1') +
+                                      "\nC3 5 6 7 8\nC4 1 2 3 -inf\n"));
+    f.close();
+    varnel::TStringGridModel grid(5, 9);
+    varnel::TCoordinateLoad found;
+    EXPECT_FALSE(varnel::LoadControlPointFile(path, grid, &found));
+    EXPECT_EQ(found.accepted, 2);
+    EXPECT_EQ(Row(grid, 2), "C3|5.000|6.000|7.000|8.000");
+    EXPECT_EQ(varnel::SkippedLinesMessage(found),
+              "Lines longer than 199 characters were skipped as unreadable: "
+              "1\nLines with numbers that are not finite skipped: 2");
+    EXPECT_EQ(varnel::SkippedLinesMessage({}), "");
 }
 
 TEST(CoordinateFiles, TheGeographicWarningLooksAtTheLastLineThatGaveASecondNumber) {
@@ -192,7 +241,7 @@ TEST(CoordinateFiles, TheLineBufferFillsDmRowsFromItsFirstLine) {
     precisions.deg = "4";
     precisions.dist = "2";
     varnel::TTempMemo memo;
-    memo.SetText("40 30.5 29 10.25 12.345\r\nnot a point\r\n-0 30 -12 15 1\r\n");
+    memo.SetText("40 30.5 29 10.25 12.345\r\nnot a point\r\n40 30.5 29 nan 1\r\n-0 30 -12 15 1\r\n");
     varnel::TStringGridModel grid(4, 9);
     grid.SetCells(0, 0, "No");
     EXPECT_EQ(varnel::LoadMemoToGrid(memo, grid), 1);

@@ -245,9 +245,10 @@ TEST(GeoFormConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
     }
 }
 
-// An over-long line is one unreadable line in both paths: the grid's reader warns with the count,
-// and a TM direct conversion keeps its status text and tells the count in a message.
-TEST(GeoFormConversions, BatchButtonsTellTheLinesTooLongToRead) {
+// An over-long line is one unreadable line in both paths, and a line with a number that is not
+// finite is skipped: the grid's reader warns with the counts, and a TM direct conversion keeps its
+// status text and tells the counts in a message.
+TEST(GeoFormConversions, BatchButtonsTellTheLinesSkipped) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -255,11 +256,12 @@ TEST(GeoFormConversions, BatchButtonsTellTheLinesTooLongToRead) {
     QByteArray sixty = "LONG";
     for (int i = 0; i < 60; ++i)
         sixty += " 48.5 16.26"; // 664 characters
-    const QByteArray head = "P1 48.5 16.26 10\n" + sixty + "\nP2 48.6 16.27 11\n";
+    const QByteArray head = "P1 48.5 16.26 10\n" + sixty + "\nP2 48.6 16.27 11\nP3 48.6 16.27 nan\n";
     TScriptedDialogs& dialogs = p.dialogs;
-    dialogs.paths = {WriteLines(dir, "small.txt", head, 3)};
+    dialogs.paths = {WriteLines(dir, "small.txt", head, 4)};
     QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
-    EXPECT_EQ(dialogs.Texts(), QStringList{"Lines longer than 199 characters were skipped as unreadable: 1"});
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Lines longer than 199 characters were skipped as unreadable: 1\n"
+                                           "Lines with numbers that are not finite skipped: 1"});
     EXPECT_EQ(f.datumTrGrid1->RowCount(), 3);
     EXPECT_EQ(f.datumTrGrid1->Cells(0, 2), "P2");
 
@@ -269,7 +271,9 @@ TEST(GeoFormConversions, BatchButtonsTellTheLinesTooLongToRead) {
     dialogs.answers = {IDYES};
     QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
     EXPECT_EQ(f.StatusText(2), "Converted: " + out);
-    EXPECT_EQ(dialogs.Texts().last(), "Converted: " + out + "\nLines longer than 499 characters skipped: 1");
+    EXPECT_EQ(dialogs.Texts().last(), "Converted: " + out +
+                                          "\nLines longer than 499 characters skipped: 1\nLines with numbers "
+                                          "that are not finite skipped: 1");
     QFile result(out);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll().count('\n'), 2);

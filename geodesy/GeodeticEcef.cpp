@@ -70,38 +70,47 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
     long double h = 0;
     // sin of the latitude a round starts from: the sine the round before took of its own result.
     long double sinPrevious = 0;
+    // The tangent of a round's latitude, from the sine and the height the round starts from.
+    const auto tangentOfRound = [&] {
+        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
+        return (Z / p) * 1 / (1 - e2 * n / (n + h));
+    };
+    int rounds = 0;
+    bool settled = false;
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
     // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
     long double startTangent = 0;
-    const bool bowring =
-        std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, f, e2, startTangent, sinPrevious, h);
-    if (!bowring) sinPrevious = 0, h = 0;
-    int rounds = 0;
-    bool first = true;
-    for (;;) {
+    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, f, e2, startTangent, sinPrevious, h)) {
+        if (maxRounds > 0) ++rounds;
+        const long double tangent = tangentOfRound();
+        phi = std::atan(tangent);
+        // The sine and cosine of atan t, as t / √(1 + t²) and 1 / √(1 + t²).
+        const long double secant = std::sqrt(1 + tangent * tangent);
+        const long double cosPhi = 1 / secant, sinPhi = tangent / secant;
+        if (!(std::fabs(cosPhi) > 1e-10L)) return false;
+        h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
+        sinPrevious = sinPhi;
+        // |atan t − atan t₀| ≤ |(t − t₀) / (1 + t t₀)|: below half the step, the change from the
+        // start's latitude atan t₀ is below the step without taking its arc tangent.
+        settled = std::fabs((tangent - startTangent) / (1 + tangent * startTangent)) < 0.5e-12L ||
+                  !(std::fabs(phi - std::atan(startTangent)) > 1e-12L);
+    } else {
+        sinPrevious = 0;
+        h = 0;
+    }
+    while (!settled) {
         if (maxRounds > 0) {
             if (rounds == maxRounds) break;
             ++rounds;
         }
         const long double previous = phi;
-        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
-        const long double tangent = (Z / p) * 1 / (1 - e2 * n / (n + h));
-        phi = std::atan(tangent);
+        phi = std::atan(tangentOfRound());
         long double sinPhi = 0, cosPhi = 0;
         SinCosL(phi, sinPhi, cosPhi);
         if (!(std::fabs(cosPhi) > 1e-10L)) return false;
         h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
         sinPrevious = sinPhi;
-        if (first && bowring) {
-            first = false;
-            // |atan t − atan t₀| ≤ |(t − t₀) / (1 + t t₀)|: below half the step, the change from
-            // the start's latitude atan t₀ is below the step without computing it.
-            if (std::fabs((tangent - startTangent) / (1 + tangent * startTangent)) < 0.5e-12L) break;
-            if (!(std::fabs(phi - std::atan(startTangent)) > 1e-12L)) break;
-            continue;
-        }
-        first = false;
-        if (!(std::fabs(phi - previous) > 1e-12L)) break;
+        settled = !(std::fabs(phi - previous) > 1e-12L);
     }
     out.latitude = phi;
     out.longitude = lambda;

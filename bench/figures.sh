@@ -8,8 +8,9 @@
 #   bash bench/figures.sh [bench build dir]      (default build/bench; `scripts/dev.sh figures` builds it)
 #
 # Settings from the environment: CPU (the core to pin to, default 2), PAIRS (5), LINES (points per
-# batch and routine file, 1000000), DXF_ENTITIES (5000000), ONLY (a regular expression: only the
-# sections whose name matches: batch, routines, canvas, tick, dxf).
+# batch and routine file, 1000000), DXF_ENTITIES (5000000), DXF_KINDS (lines; "lines mix" adds the
+# ezdxf-like mix of LINE, LWPOLYLINE, TEXT and CIRCLE), ONLY (a regular expression: only the sections
+# whose name matches: batch, routines, canvas, tick, dxf).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,9 +21,12 @@ lines=${LINES:-1000000}
 entities=${DXF_ENTITIES:-5000000}
 only=${ONLY:-.}
 
-for b in calculator_batch_bench geodesy_bench canvas_draw_bench survey_map_tick_bench dxf_bench; do
-  [ -x "$bin/$b" ] || { echo "missing $bin/$b: build the benchmarks first (scripts/dev.sh figures)" >&2; exit 2; }
-done
+# A section whose benchmark is not built is left out with a note (scripts/dev.sh figures builds all).
+built() {
+  [ -x "$bin/$1" ] && return 0
+  echo "($1 is not built in $bin: its rows are left out)"
+  return 1
+}
 for tool in taskset /usr/bin/time cct cs2cs; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
 done
@@ -86,7 +90,7 @@ if [[ batch =~ $only ]] || [[ routines =~ $only ]]; then
   echo "|---|---|---|---|---|---|---|"
 fi
 
-if [[ batch =~ $only ]]; then
+if [[ batch =~ $only ]] && built calculator_batch_bench; then
   members=("geographic → TM" "TM → geographic" "datum forward" "datum reverse" "geographic → ECEF"
     "ECEF datum forward" "ECEF datum reverse" "ECEF → geographic")
   bands=("0–15°" "36–42°" "45–60°" "60–75°")
@@ -101,7 +105,7 @@ if [[ batch =~ $only ]]; then
   done
 fi
 
-if [[ routines =~ $only ]]; then
+if [[ routines =~ $only ]] && built geodesy_bench; then
   for band in "0 15" "36 42" "45 60" "60 75"; do
     read -r south north <<<"$band"
     "$bin/geodesy_bench" --write "$south" "$north" "$lines" "$work"
@@ -120,7 +124,7 @@ if [[ canvas =~ $only ]] || [[ tick =~ $only ]]; then
   echo "|---|---|---|---|"
 fi
 
-if [[ canvas =~ $only ]]; then
+if [[ canvas =~ $only ]] && built canvas_draw_bench; then
   : >"$work/frames"
   for ((i = 1; i <= pairs; i++)); do
     taskset -c "$cpu" "$bin/canvas_draw_bench" 10 | awk '/^track of .*500x300/ {
@@ -132,7 +136,7 @@ if [[ canvas =~ $only ]]; then
     printf "| canvas frame alone (canvas_draw_bench) | %.2f ms | %.2f ms | %.2f |\n", s, l, l / s }'
 fi
 
-if [[ tick =~ $only ]]; then
+if [[ tick =~ $only ]] && built survey_map_tick_bench; then
   : >"$work/ticks"
   for ((i = 1; i <= pairs; i++)); do
     taskset -c "$cpu" "$bin/survey_map_tick_bench" 3 | awk '/^\(c\)/ {
@@ -143,13 +147,13 @@ if [[ tick =~ $only ]]; then
     printf "| map tick + frame (survey_map_tick_bench) | %.2f ms | %.2f ms | %.2f |\n", s, l, l / s }'
 fi
 
-if [[ dxf =~ $only ]]; then
+if [[ dxf =~ $only ]] && built dxf_bench; then
   echo
   echo "| DXF import, $entities entities | ours processor | ours wall | ours peak | dxflib processor | dxflib wall | dxflib peak | ratio processor |"
   echo "|---|---|---|---|---|---|---|---|"
   havePeer=0
   ldd "$bin/dxf_bench" | grep -q dxflib && havePeer=1
-  for kind in lines mix; do
+  for kind in ${DXF_KINDS:-lines}; do
     "$bin/dxf_bench" --write "$work/drawing.dxf" "$entities" "$kind"
     ours_cmd=("$bin/dxf_bench" --import "$work/drawing.dxf" 1) ours_in=/dev/null
     peer_cmd=() peer_in=/dev/null

@@ -8,9 +8,10 @@
 #   bash bench/figures.sh [bench build dir]      (default build/bench; `scripts/dev.sh figures` builds it)
 #
 # Settings from the environment: CPU (the core to pin to, default 2), PAIRS (5), LINES (points per
-# batch and routine file, 1000000), DXF_ENTITIES (5000000), DXF_KINDS (lines; "lines mix" adds the
-# ezdxf-like mix of LINE, LWPOLYLINE, TEXT and CIRCLE), ONLY (a regular expression: only the sections
-# whose name matches: batch, routines, canvas, tick, dxf).
+# batch and routine file, 1000000), MEMBERS (the batch members, 0-7 in the table's order),
+# DXF_ENTITIES (5000000), DXF_KINDS (lines; "lines mix" adds the ezdxf-like mix of LINE, LWPOLYLINE,
+# TEXT and CIRCLE), ONLY (a regular expression: only the sections whose name matches: batch,
+# routines, canvas, tick, dxf).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -94,7 +95,7 @@ if [[ batch =~ $only ]] && built calculator_batch_bench; then
   members=("geographic → TM" "TM → geographic" "datum forward" "datum reverse" "geographic → ECEF"
     "ECEF datum forward" "ECEF datum reverse" "ECEF → geographic")
   bands=("0–15°" "36–42°" "45–60°" "60–75°")
-  for m in 0 1 2 3 4 5 6 7; do
+  for m in ${MEMBERS:-0 1 2 3 4 5 6 7}; do
     mapfile -t peer_cmd < <("$bin/calculator_batch_bench" --cct "$m")
     for band in 0 1 2 3; do
       "$bin/calculator_batch_bench" --write "$m" "$band" "$lines" "$work/ours.txt" "$work/peer.txt"

@@ -10,6 +10,12 @@
 // same conversion, in the same run (ratio = grid time / batch time).
 //
 //   calculator_batch_bench [lines [rounds [bands]]]     bands: digits 0-3 (default 0123)
+//
+// One step a process, for timing each side as a whole process (bench/figures.sh); members 0-7 in
+// the order of the report, bands 0-3:
+//   calculator_batch_bench --write member band lines ours.txt cct.txt   both input files
+//   calculator_batch_bench --cct member                                 cct's arguments, one a line
+//   calculator_batch_bench --convert member in.txt out.txt lines        our conversion
 #include "bench/PeerProcess.h"
 #include "calculator/BatchConversion.h"
 #include "calculator/PageConversions.h"
@@ -232,9 +238,42 @@ double BatchSeconds(const TBatchMember& member, const std::string& in, const std
     return best;
 }
 
+// The single steps of the figures script; -1 when argv names none.
+int Step(int argc, char** argv) {
+    const std::string step = argc > 1 ? argv[1] : "";
+    const int member = argc > 2 ? std::atoi(argv[2]) : -1;
+    if (step.rfind("--", 0) != 0) return -1;
+    if (member < 0 || member > 7) return 2;
+    const Member& m = kMembers[member];
+    if (step == "--write" && argc == 7) {
+        const int band = std::atoi(argv[3]);
+        if (band < 0 || band > 3) return 2;
+        WriteFiles(m, kBands[band], static_cast<size_t>(std::atoll(argv[4])), argv[5], argv[6]);
+        return 0;
+    }
+    if (step == "--cct" && argc == 3) {
+        for (const std::string& a : CctArgs(m))
+            std::printf("%s\n", a.c_str());
+        return 0;
+    }
+    if (step == "--convert" && argc == 6) {
+        const TBatchMember& batch = *FindBatchMember(QString::fromLatin1(m.handler));
+        const TBatchResult r =
+            ConvertBatchFile(batch, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), "\t",
+                             Parameters(batch.conversion), std::atoll(argv[5]));
+        return r.status == TBatchStatus::Converted ? 0 : 1;
+    }
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int step = Step(argc, argv); step >= 0) {
+        if (step == 2)
+            std::fprintf(stderr, "usage: calculator_batch_bench --write|--cct|--convert member ...\n");
+        return step;
+    }
     const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string bands = argc > 3 ? argv[3] : "0123";

@@ -157,9 +157,110 @@ std::vector<std::string> Args(std::vector<std::string> head, const std::vector<s
     return head;
 }
 
+// The points of a latitude band, spread over UTM zone 35 (±3° around 27° E), with heights, as
+// texts in our column order (latitude first) and in PROJ's (longitude first).
+struct BandTexts {
+    std::vector<std::string> latLon, latLonH, lonLat, lonLatH, lonLat0, ecef, grid;
+};
+
+BandTexts MakeBand(double south, double north) {
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> latitude(south, north), longitude(24, 30), height(-50, 2500);
+    BandTexts t;
+    for (size_t i = 0; i < count; ++i) {
+        const long double lat = latitude(random), lon = longitude(random), h = height(random);
+        t.latLon.push_back(FloatToStr(lat) + " " + FloatToStr(lon));
+        t.latLonH.push_back(t.latLon.back() + " " + FloatToStr(h));
+        t.lonLat.push_back(FloatToStr(lon) + " " + FloatToStr(lat));
+        t.lonLatH.push_back(t.lonLat.back() + " " + FloatToStr(h));
+        t.lonLat0.push_back(t.lonLat.back() + " 0");
+        t.ecef.push_back(GeodeticToEcef(lat, lon, h, kA, kF));
+        t.grid.push_back(TmForward(t.latLon.back(), kProjection, kWgsEllipsoid));
+    }
+    return t;
+}
+
+void WriteBand(const BandTexts& t, const std::string& dir) {
+    WriteFile(dir + "/latlon.txt", t.latLon);
+    WriteFile(dir + "/latlonh.txt", t.latLonH);
+    WriteFile(dir + "/lonlat.txt", t.lonLat);
+    WriteFile(dir + "/lonlath.txt", t.lonLatH);
+    WriteFile(dir + "/lonlat0.txt", t.lonLat0);
+    WriteFile(dir + "/ecef.txt", t.ecef);
+    WriteFile(dir + "/grid.txt", t.grid);
+}
+
+std::string GeodeticOf(const std::string& line) {
+    long double v[3] = {0, 0, 0};
+    ScanLongDoubles(line, v, 3, true);
+    return EcefToGeodetic(v[0], v[1], v[2], kA, kF);
+}
+
+std::string ToTm(const std::string& line) {
+    return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid);
+}
+
+std::string Datum(const std::string& line) {
+    return TransformGeodeticDatum("BLH", line, kDatum);
+}
+
+const std::vector<std::string> kCs2csInverseGeocent = {
+    "cs2cs", "+proj=geocent", "+ellps=WGS84", "+to", "+proj=longlat", "+ellps=WGS84", "-f", "%.8f"};
+const std::vector<std::string> kTmSteps = {"+step",     "+proj=tmerc", "+lon_0=27",
+                                           "+k=0.9996", "+x_0=500000", "+ellps=intl"};
+
+// A routine timed by the figures script: ours, our input, the peer's arguments and input.
+struct Routine {
+    const char* name;
+    std::string (*ours)(const std::string&);
+    const char* ourInput;
+    const char* peerName;
+    std::vector<std::string> peer;
+    const char* peerInput;
+};
+
+std::vector<Routine> Routines() {
+    return {{"EcefToGeodetic", GeodeticOf, "ecef.txt", "cs2cs geocent -I", kCs2csInverseGeocent, "ecef.txt"},
+            {"GeodeticToTm", ToTm, "latlon.txt", "cct helmert+tmerc",
+             Args(Args({"cct", "-d", "10"}, kCctDatumSteps), kTmSteps), "lonlat0.txt"},
+            {"TransformGeodeticDatum", Datum, "latlonh.txt", "cct helmert",
+             Args({"cct", "-d", "10"}, kCctDatumSteps), "lonlath.txt"}};
+}
+
+// The single steps of the figures script, one a process; -1 when argv names none:
+//   geodesy_bench --write south north points dir    the band's input files into dir
+//   geodesy_bench --peer routine                    the peer's input file name, then its arguments, one a
+//   line geodesy_bench --run routine dir                 our routine from dir's input file to dir/ours.txt
+int Step(int argc, char** argv) {
+    const std::string step = argc > 1 ? argv[1] : "";
+    if (step.rfind("--", 0) != 0) return -1;
+    if (step == "--write" && argc == 6) {
+        count = std::strtoul(argv[4], nullptr, 10);
+        WriteBand(MakeBand(std::atof(argv[2]), std::atof(argv[3])), argv[5]);
+        return 0;
+    }
+    for (const Routine& r : Routines()) {
+        if (argc < 3 || r.name != std::string(argv[2])) continue;
+        if (step == "--peer" && argc == 3) {
+            std::printf("%s\n", r.peerInput);
+            for (const std::string& a : r.peer)
+                std::printf("%s\n", a.c_str());
+            return 0;
+        }
+        if (step == "--run" && argc == 4) {
+            const std::string dir = argv[3];
+            return RunOurs(dir + "/" + r.ourInput, dir + "/ours.txt", r.ours) ? 0 : 1;
+        }
+    }
+    std::fprintf(stderr, "usage: geodesy_bench --write south north points dir | --peer routine | --run "
+                         "routine dir\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int step = Step(argc, argv); step >= 0) return step;
     count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
     rounds = argc > 2 ? std::atoi(argv[2]) : 1;
     if (count == 0 || rounds < 1) {
@@ -179,34 +280,12 @@ int main(int argc, char** argv) {
     for (const auto& band : bands) {
         const bool all = band[0] == 36;
         std::printf("latitudes %g-%g:\n", band[0], band[1]);
-        // Points spread over UTM zone 35 (±3° around 27° E) in the band, with heights, as text files
-        // in our column order (latitude first) and in PROJ's (longitude first).
-        std::mt19937 random(1);
-        std::uniform_real_distribution<double> latitude(band[0], band[1]), longitude(24, 30),
-            height(-50, 2500);
-        std::vector<std::string> latLon(count), latLonH(count), lonLat(count), lonLatH(count), lonLat0(count),
-            ecef(count), grid(count);
-        for (size_t i = 0; i < count; ++i) {
-            const long double lat = latitude(random), lon = longitude(random), h = height(random);
-            latLon[i] = FloatToStr(lat) + " " + FloatToStr(lon);
-            latLonH[i] = latLon[i] + " " + FloatToStr(h);
-            lonLat[i] = FloatToStr(lon) + " " + FloatToStr(lat);
-            lonLatH[i] = lonLat[i] + " " + FloatToStr(h);
-            lonLat0[i] = lonLat[i] + " 0";
-            ecef[i] = GeodeticToEcef(lat, lon, h, kA, kF);
-            grid[i] = TmForward(latLon[i], kProjection, kWgsEllipsoid);
-        }
+        const BandTexts t = MakeBand(band[0], band[1]);
+        const std::vector<std::string>&latLon = t.latLon, &latLonH = t.latLonH, &ecef = t.ecef;
+        WriteBand(t, folder);
         const std::string fLatLon = folder + "/latlon.txt", fLatLonH = folder + "/latlonh.txt",
                           fLonLat = folder + "/lonlat.txt", fLonLatH = folder + "/lonlath.txt",
-                          fLonLat0 = folder + "/lonlat0.txt", fEcef = folder + "/ecef.txt",
-                          fGrid = folder + "/grid.txt";
-        WriteFile(fLatLon, latLon);
-        WriteFile(fLatLonH, latLonH);
-        WriteFile(fLonLat, lonLat);
-        WriteFile(fLonLatH, lonLatH);
-        WriteFile(fLonLat0, lonLat0);
-        WriteFile(fEcef, ecef);
-        WriteFile(fGrid, grid);
+                          fEcef = folder + "/ecef.txt", fGrid = folder + "/grid.txt";
 
         const std::vector<std::string> wgsTmerc = {"+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000",
                                                    "+ellps=WGS84"};
@@ -224,17 +303,9 @@ int main(int argc, char** argv) {
         if (all)
             Compare("GeodeticToEcef", fLatLonH, ecefOf, "CartConvert", {"CartConvert", "-p", "9"}, fLatLonH);
 
-        auto geodeticOf = [](const std::string& line) {
-            long double v[3] = {0, 0, 0};
-            ScanLongDoubles(line, v, 3, true);
-            return EcefToGeodetic(v[0], v[1], v[2], kA, kF);
-        };
-        Compare(
-            "EcefToGeodetic", fEcef, geodeticOf, "cs2cs geocent -I",
-            {"cs2cs", "+proj=geocent", "+ellps=WGS84", "+to", "+proj=longlat", "+ellps=WGS84", "-f", "%.8f"},
-            fEcef);
+        Compare("EcefToGeodetic", fEcef, GeodeticOf, "cs2cs geocent -I", kCs2csInverseGeocent, fEcef);
         if (all)
-            Compare("EcefToGeodetic", fEcef, geodeticOf, "CartConvert -r", {"CartConvert", "-r", "-p", "9"},
+            Compare("EcefToGeodetic", fEcef, GeodeticOf, "CartConvert -r", {"CartConvert", "-r", "-p", "9"},
                     fEcef);
 
         auto forward = [](const std::string& line) { return TmForward(line, kProjection, kWgsEllipsoid); };
@@ -251,17 +322,10 @@ int main(int argc, char** argv) {
                     Args(Args(Args({"cs2cs"}, wgsTmerc), {"+to", "+proj=longlat", "+ellps=WGS84"}), fifteen),
                     fGrid);
 
-        auto toTm = [](const std::string& line) {
-            return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid);
-        };
-        Compare("GeodeticToTm", fLatLon, toTm, "cct helmert+tmerc",
-                Args(Args({"cct", "-d", "10"}, kCctDatumSteps),
-                     {"+step", "+proj=tmerc", "+lon_0=27", "+k=0.9996", "+x_0=500000", "+ellps=intl"}),
-                fLonLat0);
-
-        auto datum = [](const std::string& line) { return TransformGeodeticDatum("BLH", line, kDatum); };
-        Compare("TransformGeodeticDatum", fLatLonH, datum, "cct helmert",
-                Args(Args({"cct", "-d", "10"}, kCctDatumSteps), {}), fLonLatH);
+        for (const Routine& r : Routines())
+            if (std::string(r.name) != "EcefToGeodetic")
+                Compare(r.name, folder + "/" + r.ourInput, r.ours, r.peerName, r.peer,
+                        folder + "/" + r.peerInput);
 
         // The cached pipeline against the uncached computation, every point byte for byte.
         for (size_t i = 0; i < count; ++i) {

@@ -147,7 +147,7 @@ const char* TDxfFileBytes::Advance(const char* at, const char* need) {
         Load(loadedEnd_, end);
         loadedEnd_ = end;
     }
-    if (offset > loadedBegin_ + 2 * keepBehind_) {
+    if (offset > loadedBegin_ + keepBehind_ + std::min(kReleaseStep, keepBehind_)) {
         const std::size_t upTo = (offset - keepBehind_) / page * page;
         madvise(region_ + loadedBegin_, upTo - loadedBegin_, MADV_DONTNEED);
         loadedBegin_ = upTo;

@@ -45,8 +45,10 @@ struct TDxfGroup {
 // faults rather than one per 4 kB. Other files are read whole.
 class TDxfFileBytes {
   public:
-    static constexpr std::size_t kWindow = 16u << 20;     // bytes read ahead of the cursor at a time
+    static constexpr std::size_t kWindow = 4u << 20;      // bytes read ahead of the cursor at a time
     static constexpr std::size_t kKeepBehind = 32u << 20; // bytes kept behind it before they are released
+    // Pages behind the kept bytes are released once this many have gathered (at most keepBehind).
+    static constexpr std::size_t kReleaseStep = 2u << 20;
 
     // Window sizes other than the defaults are for tests; both are rounded up to whole pages.
     explicit TDxfFileBytes(std::size_t window = kWindow, std::size_t keepBehind = kKeepBehind);
@@ -127,6 +129,9 @@ class TDxfCursor {
 
     bool Pending() const { return pending_; }
     void SetPending(bool pending) { pending_ = pending; }
+
+    // Bytes from the cursor to the end of the data.
+    std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
 
     // Moves to an offset of the data, with no record start pending.
     void Seek(std::size_t offset) {

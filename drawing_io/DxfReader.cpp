@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -161,6 +162,12 @@ void TDxfImport::ReadEntities() {
     };
     if (!cursor_.FindSection("ENTITIES", start_)) return;
     vertices_ = canvas_.PolylineVertexCount();
+    // The list's room for the shapes the section can make, taken at once: at most the limit, and an
+    // entity takes at least 7 bytes (more shapes, from INSERTs, grow it as usual). Grown by doubling
+    // instead, a list of millions leaves its earlier buffers in the heap, free but resident.
+    const std::size_t room =
+        std::min(static_cast<std::size_t>(std::max(canvas_.DXFShapeLimit, 0)), cursor_.Remaining() / 7);
+    canvas_.Shapes.reserve(canvas_.Shapes.size() + room);
     std::string_view type;
     for (;;) {
         if (!handedBack_.empty()) {

@@ -39,31 +39,78 @@ long double EquatorialAngle(long double X, long double Y) {
     return 0;
 }
 
+namespace {
+
+// Bowring's latitude of (p, Z) as its tangent, with the sine and the height at it: a start from
+// which the latitude iteration meets its stopping rule in one round near the surface. False where
+// a value is not finite (the origin, infinite or not-a-number coordinates).
+bool BowringStart(long double p, long double Z, long double a, long double f, long double e2,
+                  long double& tangent, long double& sine, long double& height) {
+    const long double b = a * (1 - f);
+    const long double u = Z * a, v = p * b, r = std::sqrt(u * u + v * v);
+    const long double sinBeta = u / r, cosBeta = v / r;
+    const long double num = Z + e2 / (1 - e2) * b * (sinBeta * sinBeta * sinBeta);
+    const long double den = p - e2 * a * (cosBeta * cosBeta * cosBeta);
+    const long double s = std::sqrt(num * num + den * den);
+    tangent = num / den;
+    sine = num / s;
+    height = p / (den / s) - a / std::sqrt(1 - e2 * (sine * sine));
+    return std::isfinite(tangent) && std::isfinite(sine) && std::isfinite(height);
+}
+
+} // namespace
+
 bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
                            int maxRounds, GeodeticRadians& out) {
     const long double e = std::sqrt(f * (2 - f));
     const long double e2 = e * e;
     const long double p = std::sqrt(X * X + Y * Y);
-    long double phi = 0;
-    long double previous = 1e-9L;
-    long double h = 0;
     const long double lambda = EquatorialAngle(X, Y);
-    int rounds = 0;
+    long double phi = 0;
+    long double h = 0;
     // sin of the latitude a round starts from: the sine the round before took of its own result.
-    long double sinPrevious = std::sin(phi);
-    while (std::fabs(phi - previous) > 1e-12L) {
+    long double sinPrevious = 0;
+    // The tangent of a round's latitude, from the sine and the height the round starts from.
+    const auto tangentOfRound = [&] {
+        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
+        return (Z / p) * 1 / (1 - e2 * n / (n + h));
+    };
+    int rounds = 0;
+    bool settled = false;
+    // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
+    // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
+    long double startTangent = 0;
+    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, f, e2, startTangent, sinPrevious, h)) {
+        if (maxRounds > 0) ++rounds;
+        const long double tangent = tangentOfRound();
+        phi = std::atan(tangent);
+        // The sine and cosine of atan t, as t / √(1 + t²) and 1 / √(1 + t²).
+        const long double secant = std::sqrt(1 + tangent * tangent);
+        const long double cosPhi = 1 / secant, sinPhi = tangent / secant;
+        if (!(std::fabs(cosPhi) > 1e-10L)) return false;
+        h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
+        sinPrevious = sinPhi;
+        // |atan t − atan t₀| ≤ |(t − t₀) / (1 + t t₀)|: below half the step, the change from the
+        // start's latitude atan t₀ is below the step without taking its arc tangent.
+        settled = std::fabs((tangent - startTangent) / (1 + tangent * startTangent)) < 0.5e-12L ||
+                  !(std::fabs(phi - std::atan(startTangent)) > 1e-12L);
+    } else {
+        sinPrevious = 0;
+        h = 0;
+    }
+    while (!settled) {
         if (maxRounds > 0) {
             if (rounds == maxRounds) break;
             ++rounds;
         }
-        previous = phi;
-        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
-        phi = std::atan((Z / p) * 1 / (1 - e2 * n / (n + h)));
+        const long double previous = phi;
+        phi = std::atan(tangentOfRound());
         long double sinPhi = 0, cosPhi = 0;
         SinCosL(phi, sinPhi, cosPhi);
         if (!(std::fabs(cosPhi) > 1e-10L)) return false;
         h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
         sinPrevious = sinPhi;
+        settled = !(std::fabs(phi - previous) > 1e-12L);
     }
     out.latitude = phi;
     out.longitude = lambda;

@@ -39,9 +39,10 @@ struct GeodeticRadians {
 };
 
 // The latitude iteration of EcefToGeodetic, for the routines that format its result their own way:
-// from latitude 0 and height 0, rounds until the latitude changes by at most 1e-12 rad or maxRounds
-// rounds have run (maxRounds ≤ 0: no round limit). False, with `out` unspecified, as soon as
-// |cos latitude| is not above 1e-10 (also when it is not a number).
+// rounds until the latitude changes by at most 1e-12 rad or maxRounds rounds have run (maxRounds ≤ 0:
+// no round limit). Starts from Bowring's latitude and the height at it where |Z| ≤ 100 √(X² + Y²)
+// (one round near the surface), else from latitude 0 and height 0. False, with `out` unspecified,
+// as soon as |cos latitude| is not above 1e-10 (also when it is not a number).
 bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
                            int maxRounds, GeodeticRadians& out);
 

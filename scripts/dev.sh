@@ -3,6 +3,8 @@
 #   scripts/dev.sh test            install what is missing, build with sanitizers, run the whole suite
 #   scripts/dev.sh run <Program>   install what is missing, build, start Sondara, Meridane or Tervalis
 #   scripts/dev.sh bench           Release build of the benchmarks, then run each
+#   scripts/dev.sh figures         Release build of the benchmarks, then the README's performance table
+#                                  (bench/figures.sh: whole processes, pinned, alternating pairs, medians)
 #   scripts/dev.sh fuzz [seconds]  the test build's fuzz targets, each run for the given time (60 s)
 # JOBS=n sets the number of build and test jobs (default: all cores).
 set -euo pipefail
@@ -109,6 +111,15 @@ run_fuzzers() {
   return "$failed"
 }
 
+# The Release build of the benchmarks, with the DXF benchmark's peer library when it can be installed
+# (the benchmark runs without it too).
+configure_bench() {
+  setup
+  dpkg-query -W -f='${Status}' libdxflib-dev 2>/dev/null | grep -q 'install ok installed' ||
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends libdxflib-dev || true
+  configure "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF -DVARNEL_BENCH=ON
+}
+
 case "${1:-}" in
   test)
     setup
@@ -134,17 +145,19 @@ case "${1:-}" in
     exec "$exe"
     ;;
   bench)
-    setup
-    # The DXF benchmark's peer library; the benchmark runs without it too.
-    dpkg-query -W -f='${Status}' libdxflib-dev 2>/dev/null | grep -q 'install ok installed' ||
-      as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends libdxflib-dev || true
-    configure "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF -DVARNEL_BENCH=ON
+    configure_bench
     cmake --build "$here/build/bench" -j "$jobs"
     for b in "$here"/build/bench/bench/*; do
       [ -x "$b" ] || continue
       echo "== $(basename "$b")"
       "$b"
     done
+    ;;
+  figures)
+    configure_bench
+    cmake --build "$here/build/bench" -j "$jobs" --target calculator_batch_bench geodesy_bench \
+      canvas_draw_bench survey_map_tick_bench dxf_bench
+    bash "$here/bench/figures.sh" "$here/build/bench"
     ;;
   fuzz)
     seconds=${2:-60}
@@ -154,7 +167,7 @@ case "${1:-}" in
     run_fuzzers "$seconds"
     ;;
   *)
-    echo "usage: scripts/dev.sh test | run <Program> | bench | fuzz [seconds]" >&2
+    echo "usage: scripts/dev.sh test | run <Program> | bench | figures | fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -107,6 +109,91 @@ TEST(GeodeticEcef, IterationSharedWithOtherFormats) {
     EXPECT_NEAR(xyz[1], 3000000, 1e-6L);
     EXPECT_NEAR(xyz[2], 3500000, 1e-6L);
     EXPECT_FALSE(IterateEcefToGeodetic(0, 0, 6000000, kA, kF, 0, g));
+}
+
+// The iteration as the rounds run from latitude 0 and height 0, at most 100 rounds: the reference
+// that the start near the answer must agree with.
+bool IterateFromZero(long double X, long double Y, long double Z, long double a, long double f,
+                     GeodeticRadians& out) {
+    const long double e2 = f * (2 - f);
+    const long double p = std::sqrt(X * X + Y * Y);
+    long double phi = 0, previous = 1e-9L, h = 0;
+    for (int round = 0; round < 100 && std::fabs(phi - previous) > 1e-12L; ++round) {
+        previous = phi;
+        const long double n = a / std::sqrt(1 - e2 * std::sin(previous) * std::sin(previous));
+        phi = std::atan((Z / p) / (1 - e2 * n / (n + h)));
+        if (!(std::fabs(std::cos(phi)) > 1e-10L)) return false;
+        h = p / std::cos(phi) - a / std::sqrt(1 - std::sin(phi) * std::sin(phi) * e2);
+    }
+    out = {phi, EquatorialAngle(X, Y), h};
+    return true;
+}
+
+// One more round from a result: how far the latitude moves.
+long double NextRoundChange(long double X, long double Y, long double Z, const GeodeticRadians& g) {
+    const long double e2 = kF * (2 - kF);
+    const long double p = std::sqrt(X * X + Y * Y);
+    const long double n = kA / std::sqrt(1 - e2 * std::sin(g.latitude) * std::sin(g.latitude));
+    return std::fabs(std::atan((Z / p) / (1 - e2 * n / (n + g.height))) - g.latitude);
+}
+
+TEST(GeodeticEcef, StartNearTheAnswerAgreesWithTheRoundsFromZero) {
+    // Hard points: poles and their caps, the equator, points next to the polar axis, the centre
+    // of the earth, heights of -6,000 km and +40,000 km. Both iterations fail together or agree
+    // within one unit of the printed decimals (8 on degrees, 3 on metres); the result is a fixed
+    // point to the stopping step.
+    struct Point {
+        long double latitude, longitude, height;
+    };
+    std::vector<Point> points;
+    for (const long double latitude : {-90.0L, -89.9999L, -89.5L, -75.0L, -45.0L, -1e-9L, 0.0L, 1e-9L, 0.5L,
+                                       15.0L, 38.0L, 52.5L, 67.0L, 85.0L, 89.0L, 89.9L, 89.99999L, 90.0L})
+        for (const long double height :
+             {-6000000.0L, -1000000.0L, -100.0L, 0.0L, 900.0L, 100000.0L, 40000000.0L})
+            for (const long double longitude : {0.0L, 120.0L, -120.0L, 180.0L})
+                points.push_back({latitude, longitude, height});
+    struct Xyz {
+        long double x, y, z;
+    };
+    std::vector<Xyz> xyzs;
+    for (const Point& p : points) {
+        long double xyz[3];
+        GeodeticToEcefValues(p.latitude, p.longitude, p.height, kA, kF, xyz);
+        xyzs.push_back({xyz[0], xyz[1], xyz[2]});
+    }
+    // Next to the polar axis and near the centre: p from 0 to 100 m.
+    for (const long double p : {0.0L, 1e-9L, 1e-3L, 1.0L, 100.0L})
+        for (const long double z : {6356752.0L, -6356752.0L, 0.0L, 1.0L, 1e6L})
+            xyzs.push_back({p, 0, z});
+    for (const Xyz& c : xyzs) {
+        GeodeticRadians ours, reference;
+        const bool ok = IterateEcefToGeodetic(c.x, c.y, c.z, kA, kF, 100, ours);
+        const std::string where = "X " + FloatToStr(c.x) + " Y " + FloatToStr(c.y) + " Z " + FloatToStr(c.z);
+        ASSERT_EQ(ok, IterateFromZero(c.x, c.y, c.z, kA, kF, reference)) << where;
+        if (!ok) continue;
+        EXPECT_NEAR(ConvertAngleUnit(ours.latitude, "D"), ConvertAngleUnit(reference.latitude, "D"), 1e-8L)
+            << where;
+        EXPECT_EQ(ours.longitude, reference.longitude) << where;
+        EXPECT_NEAR(ours.height, reference.height, 1e-3L) << where;
+        EXPECT_LE(NextRoundChange(c.x, c.y, c.z, ours), 1e-12L) << where;
+    }
+}
+
+TEST(GeodeticEcef, OneRoundNearTheSurface) {
+    // From Bowring's start one round meets the stopping step for points within 10 km of the
+    // ellipsoid below the polar caps: a limit of one round gives the unlimited result.
+    for (long double latitude = -89; latitude <= 89; latitude += 0.731L)
+        for (const long double height : {-10000.0L, 0.0L, 900.0L, 10000.0L}) {
+            long double xyz[3];
+            GeodeticToEcefValues(latitude, 15.25L, height, kA, kF, xyz);
+            GeodeticRadians one, unlimited;
+            ASSERT_TRUE(IterateEcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF, 1, one));
+            ASSERT_TRUE(IterateEcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF, 0, unlimited));
+            EXPECT_EQ(one.latitude, unlimited.latitude) << static_cast<double>(latitude);
+            EXPECT_EQ(one.height, unlimited.height) << static_cast<double>(latitude);
+            EXPECT_NEAR(ConvertAngleUnit(one.latitude, "D"), latitude, 1e-12L);
+            EXPECT_NEAR(one.height, height, 1e-6L);
+        }
 }
 
 TEST(GeodeticEcef, EquatorialAngleCoversTheFullCircle) {

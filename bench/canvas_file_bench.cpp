@@ -2,7 +2,7 @@
 // points and labels), saves it as a native drawing file, loads it back in a fresh process and
 // reports the times and the resident memory of the loaded drawing. Also times deleting half of the
 // shapes as one selection, and the refusal of small files that inflate beyond what a drawing file
-// may hold (one huge line, endless empty lines, more shapes than the limit).
+// may hold (one huge line, endless empty lines, more shapes or polyline vertices than the limits).
 //
 //   canvas_file_bench [shapes] [file]      build, save, delete, then load in a child process
 //   canvas_file_bench --load file          load only (the child): prints time and memory
@@ -112,6 +112,9 @@ int Refusals() {
     QByteArray points;
     for (int i = 0; i <= TVarnelCanvas::kDXFShapeLimit; ++i)
         points += "POINT 0 0 0\n";
+    QByteArray polyline = "POLYLINE 0 " + QByteArray::number(TVarnelCanvas::kDXFVertexLimit + 1) + " 0 1\n";
+    for (long long i = 0; i <= TVarnelCanvas::kDXFVertexLimit; ++i)
+        polyline += "1 1\n";
     const struct {
         const char* name;
         QByteArray text;
@@ -119,6 +122,7 @@ int Refusals() {
         {"one 256 MB line", "LAYER " + QByteArray(256 << 20, 'x')},
         {"50,000,001 empty lines", QByteArray(static_cast<qsizetype>(TVarnelCanvas::kCadMaxLines) + 1, '\n')},
         {"5,000,001 points", points},
+        {"one polyline of 10,000,001 vertices", polyline},
     };
     int failures = 0;
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
-// Sondara's depth handler per telegram, both logs written (each opened, appended and closed per
-// row), with the session's coordinates log empty and with 250 MB already in it (a day at 20 Hz), side
-// by side. Each round handles a block of "NMEA DPT" telegrams; the figure is the mean per telegram of
-// the best round.
+// Sondara's depth handler per telegram, its position projected and both logs written (each opened, appended
+// and closed per row), with the session's coordinates log empty and with 250 MB already in it (a day at 20
+// Hz), side by side. Each round handles a block of "NMEA DPT" telegrams; the figure is the mean per telegram
+// of the best round.
 //
 //   survey_depth_bench [telegrams per round] [rounds]    (default 2000 and 5)
 //
@@ -15,6 +15,7 @@
 #include "survey/MainWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/testing/GridSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -59,11 +60,10 @@ int main(int argc, char** argv) {
     windows.Offsets->OffsetA->setText("0.5");
     TLiveState& live = windows.Live;
     live.SoundVelocity = 1500;
+    // Each row projects its own position.
+    testing::SetGridSettings(windows);
     live.GGALatitude = 41.0123456789;
     live.GGALongitude = 28.98765432101;
-    live.HasGridPosition = true;
-    live.VesselEasting = 667123.456;
-    live.VesselNorthing = 4541234.004;
 
     std::vector<std::string> lines;
     for (int i = 0; i < telegrams; ++i)

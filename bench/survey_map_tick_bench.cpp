@@ -14,15 +14,13 @@
 #include "bench/SondaraBench.h"
 #include "canvas/VarnelCanvas.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/DeviceSettingsWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/UpDownEdit.h"
-#include "survey/VesselShapeWindow.h"
+#include "survey/testing/GridSettings.h"
 
 #include <QImage>
-#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -35,25 +33,6 @@ namespace {
 constexpr double kEast = 495000.0, kNorth = 4500000.0, kWidth = 10000.0, kHeight = 6000.0;
 constexpr double kStartLatitude = 40.66, kLongitude = 27.0; // about E 500000, N 4501500
 
-void SetSettings(TSondaraWindows& w) {
-    TDeviceSettingsWindow& g = *w.FGPS;
-    g.edSMA->setText("6378137");
-    g.edIF->setText("0.0033528106647474");
-    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
-        e->setText("0");
-    g.edCM->setText("27");
-    g.edSF->setText("0.9996");
-    g.edFE->setText("500000");
-    for (QLineEdit* e : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
-        e->setText("1");
-    w.FShape->edAmount->setText("2");
-    w.FShape->edInterval->setText("10");
-    w.FShape->edRadious->setText("10");
-    w.FShape->edLArrow->setText("10");
-    w.FShape->edBArrow->setText("100");
-    w.Navset->eUpdateRate->setText("20");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +43,8 @@ int main(int argc, char** argv) {
     nav.EnsureLayers();
     TLiveState& live = windows.Live;
     TVarnelCanvas& canvas = *nav.fcad;
-    SetSettings(windows);
+    testing::SetGridSettings(windows);
+    windows.Navset->eUpdateRate->setText("20");
     nav.tMap->stop(); // the benchmark ticks itself
     canvas.resize(1920, 1080);
     nav.ZGPS1->FixQuality = 4;

@@ -4,8 +4,10 @@
 
 #include "calculator/GridCells.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 namespace varnel {
@@ -19,5 +21,12 @@ QString DistanceText(long double metres);
 
 // "name\tv1\tv2..." with each value as DistanceText; a TAB after the last value with trailingTab.
 QString PointLine(const QString& name, std::initializer_list<long double> values, bool trailingTab = false);
+
+// Where the columns of TAB-separated report lines start (pixels from the line's start), so that each
+// heading and its values line up: column k + 1 starts `gap` after the widest field of column k in any
+// line, a field counting when a TAB follows it. `advance` is a text's width in the report's font.
+// Empty when no line holds a TAB.
+QList<double> ReportColumnStops(const QStringList& lines,
+                                const std::function<double(const QString&)>& advance, double gap);
 
 } // namespace varnel

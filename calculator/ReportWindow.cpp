@@ -1,5 +1,6 @@
 #include "calculator/ReportWindow.h"
 
+#include "calculator/ReportText.h"
 #include "calculator/RtfText.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -7,11 +8,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,7 +103,25 @@ TReportWindow::TReportWindow(QWidget* owner, QList<QCheckBox*> reportBoxes, TDia
 }
 
 void TReportWindow::SetReport(const QStringList& lines) {
+    // Tab stops after each column's widest field, so headings stand above their values.
+    const QFontMetricsF metrics(HelmertMemo->font());
+    QList<QTextOption::Tab> tabs;
+    for (double stop : ReportColumnStops(
+             lines, [&](const QString& text) { return metrics.horizontalAdvance(text); },
+             metrics.horizontalAdvance(QStringLiteral("0000"))))
+        tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
     HelmertMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    // On every line, as a paragraph format: neither the text's modified state nor its undo steps.
+    QTextDocument* document = HelmertMemo->document();
+    const bool modified = document->isModified();
+    document->setUndoRedoEnabled(false);
+    QTextCursor all(document);
+    all.select(QTextCursor::Document);
+    QTextBlockFormat columns;
+    columns.setTabPositions(tabs);
+    all.mergeBlockFormat(columns);
+    document->setUndoRedoEnabled(true);
+    document->setModified(modified);
 }
 
 QStringList TReportWindow::Lines() const {

@@ -34,6 +34,11 @@ TSoundVelocityWindow::TSoundVelocityWindow(varnel::TMeridaneWindows& windows, QW
                        "given depth. Consider using a single value for whole."));
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setEnabled(false);
+    // Help text: it takes no input, yet reads as plainly as the profile above it.
+    QPalette help = Memo1->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base})
+        help.setColor(QPalette::Disabled, role, help.color(QPalette::Active, role));
+    Memo1->setPalette(help);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton55);
     buttons->addWidget(Button1);

@@ -126,6 +126,12 @@ void AppendHeader(std::string& out) {
     out += "\n#\n";
 }
 
+// The polyline whose vertices a save writes as vertex lines, or null for any other shape.
+const TVPolyline* SavedVertexList(const TVShape& s) {
+    if (s.Type != stPolyline && s.Type != stPolygon && s.Type != stSpline && s.Type != stArc) return nullptr;
+    return dynamic_cast<const TVPolyline*>(&s);
+}
+
 // Appends the record of one shape, chosen by its type code and checked against its class; a shape
 // whose class does not fit its code is not written.
 void AppendShapeRecord(std::string& out, const TVShape& s) {
@@ -196,7 +202,7 @@ void AppendShapeRecord(std::string& out, const TVShape& s) {
             Reals(out, {a->X1, a->Y1, a->X2, a->Y2, a->X3, a->Y3});
             Ints(out, {s.Layer, s.PenFg, s.PenWidth});
             out += '\n';
-        } else if (auto* p = dynamic_cast<const TVPolyline*>(&s)) {
+        } else if (auto* p = SavedVertexList(s)) {
             out += s.Type == stSpline ? "SPLINE"
                    : s.Type == stArc  ? "ARC3P"
                    : p->Closed        ? "POLYGON"
@@ -218,10 +224,13 @@ void AppendShapeRecord(std::string& out, const TVShape& s) {
 
 // Deflates text chunk by chunk into a file.
 class TDeflateWriter {
+    static constexpr const char* kCompressionFailed = "The drawing could not be compressed.";
+
   public:
     explicit TDeflateWriter(QIODevice& out) : out_(out) {
         ok_ = deflateInit(&zs_, Z_DEFAULT_COMPRESSION) == Z_OK;
         initialised_ = ok_;
+        if (!ok_) error_ = kCompressionFailed;
     }
     ~TDeflateWriter() {
         if (initialised_) deflateEnd(&zs_);
@@ -231,6 +240,8 @@ class TDeflateWriter {
 
     bool Write(std::string_view data) { return Pump(data, Z_NO_FLUSH); }
     bool Finish() { return Pump({}, Z_FINISH); }
+    // Why the last Write or Finish failed.
+    const QString& Error() const { return error_; }
 
   private:
     bool Pump(std::string_view data, int flush) {
@@ -241,9 +252,13 @@ class TDeflateWriter {
             zs_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
             zs_.avail_out = static_cast<uInt>(buffer_.size());
             int rc = deflate(&zs_, flush);
-            if (rc == Z_STREAM_ERROR) return ok_ = false;
+            if (rc == Z_STREAM_ERROR) {
+                error_ = kCompressionFailed;
+                return ok_ = false;
+            }
             const qint64 produced = static_cast<qint64>(buffer_.size() - zs_.avail_out);
-            if (produced > 0 && out_.write(buffer_.data(), produced) != produced) return ok_ = false;
+            if (produced > 0 && !varnel::WriteToDevice(out_, buffer_.data(), produced, &error_))
+                return ok_ = false;
             if (flush == Z_FINISH ? rc == Z_STREAM_END : (zs_.avail_in == 0 && zs_.avail_out != 0))
                 return true;
         }
@@ -253,6 +268,7 @@ class TDeflateWriter {
     z_stream zs_{};
     bool ok_ = false;
     bool initialised_ = false;
+    QString error_;
     std::array<char, 1 << 16> buffer_{};
 };
 
@@ -753,13 +769,21 @@ class TCadFileReader {
 
 namespace {
 
+// Shape records and vertex lines of a record text.
+struct TRecordCounts {
+    long long shapes = 0;
+    long long vertices = 0;
+};
+
 // Goes through the whole text once without making anything: true when it can be read to its end
-// within the limits of a drawing file and holds at most `maxShapes` shape records; else false
-// with the reason in `error`. Vertex lines are consumed as the reader consumes them.
-bool CheckRecordText(TLineSource& source, long long maxShapes, QString& error) {
+// within the limits of a drawing file and holds at most `maxShapes` shape records and
+// `maxVertices` vertex lines (counted in `counts`); else false with the reason in `error`, found
+// at the first record or vertex line beyond a limit. Vertex lines are consumed as the reader
+// consumes them.
+bool CheckRecordText(TLineSource& source, long long maxShapes, long long maxVertices, TRecordCounts& counts,
+                     QString& error) {
     TFields f;
     std::string_view line;
-    long long shapes = 0;
     while (source.NextLine(line)) {
         if (line.empty() || line[0] == '#') continue;
         f.Split(line);
@@ -769,16 +793,31 @@ bool CheckRecordText(TLineSource& source, long long maxShapes, QString& error) {
         if (IsVertexList(record)) {
             int count;
             if (!f.Int(2, count) || count < 0) continue; // the reader skips this line alone
-            for (int read = 0; read < count && source.NextLine(line); ++read) {
-            }
+            for (int read = 0; read < count && source.NextLine(line); ++read)
+                if (++counts.vertices > maxVertices) {
+                    error = QStringLiteral("The drawing file holds more than %1 polyline vertices.")
+                                .arg(maxVertices);
+                    return false;
+                }
         }
-        if (++shapes > maxShapes) {
+        if (++counts.shapes > maxShapes) {
             error = QStringLiteral("The drawing file holds more than %1 shapes.").arg(maxShapes);
             return false;
         }
     }
     error = source.Error();
     return !source.Failed();
+}
+
+// Why an adding load would leave the canvas holding more than a drawing may; empty when it would not.
+QString AddingBeyondLimits(const TVarnelCanvas& c, const TRecordCounts& file) {
+    if (static_cast<long long>(c.Shapes.size()) + file.shapes > c.DXFShapeLimit)
+        return QStringLiteral("With the drawing shown, the file would make more than %1 shapes.")
+            .arg(c.DXFShapeLimit);
+    if (c.PolylineVertexCount() + file.vertices > c.DXFVertexLimit)
+        return QStringLiteral("With the drawing shown, the file would make more than %1 polyline vertices.")
+            .arg(c.DXFVertexLimit);
+    return {};
 }
 
 // What a load changes, kept so that a load that fails half way (damaged compressed data found
@@ -832,11 +871,24 @@ class TLoadCheckpoint {
 
 } // namespace
 
-bool TVarnelCanvas::CadSave(const QString& file, int) {
+long long TVarnelCanvas::PolylineVertexCount() const {
+    long long vertices = 0;
+    for (const auto& shape : Shapes)
+        if (const TVPolyline* p = SavedVertexList(*shape))
+            vertices += static_cast<long long>(p->Points.size());
+    return vertices;
+}
+
+bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
+    QString reason;
+    const auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
     try {
         QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) return false;
-        if (out.write(kMagic, kMagicSize) != static_cast<qint64>(kMagicSize)) return false;
+        if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+        if (!varnel::WriteToDevice(out, kMagic, kMagicSize, &reason)) return fail(reason);
         TDeflateWriter zip(out);
         constexpr size_t kChunk = 1 << 20;
         std::string text;
@@ -853,14 +905,14 @@ bool TVarnelCanvas::CadSave(const QString& file, int) {
         for (const auto& shape : Shapes) {
             AppendShapeRecord(text, *shape);
             if (text.size() >= kChunk) {
-                if (!zip.Write(text)) return false;
+                if (!zip.Write(text)) return fail(zip.Error());
                 text.clear();
             }
         }
-        if (!zip.Write(text) || !zip.Finish()) return false;
-        return varnel::CommitSaveFile(out);
-    } catch (const std::exception&) {
-        return false;
+        if (!zip.Write(text) || !zip.Finish()) return fail(zip.Error());
+        return varnel::CommitSaveFile(out, &reason) || fail(reason);
+    } catch (const std::exception& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -896,7 +948,12 @@ bool TVarnelCanvas::CadLoad(const QString& file, int, int, int mode) {
         else
             source = std::make_unique<TPlainSource>(bytes, CadMaxLines);
         // Damage and what a drawing file may not hold are found before the drawing changes.
-        if (!CheckRecordText(*source, DXFShapeLimit, CadLoadError)) return false;
+        TRecordCounts counts;
+        if (!CheckRecordText(*source, DXFShapeLimit, DXFVertexLimit, counts, CadLoadError)) return false;
+        if (mode != 0) {
+            CadLoadError = AddingBeyondLimits(*this, counts);
+            if (!CadLoadError.isEmpty()) return false;
+        }
         source->Rewind();
     } catch (const std::exception&) {
         CadLoadError = QStringLiteral("Not enough memory to read the drawing file.");

@@ -349,14 +349,15 @@ class TVarnelCanvas : public QWidget {
     // Native drawing file (CadFile.cpp)
     // ======================================================================================
     // Writes "VQZ1" and a zlib stream of the drawing's record text; false on any error, in which
-    // case an existing file stays as it was.
-    bool CadSave(const QString& file, int = -1);
+    // case an existing file stays as it was and *error (when given) holds the system's reason.
+    bool CadSave(const QString& file, int = -1, QString* error = nullptr);
     // Reads a drawing file (compressed, or the plain record text). Mode 0 replaces the drawing,
     // any other mode adds to it. False when the file is missing or unreadable, its compressed data
     // is damaged or it holds more than a drawing file may (lines of kCadMaxLineBytes, CadMaxLines
-    // lines, kCadMaxTextBytes of text, DXFShapeLimit shape records, the DXF import's limit); the
-    // drawing is then unchanged and CadLoadError says why. The limits are checked in a first pass
-    // that makes no shape. Sets Dirty and invalidates.
+    // lines, kCadMaxTextBytes of text, DXFShapeLimit shape records, DXFVertexLimit polyline
+    // vertices), or when an adding load would leave the drawing holding more shapes or vertices
+    // than that; the drawing is then unchanged and CadLoadError says why. The limits are checked in
+    // a first pass that makes no shape. Sets Dirty and invalidates.
     bool CadLoad(const QString& file, int, int, int mode);
     // Why the last CadLoad returned false; empty after one that succeeded.
     QString CadLoadError;
@@ -449,10 +450,17 @@ class TVarnelCanvas : public QWidget {
     // Drawing files of other programs: DXF import and export and the XYZ sounding import are
     // functions of drawing_io/ that take the canvas (DXFLoad, DXFSave, XYZLoad).
     // ======================================================================================
-    // The most shapes a DXF import makes, and the most shape records a native drawing file may
-    // hold (block INSERTs multiply a small file's lines).
+    // What a drawing may hold: DXFShapeLimit shapes and DXFVertexLimit polyline vertices (block
+    // INSERTs multiply a small file's lines, a vertex list is one short line per vertex). A native
+    // drawing file beyond either is refused, and a DXF import stops before the drawing would exceed
+    // either, so a drawing that was saved loads again.
     static constexpr int kDXFShapeLimit = 5000000;
+    static constexpr long long kDXFVertexLimit = 10000000;
     int DXFShapeLimit = kDXFShapeLimit;
+    long long DXFVertexLimit = kDXFVertexLimit;
+    // The vertices that a save writes as vertex lines: those of the polylines, polygons, splines
+    // and three-point arcs held as TVPolyline. Defined in canvas/CadFile.cpp.
+    long long PolylineVertexCount() const;
     // Message boxes of the canvas go to this hook when it is set, else to Dialogs().ShowMessage.
     std::function<void(const QString& text)> MessageBoxHook;
     // Fits the world window to the visible shapes (5 % margin, the control's aspect); Dirty and

@@ -7,6 +7,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Pi.h"
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -23,19 +24,39 @@ void Cross(const double* a, const double* b, double* out) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// Scales v to length 1; false, leaving it as it was, when its length is 0, not finite, or so small
+// that its square is no longer a normal double.
 bool Normalise(double* v) {
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(length > 0) || !std::isfinite(length)) return false;
+    const double squares = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    if (!(squares >= DBL_MIN) || !std::isfinite(squares)) return false;
+    const double length = std::sqrt(squares);
     for (int i = 0; i < 3; ++i)
         v[i] /= length;
     return true;
 }
 
+// Appends 37 vertices of the ellipse centred at (cx, cy) whose major half-axis is the vector
+// `major` and whose minor one is `ratio` times the vector `minor` (world x, y, z; z dropped), from
+// parameter `start` to `end` (radians) in 36 equal steps: centre + cos t · major + ratio · sin t ·
+// minor.
+void AddEllipseVertices(TVPolyline& poly, double cx, double cy, const double* major, const double* minor,
+                        double ratio, double start, double end) {
+    for (int i = 0; i <= 36; ++i) {
+        const double t = start + (end - start) * i / 36.0;
+        const double c = std::cos(t), s = ratio * std::sin(t);
+        poly.AddPoint(cx + c * major[0] + s * minor[0], cy + c * major[1] + s * minor[1]);
+    }
+}
+
 } // namespace
 
 TDxfOcs::TDxfOcs(double nx, double ny, double nz) {
+    if (nx == 0 && ny == 0 && nz == 0) return; // no direction: the world's system
     double n[3] = {nx, ny, nz};
-    if (!Normalise(n)) return; // no direction: the world's system
+    if (!Normalise(n)) {
+        usable_ = false;
+        return;
+    }
     constexpr double kNearZ = 1.0 / 64.0;
     const double wy[3] = {0, 1, 0}, wz[3] = {0, 0, 1};
     double ax[3], ay[3];
@@ -133,11 +154,30 @@ TColor TDxfImport::PenOf(const TDxfEntityCommon& common, const TLayerRef& layer)
     return layer.Record ? layer.Record->PenFg : 0;
 }
 
-void TDxfImport::Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth) {
-    if (imported_ >= canvas_.DXFShapeLimit) {
-        cut_ = true;
-        return;
+bool TDxfImport::Admit(std::size_t vertices) {
+    if (cut_ != TCut::None) return false;
+    if (static_cast<long long>(canvas_.Shapes.size()) >= canvas_.DXFShapeLimit) {
+        cut_ = TCut::Shapes;
+        return false;
     }
+    if (vertices_ + static_cast<long long>(vertices) > canvas_.DXFVertexLimit) {
+        cut_ = TCut::Vertices;
+        return false;
+    }
+    vertices_ += static_cast<long long>(vertices);
+    return true;
+}
+
+bool TDxfImport::EntityOcs(const TDxfEntityCommon& common, TDxfOcs& ocs) {
+    ocs = common.Ocs();
+    if (ocs.Usable()) return true;
+    ++skippedExtrusions_;
+    return false;
+}
+
+void TDxfImport::Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth,
+                        std::size_t vertices) {
+    if (!Admit(vertices)) return;
     shape->Type = type;
     shape->Layer = layerId;
     shape->Number = canvas_.NextShapeNumber++;
@@ -152,7 +192,8 @@ void TDxfImport::FinishPolyline(std::unique_ptr<TVPolyline> poly, bool closed,
                                 const TDxfEntityCommon& common) {
     const TLayerRef layer = Layer(common.LayerName);
     poly->Closed = closed;
-    Finish(std::move(poly), closed ? stPolygon : stPolyline, layer.Id, PenOf(common, layer), 1);
+    const std::size_t vertices = poly->Points.size();
+    Finish(std::move(poly), closed ? stPolygon : stPolyline, layer.Id, PenOf(common, layer), 1, vertices);
 }
 
 // The groups of an entity: 8 and 62 into `common`, the listed reals, and every other group to `other`.
@@ -180,18 +221,47 @@ void TDxfImport::ConvertLine() {
 }
 
 // 0 CIRCLE  8 layer  62 colour  10 20 30 centre (OCS)  40 radius  210 220 230 extrusion
-// A circle of an oblique plane keeps its radius: only its centre moves into the world's system.
+// Drawn as seen from above: with the extrusion along z (either way) a circle round the centre taken
+// into the world's system; on an oblique plane the ellipse it projects to, a closed polygon of 37
+// vertices as an ELLIPSE makes (major axis along the OCS x axis, which lies level); on a vertical
+// plane (seen edge-on) the line from the OCS +x end to the -x end. Each keeps the circle's pen.
 void TDxfImport::ConvertCircle() {
     TDxfEntityCommon common;
     double cx = 0, cy = 0, cz = 0, r = 0;
     ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {30, &cz}, {40, &r}});
+    TDxfOcs ocs;
+    if (!EntityOcs(common, ocs)) return;
     const TLayerRef layer = Layer(common.LayerName);
-    auto circle = std::make_unique<TVCircle>();
-    common.Ocs().ToWorld(cx, cy, cz, circle->CX, circle->CY);
-    circle->Radius = r;
-    circle->UpdateBounds();
-    Finish(std::move(circle), stCircle, layer.Id, PenOf(common, layer),
-           layer.Record ? layer.Record->PenWidth : 1);
+    const TColor pen = PenOf(common, layer);
+    const int width = layer.Record ? layer.Record->PenWidth : 1;
+    const double nz = ocs.Normal()[2];
+    if (std::fabs(nz) == 1.0) {
+        auto circle = std::make_unique<TVCircle>();
+        ocs.ToWorld(cx, cy, cz, circle->CX, circle->CY);
+        circle->Radius = r;
+        circle->UpdateBounds();
+        Finish(std::move(circle), stCircle, layer.Id, pen, width);
+        return;
+    }
+    if (nz == 0.0) {
+        double x1, y1, x2, y2;
+        ocs.ToWorld(cx + r, cy, cz, x1, y1);
+        ocs.ToWorld(cx - r, cy, cz, x2, y2);
+        auto line = std::make_unique<TVLine>();
+        line->SetPoints(x1, y1, x2, y2);
+        Finish(std::move(line), stLine, layer.Id, pen, width);
+        return;
+    }
+    double centreX, centreY, major[3], minor[3];
+    ocs.ToWorld(cx, cy, cz, centreX, centreY);
+    for (int i = 0; i < 3; ++i)
+        major[i] = r * ocs.XAxis()[i];
+    Cross(ocs.Normal(), major, minor);
+    auto ellipse = std::make_unique<TVPolyline>();
+    AddEllipseVertices(*ellipse, centreX, centreY, major, minor, 1.0, 0, 2 * kPiDouble);
+    ellipse->Closed = true;
+    const std::size_t vertices = ellipse->Points.size();
+    Finish(std::move(ellipse), stPolygon, layer.Id, pen, width, vertices);
 }
 
 // 0 ARC  8 layer  62 colour  10 20 30 centre (OCS)  40 radius  50 start angle  51 end angle
@@ -204,7 +274,8 @@ void TDxfImport::ConvertArc() {
     ReadEntity(cursor_, common, {{10, &cx}, {20, &cy}, {30, &cz}, {40, &r}, {50, &start}, {51, &end}});
     double sweep = end - start;
     if (sweep < 0) sweep += 360.0;
-    const TDxfOcs ocs = common.Ocs();
+    TDxfOcs ocs;
+    if (!EntityOcs(common, ocs)) return;
     auto arc = std::make_unique<TVPolyline>();
     for (int i = 0; i <= 20; ++i) {
         const double a = (start + sweep * i / 20.0) * kPiDouble / 180.0;
@@ -231,15 +302,13 @@ void TDxfImport::ConvertEllipse() {
                 {40, &ratio},
                 {41, &start},
                 {42, &end}});
+    TDxfOcs ocs;
+    if (!EntityOcs(common, ocs)) return;
     const bool closed = std::fabs(end - start) >= 2 * kPiDouble - 0.01;
     double minor[3];
-    Cross(common.Ocs().Normal(), major, minor);
+    Cross(ocs.Normal(), major, minor);
     auto ellipse = std::make_unique<TVPolyline>();
-    for (int i = 0; i <= 36; ++i) {
-        const double t = start + (end - start) * i / 36.0;
-        const double c = std::cos(t), s = ratio * std::sin(t);
-        ellipse->AddPoint(cx + c * major[0] + s * minor[0], cy + c * major[1] + s * minor[1]);
-    }
+    AddEllipseVertices(*ellipse, cx, cy, major, minor, ratio, start, end);
     FinishPolyline(std::move(ellipse), closed, common);
 }
 
@@ -263,7 +332,8 @@ void TDxfImport::ConvertSolid() {
                 {23, &y[3]},
                 {33, &z[3]}});
     const bool triangle = x[2] == x[3] && y[2] == y[3];
-    const TDxfOcs ocs = common.Ocs();
+    TDxfOcs ocs;
+    if (!EntityOcs(common, ocs)) return;
     for (int i = 0; i < 4; ++i)
         ocs.ToWorld(x[i], y[i], z[i], x[i], y[i]);
     auto solid = std::make_unique<TVPolyline>();
@@ -279,6 +349,7 @@ void TDxfImport::ConvertPoint() {
     TDxfEntityCommon common;
     double x = 0, y = 0;
     ReadEntity(cursor_, common, {{10, &x}, {20, &y}});
+    if (!Admit(0)) return;
     canvas_.DrawPoint(x, y, Layer(common.LayerName).Id);
     ++imported_;
 }
@@ -332,8 +403,9 @@ void TDxfImport::ConvertTextRecord(bool mtext) {
     if (text.empty()) return;
     const std::string cleaned = StripMTextCodes(text, mtext);
     if (cleaned.empty()) return;
+    TDxfOcs ocs;
+    if (!EntityOcs(common, ocs)) return;
     const TLayerRef layer = Layer(common.LayerName);
-    const TDxfOcs ocs = common.Ocs();
     if (!mtext) ocs.ToWorld(x, y, z, x, y);
     auto shape = std::make_unique<TVText>();
     shape->X = x;
@@ -374,7 +446,8 @@ void TDxfImport::ConvertLwPolyline() {
     });
     if (poly->PointCount() < 2) return;
     // The extrusion and the elevation may follow the vertices: the points move once all are read.
-    const TDxfOcs ocs = common.Ocs();
+    TDxfOcs ocs;
+    if (!EntityOcs(common, ocs)) return;
     if (!ocs.IsWorld()) {
         for (QPointF& p : poly->Points) {
             double wx, wy;
@@ -420,7 +493,12 @@ void TDxfImport::ConvertPolyline() {
         ocs.ToWorld(x, y, elevation, x, y);
         poly->AddPoint(x, y);
     }
-    if (poly->PointCount() >= 2) FinishPolyline(std::move(poly), (flags & 1) != 0, common);
+    if (poly->PointCount() < 2) return;
+    if (!ocs.Usable()) { // the vertices were read into no coordinate system
+        ++skippedExtrusions_;
+        return;
+    }
+    FinishPolyline(std::move(poly), (flags & 1) != 0, common);
 }
 
 // 0 INSERT  2 block name  8 layer  62 colour  10 20 30 insertion point (OCS)  41 42 x and y scale
@@ -436,16 +514,17 @@ void TDxfImport::ConvertInsert() {
                });
     const TVBlock* block = canvas_.FindBlock(Decode(blockName));
     if (!block) return;
+    TDxfOcs ocs;
+    if (!EntityOcs(common, ocs)) return;
     const TLayerRef layer = Layer(common.LayerName);
     const double c = std::cos(rotation * kPiDouble / 180.0), s = std::sin(rotation * kPiDouble / 180.0);
     const int color = common.HasColor ? DxfColorIndexToColor(common.ColorIndex) : -1;
-    const TDxfOcs ocs = common.Ocs();
     auto place = [&](double X, double Y, double& outX, double& outY) {
         const double lx = (X - block->BaseX) * sx, ly = (Y - block->BaseY) * sy;
         ocs.ToWorld(lx * c - ly * s + ix, lx * s + ly * c + iy, iz, outX, outY);
     };
     for (const auto& shape : block->Shapes) {
-        if (cut_) return;
+        if (cut_ != TCut::None) return;
         if (shape->Type != stLine) continue;
         const auto* source = dynamic_cast<const TVLine*>(shape.get());
         if (!source) continue;

@@ -18,22 +18,26 @@ namespace varnel {
 // axis, by the arbitrary-axis rule: the OCS x axis is Wy × N when N lies within 1/64 of the world z
 // axis, else Wz × N; the y axis is N × x. Points of LWPOLYLINE, 2-D POLYLINE, CIRCLE, ARC, TEXT,
 // INSERT and SOLID are given in it; the direction angles of ELLIPSE and MTEXT (world points) turn
-// about N. Without an extrusion direction, or with one of length 0 or not finite, it is the world's.
+// about N. Without an extrusion direction, or with (0, 0, 0), it is the world's. A direction whose
+// length overflows or underflows a double gives no system at all (Usable() false).
 class TDxfOcs {
   public:
     TDxfOcs() = default;
     TDxfOcs(double nx, double ny, double nz);
 
+    bool Usable() const { return usable_; }
     bool IsWorld() const { return world_; }
     // World x and y of the OCS point (x, y, z).
     void ToWorld(double x, double y, double z, double& wx, double& wy) const;
     // Angle (degrees, counter-clockwise from world x) of the world x-y projection of the OCS direction
     // at `degrees` from the OCS x axis; the angle itself in the world's system.
     double WorldAngle(double degrees) const;
-    // The normalised extrusion direction.
+    // The normalised extrusion direction and the OCS x axis, in world coordinates.
     const double* Normal() const { return n_; }
+    const double* XAxis() const { return ax_; }
 
   private:
+    bool usable_ = true;
     bool world_ = true;
     double ax_[3] = {1, 0, 0}, ay_[3] = {0, 1, 0}, n_[3] = {0, 0, 1};
 };
@@ -82,8 +86,12 @@ class TDxfImport {
 
     // Shapes made by the entity pass (every line of an INSERT counts once).
     int Imported() const { return imported_; }
-    // The entity pass stopped because another shape would have exceeded the canvas's DXFShapeLimit.
-    bool Cut() const { return cut_; }
+    // Why the entity pass stopped before the end of the section: the drawing would have held more
+    // shapes than the canvas's DXFShapeLimit or more polyline vertices than its DXFVertexLimit.
+    enum class TCut { None, Shapes, Vertices };
+    TCut Cut() const { return cut_; }
+    // Entities not made because their extrusion direction gives no coordinate system.
+    int SkippedExtrusions() const { return skippedExtrusions_; }
 
   private:
     struct TLayerRef {
@@ -93,9 +101,16 @@ class TDxfImport {
     // The canvas layer of a DXF layer name (GetOrCreateDXFLayer), cached by the name's bytes.
     TLayerRef Layer(std::string_view dxfName);
 
+    // Whether the drawing may take one more shape of `vertices` polyline vertices: true, counting
+    // the vertices, when it stays within the canvas's limits; else false with cut_ set.
+    bool Admit(std::size_t vertices);
     // Gives the shape its type, layer, pen colour and width and a number, and appends it to the
-    // drawing, counting it; drops it and sets cut_ when the drawing holds the limit already.
-    void Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth);
+    // drawing, counting it; drops it when Admit refuses it (`vertices`: a polyline's vertex count).
+    void Finish(std::unique_ptr<TVShape> shape, int type, int layerId, TColor penFg, int penWidth,
+                std::size_t vertices = 0);
+    // The coordinate system of an entity's points: false, counting the entity as skipped, when its
+    // extrusion direction gives none.
+    bool EntityOcs(const TDxfEntityCommon& common, TDxfOcs& ocs);
     // The pen colour of an entity shape: its colour index when that names a colour, else the layer's.
     static TColor PenOf(const TDxfEntityCommon& common, const TLayerRef& layer);
     // Finishes a polyline made from an entity: open (type 5) or closed (type 6), pen width 1.
@@ -125,7 +140,9 @@ class TDxfImport {
     TLayerRef lastLayer_;
     bool hasLastLayer_ = false;
     int imported_ = 0;
-    bool cut_ = false;
+    long long vertices_ = 0; // polyline vertices of the drawing, counted from the entity pass's start
+    TCut cut_ = TCut::None;
+    int skippedExtrusions_ = 0;
     std::string_view handedBack_; // a record type for the entity loop to handle next
 };
 

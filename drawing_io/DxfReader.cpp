@@ -160,6 +160,7 @@ void TDxfImport::ReadEntities() {
         {"INSERT", &TDxfImport::ConvertInsert},
     };
     if (!cursor_.FindSection("ENTITIES", start_)) return;
+    vertices_ = canvas_.PolylineVertexCount();
     std::string_view type;
     for (;;) {
         if (!handedBack_.empty()) {
@@ -168,7 +169,7 @@ void TDxfImport::ReadEntities() {
         } else if (!cursor_.NextRecord(type)) {
             return;
         }
-        if (type == "ENDSEC" || cut_) return;
+        if (type == "ENDSEC" || cut_ != TCut::None) return;
         for (const auto& [name, convert] : kConverters)
             if (type == name) {
                 (this->*convert)();
@@ -196,8 +197,19 @@ bool DXFLoad(TVarnelCanvas& canvas, const QString& file) {
         import.ReadBlocks();
         import.ReadEntities();
 
+        // Notes after the summary: entities left out, and where the import stopped.
+        QString notes;
+        if (import.SkippedExtrusions() > 0)
+            notes += QStringLiteral("\nEntities skipped, extrusion direction out of range: %1")
+                         .arg(import.SkippedExtrusions());
+        if (import.Cut() == TDxfImport::TCut::Shapes)
+            notes += QStringLiteral("\nDXF load stopped: more than %1 shapes").arg(canvas.DXFShapeLimit);
+        else if (import.Cut() == TDxfImport::TCut::Vertices)
+            notes += QStringLiteral("\nDXF load stopped: more than %1 polyline vertices")
+                         .arg(canvas.DXFVertexLimit);
+
         if (import.Imported() == 0) {
-            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: No entities found"));
+            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: No entities found") + notes);
             canvas.WorldExtents();
             canvas.Dirty = true;
             canvas.update();
@@ -231,20 +243,16 @@ bool DXFLoad(TVarnelCanvas& canvas, const QString& file) {
         if (firstText)
             textPart = QStringLiteral("\nFirst text: '") + firstText->Caption() +
                        QStringLiteral("' FontSize=") + QString::fromStdString(FloatToStr(firstText->Height));
-        ShowCanvasMessage(
-            canvas,
-            QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
-                           "Polylines: %5\nBlocks: %6")
-                    .arg(import.Imported())
-                    .arg(lines)
-                    .arg(circles)
-                    .arg(texts)
-                    .arg(polylines)
-                    .arg(static_cast<qsizetype>(canvas.Blocks.size())) +
-                textPart +
-                (import.Cut()
-                     ? QStringLiteral("\nDXF load stopped: more than %1 shapes").arg(canvas.DXFShapeLimit)
-                     : QString()));
+        ShowCanvasMessage(canvas,
+                          QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
+                                         "Polylines: %5\nBlocks: %6")
+                                  .arg(import.Imported())
+                                  .arg(lines)
+                                  .arg(circles)
+                                  .arg(texts)
+                                  .arg(polylines)
+                                  .arg(static_cast<qsizetype>(canvas.Blocks.size())) +
+                              textPart + notes);
         canvas.WorldExtents();
         canvas.Dirty = true;
         canvas.update();

@@ -116,6 +116,13 @@ seed("ntrip", "table", b"SOURCETABLE 200 OK\r\nServer: caster\r\nContent-Length:
 seed("ntrip", "refused", b"HTTP/1.0 401 Unauthorized\r\n\r\n")
 seed("ntrip", "refused-page", b"HTTP/1.0 404 Not Found\r\nX-Note: 200 OK\r\n\r\n<html>ICY 200 OK</html>")
 seed("ntrip", "table-v2", b"HTTP/1.1 200 OK\r\nContent-Type: gnss/sourcetable\r\n\r\nSTR;MP1;x;\r\nENDSOURCETABLE\r\n")
+chunked_header = b"HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\nTransfer-Encoding: chunked\r\n\r\n"
+seed("ntrip", "chunked", chunked_header + b"1a;name=value\r\n" + bytes(range(0xd3, 0xed)) + b"\r\n"
+     b"A\r\n\xd3\x00\x13\r\n0\r\n\x00\x01\r\n0\r\nTrailer: x\r\n\r\n")
+seed("ntrip", "chunked-table", b"HTTP/1.1 200 OK\r\nContent-Type: gnss/sourcetable\r\nTransfer-Encoding: chunked\r\n\r\n"
+     b"7\r\nSTR;MP1\r\n15\r\n;x;\r\nENDSOURCETABLE\r\n\r\n0\r\n\r\n")
+seed("ntrip", "chunked-overflow", chunked_header + b"3\r\nabc\r\n10000000000000000\r\nxyz")
+seed("ntrip", "chunked-cut", chunked_header + b"ffffffffffffffff\r\n\xd3\x00\x13")
 
 # ---- drawing files: the record text, plain and compressed as the writer stores it
 records = ("# Varnel Helmara - VQZ\n# fuzz seed\n# Created on: 2024-05-03 14:07:09.45\n#\n"

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,10 +30,10 @@ QStringList Faults(const QList<QWidget*>& windows) {
     return faults;
 }
 
-TEST(Legibility, LEGIBILITY_TEST) {
+// Runs `check` on a fresh set of the program's windows in each style it can start in; every fault
+// it finds fails the test.
+void ExpectNoFaultsInEveryStyle(const std::function<QStringList(varnel::testing::TProgramSet&)>& check) {
     QApplication::setQuitOnLastWindowClosed(false);
-    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
-        << "the fonts-liberation2 package is missing";
     QStringList styles;
     {
         QTemporaryDir dir;
@@ -48,13 +49,27 @@ TEST(Legibility, LEGIBILITY_TEST) {
         QStringList faults;
         {
             auto program = varnel::testing::MakeProgramSet(dir.path(), dialogs);
-            faults += Faults(program->TopLevels());
-            faults += program->StateFaults();
+            faults += check(*program);
         }
         faults.removeDuplicates();
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
     varnel::ApplyStyle(varnel::DefaultStyleName());
+}
+
+TEST(Legibility, LEGIBILITY_TEST) {
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        << "the fonts-liberation2 package is missing";
+    ExpectNoFaultsInEveryStyle([](varnel::testing::TProgramSet& program) {
+        QStringList faults = Faults(program.TopLevels()); // the first show, then the states
+        faults += program.StateFaults();
+        return faults;
+    });
+}
+
+// The same after the user's actions: windows opened on demand, typed values, state colours.
+TEST(Legibility, LEGIBILITY_ACTIONS_TEST) {
+    ExpectNoFaultsInEveryStyle([](varnel::testing::TProgramSet& program) { return program.ActionFaults(); });
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "calculator/AboutWindow.h"
 #include "calculator/ClipboardWindow.h"
 #include "calculator/DatumWindow.h"
+#include "calculator/GridCells.h"
 #include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
 #include "calculator/NewDatumWindow.h"
+#include "calculator/PlaneFitting.h"
 #include "calculator/ProgressWindow.h"
 #include "calculator/ReportWindow.h"
 #include "calculator/SoundVelocityWindow.h"
@@ -16,6 +18,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 
 namespace varnel::testing {
 
@@ -64,6 +69,67 @@ class TMeridaneSet : public TProgramSet {
         const QStringList faults = LegibilityFaults(&main);
         for (QLabel* value : values)
             value->clear();
+        return faults;
+    }
+
+    // The TM page in an 800-pixel main window; after a fit, the report and "Set As New Datum" with
+    // datum A's values; the progress window while a job runs.
+    QStringList ActionFaults() override {
+        TMeridaneMainWindow& main = *windows_->GeoForm;
+        QStringList faults;
+        main.TabDatum->setCurrentWidget(main.TabUTM);
+        main.resize(800, main.height());
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(&main);
+
+        const PlaneFit fit = FitAffine(
+            TCellTable(5, {{"No", "x", "y", "X", "Y"},
+                           {"TUSAGA-1021", "-4210.1234", "1532.5678", "448148.4217", "4513655.4023"},
+                           {"TUSAGA-1022", "3875.9012", "-2964.3456", "456294.2195", "4509152.5811"},
+                           {"TUSAGA-1023", "1290.7788", "4410.1122", "453739.0052", "4516369.4479"},
+                           {"TUSAGA-1024", "-2555.3344", "-3820.9911", "449638.5468", "4508257.1027"}}));
+        const QList<QLabel*> parameters = {main.A0, main.A1, main.A2, main.B0, main.B1, main.B2};
+        for (int i = 0; i < parameters.size(); ++i)
+            parameters[i]->setText(fit.labels.value(i));
+        TReportWindow report(&main, {main.ChkBoxSml, main.ChkBoxAfn, main.ChkBoxHlm}, windows_->Dialogs());
+        report.SetReport(fit.report);
+        report.show();
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(&report);
+        report.hide();
+
+        const TDatumWindow& fd = *windows_->fd;
+        fd.DatumA().name->setText(QStringLiteral("European Datum 1950 (ED50)"));
+        fd.DatumA().a->setText(QStringLiteral("6378388"));
+        fd.DatumA().f_1->setText(QStringLiteral("297"));
+        TNewDatumWindow datum(&main, fd.DatumA(), fd.DatumB(),
+                              {main.scale, main.rx, main.ry, main.rz, main.dx, main.dy, main.dz},
+                              windows_->Dialogs());
+        datum.show();
+        QCoreApplication::processEvents();
+        datum.RBA->setFocus();
+        datum.RBAEnter();
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(&datum);
+        datum.hide();
+        for (QLabel* value : parameters)
+            value->clear();
+
+        // The output precisions at their largest.
+        TUnitsWindow& units = *windows_->FormUnits;
+        units.show();
+        QCoreApplication::processEvents();
+        for (QLineEdit* e : {units.UDistEdit, units.UDegEdit, units.UMinEdit, units.USecEdit})
+            e->setText(QStringLiteral("10"));
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(&units);
+        units.hide();
+
+        TProgressWindow& progress = *windows_->fProgressBar;
+        progress.Start(1000);
+        progress.Step(500);
+        faults += LegibilityFaults(&progress);
+        progress.Finish(1000);
         return faults;
     }
 

@@ -28,6 +28,9 @@ class TProgramSet {
     // Checks of states the first start does not show (recording, texts painted on the chart); the
     // windows are back at their first-start state afterwards where it matters to the next check.
     virtual QStringList StateFaults() { return {}; }
+    // Checks of what the user meets after the first show: the windows the user's actions open or
+    // fill, edits holding their longest usual values as typed, and the colours states paint.
+    virtual QStringList ActionFaults() { return {}; }
 };
 
 // The program's windows with fresh settings in `folder`, the main window shown; message boxes go to

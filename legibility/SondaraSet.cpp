@@ -11,8 +11,10 @@
 #include "survey/BatteryWindow.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
+#include "survey/GnssSentences.h"
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
+#include "survey/MapTick.h"
 #include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetValues.h"
@@ -28,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 
 namespace varnel::testing {
 
@@ -119,6 +122,56 @@ class TSondaraSet : public TProgramSet {
         };
         check("depth labels", nav.ChartTextColor(windows_->Display.DepthLabelColor));
         check("event labels", nav.fcad->OverlaySource->EventLabelColor());
+        return faults;
+    }
+
+    // The offsets window with its longest usual values typed in; the real-time panel in each fix
+    // quality's colour; the tracks as the chart draws them on its background while recording.
+    QStringList ActionFaults() override {
+        TSondaraMainWindow& nav = *windows_->FNav;
+        QStringList faults;
+        TOffsetsWindow& offsets = *windows_->Offsets;
+        offsets.show();
+        QCoreApplication::processEvents();
+        for (QLineEdit* e : {offsets.OffsetA, offsets.OffsetB, offsets.OffsetC, offsets.TideHt})
+            e->setText(QStringLiteral("-12.345"));
+        offsets.SV->setText(QStringLiteral("1500.00"));
+        offsets.Timer1Timer();
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(&offsets);
+        offsets.hide();
+
+        TRealtimeWindow& panel = *windows_->fRealtime;
+        panel.show();
+        panel.ShowGnssStatus(QStringLiteral("RTK Fixed"), QStringLiteral("12.345"), QStringLiteral("-1.25"),
+                             QStringLiteral("12"));
+        panel.ShowSpeed(QStringLiteral("12.3"));
+        for (int quality = 0; quality <= 5; ++quality) {
+            panel.ShowGnssColor(ToQColor(FixQualityColor(quality)));
+            QCoreApplication::processEvents();
+            faults += LegibilityFaults(&panel);
+        }
+
+        // While recording, each depth telegram gives the chart the navigation settings' background.
+        const TColor shown = nav.fcad->BackColor;
+        nav.fcad->SetBackColor(windows_->Navset->CanvasColor());
+        const QColor back = ToQColor(nav.fcad->BackColor);
+        const struct {
+            const char* name;
+            TTrackColor quality;
+        } tracks[] = {
+            {"fixed", TTrackColor::Fixed}, {"float", TTrackColor::Float}, {"other", TTrackColor::Grid}};
+        for (const auto& t : tracks) {
+            const TColor chosen = windows_->Navset->TrackColor(t.quality);
+            const TColor drawn = nav.fcad->GetContrastColor(chosen);
+            const double ratio = ContrastRatio(back, ToQColor(drawn));
+            if (drawn != chosen || ratio < kLineContrast)
+                faults << QStringLiteral("FNav: fcad draws the %1 track %2 (chosen %3) on %4: contrast %5:1")
+                              .arg(QString::fromLatin1(t.name), ToQColor(drawn).name(),
+                                   ToQColor(chosen).name(), back.name())
+                              .arg(ratio, 0, 'f', 2);
+        }
+        nav.fcad->SetBackColor(shown);
         return faults;
     }
 

@@ -1,8 +1,11 @@
 #include "platform/SerialPorts.h"
 
+#include "platform/AppendLog.h"
+
 #include <QFile>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -107,6 +110,12 @@ QStringList DelayItems() {
 
 QStringList BooleanItems() {
     return {"True", "False"};
+}
+
+QString SerialDeviceFailure(int fd) {
+    errno = 0;
+    if (::write(fd, "", 0) == 0) return {};
+    return SystemErrorText(errno != 0 ? errno : EIO);
 }
 
 } // namespace varnel

@@ -49,4 +49,10 @@ struct TSerialSettings {
 // opens: a failure to set those lines is ignored.
 QString OpenSerialPort(QSerialPort& port, const QString& path, const TSerialSettings& settings);
 
+// Why the open serial device behind the descriptor `fd` no longer works, in the system's words: a
+// write of no bytes fails on a terminal that hung up (the device removed, the other end of a pty
+// closed) or is in error ("Input/output error"). Empty while the device still takes writes, so a
+// passing error of the port is told from a lost device.
+QString SerialDeviceFailure(int fd);
+
 } // namespace varnel

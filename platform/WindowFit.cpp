@@ -158,8 +158,20 @@ void FitControl(QWidget* w) {
         return;
     }
     if (auto* box = qobject_cast<QGroupBox*>(w)) {
-        if (!box->title().isEmpty())
-            RaiseMinimumWidth(box, TextAdvance(box->fontMetrics(), box->title(), true) + 24);
+        // The title shows whole. A minimum width of its own would hide the content's minimum from the
+        // layout (which then draws captions over their edits once the content grows), so the box gets
+        // one only while the title needs more than the content, and loses it when it no longer does.
+        const char* titleWidth = "varnelTitleWidth";
+        const int title =
+            box->title().isEmpty() ? 0 : TextAdvance(box->fontMetrics(), box->title(), true) + 24;
+        const int content = box->minimumSizeHint().width();
+        if (title > content) {
+            RaiseMinimumWidth(box, title);
+            box->setProperty(titleWidth, true);
+        } else if (box->property(titleWidth).toBool()) {
+            box->setMinimumWidth(0);
+            box->setProperty(titleWidth, false);
+        }
         return;
     }
     if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) return;
@@ -246,16 +258,38 @@ void ReserveTextWidth(QWidget* control, const QString& text) {
     RaiseMinimumWidth(control, NeededWidth(control, text));
 }
 
+int CaptionWidth(const QWidget* window) {
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) return 0;
+    const QString caption = window->windowTitle().trimmed();
+    if (caption.isEmpty()) return 0;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarFurniture;
+}
+
 void FitToContent(QWidget* window) {
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        // Hidden ones too: a page not shown yet, a control shown later; a layout passes over them
-        // while they are hidden.
-        if (!w->isWindow()) FitControl(w);
+    // Hidden ones too: a page not shown yet, a control shown later; a layout passes over them while
+    // they are hidden. Group boxes last, inner ones first, when their content has its widths.
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    QList<QGroupBox*> boxes;
+    for (QWidget* w : controls) {
+        if (w->isWindow()) continue;
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+            boxes.prepend(box);
+        else
+            FitControl(w);
     }
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        layout->invalidate();
+    for (QGroupBox* box : boxes)
+        FitControl(box);
     if (QLayout* layout = window->layout()) layout->activate();
-    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     const bool fixed = window->minimumSize() == window->maximumSize();
-    // Never past the screen: what does not fit is the content's to shorten.
+    // At least as wide as the caption needs, never past the screen: what does not fit is the
+    // content's to shorten.
+    const int caption = CaptionWidth(window);
+    const QSize least =
+        window->minimumSizeHint().expandedTo(window->minimumSize()).expandedTo(QSize(caption, 0));
     const QSize room = LargestInside(ScreenAreaAt(window->geometry().center()), Decoration(*window));
     const QSize size = window->size().expandedTo(least.boundedTo(room).expandedTo(window->minimumSize()));
     if (fixed)

@@ -2,6 +2,7 @@
 
 #include "hydro/NmeaDecoding.h"
 #include "platform/AnsiText.h"
+#include "positioning/ChunkedDecoder.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -15,7 +16,9 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
+#include <string>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -83,13 +86,26 @@ TStatusLine ParseStatusLine(const QByteArray& line) {
     return s;
 }
 
-// An HTTP reply whose header names the source-table content type (how an NTRIP 2.0 caster sends it).
-bool HasSourceTableContentType(const QByteArray& header) {
+// The value of an HTTP reply header's field `name` (given in lower case), trimmed and in lower case; empty
+// when the header has no such field. Of several, the last counts.
+QByteArray HeaderField(const QByteArray& header, const QByteArray& name) {
+    QByteArray value;
     for (const QByteArray& line : header.split('\n')) {
         const QByteArray l = line.trimmed().toLower();
-        if (l.startsWith("content-type:") && l.mid(13).trimmed().startsWith("gnss/sourcetable")) return true;
+        if (l.startsWith(name) && l.mid(name.size()).startsWith(':'))
+            value = l.mid(name.size() + 1).trimmed();
     }
-    return false;
+    return value;
+}
+
+// An HTTP reply whose header names the source-table content type (how an NTRIP 2.0 caster sends it).
+bool HasSourceTableContentType(const QByteArray& header) {
+    return HeaderField(header, "content-type").startsWith("gnss/sourcetable");
+}
+
+// An HTTP reply whose body comes in the chunked transfer coding (the last coding the header names).
+bool HasChunkedBody(const QByteArray& header) {
+    return HeaderField(header, "transfer-encoding").split(',').last().trimmed() == "chunked";
 }
 } // namespace
 
@@ -130,6 +146,7 @@ TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed) {
         const bool table = sourceTableLine || (http && HasSourceTableContentType(reply.left(dataStart)));
         r.kind = table ? TNtripReply::SourceTable : TNtripReply::Stream;
         r.dataStart = dataStart;
+        r.chunked = http && HasChunkedBody(reply.left(dataStart));
         return r;
     }
     // Refused: the status code decides; a status line of another form is searched for the codes.
@@ -427,12 +444,16 @@ void TNTRIPWorkerThread::run() {
             },
             Qt::QueuedConnection);
     };
+    // A source table in answer to a stream request: the caster does not have the mount point.
+    const QString tableForMount = QStringLiteral("Mount point ") + mountPoint_ +
+                                  QStringLiteral(" not found: the caster sent its source table");
     // Appends to the table text; true when the table is complete or too large (reported).
     auto addToTable = [&](const char* bytes, qsizetype n) {
         const qsizetype from = std::max<qsizetype>(0, table.size() - 13);
         table.append(bytes, n);
         if (table.indexOf("ENDSOURCETABLE", from) >= 0) {
             handOverTable();
+            if (!mountPoint_.isEmpty()) PostStatus(4, tableForMount);
             return true;
         }
         if (table.size() > kMaxSourceTableBytes) {
@@ -441,54 +462,86 @@ void TNTRIPWorkerThread::run() {
         }
         return false;
     };
+    // Correction data; false when the worker was stopped while handing them over.
+    auto addToStream = [&](const char* bytes, qsizetype n, bool checkGga) {
+        if (!HandleReceivedData(bytes, n)) return false;
+        if (client_->Status != 3) PostStatus(3, QStringLiteral("Receiving correction data"));
+        if (checkGga && ggaInterval_ >= 1) {
+            const qint64 now = clock_();
+            if (now - lastGga >= static_cast<qint64>(ggaInterval_) * 1000) {
+                SendGga();
+                lastGga = now;
+            }
+        }
+        return true;
+    };
+    // The caster closed the connection (or ended its chunked body).
+    auto reportEnd = [&] {
+        // A refusal that the caster sent just before closing is still reported as such.
+        if (phase == Phase::Reply && refuse(ClassifyNtripReply(reply, true))) return;
+        if (phase == Phase::Table && !mountPoint_.isEmpty()) {
+            PostStatus(4, tableForMount);
+            return;
+        }
+        PostStatus(0, QStringLiteral("Connection closed"));
+    };
+    // Bytes of the table or stream body as they arrive, unchunked first when the reply said so; false when
+    // the connection is to end (its end reported).
+    std::optional<TChunkedDecoder> chunks;
+    std::string unchunked;
+    auto addBody = [&](const char* bytes, qsizetype n, bool checkGga) {
+        TChunkedDecoder::Result framing = TChunkedDecoder::Result::More;
+        if (chunks) {
+            unchunked.clear();
+            framing = chunks->Feed(bytes, static_cast<std::size_t>(n), unchunked);
+            bytes = unchunked.data();
+            n = static_cast<qsizetype>(unchunked.size());
+        }
+        if (n > 0) {
+            if (phase == Phase::Table ? addToTable(bytes, n) : !addToStream(bytes, n, checkGga)) return false;
+        }
+        if (framing == TChunkedDecoder::Result::Malformed) {
+            PostStatus(4,
+                       QStringLiteral("Malformed chunked data: ") + QString::fromStdString(chunks->Error()));
+            return false;
+        }
+        if (framing == TChunkedDecoder::Result::End) {
+            reportEnd();
+            return false;
+        }
+        return true;
+    };
 
     while (!StopRequested) {
         qsizetype n = 0;
         const Io io = Receive(buffer, 4095, n);
         if (io == Io::Stopped) break;
         if (io != Io::Ok) {
-            if (StopRequested) break;
-            // A refusal that the caster sent just before closing is still reported as such.
-            if (!(phase == Phase::Reply && refuse(ClassifyNtripReply(reply, true))))
-                PostStatus(0, QStringLiteral("Connection closed"));
+            if (!StopRequested) reportEnd();
             break;
         }
-        if (phase == Phase::Reply) {
-            reply.append(buffer, n);
-            const TNtripReply r = ClassifyNtripReply(reply);
-            if (r.kind == TNtripReply::Incomplete) continue;
-            if (refuse(r)) break;
-            if (r.kind == TNtripReply::SourceTable) {
-                phase = Phase::Table;
-                if (addToTable(reply.constData() + r.dataStart, reply.size() - r.dataStart)) break;
-                reply.clear();
-                continue;
-            }
-            // Stream accepted.
+        if (phase != Phase::Reply) {
+            if (!addBody(buffer, n, true)) break;
+            continue;
+        }
+        reply.append(buffer, n);
+        const TNtripReply r = ClassifyNtripReply(reply);
+        if (r.kind == TNtripReply::Incomplete) continue;
+        if (refuse(r)) break;
+        if (r.chunked) chunks.emplace();
+        if (r.kind == TNtripReply::SourceTable) {
+            phase = Phase::Table;
+        } else {
             PostStatus(2, QStringLiteral("Connected to ") + mountPoint_);
             client_->Connected = true;
             client_->ReconnectCount = 0;
             SendGga();
             lastGga = clock_();
             phase = Phase::Stream;
-            if (r.dataStart < reply.size()) {
-                if (!HandleReceivedData(reply.constData() + r.dataStart, reply.size() - r.dataStart)) break;
-                PostStatus(3, QStringLiteral("Receiving correction data"));
-            }
-            reply.clear();
-        } else if (phase == Phase::Table) {
-            if (addToTable(buffer, n)) break;
-        } else {
-            if (!HandleReceivedData(buffer, n)) break;
-            if (client_->Status != 3) PostStatus(3, QStringLiteral("Receiving correction data"));
-            if (ggaInterval_ >= 1) {
-                const qint64 now = clock_();
-                if (now - lastGga >= static_cast<qint64>(ggaInterval_) * 1000) {
-                    SendGga();
-                    lastGga = now;
-                }
-            }
         }
+        const QByteArray rest = reply.mid(r.dataStart);
+        reply.clear();
+        if (!addBody(rest.constData(), rest.size(), false)) break;
     }
     CloseSocket();
     client_->Connected = false;

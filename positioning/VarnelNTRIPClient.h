@@ -66,6 +66,7 @@ struct TNtripReply {
     };
     Kind kind = Incomplete;
     qsizetype dataStart = 0;
+    bool chunked = false;      // Stream, SourceTable: the body is in the chunked transfer coding
     bool hasFirstLine = false; // Unknown: the reply holds a CR LF
     QByteArray firstLine;      // the text before it
 };
@@ -76,7 +77,8 @@ constexpr qsizetype kMaxSourceTableBytes = 8 * 1024 * 1024;
 
 // Classifies the reply collected so far on its status line alone: code 200 after "ICY", "SOURCETABLE" or
 // "HTTP/x.y" accepts it; the code of any other refuses it. An ICY reply ends with its status line, any
-// other with its blank line. closed: the caster has closed the connection, so what has
+// other with its blank line; an HTTP reply's header may put its body in the chunked transfer coding
+// ("Transfer-Encoding: chunked"). closed: the caster has closed the connection, so what has
 // arrived is all there is (a reply that is not accepted is then classified as it stands).
 TNtripReply ClassifyNtripReply(const QByteArray& reply, bool closed = false);
 

@@ -50,6 +50,25 @@ TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
         else
             writeStallTimer_->start(WriteTimeout < 1 ? kDefaultWriteTimeout : WriteTimeout);
     });
+    // A device that fails or goes away (a USB adapter pulled, the other end of a pty closed) would
+    // signal its dead descriptor on every poll: it is closed once, on the next turn of the event loop
+    // (the error may come from inside a read of this port). Qt's text is no guide here (a read that
+    // ends at a hang-up leaves an older errno), and a read error can pass: the device itself says
+    // whether and why it failed.
+    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+            error != QSerialPort::WriteError)
+            return;
+        if (!Connected || Handle == -1 || lostPending_) return;
+        const QString reason = SerialDeviceFailure(Handle);
+        if (reason.isEmpty()) return;
+        lostPending_ = true;
+        const quint64 opened = opened_;
+        QMetaObject::invokeMethod(this, GuardedSlot([this, reason, opened] {
+                                      if (opened == opened_) PortLost(reason);
+                                  }),
+                                  Qt::QueuedConnection);
+    });
     // Output that has not moved for WriteTimeout is dropped.
     connect(writeStallTimer_, &QTimer::timeout, this, [this] {
         if (port_->isOpen()) port_->clear(QSerialPort::Output);
@@ -97,6 +116,8 @@ void TVarnelSerialGPS::Open() {
     }
     Handle = port_->handle();
     portBacklog_ = 0;
+    ++opened_;
+    lostPending_ = false;
     Connected = true;
     LineBuffer.clear();
     DataSeen = false;
@@ -122,6 +143,19 @@ void TVarnelSerialGPS::Close() {
     Latitude = Longitude = Altitude = Speed = Course = 0;
     FixQuality = Satellites = 0;
     if (OnDisconnect) OnDisconnect(this, PortNumber);
+}
+
+void TVarnelSerialGPS::PortLost(const QString& reason) {
+    if (!Connected || Handle == -1) return;
+    // The silence timer runs on: the port's silence is reported as any other.
+    PollTimer->stop();
+    writeStallTimer_->stop();
+    port_->close();
+    Handle = -1;
+    portBacklog_ = 0;
+    Latitude = Longitude = Altitude = Speed = Course = 0;
+    FixQuality = Satellites = 0;
+    if (OnPortLost) OnPortLost(this, reason);
 }
 
 void TVarnelSerialGPS::Write(const std::string& data) {

@@ -36,6 +36,7 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     using TPositionEvent = std::function<void(QObject* Sender, long double latitude, long double longitude,
                                               long double altitude)>;
     using TSpeedEvent = std::function<void(QObject* Sender, long double speed)>;
+    using TLostEvent = std::function<void(QObject* Sender, const QString& reason)>;
 
     explicit TVarnelSerialGPS(QObject* owner = nullptr);
     // Closes the port (raising OnDisconnect when it was open).
@@ -44,6 +45,9 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // The open port's file descriptor, -1 while closed. For display and checks only: other threads
     // write through WriteFromAnyThread, never into the descriptor.
     int Handle = -1;
+    // Open was successful and Close has not run since. A port whose device went away (OnPortLost)
+    // stays Connected with Handle -1 until Close: nothing is read or written, and its silence is
+    // reported as any other.
     bool Connected = false;
 
     // Settings, copied in by the owner before Open.
@@ -79,6 +83,7 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     TTextEvent OnSend;                 // after every Write on the open port
     TPositionEvent OnPosition3DChange; // a GGA changed latitude, longitude or altitude
     TSpeedEvent OnSpeedChange;         // an RMC or VTG changed the speed
+    TLostEvent OnPortLost;             // the open port's device failed or went away (once per Open)
 
     // Raw log stamp formats (FormatDateTime notation).
     std::string LogTimeFormat = kRawLogTimeFormat;
@@ -147,6 +152,9 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
   private:
     void PositionChanged() override;
     void SpeedChanged() override;
+    // A read or write error, or the device removed, on the open port: the descriptor is closed, the
+    // decoded values are zeroed and OnPortLost gets the system's reason.
+    void PortLost(const QString& reason);
     void WriteToPort(const QByteArray& bytes);
     void UpdateBacklog();
 
@@ -154,6 +162,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     QTimer* writeStallTimer_;
     std::atomic<qint64> queuedBytes_{0}; // handed to WriteFromAnyThread, not yet at the port
     std::atomic<qint64> portBacklog_{0}; // in the port's output buffer
+    quint64 opened_ = 0;                 // counts the successful opens
+    bool lostPending_ = false;           // this open's lost device is being handled
 };
 
 } // namespace varnel

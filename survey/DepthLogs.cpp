@@ -46,7 +46,7 @@ QByteArray CoordinatesLogRow(const TDepthRow& r) {
                                 StringToAnsi(r.MessageFormat),
                                 Fixed(r.SoundVelocity),
                                 Fixed(r.TransducerDraft),
-                                QByteArray::number(r.Gps),
+                                r.Gps ? QByteArray::number(*r.Gps) : QByteArray(),
                                 Fixed(r.RTKAntennaHeight),
                                 Fixed(r.ManualTide),
                                 Fixed(r.RTKTide)};

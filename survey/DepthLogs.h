@@ -22,8 +22,9 @@ struct TDepthRow {
     std::optional<double> RawHi, RawLo;                   // raw depths, m
     QString MessageFormat;                                // the telegram type text
     std::optional<double> SoundVelocity, TransducerDraft; // the values the depths were corrected with
-    int Gps = 0;                                          // fix quality
-    double RTKAntennaHeight = 0, ManualTide = 0, RTKTide = 0;
+    std::optional<int> Gps;                               // fix quality; none without a position
+    double RTKAntennaHeight = 0, ManualTide = 0;
+    std::optional<double> RTKTide; // none without an antenna height
 };
 
 // "Date,Lat,Lon,Easting,Northing,Elevation (Hi),…,RTK Tide" and CR LF.

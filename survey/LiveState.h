@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <memory>
+#include <optional>
 
 struct TLiveState {
     // Position event: WGS-84, south and west negative; both 0 while the GNSS port is idle.
@@ -16,11 +17,13 @@ struct TLiveState {
     double GyroHeading = 0.0;      // from HDT
     double SpeedKnots = 0.0;       // from RMC or VTG
     double RTKAntennaHeight = 0.0; // GGA altitude + geoid separation of the last RTK-fixed GGA
-    double RTKTide = 0.0;          // RTKAntennaHeight − AntennaHeight
+    // RTKAntennaHeight − AntennaHeight at the last RTK-fixed GGA; none when that had no antenna height.
+    std::optional<double> RTKTide = 0.0;
     // Copies of the offsets window's values (draft m, sound velocity m/s, antenna height m, tide m).
+    // The antenna height is none while its text is not a number (no last value stands in for it).
     double TransducerDraft = 0.0;
     double SoundVelocity = 0.0;
-    double AntennaHeight = 0.0;
+    std::optional<double> AntennaHeight = 0.0;
     double ManualTide = 0.0;
     // Depth handler.
     double DepthAlarm = 0.0;               // shallow-water alarm depth
@@ -35,7 +38,7 @@ struct TLiveState {
     double GridConvergence = 0.0;
     bool FollowVesselFlag = true;
     // True while the vessel's grid position is that of the last tick's fix; cleared with position 0,0
-    // and by every tick that projects nothing. Depth rows log no position while it is false.
+    // and by every tick that projects nothing. Depth rows project their own position instead.
     bool HasGridPosition = false;
     QString GGAOverlayText; // status box text of the last map tick
     int GGAFixQuality = 0;

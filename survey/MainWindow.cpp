@@ -9,6 +9,7 @@
 #include "platform/FileDialog.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "platform/TerminateSignal.h"
 #include "platform/WindowFit.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/AboutWindow.h"
@@ -120,6 +121,11 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
     LogStatus->setStyleSheet(QStringLiteral("color: red"));
     LogStatus->hide();
     sStatusBar->addPermanentWidget(LogStatus);
+    GridStatus = new varnel::TStatusText(sStatusBar);
+    GridStatus->setObjectName(QStringLiteral("GridStatus"));
+    GridStatus->setStyleSheet(QStringLiteral("color: red"));
+    GridStatus->hide();
+    sStatusBar->addPermanentWidget(GridStatus);
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);
@@ -398,6 +404,7 @@ void TSondaraMainWindow::BindComponents() {
                                                long double alt) { ZGPS1Position3DChange(s, lat, lon, alt); });
     ZGPS1->OnSpeedChange = guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
     ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
+    ZGPS1->OnPortLost = guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
     ZSENSOR->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
 
     fcad->OnShapeNumberSelected =
@@ -442,6 +449,7 @@ void TSondaraMainWindow::ReleasePorts() {
         port->OnSend = nullptr;
         port->OnPosition3DChange = nullptr;
         port->OnSpeedChange = nullptr;
+        port->OnPortLost = nullptr;
     }
 }
 
@@ -483,17 +491,25 @@ void TSondaraMainWindow::FormShow() {
         const TIniFile ini(windows_.IniFileName());
         const QString name =
             ini.ReadString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"), QString());
-        // A drawing that cannot be loaded is reported; the program starts with an empty drawing.
-        if (fcad && !name.isEmpty() && QFileInfo::exists(name) && !fcad->CadLoad(name, -1, -1, 0))
-            Warn(QStringLiteral("The last drawing could not be loaded: ") + name + QLatin1Char('\n') +
-                 fcad->CadLoadError);
+        // A drawing that cannot be loaded is reported and logged; the program starts with an empty
+        // drawing, and the caption names only a drawing that is shown.
+        bool loaded = false;
+        if (fcad && !name.isEmpty() && QFileInfo::exists(name)) {
+            loaded = fcad->CadLoad(name, -1, -1, 0);
+            if (!loaded) {
+                windows_.LogAutoEvent(QStringLiteral("Load FAILED: ") + name + QStringLiteral(" (") +
+                                      fcad->CadLoadError + QLatin1Char(')'));
+                Warn(QStringLiteral("The last drawing could not be loaded: ") + name + QLatin1Char('\n') +
+                     fcad->CadLoadError);
+            }
+        }
         if (fcad) {
             for (const char* layer : {kVesselLayerName, kGridLayerName}) {
                 const int id = fcad->LayerFindByName(QString::fromLatin1(layer));
                 if (id >= 0) fcad->CadClearShapes(id);
             }
         }
-        setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
+        setWindowTitle(QStringLiteral("Varnel Sondara - ") + (loaded ? name : QString()));
         if (fcad) {
             const QString canvas = QStringLiteral("CANVAS");
             fcad->WorldLeft = ini.ReadFloat(canvas, QStringLiteral("PlanWorldLeft"), 0.0);
@@ -518,7 +534,7 @@ void TSondaraMainWindow::FormShow() {
     if (windows_.fJoystick) windows_.fJoystick->show();
 }
 
-void TSondaraMainWindow::FormCloseQuery() {
+bool TSondaraMainWindow::FormCloseQuery() {
     // No new real-time start; pending events are handled.
     Realtime->setEnabled(false);
     QCoreApplication::processEvents();
@@ -535,8 +551,14 @@ void TSondaraMainWindow::FormCloseQuery() {
     // The coordinates log, when a row was left open.
     QThread::msleep(50);
     windows_.Live.CoordinatesLog.reset();
-    // The automatic save.
-    Save1Click();
+    // The automatic save. A drawing that cannot be written is not given up without the user's word;
+    // when the close is cancelled, real-time mode (whose ports are closed) is stopped and can start
+    // again.
+    if (!SaveDrawingAtClose()) {
+        if (windows_.Live.RealtimeState == 1) RealtimeClick();
+        Realtime->setEnabled(true);
+        return false;
+    }
     // Placements.
     const QString& iniFile = windows_.IniFileName();
     bool settingsWritten = true;
@@ -571,6 +593,7 @@ void TSondaraMainWindow::FormCloseQuery() {
     if (!settingsWritten) Warn(QStringLiteral("The settings could not be saved: ") + iniFile);
     // The NTRIP window saves its settings, closes its output port and disconnects while ZGPS1 exists.
     windows_.frmNTRIPSettings.reset();
+    return true;
 }
 
 void TSondaraMainWindow::showEvent(QShowEvent* event) {
@@ -589,8 +612,13 @@ void TSondaraMainWindow::closeEvent(QCloseEvent* event) {
     }
     if (!closed_) {
         closing_ = true;
-        varnel::Guarded([this] { FormCloseQuery(); });
+        bool canClose = true;
+        varnel::Guarded([&] { canClose = FormCloseQuery(); });
         closing_ = false;
+        if (!canClose) {
+            event->ignore();
+            return;
+        }
         closed_ = true;
     }
     event->accept();
@@ -692,43 +720,100 @@ void TSondaraMainWindow::Open1Click() {
     EnsureLayers();
 }
 
-void TSondaraMainWindow::Save1Click() {
-    const varnel::SessionPaths& paths = windows_.Paths();
-    const QString name = varnel::AutoSaveName(paths, windows_.Now());
+namespace {
+
+QString DrawingNotSavedText(const QString& file, const QString& reason) {
+    return QStringLiteral("The drawing could not be saved: ") + file + QLatin1Char('\n') + reason;
+}
+
+} // namespace
+
+bool TSondaraMainWindow::WriteDrawing(const QString& file, QString* error) {
     ClearVesselAndGrid();
-    if (fcad->CadSave(name, -1)) {
-        windows_.LogAutoEvent(QStringLiteral("Auto-saved: ") + name);
-        TIniFile(windows_.IniFileName()).WriteString(QStringLiteral("FILE"), kLastFileKey, name);
-        setWindowTitle(QStringLiteral("Varnel Sondara - ") + name);
-    } else {
-        windows_.LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + name);
-        Warn(QStringLiteral("The drawing could not be saved: ") + name);
+    return fcad->CadSave(file, -1, error);
+}
+
+bool TSondaraMainWindow::AutoSaveDrawing(QString* name, QString* error) {
+    *name = varnel::AutoSaveName(windows_.Paths(), windows_.Now());
+    if (!WriteDrawing(*name, error)) {
+        windows_.LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + *name + QStringLiteral(" (") + *error +
+                              QLatin1Char(')'));
+        return false;
     }
+    windows_.LogAutoEvent(QStringLiteral("Auto-saved: ") + *name);
+    TIniFile(windows_.IniFileName()).WriteString(QStringLiteral("FILE"), kLastFileKey, *name);
+    setWindowTitle(QStringLiteral("Varnel Sondara - ") + *name);
+    return true;
+}
+
+void TSondaraMainWindow::SaveSvpMemos() {
     const TSvpWindow* svp = windows_.fSVP.get();
-    if (svp && svp->UseProfile()) {
-        for (int stage = 1; stage <= 4; ++stage) {
-            const QString file = varnel::SvpMemoFileName(paths, svp->StageName(stage), windows_.Now().date());
-            const QString text = svp->StageText(stage);
-            const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-            if (!varnel::SaveLinesToFile(file, lines))
-                Warn(QStringLiteral("The sound velocity file could not be saved: ") + file);
-        }
+    if (!svp || !svp->UseProfile()) return;
+    for (int stage = 1; stage <= 4; ++stage) {
+        const QString file =
+            varnel::SvpMemoFileName(windows_.Paths(), svp->StageName(stage), windows_.Now().date());
+        const QString text = svp->StageText(stage);
+        const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+        if (!varnel::SaveLinesToFile(file, lines))
+            Warn(QStringLiteral("The sound velocity file could not be saved: ") + file);
     }
 }
 
-void TSondaraMainWindow::SaveAs1Click() {
+void TSondaraMainWindow::Save1Click() {
+    QString name, reason;
+    if (!AutoSaveDrawing(&name, &reason)) Warn(DrawingNotSavedText(name, reason));
+    SaveSvpMemos();
+}
+
+QString TSondaraMainWindow::AskDrawingFileName() {
     varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
                                windows_.Paths().DrawingFolder};
-    if (!dialog.Execute(this, true, windows_.Dialogs())) return;
-    const QString file = dialog.FileName;
-    ClearVesselAndGrid();
-    if (fcad->CadSave(file, -1)) {
-        setWindowTitle(QStringLiteral("Varnel Sondara  <") + file + QLatin1Char('>'));
-        windows_.LogAutoEvent(QStringLiteral("Saved As: ") + file);
-    } else {
-        windows_.LogAutoEvent(QStringLiteral("Save As FAILED: ") + file);
-        Warn(QStringLiteral("The drawing could not be saved: ") + file);
+    return dialog.Execute(this, true, windows_.Dialogs()) ? dialog.FileName : QString();
+}
+
+bool TSondaraMainWindow::SaveDrawingAs(const QString& file, QString* error) {
+    if (!WriteDrawing(file, error)) {
+        windows_.LogAutoEvent(QStringLiteral("Save As FAILED: ") + file + QStringLiteral(" (") + *error +
+                              QLatin1Char(')'));
+        return false;
     }
+    setWindowTitle(QStringLiteral("Varnel Sondara  <") + file + QLatin1Char('>'));
+    windows_.LogAutoEvent(QStringLiteral("Saved As: ") + file);
+    return true;
+}
+
+void TSondaraMainWindow::SaveAs1Click() {
+    const QString file = AskDrawingFileName();
+    if (file.isEmpty()) return;
+    QString reason;
+    if (!SaveDrawingAs(file, &reason)) Warn(DrawingNotSavedText(file, reason));
+}
+
+bool TSondaraMainWindow::SaveDrawingAtClose() {
+    QString file, reason;
+    bool saved = AutoSaveDrawing(&file, &reason);
+    // After a terminate signal nobody is asked: the failure stays in the event log.
+    while (!saved && !varnel::TerminateRequested()) {
+        const int answer = windows_.Dialogs().MessageDlg(
+            this,
+            DrawingNotSavedText(file, reason) +
+                QStringLiteral("\n\nSave the drawing elsewhere before closing?\nYes: choose another file. "
+                               "No: close without saving (the drawing is lost). Cancel: keep Sondara open."),
+            varnel::TMsgDlgType::mtWarning, varnel::mbYes | varnel::mbNo | varnel::mbCancel);
+        if (varnel::TerminateRequested() || answer == varnel::mrNo) {
+            windows_.LogAutoEvent(QStringLiteral("Closed without saving the drawing"));
+            break;
+        }
+        if (answer != varnel::mrYes) return false;
+        const QString chosen = AskDrawingFileName();
+        if (chosen.isEmpty()) continue;
+        file = chosen;
+        saved = SaveDrawingAs(file, &reason);
+        // The next start continues with this drawing, as with the automatic save's.
+        if (saved) TIniFile(windows_.IniFileName()).WriteString(QStringLiteral("FILE"), kLastFileKey, file);
+    }
+    SaveSvpMemos();
+    return true;
 }
 
 void TSondaraMainWindow::Import1Click() {

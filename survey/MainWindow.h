@@ -57,6 +57,9 @@ class TSondaraMainWindow : public QMainWindow {
     // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
     // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
     varnel::TStatusText* LogStatus;
+    // Why the last position could not be projected ("No grid position: <reason>") while it cannot;
+    // empty and hidden otherwise.
+    varnel::TStatusText* GridStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
     QTimer* tMap; // map timer: started and stopped only through the gate below
@@ -91,7 +94,9 @@ class TSondaraMainWindow : public QMainWindow {
     // ---- Lifecycle -------------------------------------------------------------------------------
     void FormCreate();
     void FormShow();
-    void FormCloseQuery();
+    // The close's steps; false when the user keeps the program open (the drawing could not be
+    // saved and the close was cancelled).
+    bool FormCloseQuery();
     // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
     void EnsureLayers();
     // Closes both serial ports (raising their events while every window exists) and unbinds every
@@ -134,6 +139,12 @@ class TSondaraMainWindow : public QMainWindow {
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);
     void ZGPS1Timeout(QObject* Sender);
+    // The GNSS port's device failed or went away: told at once with the system's reason; no position
+    // comes from it any more.
+    void ZGPS1PortLost(QObject* Sender, const QString& reason);
+    // No position comes from the receiver: the position and the grid position are gone, the real-time
+    // panel's GNSS group red.
+    void DropGnssPosition();
     void ZGPS1NewCommand(QObject* Sender, const std::string& text);
     void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
                                long double altitude);
@@ -269,10 +280,15 @@ class TSondaraMainWindow : public QMainWindow {
     // Fix, antenna height, tide and satellites into the real-time panel, and the canvas's status box;
     // returns the fix quality.
     int ShowGnssStatus();
-    // The grid cache's datum, shape and chosen projection values; false while any does not convert.
-    bool ReadGridSettings(bool lambert);
+    // The grid cache's datum, shape and chosen projection values; false while any does not convert
+    // (reported by the settings numbers, `reason` given the report).
+    bool ReadGridSettings(bool lambert, QString* reason);
+    // The grid position of a WGS-84 position on the chosen projection with the cached values (the map
+    // tick's and each depth row's own). Why there is none is reported once per start and shown in
+    // GridStatus while it lasts; a position of 0,0 has none without a reason.
+    varnel::TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
     // The vessel's grid position and heading into the live state; false when there is none.
-    bool ProjectVessel(bool lambert);
+    bool ProjectVessel();
     void KeepVesselInView();
     // The vessel symbol on its layer, drawn anew.
     void DrawVesselSymbol();
@@ -291,6 +307,22 @@ class TSondaraMainWindow : public QMainWindow {
     void UpdateMapTimer();
     // Empties the vessel and grid layers before a save.
     void ClearVesselAndGrid();
+    // Writes the drawing without its vessel and grid to `file`; false with the reason in *error.
+    bool WriteDrawing(const QString& file, QString* error);
+    // The automatic save of the drawing: the clock's name in *name, the log line, the INI key and the
+    // caption. False when it could not be written (logged with the reason, which *error gets).
+    bool AutoSaveDrawing(QString* name, QString* error);
+    // The sound velocity stages' files, while the profile is used; each failure is shown.
+    void SaveSvpMemos();
+    // The drawing file the user chooses in the save dialog; empty when cancelled.
+    QString AskDrawingFileName();
+    // Save As's steps for `file` (caption, log line); false when it could not be written (logged
+    // with the reason, which *error gets).
+    bool SaveDrawingAs(const QString& file, QString* error);
+    // The close's automatic save. When the drawing cannot be written, the user saves it elsewhere
+    // (the next start loads that file), closes without saving, or cancels the close (false). After a
+    // terminate signal nobody is asked.
+    bool SaveDrawingAtClose();
     // A warning box through the dialog seam.
     void Warn(const QString& text);
     // Chart helpers (MainWindowChart.cpp).

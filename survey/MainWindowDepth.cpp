@@ -163,16 +163,19 @@ void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
     const TLiveState& live = windows_.Live;
     const varnel::SessionPaths& paths = windows_.Paths();
     const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);
-    const bool grid = position && live.HasGridPosition;
+    // The row's grid position is the projection of its own latitude, longitude and height, not the
+    // last map tick's, which is up to a tick older (a whole drawing older while one holds the timer).
+    varnel::TGridPosition grid;
+    if (position) grid = GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
     varnel::TDepthRow row;
     row.When = windows_.Now();
     if (position) {
         row.Latitude = live.GGALatitude;
         row.Longitude = live.GGALongitude;
     }
-    if (grid) {
-        row.Easting = live.VesselEasting;
-        row.Northing = live.VesselNorthing;
+    if (grid.Ok) {
+        row.Easting = grid.Easting;
+        row.Northing = grid.Northing;
     }
     row.TrueHi = depths.TrueHi;
     row.TrueLo = depths.TrueLo;
@@ -181,7 +184,8 @@ void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
     row.MessageFormat = type;
     row.SoundVelocity = depths.SoundVelocityUsed;
     row.TransducerDraft = depths.DraftUsed;
-    row.Gps = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
+    // A fix quality belongs to a position: a row without one (a silent or lost receiver) has none.
+    if (position && ZGPS1) row.Gps = ZGPS1->GetFixQuality();
     row.RTKAntennaHeight = live.RTKAntennaHeight;
     row.ManualTide = live.ManualTide;
     row.RTKTide = live.RTKTide;
@@ -195,9 +199,9 @@ void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
     append(coordinatesLog_, paths.CoordinatesLogPath, varnel::CoordinatesLogHeader(),
            varnel::CoordinatesLogRow(row));
     const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
-    if (grid && followed)
+    if (grid.Ok && followed)
         append(xyzLog_, varnel::SimpleXyzLogFile(paths), varnel::SimpleXyzHeader(),
-               varnel::SimpleXyzRow(live.VesselEasting, live.VesselNorthing, live.ManualTide - *followed));
+               varnel::SimpleXyzRow(grid.Easting, grid.Northing, live.ManualTide - *followed));
 }
 
 void TSondaraMainWindow::ZSENSORTimeout() {

@@ -44,6 +44,10 @@ void TSondaraMainWindow::ShowRealtimeState(bool recording) {
         const QColor green = varnel::ToQColor(varnel::clGreen);
         SetButtonColors(Realtime, green, Qt::white);
         varnel::PaintBackgroundAndBase(tRealtime, green);
+        // The bar's flat buttons draw their captions straight on the green.
+        QPalette bar = tRealtime->palette();
+        bar.setColor(QPalette::ButtonText, varnel::ReadableOn(green, bar.color(QPalette::ButtonText)));
+        tRealtime->setPalette(bar);
         return;
     }
     Realtime->setText(QStringLiteral("Start"));
@@ -95,6 +99,15 @@ void TSondaraMainWindow::ZGPS1Disconnect(QObject*, int) {
 void TSondaraMainWindow::ZGPS1Idle(QObject*) {
     SetMapTimerWanted(false);
     DeviceMessage(QStringLiteral("GPS is idle!"));
+    DropGnssPosition();
+}
+
+void TSondaraMainWindow::ZGPS1PortLost(QObject*, const QString& reason) {
+    DeviceMessage(QStringLiteral("GNSS port closed: ") + reason);
+    DropGnssPosition();
+}
+
+void TSondaraMainWindow::DropGnssPosition() {
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;
     windows_.Live.HasGridPosition = false;
@@ -133,7 +146,9 @@ void TSondaraMainWindow::ReadOffsets() {
     };
     read("A", E::OffsetA, live.TransducerDraft, false);
     read("SV", E::SV, live.SoundVelocity, true);
-    read("C", E::OffsetC, live.AntennaHeight, false);
+    bool antenna = false;
+    const double c = numbers.Float(QStringLiteral("C"), o.Text(E::OffsetC), 0.0, &antenna);
+    live.AntennaHeight = antenna && std::isfinite(c) ? std::optional<double>(c) : std::nullopt;
     read("Tide Ht", E::TideHt, live.ManualTide, false);
 }
 
@@ -165,7 +180,6 @@ void TSondaraMainWindow::RealtimeClick() {
         // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
         // do not convert are reported again at this start.
         varnel::ForgetGridTextReports(windows_.Numbers);
-        windows_.Numbers.Clear(QStringLiteral("Lambert"));
         live.GpsStartTick = varnel::MonotonicTick();
         ReadOffsets();
         // The echo sounder.
@@ -238,7 +252,8 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
     if (values.RTKAntennaHeight) {
         live.RTKAntennaHeight = *values.RTKAntennaHeight;
-        live.RTKTide = live.RTKAntennaHeight - live.AntennaHeight;
+        live.RTKTide = live.AntennaHeight ? std::optional<double>(live.RTKAntennaHeight - *live.AntennaHeight)
+                                          : std::nullopt;
     }
     // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
     const int quality = ZGPS1->GetFixQuality();

@@ -82,8 +82,7 @@ void TSondaraMainWindow::tMapTimer() {
     if (!windows_.FGPS || !windows_.fRealtime || !windows_.Navset || !windows_.FShape || !fcad) return;
     const long long start = varnel::MonotonicTick();
     const int quality = ShowGnssStatus();
-    const bool lambert = windows_.FGPS->LambertChosen();
-    if (!ReadGridSettings(lambert) || !ProjectVessel(lambert)) {
+    if (!ProjectVessel()) {
         windows_.Live.HasGridPosition = false;
         return;
     }
@@ -104,8 +103,9 @@ int TSondaraMainWindow::ShowGnssStatus() {
     const int quality = ZGPS1->GetFixQuality();
     const int satellites = ZGPS1->GetSatellites();
     panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2),
-                         windows_.Offsets && !windows_.Offsets->isHidden() ? QStringLiteral("-")
-                                                                           : Fixed(live.RTKTide, 2),
+                         (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
+                             ? QStringLiteral("-")
+                             : Fixed(*live.RTKTide, 2),
                          QString::number(satellites));
     live.GGAFixQuality = quality;
     const QString status =
@@ -115,25 +115,36 @@ int TSondaraMainWindow::ShowGnssStatus() {
 }
 
 // The datum and vessel-shape values, and those of the chosen projection only, are read once for the
-// run; while any of them does not convert (reported once per start), ticks project nothing.
-bool TSondaraMainWindow::ReadGridSettings(bool lambert) {
+// run; while any of them does not convert (reported once per start), nothing is projected.
+bool TSondaraMainWindow::ReadGridSettings(bool lambert, QString* reason) {
     if (GridCache && (lambert ? GridCache->HasLambert : GridCache->HasTm)) return true;
     varnel::TSettingNumbers& numbers = windows_.Numbers;
     const varnel::TGridTexts texts = GridTexts(*windows_.FGPS, *windows_.FShape);
-    if (!GridCache) GridCache = varnel::BuildGridCache(texts, numbers);
-    return GridCache && varnel::ReadProjectionTexts(*GridCache, texts, lambert, numbers);
+    if (!GridCache) GridCache = varnel::BuildGridCache(texts, numbers, reason);
+    return GridCache && varnel::ReadProjectionTexts(*GridCache, texts, lambert, numbers, reason);
+}
+
+varnel::TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double longitude, double altitude) {
+    varnel::TGridPosition grid;
+    if (!windows_.FGPS || !windows_.FShape) return grid;
+    const bool lambert = windows_.FGPS->LambertChosen();
+    if (ReadGridSettings(lambert, &grid.Error)) {
+        grid = varnel::ProjectToGrid(*GridCache, lambert, windows_.FGPS->LambertOneParallel(), latitude,
+                                     longitude, altitude);
+        if (!grid.Error.isEmpty()) varnel::ReportNoGridPosition(windows_.Numbers, grid.Error);
+    }
+    const QString status =
+        grid.Error.isEmpty() ? QString() : QStringLiteral("No grid position: ") + grid.Error;
+    if (GridStatus->text() != status) GridStatus->setText(status);
+    GridStatus->setVisible(!status.isEmpty());
+    return grid;
 }
 
 // 0,0 and a failed projection give no grid position.
-bool TSondaraMainWindow::ProjectVessel(bool lambert) {
+bool TSondaraMainWindow::ProjectVessel() {
     TLiveState& live = windows_.Live;
-    varnel::TSettingNumbers& numbers = windows_.Numbers;
-    const varnel::TGridPosition grid =
-        varnel::ProjectToGrid(*GridCache, lambert, windows_.FGPS->LambertOneParallel(), live.GGALatitude,
-                              live.GGALongitude, live.GGAAltitude);
-    if (!grid.Error.isEmpty()) numbers.ReportOnce(QStringLiteral("Lambert"), grid.Error);
+    const varnel::TGridPosition grid = GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
     if (!grid.Ok) return false;
-    numbers.Clear(QStringLiteral("Lambert"));
     live.VesselEasting = grid.Easting;
     live.VesselNorthing = grid.Northing;
     live.GridConvergence = grid.Convergence;

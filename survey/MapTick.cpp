@@ -66,9 +66,9 @@ QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthH
 namespace {
 
 // The labels under which the grid texts are read and reported.
-const char* const kDatumLabels[] = {"Semi-Major Axis", "Inverse Flattening", "Scale (ppm)", "X Rotation",
-                                    "Y Rotation",      "Z Rotation",         "X Shift",     "Y Shift",
-                                    "Z Shift"};
+const char* const kDatumLabels[] = {"Semi-Major Axis", "Flattening", "Scale (ppm)",
+                                    "X Rotation",      "Y Rotation", "Z Rotation",
+                                    "X Shift",         "Y Shift",    "Z Shift"};
 const char* const kCircleCountLabel = "Circle Amount";
 const char* const kShapeLabels[] = {"Circle Interval", "Circle Radius", "Side Arrow", "Bow Arrow"};
 const char* const kTmLabels[] = {"Central Meridian", "Reference Latitude", "Scale Factor", "False Easting",
@@ -84,58 +84,96 @@ std::string Joined(std::initializer_list<const QString*> texts) {
     return words.join(QLatin1Char(' ')).toStdString();
 }
 
-// Reads `texts` under `labels` in order into `values`; false when any does not convert.
+// The report keys of a failed projection and of a flattening out of range.
+const QString kGridPositionKey = QStringLiteral("Grid position");
+const QString kFlatteningKey = QStringLiteral("Flattening range");
+
+// Reads `texts` under `labels` in order into `values`; false when any does not convert, and then
+// `reason` (when still empty) gets the first failing text's report.
 template <size_t N>
 bool ReadNumbers(TSettingNumbers& numbers, const char* const (&labels)[N],
-                 std::initializer_list<const QString*> texts, double* values) {
+                 std::initializer_list<const QString*> texts, double* values, QString* reason) {
     bool all = true;
     size_t i = 0;
     for (const QString* text : texts) {
         bool ok = false;
-        values[i] = numbers.Float(QString::fromLatin1(labels[i]), *text, 0.0, &ok);
+        const QString label = QString::fromLatin1(labels[i]);
+        values[i] = numbers.Float(label, *text, 0.0, &ok);
+        if (!ok && reason && reason->isEmpty()) *reason = numbers.Reported(label);
         all = all && ok;
         ++i;
     }
     return all;
 }
 
+// The flattening of the "Flattening" edit's value and the text that goes into the datum and
+// ellipsoid texts: an inverse flattening above 1 becomes its reciprocal, a flattening between 0 and 1
+// stays as typed; none for any other value.
+std::optional<std::pair<double, std::string>> Flattening(double value, const QString& typed) {
+    if (value > 0 && value < 1) return std::pair{value, typed.trimmed().toStdString()};
+    double f = 0;
+    if (value > 1 && std::isfinite(value) && ReadBackGeneral(1.0L / value, f))
+        return std::pair{f, FloatToStr(1.0L / value)};
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& numbers) {
+std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& numbers, QString* reason) {
+    QString firstFailure;
     double datum[9];
     bool all = ReadNumbers(
         numbers, kDatumLabels,
         {&t.SemiMajorAxis, &t.Flattening, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX, &t.ShiftY, &t.ShiftZ},
-        datum);
+        datum, &firstFailure);
+    // A flattening that converts but is unusable, reported under a key of its own: the label's report
+    // is cleared by every conversion that succeeds.
+    const bool flatteningConverts = numbers.Reported(QString::fromLatin1(kDatumLabels[1])).isEmpty();
+    const auto flattening = Flattening(datum[1], t.Flattening);
+    if (flatteningConverts && !flattening) {
+        const QString refused = QStringLiteral("Flattening: ") + t.Flattening.trimmed() +
+                                QStringLiteral(" is neither a flattening (between 0 and 1) nor an inverse "
+                                               "flattening (above 1)");
+        numbers.ReportOnce(kFlatteningKey, refused);
+        if (firstFailure.isEmpty()) firstFailure = refused;
+        all = false;
+    }
     TGridCache c;
     c.Grid[0] = datum[0];
-    c.Grid[1] = datum[1];
     bool countOk = false;
-    c.Shape.CircleCount = numbers.Int(QString::fromLatin1(kCircleCountLabel), t.CircleCount, 0, &countOk);
+    const QString countLabel = QString::fromLatin1(kCircleCountLabel);
+    c.Shape.CircleCount = numbers.Int(countLabel, t.CircleCount, 0, &countOk);
+    if (!countOk && firstFailure.isEmpty()) firstFailure = numbers.Reported(countLabel);
     double shape[4];
     all = ReadNumbers(numbers, kShapeLabels, {&t.CircleStep, &t.FirstRadius, &t.SideArrow, &t.BowArrow},
-                      shape) &&
+                      shape, &firstFailure) &&
           countOk && all;
     c.Shape.CircleStep = shape[0];
     c.Shape.FirstRadius = shape[1];
     c.Shape.SideArrow = shape[2];
     c.Shape.BowArrow = shape[3];
-    if (!all) return std::nullopt;
-    c.DatumText = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
-                  Joined({&t.SemiMajorAxis, &t.Flattening, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX,
-                          &t.ShiftY, &t.ShiftZ});
-    c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis, &t.Flattening});
+    if (!all) {
+        if (reason) *reason = firstFailure;
+        return std::nullopt;
+    }
+    c.Grid[1] = flattening->first;
+    const QString f = QString::fromStdString(flattening->second);
+    c.DatumText =
+        "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
+        Joined({&t.SemiMajorAxis, &f, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX, &t.ShiftY, &t.ShiftZ});
+    c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis, &f});
     return c;
 }
 
-bool ReadProjectionTexts(TGridCache& c, const TGridTexts& t, bool lambert, TSettingNumbers& numbers) {
+bool ReadProjectionTexts(TGridCache& c, const TGridTexts& t, bool lambert, TSettingNumbers& numbers,
+                         QString* reason) {
     if (lambert) {
         if (c.HasLambert) return true;
         double v[7];
         if (!ReadNumbers(numbers, kLambertLabels,
                          {&t.LccParallel1, &t.LccParallel2, &t.LccScaleFactor, &t.LccOriginLatitude,
                           &t.LccCentralMeridian, &t.LccFalseEasting, &t.LccFalseNorthing},
-                         v))
+                         v, reason))
             return false;
         c.Lcc[0] = Radians(v[0]);
         c.Lcc[1] = Radians(v[1]);
@@ -151,13 +189,18 @@ bool ReadProjectionTexts(TGridCache& c, const TGridTexts& t, bool lambert, TSett
     double v[5];
     if (!ReadNumbers(
             numbers, kTmLabels,
-            {&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing}, v))
+            {&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing}, v,
+            reason))
         return false;
     std::copy(v, v + 5, c.Grid + 2);
     c.TmText =
         Joined({&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing});
     c.HasTm = true;
     return true;
+}
+
+void ReportNoGridPosition(TSettingNumbers& numbers, const QString& reason) {
+    numbers.ReportOnce(kGridPositionKey, reason);
 }
 
 void ForgetGridTextReports(TSettingNumbers& numbers) {
@@ -170,18 +213,27 @@ void ForgetGridTextReports(TSettingNumbers& numbers) {
     forget(kShapeLabels);
     forget(kTmLabels);
     forget(kLambertLabels);
+    numbers.Clear(kFlatteningKey);
+    numbers.Clear(kGridPositionKey);
 }
 
 TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel, double latitude,
                             double longitude, double altitude) {
     TGridPosition out;
-    if (!HasPosition(latitude, longitude) || !(lambert ? c.HasLambert : c.HasTm)) return out;
+    if (!HasPosition(latitude, longitude)) return out;
+    if (!(lambert ? c.HasLambert : c.HasTm)) {
+        out.Error = lambert ? QStringLiteral("The Lambert parameters are not read")
+                            : QStringLiteral("The Transverse Mercator parameters are not read");
+        return out;
+    }
     if (lambert) {
         const std::string point =
             FloatToStr(latitude) + " " + FloatToStr(longitude) + " " + FloatToStr(altitude);
         double local[3];
-        if (ScanDoubles(sondara::TransformGeodeticDatum("BLH", point, c.DatumText), local, 3, true) < 3)
+        if (ScanDoubles(sondara::TransformGeodeticDatum("BLH", point, c.DatumText), local, 3, true) < 3) {
+            out.Error = QStringLiteral("The datum shift gives no position on the local ellipsoid");
             return out;
+        }
         unsigned errors = 0;
         const double n = oneParallel ? Lcc1SetParameters(c.Grid[0], c.Grid[1], c.Lcc[3], c.Lcc[4], c.Lcc[5],
                                                          c.Lcc[6], c.Lcc[2], &errors)
@@ -206,8 +258,10 @@ TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel,
         const std::string point = FloatToStr(latitude) + " " + FloatToStr(longitude);
         if (!std::isfinite(convergence) ||
             ScanDoubles(sondara::GeodeticToTm(point, c.DatumText, c.TmText, c.EllipsoidText), grid, 2, true) <
-                2)
+                2) {
+            out.Error = QStringLiteral("The Transverse Mercator projection gives no number for the position");
             return out;
+        }
         out.Easting = grid[0];
         out.Northing = grid[1];
         out.Convergence = static_cast<double>(convergence);

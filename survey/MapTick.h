@@ -53,21 +53,29 @@ struct TGridCache {
 };
 
 // Reads the datum and vessel-shape texts through `numbers` (labels are the settings' captions); none
-// when any does not convert (each such text reported once). The projection texts are not read here.
-std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers);
+// when any does not convert or the flattening is unusable (each such text reported once, `reason`
+// given the first failing text's report). The "Flattening" text is an inverse flattening above 1 (its
+// reciprocal goes into the datum and ellipsoid texts) and a flattening between 0 and 1 (kept as
+// typed); any other value is refused. The projection texts are not read here.
+std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers,
+                                         QString* reason = nullptr);
 // Reads the texts of one projection (Lambert or Transverse Mercator) into the cache once; the other
 // projection's texts are not read. Returns whether the cache holds that projection; when a text does
-// not convert (reported once), the cache is unchanged and the next call reads the texts again.
-bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, bool lambert, TSettingNumbers& numbers);
-// Forgets the reports of the grid texts, so that a text that still does not convert is reported
-// again (at each start of real-time mode).
+// not convert (reported once, `reason` given the report), the cache is unchanged and the next call
+// reads the texts again.
+bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, bool lambert, TSettingNumbers& numbers,
+                         QString* reason = nullptr);
+// Reports why a position has no grid position, once under one key until the reports are forgotten.
+void ReportNoGridPosition(TSettingNumbers& numbers, const QString& reason);
+// Forgets the reports of the grid texts and of the projection, so that a cause that remains is
+// reported again (at each start of real-time mode).
 void ForgetGridTextReports(TSettingNumbers& numbers);
 
 struct TGridPosition {
     bool Ok = false;
     double Easting = 0, Northing = 0;
     double Convergence = 0; // degrees, negative east of the central meridian in the north
-    QString Error;          // a Lambert failure, for a report; empty for a silent failure
+    QString Error;          // why Ok is false, for a report; empty for no position (0,0)
 };
 
 // Projects the WGS-84 position onto the grid: Lambert (one or two standard parallels) after the

@@ -13,15 +13,17 @@ namespace varnel {
 class TIniFile;
 
 // [NAVIGATION_SETTINGS], in the order the keys are read and written; missing keys give these values
-// (the colours of the window's design: a first start draws no black on black).
+// (a first start draws no black on black, and its track colours stand out on the white background
+// as they are drawn: olive for the float track and grey for the other positions keep the hues of
+// yellow and silver, which the chart would draw as black and as a faint line).
 struct TNavigationValues {
     QString VesselWidth = QStringLiteral("3");
     QString TrackWidth = QStringLiteral("3");
     QString TrackInterval = QStringLiteral("20");
     TColor VesselColor = clNavy;
     TColor ColorTracklines1 = clGreen;
-    TColor ColorTracklines0 = clYellow;
-    TColor GridColor = clSilver;
+    TColor ColorTracklines0 = clOlive;
+    TColor GridColor = clGray;
     TColor BackgroundColor = clWhite;
     bool LineOrDot = true;
     QString DepthAlert = QStringLiteral("1");

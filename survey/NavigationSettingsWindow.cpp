@@ -47,7 +47,7 @@ TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& wi
     VesselWidth = upDown("VesselWidth", 2, 0, 15, 1);
     fcadColor = colorBox("fcadColor", varnel::clWhite);
     ColorTracklines1 = colorBox("ColorTracklines1", varnel::clGreen);
-    ColorTracklines0 = colorBox("ColorTracklines0", varnel::clYellow);
+    ColorTracklines0 = colorBox("ColorTracklines0", varnel::clOlive);
     TrackWidth = upDown("TrackWidth", 2, 0, 15, 1);
     TrackInterval = upDown("TrackInterval", 20, 0, 500, 1);
     eUpdateRate = upDown("eUpdateRate", 1000, 100, 5000, 100);
@@ -55,7 +55,7 @@ TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& wi
     cLineOrDot->setObjectName(QStringLiteral("cLineOrDot"));
     edDepthAlert1 = new QLineEdit(QStringLiteral("0.5"), this);
     edDepthAlert1->setObjectName(QStringLiteral("edDepthAlert1"));
-    GridColor = colorBox("GridColor", varnel::clSilver);
+    GridColor = colorBox("GridColor", varnel::clGray);
 
     const auto group = [this](const QString& caption) {
         auto* box = new QGroupBox(caption, this);

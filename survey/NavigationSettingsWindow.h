@@ -31,13 +31,13 @@ class TNavigationSettingsWindow : public QDialog {
     TUpDownEdit* VesselWidth;    // "2", 0..15
     TColorBox* fcadColor;        // white: canvas background
     TColorBox* ColorTracklines1; // green: "track_fix"
-    TColorBox* ColorTracklines0; // yellow: "track_float"
+    TColorBox* ColorTracklines0; // olive: "track_float"
     TUpDownEdit* TrackWidth;     // "2", 0..15
     TUpDownEdit* TrackInterval;  // "20" map ticks, 0..500
     TUpDownEdit* eUpdateRate;    // "1000" ms, 100..5000 in steps of 100
     QCheckBox* cLineOrDot;       // unchecked: points
     QLineEdit* edDepthAlert1;    // "0.5" m
-    TColorBox* GridColor;        // silver: "track_nofix"
+    TColorBox* GridColor;        // grey: "track_nofix"
 
     // The live settings. A number that does not convert is reported once under its caption through
     // the settings numbers and gives the fall-back shown.

@@ -103,6 +103,11 @@ TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(wind
     edit(OffsetC, "OffsetC", "C", "m", 2, 0);
     edit(SV, "SV", "SV", "m/s", 3, 0);
     edit(TideHt, "TideHt", "Tide Ht", "m", 4, 0);
+    // Room for the longest usual values (offsets in metres to the millimetre, the sound velocity in
+    // m/s to two decimals), so a value typed in shows whole.
+    for (QLineEdit* e : {OffsetA, OffsetB, OffsetC, TideHt})
+        varnel::ReserveTextWidth(e, QStringLiteral("-00.000"));
+    varnel::ReserveTextWidth(SV, QStringLiteral("0000.00"));
     edit(Location, "Location", "Location", "", 0, 3);
     edit(SurveyBoat, "SurveyBoat", "Vessel", "", 1, 3);
     edit(Surveyor, "Surveyor", "Surveyor", "", 2, 3);

@@ -104,6 +104,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     SatelliteLabel = ValueLabel(GPSGroupBox, "SatelliteLabel", teal);
     LAntennaH = ValueLabel(GPSGroupBox, "LAntennaH", teal);
     LTideHt = ValueLabel(GPSGroupBox, "LTideHt", teal);
+    ownColors_ = {{Fixed, green}, {Speed, navy}, {SatelliteLabel, teal}, {LAntennaH, teal}, {LTideHt, teal}};
     status->addRow(QStringLiteral("Fix Type"), Fixed);
     status->addRow(QStringLiteral("Speed"), Speed);
     status->addRow(QStringLiteral("Satellites"), SatelliteLabel);
@@ -115,6 +116,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
         plain.setBold(false);
         caption->setFont(plain);
         caption->setPalette(palette());
+        ownColors_.append({static_cast<QLabel*>(caption), palette().color(QPalette::WindowText)});
     }
     layout->addWidget(GPSGroupBox);
 
@@ -205,6 +207,11 @@ void TRealtimeWindow::ShowGnssStatus(const QString& fix, const QString& antennaH
 
 void TRealtimeWindow::ShowGnssColor(const QColor& color) {
     varnel::PaintBackgroundAndBase(GPSGroupBox, color);
+    for (const auto& [label, own] : ownColors_) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, varnel::ReadableOn(color, own));
+        label->setPalette(palette);
+    }
 }
 
 void TRealtimeWindow::ShowSpeed(const QString& knots) {

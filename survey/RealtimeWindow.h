@@ -4,9 +4,11 @@
 // The state of the chart-only view is btHide's image index: 0 normal view, 1 chart-only view.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QList>
+#include <utility>
 
-class QColor;
 class QGroupBox;
 class QLabel;
 class QTimer;
@@ -73,4 +75,7 @@ class TRealtimeWindow : public QDialog {
   private:
     varnel::TSondaraWindows& windows_;
     int hideImageIndex_ = 0;
+    // The status rows' captions and values with their own colours, which ShowGnssColor keeps where
+    // they read on the status colour.
+    QList<std::pair<QLabel*, QColor>> ownColors_;
 };

@@ -25,6 +25,8 @@ class TSettingNumbers {
     void ReportOnce(const QString& key, const QString& line);
     // Forgets the reported line of `key` (the condition has gone), so that it is reported again.
     void Clear(const QString& key);
+    // The line last reported under `key` and not cleared since; empty when none.
+    QString Reported(const QString& key) const { return reported_.value(key); }
 
   private:
     struct TEntry {

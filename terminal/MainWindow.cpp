@@ -71,7 +71,7 @@ TTervalisMainWindow::TTervalisMainWindow(TTervalisWindows& windows, QWidget* par
         zSerialUnknownCommand(sender, s);
     };
     zSerial->OnLost = [this](QObject*, const QString& device, const QString& reason) {
-        PortStatus->setText(QStringLiteral("Port %1 closed: %2").arg(device, reason));
+        PortStatus->setText(QStringLiteral("Port %1 closed: the device is gone (%2)").arg(device, reason));
     };
     zSerial->LogState().OnChange = [this](const varnel::TAppendingLog& log) {
         LogStatus->setText(log.Failing() ? log.StatusText() : log.RecoveredText());
@@ -324,6 +324,10 @@ void TTervalisMainWindow::bConnectClick() {
     QString failure;
     try {
         ConnectTerminalPort(*zSerial, ControlSettings(), TerminalLogPath);
+    } catch (const EEmptySetting& e) {
+        // The setting is at fault, not the port.
+        PortStatus->setText(QString::fromStdString(e.what()));
+        return;
     } catch (const std::exception& e) {
         failure = QString::fromStdString(e.what());
     }

@@ -71,7 +71,8 @@ class TTervalisMainWindow : public QMainWindow {
     // The port.
     varnel::TTerminalPort* zSerial;
     // The port's state in the status line: "Connected to <path>", "Port <path> could not be opened:
-    // <reason>", "Port <path> closed: <reason>".
+    // <reason>", "Port <path> closed: the device is gone (<reason>)", or the empty setting that
+    // stopped Connect ("Baud Rate is empty: choose a rate").
     varnel::TStatusText* PortStatus;
     // The terminal log's state in the status line while it cannot be written ("Terminal log not
     // written since hh:mm:ss: <reason>"), then the lines lost ("Terminal log written again: …").

@@ -28,6 +28,16 @@ QSerialPort::StopBits ToQt(TTerminalPort::TStopBits stopBits) {
     return QSerialPort::OneStop;
 }
 
+// Why an open device stopped answering, in the system's words. Qt's own text may be a stale error
+// number ("Resource temporarily unavailable"), so the device is asked: one that left /dev gives
+// "No such file or directory", else the failure the device gives now; Qt's text when it gives none.
+QString LostReason(QSerialPort& serial, const QString& device) {
+    if (!QFile::exists(device)) return QString::fromLocal8Bit(std::strerror(ENOENT));
+    const int fd = static_cast<int>(serial.handle());
+    const QString failure = fd >= 0 ? SerialDeviceFailure(fd) : QString();
+    return failure.isEmpty() ? serial.errorString() : failure;
+}
+
 } // namespace
 
 TTerminalPort::TTerminalPort(QObject* parent) : QObject(parent) {
@@ -40,7 +50,7 @@ TTerminalPort::TTerminalPort(QObject* parent) : QObject(parent) {
         if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) return;
         if (!Active()) return;
         const QString device = openPort_;
-        const QString reason = serial_.errorString();
+        const QString reason = LostReason(serial_, device);
         Close();
         if (OnLost) try {
                 OnLost(this, device, reason);

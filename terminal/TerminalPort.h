@@ -32,7 +32,8 @@ class TTerminalPort : public QObject {
     using TReceiveEvent = std::function<void(QObject* sender, const std::string& text)>;
     // A sentence cut from the input. The port decodes no sentence types, so each one is unknown.
     using TSentenceEvent = std::function<void(QObject* sender, const std::string& sentence)>;
-    // The open device went away (unplugged, the other end of a pty closed): its path and the reason.
+    // The open device went away (unplugged, the other end of a pty closed): its path and the system's
+    // reason ("No such file or directory" for a device gone from /dev, "Input/output error", ...).
     using TLostEvent = std::function<void(QObject* sender, const QString& device, const QString& reason)>;
 
     // Framing setters apply a changed value to an open port at once and raise the device's refusal.

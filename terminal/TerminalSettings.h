@@ -2,6 +2,7 @@
 // settings file, the items of the setting lists, and the connection of the port with them.
 #pragma once
 
+#include "platform/ConvertError.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
 
@@ -40,6 +41,13 @@ struct TTerminalSettings {
     bool operator==(const TTerminalSettings&) const = default;
 };
 
+// A port setting whose list holds no text (a first start leaves the lists empty); the message names
+// the setting and what to choose, e.g. "Baud Rate is empty: choose a rate".
+class EEmptySetting : public EConvertError {
+  public:
+    using EConvertError::EConvertError;
+};
+
 // Reads [TERMINAL]: the eleven port keys padded to 11 characters, the others as named; a missing
 // key gives the default above.
 TTerminalSettings ReadTerminalSettings(const TIniFile& ini);
@@ -55,9 +63,10 @@ int ChosenItem(const QStringList& items, const QString& text);
 // parity, priority, delay, NMEA log, log time, DTR and RTS; then Open. Port, speed, delay and the
 // two log flags come from the texts, the others from the chosen item, by the item's name: no
 // parity chosen means none, no priority idle, and DTR and RTS are raised only for "True".
-// Throws at the first setting that fails (EConvertError for a text that is no number or boolean,
-// or no data width or stop bits item; ESerialError from the port); the later settings are not
-// applied and the port is not opened.
+// Throws at the first setting that fails (EEmptySetting for an empty speed, data width, stop bits,
+// delay, NMEA log or log time; EConvertError for a text that is no number or boolean, or no data
+// width or stop bits item; ESerialError from the port); the later settings are not applied and the
+// port is not opened.
 void ConnectTerminalPort(TTerminalPort& port, const TTerminalSettings& settings,
                          const QString& terminalLogPath);
 

@@ -1,4 +1,6 @@
+#include "calculator/GridCells.h"
 #include "calculator/NewDatumWindow.h"
+#include "calculator/PlaneFitting.h"
 #include "calculator/ReportWindow.h"
 #include "calculator/RtfText.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -11,6 +13,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -144,6 +149,55 @@ TEST(FitWindows, ReportWindowSpeedButtonsHaveAFace) {
         }
         EXPECT_GT(b.button->sizeHint().width(), 8);
     }
+}
+
+// Fault guarded: the report's TAB-separated headings did not stand above their values (fixed tab
+// stops narrower than a coordinate or a long point name). An affine fit's report as the fit writes
+// it: each field starts where the other fields of its column start, in every section.
+TEST(FitWindows, ReportColumnsLineUpWithTheirHeadings) {
+    TCellTable points(5, {{"No", "x", "y", "X", "Y"}});
+    const double local[][2] = {{-4210.1234, 1532.5678},
+                               {3875.9012, -2964.3456},
+                               {1290.7788, 4410.1122},
+                               {-2555.3344, -3820.9911},
+                               {4875.1357, 2230.2468}};
+    int n = 1;
+    for (const auto& p : local) {
+        const double X = 452310.5 + 1.0002 * p[0] + 0.0311 * p[1],
+                     Y = 4512000.25 - 0.0297 * p[0] + 0.9994 * p[1];
+        points.AddRow({QStringLiteral("TUSAGA-%1").arg(1020 + n++), QString::number(p[0], 'f', 4),
+                       QString::number(p[1], 'f', 4), QString::number(X + 0.0123 * n, 'f', 4),
+                       QString::number(Y - 0.0087 * n, 'f', 4)});
+    }
+    const PlaneFit fit = FitAffine(points);
+    ASSERT_EQ(fit.status, FitStatus::Done) << fit.message.toStdString();
+    TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
+    TReportWindow form(nullptr, {}, dialogs);
+    form.SetReport(fit.report);
+    form.show();
+    QApplication::processEvents();
+    QTextEdit* memo = form.HelmertMemo;
+    QList<int> columnX; // where each column after the first starts, from the first line that has it
+    QStringList faults;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (int i = 0, column = 0; i < text.size(); ++i) {
+            if (text[i] != u'\t') continue;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + i + 1);
+            const int x = memo->cursorRect(cursor).x();
+            if (columnX.size() <= column) columnX.append(x);
+            if (x != columnX[column])
+                faults << QStringLiteral("\"%1\": column %2 at %3 px, others at %4")
+                              .arg(text)
+                              .arg(column + 1)
+                              .arg(x)
+                              .arg(columnX[column]);
+            ++column;
+        }
+    }
+    EXPECT_GE(columnX.size(), 4);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // Datum window edits and the estimate labels, as the main window and the datum window hold them.

@@ -600,6 +600,85 @@ TEST_F(CadFile, FilesBeyondWhatADrawingMayHoldAreRefusedAndChangeNothing) {
     }
 }
 
+TEST_F(CadFile, PolylineVerticesBeyondTheBoundAreRefusedAndChangeNothing) {
+    // A small file of one polyline with tens of millions of vertices passed every other bound and
+    // held the program for seconds and a gigabyte: the vertex lines of a load are bounded too. A
+    // lower bound than a program's keeps the files small; the same code refuses at the real one.
+    constexpr long long kVertexLimit = 1000;
+    auto polyline = [](const char* keyword, int vertices) {
+        QByteArray text = QByteArray(keyword) + " 0 " + QByteArray::number(vertices) + " 0 1\n";
+        for (int i = 0; i < vertices; ++i)
+            text += QByteArray::number(i) + " 1\n";
+        return text;
+    };
+    const QString refusal = QStringLiteral("The drawing file holds more than 1000 polyline vertices.");
+    const struct {
+        const char* name;
+        QByteArray text;
+        QString error; // empty: the file loads
+    } cases[] = {
+        {"one polyline at the bound", polyline("POLYLINE", 1000), {}},
+        {"one polyline beyond it", polyline("POLYLINE", 1001), refusal},
+        {"every vertex-list record together beyond it",
+         polyline("POLYGON", 400) + polyline("SPLINE", 300) + polyline("ARC3P", 200) +
+             polyline("POLYLINE", 101),
+         refusal},
+        {"a count beyond it whose lines end early", polyline("POLYLINE", 10).replace(" 10 ", " 5000 "), {}},
+    };
+    const QString file = Path("vertices.vqz");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteAll(file, Compressed(c.text))) << c.name;
+        for (int mode : {0, 2}) {
+            TVarnelCanvas canvas;
+            canvas.DXFVertexLimit = kVertexLimit;
+            canvas.DrawLine(1, 2, 3, 4, 0);
+            const QStringList before = Snapshot(canvas);
+            const bool loaded = canvas.CadLoad(file, 0, 0, mode);
+            EXPECT_EQ(loaded, c.error.isEmpty()) << c.name << " mode " << mode;
+            EXPECT_EQ(canvas.CadLoadError.toStdString(), c.error.toStdString()) << c.name << " mode " << mode;
+            if (!loaded) EXPECT_EQ(Snapshot(canvas), before) << c.name << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(CadFile, AnAddingLoadKeepsTheDrawingWithinWhatAFileMayHold) {
+    // Opening a file into a drawing adds to it; what the drawing would hold afterwards must still be
+    // a drawing that loads again once saved, so a file that would take it past a bound is refused.
+    TVarnelCanvas source;
+    source.DXFShapeLimit = 4;
+    source.DXFVertexLimit = 10;
+    source.DrawPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0, true);
+    source.DrawPoint(5, 5, 0);
+    ASSERT_TRUE(source.CadSave(Path("part.vqz")));
+
+    TVarnelCanvas c;
+    c.DXFShapeLimit = 4;
+    c.DXFVertexLimit = 10;
+    ASSERT_TRUE(c.CadLoad(Path("part.vqz"), 0, 0, 2)) << c.CadLoadError.toStdString();
+    ASSERT_TRUE(c.CadLoad(Path("part.vqz"), 0, 0, 2)) << "4 shapes and 8 vertices fit";
+    QStringList before = Snapshot(c);
+    EXPECT_FALSE(c.CadLoad(Path("part.vqz"), 0, 0, 2));
+    EXPECT_EQ(c.CadLoadError,
+              QStringLiteral("With the drawing shown, the file would make more than 4 shapes."));
+    EXPECT_EQ(Snapshot(c), before);
+    ASSERT_TRUE(c.CadLoad(Path("part.vqz"), 0, 0, 0)) << "a replacing load counts the file alone";
+    EXPECT_EQ(c.Shapes.size(), 2u);
+
+    c.DXFShapeLimit = 100;
+    ASSERT_TRUE(c.CadLoad(Path("part.vqz"), 0, 0, 2));
+    before = Snapshot(c);
+    EXPECT_FALSE(c.CadLoad(Path("part.vqz"), 0, 0, 2)) << "12 vertices";
+    EXPECT_EQ(c.CadLoadError,
+              QStringLiteral("With the drawing shown, the file would make more than 10 polyline vertices."));
+    EXPECT_EQ(Snapshot(c), before);
+
+    ASSERT_TRUE(c.CadSave(Path("whole.vqz")));
+    TVarnelCanvas again;
+    again.DXFShapeLimit = 4;
+    again.DXFVertexLimit = 10;
+    EXPECT_TRUE(again.CadLoad(Path("whole.vqz"), 0, 0, 0)) << again.CadLoadError.toStdString();
+}
+
 TEST_F(CadFile, LongTextsAndNamesAreCutOnSaveSoTheFileLoadsAgain) {
     // A line of exactly the limit still loads.
     const QByteArray prefix = "TEXT 1 2 0 0 0 10 0 0 0 Arial ";

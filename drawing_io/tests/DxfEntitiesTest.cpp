@@ -279,6 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, DxfFromEzdxf, ::testing::Values("R12", "R2000
 TEST_F(DxfEntities, ExtrusionDirectionsPlaceEntitiesWhereEzdxfsOcsPutsThem) {
     // Mirrored entities (extrusion 0, 0, -1) landed mirrored at the wrong place, oblique ones too:
     // each point must be ezdxf's ocs().to_wcs() of it, z dropped; LINE and POINT stay world points.
+    // A circle on an oblique plane kept its full radius: it is the ellipse it projects to, and a
+    // line when its plane is vertical.
     VARNEL_REQUIRE_TOOL("ezdxf");
     QFile script(QStringLiteral(VARNEL_SOURCE_DIR "/drawing_io/tests/make_ocs_entities.py"));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
@@ -286,9 +288,57 @@ TEST_F(DxfEntities, ExtrusionDirectionsPlaceEntitiesWhereEzdxfsOcsPutsThem) {
     const auto out = RunPython(QString::fromUtf8(script.readAll()), {file});
     ASSERT_TRUE(out.has_value());
     const QStringList expected = QString::fromUtf8(*out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(expected.size(), 26); // 13 shapes for each of the two extrusions
+    ASSERT_EQ(expected.size(), 27); // 13 shapes for each of the two extrusions, an edge-on circle
     ASSERT_TRUE(DXFLoad(*canvas, file));
     EXPECT_EQ(CompareDumps(DumpGeometry(*canvas), expected, 1e-6), QString());
+}
+
+TEST_F(DxfEntities, ExtrusionsWhoseLengthOverflowsOrUnderflowsSkipTheEntityAndAreCounted) {
+    // Such a direction was taken as the world's z: each entity given in its extrusion's system is
+    // skipped and counted in the summary; LINE, POINT and a 3-D POLYLINE take no system from it.
+    const auto records = [](const char* n) {
+        const QList<QByteArray> v = QByteArray(n).split(' ');
+        const QByteArray e = "210\n" + v[0] + "\n220\n" + v[1] + "\n230\n" + v[2] + "\n";
+        const QByteArray vertices = "0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n3\n20\n1\n0\nSEQEND\n";
+        return "0\nCIRCLE\n10\n1\n40\n2\n" + e + "0\nARC\n40\n1\n51\n90\n" + e +
+               "0\nELLIPSE\n11\n2\n40\n0.5\n" + e + "0\nSOLID\n11\n1\n22\n1\n" + e + "0\nTEXT\n1\nT\n" + e +
+               "0\nMTEXT\n1\nM\n" + e + "0\nLWPOLYLINE\n10\n0\n20\n0\n10\n1\n20\n1\n" + e + "0\nPOLYLINE\n" +
+               e + vertices + "0\nINSERT\n2\nB\n" + e + "0\nLINE\n11\n1\n21\n1\n" + e +
+               "0\nPOINT\n10\n1\n20\n2\n" + e + "0\nPOLYLINE\n70\n8\n" + e + vertices;
+    };
+    const QByteArray block = Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nLINE\n11\n1\n21\n1\n0\nENDBLK\n");
+    const QStringList worldEntities = {"3 _dxf_0 000000 0 0 1 1", "17 _dxf_0 000000 1 2",
+                                       "5 _dxf_0 000000 2 0 0 3 1"};
+    const struct {
+        const char* extrusion;
+        bool skipped;
+    } cases[] = {
+        {"1e200 0 1e200", true},    // the squares overflow
+        {"0 -1e300 0", true},       // one square alone
+        {"1e-200 0 1e-200", true},  // the squares underflow to 0
+        {"0 0 -1e-160", true},      // to a subnormal number
+        {"1e-150 0 1e-150", false}, // small, but its squares are normal numbers
+        {"0 0 0", false},           // no direction: the world's system, as before
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        messages.clear();
+        ASSERT_TRUE(Load(block + EntitiesFile(records(c.extrusion)))) << c.extrusion;
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].endsWith("\nEntities skipped, extrusion direction out of range: 9"), c.skipped)
+            << c.extrusion << ": " << messages[0].toStdString();
+        if (c.skipped)
+            EXPECT_EQ(DumpShapes(*canvas), worldEntities) << c.extrusion;
+        else
+            EXPECT_EQ(canvas->Shapes.size(), 12u) << c.extrusion;
+    }
+    // The small direction is the plane of the unit one.
+    SetUp();
+    ASSERT_TRUE(Load(block + EntitiesFile(records("1e-150 0 1e-150"))));
+    const QStringList small = DumpGeometry(*canvas);
+    SetUp();
+    ASSERT_TRUE(Load(block + EntitiesFile(records("1 0 1"))));
+    EXPECT_EQ(CompareDumps(small, DumpGeometry(*canvas), 1e-12), QString());
 }
 
 TEST_F(DxfEntities, MirroredArcIsTheSameSetOfPointsAndUnmirroredRecordsAreUnchanged) {

@@ -527,6 +527,93 @@ TEST_F(DxfReader, ImportStopsAtTheShapeLimit) {
     }
 }
 
+// One record of each entity kind the import converts, each making one shape; the INSERT's block
+// holds one line.
+const QByteArray kOneLineBlock = Section("BLOCKS", "0\nBLOCK\n2\nB\n0\nLINE\n11\n1\n21\n1\n0\nENDBLK\n");
+const struct {
+    const char* kind;
+    QByteArray record;
+    int vertices; // of the polyline it makes; 0 for other shapes
+} kEntityKinds[] = {
+    {"LINE", "0\nLINE\n11\n1\n21\n1\n", 0},
+    {"CIRCLE", "0\nCIRCLE\n40\n1\n", 0},
+    {"oblique CIRCLE", "0\nCIRCLE\n40\n1\n210\n0.3\n220\n0\n230\n0.9\n", 37},
+    {"ARC", "0\nARC\n40\n1\n51\n90\n", 21},
+    {"ELLIPSE", "0\nELLIPSE\n11\n2\n40\n0.5\n", 37},
+    {"SOLID", "0\nSOLID\n11\n1\n22\n1\n13\n1\n23\n1\n", 4},
+    {"TRACE", "0\nTRACE\n11\n1\n22\n1\n13\n1\n23\n1\n", 4},
+    {"POINT", "0\nPOINT\n10\n1\n20\n2\n", 0},
+    {"SPLINE", "0\nSPLINE\n10\n0\n20\n0\n10\n1\n20\n1\n10\n2\n20\n0\n", 3},
+    {"TEXT", "0\nTEXT\n1\nA\n", 0},
+    {"MTEXT", "0\nMTEXT\n1\nA\n", 0},
+    {"LWPOLYLINE", "0\nLWPOLYLINE\n10\n0\n20\n0\n10\n1\n20\n1\n", 2},
+    {"POLYLINE", "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n", 2},
+    {"INSERT", "0\nINSERT\n2\nB\n", 0},
+};
+
+// Saves the canvas and loads the file into a new canvas with the same limits: a drawing that the
+// program saves must load again.
+void ExpectSavedDrawingLoadsAgain(TVarnelCanvas& canvas, const QString& file, const char* kind) {
+    ASSERT_TRUE(canvas.CadSave(file)) << kind;
+    TVarnelCanvas back;
+    back.DXFShapeLimit = canvas.DXFShapeLimit;
+    back.DXFVertexLimit = canvas.DXFVertexLimit;
+    EXPECT_TRUE(back.CadLoad(file, 0, 0, 0)) << kind << ": " << back.CadLoadError.toStdString();
+    EXPECT_EQ(back.Shapes.size(), canvas.Shapes.size()) << kind;
+}
+
+TEST_F(DxfReader, EveryEntityKindCountsAgainstTheShapeLimitOfTheWholeDrawing) {
+    // POINTs bypassed the limit, and every kind was counted per import while the drawing file's
+    // bound is on the whole drawing: an import could make a drawing that, saved, no longer opened.
+    // A drawing holding one shape takes two more of any kind under a limit of three.
+    for (const auto& k : kEntityKinds) {
+        SetUp();
+        messages.clear();
+        canvas->DXFShapeLimit = 3;
+        canvas->DrawLine(0, 0, 1, 1, 0);
+        ASSERT_TRUE(Load(kOneLineBlock + EntitiesFile(k.record + k.record + k.record))) << k.kind;
+        EXPECT_EQ(canvas->Shapes.size(), 3u) << k.kind;
+        ASSERT_EQ(messages.size(), 1) << k.kind;
+        EXPECT_TRUE(messages[0].startsWith("DXF loaded: 2 entities\n"))
+            << k.kind << ": " << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith("\nDXF load stopped: more than 3 shapes"))
+            << k.kind << ": " << messages[0].toStdString();
+        ExpectSavedDrawingLoadsAgain(*canvas, Path("saved.vqz"), k.kind);
+    }
+    // A drawing at the limit already takes nothing, and says why.
+    SetUp();
+    messages.clear();
+    canvas->DXFShapeLimit = 1;
+    canvas->DrawPoint(0, 0, 0);
+    EXPECT_FALSE(Load(EntitiesFile("0\nPOINT\n10\n1\n20\n2\n")));
+    EXPECT_EQ(messages,
+              QStringList{"DXF load failed: No entities found\nDXF load stopped: more than 1 shapes"});
+    EXPECT_EQ(canvas->Shapes.size(), 1u);
+}
+
+TEST_F(DxfReader, PolylineVerticesCountAgainstTheVertexLimitOfTheWholeDrawing) {
+    // The drawing file bounds the polyline vertices it holds; an import stops before the drawing
+    // would hold more, so that it saves as a file that loads again. The drawing holds a square
+    // already; the limit leaves room for one polyline of the kind, not two.
+    for (const auto& k : kEntityKinds) {
+        if (k.vertices == 0) continue;
+        SetUp();
+        messages.clear();
+        canvas->DXFVertexLimit = 4 + 2 * k.vertices - 1;
+        canvas->DrawPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0, true);
+        ASSERT_TRUE(Load(EntitiesFile(k.record + k.record))) << k.kind;
+        EXPECT_EQ(canvas->Shapes.size(), 2u) << k.kind;
+        EXPECT_EQ(canvas->PolylineVertexCount(), 4 + k.vertices) << k.kind;
+        ASSERT_EQ(messages.size(), 1) << k.kind;
+        EXPECT_TRUE(messages[0].startsWith("DXF loaded: 1 entities\n"))
+            << k.kind << ": " << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(
+            QStringLiteral("\nDXF load stopped: more than %1 polyline vertices").arg(canvas->DXFVertexLimit)))
+            << k.kind << ": " << messages[0].toStdString();
+        ExpectSavedDrawingLoadsAgain(*canvas, Path("saved.vqz"), k.kind);
+    }
+}
+
 TEST_F(DxfReader, WithoutAHookTheBoxGoesThroughTheDialogSeam) {
     TScriptedDialogs dialogs;
     canvas->MessageBoxHook = nullptr;

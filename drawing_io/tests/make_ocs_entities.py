@@ -1,7 +1,10 @@
 # Writes an R2000 DXF drawing with ezdxf whose entities carry extrusion directions: the mirror
 # (0, 0, -1) that CAD programs give mirrored entities, and an oblique one. Prints, in the test dump's
 # geometry format (no layer or pen), what the import should make of it: the entities' points taken
-# into world coordinates by ezdxf's own OCS (ocs().to_wcs()), their z dropped.
+# into world coordinates by ezdxf's own OCS (ocs().to_wcs()), their z dropped. A circle is drawn as
+# seen from above: a circle when its extrusion is along z, else the ellipse of its 37 points at
+# every 10 degrees, or, seen edge-on (a vertical plane), the line between its points at 0 and 180
+# degrees.
 #
 #   make_ocs_entities.py <output file>
 import math, sys
@@ -32,6 +35,7 @@ for n in [(0, 0, -1), (0.3, -0.5, 0.8)]:
     # World entities whatever their extrusion.
     m.add_line((1, 1, 0), (2, 3, 0), dxfattribs=a)
     m.add_point((5, 6, 0), dxfattribs=a)
+m.add_circle((4, -2, 7), 2.5, dxfattribs={"extrusion": (0.6, 0.8, 0)})
 doc.saveas(path)
 
 d = ezdxf.readfile(path)
@@ -63,8 +67,15 @@ for e in d.modelspace():
         z = e.dxf.elevation.z
         poly(e.is_closed, [ocs.to_wcs(Vec3(v.dxf.location.x, v.dxf.location.y, z)) for v in e.vertices])
     elif t == "CIRCLE":
-        c = ocs.to_wcs(e.dxf.center)
-        add(19, [c.x, c.y, e.dxf.radius])
+        c, r, n = Vec3(e.dxf.center), e.dxf.radius, Vec3(e.dxf.extrusion).normalize()
+        rim = [ocs.to_wcs(c + Vec3.from_deg_angle(10 * i, r)) for i in range(37)]
+        if abs(n.z) == 1:
+            w = ocs.to_wcs(c)
+            add(19, [w.x, w.y, r])
+        elif n.z == 0:
+            add(3, [rim[0].x, rim[0].y, rim[18].x, rim[18].y])
+        else:
+            poly(True, rim)
     elif t == "ARC":
         sweep = e.dxf.end_angle - e.dxf.start_angle
         if sweep < 0:

@@ -3,6 +3,7 @@
 #include "platform/WindowFit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -50,9 +53,11 @@ int Metric(const QWidget* w, QStyle::PixelMetric metric) {
     return w->style()->pixelMetric(metric, nullptr, w);
 }
 
-// The colour a widget's background shows: its own where it paints one, else its parent's.
+// The colour a widget's background shows: its own where it paints one, else its parent's. A tool
+// bar's panel is the style's, drawn in the window colour whatever its background role.
 QColor Background(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<const QToolBar*>(p)) return p->palette().color(QPalette::Window);
         if (p->isWindow() || p->autoFillBackground() ||
             (p->testAttribute(Qt::WA_StyledBackground) && !p->styleSheet().isEmpty()))
             return p->palette().color(p->backgroundRole());
@@ -254,6 +259,50 @@ struct TCheck {
         }
     }
 
+    // A memo's text is there to be read, also while the memo takes no input.
+    void Memo(const QAbstractScrollArea* memo) {
+        const QPalette& palette = memo->palette();
+        const QPalette::ColorGroup group = memo->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const double ratio =
+            ContrastRatio(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base));
+        if (ratio < kReadableContrast)
+            Fault(memo, QStringLiteral("text %1 on %2: contrast %3:1")
+                            .arg(palette.color(group, QPalette::Text).name(),
+                                 palette.color(group, QPalette::Base).name())
+                            .arg(ratio, 0, 'f', 2));
+    }
+
+    // A control with a text drawn over a control beside it, or under it.
+    void Overlap(const QWidget* w) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || w->isWindow()) return;
+        for (const QObject* o : parent->children()) {
+            const auto* other = qobject_cast<const QWidget*>(o);
+            if (!other || other == w || other->isWindow() || !other->isVisible()) continue;
+            const QRect shared = w->geometry().intersected(other->geometry());
+            if (shared.isEmpty()) continue;
+            Fault(w, QStringLiteral("draws over %1 (%2x%3 px shared)")
+                         .arg(WidgetName(other))
+                         .arg(shared.width())
+                         .arg(shared.height()));
+        }
+    }
+
+    void WindowCaption(const QWidget* w) {
+        if (w->windowFlags().testFlag(Qt::FramelessWindowHint)) return;
+        const QString caption = w->windowTitle().trimmed();
+        if (caption.isEmpty()) return;
+        QFont font = QApplication::font();
+        font.setBold(true);
+        const int need = QFontMetrics(font).horizontalAdvance(caption) + kTitleBarFurniture;
+        if (need > w->width() + kSlack)
+            faults << QStringLiteral("%1: caption \"%2\" cut: needs %3 px with the title bar's buttons, "
+                                     "has %4")
+                          .arg(WidgetName(w), caption)
+                          .arg(need)
+                          .arg(w->width());
+    }
+
     void ToolBar(const QToolBar* bar) {
         for (const QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
             if (b->objectName() == QLatin1String("qt_toolbar_ext_button") && b->isVisible())
@@ -277,9 +326,21 @@ QString WidgetName(const QWidget* widget) {
 
 namespace {
 
+// Controls whose text may be drawn over a neighbour: labels, buttons, check boxes, edits, lists.
+bool ShowsOwnText(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) && qobject_cast<const QComboBox*>(w->parentWidget())) return false;
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
 void CheckShown(TCheck& check, QWidget* window) {
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window || !w->isVisible()) continue;
+        if (ShowsOwnText(w) && w->objectName() != QLatin1String("qt_toolbar_ext_button") &&
+            !qobject_cast<const QTabBar*>(w->parentWidget()))
+            check.Overlap(w);
+        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+            check.Memo(static_cast<const QAbstractScrollArea*>(w));
         if (const auto* l = qobject_cast<const QLabel*>(w)) {
             check.Label(l);
         } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
@@ -308,6 +369,7 @@ void CheckShown(TCheck& check, QWidget* window) {
 
 QStringList LegibilityFaults(QWidget* window) {
     TCheck check{window, {}};
+    check.WindowCaption(window);
     CheckShown(check, window);
     // Every page of every tab widget in turn, then the pages the window showed.
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {

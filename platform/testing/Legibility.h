@@ -2,7 +2,8 @@
 // list, group box and page tab shows its whole text in the room it gets (the text's advance plus the
 // style's margins for that control), no text row is squeezed below its font's height, no control runs
 // past its parent, every tool-bar button shows, and every text meets the contrast ratio on the
-// background it is painted on.
+// background it is painted on; no such control is drawn over another, memos read on their background
+// also while they take no input, and the window is wide enough for its caption in the title bar.
 #pragma once
 
 #include <QStringList>

@@ -2,6 +2,11 @@
 
 namespace varnel {
 
+void TScriptedDialogs::Record(const Shown& s) {
+    shown.append(s);
+    if (whenShown) whenShown(s);
+}
+
 QStringList TScriptedDialogs::Texts() const {
     QStringList texts;
     for (const Shown& s : shown)
@@ -11,20 +16,20 @@ QStringList TScriptedDialogs::Texts() const {
 }
 
 int TScriptedDialogs::MessageDlg(QWidget*, const QString& text, TMsgDlgType, unsigned buttons) {
-    shown.append({QStringLiteral("MessageDlg"), text, QString(), buttons, {}});
+    Record({QStringLiteral("MessageDlg"), text, QString(), buttons, {}});
     if (!answers.isEmpty()) return answers.takeFirst();
     return (buttons & mbOK) || buttons == 0 ? mrOk : mrNo;
 }
 
 int TScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned flags) {
-    shown.append({QStringLiteral("MessageBox"), text, caption, flags, {}});
+    Record({QStringLiteral("MessageBox"), text, caption, flags, {}});
     if (!answers.isEmpty()) return answers.takeFirst();
     const unsigned set = flags & 0x0F;
     return (set == MB_OK || set == MB_OKCANCEL) ? IDOK : IDNO;
 }
 
 void TScriptedDialogs::ShowMessage(QWidget*, const QString& text) {
-    shown.append({QStringLiteral("ShowMessage"), text, QString(), 0, {}});
+    Record({QStringLiteral("ShowMessage"), text, QString(), 0, {}});
 }
 
 QString TScriptedDialogs::NextPath() {
@@ -41,14 +46,14 @@ void TScriptedDialogs::ChooseFilter(const QString& filter, QString* selectedFilt
 
 QString TScriptedDialogs::OpenFileName(QWidget*, const QString& caption, const QString& dir,
                                        const QString& filter, QString* selectedFilter) {
-    shown.append({QStringLiteral("Open"), dir, caption, 0, filter});
+    Record({QStringLiteral("Open"), dir, caption, 0, filter});
     ChooseFilter(filter, selectedFilter);
     return NextPath();
 }
 
 QString TScriptedDialogs::OpenFileNameReadOnly(QWidget*, const QString& caption, const QString& dir,
                                                const QString& filter, bool& readOnlyChosen) {
-    shown.append({QStringLiteral("Open"), dir, caption, 0, filter});
+    Record({QStringLiteral("Open"), dir, caption, 0, filter});
     const QString path = NextPath();
     const bool ticked = readOnly.isEmpty() ? false : readOnly.takeFirst();
     readOnlyChosen = !path.isEmpty() && ticked;
@@ -57,23 +62,23 @@ QString TScriptedDialogs::OpenFileNameReadOnly(QWidget*, const QString& caption,
 
 QString TScriptedDialogs::SaveFileName(QWidget*, const QString& caption, const QString& dir,
                                        const QString& filter, QString* selectedFilter) {
-    shown.append({QStringLiteral("Save"), dir, caption, 0, filter});
+    Record({QStringLiteral("Save"), dir, caption, 0, filter});
     ChooseFilter(filter, selectedFilter);
     return NextPath();
 }
 
 QString TScriptedDialogs::ExistingDirectory(QWidget*, const QString& caption, const QString& dir) {
-    shown.append({QStringLiteral("Directory"), dir, caption, 0, {}});
+    Record({QStringLiteral("Directory"), dir, caption, 0, {}});
     return NextPath();
 }
 
 bool TScriptedDialogs::OpenDocument(const QString& pathOrUrl) {
-    shown.append({QStringLiteral("Document"), pathOrUrl, QString(), 0, {}});
+    Record({QStringLiteral("Document"), pathOrUrl, QString(), 0, {}});
     return true;
 }
 
 bool TScriptedDialogs::ShowInFileManager(const QString& path) {
-    shown.append({QStringLiteral("ShowInFileManager"), path, QString(), 0, {}});
+    Record({QStringLiteral("ShowInFileManager"), path, QString(), 0, {}});
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace varnel {
 
@@ -43,6 +44,9 @@ class TScriptedDialogs : public TDialogSeam {
     QList<Shown> shown;
     QStringList started;       // programs started, "program arg1 arg2"
     bool trayAvailable = true; // the answer of SystemTrayAvailable
+    // Runs as each box or dialog comes up, before it answers: the test acts as the user would
+    // meanwhile (frees disk space, say).
+    std::function<void(const Shown&)> whenShown;
 
     // Texts of the boxes shown, in order.
     QStringList Texts() const;
@@ -64,6 +68,7 @@ class TScriptedDialogs : public TDialogSeam {
 
   private:
     bool installed_ = true;
+    void Record(const Shown& s);
     QString NextPath();
     void ChooseFilter(const QString& filter, QString* selectedFilter);
 };

@@ -1,11 +1,14 @@
+#include "positioning/Rtcm3.h"
 #include "positioning/VarnelNTRIPClient.h"
 #include "positioning/testing/QtPrint.h"
+#include "positioning/testing/RtcmFrames.h"
 #include "positioning/testing/TestCaster.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
 #include <gtest/gtest.h>
 
+#include <netinet/tcp.h>
 #include <thread>
 
 using namespace varnel;
@@ -82,6 +85,14 @@ class NtripClientTest : public ::testing::Test {
     bool WaitForLog(const QString& text, int timeoutMs = 5000) {
         return WaitFor([&] { return logs.contains(text); }, timeoutMs);
     }
+    // Forgets what earlier connections of a test reported and tried.
+    void ClearRecords() {
+        statuses.clear();
+        logs.clear();
+        data.clear();
+        tables.clear();
+        client.ReconnectCount = 0;
+    }
     QList<int> StatusCodes() const {
         QList<int> codes;
         for (const auto& s : statuses)
@@ -91,6 +102,51 @@ class NtripClientTest : public ::testing::Test {
 };
 
 const std::string kGga = "$GPGGA,102030,4130.0000,N,02915.0000,E,1,10,1.0,12.3,M,0.0,M,,*4B\r\n";
+
+// A body in the chunked transfer coding, with the points at which a caster cuts it into TCP pieces.
+struct ChunkedBody {
+    std::string bytes;
+    std::vector<size_t> cuts;
+};
+
+// `data` in chunks of the given sizes (repeated as needed), the sizes written alternately in lower and
+// upper case, the second chunk with an extension, closed by the zero chunk. The cuts split every chunk
+// header after its first digit and between its CR and LF, and every CR LF after the data.
+ChunkedBody EncodeChunked(const QByteArray& data, const std::vector<int>& sizes) {
+    ChunkedBody b;
+    qsizetype at = 0;
+    for (size_t i = 0; at < data.size(); ++i) {
+        const QByteArray piece = data.mid(at, sizes[i % sizes.size()]);
+        at += piece.size();
+        std::string size = QByteArray::number(piece.size(), 16).toStdString();
+        if (i % 2) size = QByteArray::fromStdString(size).toUpper().toStdString();
+        b.cuts.push_back(b.bytes.size() + 1);
+        b.bytes += size + (i == 1 ? ";name=value" : "") + "\r";
+        b.cuts.push_back(b.bytes.size());
+        b.bytes += "\n" + piece.toStdString() + "\r";
+        b.cuts.push_back(b.bytes.size());
+        b.bytes += "\n";
+    }
+    b.cuts.push_back(b.bytes.size() + 1);
+    b.bytes += "0\r\n\r\n";
+    return b;
+}
+
+// Sends the pieces one by one, each in a segment of its own.
+void SendInPieces(CasterConnection& c, const std::string& bytes, const std::vector<size_t>& cuts) {
+    const int one = 1;
+    ::setsockopt(c.Fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        c.Send(bytes.substr(from, cut - from));
+        from = cut;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    c.Send(bytes.substr(from));
+}
+
+const std::string kChunkedHeader =
+    "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\nTransfer-Encoding: chunked\r\n\r\n";
 
 } // namespace
 
@@ -168,6 +224,99 @@ TEST_F(NtripClientTest, ReplySplitAcrossReadsIsClassifiedOnceComplete) {
     ASSERT_TRUE(WaitFor([&] { return data == "DATA" && StatusCodes().size() >= 3; }));
     EXPECT_EQ(StatusCodes(), (QList<int>{1, 2, 3}));
     client.Disconnect();
+}
+
+TEST_F(NtripClientTest, ChunkedStreamReachesThePortWithoutItsFraming) {
+    // Mended: chunk sizes and their CR LF went into the receiver with the frames.
+    QByteArray frames;
+    for (int id = 1; id <= 6; ++id)
+        frames += rtcmtest::StationFrame(rtcmtest::Arp{id, 4216249.9107 + id, 2337105.4887, 4162488.8066});
+    frames += rtcmtest::PlainFrame(1077, 600) + rtcmtest::PlainFrame(1087, 250);
+    const ChunkedBody body = EncodeChunked(frames, {1, 10, 26, 255, 300, 171, 2, 188});
+    client.AutoReconnect = false;
+    for (int version : {0, 1}) {
+        SCOPED_TRACE(version);
+        ClearRecords();
+        RecordingPort port;
+        client.SetSerialHandle(&port);
+        std::string request;
+        bool casterSawClose = false;
+        TestCaster caster({[&](CasterConnection& c) {
+            request = c.ReadRequest();
+            c.Send(kChunkedHeader);
+            SendInPieces(c, body.bytes, body.cuts);
+            casterSawClose = c.WaitClosed(3000);
+        }});
+        client.NtripVersion = version;
+        ConnectTo(caster);
+        // The zero chunk ends the stream as a close does, while the caster still holds the connection.
+        ASSERT_TRUE(WaitForStatus(0));
+        ASSERT_TRUE(WaitFor([&] { return caster.Done(); }));
+        EXPECT_TRUE(casterSawClose);
+        EXPECT_EQ(request.substr(0, request.find("\r\n")),
+                  version == 1 ? "GET /MOUNT HTTP/1.1" : "GET /MOUNT HTTP/1.0");
+        EXPECT_EQ(port.Bytes(), frames);
+        EXPECT_EQ(data, frames);
+        EXPECT_EQ(client.BytesReceived, frames.size());
+        EXPECT_TRUE(client.ReceivedTail().endsWith(frames));
+        EXPECT_EQ(client.ReceivedTail().size(), frames.size() * (version + 1));
+        EXPECT_EQ(ScanBaseStations(data.constData(), data.size()).size(), 6u);
+        EXPECT_EQ(StatusCodes(), (QList<int>{1, 2, 3, 0, 0}));
+        EXPECT_EQ(statuses[3].second, "Connection closed");
+        EXPECT_EQ(statuses[4].second, "Disconnected");
+        client.SetSerialHandle(nullptr);
+    }
+}
+
+TEST_F(NtripClientTest, UnchunkedHttpStreamPassesAsItIs) {
+    // Without "Transfer-Encoding: chunked" bytes that look like chunk framing are data.
+    const std::string stream = "5\r\nhello\r\n0\r\n\r\n";
+    TestCaster caster({[&](CasterConnection& c) {
+        c.ReadRequest();
+        c.Send("HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\nTransfer-Encoding: identity\r\n\r\n");
+        SendInPieces(c, stream, {1, 3, 8});
+        c.WaitClosed(3000);
+    }});
+    client.AutoReconnect = false;
+    client.NtripVersion = 1;
+    ConnectTo(caster);
+    ASSERT_TRUE(
+        WaitFor([&] { return data.size() >= qsizetype(stream.size()) && StatusCodes().size() >= 3; }));
+    RunEvents(50);
+    EXPECT_EQ(data, QByteArray::fromStdString(stream));
+    EXPECT_EQ(StatusCodes(), (QList<int>{1, 2, 3})) << "the connection stays up";
+    client.Disconnect();
+}
+
+TEST_F(NtripClientTest, MalformedChunksEndTheConnectionWithAnErrorAndReconnect) {
+    struct Case {
+        std::string body;
+        QByteArray data; // the data that came before the fault
+        QString text;
+    } cases[] = {
+        {"3\r\nabc\r\nzz\r\n", "abc", "Malformed chunked data: invalid chunk size"},
+        {"3\r\nabc\r\n10000000000000000\r\nxyz", "abc", "Malformed chunked data: chunk size too large"},
+        {"3\r\nabc\r\n3\r\ndefghi\r\n", "abcdef", "Malformed chunked data: no CR LF after chunk data"},
+    };
+    client.MaxReconnectAttempts = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ClearRecords();
+        TestCaster caster({[&](CasterConnection& conn) {
+                              conn.ReadRequest();
+                              conn.Send(kChunkedHeader);
+                              SendInPieces(conn, c.body, {2, 6});
+                              conn.WaitClosed(3000);
+                          }},
+                          /*refuseAfterScripts=*/true);
+        ConnectTo(caster);
+        ASSERT_TRUE(WaitForLog("Max reconnect attempts reached"));
+        EXPECT_EQ(data, c.data);
+        ASSERT_GE(statuses.size(), 5);
+        EXPECT_EQ(statuses[3], std::make_pair(4, c.text));
+        EXPECT_EQ(statuses[4], std::make_pair(0, QStringLiteral("Disconnected")));
+        EXPECT_TRUE(logs.contains("Reconnect attempt 1/1"));
+    }
 }
 
 TEST_F(NtripClientTest, GgaAtAcceptanceThenOnlyOnDataAtLeastTheIntervalApart) {
@@ -402,6 +551,58 @@ TEST_F(NtripClientTest, SourceTableFetch) {
                             {1, "Connecting to 127.0.0.1:" + QString::number(caster.Port())},
                             {0, "Connection closed"},
                             {0, "Disconnected"}}));
+}
+
+TEST_F(NtripClientTest, MountRequestAnsweredWithTheSourceTable) {
+    // Mended: a caster without the mount point sends its source table; that ended as a plain
+    // "Disconnected", never saying that the mount point was not found.
+    const std::string table = "STR;ONE;a;b;c;d;e;f;g;h;i;1;x\r\nSTR;TWO;a\r\nENDSOURCETABLE\r\n";
+    const ChunkedBody chunkedTable = EncodeChunked(QByteArray::fromStdString(table), {7});
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string body;
+        std::vector<size_t> cuts;
+        QList<QStringList> tables;
+    } cases[] = {
+        {"NTRIP 1.0 source table",
+         "SOURCETABLE 200 OK\r\nServer: test\r\n\r\n",
+         table,
+         {20},
+         {{"ONE", "TWO"}}},
+        {"NTRIP 2.0 source table, chunked",
+         "HTTP/1.1 200 OK\r\nContent-Type: gnss/sourcetable\r\nTransfer-Encoding: chunked\r\n\r\n",
+         chunkedTable.bytes,
+         chunkedTable.cuts,
+         {{"ONE", "TWO"}}},
+        {"closed before its end", "SOURCETABLE 200 OK\r\n\r\n", "STR;ONE;a\r\n", {}, {}},
+    };
+    client.MaxReconnectAttempts = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecords();
+        TestCaster caster({[&](CasterConnection& conn) {
+                              conn.ReadRequest();
+                              conn.Send(c.header);
+                              SendInPieces(conn, c.body, c.cuts);
+                          }},
+                          /*refuseAfterScripts=*/true);
+        ConnectTo(caster);
+        ASSERT_TRUE(WaitForLog("Max reconnect attempts reached"));
+        EXPECT_EQ(tables, c.tables);
+        ASSERT_GE(statuses.size(), 3);
+        EXPECT_EQ(statuses.mid(0, 3),
+                  (QList<std::pair<int, QString>>{
+                      {1, "Connecting to 127.0.0.1:" + QString::number(caster.Port())},
+                      {4, "Mount point MOUNT not found: the caster sent its source table"},
+                      {0, "Disconnected"}}));
+        if (!c.tables.isEmpty())
+            EXPECT_LT(logs.indexOf("Source table parsed: 2 mount points"),
+                      logs.indexOf("Mount point MOUNT not found: the caster sent its source table"));
+        EXPECT_TRUE(logs.contains("Reconnect attempt 1/1"));
+        EXPECT_EQ(client.MountPoint, "MOUNT");
+        EXPECT_TRUE(data.isEmpty());
+    }
 }
 
 TEST_F(NtripClientTest, SourceTableBeyondTheCapIsRefused) {

@@ -1,6 +1,7 @@
-// rtklib's str2str as an outside caster on 127.0.0.1: source table, a bare 401, and a stream that
-// arrives byte for byte. str2str reads a file input whole as soon as it starts, before any client
-// can connect, so the frames go in through its TCP input once the client is connected.
+// rtklib's str2str as an outside caster on 127.0.0.1: source table, a bare 401, the source table in
+// answer to an unknown mount point, and a stream that arrives byte for byte. str2str reads a file input
+// whole as soon as it starts, before any client can connect, so the frames go in through its TCP input
+// once the client is connected.
 #include "platform/testing/ReferenceTool.h"
 #include "positioning/Rtcm3.h"
 #include "positioning/VarnelNTRIPClient.h"
@@ -113,8 +114,21 @@ TEST(Str2strCaster, SourceTableRefusalAndStream) {
     EXPECT_EQ(statuses[statuses.size() - 2],
               std::make_pair(4, QStringLiteral("401 - Invalid username or password")));
 
+    // A mount point it does not have: str2str answers with its source table.
     statuses.clear();
+    tables.clear();
+    client.MountPoint = "NOPE";
     client.Password = "pass";
+    client.Connect();
+    ASSERT_TRUE(WaitFor([&] { return lastStatusIs(0); })) << logs.join('|').toStdString();
+    EXPECT_EQ(tables, QList<QStringList>{QStringList{"MOUNT"}});
+    ASSERT_GE(statuses.size(), 2);
+    EXPECT_EQ(
+        statuses[statuses.size() - 2],
+        std::make_pair(4, QStringLiteral("Mount point NOPE not found: the caster sent its source table")));
+
+    statuses.clear();
+    client.MountPoint = "MOUNT";
     client.Connect();
     ASSERT_TRUE(WaitFor([&] { return lastStatusIs(2); }));
     EXPECT_EQ(statuses.last().second, "Connected to MOUNT");

@@ -91,6 +91,7 @@ TEST(NtripTexts, ReplyClassification) {
     };
     for (const Case& c : cases) {
         const TNtripReply r = ClassifyNtripReply(c.reply, c.closed);
+        EXPECT_FALSE(r.chunked) << c.name;
         EXPECT_EQ(r.kind, c.kind) << c.name;
         if (c.kind == K::Stream || c.kind == K::SourceTable) {
             EXPECT_EQ(r.dataStart, c.dataStart) << c.name;
@@ -100,6 +101,41 @@ TEST(NtripTexts, ReplyClassification) {
     EXPECT_TRUE(unknown.hasFirstLine);
     EXPECT_EQ(unknown.firstLine, "HTTP/1.0 500 Internal Server Error");
     EXPECT_FALSE(ClassifyNtripReply("garbage", true).hasFirstLine);
+}
+
+TEST(NtripTexts, ChunkedBodyIsToldByTheHeader) {
+    struct Case {
+        const char* name;
+        QByteArray reply;
+        TNtripReply::Kind kind;
+        bool chunked;
+    } cases[] = {
+        {"NTRIP 2.0 stream",
+         "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\nTransfer-Encoding: chunked\r\n\r\n1",
+         TNtripReply::Stream, true},
+        {"field name and value in any case", "HTTP/1.1 200 OK\r\ntransfer-encoding:  Chunked \r\n\r\n",
+         TNtripReply::Stream, true},
+        {"chunked as the last coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n",
+         TNtripReply::Stream, true},
+        {"NTRIP 2.0 source table",
+         "HTTP/1.1 200 OK\r\nContent-Type: gnss/sourcetable\r\nTransfer-Encoding: chunked\r\n\r\n",
+         TNtripReply::SourceTable, true},
+        {"unchunked HTTP/1.1", "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\n\r\n", TNtripReply::Stream,
+         false},
+        {"other coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\n", TNtripReply::Stream,
+         false},
+        {"another field naming chunked", "HTTP/1.1 200 OK\r\nX-Transfer-Encoding: chunked\r\n\r\n",
+         TNtripReply::Stream, false},
+        // After "ICY 200 OK" the stream begins: a header-like line there is data.
+        {"ICY", "ICY 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", TNtripReply::Stream, false},
+        {"chunked in the body", "HTTP/1.1 200 OK\r\n\r\nTransfer-Encoding: chunked\r\n\r\n",
+         TNtripReply::Stream, false},
+    };
+    for (const Case& c : cases) {
+        const TNtripReply r = ClassifyNtripReply(c.reply);
+        EXPECT_EQ(r.kind, c.kind) << c.name;
+        EXPECT_EQ(r.chunked, c.chunked) << c.name;
+    }
 }
 
 TEST(NtripTexts, ReplyHeaderBeyondTheCapIsUnknown) {

@@ -1,5 +1,6 @@
 // The serial receiver on real pseudo-terminals: the test plays the device on the master side.
 #include "positioning/VarnelSerialGPS.h"
+#include "platform/SerialPorts.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -19,6 +22,7 @@
 #include <termios.h>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 using varnel::testing::RunEvents;
@@ -417,6 +421,56 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
     EXPECT_GE(reports[1] - lastLine, 2 * kInterval - 15); // timers may fire 5 % early
     RunEvents(3 * kInterval);
     EXPECT_EQ(reports.size(), 2u);
+}
+
+// A device that went away (read errors on a dead descriptor) used to be cleared at every poll and
+// told only by the silence report, seconds later.
+TEST_F(SerialGps, ALostDeviceIsToldAtOnceWithItsReasonAndItsSilenceFollows) {
+    gps.NoDataInterval = 200;
+    gps.PollInterval = 5;
+    std::vector<std::string> order;
+    std::vector<QString> reasons;
+    gps.OnPortLost = [&](QObject* sender, const QString& reason) {
+        EXPECT_EQ(sender, &gps);
+        order.push_back("lost");
+        reasons.push_back(reason);
+    };
+    gps.OnIdle = [&](QObject*) { order.push_back("idle"); };
+    gps.OnDisconnect = [&](QObject*, int) { order.push_back("disconnect"); };
+    gps.Open();
+    ASSERT_TRUE(gps.Connected);
+    ASSERT_TRUE(pty.Write(kGga + "\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 3000));
+    EXPECT_EQ(gps.GetFixQuality(), 1);
+
+    pty.Close(); // the other end of the line is gone: reads fail with EIO
+    ASSERT_TRUE(WaitFor([&] { return !reasons.empty(); }, 3000));
+    EXPECT_EQ(order, std::vector<std::string>{"lost"}) << "before the silence report";
+    EXPECT_EQ(reasons[0], QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_TRUE(gps.Connected);
+    EXPECT_EQ(gps.Handle, -1);
+    EXPECT_EQ(gps.GetFixQuality(), 0);
+    EXPECT_EQ(gps.GetLatitude(), 0);
+    gps.Write("$PCMD\r\n"); // nothing to write to
+    EXPECT_TRUE(gps.WriteFromAnyThread("$PCMD\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 2; }, 3000));
+    EXPECT_EQ(order.back(), "idle");
+    RunEvents(100);
+    gps.Close();
+    EXPECT_EQ(order, (std::vector<std::string>{"lost", "idle", "disconnect"}));
+    EXPECT_FALSE(gps.Connected);
+    EXPECT_EQ(reasons.size(), 1u);
+}
+
+TEST(SerialDeviceFailure, NoneWhileTheDeviceWorksTheSystemsReasonOnceItHungUp) {
+    TPtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    const int fd = ::open(pty.Path().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(varnel::SerialDeviceFailure(fd), QString());
+    pty.Close();
+    EXPECT_EQ(varnel::SerialDeviceFailure(fd), QString::fromLocal8Bit(std::strerror(EIO)));
+    ::close(fd);
 }
 
 // One receiver's silence used to hide or repeat the other's through a shared flag.

@@ -5,13 +5,11 @@
 #include "platform/SurveyFolders.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/MainWindow.h"
-#include "survey/VesselShapeWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QTest>
 
 namespace varnel::testing {
@@ -45,29 +43,6 @@ void FillPortTabs(TSondaraWindows& windows) {
                                 sensor ? g.SEnableDTR : g.EnableDTR, sensor ? g.SEnableRTS : g.EnableRTS})
             flag->setEditText("False");
     }
-}
-
-void SetGridSettings(TSondaraWindows& w) {
-    TDeviceSettingsWindow& g = *w.FGPS;
-    g.edSMA->setText("6378137");
-    g.edIF->setText("0.0033528106647474");
-    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
-        e->setText("0");
-    g.edCM->setText("27");
-    g.edSF->setText("0.9996");
-    g.edFE->setText("500000");
-    g.eLCCSP1->setText("36");
-    g.eLCCSP2->setText("42");
-    g.eLCCSF->setText("0.9999");
-    g.eLCCCP->setText("39");
-    g.eLCCM->setText("35");
-    g.eLCCFE->setText("1000000");
-    g.eLCCFN->setText("500000");
-    w.FShape->edAmount->setText("2");
-    w.FShape->edInterval->setText("10");
-    w.FShape->edRadious->setText("10");
-    w.FShape->edLArrow->setText("10");
-    w.FShape->edBArrow->setText("100");
 }
 
 void SondaraTest::SetUp() {

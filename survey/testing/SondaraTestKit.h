@@ -7,6 +7,7 @@
 #include "platform/testing/ScriptedDialogs.h"
 #include "positioning/NTRIPPasswordStore.h"
 #include "survey/SondaraWindows.h"
+#include "survey/testing/GridSettings.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -49,8 +50,6 @@ std::string GgaSentence(double lat, double lon, int quality, double altitude = 5
 // Port tabs that apply (a fresh settings file leaves them empty): 9600 8N1, priority "Normal", delay 5,
 // no logs, DTR and RTS off; the ports' paths are the caller's.
 void FillPortTabs(TSondaraWindows& windows);
-// Geodetic, Lambert and vessel-shape settings that convert; WGS-84 with no shift, TM zone at 27° E.
-void SetGridSettings(TSondaraWindows& windows);
 
 class SondaraTest : public ::testing::Test {
   protected:

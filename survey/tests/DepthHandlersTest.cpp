@@ -17,6 +17,7 @@
 #include "survey/EchogramWindow.h"
 #include "survey/GnssSentences.h"
 #include "survey/MainWindow.h"
+#include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
@@ -33,9 +34,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -54,14 +58,31 @@ class DepthHandlersTest : public SondaraTest {
         TLiveState& live = w->Live;
         live.SoundVelocity = 1500;
         live.ManualTide = 0.25;
+        SetGridSettings(*w);
         live.GGALatitude = 41.0123456789;
         live.GGALongitude = 28.98765432101;
+        // The last map tick's position, 15 m off: rows carry the projection of their own position.
         live.HasGridPosition = true;
         live.VesselEasting = 667123.456;
         live.VesselNorthing = 4541234.004;
         live.RTKAntennaHeight = 2.346;
         live.RTKTide = -0.126;
         w->Offsets->OffsetA->setText("0.5");
+    }
+    // Started windows with the kit's grid settings, the GNSS and echo-sounder ports on the pseudo-
+    // terminals, the echo sounder on, "NMEA DPT" chosen and a draft of 0.5 m; real-time mode not started.
+    void BeginOnPorts(const TPtyPair& gps, const TPtyPair& sensor) {
+        w = Start();
+        nav = w->FNav.get();
+        nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
+        FillPortTabs(*w);
+        SetGridSettings(*w);
+        TDeviceSettingsWindow& g = *w->FGPS;
+        g.Port->setEditText(gps.Path());
+        g.SPort->setEditText(sensor.Path());
+        g.SensorEnabled->setChecked(true);
+        w->Offsets->OffsetA->setText("0.5");
+        Choose("NMEA DPT");
     }
     // Chooses a telegram type as the user does; "OTHER" then gets `format`.
     void Choose(const QString& type, const QString& format = {}) {
@@ -70,6 +91,34 @@ class DepthHandlersTest : public SondaraTest {
         if (!format.isEmpty()) w->FGPS->eSBESFormat->setText(format);
     }
     void Telegram(const std::string& line) { nav->ZSENSORNewCommand(nav->ZSENSOR, line); }
+    // Real-time mode on `gps` with "NMEA DPT" telegrams handed in by the test and the offsets given
+    // (draft 0.5, sound velocity 1500, antenna height `c`, tide 0.25), copied at every GNSS line.
+    void StartOnGnssPort(const TPtyPair& gps, int noDataInterval, const QString& c) {
+        w = Start();
+        nav = w->FNav.get();
+        nav->ZGPS1->NoDataInterval = noDataInterval;
+        FillPortTabs(*w);
+        w->FGPS->Port->setEditText(gps.Path());
+        w->FGPS->SensorEnabled->setChecked(false);
+        Choose("NMEA DPT");
+        w->Offsets->OffsetA->setText("0.5");
+        w->Offsets->SV->setText("1500");
+        w->Offsets->OffsetC->setText(c);
+        w->Offsets->TideHt->setText("0.25");
+        w->Offsets->hide();
+        nav->Realtime->click();
+        ASSERT_TRUE(nav->ZGPS1->Connected) << nav->ZGPS1->LastError.toStdString();
+    }
+    // Sends an RTK-fixed GGA at (lat, 28.98) and waits until the position event has taken it.
+    void SendFix(const TPtyPair& gps, double lat) {
+        ASSERT_TRUE(gps.Write(GgaSentence(lat, 28.98, 4)));
+        ASSERT_TRUE(WaitFor([&] { return std::abs(w->Live.GGALatitude - lat) < 1e-6; }, 10000));
+    }
+    // The coordinates log's rows, without the header.
+    QList<QByteArray> Rows() const {
+        QList<QByteArray> lines = FileBytes(CoordinatesLog()).split('\n');
+        return lines.mid(1, lines.size() - 2);
+    }
     QString CoordinatesLog() const { return Paths().CoordinatesLogPath; }
     QString XyzLog() const { return SimpleXyzLogFile(Paths()); }
     int Count(const QByteArray& bytes, const char* text) const { return static_cast<int>(bytes.count(text)); }
@@ -77,6 +126,10 @@ class DepthHandlersTest : public SondaraTest {
     std::unique_ptr<TSondaraWindows> w;
     TSondaraMainWindow* nav = nullptr;
 };
+
+// The fixture's positions on the kit's grid (TM 27° E, k 0.9996, WGS-84), by PROJ's cs2cs:
+// 28.98765432101 41.0123456789 → 667138.295345 4542030.418465; 29 41 → 668207.885194 4540683.529277.
+const QString kEasting = "667138.30", kNorthing = "4542030.42";
 
 // The values of one expected row (draft 0.5, sound velocity 1500, tide 0.25).
 struct ExpectedRow {
@@ -94,8 +147,8 @@ QStringList Expected(const ExpectedRow& e, const TLiveState& live, const QString
     return {date,
             General15(live.GGALatitude),
             General15(live.GGALongitude),
-            Fixed2(live.VesselEasting),
-            Fixed2(live.VesselNorthing),
+            kEasting,
+            kNorthing,
             Fixed2(elevation(e.rawHi)),
             Fixed2(elevation(e.rawLo)),
             Fixed2(corrected(e.rawHi)),
@@ -173,7 +226,7 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
     EXPECT_EQ(xyz[0], QStringList({"Easting", "Northing", "Elevation"}));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double raw = rows[i].rawHi ? *rows[i].rawHi : *rows[i].rawLo;
-        EXPECT_EQ(xyz[i + 1], QStringList({"667123.46", "4541234.00", Fixed2(0.25 - (raw + 0.5))})) << i;
+        EXPECT_EQ(xyz[i + 1], QStringList({kEasting, kNorthing, Fixed2(0.25 - (raw + 0.5))})) << i;
     }
     // Line ends: CR LF only.
     for (const QString& path : {CoordinatesLog(), XyzLog()}) {
@@ -196,10 +249,10 @@ TEST_F(DepthHandlersTest, PastMidnightAndAfterARemovedLogFolderNoRowIsLost) {
     EXPECT_TRUE(CoordinatesLog().endsWith("2024-05-01/LOG/2024-05-01 Coordinates.csv"));
     const QByteArray log = FileBytes(CoordinatesLog());
     EXPECT_TRUE(log.startsWith("Date,Lat,Lon,"));
-    EXPECT_TRUE(log.contains("\r\n2024-05-02 000001000,41.0123456789,28.98765432101,667123.46,4541234.00,"
+    EXPECT_TRUE(log.contains("\r\n2024-05-02 000001000,41.0123456789,28.98765432101,667138.30,4542030.42,"
                              "-12.25,,12.50,,12,,NMEA DPT,1500.00,0.50,0,2.35,0.25,-0.13\r\n"))
         << log.toStdString();
-    EXPECT_EQ(FileBytes(XyzLog()), "Easting,Northing,Elevation\r\n667123.46,4541234.00,-12.25\r\n");
+    EXPECT_EQ(FileBytes(XyzLog()), "Easting,Northing,Elevation\r\n667138.30,4542030.42,-12.25\r\n");
     EXPECT_FALSE(QFileInfo::exists(Root() + "2024-05-02/LOG/2024-05-02 Coordinates.csv"));
 }
 
@@ -221,11 +274,9 @@ TEST_F(DepthHandlersTest, NoPositionNoCorrectionAndARefusedFormat) {
     EXPECT_TRUE(w->Live.NewDepth);
     // No position: no coordinates in the row, no simple XYZ row.
     w->Live.SoundVelocity = 1500;
-    w->Live.HasGridPosition = false;
     w->Live.GGALatitude = w->Live.GGALongitude = 0;
     Telegram("$SDDPT,10.0");
     // A refused format scans nothing, once reported until its text changes.
-    w->Live.HasGridPosition = true;
     w->Live.GGALatitude = 41;
     w->Live.GGALongitude = 29;
     w->FGPS->eSBESFormat->setText("%*6s,%s");
@@ -235,23 +286,27 @@ TEST_F(DepthHandlersTest, NoPositionNoCorrectionAndARefusedFormat) {
     Telegram("$SDDPT,13.0");
     Choose("NMEA DPT");
     Telegram("$SDDPT,14.0");
-    // A position without a grid position: latitude and longitude kept, no simple XYZ row.
-    w->Live.HasGridPosition = false;
+    // A position without a grid position (Lambert chosen, one of its texts empty): latitude and
+    // longitude kept, no simple XYZ row, the reason in the status bar.
+    w->FGPS->eLCCSP1->clear();
+    w->FGPS->cbUseLCCProjection->setChecked(true);
     Telegram("$SDDPT,15.0");
+    EXPECT_EQ(nav->GridStatus->text(),
+              "No grid position: Standard Parallel 1: '' is not a valid floating point value");
 
     const QByteArray log = FileBytes(CoordinatesLog());
     const QList<QByteArray> lines = log.split('\n');
     ASSERT_EQ(lines.size(), 8) << log.toStdString(); // header, six rows, the empty rest
-    EXPECT_TRUE(lines[1].endsWith(",41,29,667123.46,4541234.00,,,,,12,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
+    EXPECT_TRUE(lines[1].endsWith(",41,29,668207.89,4540683.53,,,,,12,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
         << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].endsWith(",41,29,667123.46,4541234.00,,,,,11,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
+    EXPECT_TRUE(lines[2].endsWith(",41,29,668207.89,4540683.53,,,,,11,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
         << lines[2].toStdString();
-    EXPECT_TRUE(lines[4].endsWith(",,,,,-10.25,,10.50,,10,,NMEA DPT,1500.00,0.50,0,2.35,0.25,-0.13\r"))
+    EXPECT_TRUE(lines[4].endsWith(",,,,,-10.25,,10.50,,10,,NMEA DPT,1500.00,0.50,,2.35,0.25,-0.13\r"))
         << lines[4].toStdString();
     EXPECT_TRUE(lines[5].contains(",14.50,,14,,NMEA DPT,1500.00,0.50,")) << lines[5].toStdString();
     EXPECT_TRUE(lines[6].contains(",41,29,,,-15.25,,15.50,,15,,NMEA DPT,1500.00,0.50,"))
         << lines[6].toStdString();
-    EXPECT_EQ(FileBytes(XyzLog()), "Easting,Northing,Elevation\r\n667123.46,4541234.00,-14.25\r\n");
+    EXPECT_EQ(FileBytes(XyzLog()), "Easting,Northing,Elevation\r\n668207.89,4540683.53,-14.25\r\n");
     const QByteArray events = EventLog();
     EXPECT_EQ(Count(events, "No valid sound velocity"), 1) << events.toStdString();
     EXPECT_EQ(Count(events, "No valid transducer draft"), 1);
@@ -504,26 +559,97 @@ TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {
     EXPECT_EQ(ini.ReadInteger("ECHOGRAM", "Interval", -1), 20);
 }
 
+// Mended: rows took the Easting/Northing of the last map tick, which lags the row's own Lat/Lon by up
+// to the tick's interval, and by the whole drawing while a shape being drawn holds the map timer.
+TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPosition) {
+    VARNEL_REQUIRE_TOOL("python3");
+    VARNEL_REQUIRE_TOOL("cct");
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    BeginOnPorts(gps, sensor);
+    w->Offsets->SV->setText("1500");
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_TRUE(nav->ZSENSOR->Connected);
+    ASSERT_TRUE(nav->tMap->isActive()) << "the map timer runs at its own interval";
+
+    // Positions and depths at 10 Hz, the vessel at 5 kn to the north-east (0.26 m per position).
+    const int n = 45;
+    std::vector<std::string> positions, depths;
+    for (int i = 0; i < n; ++i) {
+        const double metres = 2.572 * 0.1 * i / std::sqrt(2.0); // north and east
+        positions.push_back(GgaSentence(41.0 + metres / 111050.0, 28.5 + metres / 84100.0, 4));
+        depths.push_back("$SDDPT," + std::to_string(10 + 0.01 * i) + ",0.5\r\n");
+    }
+    const auto rows = [&] { return static_cast<int>(FileBytes(CoordinatesLog()).count('\n')) - 1; };
+    const QPoint middle = nav->fcad->rect().center();
+    int heldFrom = 0;
+    {
+        TPacedWriter receiver(gps, positions, std::chrono::milliseconds(100));
+        TPacedWriter sounder(sensor, depths, std::chrono::milliseconds(100));
+        ASSERT_TRUE(WaitFor([&] { return rows() >= n / 3; }, 20000));
+        // A polyline begun on the chart holds the map timer until it is ended.
+        nav->ToolButton23->click();
+        QTest::mouseClick(nav->fcad, Qt::LeftButton, {}, middle);
+        ASSERT_TRUE(nav->ShapeDrawing());
+        ASSERT_FALSE(nav->tMap->isActive());
+        heldFrom = rows();
+        ASSERT_TRUE(WaitFor([&] { return rows() >= 2 * n / 3; }, 20000));
+        QTest::mouseClick(nav->fcad, Qt::LeftButton, {}, middle + QPoint(40, 20));
+        receiver.Join();
+        sounder.Join();
+    }
+    ASSERT_TRUE(WaitFor([&] { return rows() == n; }, 10000)) << rows();
+    EXPECT_FALSE(nav->tMap->isActive());
+    EXPECT_GE(n - heldFrom, n / 2) << "rows written while the drawing held the map timer";
+    QTest::mouseClick(nav->fcad, Qt::RightButton, {}, middle + QPoint(80, 0));
+    EXPECT_TRUE(nav->tMap->isActive());
+    nav->Realtime->click();
+
+    const std::vector<QStringList> read = ReadCsvWithPython(CoordinatesLog());
+    ASSERT_EQ(read.size(), static_cast<size_t>(n + 1));
+    std::string input;
+    std::vector<QStringList> positioned;
+    for (size_t i = 1; i < read.size(); ++i) {
+        ASSERT_EQ(read[i].size(), 18);
+        if (read[i][1].isEmpty()) continue; // a depth before the first position
+        positioned.push_back(read[i]);
+        input += (read[i][2] + " " + read[i][1] + " 0 0\n").toStdString();
+    }
+    ASSERT_GE(positioned.size(), static_cast<size_t>(n - 3));
+    const auto output = RunTool("cct",
+                                {"-d", "6", "+proj=tmerc", "+lat_0=0", "+lon_0=27", "+k=0.9996",
+                                 "+x_0=500000", "+y_0=0", "+ellps=WGS84"},
+                                input);
+    ASSERT_TRUE(output);
+    const std::vector<std::vector<double>> projected = ReadRows(*output, 2);
+    ASSERT_EQ(projected.size(), positioned.size());
+    int off = 0;
+    for (size_t i = 0; i < positioned.size(); ++i) {
+        SCOPED_TRACE(positioned[i].join(',').toStdString());
+        EXPECT_NEAR(positioned[i][3].toDouble(), projected[i][0], 0.01); // metres
+        EXPECT_NEAR(positioned[i][4].toDouble(), projected[i][1], 0.01);
+        off += std::hypot(positioned[i][3].toDouble() - projected[i][0],
+                          positioned[i][4].toDouble() - projected[i][1]) > 0.01;
+    }
+    EXPECT_EQ(off, 0) << "rows away from their own position";
+    // The simple XYZ log has the same grid positions, row for row.
+    const std::vector<QStringList> xyz = ReadCsvWithPython(XyzLog());
+    ASSERT_EQ(xyz.size(), positioned.size() + 1);
+    for (size_t i = 0; i < positioned.size(); ++i)
+        EXPECT_EQ(xyz[i + 1].mid(0, 2), positioned[i].mid(3, 2)) << i;
+}
+
 TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjectedPosition) {
     VARNEL_REQUIRE_TOOL("python3");
     VARNEL_REQUIRE_TOOL("cs2cs");
     TPtyPair gps, sensor;
     ASSERT_TRUE(gps.Ok() && sensor.Ok());
-    w = Start();
-    nav = w->FNav.get();
-    nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
-    FillPortTabs(*w);
-    SetGridSettings(*w);
-    TDeviceSettingsWindow& g = *w->FGPS;
-    g.Port->setEditText(gps.Path());
-    g.SPort->setEditText(sensor.Path());
-    g.SensorEnabled->setChecked(true);
-    w->Offsets->OffsetA->setText("0.5");
+    BeginOnPorts(gps, sensor);
     w->Offsets->SV->setText("1530");
     w->Offsets->OffsetC->setText("2.0");
     w->Offsets->TideHt->setText("0.25");
     w->Offsets->hide(); // the GNSS handler copies the offsets while the window is hidden
-    Choose("NMEA DPT");
 
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
@@ -566,6 +692,73 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
         EXPECT_EQ(r[15], "592.30");
         EXPECT_EQ(r[17], "590.30");
     }
+}
+
+// Rows logged after the receiver fell silent or its device went away used to keep the last fix
+// quality (4) beside their empty latitude and longitude, and a device that went away was told only by
+// the silence report, 10 s late.
+TEST_F(DepthHandlersTest, RowsWithoutAPositionCarryNoFixQualityWhenTheReceiverIsSilentOrGone) {
+    const struct {
+        const char* how;
+        int noDataInterval; // ms
+        bool unplug;
+        const char* told; // the event-log line that tells it
+    } cases[] = {
+        {"silent", 100, false, "GPS is idle!"},
+        {"device gone", 60000, true, "GNSS port closed: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TPtyPair gps;
+        ASSERT_TRUE(gps.Ok());
+        StartOnGnssPort(gps, c.noDataInterval, "2.0");
+        SendFix(gps, 41.01);
+        Telegram("$SDDPT,10.0");
+        const qsizetype toldBefore = LogTexts().filter(c.told).size(); // a silence before the first fix
+        if (c.unplug) gps.Close();                                     // the port's reads fail from now on
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().filter(c.told).size() > toldBefore; }, 5000));
+        if (c.unplug) {
+            const QString line = "GNSS port closed: " + QString::fromLocal8Bit(std::strerror(EIO));
+            EXPECT_EQ(LogTexts().filter(c.told), QStringList{line});
+            EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(line));
+            EXPECT_FALSE(LogTexts().contains("GPS is idle!")) << "told before any silence report";
+        }
+        Telegram("$SDDPT,11.0");
+
+        const QList<QByteArray> rows = Rows();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_TRUE(rows[0].contains(",41.01,28.98,,,")) << rows[0].toStdString();
+        EXPECT_TRUE(rows[0].endsWith(",10,,NMEA DPT,1500.00,0.50,4,592.30,0.25,590.30\r"))
+            << rows[0].toStdString();
+        EXPECT_TRUE(rows[1].endsWith(",,,,,-11.25,,11.50,,11,,NMEA DPT,1500.00,0.50,,592.30,0.25,590.30\r"))
+            << rows[1].toStdString();
+        Stop(w);
+        ASSERT_TRUE(QFile::remove(CoordinatesLog()));
+        ASSERT_TRUE(QFile::remove(EventLogPath(Paths(), now.date())));
+    }
+}
+
+// With the antenna height (C) empty the RTK tide was written as the RTK antenna height, C taken as 0.
+TEST_F(DepthHandlersTest, TheRtkTideStaysEmptyWhileTheAntennaHeightIsNoNumber) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    StartOnGnssPort(gps, 60000, "");
+    SendFix(gps, 41.01);
+    Telegram("$SDDPT,10.0");
+    w->Offsets->OffsetC->setText("2.0");
+    SendFix(gps, 41.02);
+    Telegram("$SDDPT,11.0");
+    w->Offsets->OffsetC->setText("two");
+    SendFix(gps, 41.03);
+    Telegram("$SDDPT,12.0");
+
+    const QList<QByteArray> rows = Rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,\r")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,590.30\r")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,\r")) << rows[2].toStdString();
+    nav->tMapTimer();
+    EXPECT_EQ(w->fRealtime->TideText(), "-");
 }
 
 } // namespace

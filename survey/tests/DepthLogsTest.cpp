@@ -46,12 +46,13 @@ QStringList Expected(const TDepthRow& r) {
     const auto elevation = [&](std::optional<double> d) {
         return d ? std::optional<double>(r.ManualTide - *d) : std::nullopt;
     };
-    return {"2024-05-01 143512345",      General15(r.Latitude),     General15(r.Longitude),
-            Fixed2(r.Easting),           Fixed2(r.Northing),        Fixed2(elevation(r.TrueHi)),
-            Fixed2(elevation(r.TrueLo)), Fixed2(r.TrueHi),          Fixed2(r.TrueLo),
-            General15(r.RawHi),          General15(r.RawLo),        r.MessageFormat,
-            Fixed2(r.SoundVelocity),     Fixed2(r.TransducerDraft), QString::number(r.Gps),
-            Fixed2(r.RTKAntennaHeight),  Fixed2(r.ManualTide),      Fixed2(r.RTKTide)};
+    return {
+        "2024-05-01 143512345",      General15(r.Latitude),     General15(r.Longitude),
+        Fixed2(r.Easting),           Fixed2(r.Northing),        Fixed2(elevation(r.TrueHi)),
+        Fixed2(elevation(r.TrueLo)), Fixed2(r.TrueHi),          Fixed2(r.TrueLo),
+        General15(r.RawHi),          General15(r.RawLo),        r.MessageFormat,
+        Fixed2(r.SoundVelocity),     Fixed2(r.TransducerDraft), r.Gps ? QString::number(*r.Gps) : QString(),
+        Fixed2(r.RTKAntennaHeight),  Fixed2(r.ManualTide),      Fixed2(r.RTKTide)};
 }
 
 TEST(DepthLogs, RowsReadBackWithPythonsCsvFieldByField) {
@@ -60,8 +61,10 @@ TEST(DepthLogs, RowsReadBackWithPythonsCsvFieldByField) {
     const QString path = dir.filePath("LOG/2024-05-01 Coordinates.csv");
     std::vector<TDepthRow> rows;
     rows.push_back(FullRow());
-    TDepthRow noPosition = FullRow(); // position 0,0, no grid: four empty fields
+    TDepthRow noPosition = FullRow(); // position 0,0, no grid, no fix quality, no RTK tide: six empty fields
     noPosition.Latitude = noPosition.Longitude = noPosition.Easting = noPosition.Northing = std::nullopt;
+    noPosition.Gps = std::nullopt;
+    noPosition.RTKTide = std::nullopt;
     rows.push_back(noPosition);
     TDepthRow uncorrected = FullRow(); // no sound velocity: true depths, elevations, SV, draft empty
     uncorrected.TrueHi = uncorrected.TrueLo = uncorrected.SoundVelocity = uncorrected.TransducerDraft =

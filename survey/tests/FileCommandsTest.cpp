@@ -89,8 +89,11 @@ TEST_F(FileCommands, AFailedAutomaticSaveIsReportedAndKeepsKeyCaptionAndTheLastG
     EXPECT_EQ(LastFileKey(), good);
     EXPECT_EQ(nav->windowTitle(), "Varnel Sondara - " + good);
     EXPECT_EQ(FileBytes(good), goodBytes);
-    EXPECT_TRUE(EventLog().endsWith("\tAuto-save FAILED: " + AutoSaved("0906").toUtf8()));
-    EXPECT_EQ(dialogs.Texts(), (QStringList{"The drawing could not be saved: " + AutoSaved("0906"),
+    // The reason is the system's, in the log line and the message.
+    EXPECT_TRUE(EventLog().endsWith("\tAuto-save FAILED: " + AutoSaved("0906").toUtf8() +
+                                    " (Filename refers to a directory)"));
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"The drawing could not be saved: " + AutoSaved("0906") +
+                                                "\nFilename refers to a directory",
                                             "The sound velocity file could not be saved: " + Root() +
                                                 "2024-05-01/SVP/2024-05-01 mSVPColumn.ini"}));
 }
@@ -115,8 +118,10 @@ TEST_F(FileCommands, SaveAsAddsTheExtensionNamesTheCaptionAndLeavesTheKey) {
 
     dialogs.paths << dir.filePath("missing/plan.vqz");
     nav->SaveAs1Click();
-    EXPECT_TRUE(EventLog().endsWith("\tSave As FAILED: " + dir.filePath("missing/plan.vqz").toUtf8()));
-    EXPECT_EQ(dialogs.Texts().last(), "The drawing could not be saved: " + dir.filePath("missing/plan.vqz"));
+    EXPECT_TRUE(EventLog().endsWith("\tSave As FAILED: " + dir.filePath("missing/plan.vqz").toUtf8() +
+                                    " (No such file or directory)"));
+    EXPECT_EQ(dialogs.Texts().last(), "The drawing could not be saved: " + dir.filePath("missing/plan.vqz") +
+                                          "\nNo such file or directory");
     EXPECT_EQ(nav->windowTitle(), "Varnel Sondara - " + AutoSaved("0905"));
 }
 

@@ -4,8 +4,11 @@
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/BatteryWindow.h"
+#include "survey/DeviceSettingsWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
@@ -13,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +25,10 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <random>
 
 using namespace varnel;
 
@@ -167,6 +176,10 @@ TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty
     EXPECT_EQ(dialogs.Texts(),
               QStringList{"The last drawing could not be loaded: " + file +
                           "\nThe drawing file has a line longer than 1048576 bytes (line 2)."});
+    // The caption named the refused file, and the event log had no line for the refusal.
+    EXPECT_EQ(w->FNav->windowTitle(), "Varnel Sondara - ");
+    EXPECT_EQ(LogTexts(), QStringList{"Load FAILED: " + file +
+                                      " (The drawing file has a line longer than 1048576 bytes (line 2).)"});
 }
 
 TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
@@ -179,6 +192,119 @@ TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheClo
         << dialogs.Texts().join('\n').toStdString();
     EXPECT_EQ(w->frmNTRIPSettings, nullptr);
     EXPECT_FALSE(w->FNav->ZGPS1->Connected);
+}
+
+// A disk that takes no file beyond this size while a TFileSizeLimit lives: the settings file and the
+// event log fit, the session's drawing (DrawSession) does not.
+constexpr rlim_t kFullDisk = 64 * 1024;
+
+// The day's work on the canvas: 4000 lines at coordinates that compress badly, a drawing file of
+// some 150 kB. Returns the shape count.
+int DrawSession(TVarnelCanvas& canvas, int layer) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0.0, 1e6);
+    for (int i = 0; i < 4000; ++i)
+        canvas.DrawLine(coordinate(random), coordinate(random), coordinate(random), coordinate(random),
+                        layer);
+    return canvas.ShapeCount;
+}
+
+// Closing on a full disk used to report the failed automatic save with only an OK button and close:
+// the session's drawing was lost.
+TEST_F(FNavLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartLoadsIt) {
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
+    const QString autoName = Root() + "2024-05-01/VQZ/2024-05-01 0905.vqz";
+    const QString elsewhere = dir.filePath("stick/2024-05-01 survey.vqz");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("stick")));
+    dialogs.answers << varnel::mrYes;
+    dialogs.paths << elsewhere;
+    std::optional<varnel::testing::TFileSizeLimit> full(std::in_place, kFullDisk);
+    ASSERT_TRUE(full->Ok());
+    // The user picks a disk with room.
+    dialogs.whenShown = [&](const TScriptedDialogs::Shown& shown) {
+        if (shown.kind == "Save") full.reset();
+    };
+    EXPECT_TRUE(nav.close());
+    full.reset();
+    dialogs.whenShown = nullptr;
+
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.Texts().join('\n').toStdString();
+    const TScriptedDialogs::Shown& question = dialogs.shown[0];
+    EXPECT_EQ(question.kind, "MessageDlg");
+    EXPECT_TRUE(question.text.startsWith("The drawing could not be saved: " + autoName + "\n" +
+                                         QString::fromLocal8Bit(std::strerror(EFBIG)) + "\n\n"))
+        << question.text.toStdString();
+    EXPECT_EQ(question.flags, varnel::mbYes | varnel::mbNo | varnel::mbCancel);
+    EXPECT_EQ(dialogs.shown[1].kind, "Save");
+    EXPECT_FALSE(QFileInfo::exists(autoName));
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains("Auto-save FAILED: " + autoName + " (" +
+                             QString::fromLocal8Bit(std::strerror(EFBIG)) + ")"))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("Saved As: " + elsewhere));
+    EXPECT_TRUE(TIniFile(IniFile()).SectionExists("CANVAS")); // the rest of the close ran
+    w.reset();
+
+    TVarnelCanvas copy;
+    ASSERT_TRUE(copy.CadLoad(elsewhere, -1, -1, 0)) << copy.CadLoadError.toStdString();
+    EXPECT_EQ(copy.ShapeCount, shapes);
+    auto again = Start();
+    EXPECT_EQ(again->FNav->fcad->ShapeCount, shapes);
+    EXPECT_EQ(again->FNav->windowTitle(), "Varnel Sondara - " + elsewhere);
+}
+
+TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyToStartAgain) {
+    varnel::testing::TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    varnel::testing::FillPortTabs(*w);
+    w->FGPS->Port->setEditText(gps.Path());
+    w->FGPS->SensorEnabled->setChecked(false);
+    nav.Realtime->click();
+    ASSERT_TRUE(nav.ZGPS1->Connected);
+    const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
+    dialogs.answers << varnel::mrCancel;
+    {
+        varnel::testing::TFileSizeLimit full(kFullDisk);
+        ASSERT_TRUE(full.Ok());
+        EXPECT_FALSE(nav.close());
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("The drawing could not be saved: "));
+    EXPECT_TRUE(nav.isVisible());
+    EXPECT_EQ(nav.fcad->ShapeCount, shapes);
+    // The close had closed the ports: real-time mode has stopped and starts again.
+    EXPECT_EQ(w->Live.RealtimeState, 0);
+    EXPECT_EQ(LogTexts().filter("Realtime STOPPED").size(), 1);
+    EXPECT_TRUE(nav.Realtime->isEnabled());
+    nav.Realtime->click();
+    EXPECT_TRUE(nav.ZGPS1->Connected);
+
+    // With room on the disk the next close saves and closes.
+    EXPECT_TRUE(nav.close());
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    TVarnelCanvas copy;
+    ASSERT_TRUE(copy.CadLoad(Root() + "2024-05-01/VQZ/2024-05-01 0905.vqz", -1, -1, 0));
+    EXPECT_EQ(copy.ShapeCount, shapes);
+}
+
+TEST_F(FNavLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    DrawSession(*nav.fcad, w->Live.UserShapeLayer);
+    dialogs.answers << varnel::mrNo;
+    {
+        varnel::testing::TFileSizeLimit full(kFullDisk);
+        ASSERT_TRUE(full.Ok());
+        EXPECT_TRUE(nav.close());
+    }
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(LogTexts().filter("Closed without saving the drawing").size(), 1);
+    EXPECT_EQ(TIniFile(IniFile()).ReadString("FILE", "Last File Saved", "-"), "-");
+    EXPECT_TRUE(TIniFile(IniFile()).SectionExists("CANVAS"));
 }
 
 TEST_F(FNavLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {

@@ -231,6 +231,95 @@ TEST(MapTickProjection, OnlyTheChosenProjectionsTextsAreReadAndAFailureIsReporte
     EXPECT_EQ(cache->TmText, "27 0 1 500000 0");
 }
 
+TEST(MapTickProjection, TheFlatteningEditTakesAFlatteningOrItsInverse) {
+    // Mended: an inverse flattening (the settings key's name) went into the datum text as f, and
+    // every position silently had no grid position.
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    struct Case {
+        const char* typed;
+        const char* inDatum; // the fourth number of the ellipsoid text
+        const char* what;
+    };
+    const Case cases[] = {
+        {"297", "0.00336700336700337", "inverse flattening: its reciprocal"},
+        {" 297.0 ", "0.00336700336700337", "blanks and a decimal point"},
+        {"0.0033670033670034", "0.0033670033670034", "a flattening, as typed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGridTexts texts = Texts();
+        texts.Flattening = c.typed;
+        const TGridCache cache = Cache(texts);
+        EXPECT_EQ(cache.EllipsoidText, std::string("6378137.0 0.0033528106647474 6378388 ") + c.inDatum);
+        EXPECT_NE(cache.DatumText.find(std::string(" 6378388 ") + c.inDatum + " 0 "), std::string::npos)
+            << cache.DatumText;
+        EXPECT_NEAR(cache.Grid[1], 1 / 297.0, 1e-16);
+        const std::string tm = "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0";
+        const TGridPosition p = ProjectToGrid(cache, false, false, 40.25, 29.5, 0.0);
+        ASSERT_TRUE(p.Ok) << p.Error.toStdString();
+        const auto expected = Cs2cs(tm, 40.25, 29.5);                    // +a=6378388 +rf=297
+        EXPECT_NEAR(p.Easting, static_cast<double>(expected[0]), 0.005); // metres
+        EXPECT_NEAR(p.Northing, static_cast<double>(expected[1]), 0.005);
+    }
+
+    // Neither: refused with a message that names the field, reported once, no cache.
+    for (const char* typed : {"0", "1", "-297", "-0.003", "inf", "1e400"}) {
+        SCOPED_TRACE(typed);
+        QStringList lines;
+        TSettingNumbers numbers([&](const QString& l) { lines << l; });
+        TGridTexts texts = Texts();
+        texts.Flattening = typed;
+        QString reason;
+        EXPECT_FALSE(BuildGridCache(texts, numbers, &reason));
+        EXPECT_FALSE(BuildGridCache(texts, numbers));
+        ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines[0].startsWith("Flattening: ")) << lines[0].toStdString();
+        EXPECT_EQ(reason, lines[0]);
+    }
+    QStringList lines;
+    TSettingNumbers numbers([&](const QString& l) { lines << l; });
+    TGridTexts texts = Texts();
+    texts.Flattening = "0";
+    QString reason;
+    EXPECT_FALSE(BuildGridCache(texts, numbers, &reason));
+    EXPECT_EQ(reason, "Flattening: 0 is neither a flattening (between 0 and 1) nor an inverse flattening "
+                      "(above 1)");
+    ForgetGridTextReports(numbers); // reported again at the next start
+    EXPECT_FALSE(BuildGridCache(texts, numbers));
+    EXPECT_EQ(lines.size(), 2);
+}
+
+TEST(MapTickProjection, EveryFailureToProjectSaysWhy) {
+    QString reason;
+    TSettingNumbers numbers;
+    TGridTexts texts = Texts();
+    texts.ShiftY = "1,5";
+    EXPECT_FALSE(BuildGridCache(texts, numbers, &reason));
+    EXPECT_EQ(reason, "Y Shift: '1,5' is not a valid floating point value");
+    reason.clear();
+    texts = Texts();
+    texts.CentralMeridian = "";
+    std::optional<TGridCache> cache = BuildGridCache(texts, numbers, &reason);
+    ASSERT_TRUE(cache);
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, false, numbers, &reason));
+    EXPECT_EQ(reason, "Central Meridian: '' is not a valid floating point value");
+    EXPECT_EQ(ProjectToGrid(*cache, false, false, 40, 29, 0).Error,
+              "The Transverse Mercator parameters are not read");
+
+    // 0,0 is no position: no grid position and nothing to report.
+    const TGridCache full = Cache();
+    EXPECT_TRUE(ProjectToGrid(full, false, false, 0, 0, 0).Error.isEmpty());
+    // A semi-major axis that gives no ellipsoid.
+    texts = Texts();
+    texts.SemiMajorAxis = "0";
+    const TGridPosition tm = ProjectToGrid(Cache(texts), false, false, 40, 29, 0);
+    EXPECT_FALSE(tm.Ok);
+    EXPECT_EQ(tm.Error, "The Transverse Mercator projection gives no number for the position");
+    const TGridPosition lcc = ProjectToGrid(Cache(texts), true, false, 40, 29, 0);
+    EXPECT_FALSE(lcc.Ok);
+    EXPECT_FALSE(lcc.Error.isEmpty());
+}
+
 TEST(MapTickVessel, SymbolPointsAndCircles) {
     const TVesselShape shape{2, 10, 10, 10, 100};
     const TVesselSymbol north = VesselSymbol(1000, 2000, 0, shape);

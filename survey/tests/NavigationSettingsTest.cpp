@@ -28,12 +28,13 @@ TEST_F(StoredSettings, NavigationKeysMissingValuesAndRoundTrip) {
     EXPECT_EQ(missing.VesselWidth, "3");
     EXPECT_EQ(missing.TrackWidth, "3");
     EXPECT_EQ(missing.TrackInterval, "20");
-    // Mended: missing colours are those of the window's design, not black on black.
+    // Mended: missing colours are those of the window's design, not black on black, with track
+    // colours that stand out on the white background.
     EXPECT_EQ(missing.VesselColor, clNavy);
     EXPECT_EQ(missing.BackgroundColor, clWhite);
     EXPECT_EQ(missing.ColorTracklines1, clGreen);
-    EXPECT_EQ(missing.ColorTracklines0, clYellow);
-    EXPECT_EQ(missing.GridColor, clSilver);
+    EXPECT_EQ(missing.ColorTracklines0, clOlive);
+    EXPECT_EQ(missing.GridColor, clGray);
     EXPECT_TRUE(missing.LineOrDot);
     EXPECT_EQ(missing.DepthAlert, "1");
     EXPECT_EQ(missing.UpdateRate, "20");

@@ -1,6 +1,8 @@
 // The navigation settings, vessel shape and latency windows on a fresh set of windows.
+#include "canvas/VarnelCanvas.h"
 #include "platform/Color.h"
 #include "platform/IniFile.h"
+#include "platform/WindowFit.h"
 #include "survey/ColorBox.h"
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
@@ -49,8 +51,8 @@ TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
     EXPECT_EQ(n.VesselColor->Selected(), varnel::clNavy);
     EXPECT_EQ(n.fcadColor->Selected(), varnel::clWhite);
     EXPECT_EQ(n.ColorTracklines1->Selected(), varnel::clGreen);
-    EXPECT_EQ(n.ColorTracklines0->Selected(), varnel::clYellow);
-    EXPECT_EQ(n.GridColor->Selected(), varnel::clSilver);
+    EXPECT_EQ(n.ColorTracklines0->Selected(), varnel::clOlive);
+    EXPECT_EQ(n.GridColor->Selected(), varnel::clGray);
     EXPECT_EQ(n.palette().color(QPalette::Window), QColor(Qt::white));
 
     TVesselShapeWindow& s = *w->FShape;
@@ -62,6 +64,32 @@ TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
 
     EXPECT_EQ(w->fLatency->eLatencyTol->text(), "500");
     EXPECT_EQ(Stored("LATENCY", "eLatencyTol"), "500"); // the restored value is written back at once
+}
+
+// Fault guarded: a first start drew the float track black (the chart's contrast rule swaps yellow on
+// white, so it looked like a run line) and the other positions' track silver at 1.8:1. The first-start
+// track colours are drawn as chosen and stand out on the background; stored colours keep their values.
+TEST_F(NavigationWindowsTest, FirstStartTrackColoursAreDrawnAsChosenAndStandOut) {
+    w = Start();
+    const varnel::TVarnelCanvas& chart = *w->FNav->fcad;
+    const QColor back = varnel::ToQColor(chart.BackColor);
+    for (varnel::TTrackColor quality :
+         {varnel::TTrackColor::Fixed, varnel::TTrackColor::Float, varnel::TTrackColor::Grid}) {
+        const varnel::TColor chosen = w->Navset->TrackColor(quality);
+        const varnel::TColor drawn = chart.GetContrastColor(chosen);
+        EXPECT_EQ(drawn, chosen) << "track " << static_cast<int>(quality) << " is drawn in another colour";
+        EXPECT_GE(varnel::ContrastRatio(back, varnel::ToQColor(drawn)), varnel::kLineContrast)
+            << "track " << static_cast<int>(quality) << " " << varnel::ToQColor(drawn).name().toStdString()
+            << " on " << back.name().toStdString();
+    }
+    Stop(w);
+
+    TIniFile ini(IniFile());
+    ASSERT_TRUE(ini.WriteInteger("NAVIGATION_SETTINGS", "ColorTracklines0", varnel::clYellow));
+    ASSERT_TRUE(ini.WriteInteger("NAVIGATION_SETTINGS", "GridColor", varnel::clSilver));
+    w = Start();
+    EXPECT_EQ(w->Navset->TrackColor(varnel::TTrackColor::Float), varnel::clYellow);
+    EXPECT_EQ(w->Navset->TrackColor(varnel::TTrackColor::Grid), varnel::clSilver);
 }
 
 // The map timer, the depth handler and the echogram take these from the window at each read: the

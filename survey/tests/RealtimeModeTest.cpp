@@ -214,7 +214,7 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5) << "the empty magnetic course does not shift the speed";
     EXPECT_EQ(w->fRealtime->Speed->text(), "5.5");
     EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
-    EXPECT_NEAR(live.RTKTide, 590.3, 1e-9);
+    EXPECT_NEAR(live.RTKTide.value_or(0), 590.3, 1e-9);
     EXPECT_NEAR(live.GGALatitude, 48.1173, 1e-7);
     EXPECT_NEAR(live.GGALongitude, 11.516667, 1e-7);
     // The fix colour follows the GGA before the line: lime only once the next line is handled.
@@ -233,7 +233,7 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
     EXPECT_DOUBLE_EQ(live.GyroHeading, 274.07);
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5);
     EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
-    EXPECT_NEAR(live.RTKTide, 590.3, 1e-9);
+    EXPECT_NEAR(live.RTKTide.value_or(0), 590.3, 1e-9);
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
 
     // An RMC by field position; quality 1 leaves the RTK values.
@@ -406,6 +406,9 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     EXPECT_FALSE(nav->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Semi-Major Axis: ").size(), 1);
+    EXPECT_EQ(nav->GridStatus->text(),
+              "No grid position: Semi-Major Axis: '' is not a valid floating point value");
+    EXPECT_FALSE(nav->GridStatus->isHidden());
 
     varnel::testing::SetGridSettings(*w);
     w->FGPS->eLCCSF->setText("5"); // out of range for the one-parallel Lambert
@@ -416,6 +419,8 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     EXPECT_TRUE(nav->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Lambert parameters rejected: bits 0x0040").size(), 1);
+    EXPECT_EQ(w->FMsg->Msg->toPlainText().count("Lambert parameters rejected: bits 0x0040"), 1);
+    EXPECT_EQ(nav->GridStatus->text(), "No grid position: Lambert parameters rejected: bits 0x0040");
     EXPECT_TRUE(OnLayer(*nav->fcad, w->Live.VesselLayer).empty());
 
     // Two parallels take the scale factor from the parallels: the same cache projects.
@@ -423,6 +428,7 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     nav->tMapTimer();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_EQ(OnLayer(*nav->fcad, w->Live.VesselLayer).size(), 7u);
+    EXPECT_TRUE(nav->GridStatus->isHidden());
     nav->Realtime->click();
 }
 

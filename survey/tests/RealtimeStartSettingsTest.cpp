@@ -14,6 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,55 +84,11 @@ TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgr
 
 TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEditsAreEmpty) {
     // Mended: the first tick read the empty Lambert edits too, failed, and left every row without a
-    // grid position.
+    // grid position. Mended too: the flattening typed as its inverse (the name of its key in the
+    // settings file) left every row without a grid position, silently.
     VARNEL_REQUIRE_TOOL("python3");
     VARNEL_REQUIRE_TOOL("cs2cs");
-    TPtyPair gps, sensor;
-    ASSERT_TRUE(gps.Ok() && sensor.Ok());
-    Begin();
-    FillPortTabs(*w);
-    TDeviceSettingsWindow& g = *w->FGPS;
-    ASSERT_TRUE(g.cbUseTMProjection->isChecked());
-    for (QLineEdit* lcc : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
-        ASSERT_TRUE(lcc->text().isEmpty()) << "a first start";
-    // International 1924 shifted to WGS-84; a 3-degree TM zone at 30° E.
-    g.edSMA->setText("6378388");
-    g.edIF->setText("0.0033670033670034");
-    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edRL, g.edFN})
-        e->setText("0");
-    g.edSX->setText("-87");
-    g.edSY->setText("-98");
-    g.edSZ->setText("-121");
-    g.edCM->setText("30");
-    g.edSF->setText("1");
-    g.edFE->setText("500000");
-    g.Port->setEditText(gps.Path());
-    g.SPort->setEditText(sensor.Path());
-    g.SensorEnabled->setChecked(true);
-    g.cSBESMessage->setCurrentText("NMEA DPT");
-    g.cSBESMessageChange();
-    w->Offsets->OffsetA->setText("0.5");
-    w->Offsets->SV->setText("1500");
-    w->Offsets->OffsetC->setText("2.0");
-    w->Offsets->TideHt->setText("0");
-
-    nav->Realtime->click();
-    ASSERT_EQ(w->Live.RealtimeState, 1);
-    nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     const double lat = 40.9876543, lon = 29.1234567;
-    ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
-    nav->tMapTimer();
-    ASSERT_TRUE(w->Live.HasGridPosition);
-    EXPECT_FALSE(LogTexts().join('\n').contains("Standard Parallel")) << "the Lambert texts are not read";
-
-    TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
-                        std::chrono::milliseconds(20));
-    writer.Join();
-    const QString xyz = SimpleXyzLogFile(Paths());
-    ASSERT_TRUE(WaitFor([&] { return FileBytes(xyz).count('\n') == 3; }, 10000)) << "the simple XYZ log";
-    nav->Realtime->click();
-
     const auto projected = RunTool(
         "cs2cs",
         {"-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+towgs84=0,0,0", "+to", "+proj=tmerc", "+lat_0=0",
@@ -137,13 +96,120 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
         QString("%1 %2 0\n").arg(lon, 0, 'f', 9).arg(lat, 0, 'f', 9).toStdString());
     ASSERT_TRUE(projected);
     const std::vector<long double> en = ReadNumbers(*projected, 2);
-    const std::vector<QStringList> rows = ReadCsvWithPython(Paths().CoordinatesLogPath);
-    ASSERT_EQ(rows.size(), 3u);
-    for (int i = 1; i <= 2; ++i) {
-        ASSERT_EQ(rows[i].size(), 18);
-        EXPECT_NEAR(rows[i][3].toDouble(), static_cast<double>(en[0]), 0.01); // metres
-        EXPECT_NEAR(rows[i][4].toDouble(), static_cast<double>(en[1]), 0.01);
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    // International 1924 typed as its flattening, then as its inverse, each in a program run of its own.
+    for (const char* flattening : {"0.0033670033670034", "297"}) {
+        SCOPED_TRACE(flattening);
+        QFile::remove(Paths().CoordinatesLogPath);
+        QFile::remove(SimpleXyzLogFile(Paths()));
+        Begin();
+        FillPortTabs(*w);
+        TDeviceSettingsWindow& g = *w->FGPS;
+        ASSERT_TRUE(g.cbUseTMProjection->isChecked());
+        for (QLineEdit* lcc : {g.eLCCSP1, g.eLCCSP2, g.eLCCSF, g.eLCCCP, g.eLCCM, g.eLCCFE, g.eLCCFN})
+            ASSERT_TRUE(lcc->text().isEmpty()) << "a first start";
+        // Shifted to WGS-84; a 3-degree TM zone at 30° E.
+        g.edSMA->setText("6378388");
+        g.edIF->setText(flattening);
+        for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edRL, g.edFN})
+            e->setText("0");
+        g.edSX->setText("-87");
+        g.edSY->setText("-98");
+        g.edSZ->setText("-121");
+        g.edCM->setText("30");
+        g.edSF->setText("1");
+        g.edFE->setText("500000");
+        g.Port->setEditText(gps.Path());
+        g.SPort->setEditText(sensor.Path());
+        g.SensorEnabled->setChecked(true);
+        g.cSBESMessage->setCurrentText("NMEA DPT");
+        g.cSBESMessageChange();
+        w->Offsets->OffsetA->setText("0.5");
+        w->Offsets->SV->setText("1500");
+        w->Offsets->OffsetC->setText("2.0");
+        w->Offsets->TideHt->setText("0");
+
+        nav->Realtime->click();
+        ASSERT_EQ(w->Live.RealtimeState, 1);
+        nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+        ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
+        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+        nav->tMapTimer();
+        ASSERT_TRUE(w->Live.HasGridPosition);
+        EXPECT_FALSE(LogTexts().join('\n').contains("Standard Parallel")) << "the Lambert texts are not read";
+
+        TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
+                            std::chrono::milliseconds(20));
+        writer.Join();
+        const QString xyz = SimpleXyzLogFile(Paths());
+        ASSERT_TRUE(WaitFor([&] { return FileBytes(xyz).count('\n') == 3; }, 10000)) << "the simple XYZ log";
+        nav->Realtime->click();
+        EXPECT_TRUE(nav->GridStatus->isHidden());
+        EXPECT_EQ(g.edIF->text(), flattening) << "kept as typed";
+
+        const std::vector<QStringList> rows = ReadCsvWithPython(Paths().CoordinatesLogPath);
+        ASSERT_EQ(rows.size(), 3u);
+        for (int i = 1; i <= 2; ++i) {
+            ASSERT_EQ(rows[i].size(), 18);
+            EXPECT_NEAR(rows[i][3].toDouble(), static_cast<double>(en[0]), 0.01); // metres
+            EXPECT_NEAR(rows[i][4].toDouble(), static_cast<double>(en[1]), 0.01);
+        }
+        Stop(w);
     }
+}
+
+TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndTheStatusBarUntilItIsMended) {
+    // Mended: a map tick or a row that could not be projected ended without a word.
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    Begin();
+    FillPortTabs(*w);
+    SetGridSettings(*w);
+    w->FGPS->edIF->setText("-298.257223563");
+    w->Offsets->OffsetA->setText("0.5");
+    w->Offsets->SV->setText("1500");
+    w->FGPS->Port->setEditText(gps.Path());
+    w->FGPS->SensorEnabled->setChecked(false);
+    w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+    w->FGPS->cSBESMessageChange();
+    const QString refused =
+        "Flattening: -298.257223563 is neither a flattening (between 0 and 1) nor an inverse flattening "
+        "(above 1)";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        nav->Realtime->click();
+        ASSERT_EQ(w->Live.RealtimeState, 1);
+        nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+        ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
+        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+        nav->tMapTimer();
+        nav->tMapTimer();
+        nav->ZSENSORNewCommand(nav->ZSENSOR, "$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
+        EXPECT_FALSE(w->Live.HasGridPosition);
+        EXPECT_EQ(nav->GridStatus->text(), "No grid position: " + refused);
+        EXPECT_FALSE(nav->GridStatus->isHidden());
+        EXPECT_EQ(LogTexts().filter(refused).size(), start) << "once per start";
+        EXPECT_EQ(w->FMsg->Msg->toPlainText().count(refused), start);
+        nav->Realtime->click();
+    }
+    const QByteArray log = FileBytes(Paths().CoordinatesLogPath);
+    EXPECT_EQ(log.count(",41,27.5,,,"), 2) << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(SimpleXyzLogFile(Paths())));
+
+    // Mended in the field: the next tick reads it again and projects; the status bar clears.
+    w->FGPS->edIF->setText("298.257223563");
+    nav->Realtime->click();
+    nav->tMap->setInterval(3600 * 1000);
+    ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+    nav->tMapTimer();
+    EXPECT_TRUE(w->Live.HasGridPosition);
+    EXPECT_TRUE(nav->GridStatus->isHidden());
+    EXPECT_EQ(nav->GridStatus->text(), QString());
+    nav->ZSENSORNewCommand(nav->ZSENSOR, "$SDDPT,10.0,0.5");
+    EXPECT_EQ(FileBytes(SimpleXyzLogFile(Paths())).count('\n'), 2);
+    nav->Realtime->click();
 }
 
 TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreReportedAtEveryStart) {

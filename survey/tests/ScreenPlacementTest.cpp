@@ -130,7 +130,8 @@ TEST_F(ScreenPlaces, ASettingsFileFromALargerScreenIsClamped) {
 }
 
 // Mended: the log-failure text (1,663 px) widened the main window past the screen, and the
-// track-selection prompt widened it too; the width was then stored.
+// track-selection prompt widened it too; the width was then stored. The grid-position reason beside
+// it is a status panel of the same kind.
 TEST_F(ScreenPlaces, TheLongestStatusTextsLeaveTheMainWindowsWidth) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
@@ -145,12 +146,16 @@ TEST_F(ScreenPlaces, TheLongestStatusTextsLeaveTheMainWindowsWidth) {
     failing.chop(2);
     nav.LogStatus->setText(failing);
     nav.LogStatus->show();
+    const QString unprojected = "No grid position: Lambert parameters rejected: bits 0x0040; " + failing;
+    nav.GridStatus->setText(unprojected);
+    nav.GridStatus->show();
     nav.bSelectTracksClick();
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     EXPECT_EQ(nav.width(), width);
     EXPECT_LE(nav.width(), std::max(ScreenArea().width(), nav.minimumSizeHint().width()));
     EXPECT_EQ(nav.LogStatus->toolTip(), failing);
+    EXPECT_EQ(nav.GridStatus->toolTip(), unprojected);
     EXPECT_EQ(nav.StatusPanels[TSondaraMainWindow::kPromptPanel]->toolTip(),
               "Draw polygon to select tracks (right-click to finish)");
     Stop(w);

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -477,9 +478,8 @@ TEST_F(IOMonitor, ThePortStateIsShownInTheStatusLine) {
     socat.terminate();
     ASSERT_TRUE(socat.waitForFinished(3000));
     ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000)); // the poll runs every millisecond
-    EXPECT_TRUE(w.PortStatus->text().startsWith("Port " + device + " closed: "))
-        << w.PortStatus->text().toStdString();
-    EXPECT_GT(w.PortStatus->text().size(), QString("Port " + device + " closed: ").size());
+    EXPECT_EQ(w.PortStatus->text(), "Port " + device + " closed: the device is gone (" +
+                                        QString::fromLocal8Bit(strerror(ENOENT)) + ")");
 
     ASSERT_TRUE(startDevice());
     w.bConnect->click();
@@ -489,7 +489,20 @@ TEST_F(IOMonitor, ThePortStateIsShownInTheStatusLine) {
     socat.waitForFinished(3000);
 }
 
-// A pty whose master side closes while connected: the same report.
+// Fault guarded: a first start without a settings file blamed the port ("Port /dev/vcom1 could not
+// be opened: '' is not a valid integer value"). The status line names the empty setting.
+TEST_F(IOMonitor, AFirstStartNamesTheEmptySetting) {
+    TTervalisMainWindow& w = Start();
+    EXPECT_FALSE(w.zSerial->Active());
+    EXPECT_EQ(w.PortStatus->text(), "Baud Rate is empty: choose a rate");
+    // Once chosen, Connect goes on to the port.
+    w.BaudRate->setCurrentText("9600");
+    w.bConnect->click();
+    EXPECT_NE(w.PortStatus->text(), "Baud Rate is empty: choose a rate");
+}
+
+// Fault guarded: a device that went away showed a stale "Resource temporarily unavailable". A pty
+// whose master side closes while connected leaves /dev: the device is gone, with the system's reason.
 TEST_F(IOMonitor, AClosedPtyMasterIsReportedAsLost) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& w = Start();
@@ -497,8 +510,9 @@ TEST_F(IOMonitor, AClosedPtyMasterIsReportedAsLost) {
     const QString path = pty_.Path();
     pty_.Close();
     ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000));
-    EXPECT_TRUE(w.PortStatus->text().startsWith("Port " + path + " closed: "))
-        << w.PortStatus->text().toStdString();
+    EXPECT_EQ(w.PortStatus->text().toStdString(), ("Port " + path + " closed: the device is gone (" +
+                                                   QString::fromLocal8Bit(strerror(ENOENT)) + ")")
+                                                      .toStdString());
 }
 
 // Mended: a long port message cut the value search's message ("Value search off: T…"), and a long

@@ -271,11 +271,39 @@ TEST_F(TerminalPortOnPty, ConnectStopsAtTheFirstFailingSetting) {
     EXPECT_FALSE(port_.EnableDTROnOpen());
     EXPECT_FALSE(port_.Active());
 
-    // A settings file without the port keys: the speed stops the attempt, nothing is shown.
+    // A settings file without the port keys: the speed stops the attempt.
     TTerminalPort fresh;
-    EXPECT_THROW(varnel::ConnectTerminalPort(fresh, TTerminalSettings(), "day.log"), varnel::EConvertError);
+    EXPECT_THROW(varnel::ConnectTerminalPort(fresh, TTerminalSettings(), "day.log"), varnel::EEmptySetting);
     EXPECT_EQ(fresh.CommPort(), "/dev/vcom1");
     EXPECT_FALSE(fresh.Active());
+}
+
+// Fault guarded: an empty list was reported as "'' is not a valid integer value", which names no
+// setting. Each list that must hold a value names itself when it is empty (blanks count as empty).
+TEST_F(TerminalPortOnPty, AnEmptySettingIsNamed) {
+    const struct {
+        QString TTerminalSettings::*field;
+        const char* message;
+    } cases[] = {
+        {&TTerminalSettings::BaudRate, "Baud Rate is empty: choose a rate"},
+        {&TTerminalSettings::DataWidth, "Data Width is empty: choose a width"},
+        {&TTerminalSettings::StopBits, "Stop Bits is empty: choose a number"},
+        {&TTerminalSettings::Delay, "Delay is empty: choose a delay"},
+        {&TTerminalSettings::NMEALog, "NMEA LOG is empty: choose True or False"},
+        {&TTerminalSettings::LogTime, "Log Time is empty: choose True or False"},
+    };
+    for (const auto& c : cases) {
+        TTerminalSettings s = OpenablePortSettings(pty_.Path());
+        s.*c.field = " ";
+        TTerminalPort port;
+        try {
+            varnel::ConnectTerminalPort(port, s, "day.log");
+            ADD_FAILURE() << c.message << ": connected";
+        } catch (const varnel::EEmptySetting& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_FALSE(port.Active()) << c.message;
+    }
 }
 
 TEST_F(TerminalPortOnPty, NmeaLogInLowerCaseLogsButKeepsTheLogFile) {

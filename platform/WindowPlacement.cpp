@@ -168,7 +168,8 @@ QRect InsideOnScreen(const QWidget& form) {
 }
 
 QSize FrameSize(const QWidget& form, const QMargins& decoration) {
-    if (form.isVisible()) return CurrentFrame(form).size();
+    // The widget's own size: the window system's frame follows a resize only later.
+    if (form.isVisible()) return form.size().grownBy(decoration);
     const QSize size = form.testAttribute(Qt::WA_Resized) ? form.size() : form.sizeHint();
     return size.expandedTo(form.minimumSize()).grownBy(decoration);
 }

@@ -271,7 +271,7 @@ TMeridaneMainWindow::TMeridaneMainWindow(varnel::TMeridaneWindows& windows, QWid
     Status = new QStatusBar(this);
     const int widths[] = {250, 88, 500};
     for (int i = 0; i < 3; ++i) {
-        statusPanels_[static_cast<size_t>(i)] = new QLabel;
+        statusPanels_[static_cast<size_t>(i)] = new varnel::TStatusText;
         statusPanels_[static_cast<size_t>(i)]->setFixedWidth(widths[i]);
         Status->addWidget(statusPanels_[static_cast<size_t>(i)]);
     }

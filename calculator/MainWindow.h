@@ -12,6 +12,7 @@
 #include "calculator/PlaneFitting.h"
 #include "calculator/TempMemo.h"
 #include "platform/FileDialog.h"
+#include "platform/StatusText.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -655,7 +656,7 @@ class TMeridaneMainWindow : public QMainWindow {
                         std::initializer_list<QLabel*> labels);
 
     varnel::TMeridaneWindows& windows_;
-    std::array<QLabel*, 3> statusPanels_{};
+    std::array<varnel::TStatusText*, 3> statusPanels_{};
     int helpContext_ = 0;
     // The settings read when the window was shown, from which it restored itself.
     std::optional<varnel::TMeridaneSettings> shownSettings_;

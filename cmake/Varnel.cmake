@@ -1,14 +1,29 @@
 # Helpers shared by every subsystem's CMakeLists.
 
-# varnel_add_gtest(NAME <target> SOURCES <files...> LIBS <libs...> [QT] [LOCALES <gtest filter>])
+# varnel_offscreen_platform(<variable> <WxH>)
+# Sets <variable> to a QT_QPA_PLATFORM value for an offscreen screen of that size, with window
+# frames, from a configuration file written into the build folder.
+function(varnel_offscreen_platform variable screen)
+  string(REPLACE "x" ";" extent ${screen})
+  list(GET extent 0 width)
+  list(GET extent 1 height)
+  set(config ${CMAKE_CURRENT_BINARY_DIR}/offscreen-${screen}.json)
+  file(WRITE ${config} "{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"${screen}\", \"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+  set(${variable} "offscreen:configfile=${config}" PARENT_SCOPE)
+endfunction()
+
+# varnel_add_gtest(NAME <target> SOURCES <files...> LIBS <libs...> [QT] [LOCALES <gtest filter>]
+#                  [SCREEN <WxH>] [SCREENS <WxH...>])
 # One GoogleTest binary registered with CTest. QT: the test main creates a QApplication
 # (offscreen) in a test environment. LOCALES: the tests matching the filter run again under
-# de_DE.UTF-8 and tr_TR.UTF-8, with the process locale taken from the environment.
+# de_DE.UTF-8 and tr_TR.UTF-8, with the process locale taken from the environment. SCREEN: the
+# offscreen screen's size for the tests' own run (the offscreen platform's 800x600 without it).
+# SCREENS: all tests run again on an offscreen screen of each size.
 function(varnel_add_gtest)
   if(NOT VARNEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "QT" "NAME;LOCALES;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "NAME;LOCALES;TIMEOUT;SCREEN" "SOURCES;LIBS;SCREENS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE varnel_gtest_main_qt)
@@ -21,17 +36,30 @@ function(varnel_add_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  set(platform offscreen)
+  if(T_SCREEN)
+    varnel_offscreen_platform(platform ${T_SCREEN})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=${platform};LC_ALL=C.UTF-8")
+  # The same tests again on offscreen screens of other sizes ("1366x768"), named <test>.<size>.
+  foreach(screen ${T_SCREENS})
+    varnel_offscreen_platform(config ${screen})
+    gtest_discover_tests(${T_NAME}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      TEST_SUFFIX .${screen}
+      PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=${config};LC_ALL=C.UTF-8")
+  endforeach()
   if(T_LOCALES)
     foreach(loc de_DE.UTF-8 tr_TR.UTF-8)
       add_test(NAME ${T_NAME}.locale.${loc}
         COMMAND ${T_NAME} --gtest_filter=${T_LOCALES})
       set_tests_properties(${T_NAME}.locale.${loc} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${loc};LANG=${loc};VARNEL_EXPECT_LOCALE=${loc}")
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};LC_ALL=${loc};LANG=${loc};VARNEL_EXPECT_LOCALE=${loc}")
     endforeach()
   endif()
 endfunction()

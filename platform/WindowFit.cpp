@@ -1,5 +1,8 @@
 #include "platform/WindowFit.h"
 
+#include "platform/StatusText.h"
+#include "platform/WindowPlacement.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -172,6 +175,11 @@ void FitControl(QWidget* w) {
         return;
     }
     if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) return;
+    // A status panel shortens its text instead; a typed path scrolls in its list.
+    if (dynamic_cast<TStatusText*>(w)) return;
+    if (const auto* combo = qobject_cast<QComboBox*>(w);
+        combo && combo->isEditable() && combo->findText(combo->currentText()) < 0)
+        return;
     const QString text = ShownText(w);
     if (text.isEmpty()) return;
     const int need = NeededWidth(w, text);
@@ -193,11 +201,14 @@ class TFitOnShow : public QObject {
                 !widget->inherits("QComboBoxPrivateContainer") && widget->windowType() != Qt::ToolTip &&
                 widget->windowType() != Qt::Popup) {
                 FitToContent(widget);
-                // Once more after the window's own show handler, which may fill its controls.
+                // Once more after the window's own show handler, which may fill its controls or
+                // place the window; then the window is kept on its screen.
                 QMetaObject::invokeMethod(
                     this,
                     [window = QPointer<QWidget>(widget)] {
-                        if (window) FitToContent(window);
+                        if (!window) return;
+                        FitToContent(window);
+                        if (window->isVisible()) KeepOnScreen(*window);
                     },
                     Qt::QueuedConnection);
             }
@@ -274,10 +285,13 @@ void FitToContent(QWidget* window) {
         FitControl(box);
     if (QLayout* layout = window->layout()) layout->activate();
     const bool fixed = window->minimumSize() == window->maximumSize();
+    // At least as wide as the caption needs, never past the screen: what does not fit is the
+    // content's to shorten.
     const int caption = CaptionWidth(window);
     const QSize least =
         window->minimumSizeHint().expandedTo(window->minimumSize()).expandedTo(QSize(caption, 0));
-    const QSize size = window->size().expandedTo(least);
+    const QSize room = LargestInside(ScreenAreaAt(window->geometry().center()), Decoration(*window));
+    const QSize size = window->size().expandedTo(least.boundedTo(room).expandedTo(window->minimumSize()));
     if (fixed)
         window->setFixedSize(size);
     else if (size != window->size())

@@ -108,20 +108,20 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
         QStringLiteral("E: -0000000.00"),       QStringLiteral("N: -0000000.00"),
         QStringLiteral("Click E: -0000000.00"), QStringLiteral("Click N: -0000000.00")};
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
-        QLabel*& panel = StatusPanels[i];
-        panel = new QLabel(sStatusBar);
+        varnel::TStatusText*& panel = StatusPanels[i];
+        panel = new varnel::TStatusText(sStatusBar);
         if (i < std::size(longest)) {
             panel->setMinimumWidth(100);
             varnel::ReserveTextWidth(panel, longest[i]);
         }
         sStatusBar->addWidget(panel, i == kPromptPanel ? 1 : 0);
     }
-    LogStatus = new QLabel(sStatusBar);
+    LogStatus = new varnel::TStatusText(sStatusBar);
     LogStatus->setObjectName(QStringLiteral("LogStatus"));
     LogStatus->setStyleSheet(QStringLiteral("color: red"));
     LogStatus->hide();
     sStatusBar->addPermanentWidget(LogStatus);
-    GridStatus = new QLabel(sStatusBar);
+    GridStatus = new varnel::TStatusText(sStatusBar);
     GridStatus->setObjectName(QStringLiteral("GridStatus"));
     GridStatus->setStyleSheet(QStringLiteral("color: red"));
     GridStatus->hide();
@@ -459,10 +459,11 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
     const auto at = std::find(tiled.begin(), tiled.end(), &window);
     if (at == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
-    const QRect chart = QRect(geometry().topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
-                        varnel::ScreenArea();
+    const QRect chart =
+        QRect(varnel::InsideOnScreen(*this).topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
+        varnel::ScreenArea();
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
-    const QSize decoration = frameGeometry().size() - geometry().size();
+    const QMargins decoration = varnel::Decoration(*this);
     std::vector<QSize> frames;
     for (const QWidget* form : tiled)
         frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());

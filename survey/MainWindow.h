@@ -6,6 +6,7 @@
 
 #include "platform/AppendLog.h"
 #include "platform/Color.h"
+#include "platform/StatusText.h"
 #include "platform/WheelSteps.h"
 #include "survey/MapTick.h"
 
@@ -52,13 +53,13 @@ class TSondaraMainWindow : public QMainWindow {
     QWidget* Panel4;   // parent of the canvas
     QWidget* pRealtime;
     QStatusBar* sStatusBar;
-    std::array<QLabel*, 7> StatusPanels; // the status bar's seven panels, 0 first
+    std::array<varnel::TStatusText*, 7> StatusPanels; // the status bar's seven panels, 0 first
     // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
     // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
-    QLabel* LogStatus;
+    varnel::TStatusText* LogStatus;
     // Why the last position could not be projected ("No grid position: <reason>") while it cannot;
     // empty and hidden otherwise.
-    QLabel* GridStatus;
+    varnel::TStatusText* GridStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
     QTimer* tMap; // map timer: started and stopped only through the gate below

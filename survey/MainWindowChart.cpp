@@ -281,10 +281,8 @@ void TSondaraMainWindow::fcadDblClick(QObject*) {
         tDraw->show();
         pRealtime->show();
         if (windows_.Navset) windows_.Navset->show();
-        const bool shown = isVisible();
-        setWindowFlag(Qt::FramelessWindowHint, false);
         menuBar()->show();
-        if (shown) show(); // a flag change hides the window
+        varnel::SetFrameless(*this, false);
         panel->SetBtHideImageIndex(0);
         if (windows_.Live.SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
         tShape->show();

@@ -55,31 +55,38 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     setFont(QFont(QStringLiteral("Segoe UI")));
     varnel::PaintBackground(this, Qt::white);
 
-    auto* bar = new QToolBar(this);
-    QPalette barTexts = bar->palette(); // the buttons' texts lie on the white window
-    barTexts.setColor(QPalette::ButtonText,
-                      varnel::ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
-    bar->setPalette(barTexts);
-    const auto button = [&](QToolButton*& member, const char* name, const char* hint,
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint); // the frames' methods set the height
+    // The buttons in two rows with short texts, the full ones as tooltips, so the panel keeps its
+    // narrow width beside the chart.
+    QToolBar* bar = nullptr;
+    const auto row = [&] {
+        bar = new QToolBar(this);
+        QPalette barTexts = bar->palette(); // the buttons' texts lie on the white window
+        barTexts.setColor(QPalette::ButtonText,
+                          varnel::ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
+        bar->setPalette(barTexts);
+        layout->addWidget(bar);
+    };
+    const auto button = [&](QToolButton*& member, const char* name, const char* text, const char* hint,
                             void (TRealtimeWindow::*handler)()) {
         member = new QToolButton(bar);
         member->setObjectName(QString::fromLatin1(name));
         member->setToolTip(QString::fromLatin1(hint));
-        member->setText(QString::fromLatin1(hint));
+        member->setText(QString::fromLatin1(text));
         bar->addWidget(member);
         connect(member, &QToolButton::clicked, this,
                 varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
-    button(btHide, "btHide", "Hide Window", &TRealtimeWindow::btHideClick);
-    button(ToolButton2, "ToolButton2", "Navigation Settings", &TRealtimeWindow::ToolButton2Click);
-    button(ToolButton3, "ToolButton3", "GPS Settings", &TRealtimeWindow::ToolButton3Click);
-    bar->addSeparator();
-    button(btOpenLogFolder, "btOpenLogFolder", "Open Log Folder", &TRealtimeWindow::btOpenLogFolderClick);
-    button(btShowOffsets, "btShowOffsets", "Show Offsets", &TRealtimeWindow::btShowOffsetsClick);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint); // the frames' methods set the height
-    layout->addWidget(bar);
+    row();
+    button(btHide, "btHide", "Hide", "Hide Window", &TRealtimeWindow::btHideClick);
+    button(ToolButton2, "ToolButton2", "Navigation", "Navigation Settings",
+           &TRealtimeWindow::ToolButton2Click);
+    button(ToolButton3, "ToolButton3", "GPS", "GPS Settings", &TRealtimeWindow::ToolButton3Click);
+    row();
+    button(btOpenLogFolder, "btOpenLogFolder", "Log Folder", "Open Log Folder",
+           &TRealtimeWindow::btOpenLogFolderClick);
+    button(btShowOffsets, "btShowOffsets", "Offsets", "Show Offsets", &TRealtimeWindow::btShowOffsetsClick);
 
     GPSGroupBox = new QGroupBox(QStringLiteral(" GPS Status "), this);
     GPSGroupBox->setObjectName(QStringLiteral("GPSGroupBox"));
@@ -238,10 +245,8 @@ void TRealtimeWindow::btHideClick() {
         nav->tDraw->hide();
         nav->pRealtime->hide();
         if (windows_.Navset) windows_.Navset->close();
-        const bool shown = nav->isVisible();
-        nav->setWindowFlag(Qt::FramelessWindowHint, true);
         nav->menuBar()->hide();
-        if (shown) nav->show(); // a flag change hides the window
+        varnel::SetFrameless(*nav, true);
         SetBtHideImageIndex(1);
         if (windows_.fCanvas) windows_.fCanvas->hide();
         nav->tShape->hide();
@@ -252,10 +257,8 @@ void TRealtimeWindow::btHideClick() {
         nav->tDraw->show();
         nav->pRealtime->show();
         if (windows_.Navset) windows_.Navset->show();
-        const bool shown = nav->isVisible();
-        nav->setWindowFlag(Qt::FramelessWindowHint, false);
         nav->menuBar()->show();
-        if (shown) nav->show();
+        varnel::SetFrameless(*nav, false);
         SetBtHideImageIndex(0);
         if (windows_.fCanvas && nav->ZSENSOR && nav->ZSENSOR->Connected && nav->tEchogram->isActive())
             windows_.fCanvas->show();

@@ -116,8 +116,9 @@ void TRunlineWindow::FormCreate() {
 }
 
 void TRunlineWindow::RestorePlacement() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                                 varnel::CentredIn(varnel::ScreenArea(), varnel::FrameSize(*this)));
+    varnel::RestoreFormPlacement(
+        *this, 0, windows_.IniFileName(),
+        varnel::CentredIn(varnel::ScreenArea(), varnel::FrameSize(*this, varnel::Decoration(*this))));
 }
 
 void TRunlineWindow::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
+#include "platform/WindowFit.h"
 #include "terminal/AboutWindow.h"
 #include "terminal/AverageWindow.h"
 #include "terminal/LogFolders.h"
@@ -106,11 +107,15 @@ void TTervalisMainWindow::BuildControls() {
     mTerminal->setPlainText(QStringLiteral("Varnel"));
 
     pSettings = new QWidget(central);
-    pSettings->setFixedWidth(280);
+    // 280 wide as designed, wider where its lists need it; the terminal takes what is left.
+    pSettings->setMinimumWidth(280);
+    pSettings->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
 
     auto* portGroup = new QGroupBox(QStringLiteral("COM Port Settings"), pSettings);
     QStringList ports = AvailableSerialPorts();
     Port = MakeList(portGroup, ports, QStringLiteral("/dev/ttyS0"));
+    // A usual device path shows whole; a longer typed one scrolls inside the list.
+    varnel::ReserveTextWidth(Port, QStringLiteral("/dev/ttyUSB10"));
     BaudRate = MakeList(portGroup, BaudRateItems(), QStringLiteral("9600"));
     DataWidth = MakeList(portGroup, DataWidthItems(), QStringLiteral("8"));
     StopBits = MakeList(portGroup, StopBitsItems(), QStringLiteral("1"));
@@ -183,9 +188,12 @@ void TTervalisMainWindow::BuildControls() {
     row->addWidget(mTerminal, 1);
     row->addWidget(pSettings);
 
-    PortStatus = new QLabel(this);
+    // The three share the line, each shortened where it has no room (whole in its tooltip).
+    SearchStatus = new varnel::TStatusText(this);
+    statusBar()->addWidget(SearchStatus, 1);
+    PortStatus = new varnel::TStatusText(this);
     statusBar()->addPermanentWidget(PortStatus);
-    LogStatus = new QLabel(this);
+    LogStatus = new varnel::TStatusText(this);
     statusBar()->addPermanentWidget(LogStatus);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
@@ -340,9 +348,9 @@ void TTervalisMainWindow::ShowValueFailure(const std::string& reason) {
     if (reason == valueFailure_) return;
     valueFailure_ = reason;
     if (reason.empty())
-        statusBar()->clearMessage();
+        SearchStatus->clear();
     else
-        statusBar()->showMessage(QStringLiteral("Value search: ") + QString::fromStdString(reason));
+        SearchStatus->setText(QStringLiteral("Value search: ") + QString::fromStdString(reason));
 }
 
 void TTervalisMainWindow::eCatchStringChange() {
@@ -356,9 +364,9 @@ void TTervalisMainWindow::eFormatIdentifierChange() {
     const QString message = QString::fromStdString(error);
     eFormatIdentifier->setToolTip(message);
     if (message.isEmpty())
-        statusBar()->clearMessage();
+        SearchStatus->clear();
     else
-        statusBar()->showMessage(QStringLiteral("Value search off: ") + message);
+        SearchStatus->setText(QStringLiteral("Value search off: ") + message);
 }
 
 void TTervalisMainWindow::zSerialReceive(QObject*, const std::string& text) {

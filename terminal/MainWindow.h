@@ -3,6 +3,7 @@
 // is polled on this thread, so the receive handler may touch the controls directly.
 #pragma once
 
+#include "platform/StatusText.h"
 #include "terminal/TerminalPort.h"
 #include "terminal/TerminalSettings.h"
 #include "terminal/ValueSearch.h"
@@ -13,7 +14,6 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -73,10 +73,13 @@ class TTervalisMainWindow : public QMainWindow {
     // The port's state in the status line: "Connected to <path>", "Port <path> could not be opened:
     // <reason>", "Port <path> closed: the device is gone (<reason>)", or the empty setting that
     // stopped Connect ("Baud Rate is empty: choose a rate").
-    QLabel* PortStatus;
+    varnel::TStatusText* PortStatus;
     // The terminal log's state in the status line while it cannot be written ("Terminal log not
     // written since hh:mm:ss: <reason>"), then the lines lost ("Terminal log written again: …").
-    QLabel* LogStatus;
+    varnel::TStatusText* LogStatus;
+    // Why the value search finds nothing: a refused scan format or a value that is no number; empty
+    // while it works.
+    varnel::TStatusText* SearchStatus;
 
     bool Paused = false;
     bool ShowDateTime = true;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
@@ -273,6 +274,28 @@ TEST_F(GeoForm, TheStatusPanelShowsTheHintUnderTheMouse) {
     f.SetStatusText(2, "File: a.txt");
     EXPECT_EQ(f.StatusText(2), "File: a.txt");
     EXPECT_EQ(f.StatusText(1), "");
+}
+
+// Mended: a long file name in a status panel raised the main window's minimum width past the screen.
+TEST_F(GeoForm, ALongFileNameInTheStatusBarLeavesTheWindowsWidth) {
+    TMeridaneWindows w(Env());
+    TMeridaneMainWindow& f = *w.GeoForm;
+    f.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    const int least = f.minimumSizeHint().width();
+    const int width = f.width();
+    const QString file = "File: /home/surveyor/VQZ/2024-05-01/LOG/" + QString(40, 'x') + "/" +
+                         QString(120, 'y') + " Coordinates.csv";
+    f.SetStatusText(2, file);
+    f.hide();
+    f.showNormal(); // fitted again as it shows
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(f.minimumSizeHint().width(), least);
+    EXPECT_EQ(f.width(), width);
+    EXPECT_EQ(f.StatusText(2), file);
+    EXPECT_EQ(f.Status->findChildren<QLabel*>().at(2)->toolTip(), file);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/testing/Legibility.h"
 
+#include "platform/StatusText.h"
 #include "platform/WindowFit.h"
 
 #include <QAbstractScrollArea>
@@ -139,8 +140,14 @@ struct TCheck {
         }
         Contrast(l, l->palette().color(l->foregroundRole()), Background(l));
         if (l->wordWrap()) return;
-        const int room = l->contentsRect().width() - 2 * l->margin() - std::max(l->indent(), 0);
-        Width(l, text, Advance(l, text), room);
+        if (dynamic_cast<const TStatusText*>(l)) {
+            // A status panel shortens its text with "…" where the bar has no room: whole in its tooltip.
+            if (l->toolTip() != l->text())
+                Fault(l, QStringLiteral("shortens \"%1\" without it whole in its tooltip").arg(text));
+        } else {
+            const int room = l->contentsRect().width() - 2 * l->margin() - std::max(l->indent(), 0);
+            Width(l, text, Advance(l, text), room);
+        }
         Height(l, text);
         InsideParents(l);
     }

@@ -34,6 +34,7 @@ bool TProgramCopy::StartAndWaitForTerminateHandler(int timeoutMs) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), Home());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(extra_);
     process_.setProcessEnvironment(env);
     process_.start(program_, QStringList());
     if (!process_.waitForStarted(10000)) return false;

@@ -17,6 +17,8 @@ class TProgramCopy {
     QString IniFile() const { return program_ + QStringLiteral(".INI"); }
     QString Home() const { return dir_.filePath(QStringLiteral("home")); }
 
+    // A variable the copy starts with, in place of the inherited or offscreen one.
+    void SetEnvironment(const QString& key, const QString& value) { extra_.insert(key, value); }
     // Starts the copy (offscreen, standard error kept) and waits until it handles SIGTERM itself,
     // at most `timeoutMs`.
     bool StartAndWaitForTerminateHandler(int timeoutMs = 60000);
@@ -29,6 +31,7 @@ class TProgramCopy {
     QTemporaryDir dir_;
     QString program_;
     QProcess process_;
+    QProcessEnvironment extra_;
     QByteArray error_;
     bool ok_ = false;
 };

@@ -21,23 +21,6 @@
 
 using namespace varnel;
 
-TEST(FormPlacement, ClampingToThePrimaryScreen) {
-    const QSize screen(1920, 1080);
-    struct Case {
-        int left, top, wantLeft, wantTop;
-    } cases[] = {
-        {100, 200, 100, 200},  {-20, 50, 0, 50},    // left of the screen
-        {5000, 50, 0, 50},                          // beyond its width
-        {1920, 1079, 0, 1079},                      // exactly at the width; one pixel above the height
-        {10, 1080, 10, 0},     {1900, -5, 1900, 0}, // the right edge is not checked
-    };
-    for (const Case& c : cases) {
-        const TFormPlacement p = ClampPlacement({c.left, c.top}, screen);
-        EXPECT_EQ(p.Left, c.wantLeft) << c.left << "," << c.top;
-        EXPECT_EQ(p.Top, c.wantTop) << c.left << "," << c.top;
-    }
-}
-
 class FormPlacementIni : public ::testing::Test {
   protected:
     QTemporaryDir dir;
@@ -57,6 +40,7 @@ TEST_F(FormPlacementIni, SaveWritesTheSectionOfTheObjectName) {
     form.setObjectName("Form");
     form.move(30, 40);
     form.resize(320, 200);
+    form.show();
     ASSERT_TRUE(SaveFormPlacement(form, ini()));
     const TIniFile f(ini());
     EXPECT_EQ(f.ReadSectionValues("Form"),
@@ -107,9 +91,12 @@ TEST(FormPlacement, TilesOverTheChartInColumnsFromTheRight) {
         const char* what;
     } cases[] = {
         {{{200, 300}, {250, 250}}, {{832, 98}, {782, 406}}, "one column, each right-aligned"},
-        {{{200, 300}, {250, 250}, {300, 400}},
-         {{832, 98}, {782, 406}, {474, 98}},
+        {{{200, 300}, {250, 250}, {150, 200}},
+         {{832, 98}, {782, 406}, {624, 98}},
          "a frame past the bottom starts the next column left of the widest"},
+        {{{200, 300}, {250, 250}, {300, 400}, {200, 150}},
+         {{832, 98}, {782, 406}, {48, 98}, {574, 98}},
+         "a frame that would cover the chart's centre (539,389) goes to the left edge; the next fits right"},
         {{{1200, 700}}, {{40, 98}}, "larger than the chart: never left of or above it"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
+#include "platform/WindowPlacement.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
@@ -109,7 +110,7 @@ TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestores
         nav.fcad->WorldBottom = 300;
         nav.fcad->GGAOverlayPosition = 2;
         nav.fcad->GridAutoScale = false;
-        nav.move(40, 30);
+        varnel::PlaceFrame(nav, QPoint(40, 30)); // the frame's place, as the placement code sends it
         Stop(w);
         saved = Root() + "2024-05-01/VQZ/2024-05-01 0905.vqz";
         EXPECT_TRUE(QFileInfo::exists(saved));
@@ -120,9 +121,13 @@ TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestores
     EXPECT_EQ(ini.ReadFloat("CANVAS", "PlanWorldLeft", -1), 100.0);
     EXPECT_EQ(ini.ReadInteger("CANVAS", "GGAOverlayPosition", -1), 2);
     EXPECT_FALSE(ini.ReadBool("CANVAS", "GridAutoScale", true));
-    for (const char* section :
-         {"Offsets", "Navset", "FNav", "fRealtime", "fSVP", "fRunline1", "fCanvas", "fJoystick"})
+    // Placements of the windows shown in the session; the others keep what the file held (none).
+    for (const char* section : {"Offsets", "Navset", "FNav", "fJoystick"})
         EXPECT_TRUE(ini.ValueExists(section, "WindowState")) << section;
+    for (const char* section : {"fRealtime", "fSVP", "fRunline1", "fCanvas"}) {
+        EXPECT_FALSE(ini.ValueExists(section, "WindowState")) << section;
+        EXPECT_FALSE(ini.ValueExists(section, "Left")) << section;
+    }
     EXPECT_EQ(ini.ReadInteger("FNav", "Left", 0), 40);
     EXPECT_TRUE(ini.SectionExists("NTRIP")); // the NTRIP window saved its settings at close
     EXPECT_TRUE(EventLog().contains("\tAuto-saved: " + saved.toUtf8()));

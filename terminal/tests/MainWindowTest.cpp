@@ -10,6 +10,7 @@
 #include "terminal/TervalisWindows.h"
 #include "terminal/tests/TestSettings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -191,13 +192,12 @@ TEST_F(IOMonitor, MatchingLinesUpdateTheValueAndTheMean) {
     // and the mean takes no sample.
     Receive("$GPRMC,GGA,9.0*00");
     EXPECT_EQ(w.eValue->text(), "");
-    EXPECT_EQ(w.statusBar()->currentMessage(),
-              "Value search: the received text does not match the scan format");
+    EXPECT_EQ(w.SearchStatus->text(), "Value search: the received text does not match the scan format");
     EXPECT_EQ(Average().eSample->text(), "2");
     EXPECT_EQ(w.Mean.SampleCount, 2);
     Receive("$GPGGA,3.0*00");
     EXPECT_EQ(w.eValue->text(), "6.5");
-    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    EXPECT_EQ(w.SearchStatus->text(), "");
     EXPECT_EQ(w.Mean.SampleCount, 3);
     Receive("$GPRMC,GGA,9.0*00");
     EXPECT_EQ(Average().eSample->text(), "3");
@@ -230,7 +230,7 @@ TEST_F(IOMonitor, AFactorThatIsNoNumberStopsOnlyTheValueSearch) {
     Receive(kGga);
     EXPECT_TRUE(Terminal().contains(kGga));
     EXPECT_EQ(w.eValue->text(), "");
-    EXPECT_EQ(w.statusBar()->currentMessage(), "Value search: 'two' is not a valid floating point value");
+    EXPECT_EQ(w.SearchStatus->text(), "Value search: 'two' is not a valid floating point value");
 }
 
 TEST_F(IOMonitor, ARefusedScanFormatIsReportedAndSearchesNothingUntilMended) {
@@ -238,13 +238,13 @@ TEST_F(IOMonitor, ARefusedScanFormatIsReportedAndSearchesNothingUntilMended) {
     s.eFormatIdentifier = "$GPGGA,%s";
     WriteSettings(s);
     TTervalisMainWindow& w = Start();
-    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Value search off: "))
-        << w.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(w.SearchStatus->text().startsWith("Value search off: "))
+        << w.SearchStatus->text().toStdString();
     Receive(kGga);
     EXPECT_EQ(w.eValue->text(), "0");
 
     w.eFormatIdentifier->setText("$GPGGA,%lf");
-    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    EXPECT_EQ(w.SearchStatus->text(), "");
     Receive(kGga);
     EXPECT_EQ(w.eValue->text(), "123519");
 }
@@ -513,6 +513,51 @@ TEST_F(IOMonitor, AClosedPtyMasterIsReportedAsLost) {
     EXPECT_EQ(w.PortStatus->text().toStdString(), ("Port " + path + " closed: the device is gone (" +
                                                    QString::fromLocal8Bit(strerror(ENOENT)) + ")")
                                                       .toStdString());
+}
+
+// Mended: a long port message cut the value search's message ("Value search off: T…"), and a long
+// typed device path pushed the Port list's arrow past the window's edge.
+TEST_F(IOMonitor, LongStatusTextsAndPortPathsStayInsideTheWindow) {
+    TTerminalSettings s = PtySettings();
+    s.eFormatIdentifier = "$GPGGA,%s";
+    s.Port = "/dev/ttyUSB10";
+    WriteSettings(s);
+    TTervalisMainWindow& w = Start();
+    w.resize(760, 500);
+    QApplication::processEvents();
+    const QString port = "Port /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 could not "
+                         "be opened: Resource temporarily unavailable";
+    w.PortStatus->setText(port);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(w.width(), 760);
+    const QString search = w.SearchStatus->text();
+    ASSERT_TRUE(search.startsWith("Value search off: ")) << search.toStdString();
+    EXPECT_EQ(w.SearchStatus->toolTip(), search);
+    EXPECT_EQ(w.PortStatus->toolTip(), port);
+    EXPECT_TRUE(w.SearchStatus->ShownText().startsWith("Value search off: "))
+        << w.SearchStatus->ShownText().toStdString();
+    for (const QLabel* panel : {static_cast<QLabel*>(w.SearchStatus), static_cast<QLabel*>(w.PortStatus)})
+        EXPECT_LE(panel->mapTo(&w, QPoint(panel->width(), 0)).x(), w.width());
+
+    // A usual path shows whole; a longer one scrolls inside the list, its arrow inside the window.
+    const auto arrowInside = [&] {
+        return w.Port->mapTo(&w, QPoint(w.Port->width(), 0)).x() <= w.width() &&
+               w.pSettings->mapTo(&w, QPoint(w.pSettings->width(), 0)).x() <= w.width() &&
+               w.Port->mapTo(w.pSettings, QPoint(w.Port->width(), 0)).x() <= w.pSettings->width();
+    };
+    EXPECT_EQ(w.Port->currentText(), "/dev/ttyUSB10");
+    EXPECT_GE(w.Port->lineEdit()->width(),
+              w.Port->lineEdit()->fontMetrics().horizontalAdvance("/dev/ttyUSB10") + 4);
+    EXPECT_TRUE(arrowInside());
+    const int width = w.width();
+    w.Port->setEditText("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    w.hide();
+    w.show(); // fitted again as it shows
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(w.width(), width);
+    EXPECT_TRUE(arrowInside());
 }
 
 } // namespace

@@ -1,0 +1,256 @@
+#include "platform/WindowPlacement.h"
+
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace varnel {
+
+namespace {
+
+// The frame as the platform knows it now (the widget's own copy can lag behind the window manager).
+QRect CurrentFrame(const QWidget& form) {
+    const QWindow* window = form.windowHandle();
+    return window ? window->frameGeometry() : form.frameGeometry();
+}
+
+bool Framed(const QWidget& form) {
+    const QWindow* window = form.windowHandle();
+    return window && !window->frameMargins().isNull();
+}
+
+// Follows one window: the frame it had while shown, and the place it was sent to until the window
+// manager has framed it there.
+class TFrameKeeper : public QObject {
+  public:
+    static constexpr const char* kName = "varnelFrameKeeper";
+    static constexpr int kPollMs = 25;
+    static constexpr int kPolls = 40;   // a second after the show
+    static constexpr int kMaxMoves = 3; // a window manager that refuses the place is left alone
+
+    explicit TFrameKeeper(QWidget* form) : QObject(form), form_(form) {
+        setObjectName(QString::fromLatin1(kName));
+        form->installEventFilter(this);
+        poll_.setInterval(kPollMs);
+        connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+        Record();
+    }
+
+    static TFrameKeeper* Of(const QWidget& form) {
+        return form.findChild<TFrameKeeper*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+    }
+    static TFrameKeeper& For(QWidget& form) {
+        TFrameKeeper* keeper = Of(form);
+        return keeper ? *keeper : *new TFrameKeeper(&form);
+    }
+
+    void Aim(const QPoint& topLeft) {
+        target_ = topLeft;
+        moves_ = 0;
+        polls_ = 0;
+        if (form_->isVisible()) poll_.start();
+    }
+    const std::optional<QPoint>& Target() const { return target_; }
+    std::optional<QRect> Frame() const {
+        if (form_->isVisible()) return CurrentFrame(*form_);
+        return last_;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != form_) return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            polls_ = 0;
+            moves_ = 0;
+            if (target_) poll_.start();
+            Record();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            Record();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    void Record() {
+        if (form_->isVisible()) last_ = CurrentFrame(*form_);
+    }
+    void Poll() {
+        if (form_->isVisible() && target_ && Framed(*form_) && CurrentFrame(*form_).topLeft() != *target_ &&
+            moves_ < kMaxMoves) {
+            ++moves_;
+            form_->move(*target_);
+        }
+        Record();
+        if (++polls_ >= kPolls) {
+            poll_.stop();
+            target_.reset();
+        }
+    }
+
+    QWidget* form_;
+    QTimer poll_;
+    std::optional<QPoint> target_;
+    std::optional<QRect> last_;
+    int polls_ = 0;
+    int moves_ = 0;
+};
+
+int ClampStart(int start, int length, int areaStart, int areaLength) {
+    if (start >= areaStart + areaLength) start = areaStart;   // beyond the far edge
+    start = std::min(start, areaStart + areaLength - length); // back from the far edge
+    return std::max(start, areaStart);                        // never before the near edge
+}
+
+// The frame of a window about to be placed: where it was sent, else where it stands.
+QRect IntendedFrame(const QWidget& form) {
+    const QMargins decoration = Decoration(form);
+    const QSize frame = form.size().grownBy(decoration);
+    if (const TFrameKeeper* keeper = TFrameKeeper::Of(form); keeper && keeper->Target())
+        return {*keeper->Target(), frame};
+    if (const std::optional<QRect> shown = ShownFrame(form)) return {shown->topLeft(), frame};
+    return {form.pos(), frame};
+}
+
+} // namespace
+
+QRect ClampFrame(const QRect& frame, const QRect& area) {
+    return {ClampStart(frame.left(), frame.width(), area.left(), area.width()),
+            ClampStart(frame.top(), frame.height(), area.top(), area.height()), frame.width(),
+            frame.height()};
+}
+
+QSize LargestInside(const QRect& area, const QMargins& decoration) {
+    return area.size().shrunkBy(decoration).expandedTo(QSize(1, 1));
+}
+
+QPoint CentredIn(const QRect& area, const QSize& size) {
+    return {std::max(area.left(), area.left() + (area.width() - size.width()) / 2),
+            std::max(area.top(), area.top() + (area.height() - size.height()) / 2)};
+}
+
+QRect ScreenAreaAt(const QPoint& point) {
+    if (const QScreen* screen = QGuiApplication::screenAt(point)) return screen->availableGeometry();
+    return ScreenArea();
+}
+
+QRect ScreenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1, 1);
+}
+
+QMargins Decoration(const QWidget& form) {
+    if (Framed(form)) return form.windowHandle()->frameMargins();
+    if (form.windowFlags() & Qt::FramelessWindowHint) return {};
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &form && other->isVisible() && Framed(*other) &&
+            !(other->windowFlags() & Qt::FramelessWindowHint))
+            return other->windowHandle()->frameMargins();
+    return {};
+}
+
+QRect InsideOnScreen(const QWidget& form) {
+    QMargins decoration = Decoration(form);
+    if (decoration.isNull() && !(form.windowFlags() & Qt::FramelessWindowHint) && !Framed(form))
+        decoration.setTop(kTitleBarAllowance);
+    return {IntendedFrame(form).topLeft() + QPoint(decoration.left(), decoration.top()), form.size()};
+}
+
+QSize FrameSize(const QWidget& form, const QMargins& decoration) {
+    // The widget's own size: the window system's frame follows a resize only later.
+    if (form.isVisible()) return form.size().grownBy(decoration);
+    const QSize size = form.testAttribute(Qt::WA_Resized) ? form.size() : form.sizeHint();
+    return size.expandedTo(form.minimumSize()).grownBy(decoration);
+}
+
+std::optional<QRect> ShownFrame(const QWidget& form) {
+    if (const TFrameKeeper* keeper = TFrameKeeper::Of(form)) return keeper->Frame();
+    if (form.isVisible()) return CurrentFrame(form);
+    return std::nullopt;
+}
+
+void PlaceFrame(QWidget& form, const QPoint& topLeft) {
+    TFrameKeeper& keeper = TFrameKeeper::For(form);
+    form.move(topLeft);
+    keeper.Aim(topLeft);
+}
+
+void CentreOn(QWidget& form, const QRect& area) {
+    const QSize size = FrameSize(form, Decoration(form));
+    const QPoint centred = CentredIn(area, size);
+    PlaceFrame(form, ClampFrame(QRect(centred, size), ScreenAreaAt(area.center())).topLeft());
+}
+
+void KeepOnScreen(QWidget& form) {
+    if (form.isMaximized() || form.isFullScreen() || form.isMinimized()) return;
+    TFrameKeeper::For(form);
+    const QRect frame = IntendedFrame(form);
+    const QRect area = ScreenAreaAt(frame.center());
+    const QSize largest = LargestInside(area, Decoration(form));
+    if (form.width() > largest.width() || form.height() > largest.height())
+        form.resize(form.size().boundedTo(largest));
+    const QRect clamped = ClampFrame(QRect(frame.topLeft(), form.size().grownBy(Decoration(form))), area);
+    if (clamped.topLeft() != frame.topLeft()) PlaceFrame(form, clamped.topLeft());
+}
+
+void SetFrameless(QWidget& form, bool frameless) {
+    const std::optional<QRect> frame = ShownFrame(form);
+    const bool shown = form.isVisible();
+    form.setWindowFlag(Qt::FramelessWindowHint, frameless);
+    if (!shown) return;
+    form.show(); // a flag change hides the window
+    if (frame) PlaceFrame(form, frame->topLeft());
+}
+
+bool SaveFormPlacement(const QWidget& form, const QString& iniFile) {
+    const std::optional<QRect> frame = ShownFrame(form);
+    if (!frame) return true; // never shown: its stored place stays
+    TIniFile ini(iniFile);
+    const QString section = form.objectName();
+    const int state = form.isMaximized() ? 2 : form.isMinimized() ? 1 : 0;
+    bool ok = ini.WriteString(section, QStringLiteral("WindowState"), QString::number(state));
+    ok = ini.WriteString(section, QStringLiteral("Left"), QString::number(frame->left())) && ok;
+    ok = ini.WriteString(section, QStringLiteral("Top"), QString::number(frame->top())) && ok;
+    ok = ini.WriteString(section, QStringLiteral("Width"), QString::number(form.width())) && ok;
+    ok = ini.WriteString(section, QStringLiteral("Height"), QString::number(form.height())) && ok;
+    return ok;
+}
+
+void RestoreFormPlacement(QWidget& form, int withSize, const QString& iniFile,
+                          std::optional<QPoint> firstStart, std::optional<QRect> area) {
+    const TIniFile ini(iniFile);
+    const QString section = form.objectName();
+    TFrameKeeper::For(form);
+    if (ini.ReadInteger(section, QStringLiteral("WindowState"), 0) == 2) {
+        form.setWindowState(form.windowState() | Qt::WindowMaximized);
+        return;
+    }
+    QPoint at(ini.ReadInteger(section, QStringLiteral("Left"), 0),
+              ini.ReadInteger(section, QStringLiteral("Top"), 0));
+    if (firstStart && !ini.ValueExists(section, QStringLiteral("Left")) &&
+        !ini.ValueExists(section, QStringLiteral("Top")))
+        at = *firstStart;
+    const QRect within = area ? *area : ScreenAreaAt(at);
+    const QMargins decoration = Decoration(form);
+    QSize size = form.size();
+    if (withSize == 1)
+        size = QSize(ini.ReadInteger(section, QStringLiteral("Width"), form.width()),
+                     ini.ReadInteger(section, QStringLiteral("Height"), form.height()));
+    // A size stored on a larger screen shrinks to this one; a designed size too.
+    size = size.boundedTo(LargestInside(within, decoration)).expandedTo(form.minimumSize());
+    if (size != form.size()) form.resize(size);
+    PlaceFrame(form, ClampFrame(QRect(at, form.size().grownBy(decoration)), within).topLeft());
+}
+
+} // namespace varnel

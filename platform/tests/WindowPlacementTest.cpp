@@ -1,0 +1,185 @@
+// Window places kept on the screen through restarts, and status texts that never widen a window.
+#include "platform/WindowPlacement.h"
+#include "platform/IniFile.h"
+#include "platform/StatusText.h"
+#include "platform/WindowFit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using varnel::ClampFrame;
+using varnel::RestoreFormPlacement;
+using varnel::SaveFormPlacement;
+using varnel::TIniFile;
+
+TEST(WindowPlacement, FramesAreClampedIntoTheAvailableArea) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect panelled(0, 30, 1366, 738); // a top panel of 30 px
+    struct Case {
+        QRect area, frame;
+        QPoint want;
+        const char* what;
+    } cases[] = {
+        {screen, {100, 200, 400, 300}, {100, 200}, "inside: kept"},
+        {screen, {-20, 50, 400, 300}, {0, 50}, "left of the screen"},
+        {screen, {5000, 50, 400, 300}, {0, 50}, "beyond its width: to the left edge"},
+        {screen, {1920, 1079, 400, 300}, {0, 780}, "at the width; the bottom moved back in"},
+        {screen, {1700, -5, 400, 300}, {1520, 0}, "past the right edge: moved back in"},
+        {screen, {100, 900, 400, 300}, {100, 780}, "past the bottom edge: moved back in"},
+        {panelled, {893, -20, 1024, 730}, {342, 30}, "title bar above the panel"},
+        {panelled, {894, 0, 2484, 900}, {0, 30}, "larger than the area: its corner (title bar) inside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect clamped = ClampFrame(c.frame, c.area);
+        EXPECT_EQ(clamped.topLeft(), c.want);
+        EXPECT_EQ(clamped.size(), c.frame.size());
+    }
+    EXPECT_EQ(varnel::LargestInside(panelled, QMargins(1, 20, 1, 1)), QSize(1364, 717));
+}
+
+class WindowPlacementIni : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString ini() const { return dir.filePath("Program.INI"); }
+    void Store(const char* section, int left, int top, int width, int height) {
+        TIniFile f(ini());
+        f.WriteInteger(section, "WindowState", 0);
+        f.WriteInteger(section, "Left", left);
+        f.WriteInteger(section, "Top", top);
+        f.WriteInteger(section, "Width", width);
+        f.WriteInteger(section, "Height", height);
+    }
+    QRect Stored(const char* section) const {
+        const TIniFile f(ini());
+        return {f.ReadInteger(section, "Left", -1), f.ReadInteger(section, "Top", -1),
+                f.ReadInteger(section, "Width", -1), f.ReadInteger(section, "Height", -1)};
+    }
+};
+
+// Mended: a window never shown in a session was stored at 0,0 and came back at the top-left corner.
+TEST_F(WindowPlacementIni, OnlyAShownWindowIsStored) {
+    Store("Form", 120, 90, 300, 200);
+    QWidget never;
+    never.setObjectName("Form");
+    never.resize(250, 150);
+    ASSERT_TRUE(SaveFormPlacement(never, ini()));
+    EXPECT_EQ(Stored("Form"), QRect(120, 90, 300, 200)) << "a window never shown keeps its stored place";
+
+    QWidget shown;
+    shown.setObjectName("Form");
+    shown.resize(250, 150);
+    RestoreFormPlacement(shown, 0, ini());
+    shown.show();
+    QApplication::processEvents();
+    const QRect frame = shown.frameGeometry();
+    shown.hide(); // closed before the program ends: the frame it had is stored
+    ASSERT_TRUE(SaveFormPlacement(shown, ini()));
+    EXPECT_EQ(Stored("Form"), QRect(frame.topLeft(), shown.size()));
+    EXPECT_EQ(frame.topLeft(), QPoint(120, 90));
+}
+
+// Restarts with the settings file left behind: the frame comes back where it was, each time.
+TEST_F(WindowPlacementIni, RestartsKeepTheFrameWhereItWas) {
+    const QRect area = varnel::ScreenArea();
+    Store("Form", area.left() + 83, area.top() + 72, 220, 140);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QWidget form;
+        form.setObjectName("Form");
+        form.show();
+        RestoreFormPlacement(form, 1, ini());
+        QApplication::processEvents();
+        EXPECT_EQ(form.frameGeometry().topLeft(), area.topLeft() + QPoint(83, 72));
+        EXPECT_EQ(form.size(), QSize(220, 140));
+        ASSERT_TRUE(SaveFormPlacement(form, ini()));
+        EXPECT_EQ(Stored("Form"), QRect(area.left() + 83, area.top() + 72, 220, 140));
+    }
+}
+
+// Mended: a settings file from a 1920×1080 screen left the main window three-quarters off a 1366×768
+// one, and a title bar above the screen stayed there.
+TEST_F(WindowPlacementIni, APlaceFromALargerScreenIsClampedWithItsTitleBarOnTheScreen) {
+    const QRect small(0, 0, 1366, 768);
+    Store("Main", 894, 0, 1600, 1000);
+    QWidget main;
+    main.setObjectName("Main");
+    RestoreFormPlacement(main, 1, ini(), std::nullopt, small);
+    EXPECT_LE(main.width(), small.width());
+    EXPECT_LE(main.height(), small.height());
+    EXPECT_TRUE(small.contains(QRect(main.pos(), main.size()))) << main.x() << "," << main.y();
+
+    Store("Tool", 1300, -20, 300, 200);
+    QWidget tool;
+    tool.setObjectName("Tool");
+    tool.resize(300, 200);
+    RestoreFormPlacement(tool, 0, ini(), std::nullopt, small);
+    EXPECT_EQ(tool.pos(), QPoint(1066, 0));
+
+    // The rule for a left edge beyond the screen is kept: to the left edge.
+    Store("Far", 5000, 100, 300, 200);
+    QWidget far;
+    far.setObjectName("Far");
+    far.resize(300, 200);
+    RestoreFormPlacement(far, 0, ini(), std::nullopt, QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(far.pos(), QPoint(0, 100));
+}
+
+// Mended: a long status text raised the status bar's minimum width, and fitting grew the window to
+// it, past the screen (a log-failure text of 1,663 px made a main window 2,484 px wide).
+TEST(StatusText, ALongTextIsShortenedAndWholeInItsTooltip) {
+    QMainWindow window;
+    window.setObjectName("Main");
+    window.setCentralWidget(new QWidget);
+    auto* panel = new varnel::TStatusText;
+    auto* permanent = new varnel::TStatusText;
+    window.statusBar()->addWidget(panel, 1);
+    window.statusBar()->addPermanentWidget(permanent);
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    const int minimum = window.minimumSizeHint().width();
+
+    QString text = QStringLiteral("Coordinates log not written since 09:05:30: No space left on device");
+    while (window.fontMetrics().horizontalAdvance(text) < 1700)
+        text += QStringLiteral("; Simple XYZ log not written since 09:05:30: No space left on device");
+    permanent->setText(text);
+    panel->setText(QStringLiteral("Draw polygon to select tracks (right-click to finish)"));
+    varnel::FitToContent(&window);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), 400);
+    EXPECT_EQ(window.minimumSizeHint().width(), minimum);
+    EXPECT_LE(window.width(), varnel::ScreenArea().width());
+    EXPECT_EQ(permanent->toolTip(), text);
+    EXPECT_EQ(permanent->text(), text);
+    EXPECT_TRUE(permanent->ShownText().endsWith(QChar(0x2026))) << permanent->ShownText().toStdString();
+    EXPECT_LE(permanent->width(), window.width());
+    permanent->clear();
+    EXPECT_EQ(permanent->toolTip(), QString());
+}
+
+// Fitting grows a window to its content's minimum, but never past the screen's available area.
+TEST(WindowPlacement, FittingNeverWidensAWindowPastTheScreen) {
+    const QRect area = varnel::ScreenArea();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setSizeConstraint(QLayout::SetNoConstraint); // the window sizes itself
+    auto* wide = new QLabel;
+    wide->setMinimumSize(area.width() + 500, 20);
+    layout->addWidget(wide);
+    window.resize(300, 200);
+    window.show();
+    varnel::FitToContent(&window);
+    QApplication::processEvents();
+    EXPECT_LE(window.frameGeometry().width(), area.width());
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// Sondara's windows on the screens the program meets (the suite runs these on 800×600, 1366×768 and
+// 1920×1080): first-start places clear of the tool bars and the chart's centre, places that come
+// back unchanged at every restart, and a status line that never widens the main window.
+#include "platform/IniFile.h"
+#include "survey/EchogramWindow.h"
+#include "survey/FormPlacement.h"
+#include "survey/MainWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
+#include "survey/SvpWindow.h"
+#include "survey/testing/SondaraTestKit.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using varnel::ScreenArea;
+using varnel::TIniFile;
+
+class ScreenPlaces : public varnel::testing::SondaraTest {
+  protected:
+    static QRect OnScreen(const QWidget& child) { return {child.mapToGlobal(QPoint(0, 0)), child.size()}; }
+    // The windows that sit over the chart, and the main window, as they stand.
+    static std::map<std::string, QRect> Frames(varnel::TSondaraWindows& w) {
+        std::map<std::string, QRect> frames;
+        for (const QWidget* form : std::initializer_list<const QWidget*>{w.FNav.get(), w.fRealtime.get(),
+                                                                         w.Navset.get(), w.Offsets.get()})
+            frames[form->objectName().toStdString()] = form->frameGeometry();
+        return frames;
+    }
+};
+
+// Mended: at 1366×768 the offsets and navigation windows covered the main window's second tool bar,
+// and the real-time panel was 574 px wide (its text tool bar) and lay over the followed vessel.
+TEST_F(ScreenPlaces, FirstStartPlacesKeepClearOfTheToolBarsAndTheChartCentre) {
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    nav.mRealtimeWindow1Click();
+    QApplication::processEvents();
+    const QRect area = ScreenArea();
+    const QRect chart = OnScreen(*nav.Panel4) & area;
+    const QPoint centre = chart.center();
+    EXPECT_LE(w->fRealtime->width(), 240) << "the panel keeps near its designed 192 px";
+    for (const QWidget* tool :
+         std::initializer_list<const QWidget*>{w->fRealtime.get(), w->Navset.get(), w->Offsets.get()}) {
+        SCOPED_TRACE(tool->objectName().toStdString());
+        ASSERT_TRUE(tool->isVisible());
+        const QRect frame = tool->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        for (const QWidget* bar :
+             std::initializer_list<const QWidget*>{nav.menuBar(), nav.tRealtime, nav.tDraw, nav.tShape})
+            EXPECT_FALSE(frame.intersects(OnScreen(*bar))) << bar->objectName().toStdString();
+        EXPECT_FALSE(frame.contains(centre)) << "over the chart's centre " << centre.x() << "," << centre.y();
+    }
+    for (QToolButton* button : {w->fRealtime->btHide, w->fRealtime->ToolButton2, w->fRealtime->btShowOffsets})
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    Stop(w);
+}
+
+// Mended: restarts moved windows (the title bar by its height each time), and windows never shown
+// in a session were stored at 0,0 and came back at the top-left corner.
+TEST_F(ScreenPlaces, RestartsBringEveryWindowBackWhereItWas) {
+    {
+        TIniFile ini(IniFile());
+        for (const char* never : {"fSVP", "fRunline1"}) {
+            ini.WriteInteger(never, "WindowState", 0);
+            ini.WriteInteger(never, "Left", 140);
+            ini.WriteInteger(never, "Top", 110);
+        }
+    }
+    auto w = Start();
+    w->FNav->mRealtimeWindow1Click();
+    QApplication::processEvents();
+    const std::map<std::string, QRect> first = Frames(*w);
+    Stop(w);
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        w = Start();
+        w->FNav->mRealtimeWindow1Click();
+        QApplication::processEvents();
+        const std::map<std::string, QRect> again = Frames(*w);
+        for (const auto& [name, frame] : first) {
+            EXPECT_EQ(again.at(name).topLeft(), frame.topLeft()) << name;
+            EXPECT_EQ(again.at(name).size(), frame.size()) << name;
+            EXPECT_TRUE(ScreenArea().contains(again.at(name).topLeft())) << name;
+        }
+        Stop(w);
+        const TIniFile ini(IniFile());
+        for (const char* never : {"fSVP", "fRunline1"}) {
+            EXPECT_EQ(ini.ReadInteger(never, "Left", -1), 140) << never;
+            EXPECT_EQ(ini.ReadInteger(never, "Top", -1), 110) << never;
+        }
+    }
+}
+
+// Mended: a settings file from a 1920×1080 screen left the main window mostly off a smaller one.
+TEST_F(ScreenPlaces, ASettingsFileFromALargerScreenIsClamped) {
+    {
+        TIniFile ini(IniFile());
+        ini.WriteInteger("FNav", "WindowState", 0);
+        ini.WriteInteger("FNav", "Left", 1700);
+        ini.WriteInteger("FNav", "Top", 300);
+        ini.WriteInteger("FNav", "Width", 2400);
+        ini.WriteInteger("FNav", "Height", 1300);
+        ini.WriteInteger("Offsets", "Left", 2500);
+        ini.WriteInteger("Offsets", "Top", -20);
+    }
+    auto w = Start();
+    QApplication::processEvents();
+    const QRect area = ScreenArea();
+    // Whole on the screen, unless the screen is smaller than the window's least size (all its tool
+    // bars' buttons): then its title bar at the area's corner.
+    const QRect main = w->FNav->frameGeometry();
+    const QSize least = w->FNav->minimumSizeHint().grownBy(varnel::Decoration(*w->FNav));
+    if (least.width() <= area.width() && least.height() <= area.height())
+        EXPECT_TRUE(area.contains(main))
+            << main.x() << "," << main.y() << " " << main.width() << "x" << main.height();
+    else
+        EXPECT_EQ(main.topLeft(), area.topLeft());
+    EXPECT_TRUE(area.contains(w->Offsets->frameGeometry()));
+    Stop(w);
+}
+
+// Mended: the log-failure text (1,663 px) widened the main window past the screen, and the
+// track-selection prompt widened it too; the width was then stored. The grid-position reason beside
+// it is a status panel of the same kind.
+TEST_F(ScreenPlaces, TheLongestStatusTextsLeaveTheMainWindowsWidth) {
+    auto w = Start();
+    TSondaraMainWindow& nav = *w->FNav;
+    QApplication::processEvents();
+    const int width = nav.width();
+    QString failing;
+    for (const char* log :
+         {"Coordinates log", "Simple XYZ log", "GNSS raw log", "Echo-sounder raw log", "Event log"})
+        failing +=
+            QString::fromLatin1(log) +
+            " not written since 09:05:30: No space left on device (/home/surveyor/VQZ/2024-05-01/LOG/); ";
+    failing.chop(2);
+    nav.LogStatus->setText(failing);
+    nav.LogStatus->show();
+    const QString unprojected = "No grid position: Lambert parameters rejected: bits 0x0040; " + failing;
+    nav.GridStatus->setText(unprojected);
+    nav.GridStatus->show();
+    nav.bSelectTracksClick();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(nav.width(), width);
+    EXPECT_LE(nav.width(), std::max(ScreenArea().width(), nav.minimumSizeHint().width()));
+    EXPECT_EQ(nav.LogStatus->toolTip(), failing);
+    EXPECT_EQ(nav.GridStatus->toolTip(), unprojected);
+    EXPECT_EQ(nav.StatusPanels[TSondaraMainWindow::kPromptPanel]->toolTip(),
+              "Draw polygon to select tracks (right-click to finish)");
+    Stop(w);
+    EXPECT_EQ(TIniFile(IniFile()).ReadInteger("FNav", "Width", -1), width);
+}
+
+} // namespace

@@ -145,10 +145,12 @@ TEST_F(SerialGps, RawLogTimeStampAndAppend) {
     EXPECT_TRUE(form.match(log).hasMatch()) << log.toStdString();
 }
 
-// A receiver's run replayed as it sent it, an epoch's burst at a time: every line raised in order, the
-// fix followed from RTK fixed through float and the lost fix (the position goes to 0, once) to
-// autonomous, and the last epoch's position and speed kept.
+// A receiver's run replayed as it sent it, an epoch's burst at a time: every line raised in order and
+// logged raw byte for byte, the fix followed from RTK fixed through float and the lost fix (the
+// position goes to 0, once) to autonomous, and the last epoch's position and speed kept.
 TEST_F(SerialGps, ACapturedRunIsRaisedLineByLineAndFollowsItsFix) {
+    gps.LogEnabled = true;
+    gps.LogFileName = dir.filePath("2024-05-01 JXQ_GNSS_V3.log");
     std::vector<int> qualities; // at each position event
     gps.OnPosition3DChange = [&](QObject*, long double, long double, long double) {
         qualities.push_back(gps.GetFixQuality());
@@ -160,6 +162,7 @@ TEST_F(SerialGps, ACapturedRunIsRaisedLineByLineAndFollowsItsFix) {
     ASSERT_TRUE(PollUntil([&] { return lines.size() == sent.size(); })) << lines.size();
     writer.Join();
     EXPECT_EQ(lines, sent);
+    EXPECT_TRUE(LogBytes() == varnel::testing::SerialCapture(kRun));
 
     // 47 fixed, 6 float, the lost fix's first epoch and 3 autonomous epochs moved the vessel.
     ASSERT_EQ(qualities.size(), 57u);

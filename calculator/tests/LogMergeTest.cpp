@@ -5,6 +5,7 @@
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "platform/testing/SerialCaptures.h"
 
 #include <QDate>
 #include <QDir>
@@ -122,6 +123,42 @@ TMergeSettings Settings(std::string type = "DPT") {
 
 const int64_t k0945 = (9 * 60 + 45) * 60000; // 09:45:00.000
 
+// Merges the lines and checks each record against the independent merge of the same two files
+// (merge_reference.py, with the settings' gate, tide, draft and sound velocity); returns the records.
+size_t ExpectMergeOfReference(const std::vector<std::string>& soundings,
+                              const std::vector<std::string>& fixes, const QString& sounderFile,
+                              const QString& ggaFile, const TMergeSettings& s) {
+    QProcess python;
+    python.start(PYTHON3, {VARNEL_SOURCE_DIR "/calculator/tests/merge_reference.py", ggaFile, sounderFile,
+                           QString::number(s.gate), QString::number(s.tide), QString::number(s.draft),
+                           QString::number(s.soundVelocity)});
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    std::istringstream expected(python.readAllStandardOutput().toStdString());
+
+    const std::vector<std::string> records = Records(MergeLogs(soundings, fixes, s));
+    size_t n = 0;
+    int index = 0, quality = 0;
+    double lat = 0, lon = 0, elevation = 0, depth = 0;
+    while (expected >> index >> lat >> lon >> elevation >> depth >> quality) {
+        if (n >= records.size()) {
+            ADD_FAILURE() << "the independent merge has more records than " << records.size();
+            break;
+        }
+        const TRecord r = Parse(records[n++]);
+        SCOPED_TRACE(r.sounding);
+        EXPECT_EQ(r.sounding, soundings[static_cast<size_t>(index)]);
+        EXPECT_NEAR(static_cast<double>(r.latitude), lat, 1e-9); // minutes printed with 8 decimals
+        EXPECT_NEAR(static_cast<double>(r.longitude), lon, 1e-9);
+        EXPECT_NEAR(r.elevation, elevation, 0.0005 + 1e-9); // 3 decimals
+        EXPECT_NEAR(r.depth, depth, 1e-9);
+        EXPECT_EQ(r.velocity, s.soundVelocity);
+        EXPECT_EQ(r.quality, quality);
+    }
+    EXPECT_EQ(n, records.size());
+    return n;
+}
+
 TEST(LogMerge, MatchesAnIndependentMergeAcrossMinutesMidnightHemispheresAndTheAntimeridian) {
     // Fix tracks at 1 Hz: {first fix time, fixes, start latitude, start longitude, steps per second}.
     struct Track {
@@ -170,31 +207,28 @@ TEST(LogMerge, MatchesAnIndependentMergeAcrossMinutesMidnightHemispheresAndTheAn
     s.tide = 0.75f;
     s.draft = 0.5f;
     s.soundVelocity = 1512.5f;
-    QProcess python;
-    python.start(PYTHON3, {VARNEL_SOURCE_DIR "/calculator/tests/merge_reference.py", ggaFile, sounderFile,
-                           "3000", "0.75", "0.5", "1512.5"});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    std::istringstream expected(python.readAllStandardOutput().toStdString());
-
-    const std::vector<std::string> records = Records(MergeLogs(soundings, fixes, s));
-    size_t n = 0;
-    int index = 0, quality = 0;
-    double lat = 0, lon = 0, elevation = 0, depth = 0;
-    while (expected >> index >> lat >> lon >> elevation >> depth >> quality) {
-        ASSERT_LT(n, records.size());
-        const TRecord r = Parse(records[n++]);
-        SCOPED_TRACE(r.sounding);
-        EXPECT_EQ(r.sounding, soundings[static_cast<size_t>(index)]);
-        EXPECT_NEAR(static_cast<double>(r.latitude), lat, 1e-9); // minutes printed with 8 decimals
-        EXPECT_NEAR(static_cast<double>(r.longitude), lon, 1e-9);
-        EXPECT_NEAR(r.elevation, elevation, 0.0005 + 1e-9); // 3 decimals
-        EXPECT_NEAR(r.depth, depth, 1e-9);
-        EXPECT_EQ(r.velocity, 1512.5);
-        EXPECT_EQ(r.quality, quality);
-    }
-    EXPECT_EQ(n, records.size());
+    const size_t n = ExpectMergeOfReference(soundings, fixes, sounderFile, ggaFile, s);
     EXPECT_GT(n, 150u); // the soundings between fixes of every track, across every boundary
+}
+
+// A logged pair as the two ports wrote it (fixes at 1 Hz with one lost fix, soundings at 5 Hz with one
+// telegram without a depth) merges record for record as the independent merge does.
+TEST(LogMerge, ALoggedPairMatchesTheIndependentMerge) {
+    QTemporaryDir dir;
+    const char* const kFixes = "merge-gnss-stamped.log";
+    const char* const kSoundings = "merge-sounder-stamped.log";
+    const QString ggaFile = varnel::testing::WriteSerialCapture(kFixes, dir.path());
+    const QString sounderFile = varnel::testing::WriteSerialCapture(kSoundings, dir.path());
+    ASSERT_FALSE(ggaFile.isEmpty() || sounderFile.isEmpty());
+    const std::vector<std::string> fixes = varnel::testing::SerialCaptureLines(kFixes);
+    const std::vector<std::string> soundings = varnel::testing::SerialCaptureLines(kSoundings);
+
+    TMergeSettings s = Settings();
+    s.tide = 0.4f;
+    s.draft = 0.5f;
+    s.soundVelocity = 1490;
+    // 62 soundings: 2 before the first fix, 10 beside the lost fix, 1 without a depth.
+    EXPECT_EQ(ExpectMergeOfReference(soundings, fixes, sounderFile, ggaFile, s), 49u);
 }
 
 // Two fixes of a track along the 40° 59' parallel and soundings at the given offsets (ms) from the first.

@@ -66,7 +66,10 @@ def main():
         a, b = before[-1], after[0]
         if b[0] - a[0] > gate or not a[1] or not b[1]:
             continue
-        depth = float(line.split(" ", 2)[2].split(",")[1])
+        try:
+            depth = float(line.split(" ", 2)[2].split(",")[1])
+        except ValueError:
+            continue  # a telegram without a depth
         ratio = (t - a[0]) / (b[0] - a[0])
         lat = a[2] + (b[2] - a[2]) * ratio
         lon = wrap(a[3] + wrap(b[3] - a[3]) * ratio)

@@ -1,6 +1,8 @@
 // The echo-sounder telegram table, its markers and the log merge's depth reader against the C scanner.
 #include "hydro/EchoTelegrams.h"
+#include "platform/NumberText.h"
 #include "platform/ScanFormat.h"
+#include "platform/testing/SerialCaptures.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,54 @@ TEST(EchoTelegrams, MarkersAndTheMergesTypes) {
     // The types the merge does not read, by their marker or their item.
     EXPECT_EQ(ScanTelegramDepth("2024-03-07 094512134 $PVXDHI1,12.34", "XDHI", depth), 0);
     EXPECT_EQ(ScanTelegramDepth("2024-03-07 094512134 $SDDPT,7.25,0.5", "NMEA DPT", depth), 0);
+}
+
+// The depth field's text as the sounder wrote it: two decimals.
+std::string DepthText(double depth) {
+    std::string text;
+    AppendFixedC(text, depth, 2);
+    return text;
+}
+
+// A DPT sounder's telegrams as it sent them, read with the type's marker and format: each gives its
+// first field; the one cut short by a dropout has the marker and no value.
+TEST(EchoTelegrams, ACapturedDptSounderReadTelegramByTelegram) {
+    const TSBESTelegramType& dpt = *FindSBESTelegramType("NMEA DPT");
+    const std::vector<std::string> lines = varnel::testing::SerialCaptureLines("sounder-dpt-10hz.nmea");
+    ASSERT_EQ(lines.size(), 60u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(HasTelegramMarker(line, dpt));
+        double depth = -1;
+        const int values = ScanWithFormat(line, dpt.Format, &depth, 1);
+        if (i == 52) {
+            EXPECT_EQ(line, "$SDDPT,");
+            EXPECT_EQ(values, 0);
+            continue;
+        }
+        ASSERT_EQ(values, 1);
+        EXPECT_EQ(line.substr(7, line.find(',', 7) - 7), DepthText(depth));
+    }
+}
+
+// The log merge's depth reader over a sounder's time-stamped log: every line's depth but the one
+// without a bottom, which gives no value.
+TEST(EchoTelegrams, TheMergesReaderOverAStampedSounderLog) {
+    const std::vector<std::string> lines = varnel::testing::SerialCaptureLines("merge-sounder-stamped.log");
+    ASSERT_EQ(lines.size(), 62u);
+    int withoutDepth = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        double depth = -1;
+        if (ScanTelegramDepth(line, "DPT", depth) == 0) {
+            ++withoutDepth;
+            EXPECT_NE(line.find(" $SDDPT,,"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(line.find(" $SDDPT," + DepthText(depth) + ","), std::string::npos);
+    }
+    EXPECT_EQ(withoutDepth, 1);
 }
 
 } // namespace

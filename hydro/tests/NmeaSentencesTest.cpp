@@ -1,5 +1,6 @@
 // The NMEA field split, the checksum, the coordinates and the GGA fields by meaning, without a receiver.
 #include "hydro/NmeaDecoding.h"
+#include "platform/testing/SerialCaptures.h"
 
 #include <gtest/gtest.h>
 #include <string_view>
@@ -94,6 +95,28 @@ TEST(NmeaGga, FieldsByMeaning) {
     const TGgaSentence none = ReadGgaFields(SplitNmeaFields(""));
     EXPECT_EQ(none.Time, "");
     EXPECT_EQ(none.Quality, "");
+}
+
+// A receiver's run at 10 Hz as it sent it: every sentence carries a matching checksum, and its GGAs
+// read by meaning follow the fix from RTK fixed through float and the lost fix to autonomous.
+TEST(NmeaGga, ACapturedRunReadSentenceBySentence) {
+    const std::vector<std::string> lines = varnel::testing::SerialCaptureLines("gnss-rtk-run-10hz.nmea");
+    ASSERT_EQ(lines.size(), 186u);
+    std::string qualities;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const size_t star = line.find('*');
+        ASSERT_NE(star, std::string::npos);
+        EXPECT_TRUE(NmeaChecksumOk(line));
+        const auto fields = SplitNmeaFields(std::string_view(line).substr(0, star));
+        if (fields[0] != "$GNGGA") continue;
+        const TGgaSentence g = ReadGgaFields(fields);
+        qualities += g.Quality;
+        EXPECT_EQ(g.Latitude.empty(), g.Quality == "0");
+        EXPECT_EQ(g.Altitude.empty(), g.Quality == "0");
+        EXPECT_EQ(g.Time.size(), 9u);
+    }
+    EXPECT_EQ(qualities, std::string(47, '4') + std::string(6, '5') + "0000" + "111");
 }
 
 } // namespace

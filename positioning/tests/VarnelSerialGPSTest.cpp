@@ -1,9 +1,12 @@
 // The serial receiver on real pseudo-terminals: the test plays the device on the master side.
 #include "positioning/VarnelSerialGPS.h"
+#include "hydro/NmeaDecoding.h"
+#include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "platform/testing/SerialCaptures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -26,6 +30,8 @@
 #include <vector>
 
 using varnel::testing::RunEvents;
+using varnel::testing::SerialCaptureEpochs;
+using varnel::testing::SerialCaptureLines;
 using varnel::testing::TPacedWriter;
 using varnel::testing::TPtyPair;
 using varnel::testing::WaitFor;
@@ -38,6 +44,8 @@ namespace {
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
 const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 const std::string kAis = "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C";
+// An RTK rover's run at 10 Hz: GGA, RMC and VTG per epoch, ZDA each second; fixed, float, lost, autonomous.
+const std::string kRun = "gnss-rtk-run-10hz.nmea";
 
 int WaitingAtSlave(int slaveFd) {
     int n = 0;
@@ -135,6 +143,49 @@ TEST_F(SerialGps, RawLogTimeStampAndAppend) {
                                   QRegularExpression::escape(QString::fromStdString(kGga)) +
                                   QStringLiteral("\r\n$"));
     EXPECT_TRUE(form.match(log).hasMatch()) << log.toStdString();
+}
+
+// A receiver's run replayed as it sent it, an epoch's burst at a time: every line raised in order and
+// logged raw byte for byte, the fix followed from RTK fixed through float and the lost fix (the
+// position goes to 0, once) to autonomous, and the last epoch's position and speed kept.
+TEST_F(SerialGps, ACapturedRunIsRaisedLineByLineAndFollowsItsFix) {
+    gps.LogEnabled = true;
+    gps.LogFileName = dir.filePath("2024-05-01 JXQ_GNSS_V3.log");
+    std::vector<int> qualities; // at each position event
+    gps.OnPosition3DChange = [&](QObject*, long double, long double, long double) {
+        qualities.push_back(gps.GetFixQuality());
+    };
+    OpenOrFail();
+    const std::vector<std::string> sent = SerialCaptureLines(kRun);
+    ASSERT_EQ(sent.size(), 186u);
+    TPacedWriter writer(pty, SerialCaptureEpochs(kRun, "GGA"), 2ms);
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == sent.size(); })) << lines.size();
+    writer.Join();
+    EXPECT_EQ(lines, sent);
+    EXPECT_TRUE(LogBytes() == varnel::testing::SerialCapture(kRun));
+
+    // 47 fixed, 6 float, the lost fix's first epoch and 3 autonomous epochs moved the vessel.
+    ASSERT_EQ(qualities.size(), 57u);
+    std::vector<int> changes;
+    for (int q : qualities)
+        if (changes.empty() || changes.back() != q) changes.push_back(q);
+    EXPECT_EQ(changes, (std::vector<int>{4, 5, 0, 1}));
+    EXPECT_EQ(std::count(qualities.begin(), qualities.end(), 0), 1);
+
+    // The last sentence of a type, without its checksum.
+    const auto last = [&](const char* type) {
+        for (auto line = sent.rbegin(); line != sent.rend(); ++line)
+            if (line->compare(3, 3, type) == 0) return line->substr(0, line->find('*'));
+        return std::string();
+    };
+    const std::string lastGga = last("GGA"), lastVtg = last("VTG");
+    const auto gga = varnel::SplitNmeaFields(lastGga), vtg = varnel::SplitNmeaFields(lastVtg);
+    ASSERT_GE(gga.size(), 6u);
+    ASSERT_GE(vtg.size(), 8u);
+    EXPECT_EQ(gps.GetFixQuality(), 1);
+    EXPECT_NEAR(gps.GetLatitude(), varnel::NmeaCoordToDegrees(gga[2], gga[3]), 1e-12L);
+    EXPECT_NEAR(gps.GetLongitude(), varnel::NmeaCoordToDegrees(gga[4], gga[5]), 1e-12L);
+    EXPECT_NEAR(gps.Speed, static_cast<double>(varnel::StrToFloat(vtg[7])), 1e-9);
 }
 
 // Binary noise used to cut a read at its first zero byte and lose the NMEA behind it.
@@ -411,11 +462,16 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
         lines.push_back(line);
         lastLine = clock.elapsed();
     };
+    std::vector<std::string> epochs = SerialCaptureEpochs(kRun, "GGA");
+    epochs.resize(15);
+    size_t sent = 0;
+    for (const std::string& epoch : epochs)
+        sent += static_cast<size_t>(std::count(epoch.begin(), epoch.end(), '\n'));
     {
-        TPacedWriter writer(pty, std::vector<std::string>(15, kGga + "\r\n"), 20ms);
-        WaitFor([&] { return lines.size() == 15; }, 3000);
+        TPacedWriter writer(pty, epochs, 20ms);
+        WaitFor([&] { return lines.size() == sent; }, 3000);
     }
-    ASSERT_EQ(lines.size(), 15u);
+    ASSERT_EQ(lines.size(), sent);
     EXPECT_EQ(reports.size(), 1u);
     ASSERT_TRUE(WaitFor([&] { return reports.size() == 2; }, 3000));
     EXPECT_GE(reports[1] - lastLine, 2 * kInterval - 15); // timers may fire 5 % early

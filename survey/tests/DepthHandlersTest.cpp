@@ -9,6 +9,7 @@
 #include "platform/SurveyFolders.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
+#include "platform/testing/SerialCaptures.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/BatteryWindow.h"
 #include "survey/ColorBox.h"
@@ -573,14 +574,15 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
     ASSERT_TRUE(nav->ZSENSOR->Connected);
     ASSERT_TRUE(nav->tMap->isActive()) << "the map timer runs at its own interval";
 
-    // Positions and depths at 10 Hz, the vessel at 5 kn to the north-east (0.26 m per position).
+    // Positions and depths at 10 Hz from a run's captures, the vessel at 5 kn to the north-east (0.26 m
+    // per position): the receiver's epochs while RTK fixed, the sounder's telegrams before its dropout.
     const int n = 45;
-    std::vector<std::string> positions, depths;
-    for (int i = 0; i < n; ++i) {
-        const double metres = 2.572 * 0.1 * i / std::sqrt(2.0); // north and east
-        positions.push_back(GgaSentence(41.0 + metres / 111050.0, 28.5 + metres / 84100.0, 4));
-        depths.push_back("$SDDPT," + std::to_string(10 + 0.01 * i) + ",0.5\r\n");
-    }
+    std::vector<std::string> positions = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    std::vector<std::string> depths = SerialCaptureEpochs("sounder-dpt-10hz.nmea", "DPT");
+    ASSERT_GE(positions.size(), static_cast<size_t>(n));
+    ASSERT_GE(depths.size(), static_cast<size_t>(n));
+    positions.resize(n);
+    depths.resize(n);
     const auto rows = [&] { return static_cast<int>(FileBytes(CoordinatesLog()).count('\n')) - 1; };
     const QPoint middle = nav->fcad->rect().center();
     int heldFrom = 0;

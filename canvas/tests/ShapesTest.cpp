@@ -402,9 +402,10 @@ TEST(ShapeExtras, GoWithTheirShapeAndAreNotHandedToTheNextInItsPlace) {
     auto second = std::make_unique<TVLine>();
     ASSERT_EQ(static_cast<const void*>(second.get()), block) << "the pool hands the freed block out again";
     EXPECT_FALSE(second->HasExtras());
+    second->SetBrushMode(2); // extras of its own, with the other fields at their defaults
     EXPECT_TRUE(second->Notes().isEmpty());
     EXPECT_TRUE(second->Text().isEmpty());
-    EXPECT_EQ(second->ZOrder(), 0);
+    EXPECT_EQ((std::array{second->ZOrder(), second->BrushMode()}), (std::array{0, 2}));
 
     TVText text;
     text.SetText(QStringLiteral("Buoy 7"));

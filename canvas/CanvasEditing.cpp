@@ -106,7 +106,7 @@ TVText* TVarnelCanvas::MakeText(int layer, const QString& text, double x, double
     s->X = x;
     s->Y = y;
     s->DisplayText = text;
-    s->Text = text;
+    s->SetText(text);
     s->FontIndex = fontIndex;
     s->Angle = 0.0;
     if (fontIndex >= 0 && fontIndex < static_cast<int>(Fonts.size())) {

@@ -208,10 +208,11 @@ int TVarnelCanvas::GetShapeOnLayer(long number) const {
     return ShapeField(*this, number, &TVShape::Layer, -1);
 }
 bool TVarnelCanvas::GetShapeIsSelected(long number) const {
-    return ShapeField(*this, number, &TVShape::Selected, false);
+    const TVShape* shape = FindShape(number);
+    return shape && shape->Selected;
 }
 QString TVarnelCanvas::GetShapeText(long number) const {
-    return ShapeField(*this, number, &TVShape::Text, TShapeText()).ToString();
+    return ShapeField(*this, number, &TVShape::Text, QString());
 }
 QString TVarnelCanvas::GetShapeNotes(long number) const {
     return ShapeField(*this, number, &TVShape::Notes, QString());
@@ -241,7 +242,7 @@ void TVarnelCanvas::SetShapeBrushMode(long number, int value) {
     StoreShapeField(*this, number, &TVShape::SetBrushMode, value);
 }
 void TVarnelCanvas::SetShapeText(long number, const QString& value) {
-    StoreShapeField(*this, number, &TVShape::Text, TShapeText(value));
+    StoreShapeField(*this, number, &TVShape::SetText, value);
 }
 void TVarnelCanvas::SetShapeNotes(long number, const QString& value) {
     if (TVShape* s = FindShape(number)) s->SetNotes(value); // the notes are not drawn: no Dirty

@@ -9,13 +9,14 @@
 #include <mutex>
 #include <new>
 #include <sanitizer/asan_interface.h>
+#include <unordered_map>
 
 namespace varnel {
 namespace {
 
 // Fixed-size blocks in 8-byte classes up to kLargest bytes, cut from 2 MB slabs; larger shapes go
 // to the global allocator. Blocks are 8-byte aligned, which is all a shape needs (checked below): a
-// line of 88 bytes then takes 88. Slabs live as long as the process. Free and not yet used blocks are
+// line of 64 bytes then takes 64. Slabs live as long as the process. Free and not yet used blocks are
 // poisoned for AddressSanitizer.
 class TShapePool {
   public:
@@ -83,6 +84,18 @@ static_assert(alignof(TVPoint) <= TShapePool::kGrain && alignof(TVLine) <= TShap
 TShapePool& ShapePool() {
     static TShapePool* pool = new TShapePool; // never destroyed: shapes may outlive static objects
     return *pool;
+}
+
+// The extras of the shapes that have any, by shape address. An entry stays where it is while the
+// table grows, so a shape may hold on to its extras between calls.
+struct TExtrasTable {
+    std::mutex Mutex;
+    std::unordered_map<const TVShape*, TShapeExtras> Entries;
+};
+
+TExtrasTable& ExtrasTable() {
+    static TExtrasTable* table = new TExtrasTable; // never destroyed, like the pool
+    return *table;
 }
 
 void RotationOf(double degrees, double& c, double& s) {
@@ -380,6 +393,68 @@ void TVPolyline::SetPoint(int i, double x, double y) {
     if (i < 0 || i >= PointCount()) return;
     Points[static_cast<size_t>(i)] = QPointF(x, y);
     UpdateBounds();
+}
+
+// ---- TVShape
+
+TVShape::TVShape(const TVShape& other) {
+    *this = other;
+}
+
+TVShape& TVShape::operator=(const TVShape& other) {
+    if (this == &other) return *this;
+    Number = other.Number;
+    Layer = other.Layer;
+    PenFg = other.PenFg;
+    PenWidth = other.PenWidth;
+    BrushFg = other.BrushFg;
+    Type = other.Type;
+    BrushStyle = other.BrushStyle;
+    Selected = other.Selected;
+    Visible = other.Visible;
+    TExtrasTable& table = ExtrasTable();
+    std::lock_guard lock(table.Mutex);
+    if (other.hasExtras_) {
+        const TShapeExtras copy = table.Entries.at(&other);
+        table.Entries.insert_or_assign(this, copy);
+    } else if (hasExtras_) {
+        table.Entries.erase(this);
+    }
+    hasExtras_ = other.hasExtras_;
+    return *this;
+}
+
+TVShape::~TVShape() {
+    if (!hasExtras_) return;
+    TExtrasTable& table = ExtrasTable();
+    std::lock_guard lock(table.Mutex);
+    table.Entries.erase(this);
+}
+
+TShapeExtras* TVShape::Extras() const {
+    if (!hasExtras_) return nullptr;
+    TExtrasTable& table = ExtrasTable();
+    std::lock_guard lock(table.Mutex);
+    return &table.Entries.at(this);
+}
+
+TShapeExtras& TVShape::MakeExtras() {
+    TExtrasTable& table = ExtrasTable();
+    std::lock_guard lock(table.Mutex);
+    hasExtras_ = true;
+    return table.Entries[this];
+}
+
+QString TVShape::Text() const {
+    if (const TShapeText* own = const_cast<TVShape*>(this)->OwnText()) return own->ToString();
+    return Extra(&TShapeExtras::Text);
+}
+
+void TVShape::SetText(const QString& value) {
+    if (TShapeText* own = OwnText())
+        *own = value;
+    else
+        SetExtra(&TShapeExtras::Text, value);
 }
 
 void* TVShape::operator new(std::size_t size) {

@@ -62,8 +62,7 @@ template <typename T> class TOwnedCopy {
     std::unique_ptr<T> p_;
 };
 
-// A free text of a shape that costs one pointer while empty: almost every shape of a large drawing
-// leaves its Text empty. Reads and assigns like a QString.
+// A free text that costs one pointer while empty. Reads and assigns like a QString.
 class TShapeText {
   public:
     TShapeText() = default;
@@ -104,16 +103,24 @@ struct TShapeExtras {
     int BrushMode = 0;         // stored only
     int ZOrder = 0;            // stored only: the drawing order is the order of the canvas's shapes
     QString Notes;             // free text of the caller
+    QString Text;              // free text of the caller, for a class that does not keep its own
 };
 
 // Base of all shapes. Its creator sets the type, layer, geometry, number and colours and then
 // calls UpdateBounds.
+//
+// A drawing holds millions of shapes, so the base is kept to 24 bytes beside the virtual table
+// pointer: the numbers and colours that every shape uses, the type code in a byte, the flags in
+// bits. The rarely set fields live in the shape's extras, kept apart in a table keyed by the shape's
+// address, which exists only while some field differs from its default; a shape without extras
+// pays one bit for them.
 class TVShape {
   public:
     TVShape() = default;
-    TVShape(const TVShape&) = default;
-    TVShape& operator=(const TVShape&) = default;
-    virtual ~TVShape() = default;
+    // A copy has copies of the source's extras, never shared ones.
+    TVShape(const TVShape& other);
+    TVShape& operator=(const TVShape& other);
+    virtual ~TVShape();
 
     // Shapes come from a pool of 2 MB slabs backed by huge pages where the system offers them: a
     // drawing of millions of small shapes then costs one page fault per slab rather than one per
@@ -139,36 +146,51 @@ class TVShape {
 
     // The fields kept in the extras; a shape without extras reads their defaults, and a setter
     // creates the extras only for a value other than the default.
-    int PenStyle() const { return extras_ ? extras_->PenStyle : 0; }
-    TColor BrushBg() const { return extras_ ? extras_->BrushBg : 0xFFFFFF; }
-    int BrushMode() const { return extras_ ? extras_->BrushMode : 0; }
-    int ZOrder() const { return extras_ ? extras_->ZOrder : 0; }
-    QString Notes() const { return extras_ ? extras_->Notes : QString(); }
+    int PenStyle() const { return Extra(&TShapeExtras::PenStyle); }
+    TColor BrushBg() const { return Extra(&TShapeExtras::BrushBg); }
+    int BrushMode() const { return Extra(&TShapeExtras::BrushMode); }
+    int ZOrder() const { return Extra(&TShapeExtras::ZOrder); }
+    QString Notes() const { return Extra(&TShapeExtras::Notes); }
     void SetPenStyle(int value) { SetExtra(&TShapeExtras::PenStyle, value); }
     void SetBrushBg(TColor value) { SetExtra(&TShapeExtras::BrushBg, value); }
     void SetBrushMode(int value) { SetExtra(&TShapeExtras::BrushMode, value); }
     void SetZOrder(int value) { SetExtra(&TShapeExtras::ZOrder, value); }
     void SetNotes(const QString& value) { SetExtra(&TShapeExtras::Notes, value); }
-    bool HasExtras() const { return static_cast<bool>(extras_); }
+    bool HasExtras() const { return hasExtras_; }
+    // Free text of the caller; a text shape also keeps its string here (in the shape itself).
+    QString Text() const;
+    void SetText(const QString& value);
 
-    long Number = 0;           // unique number from the canvas counter
+    int Number = 0;            // unique number from the canvas counter
     int Layer = 0;             // id of the layer the shape lies on
-    int Type = 0;              // shape type code
     TColor PenFg = 0;          // outline and text colour
     int PenWidth = 1;          // pixels
     TColor BrushFg = 0xFFFFFF; // fill colour
+    std::uint8_t Type = 0;     // shape type code
     std::uint8_t BrushStyle = bsClear;
-    bool Selected = false;
-    bool Visible = true; // an invisible shape is neither drawn nor hit
-    TShapeText Text;     // free text of the caller; a text shape also keeps its string here
+    bool Selected : 1 = false;
+    bool Visible : 1 = true; // an invisible shape is neither drawn nor hit
+
+  protected:
+    // The free text of a class that keeps it in the shape itself; null for the others.
+    virtual TShapeText* OwnText() { return nullptr; }
 
   private:
+    // The shape's extras; null when it has none.
+    TShapeExtras* Extras() const;
+    // The shape's extras, made with their defaults when absent.
+    TShapeExtras& MakeExtras();
+
+    template <typename T> T Extra(T TShapeExtras::*field) const {
+        const TShapeExtras* extras = Extras();
+        return extras ? extras->*field : TShapeExtras().*field;
+    }
     template <typename T> void SetExtra(T TShapeExtras::*field, const T& value) {
-        if (!extras_ && value == TShapeExtras().*field) return;
-        extras_.Make().*field = value;
+        if (!hasExtras_ && value == TShapeExtras().*field) return;
+        MakeExtras().*field = value;
     }
 
-    TOwnedCopy<TShapeExtras> extras_;
+    bool hasExtras_ : 1 = false;
 };
 
 // A shape that keeps its bounding box, computed by UpdateBounds from geometry it does not repeat.
@@ -307,6 +329,13 @@ class TVText : public TVBoxedShape {
     QString FontName = QStringLiteral("Arial");
     bool Bold = false;
     bool Italic = false;
+
+  protected:
+    // A text shape almost always has a free text (its string): kept here, not in the extras.
+    TShapeText* OwnText() override { return &text_; }
+
+  private:
+    TShapeText text_;
 };
 
 // A polyline, polygon (Closed), spline (type 8) or interactively drawn three-point arc (type 10).

@@ -411,7 +411,7 @@ void TDxfImport::ConvertTextRecord(bool mtext) {
     shape->X = x;
     shape->Y = y;
     shape->Caption() = Decode(cleaned);
-    shape->Text = shape->Caption();
+    shape->SetText(shape->Caption());
     shape->Height = height > 0.1 ? height : 2.5;
     shape->Angle = ocs.WorldAngle(angle);
     shape->FontName = QStringLiteral("Arial");

@@ -147,8 +147,10 @@ const char* TDxfFileBytes::Advance(const char* at, const char* need) {
         Load(loadedEnd_, end);
         loadedEnd_ = end;
     }
-    if (offset > loadedBegin_ + keepBehind_ + std::min(kReleaseStep, keepBehind_)) {
-        const std::size_t upTo = (offset - keepBehind_) / page * page;
+    // Released up to keepBehind_ before the cursor, and never past the kept offset.
+    const std::size_t behind = std::min(offset - std::min(offset, keepBehind_), keepFrom_);
+    if (behind > loadedBegin_ + std::min(kReleaseStep, keepBehind_)) {
+        const std::size_t upTo = behind / page * page;
         madvise(region_ + loadedBegin_, upTo - loadedBegin_, MADV_DONTNEED);
         loadedBegin_ = upTo;
     }
@@ -185,6 +187,7 @@ bool TDxfCursor::NextRecord(std::string_view& type) {
         }
     }
     pending_ = false;
+    if (file_) file_->Keep(static_cast<std::size_t>(p_ - data_));
     return NextLine(type);
 }
 

@@ -38,15 +38,17 @@ struct TDxfGroup {
 
 // The bytes of a DXF file, read a window at a time. A regular file's bytes live in an anonymous
 // region of the file's size: the reader walks it forwards, so the window ahead of the cursor is read
-// in and the pages far behind it are released (read again if a later pass goes back), which keeps
-// neither a whole copy of the file nor all of its pages resident. The region is private memory, not
-// a mapping of the file, so a file cut short by another program while it is read gives zero bytes
-// past its new end, never a fault. The region asks for 2 MB pages: a window then costs a few page
-// faults rather than one per 4 kB. Other files are read whole.
+// in and the pages behind it are released (read again if a later pass goes back), which keeps
+// neither a whole copy of the file nor all of its pages resident. Pages from the kept offset on
+// (Keep: the start of the record being read) are never released, so the values of a record stay
+// readable however long it is. The region is private memory, not a mapping of the file, so a file
+// cut short by another program while it is read gives zero bytes past its new end, never a fault.
+// The region asks for 2 MB pages: a window then costs a few page faults rather than one per 4 kB.
+// Other files are read whole.
 class TDxfFileBytes {
   public:
-    static constexpr std::size_t kWindow = 4u << 20;      // bytes read ahead of the cursor at a time
-    static constexpr std::size_t kKeepBehind = 32u << 20; // bytes kept behind it before they are released
+    static constexpr std::size_t kWindow = 4u << 20;     // bytes read ahead of the cursor at a time
+    static constexpr std::size_t kKeepBehind = 2u << 20; // bytes kept behind it before they are released
     // Pages behind the kept bytes are released once this many have gathered (at most keepBehind).
     static constexpr std::size_t kReleaseStep = 2u << 20;
 
@@ -63,6 +65,9 @@ class TDxfFileBytes {
     // Makes the bytes from `at` to at least `need` (and a window beyond `at`) readable and returns the
     // end of the readable bytes; the end of the data for a file read whole.
     const char* Advance(const char* at, const char* need);
+    // Keeps the bytes from `offset` on readable until the next call; kKeepNone releases as usual.
+    static constexpr std::size_t kKeepNone = static_cast<std::size_t>(-1);
+    void Keep(std::size_t offset) { keepFrom_ = offset; }
 
   private:
     void Load(std::size_t from, std::size_t to);
@@ -74,6 +79,7 @@ class TDxfFileBytes {
     std::string copy_;            // the bytes of a file read whole
     std::size_t loadedBegin_ = 0; // [loadedBegin_, loadedEnd_) holds the file's bytes
     std::size_t loadedEnd_ = 0;
+    std::size_t keepFrom_ = kKeepNone;
     std::size_t window_;
     std::size_t keepBehind_;
 };
@@ -120,7 +126,8 @@ class TDxfCursor {
     }
 
     // Steps over the groups of the current record (unless a record start is pending) and reads the
-    // next record's type. False at the end of the data.
+    // next record's type. False at the end of the data. The lines of the new record (and of what
+    // follows it) stay readable until the next call or Seek.
     bool NextRecord(std::string_view& type);
 
     // Positions the cursor after the name of the first section called `name`, searching from `start`.
@@ -137,7 +144,10 @@ class TDxfCursor {
     void Seek(std::size_t offset) {
         p_ = data_ + offset;
         pending_ = false;
-        if (file_) ahead_ = data_; // prepare the pages there at the next line
+        if (file_) {
+            ahead_ = data_; // prepare the pages there at the next line
+            file_->Keep(TDxfFileBytes::kKeepNone);
+        }
     }
 
   private:

@@ -116,7 +116,7 @@ TEST_F(CanvasEditing, TextAddTakesFontEntryAndAlignment) {
     auto* t = dynamic_cast<TVText*>(c.FindShape(c.TextAdd(0, QStringLiteral("Buoy 7"), 5, 6, courier)));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->DisplayText, QStringLiteral("Buoy 7"));
-    EXPECT_EQ(t->Text, QStringLiteral("Buoy 7"));
+    EXPECT_EQ(t->Text(), QStringLiteral("Buoy 7"));
     EXPECT_EQ(t->Caption(), QStringLiteral("Buoy 7"));
     EXPECT_EQ(t->FontName, QStringLiteral("Courier New"));
     EXPECT_EQ(t->Height, 12.0);

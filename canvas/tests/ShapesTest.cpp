@@ -365,20 +365,20 @@ TEST(ShapeExtras, DefaultsUntilSetAndCopiedDeeply) {
     EXPECT_EQ((std::array{a.PenStyle(), int(a.BrushBg()), a.BrushMode(), a.ZOrder()}),
               (std::array{0, 0xFFFFFF, 0, 0}));
     EXPECT_TRUE(a.Notes().isEmpty());
-    EXPECT_TRUE(a.Text.isEmpty());
+    EXPECT_TRUE(a.Text().isEmpty());
 
     a.SetNotes(QStringLiteral("survey note"));
     a.SetZOrder(7);
-    a.Text = QStringLiteral("label");
+    a.SetText(QStringLiteral("label"));
     TVLine b = a;
     a.SetNotes(QString());
     a.SetZOrder(0);
-    a.Text = QString();
+    a.SetText(QString());
     EXPECT_TRUE(a.Notes().isEmpty());
     EXPECT_EQ(a.ZOrder(), 0);
     EXPECT_EQ(b.Notes(), QStringLiteral("survey note"));
     EXPECT_EQ(b.ZOrder(), 7);
-    EXPECT_EQ(b.Text, QStringLiteral("label"));
+    EXPECT_EQ(b.Text(), QStringLiteral("label"));
 
     TVLine c;
     c.SetBrushMode(2);
@@ -388,6 +388,32 @@ TEST(ShapeExtras, DefaultsUntilSetAndCopiedDeeply) {
     c = TVLine(); // and drops them when the source has none
     EXPECT_FALSE(c.HasExtras());
     EXPECT_TRUE(c.Notes().isEmpty());
+}
+
+TEST(ShapeExtras, GoWithTheirShapeAndAreNotHandedToTheNextInItsPlace) {
+    // The extras are kept apart from the shape, by its address: a shape made in the block of a
+    // deleted one starts without them, and a text shape keeps its free text itself.
+    auto first = std::make_unique<TVLine>();
+    first->SetNotes(QStringLiteral("old"));
+    first->SetText(QStringLiteral("old text"));
+    first->SetZOrder(3);
+    const void* block = first.get();
+    first.reset();
+    auto second = std::make_unique<TVLine>();
+    ASSERT_EQ(static_cast<const void*>(second.get()), block) << "the pool hands the freed block out again";
+    EXPECT_FALSE(second->HasExtras());
+    second->SetBrushMode(2); // extras of its own, with the other fields at their defaults
+    EXPECT_TRUE(second->Notes().isEmpty());
+    EXPECT_TRUE(second->Text().isEmpty());
+    EXPECT_EQ((std::array{second->ZOrder(), second->BrushMode()}), (std::array{0, 2}));
+
+    TVText text;
+    text.SetText(QStringLiteral("Buoy 7"));
+    EXPECT_FALSE(text.HasExtras());
+    TVText copy = text;
+    text.SetText(QString());
+    EXPECT_EQ(copy.Text(), QStringLiteral("Buoy 7"));
+    EXPECT_TRUE(text.Text().isEmpty());
 }
 
 // ---- the world-to-pixel transform handed to Draw

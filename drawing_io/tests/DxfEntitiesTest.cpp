@@ -167,7 +167,7 @@ TEST_F(DxfEntities, TextsAndTheirHeights) {
                                          "11 0 0 5 0 |Value",
                                      }));
     const auto& t = dynamic_cast<const TVText&>(*canvas->Shapes[0]);
-    EXPECT_EQ(t.Text, "Padded");
+    EXPECT_EQ(t.Text(), "Padded");
     EXPECT_EQ(t.FontName, "Arial");
     EXPECT_EQ(t.FontIndex, -1);
     EXPECT_EQ(t.HAlign, 0);

@@ -3,10 +3,12 @@
 // messages, and the text decoding of names and texts.
 #include "drawing_io/DxfReader.h"
 #include "drawing_io/DxfGroups.h"
+#include "drawing_io/DxfImport.h"
 #include "drawing_io/tests/DxfFixture.h"
 #include "platform/testing/ReferenceTool.h"
 #include "platform/testing/ScriptedDialogs.h"
 
+#include <QFileInfo>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -681,6 +683,53 @@ TEST_F(DxfReader, PolylineWithoutSeqendHandsTheNextRecordBack) {
                                        "6 _dxf_P 000000 2 0 1 1 1",
                                    }));
     EXPECT_EQ(canvas->Blocks.size(), 1u);
+}
+
+TEST_F(DxfReader, ARecordLongerThanTheReadWindowsKeepsItsEarlyValues) {
+    // The layer name comes before the vertices, a text before other groups: the pages behind the
+    // cursor are released as it goes, but not those of the record being read, however long it is.
+    QByteArray vertices, polylineVertices, comments;
+    for (int i = 0; i < 40000; ++i)
+        vertices += "10\n" + QByteArray::number(i) + ".25\n20\n-7.5\n";
+    for (int i = 0; i < 30000; ++i)
+        polylineVertices += "0\nVERTEX\n8\nDeep\n10\n" + QByteArray::number(i) + "\n20\n3\n";
+    for (int i = 0; i < 300; ++i)
+        comments += "999\n" + QByteArray(3000, 'c') + "\n";
+    const struct {
+        const char* entity;
+        QByteArray record;
+        const char* layer;
+        int vertices; // of the polyline; 0 for the text
+    } cases[] = {
+        {"LWPOLYLINE", "0\nLWPOLYLINE\n8\nContours\n90\n40000\n70\n0\n" + vertices, "_dxf_Contours", 40000},
+        {"POLYLINE", "0\nPOLYLINE\n8\nDepth\n66\n1\n" + polylineVertices + "0\nSEQEND\n", "_dxf_Depth",
+         30000},
+        {"TEXT", "0\nTEXT\n8\nLabels\n1\nBuoy 7\n" + comments + "10\n1\n20\n2\n40\n3\n", "_dxf_Labels", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        const QString path = Path(QStringLiteral("long.dxf"));
+        ASSERT_TRUE(WriteFile(path, EntitiesFile(c.record)));
+        ASSERT_GT(QFileInfo(path).size(), qint64(4 * (kTestWindow + kTestKeepBehind)));
+        TVarnelCanvas drawing;
+        TDxfFileBytes bytes(kTestWindow, kTestKeepBehind);
+        ASSERT_TRUE(bytes.Open(path.toStdString()));
+        TDxfImport import(drawing, bytes);
+        ASSERT_TRUE(import.HasEntities());
+        import.ReadEntities();
+        ASSERT_EQ(drawing.Shapes.size(), 1u);
+        const TVShape& shape = *drawing.Shapes[0];
+        EXPECT_EQ(shape.Layer, drawing.LayerFindByName(QString::fromLatin1(c.layer)));
+        if (c.vertices > 0) {
+            const auto* poly = dynamic_cast<const TVPolyline*>(&shape);
+            ASSERT_NE(poly, nullptr);
+            EXPECT_EQ(poly->PointCount(), c.vertices);
+        } else {
+            const auto* text = dynamic_cast<const TVText*>(&shape);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->Caption(), QStringLiteral("Buoy 7"));
+        }
+    }
 }
 
 } // namespace

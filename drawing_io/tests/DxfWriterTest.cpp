@@ -135,7 +135,7 @@ TEST_F(DxfWriter, ShapeExtrasChangeNoByteAndImportsMakeNone) {
     ASSERT_TRUE(DXFLoad(back, Path("extras.dxf")));
     ASSERT_FALSE(back.Shapes.empty());
     for (const auto& s : back.Shapes)
-        EXPECT_FALSE(s->HasExtras()) << s->Type;
+        EXPECT_FALSE(s->HasExtras()) << int(s->Type);
 }
 
 TEST_F(DxfWriter, EmptyDrawing) {

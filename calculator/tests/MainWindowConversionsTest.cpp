@@ -74,7 +74,7 @@ QString WriteLines(const QTemporaryDir& dir, const char* name, const QByteArray&
 
 } // namespace
 
-TEST(GeoFormConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
+TEST(MeridaneMainWindowConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -112,7 +112,7 @@ TEST(GeoFormConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
 // the titles, the question and the end message are the member's, the separator is the save
 // filter's, and both shared dialogs keep the titles and the files. The fitted member checks its
 // captions after the save dialog and creates nothing.
-TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
+TEST(MeridaneMainWindowConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -160,7 +160,7 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
 
 // A file within the grid limit goes into the member's grid through its reader; the file opened
 // there names the KMZ export of the grid, without asking.
-TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
+TEST(MeridaneMainWindowConversions, BatchFileInTheGridNamesTheKmzExport) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -182,7 +182,7 @@ TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
 
 // The TM members end with the status text; a write that fails part-way gives the failure message
 // instead, leaves the preview's status text and no output file.
-TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
+TEST(MeridaneMainWindowConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -217,7 +217,7 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
 
 // After a datum edit the choosers name no datum: a direct conversion creates no file and says so,
 // for a TM member (which would otherwise end with "Converted: ") and for the others.
-TEST(GeoFormConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
+TEST(MeridaneMainWindowConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -250,7 +250,7 @@ TEST(GeoFormConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
 // An over-long line is one unreadable line in both paths, and a line with a number that is not
 // finite is skipped: the grid's reader warns with the counts, and a TM direct conversion keeps its
 // status text and tells the counts in a message.
-TEST(GeoFormConversions, BatchButtonsTellTheLinesSkipped) {
+TEST(MeridaneMainWindowConversions, BatchButtonsTellTheLinesSkipped) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -284,7 +284,7 @@ TEST(GeoFormConversions, BatchButtonsTellTheLinesSkipped) {
 // A grid conversion runs on the main thread; the progress window was shown but never painted. Its bar
 // now advances in about a hundred steps that the window system sees (sampled by a timer while the
 // conversion runs), and the window carries no caption.
-TEST(GeoFormConversions, TheProgressBarAdvancesWhileAGridConverts) {
+TEST(MeridaneMainWindowConversions, TheProgressBarAdvancesWhileAGridConverts) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;

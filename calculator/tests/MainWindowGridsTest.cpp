@@ -43,7 +43,7 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class GeoFormGrids : public ::testing::Test {
+class MeridaneMainWindowGrids : public ::testing::Test {
   protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -64,7 +64,7 @@ class GeoFormGrids : public ::testing::Test {
     TMeridaneMainWindow* f_ = nullptr;
 };
 
-TEST_F(GeoFormGrids, TheShowMakesTwelveEmptyGridsAndThePurgeAsksFirst) {
+TEST_F(MeridaneMainWindowGrids, TheShowMakesTwelveEmptyGridsAndThePurgeAsksFirst) {
     TMeridaneMainWindow& f = *f_;
     const struct {
         TStringGrid* grid;
@@ -137,7 +137,7 @@ TEST_F(GeoFormGrids, TheShowMakesTwelveEmptyGridsAndThePurgeAsksFirst) {
     EXPECT_FALSE(f.RegenerateCells1->isVisible());
 }
 
-TEST_F(GeoFormGrids, ADraggedColumnMovesItsDataUnderTheAfterMoveHeader) {
+TEST_F(MeridaneMainWindowGrids, ADraggedColumnMovesItsDataUnderTheAfterMoveHeader) {
     TMeridaneMainWindow& f = *f_;
     Fill(f.ecefPage.ecefDMSgrd, {{"P1", "40 30 0", "29 0 0", "12"}});
     f.ecefPage.ecefDMSgrd->MoveColumn(1, 3);
@@ -150,7 +150,7 @@ TEST_F(GeoFormGrids, ADraggedColumnMovesItsDataUnderTheAfterMoveHeader) {
     EXPECT_EQ(Header(f.affinePage.AffineGr), (QStringList{"No", "X(E)old", "Y(N)old", "X(E)new", "Y(N)new"}));
 }
 
-TEST_F(GeoFormGrids, RenumberingAsksAndNumbersEveryRow) {
+TEST_F(MeridaneMainWindowGrids, RenumberingAsksAndNumbersEveryRow) {
     TMeridaneMainWindow& f = *f_;
     f.tmPage.utmEN->SetRowCount(9);
     Fill(f.tmPage.utmEN, {{"A"}, {"B"}, {"C"}});
@@ -165,7 +165,7 @@ TEST_F(GeoFormGrids, RenumberingAsksAndNumbersEveryRow) {
     EXPECT_EQ(f.tmPage.utmEN->Cells(0, 0), "No");
 }
 
-TEST_F(GeoFormGrids, DoubleClickCyclesTheGeographicGrids) {
+TEST_F(MeridaneMainWindowGrids, DoubleClickCyclesTheGeographicGrids) {
     TMeridaneMainWindow& f = *f_;
     Fill(f.tmPage.utmDMS, {{"P1", "40 30 15.5", "-0 30 0", "1"}});
     emit f.tmPage.utmDMS->DblClick();
@@ -175,7 +175,7 @@ TEST_F(GeoFormGrids, DoubleClickCyclesTheGeographicGrids) {
     EXPECT_EQ(f.tmPage.utmEN->Cells(1, 1), "");
 }
 
-TEST_F(GeoFormGrids, SaveSixWritesTheGridThenTheThinnedList) {
+TEST_F(MeridaneMainWindowGrids, SaveProjectedWritesTheGridThenTheThinnedList) {
     TMeridaneMainWindow& f = *f_;
     Fill(f.tmPage.utmEN,
          {{"A", "0.000", "0.000", "1"}, {"B", "3.000", "0.000", "2"}, {"C", "6.000", "0.000", "3"}});
@@ -209,7 +209,7 @@ TEST_F(GeoFormGrids, SaveSixWritesTheGridThenTheThinnedList) {
     EXPECT_EQ(dialogs_.shown.size(), shown + 1); // the dialog only
 }
 
-TEST_F(GeoFormGrids, ControlPointFilesCountTheirPointsFromTheGrid) {
+TEST_F(MeridaneMainWindowGrids, ControlPointFilesCountTheirPointsFromTheGrid) {
     TMeridaneMainWindow& f = *f_;
     const QString helmert = dir_.filePath("helmert.txt");
     WriteFile(helmert, "H1 1 2 3 4 5 6\r\nH2 1 2 3 4 5 6\r\n");
@@ -257,7 +257,7 @@ TEST_F(GeoFormGrids, ControlPointFilesCountTheirPointsFromTheGrid) {
     EXPECT_EQ(f.similarityPage.SimilarityGrd->RowCount(), 9);
 }
 
-TEST_F(GeoFormGrids, KmzExportUsesTheLastOpenedFileElseAsks) {
+TEST_F(MeridaneMainWindowGrids, KmzExportUsesTheLastOpenedFileElseAsks) {
     TMeridaneMainWindow& f = *f_;
     Fill(f.datumPage.datumTrGrid2, {{"P1", "40 30 0", "29 15", "10"}});
     const QString base = dir_.filePath("chosen.kmz");

@@ -31,11 +31,11 @@ using varnel::TMeridaneWindows;
 
 namespace {
 
-class GeoForm : public varnel::testing::TMeridaneWindowTest {};
+class MeridaneMainWindow : public varnel::testing::TMeridaneWindowTest {};
 
 const std::vector<int> kShowSteps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
+TEST_F(MeridaneMainWindow, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
     TMeridaneWindows w(Env());
     EXPECT_EQ(w.CreationOrder(), (QStringList{"GeoForm", "fd", "FormUnits", "fc", "formAbout", "fSV",
                                               "fTMParameters", "fProgressBar"}));
@@ -47,7 +47,7 @@ TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
     EXPECT_NE(other.GeoForm, w.GeoForm);
 }
 
-TEST_F(GeoForm, PagesMenusStatusAndTray) {
+TEST_F(MeridaneMainWindow, PagesMenusStatusAndTray) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     QStringList tabs;
@@ -96,7 +96,7 @@ TEST_F(GeoForm, PagesMenusStatusAndTray) {
     EXPECT_EQ(f.echolantPage.SensorFormatString->currentText(), " 3 ");
 }
 
-TEST_F(GeoForm, ShowStepsRunInOrderOnAProgramShowOnly) {
+TEST_F(MeridaneMainWindow, ShowStepsRunInOrderOnAProgramShowOnly) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     std::vector<int> steps;
@@ -119,7 +119,7 @@ TEST_F(GeoForm, ShowStepsRunInOrderOnAProgramShowOnly) {
 }
 
 // Tray present or not × "Close To Tray" checked or not × close, "Exit", and "Show" afterwards.
-TEST_F(GeoForm, TrayRules) {
+TEST_F(MeridaneMainWindow, TrayRules) {
     struct Case {
         bool tray;
         bool closeToTray;
@@ -183,7 +183,7 @@ QString VisibleText(const QString& caption) {
 
 // An ampersand that the caption means as text showed as a mnemonic ("Name _Description"). Every
 // group and button caption of the windows shows it as written, and none puts a mnemonic on a blank.
-TEST_F(GeoForm, CaptionsShowTheirAmpersands) {
+TEST_F(MeridaneMainWindow, CaptionsShowTheirAmpersands) {
     TMeridaneWindows w(Env());
     QStringList groups, all;
     for (const QGroupBox* g : w.GeoForm->findChildren<QGroupBox*>()) {
@@ -201,7 +201,7 @@ TEST_F(GeoForm, CaptionsShowTheirAmpersands) {
     }
 }
 
-TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
+TEST_F(MeridaneMainWindow, HelpContextFollowsTheUsersTabChangeOnly) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.resize(900, 500);
@@ -221,7 +221,7 @@ TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
     EXPECT_EQ(f.TabDatum->currentIndex(), 0);
 }
 
-TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
+TEST_F(MeridaneMainWindow, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     const QDir exeDir(dir_.path()); // the program folder of the test's environment
@@ -248,7 +248,7 @@ TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
     EXPECT_EQ(dialogs_.Texts().size(), 1);
 }
 
-TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
+TEST_F(MeridaneMainWindow, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.resize(902, 531);
@@ -266,7 +266,7 @@ TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
     EXPECT_EQ(f.similarityPage.SimilFileName->selectedText(), "/data/sim.txt");
 }
 
-TEST_F(GeoForm, TheStatusPanelShowsTheHintUnderTheMouse) {
+TEST_F(MeridaneMainWindow, TheStatusPanelShowsTheHintUnderTheMouse) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     QStatusTipEvent tip(QStringLiteral("Toggle datum name"));
@@ -278,7 +278,7 @@ TEST_F(GeoForm, TheStatusPanelShowsTheHintUnderTheMouse) {
 }
 
 // Mended: a long file name in a status panel raised the main window's minimum width past the screen.
-TEST_F(GeoForm, ALongFileNameInTheStatusBarLeavesTheWindowsWidth) {
+TEST_F(MeridaneMainWindow, ALongFileNameInTheStatusBarLeavesTheWindowsWidth) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.showNormal();

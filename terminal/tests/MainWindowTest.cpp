@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using varnel::TAverageWindow;
 using varnel::TTerminalSettings;
+using varnel::TTervalisMainWindow;
 using varnel::testing::TPtyPair;
 using varnel::testing::WaitFor;
 

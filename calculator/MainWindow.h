@@ -350,7 +350,7 @@ class TMeridaneMainWindow : public QMainWindow {
     void ConnectConversions();
     void ConnectBatchButtons();
     TStringGrid* BatchGrid(const varnel::TBatchMember& member) const;
-    QLineEdit* Chooser(int n) const; // Datum1 ... Datum8
+    QLineEdit* Chooser(int n) const; // DatumChoosers()[n - 1], n from 1 to 8
     void ConvertPointFields(varnel::TPageConversion conversion, const std::array<QLineEdit*, 3>& source,
                             const std::array<QLineEdit*, 3>& target);
     void ConvertGridRows(varnel::TPageConversion conversion, TStringGrid* source, TStringGrid* target);

@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace varnel {
+
 namespace {
 
 const QString kTrayTitle = QStringLiteral("Varnel Meridane");
@@ -37,7 +39,7 @@ const QString kBalloon = QStringLiteral(
 
 } // namespace
 
-TMeridaneMainWindow::TMeridaneMainWindow(varnel::TMeridaneWindows& windows, QWidget* parent)
+TMeridaneMainWindow::TMeridaneMainWindow(TMeridaneWindows& windows, QWidget* parent)
     : QMainWindow(parent), windows_(windows) {
     setObjectName(QStringLiteral("GeoForm"));
     setWindowTitle(QStringLiteral("Varnel Meridane + Echolant"));
@@ -53,7 +55,7 @@ TMeridaneMainWindow::TMeridaneMainWindow(varnel::TMeridaneWindows& windows, QWid
     Status = new QStatusBar(this);
     const int widths[] = {250, 88, 500};
     for (int i = 0; i < 3; ++i) {
-        statusPanels_[static_cast<size_t>(i)] = new varnel::TStatusText;
+        statusPanels_[static_cast<size_t>(i)] = new TStatusText;
         statusPanels_[static_cast<size_t>(i)]->setFixedWidth(widths[i]);
         Status->addWidget(statusPanels_[static_cast<size_t>(i)]);
     }
@@ -87,7 +89,7 @@ void TMeridaneMainWindow::BuildMenus() {
         a->setObjectName(QString::fromLatin1(name));
         if (handler)
             connect(a, &QAction::triggered, this,
-                    varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                    GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
         return a;
     };
 
@@ -168,12 +170,9 @@ void TMeridaneMainWindow::BuildTray() {
     menuTray->addSeparator();
     Exit1 = menuTray->addAction(QStringLiteral("Exit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
-    connect(Show1, &QAction::triggered, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Show1Click(); }));
-    connect(Help1, &QAction::triggered, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Help1Click(); }));
-    connect(Exit1, &QAction::triggered, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Exit1Click(); }));
+    connect(Show1, &QAction::triggered, this, GuardedSlot(windows_.Dialogs(), [this] { Show1Click(); }));
+    connect(Help1, &QAction::triggered, this, GuardedSlot(windows_.Dialogs(), [this] { Help1Click(); }));
+    connect(Exit1, &QAction::triggered, this, GuardedSlot(windows_.Dialogs(), [this] { Exit1Click(); }));
     TrayIcon1->setContextMenu(menuTray);
     TrayIcon1->show();
 }
@@ -193,7 +192,7 @@ void TMeridaneMainWindow::BuildPages() {
     BuildDepthPage();
 
     connect(TabDatum->tabBar(), &QTabBar::tabBarClicked, this,
-            [this](int index) { varnel::Guarded(windows_.Dialogs(), [&] { TabDatumChange(index); }); });
+            [this](int index) { Guarded(windows_.Dialogs(), [&] { TabDatumChange(index); }); });
     // The panels are halved whenever a page holding them gets its size.
     for (QWidget* left : {ecefPage.leftPanel, datumPage.leftPanel, tmPage.leftPanel, xyzPage.leftPanel,
                           affinePage.leftPanel, similarityPage.leftPanel})
@@ -203,7 +202,7 @@ void TMeridaneMainWindow::BuildPages() {
 // ---- start, show steps, close request ----
 
 void TMeridaneMainWindow::FormCreate() {
-    varnel::SetNumberFormats();
+    SetNumberFormats();
 }
 
 const std::vector<TMeridaneMainWindow::TShowStep>& TMeridaneMainWindow::ShowSteps() {
@@ -239,12 +238,12 @@ void TMeridaneMainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Only a show by the program (start, "Show Varnel Meridane") runs the steps; the window
     // system's show of a restored minimised window would wipe the grids.
-    if (!event->spontaneous()) varnel::Guarded(windows_.Dialogs(), [this] { FormShow(); });
+    if (!event->spontaneous()) Guarded(windows_.Dialogs(), [this] { FormShow(); });
 }
 
 void TMeridaneMainWindow::closeEvent(QCloseEvent* event) {
     bool canClose = false; // an error in the close request keeps the window
-    varnel::Guarded(windows_.Dialogs(), [&] {
+    Guarded(windows_.Dialogs(), [&] {
         bool proceed = true;
         FormCloseQuery(proceed);
         canClose = proceed;
@@ -259,7 +258,7 @@ void TMeridaneMainWindow::FormCloseQuery(bool& canClose) {
     // The settings are written first, hide or close; a failed write is reported and the close goes on.
     SaveSettings();
     // At the end of the session (a terminate signal) the program ends whatever the option says.
-    if (!CloseToTray1->isChecked() || varnel::TerminateRequested()) return;
+    if (!CloseToTray1->isChecked() || TerminateRequested()) return;
     TrayIcon1->show();
     TrayIcon1->showMessage(kTrayTitle, kBalloon, QSystemTrayIcon::Information);
     emit BalloonShown();
@@ -288,7 +287,7 @@ void TMeridaneMainWindow::Show1Click() {
 
 void TMeridaneMainWindow::ConnectClick(QPushButton* button, void (TMeridaneMainWindow::*handler)()) {
     connect(button, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+            GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
 }
 
 // ---- help ----
@@ -298,7 +297,7 @@ void TMeridaneMainWindow::OpenHelpDocument(const QString& relativePath) {
     if (!QFileInfo::exists(path)) {
         windows_.Dialogs().MessageDlg(this,
                                       QStringLiteral("The help document \"%1\" was not found.").arg(path),
-                                      varnel::TMsgDlgType::mtError, varnel::mbOK);
+                                      TMsgDlgType::mtError, mbOK);
         return;
     }
     windows_.Dialogs().OpenDocument(path);
@@ -394,7 +393,9 @@ bool TMeridaneMainWindow::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::Show)
-        varnel::Guarded(windows_.Dialogs(), [this, watched] { FitColumnsOnShow(watched); });
-    if (event->type() == QEvent::Resize) varnel::Guarded(windows_.Dialogs(), [this] { TabDatumResize(); });
+        Guarded(windows_.Dialogs(), [this, watched] { FitColumnsOnShow(watched); });
+    if (event->type() == QEvent::Resize) Guarded(windows_.Dialogs(), [this] { TabDatumResize(); });
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace varnel

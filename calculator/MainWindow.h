@@ -41,7 +41,6 @@ class QToolButton;
 namespace varnel {
 class TMeridaneWindows;
 struct TCoordinateLoad;
-} // namespace varnel
 class TStringGrid;
 
 class TMeridaneMainWindow : public QMainWindow {
@@ -49,7 +48,7 @@ class TMeridaneMainWindow : public QMainWindow {
   public:
     // Creation runs FormCreate. `windows` is the set this window belongs to (not owned); it reaches
     // the other windows through it.
-    explicit TMeridaneMainWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
+    explicit TMeridaneMainWindow(TMeridaneWindows& windows, QWidget* parent = nullptr);
     ~TMeridaneMainWindow() override;
 
     // The help context of the window: 30 + 10 × index after the user picks a page.
@@ -103,7 +102,7 @@ class TMeridaneMainWindow : public QMainWindow {
 
     QStatusBar* Status;
     // Hidden line buffer shared by the file commands; each use overwrites it.
-    varnel::TTempMemo TempMemo;
+    TTempMemo TempMemo;
 
     // The page control; its pages in index order, each with its controls.
     QTabWidget* TabDatum;
@@ -119,8 +118,8 @@ class TMeridaneMainWindow : public QMainWindow {
 
     // Open dialogs of the log pages: dlg1 for GNSS and ODC logs (shared by both pages, so the merged
     // file is named after whichever log was chosen last), dlg2 for echo-sounder logs.
-    varnel::TFileDialog dlg1;
-    varnel::TFileDialog dlg2;
+    TFileDialog dlg1;
+    TFileDialog dlg2;
 
     // Handlers.
     void FormCreate();
@@ -169,13 +168,13 @@ class TMeridaneMainWindow : public QMainWindow {
     // A batch open button's run: open through OpenDialog1, count, load or preview, ask, save through
     // SDtxt, convert. Both dialogs keep the member's titles and the chosen files; the separator comes
     // from SDtxt's filter index (1 TAB, 2 ",", 3 blank).
-    void RunBatchMember(const varnel::TBatchMember& member);
+    void RunBatchMember(const TBatchMember& member);
     // The normal path: the file into the member's grid through the reader of its input kind.
-    void LoadBatchGrid(const varnel::TBatchMember& member, const QString& path, TStringGrid* grid);
+    void LoadBatchGrid(const TBatchMember& member, const QString& path, TStringGrid* grid);
     // The message for the lines a coordinate-file reader skipped as too long or not finite, if any.
-    void ShowSkippedLines(const varnel::TCoordinateLoad& load);
+    void ShowSkippedLines(const TCoordinateLoad& load);
     // The parameter texts of a conversion, from the datum window and the page's choosers.
-    varnel::TConversionTexts ConversionTexts(varnel::TPageConversion conversion) const;
+    TConversionTexts ConversionTexts(TPageConversion conversion) const;
 
     // Fitting pages (MainWindowFitting.cpp): the affine and similarity fits and their appliers
     // (forward, then reverse), the 3-D Helmert estimation and "Set As New Datum".
@@ -246,9 +245,9 @@ class TMeridaneMainWindow : public QMainWindow {
     // The shared file dialogs: "SAVE AS ASCII FILE" for the grids, "OPEN ASCII FILE" for the
     // control-point files (the batch converters retitle both; the KMZ export is named after
     // OpenDialog1's last file), "Save KMZ File".
-    varnel::TFileDialog SDtxt;
-    varnel::TFileDialog OpenDialog1;
-    varnel::TFileDialog SaveKMZFile;
+    TFileDialog SDtxt;
+    TFileDialog OpenDialog1;
+    TFileDialog SaveKMZFile;
     // A new conversion grid owned by this window: 4 columns, 10 rows, one fixed row, rows of 17
     // pixels, equal columns, lines, sizing and moving, no editing.
     TStringGrid* CreateDefaultGrid();
@@ -326,8 +325,8 @@ class TMeridaneMainWindow : public QMainWindow {
     void ConnectClick(QPushButton* button, void (TMeridaneMainWindow::*handler)());
     // Log pages (MainWindowLogPages.cpp).
     void SetUpLogPages();
-    void LoadLogIntoMemo(varnel::TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
-                         QLabel* count, const QString& prefix);
+    void LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo, QLabel* count,
+                         const QString& prefix);
     void BuildGridCommands();
     // A conversion grid's slot (null until the grids are generated), its group box and its save and
     // renumber buttons.
@@ -349,28 +348,29 @@ class TMeridaneMainWindow : public QMainWindow {
     void ConnectFitting();
     void ConnectConversions();
     void ConnectBatchButtons();
-    TStringGrid* BatchGrid(const varnel::TBatchMember& member) const;
+    TStringGrid* BatchGrid(const TBatchMember& member) const;
     QLineEdit* Chooser(int n) const; // DatumChoosers()[n - 1], n from 1 to 8
-    void ConvertPointFields(varnel::TPageConversion conversion, const std::array<QLineEdit*, 3>& source,
+    void ConvertPointFields(TPageConversion conversion, const std::array<QLineEdit*, 3>& source,
                             const std::array<QLineEdit*, 3>& target);
-    void ConvertGridRows(varnel::TPageConversion conversion, TStringGrid* source, TStringGrid* target);
+    void ConvertGridRows(TPageConversion conversion, TStringGrid* source, TStringGrid* target);
     // Ends a 2-D fit: its message, or the labels and the report; `emptied` are the page's
     // conversion grids, emptied once the fit got past the point count.
-    void FinishPlaneFit(const varnel::PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,
+    void FinishPlaneFit(const PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,
                         std::initializer_list<QLabel*> labels, QCheckBox* reportBox);
     // Puts the report into a new report window, shows it modally when `reportBox` is checked and
     // destroys it.
     void ShowFitReport(const QStringList& report, QCheckBox* reportBox);
-    using TGridApplier = bool (*)(int, const varnel::ApplyProgress&, varnel::TGridCells&, varnel::TGridCells&,
-                                  const QStringList&);
+    using TGridApplier = bool (*)(int, const ApplyProgress&, TGridCells&, TGridCells&, const QStringList&);
     // Runs an applier between the page's grids with the progress window; direction 12 empties
     // `target` first, 21 `source`.
     void ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* source, TStringGrid* target,
                         std::initializer_list<QLabel*> labels);
 
-    varnel::TMeridaneWindows& windows_;
-    std::array<varnel::TStatusText*, 3> statusPanels_{};
+    TMeridaneWindows& windows_;
+    std::array<TStatusText*, 3> statusPanels_{};
     int helpContext_ = 0;
     // The settings read when the window was shown, from which it restored itself.
-    std::optional<varnel::TMeridaneSettings> shownSettings_;
+    std::optional<TMeridaneSettings> shownSettings_;
 };
+
+} // namespace varnel

@@ -28,9 +28,9 @@
 #include <QWidget>
 #include <climits>
 
-using varnel::TPageConversion;
+namespace varnel {
 
-using namespace varnel::pages;
+using namespace pages;
 
 namespace {
 
@@ -206,18 +206,17 @@ QLineEdit* TMeridaneMainWindow::Chooser(int n) const {
     return DatumChoosers()[static_cast<size_t>(n - 1)];
 }
 
-varnel::TConversionTexts TMeridaneMainWindow::ConversionTexts(TPageConversion conversion) const {
-    const varnel::TDatumEdits a = windows_.fd->DatumA();
-    const varnel::TDatumEdits b = windows_.fd->DatumB();
-    const varnel::TChooserPair pair = varnel::DatumChoosers(conversion);
-    varnel::TConversionTexts texts;
-    if (varnel::IsTmConversion(conversion)) {
-        const varnel::TChooserPair e = varnel::EllipsoidChoosers();
-        texts.ellipsoid = varnel::BuildEllipsoidParamString(a, b, Chooser(e.first), Chooser(e.second));
+TConversionTexts TMeridaneMainWindow::ConversionTexts(TPageConversion conversion) const {
+    const TDatumEdits a = windows_.fd->DatumA();
+    const TDatumEdits b = windows_.fd->DatumB();
+    const TChooserPair pair = varnel::DatumChoosers(conversion);
+    TConversionTexts texts;
+    if (IsTmConversion(conversion)) {
+        const TChooserPair e = EllipsoidChoosers();
+        texts.ellipsoid = BuildEllipsoidParamString(a, b, Chooser(e.first), Chooser(e.second));
     }
-    texts.datum = varnel::BuildDatumParamString(a, b, Chooser(pair.first), Chooser(pair.second));
-    if (varnel::IsTmConversion(conversion))
-        texts.tm = varnel::BuildTmParamString(windows_.fTMParameters->Parameters());
+    texts.datum = BuildDatumParamString(a, b, Chooser(pair.first), Chooser(pair.second));
+    if (IsTmConversion(conversion)) texts.tm = BuildTmParamString(windows_.fTMParameters->Parameters());
     return texts;
 }
 
@@ -228,8 +227,8 @@ void TMeridaneMainWindow::ConvertPointFields(TPageConversion conversion, const F
         if (source[static_cast<size_t>(i)])
             in[static_cast<size_t>(i)] = source[static_cast<size_t>(i)]->text();
     std::array<QString, 3> out;
-    if (!varnel::ConvertFields(conversion, in, ConversionTexts(conversion), out)) return;
-    for (int i = 0; i < varnel::ResultCount(conversion); ++i)
+    if (!ConvertFields(conversion, in, ConversionTexts(conversion), out)) return;
+    for (int i = 0; i < ResultCount(conversion); ++i)
         target[static_cast<size_t>(i)]->setText(out[static_cast<size_t>(i)]);
 }
 
@@ -245,14 +244,13 @@ void TMeridaneMainWindow::ConvertGridRows(TPageConversion conversion, TStringGri
         ~Hide() { p.Finish(0); }
     } hide{progress};
     if (n <= 1) return;
-    const varnel::TConversionTexts texts = ConversionTexts(conversion);
-    std::vector<varnel::TGridRow> rows(static_cast<size_t>(n - 1));
+    const TConversionTexts texts = ConversionTexts(conversion);
+    std::vector<TGridRow> rows(static_cast<size_t>(n - 1));
     for (int r = 1; r < n; ++r)
         for (int c = 0; c < 4; ++c)
             rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)] = source->Cells(c, r);
-    std::vector<varnel::TGridRow> out;
-    if (!varnel::ConvertGrid(conversion, rows, texts, out,
-                             [&](long long i) { progress.Step(static_cast<int>(i)); }))
+    std::vector<TGridRow> out;
+    if (!ConvertGrid(conversion, rows, texts, out, [&](long long i) { progress.Step(static_cast<int>(i)); }))
         return;
     target->BeginUpdate();
     target->SetRowCount(n);
@@ -265,7 +263,7 @@ void TMeridaneMainWindow::ConvertGridRows(TPageConversion conversion, TStringGri
 void TMeridaneMainWindow::ConnectConversions() {
     const auto on = [this](QPushButton* button, void (TMeridaneMainWindow::*handler)()) {
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     on(ecefPage.pointToEcef, &TMeridaneMainWindow::GeographicPointToEcefClick);
     on(ecefPage.pointToGeographic, &TMeridaneMainWindow::EcefPointToGeographicClick);
@@ -343,48 +341,47 @@ void TMeridaneMainWindow::EcefGridReverseClick() {
 }
 
 // The batch open buttons beside the conversion and fitting grids (BatchConversion.h).
-TStringGrid* TMeridaneMainWindow::BatchGrid(const varnel::TBatchMember& member) const {
+TStringGrid* TMeridaneMainWindow::BatchGrid(const TBatchMember& member) const {
     return findChild<TStringGrid*>(QString::fromLatin1(member.grid));
 }
 
-void TMeridaneMainWindow::LoadBatchGrid(const varnel::TBatchMember& member, const QString& path,
-                                        TStringGrid* grid) {
-    varnel::TCoordinateLoad load;
+void TMeridaneMainWindow::LoadBatchGrid(const TBatchMember& member, const QString& path, TStringGrid* grid) {
+    TCoordinateLoad load;
     switch (member.input) {
-    case varnel::TBatchInput::Ecef:
-        varnel::LoadPoint3File(path, grid->Model(), &load);
+    case TBatchInput::Ecef:
+        LoadPoint3File(path, grid->Model(), &load);
         break;
-    case varnel::TBatchInput::Planar:
-        varnel::LoadPoint2File(path, grid->Model(), &load);
+    case TBatchInput::Planar:
+        LoadPoint2File(path, grid->Model(), &load);
         break;
-    case varnel::TBatchInput::Geographic:
-        varnel::LoadGeographicFile(path, grid->Model(), nullptr, &load);
-        if (load.notGeographic) windows_.Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
+    case TBatchInput::Geographic:
+        LoadGeographicFile(path, grid->Model(), nullptr, &load);
+        if (load.notGeographic) windows_.Dialogs().ShowMessage(this, kNotGeographicMessage);
         break;
     }
     ShowSkippedLines(load);
 }
 
-void TMeridaneMainWindow::RunBatchMember(const varnel::TBatchMember& member) {
-    varnel::TDialogSeam& dialogs = windows_.Dialogs();
+void TMeridaneMainWindow::RunBatchMember(const TBatchMember& member) {
+    TDialogSeam& dialogs = windows_.Dialogs();
     OpenDialog1.Title = member.openTitle;
     if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
-    const long long n = varnel::CountBatchLines(path);
+    const long long n = CountBatchLines(path);
     if (n < 0) return dialogs.ShowMessage(this, QStringLiteral("Cannot open input file"));
     if (n == 0) return dialogs.ShowMessage(this, QStringLiteral("Input file is empty"));
     TStringGrid* grid = BatchGrid(member);
-    const bool fitted = member.fitted != varnel::TFittedTransform::None;
+    const bool fitted = member.fitted != TFittedTransform::None;
     if (!fitted) ClearGrid(grid);
-    if (n <= varnel::kBatchGridLimit) {
+    if (n <= kBatchGridLimit) {
         if (grid) LoadBatchGrid(member, path, grid);
         SetStatusText(2, QStringLiteral("%1 (%2 lines)").arg(path).arg(n));
         return;
     }
-    const std::vector<varnel::TPreviewRow> preview = varnel::PreviewBatchFile(member, path);
+    const std::vector<TPreviewRow> preview = PreviewBatchFile(member, path);
     if (grid) {
         grid->BeginUpdate();
-        grid->SetRowCount(varnel::kBatchPreviewRows + 1);
+        grid->SetRowCount(kBatchPreviewRows + 1);
         for (size_t r = 0; r < preview.size(); ++r)
             for (int c = 0; c < 4; ++c)
                 if (preview[r][static_cast<size_t>(c)])
@@ -393,19 +390,19 @@ void TMeridaneMainWindow::RunBatchMember(const varnel::TBatchMember& member) {
     }
     SetStatusText(2, QStringLiteral("%1 (%2 lines - PREVIEW ONLY)").arg(path).arg(n));
     Status->repaint();
-    if (dialogs.MessageBox(this, varnel::LargeFileQuestion(member, n), QStringLiteral("Large File Detected"),
-                           varnel::MB_YESNO | varnel::MB_ICONQUESTION) != varnel::IDYES)
+    if (dialogs.MessageBox(this, LargeFileQuestion(member, n), QStringLiteral("Large File Detected"),
+                           MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     SDtxt.Title = member.saveTitle;
     if (!SDtxt.Execute(this, true, windows_.Dialogs())) return;
     const QString outPath = SDtxt.FileName;
-    varnel::TBatchParameters parameters;
+    TBatchParameters parameters;
     switch (member.fitted) {
-    case varnel::TFittedTransform::None:
+    case TFittedTransform::None:
         parameters.texts = ConversionTexts(member.conversion);
         break;
-    case varnel::TFittedTransform::AffineForward:
-    case varnel::TFittedTransform::AffineReverse:
+    case TFittedTransform::AffineForward:
+    case TFittedTransform::AffineReverse:
         for (QLabel* l :
              {affinePage.A0, affinePage.A1, affinePage.A2, affinePage.B0, affinePage.B1, affinePage.B2})
             parameters.captions << l->text();
@@ -417,18 +414,17 @@ void TMeridaneMainWindow::RunBatchMember(const varnel::TBatchMember& member) {
     TProgressWindow& progress = *windows_.fProgressBar;
     progress.Start(static_cast<int>(std::min<long long>(n, INT_MAX)));
     const bool tm = member.Tm();
-    const varnel::TBatchResult result = varnel::ConvertBatchFile(
-        member, path, outPath,
-        std::string(1, varnel::SeparatorOfKind(varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex))),
+    const TBatchResult result = ConvertBatchFile(
+        member, path, outPath, std::string(1, SeparatorOfKind(SeparatorFromFilterIndex(SDtxt.FilterIndex))),
         parameters, n, [&](long long k) {
             progress.Step(static_cast<int>(std::min<long long>(k, INT_MAX)));
             // The window repaints but takes no input: no second run, purge or close starts mid-run.
             if (tm) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    const QString text = varnel::BatchResultText(member, result, outPath);
-    if (tm && result.status == varnel::TBatchStatus::Converted) {
+    const QString text = BatchResultText(member, result, outPath);
+    if (tm && result.status == TBatchStatus::Converted) {
         progress.Finish(static_cast<int>(std::min<long long>(n, INT_MAX)));
-        SetStatusText(2, varnel::BatchResultText(member, {}, outPath));
+        SetStatusText(2, BatchResultText(member, {}, outPath));
         Status->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         // Skipped or missing lines are told in a message, not hidden in the status bar.
@@ -440,12 +436,14 @@ void TMeridaneMainWindow::RunBatchMember(const varnel::TBatchMember& member) {
 }
 
 void TMeridaneMainWindow::ConnectBatchButtons() {
-    const std::vector<varnel::TBatchMember>& members = varnel::BatchMembers();
+    const std::vector<TBatchMember>& members = BatchMembers();
     for (size_t i = 0; i < members.size(); ++i) {
-        const varnel::TBatchMember* member = &members[i];
+        const TBatchMember* member = &members[i];
         auto* button = findChild<QPushButton*>(QString::fromLatin1(member->handler).chopped(5));
         if (!button) continue;
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, member] { RunBatchMember(*member); }));
+                GuardedSlot(windows_.Dialogs(), [this, member] { RunBatchMember(*member); }));
     }
 }
+
+} // namespace varnel

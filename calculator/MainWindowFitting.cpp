@@ -25,7 +25,9 @@
 #include <QWidget>
 #include <memory>
 
-using namespace varnel::pages;
+namespace varnel {
+
+using namespace pages;
 
 namespace {
 
@@ -64,7 +66,7 @@ class TProgressRun {
     ~TProgressRun() { window_.Finish(0); }
     TProgressRun(const TProgressRun&) = delete;
     TProgressRun& operator=(const TProgressRun&) = delete;
-    varnel::ApplyProgress Bar() {
+    ApplyProgress Bar() {
         return [this](int position, int maximum) {
             if (!started_)
                 window_.Start(maximum);
@@ -127,7 +129,7 @@ void TMeridaneMainWindow::BuildAffinePage() {
     SidePanel(p.rightPanel, GridGroup(p.Graffine02, "Graffine02", QStringLiteral("TARGET Coordinates"),
                                       {p.applyReverse, p.sUTMFileOpen2, p.saveTarget, p.renumberTarget}));
     connect(p.AffFileName, &QLineEdit::textChanged, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { AffFileNameChange(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { AffFileNameChange(); }));
 }
 
 // "2-D Similarity Trans": control points and parameters above, the source and target grids below.
@@ -162,7 +164,7 @@ void TMeridaneMainWindow::BuildSimilarityPage() {
               GridGroup(p.Grsimilarity02, "Grsimilarity02", QStringLiteral("TARGET Coordinates"),
                         {p.applyReverse, p.sUTMFileOpen4, p.saveTarget, p.renumberTarget}));
     connect(p.SimilFileName, &QLineEdit::textChanged, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { SimilFileNameChange(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { SimilFileNameChange(); }));
 }
 
 // "Datum Param Estimation": ECEF control points, the WGS-84 definition and the estimated parameters.
@@ -257,25 +259,23 @@ void TMeridaneMainWindow::ConnectFitting() {
 }
 
 void TMeridaneMainWindow::ShowFitReport(const QStringList& report, QCheckBox* reportBox) {
-    TTransientWindow<varnel::TReportWindow> form(
+    TTransientWindow<TReportWindow> form(
         windows_.FormOutput,
-        new varnel::TReportWindow(this,
-                                  {similarityPage.ChkBoxSml, affinePage.ChkBoxAfn, estimationPage.ChkBoxHlm},
-                                  windows_.Dialogs()));
+        new TReportWindow(this, {similarityPage.ChkBoxSml, affinePage.ChkBoxAfn, estimationPage.ChkBoxHlm},
+                          windows_.Dialogs()));
     form->SetReport(report);
     if (reportBox->isChecked()) form->exec();
 }
 
-void TMeridaneMainWindow::FinishPlaneFit(const varnel::PlaneFit& fit,
-                                         std::initializer_list<TStringGrid*> emptied,
+void TMeridaneMainWindow::FinishPlaneFit(const PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,
                                          std::initializer_list<QLabel*> labels, QCheckBox* reportBox) {
-    if (fit.status == varnel::FitStatus::TooFewPoints) {
+    if (fit.status == FitStatus::TooFewPoints) {
         windows_.Dialogs().ShowMessage(this, fit.message);
         return;
     }
     for (TStringGrid* grid : emptied)
         ClearGrid(grid);
-    if (fit.status != varnel::FitStatus::Done) {
+    if (fit.status != FitStatus::Done) {
         windows_.Dialogs().ShowMessage(this, fit.message);
         return;
     }
@@ -285,15 +285,14 @@ void TMeridaneMainWindow::FinishPlaneFit(const varnel::PlaneFit& fit,
 
 // Affine fit from AffineGr.
 void TMeridaneMainWindow::AffineFitClick() {
-    FinishPlaneFit(varnel::FitAffine(affinePage.AffineGr->Model()),
-                   {affinePage.affInput, affinePage.affOutput},
+    FinishPlaneFit(FitAffine(affinePage.AffineGr->Model()), {affinePage.affInput, affinePage.affOutput},
                    {affinePage.A0, affinePage.A1, affinePage.A2, affinePage.B0, affinePage.B1, affinePage.B2},
                    affinePage.ChkBoxAfn);
 }
 
 // Similarity fit from SimilarityGrd.
 void TMeridaneMainWindow::SimilarityFitClick() {
-    FinishPlaneFit(varnel::FitSimilarity(similarityPage.SimilarityGrd->Model()),
+    FinishPlaneFit(FitSimilarity(similarityPage.SimilarityGrd->Model()),
                    {similarityPage.SimilSourGrd, similarityPage.SimilTargGrd},
                    {similarityPage.aa0, similarityPage.aa1, similarityPage.bb0, similarityPage.bb1},
                    similarityPage.ChkBoxSml);
@@ -310,40 +309,38 @@ void TMeridaneMainWindow::ApplyFitToGrid(TGridApplier apply, int direction, TStr
             done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels));
         }
     }
-    if (!done) windows_.Dialogs().ShowMessage(this, varnel::kApplyFailure);
+    if (!done) windows_.Dialogs().ShowMessage(this, kApplyFailure);
 }
 
 void TMeridaneMainWindow::AffineForwardClick() {
     ApplyFitToGrid(
-        &varnel::ApplyAffineToGrid, 12, affinePage.affInput, affinePage.affOutput,
+        &ApplyAffineToGrid, 12, affinePage.affInput, affinePage.affOutput,
         {affinePage.A0, affinePage.A1, affinePage.A2, affinePage.B0, affinePage.B1, affinePage.B2});
 }
 
 void TMeridaneMainWindow::AffineReverseClick() {
     ApplyFitToGrid(
-        &varnel::ApplyAffineToGrid, 21, affinePage.affInput, affinePage.affOutput,
+        &ApplyAffineToGrid, 21, affinePage.affInput, affinePage.affOutput,
         {affinePage.A0, affinePage.A1, affinePage.A2, affinePage.B0, affinePage.B1, affinePage.B2});
 }
 
 void TMeridaneMainWindow::SimilarityForwardClick() {
-    ApplyFitToGrid(&varnel::ApplySimilarityToGrid, 12, similarityPage.SimilSourGrd,
-                   similarityPage.SimilTargGrd,
+    ApplyFitToGrid(&ApplySimilarityToGrid, 12, similarityPage.SimilSourGrd, similarityPage.SimilTargGrd,
                    {similarityPage.aa0, similarityPage.aa1, similarityPage.bb0, similarityPage.bb1});
 }
 
 void TMeridaneMainWindow::SimilarityReverseClick() {
-    ApplyFitToGrid(&varnel::ApplySimilarityToGrid, 21, similarityPage.SimilSourGrd,
-                   similarityPage.SimilTargGrd,
+    ApplyFitToGrid(&ApplySimilarityToGrid, 21, similarityPage.SimilSourGrd, similarityPage.SimilTargGrd,
                    {similarityPage.aa0, similarityPage.aa1, similarityPage.bb0, similarityPage.bb1});
 }
 
 // 3-D Helmert estimation from helmStrGrd on the ellipsoid of SemiM and IFlat.
 void TMeridaneMainWindow::EstimateHelmertClick() {
-    const varnel::HelmertFit fit = varnel::EstimateHelmert(
-        estimationPage.helmStrGrd->Model(), estimationPage.SemiM->text(), estimationPage.IFlat->text());
-    if (fit.status != varnel::FitStatus::Done) {
+    const HelmertFit fit = EstimateHelmert(estimationPage.helmStrGrd->Model(), estimationPage.SemiM->text(),
+                                           estimationPage.IFlat->text());
+    if (fit.status != FitStatus::Done) {
         windows_.Dialogs().ShowMessage(this, fit.message);
-        if (fit.status == varnel::FitStatus::Failed) estimationPage.BitBtnHelmert->setEnabled(false);
+        if (fit.status == FitStatus::Failed) estimationPage.BitBtnHelmert->setEnabled(false);
         return;
     }
     SetTexts({estimationPage.scale, estimationPage.rx, estimationPage.ry, estimationPage.rz,
@@ -356,12 +353,13 @@ void TMeridaneMainWindow::EstimateHelmertClick() {
 // "Set As New Datum": the estimate into Datum A or B of the datum window.
 void TMeridaneMainWindow::BitBtnHelmertClick() {
     const TDatumWindow& fd = *windows_.fd;
-    TTransientWindow<varnel::TNewDatumWindow> form(
+    TTransientWindow<TNewDatumWindow> form(
         windows_.FormEnterData,
-        new varnel::TNewDatumWindow(this, fd.DatumA(), fd.DatumB(),
-                                    {estimationPage.scale, estimationPage.rx, estimationPage.ry,
-                                     estimationPage.rz, estimationPage.dx, estimationPage.dy,
-                                     estimationPage.dz},
-                                    windows_.Dialogs()));
+        new TNewDatumWindow(this, fd.DatumA(), fd.DatumB(),
+                            {estimationPage.scale, estimationPage.rx, estimationPage.ry, estimationPage.rz,
+                             estimationPage.dx, estimationPage.dy, estimationPage.dz},
+                            windows_.Dialogs()));
     form->exec();
 }
+
+} // namespace varnel

@@ -23,17 +23,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace varnel {
+
 namespace {
 
 // How the twelve conversion grids are made, in the order of ConversionGrids.
 struct TGridSpec {
     const char* name;
-    varnel::TColor color;
+    TColor color;
     void (TMeridaneMainWindow::*dblClick)(); // null: no angle cycling
     void (TMeridaneMainWindow::*moved)();
 };
 
-constexpr varnel::TColor kGeographic = 0xC0FFFF, kEcef = 0xFFDDC8, kPlanar = 0xC0FFC0;
+constexpr TColor kGeographic = 0xC0FFFF, kEcef = 0xFFDDC8, kPlanar = 0xC0FFC0;
 
 const TGridSpec kGrids[] = {
     {"ecefDMSgrd", kGeographic, &TMeridaneMainWindow::ecefDMSgrdDblClick,
@@ -76,11 +78,11 @@ const QString kRenumberQuestion = QStringLiteral("Do you really want to renumara
 const QString kPurgeQuestion = QStringLiteral("Are you sure to delete all data in the conversion cells?");
 
 void Header(TStringGrid* grid, const char* caption) {
-    if (grid) varnel::SetGridHeader(grid->Model(), QString::fromLatin1(caption));
+    if (grid) SetGridHeader(grid->Model(), QString::fromLatin1(caption));
 }
 
 void Cycle(TStringGrid* grid) {
-    if (grid) varnel::CycleAngleFormatOfGrid(grid->Model());
+    if (grid) CycleAngleFormatOfGrid(grid->Model());
 }
 
 } // namespace
@@ -96,7 +98,7 @@ void TMeridaneMainWindow::BuildGridCommands() {
     RegenerateCells1->setVisible(false);
     const auto bind = [this](auto* sender, auto signal, void (TMeridaneMainWindow::*handler)()) {
         connect(sender, signal, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     bind(PurgeAllConversionTables1, &QAction::triggered,
          &TMeridaneMainWindow::PurgeAllConversionTables1Click);
@@ -112,7 +114,7 @@ void TMeridaneMainWindow::BuildGridCommands() {
     }
 
     SDtxt.Title = QStringLiteral("SAVE AS ASCII FILE");
-    SDtxt.Filter = varnel::kTextSaveFilter;
+    SDtxt.Filter = kTextSaveFilter;
     OpenDialog1.Title = QStringLiteral("OPEN ASCII FILE");
     OpenDialog1.Filter = QStringLiteral("Text files [*.txt]|*.txt|All files [*.*]|*.*");
     SaveKMZFile.Title = QStringLiteral("Save KMZ File");
@@ -125,7 +127,7 @@ void TMeridaneMainWindow::BuildGridCommands() {
 
     // Each conversion grid's save and renumber buttons act on whichever grid the slot holds.
     const auto onClick = [this](QPushButton* button, auto run) {
-        connect(button, &QPushButton::clicked, this, varnel::GuardedSlot(windows_.Dialogs(), run));
+        connect(button, &QPushButton::clicked, this, GuardedSlot(windows_.Dialogs(), run));
     };
     const auto grids = ConversionGrids();
     for (size_t i = 0; i < grids.size(); ++i) {
@@ -227,7 +229,7 @@ void TMeridaneMainWindow::RegenerateCells1Click() {
         field->SetColor(spec.color);
         const auto bind = [this, field](auto signal, void (TMeridaneMainWindow::*handler)()) {
             connect(field, signal, this,
-                    varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                    GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
         };
         if (spec.dblClick) bind(&TStringGrid::DblClick, spec.dblClick);
         bind(&TStringGrid::ColumnMoved, spec.moved);
@@ -240,13 +242,12 @@ void TMeridaneMainWindow::RegenerateCells1Click() {
 }
 
 void TMeridaneMainWindow::PurgeAllConversionTables1Click() {
-    if (windows_.Dialogs().MessageDlg(this, kPurgeQuestion, varnel::TMsgDlgType::mtWarning,
-                                      varnel::mbYesNo) == varnel::mrYes)
+    if (windows_.Dialogs().MessageDlg(this, kPurgeQuestion, TMsgDlgType::mtWarning, mbYesNo) == mrYes)
         RegenerateCells1Click();
 }
 
 void TMeridaneMainWindow::WriteEstimationHeader() {
-    varnel::SetGridHeader(estimationPage.helmStrGrd->Model(), varnel::kHelmertPointHeader);
+    SetGridHeader(estimationPage.helmStrGrd->Model(), kHelmertPointHeader);
 }
 
 void TMeridaneMainWindow::ecefDMSgrdColumnMoved() {
@@ -286,13 +287,13 @@ void TMeridaneMainWindow::SimilTargGrdColumnMoved() {
     Header(similarityPage.SimilTargGrd, "No X(E) Y(N)");
 }
 void TMeridaneMainWindow::AffineGrColumnMoved() {
-    varnel::SetGridHeader(affinePage.AffineGr->Model(), varnel::kControlPointHeader);
+    SetGridHeader(affinePage.AffineGr->Model(), kControlPointHeader);
 }
 void TMeridaneMainWindow::SimilarityGrdColumnMoved() {
-    varnel::SetGridHeader(similarityPage.SimilarityGrd->Model(), varnel::kControlPointHeader);
+    SetGridHeader(similarityPage.SimilarityGrd->Model(), kControlPointHeader);
 }
 void TMeridaneMainWindow::helmStrGrdColumnMoved() {
-    varnel::SetGridHeader(estimationPage.helmStrGrd->Model(), varnel::kHelmertPointHeader);
+    SetGridHeader(estimationPage.helmStrGrd->Model(), kHelmertPointHeader);
 }
 
 void TMeridaneMainWindow::datumTrGrid1DblClick() {
@@ -309,10 +310,9 @@ void TMeridaneMainWindow::utmDMSDblClick() {
 }
 
 void TMeridaneMainWindow::Renumber(TStringGrid* grid) {
-    if (windows_.Dialogs().MessageDlg(this, kRenumberQuestion, varnel::TMsgDlgType::mtWarning,
-                                      varnel::mbYesNo) != varnel::mrYes)
+    if (windows_.Dialogs().MessageDlg(this, kRenumberQuestion, TMsgDlgType::mtWarning, mbYesNo) != mrYes)
         return;
-    if (grid) varnel::RenumberPointIds(grid->Model());
+    if (grid) RenumberPointIds(grid->Model());
 }
 
 // ---- saves ----
@@ -320,30 +320,28 @@ void TMeridaneMainWindow::Renumber(TStringGrid* grid) {
 bool TMeridaneMainWindow::SaveGrid(TStringGrid* grid) {
     if (!grid || !SDtxt.Execute(this, true, windows_.Dialogs())) return false;
     QString why;
-    if (varnel::SaveGridToTextFile(grid->Model(), SDtxt.FileName,
-                                   varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex), &why))
+    if (SaveGridToTextFile(grid->Model(), SDtxt.FileName, SeparatorFromFilterIndex(SDtxt.FilterIndex), &why))
         return true;
     windows_.Dialogs().MessageDlg(this,
                                   QStringLiteral("Cannot create file \"%1\". %2").arg(SDtxt.FileName, why),
-                                  varnel::TMsgDlgType::mtError, varnel::mbOK);
+                                  TMsgDlgType::mtError, mbOK);
     return false;
 }
 
 void TMeridaneMainWindow::SaveProjectedClick() {
     if (!SaveGrid(tmPage.utmEN) || !tmPage.cSpacing->isChecked()) return;
-    const double spacing = static_cast<double>(varnel::StrToFloat(tmPage.eSpacing->text()));
-    const varnel::TThinning thinned =
-        varnel::SaveThinnedBySpacing(spacing, tmPage.utmEN->Model(), TempMemo, SDtxt.FileName);
-    if (thinned.status == varnel::TThinning::WriteFailed)
-        windows_.Dialogs().MessageDlg(this, thinned.message, varnel::TMsgDlgType::mtError, varnel::mbOK);
+    const double spacing = static_cast<double>(StrToFloat(tmPage.eSpacing->text()));
+    const TThinning thinned = SaveThinnedBySpacing(spacing, tmPage.utmEN->Model(), TempMemo, SDtxt.FileName);
+    if (thinned.status == TThinning::WriteFailed)
+        windows_.Dialogs().MessageDlg(this, thinned.message, TMsgDlgType::mtError, mbOK);
     else if (!thinned.message.isEmpty())
         windows_.Dialogs().ShowMessage(this, thinned.message);
 }
 
 // ---- control-point files ----
 
-void TMeridaneMainWindow::ShowSkippedLines(const varnel::TCoordinateLoad& load) {
-    const QString text = varnel::SkippedLinesMessage(load);
+void TMeridaneMainWindow::ShowSkippedLines(const TCoordinateLoad& load) {
+    const QString text = SkippedLinesMessage(load);
     if (!text.isEmpty()) windows_.Dialogs().ShowMessage(this, text);
 }
 
@@ -351,12 +349,12 @@ void TMeridaneMainWindow::OpenHelmertPointsClick() {
     if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     varnel::ClearGrid(estimationPage.helmStrGrd->Model());
-    varnel::SetGridHeader(estimationPage.helmStrGrd->Model(), varnel::kHelmertPointHeader);
-    varnel::TCoordinateLoad load;
-    varnel::LoadHelmertPointFile(path, estimationPage.helmStrGrd->Model(), &load);
+    SetGridHeader(estimationPage.helmStrGrd->Model(), kHelmertPointHeader);
+    TCoordinateLoad load;
+    LoadHelmertPointFile(path, estimationPage.helmStrGrd->Model(), &load);
     ShowSkippedLines(load);
     if (estimationPage.helmStrGrd->RowCount() - 1 < 3) {
-        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, kTooFewPointsMessage);
         return;
     }
     SetStatusText(2, QStringLiteral("File: ") + path);
@@ -367,21 +365,21 @@ void TMeridaneMainWindow::OpenAffinePointsClick() {
     const QString path = OpenDialog1.FileName;
     SetStatusText(2, path);
     varnel::ClearGrid(affinePage.AffineGr->Model());
-    varnel::SetGridHeader(affinePage.AffineGr->Model(), varnel::kControlPointHeader);
+    SetGridHeader(affinePage.AffineGr->Model(), kControlPointHeader);
     for (QLabel* label :
          {affinePage.A0, affinePage.A1, affinePage.A2, affinePage.B0, affinePage.B1, affinePage.B2})
         label->clear();
     affinePage.AffFileName->setText(path);
     ClearGrid(affinePage.affOutput);
     ClearGrid(affinePage.affInput);
-    varnel::TCoordinateLoad load;
-    varnel::LoadControlPointFile(path, affinePage.AffineGr->Model(), &load);
+    TCoordinateLoad load;
+    LoadControlPointFile(path, affinePage.AffineGr->Model(), &load);
     ShowSkippedLines(load);
     const int points = affinePage.AffineGr->RowCount() - 1;
     if (points == 3)
-        windows_.Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+        windows_.Dialogs().ShowMessage(this, kSingleSolutionMessage);
     else if (points < 3)
-        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, kTooFewPointsMessage);
 }
 
 void TMeridaneMainWindow::OpenSimilarityPointsClick() {
@@ -389,20 +387,20 @@ void TMeridaneMainWindow::OpenSimilarityPointsClick() {
     const QString path = OpenDialog1.FileName;
     SetStatusText(2, path);
     varnel::ClearGrid(similarityPage.SimilarityGrd->Model());
-    varnel::SetGridHeader(similarityPage.SimilarityGrd->Model(), varnel::kControlPointHeader);
+    SetGridHeader(similarityPage.SimilarityGrd->Model(), kControlPointHeader);
     for (QLabel* label : {similarityPage.aa0, similarityPage.aa1, similarityPage.bb0, similarityPage.bb1})
         label->clear();
     similarityPage.SimilFileName->setText(path);
-    varnel::TCoordinateLoad load;
-    varnel::LoadControlPointFile(path, similarityPage.SimilarityGrd->Model(), &load);
+    TCoordinateLoad load;
+    LoadControlPointFile(path, similarityPage.SimilarityGrd->Model(), &load);
     ShowSkippedLines(load);
     ClearGrid(similarityPage.SimilSourGrd);
     ClearGrid(similarityPage.SimilTargGrd);
     const int points = similarityPage.SimilarityGrd->RowCount() - 1;
     if (points == 2)
-        windows_.Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+        windows_.Dialogs().ShowMessage(this, kSingleSolutionMessage);
     else if (points < 2)
-        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, kTooFewPointsMessage);
 }
 
 // ---- KMZ export ----
@@ -414,10 +412,10 @@ void TMeridaneMainWindow::ExportKmz(TStringGrid* grid) {
         if (!SaveKMZFile.Execute(this, true, windows_.Dialogs())) return;
         base = SaveKMZFile.FileName;
     }
-    const varnel::TKmzExport result = varnel::ExportGridToKmz(grid->Model(), base);
-    if (result.status == varnel::TKmzExport::NothingToExport) return;
-    if (result.status == varnel::TKmzExport::Failed) {
-        windows_.Dialogs().MessageDlg(this, result.error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+    const TKmzExport result = ExportGridToKmz(grid->Model(), base);
+    if (result.status == TKmzExport::NothingToExport) return;
+    if (result.status == TKmzExport::Failed) {
+        windows_.Dialogs().MessageDlg(this, result.error, TMsgDlgType::mtError, mbOK);
         return;
     }
     windows_.Dialogs().ShowMessage(this, QStringLiteral("KMZ file created: ") + result.kmzPath);
@@ -433,3 +431,5 @@ void TMeridaneMainWindow::TmGeographicKmzClick() {
 void TMeridaneMainWindow::DatumTargetKmzClick() {
     ExportKmz(datumPage.datumTrGrid2);
 }
+
+} // namespace varnel

@@ -31,7 +31,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-using namespace varnel::pages;
+namespace varnel {
+
+using namespace pages;
 
 namespace {
 
@@ -41,10 +43,10 @@ const QString kOdcCount = QStringLiteral("Valid Data Count: ");
 
 // Replaces the memo's lines by those that contain `search` (Keep) or do not (Drop) and refreshes
 // its count label.
-void FilterMemo(QPlainTextEdit* memo, const QString& search, varnel::TLineSelect mode, QLabel* count,
+void FilterMemo(QPlainTextEdit* memo, const QString& search, TLineSelect mode, QLabel* count,
                 const QString& prefix) {
-    SetMemoText(memo, varnel::SelectMemoLines(memo->toPlainText(), search, mode));
-    count->setText(varnel::CountLabel(prefix, MemoLineCount(memo)));
+    SetMemoText(memo, SelectMemoLines(memo->toPlainText(), search, mode));
+    count->setText(CountLabel(prefix, MemoLineCount(memo)));
 }
 
 // Runs `done` when the scope ends, however it ends.
@@ -145,7 +147,7 @@ void TMeridaneMainWindow::BuildDepthPage() {
 
 void TMeridaneMainWindow::SetUpLogPages() {
     dlg1.Title = QStringLiteral("GPS LOG FILE");
-    dlg1.Filter = varnel::GpsLogFilter();
+    dlg1.Filter = GpsLogFilter();
     dlg2.Title = QStringLiteral("SONAR / SENSOR LOG FILE");
     dlg2.Filter = QStringLiteral("SONAR / SENSOR Log File [*.log]|*.log|SONAR / SENSOR Text File "
                                  "[*.txt]|*.txt|SONAR / SENSOR All Files [*.*]|*.*");
@@ -159,19 +161,19 @@ void TMeridaneMainWindow::SetUpLogPages() {
     ConnectClick(depthPage.convertToTm, &TMeridaneMainWindow::OdcToTmClick);
     // A change of the check by code runs the handler too, as a click would.
     connect(echolantPage.cSVP, &QCheckBox::toggled, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { cSVPClick(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { cSVPClick(); }));
 }
 
 // ---- loaders ----
 
-void TMeridaneMainWindow::LoadLogIntoMemo(varnel::TFileDialog& dialog, const QString& search,
-                                          QPlainTextEdit* memo, QLabel* count, const QString& prefix) {
+void TMeridaneMainWindow::LoadLogIntoMemo(TFileDialog& dialog, const QString& search, QPlainTextEdit* memo,
+                                          QLabel* count, const QString& prefix) {
     if (!dialog.Execute(this, false, windows_.Dialogs())) return;
     SetStatusText(2, dialog.FileName);
     // A file that cannot be read leaves the memo as it was.
-    if (const auto lines = varnel::LoadLogLines(dialog.FileName, varnel::StringToAnsiStd(search)))
-        SetMemoText(memo, varnel::AnsiToString(*lines));
-    count->setText(varnel::CountLabel(prefix, MemoLineCount(memo)));
+    if (const auto lines = LoadLogLines(dialog.FileName, StringToAnsiStd(search)))
+        SetMemoText(memo, AnsiToString(*lines));
+    count->setText(CountLabel(prefix, MemoLineCount(memo)));
 }
 
 void TMeridaneMainWindow::LoadFixesClick() {
@@ -191,17 +193,17 @@ void TMeridaneMainWindow::LoadOdcClick() {
 // ---- filters ----
 
 void TMeridaneMainWindow::DropFixKindClick() {
-    FilterMemo(echolantPage.GPSMemo, echolantPage.FixKind->currentText(), varnel::TLineSelect::Drop,
+    FilterMemo(echolantPage.GPSMemo, echolantPage.FixKind->currentText(), TLineSelect::Drop,
                echolantPage.GPSCount, kGpsCount);
 }
 
 void TMeridaneMainWindow::KeepFixKindClick() {
-    FilterMemo(echolantPage.GPSMemo, echolantPage.GoodFixKind->currentText(), varnel::TLineSelect::Keep,
+    FilterMemo(echolantPage.GPSMemo, echolantPage.GoodFixKind->currentText(), TLineSelect::Keep,
                echolantPage.GPSCount, kGpsCount);
 }
 
 void TMeridaneMainWindow::DropZeroDepthClick() {
-    FilterMemo(echolantPage.SonarMemo, echolantPage.ZeroDepth->currentText(), varnel::TLineSelect::Drop,
+    FilterMemo(echolantPage.SonarMemo, echolantPage.ZeroDepth->currentText(), TLineSelect::Drop,
                echolantPage.SonarCount, kSensorCount);
 }
 
@@ -229,37 +231,37 @@ void TMeridaneMainWindow::bConvertUTMClick() {
         });
         const std::string fixText = MemoAnsiText(echolantPage.GPSMemo);
         const std::string soundingText = MemoAnsiText(echolantPage.SonarMemo);
-        const std::vector<std::string_view> fixes = varnel::SplitMemoLines(fixText);
-        const std::vector<std::string_view> soundings = varnel::SplitMemoLines(soundingText);
+        const std::vector<std::string_view> fixes = SplitMemoLines(fixText);
+        const std::vector<std::string_view> soundings = SplitMemoLines(soundingText);
         if (fixes.empty() || soundings.empty()) return;
         progress->Start(static_cast<int>(soundings.size()));
 
-        varnel::TMergeSettings settings = varnel::ReadMergeSettings(
-            varnel::StringToAnsiStd(echolantPage.GPSIntervalEdit->text()),
-            varnel::StringToAnsiStd(echolantPage.Tide->text()),
-            varnel::StringToAnsiStd(echolantPage.Draft->text()),
-            varnel::StringToAnsiStd(echolantPage.SV->text()), echolantPage.cSVP->isChecked(),
-            varnel::StringToAnsiStd(echolantPage.SensorFormatString->currentText()), windows_.Now());
+        TMergeSettings settings = ReadMergeSettings(
+            StringToAnsiStd(echolantPage.GPSIntervalEdit->text()), StringToAnsiStd(echolantPage.Tide->text()),
+            StringToAnsiStd(echolantPage.Draft->text()), StringToAnsiStd(echolantPage.SV->text()),
+            echolantPage.cSVP->isChecked(), StringToAnsiStd(echolantPage.SensorFormatString->currentText()),
+            windows_.Now());
         if (settings.useProfile) settings.profile = MemoLines(windows_.fSV->mSVP);
-        merged = varnel::MergeLogs(soundings, fixes, settings,
-                                   [progress](int64_t i) { progress->Step(static_cast<int>(i)); });
+        merged = MergeLogs(soundings, fixes, settings,
+                           [progress](int64_t i) { progress->Step(static_cast<int>(i)); });
         TempMemo.SetText(merged);
     }
     // TempMemo holds the merged text line for line, so the text is saved as it stands.
-    const QString message = varnel::SaveAndShowMergedFile(
-        varnel::MergedFileName(dlg1.FileName, windows_.Environment.workFolder), merged, windows_.Dialogs());
-    if (!message.isEmpty())
-        windows_.Dialogs().MessageDlg(this, message, varnel::TMsgDlgType::mtError, varnel::mbOK);
+    const QString message = SaveAndShowMergedFile(
+        MergedFileName(dlg1.FileName, windows_.Environment.workFolder), merged, windows_.Dialogs());
+    if (!message.isEmpty()) windows_.Dialogs().MessageDlg(this, message, TMsgDlgType::mtError, mbOK);
 }
 
 // ---- Depth page ----
 
 void TMeridaneMainWindow::OdcToTmClick() {
     TempMemo.Clear();
-    const double tide = static_cast<double>(varnel::StrToFloat(depthPage.ODCTide->text()));
-    TempMemo.SetText(varnel::OdcPointLines(MemoLines(depthPage.ODCMemo), tide));
+    const double tide = static_cast<double>(StrToFloat(depthPage.ODCTide->text()));
+    TempMemo.SetText(OdcPointLines(MemoLines(depthPage.ODCMemo), tide));
     TabDatum->setCurrentIndex(2);
     // The reader leaves column 0 alone: no identifier of an earlier file stays beside these points.
     ClearGrid(tmPage.utmDMS);
-    if (tmPage.utmDMS) varnel::LoadMemoToGrid(TempMemo, tmPage.utmDMS->Model());
+    if (tmPage.utmDMS) LoadMemoToGrid(TempMemo, tmPage.utmDMS->Model());
 }
+
+} // namespace varnel

@@ -15,6 +15,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+namespace varnel {
+
 class TStringGrid;
 
 // "ECEF Trans": geographic point and grid on the left, ECEF on the right.
@@ -286,3 +288,5 @@ struct TDepthPage {
     QLineEdit* ODCTide = nullptr;
     QPushButton* convertToTm = nullptr; // "Convert To (U)TM"
 };
+
+} // namespace varnel

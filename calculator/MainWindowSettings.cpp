@@ -19,16 +19,18 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace varnel {
+
 void TMeridaneMainWindow::ConnectSettingsAndDatums() {
     const auto bind = [this](QAction* action, void (TMeridaneMainWindow::*handler)()) {
         connect(action, &QAction::triggered, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     bind(OpenSourceDatum1, &TMeridaneMainWindow::OpenSourceDatum1Click);
     bind(OpenTargetDatum1, &TMeridaneMainWindow::OpenTargetDatum1Click);
     for (QLineEdit* chooser : DatumChoosers())
-        varnel::OnClick(chooser, windows_.Dialogs(), [this, chooser] { ChooserClick(chooser); });
-    varnel::OnClick(tmPage.GrPar, windows_.Dialogs(), [this] { GrParDblClick(); });
+        OnClick(chooser, windows_.Dialogs(), [this, chooser] { ChooserClick(chooser); });
+    OnClick(tmPage.GrPar, windows_.Dialogs(), [this] { GrParDblClick(); });
     const std::pair<QPushButton*, void (TMeridaneMainWindow::*)()> buttons[] = {
         {ecefPage.angleFormat, &TMeridaneMainWindow::EcefAngleFormatClick},
         {datumPage.sourceAngleFormat, &TMeridaneMainWindow::DatumSourceAngleFormatClick},
@@ -37,7 +39,7 @@ void TMeridaneMainWindow::ConnectSettingsAndDatums() {
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, h = handler] { (this->*h)(); }));
+                GuardedSlot(windows_.Dialogs(), [this, h = handler] { (this->*h)(); }));
     // The clipboard buttons of the eight coordinate panels: copy, paste and the panel's fields.
     struct TClipboardPair {
         QPushButton* copy;
@@ -59,9 +61,9 @@ void TMeridaneMainWindow::ConnectSettingsAndDatums() {
         QLineEdit* const b = pair.fields[1];
         QLineEdit* const c = pair.fields[2];
         connect(pair.copy, &QPushButton::clicked, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, a, b, c] { windows_.fc->Copy(a, b, c); }));
+                GuardedSlot(windows_.Dialogs(), [this, a, b, c] { windows_.fc->Copy(a, b, c); }));
         connect(pair.paste, &QPushButton::clicked, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, a, b, c] { windows_.fc->Paste(a, b, c); }));
+                GuardedSlot(windows_.Dialogs(), [this, a, b, c] { windows_.fc->Paste(a, b, c); }));
     }
 }
 
@@ -81,7 +83,7 @@ std::array<QLineEdit*, 23> TMeridaneMainWindow::TransformedValueEdits() const {
 // ---- show steps ----
 
 void TMeridaneMainWindow::OpenSettingsFile() {
-    shownSettings_ = varnel::ReadMeridaneSettings(varnel::TIniFile(windows_.Environment.iniFile));
+    shownSettings_ = ReadMeridaneSettings(TIniFile(windows_.Environment.iniFile));
 }
 
 void TMeridaneMainWindow::RestoreAffine() {
@@ -106,9 +108,8 @@ void TMeridaneMainWindow::RestoreDatums() {
 }
 
 void TMeridaneMainWindow::RestoreTmParameters() {
-    windows_.fTMParameters->SetParameters(
-        varnel::LoadTmParameters(varnel::TIniFile(windows_.Environment.iniFile)));
-    tmPage.GrPar->setText(varnel::TmParameterCaption(windows_.fTMParameters->Parameters()));
+    windows_.fTMParameters->SetParameters(LoadTmParameters(TIniFile(windows_.Environment.iniFile)));
+    tmPage.GrPar->setText(TmParameterCaption(windows_.fTMParameters->Parameters()));
 }
 
 void TMeridaneMainWindow::RestoreDatumNames() {
@@ -144,7 +145,7 @@ void TMeridaneMainWindow::CloseSettingsFile() {
 
 void TMeridaneMainWindow::ColorDatumChoosers() {
     for (QLineEdit* chooser : DatumChoosers())
-        varnel::ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
+        ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
 }
 
 // ---- writing ----
@@ -152,11 +153,11 @@ void TMeridaneMainWindow::ColorDatumChoosers() {
 void TMeridaneMainWindow::ReportSettingsNotWritten() {
     windows_.Dialogs().MessageDlg(
         this, QStringLiteral("The settings could not be saved to \"%1\".").arg(windows_.Environment.iniFile),
-        varnel::TMsgDlgType::mtError, varnel::mbOK);
+        TMsgDlgType::mtError, mbOK);
 }
 
 void TMeridaneMainWindow::SaveSettings() {
-    varnel::TMeridaneSettings s;
+    TMeridaneSettings s;
     s.affineFileName = affinePage.AffFileName->text();
     const QLabel* const affine[] = {affinePage.A0, affinePage.A1, affinePage.A2,
                                     affinePage.B0, affinePage.B1, affinePage.B2};
@@ -178,14 +179,14 @@ void TMeridaneMainWindow::SaveSettings() {
     s.sensorStringFormat = echolantPage.SensorFormatString->currentText();
     s.zeroDepthClean = echolantPage.ZeroDepth->currentText();
     s.activePageIndex = TabDatum->currentIndex();
-    varnel::TIniFile ini(windows_.Environment.iniFile);
-    if (!varnel::WriteMeridaneSettings(ini, s)) ReportSettingsNotWritten();
+    TIniFile ini(windows_.Environment.iniFile);
+    if (!WriteMeridaneSettings(ini, s)) ReportSettingsNotWritten();
 }
 
 void TMeridaneMainWindow::CloseToTray1Click() {
     // The menu has toggled the check; it stays as the user chose even when it cannot be stored.
-    varnel::TIniFile ini(windows_.Environment.iniFile);
-    if (!varnel::WriteCloseToTray(ini, CloseToTray1->isChecked())) ReportSettingsNotWritten();
+    TIniFile ini(windows_.Environment.iniFile);
+    if (!WriteCloseToTray(ini, CloseToTray1->isChecked())) ReportSettingsNotWritten();
 }
 
 // ---- datums and choosers ----
@@ -198,21 +199,21 @@ void TMeridaneMainWindow::OpenTargetDatum1Click() {
 }
 
 void TMeridaneMainWindow::ChooserClick(QLineEdit* chooser) {
-    varnel::ToggleDatumName(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
-    varnel::ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
+    ToggleDatumName(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
+    ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
 }
 
 void TMeridaneMainWindow::EcefAngleFormatClick() {
-    varnel::CycleAngleFormatOfEdits(ecefPage.North, ecefPage.East);
+    CycleAngleFormatOfEdits(ecefPage.North, ecefPage.East);
 }
 void TMeridaneMainWindow::DatumSourceAngleFormatClick() {
-    varnel::CycleAngleFormatOfEdits(datumPage.North1, datumPage.East1);
+    CycleAngleFormatOfEdits(datumPage.North1, datumPage.East1);
 }
 void TMeridaneMainWindow::DatumTargetAngleFormatClick() {
-    varnel::CycleAngleFormatOfEdits(datumPage.North2, datumPage.East2);
+    CycleAngleFormatOfEdits(datumPage.North2, datumPage.East2);
 }
 void TMeridaneMainWindow::TmAngleFormatClick() {
-    varnel::CycleAngleFormatOfEdits(tmPage.North3, tmPage.East3);
+    CycleAngleFormatOfEdits(tmPage.North3, tmPage.East3);
 }
 
 // ---- TM parameters ----
@@ -220,8 +221,10 @@ void TMeridaneMainWindow::TmAngleFormatClick() {
 void TMeridaneMainWindow::GrParDblClick() {
     windows_.fTMParameters->exec();
     // No confirm or cancel: whatever the fields hold is stored, even when nothing changed.
-    const varnel::TTmParameters tm = windows_.fTMParameters->Parameters();
-    tmPage.GrPar->setText(varnel::TmParameterCaption(tm));
-    varnel::TIniFile ini(windows_.Environment.iniFile);
-    if (!varnel::SaveTmParameters(ini, tm)) ReportSettingsNotWritten();
+    const TTmParameters tm = windows_.fTMParameters->Parameters();
+    tmPage.GrPar->setText(TmParameterCaption(tm));
+    TIniFile ini(windows_.Environment.iniFile);
+    if (!SaveTmParameters(ini, tm)) ReportSettingsNotWritten();
 }
+
+} // namespace varnel

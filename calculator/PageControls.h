@@ -18,7 +18,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+namespace varnel {
 class TStringGrid;
+}
 
 namespace varnel::pages {
 

@@ -32,7 +32,10 @@ using varnel::TMeridaneWindows;
 
 namespace {
 
+using varnel::TClipboardWindow;
+using varnel::TDatumWindow;
 using varnel::TIniFile;
+using varnel::TMeridaneMainWindow;
 
 // The settings file as Python's configparser reads it (keys as written, no interpolation, code
 // page 1254): "section|key|value" lines in file order.

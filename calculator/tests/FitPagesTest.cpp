@@ -34,6 +34,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using varnel::TDatumWindow;
+using varnel::TMeridaneMainWindow;
+using varnel::TStringGrid;
+
 namespace varnel {
 namespace {
 

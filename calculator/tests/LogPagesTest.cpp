@@ -28,7 +28,11 @@ using varnel::TMeridaneWindows;
 
 namespace {
 
+using varnel::TDepthPage;
+using varnel::TEcholantPage;
+using varnel::TMeridaneMainWindow;
 using varnel::TScriptedDialogs;
+using varnel::TSoundVelocityWindow;
 
 // Two fixes a second apart and a DPT sounding half-way: 40°59.05' N 29°0.1' E, depth 12.5 m.
 const QString kFixA = QStringLiteral(

@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using varnel::TMeridaneMainWindow;
 using varnel::TMeridaneWindows;
+using varnel::TStringGrid;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using varnel::TMeridaneMainWindow;
 using varnel::TMeridaneWindows;
 
 namespace {

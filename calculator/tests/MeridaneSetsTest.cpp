@@ -16,6 +16,7 @@
 
 namespace {
 
+using varnel::TMeridaneMainWindow;
 using varnel::TMeridaneWindows;
 using varnel::testing::TMeridaneTestEnvironment;
 

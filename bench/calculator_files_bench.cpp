@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+using varnel::TStringGrid;
+
 namespace {
 
 // Peak resident memory of this process, MB.

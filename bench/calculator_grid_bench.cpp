@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+using varnel::TStringGrid;
+
 namespace {
 
 // Resident and peak resident memory of this process, MB.

@@ -12,14 +12,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace varnel {
+
 // A placeholder: the maker's address is not given.
 const QString TMeridaneAboutWindow::WebAddress = QStringLiteral("https://www.example.com/varnel");
 
-TMeridaneAboutWindow::TMeridaneAboutWindow(varnel::TMeridaneWindows& windows, QWidget* parent)
+TMeridaneAboutWindow::TMeridaneAboutWindow(TMeridaneWindows& windows, QWidget* parent)
     : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
-    varnel::PaintBackground(this, Qt::white);
+    PaintBackground(this, Qt::white);
 
     auto* top = new QWidget;
     top->setAutoFillBackground(true);
@@ -34,7 +36,7 @@ TMeridaneAboutWindow::TMeridaneAboutWindow(varnel::TMeridaneWindows& windows, QW
     nameFont.setPixelSize(19);
     SoftName->setFont(nameFont);
     SoftName->setCursor(Qt::PointingHandCursor);
-    varnel::OnClick(SoftName, windows_.Dialogs(), [this] { urlMeridaneClick(); });
+    OnClick(SoftName, windows_.Dialogs(), [this] { urlMeridaneClick(); });
     Version = new QLabel(QStringLiteral("Version 2.10"));
     Version->setObjectName(QStringLiteral("Version"));
     QFont versionFont(QStringLiteral("Arial"));
@@ -77,3 +79,5 @@ void TMeridaneAboutWindow::FormCreate() {
 void TMeridaneAboutWindow::urlMeridaneClick() {
     windows_.Dialogs().OpenDocument(WebAddress);
 }
+
+} // namespace varnel

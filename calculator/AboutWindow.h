@@ -7,13 +7,12 @@ class QLabel;
 class QPushButton;
 namespace varnel {
 class TMeridaneWindows;
-} // namespace varnel
 
 class TMeridaneAboutWindow : public QDialog {
     Q_OBJECT
   public:
     // Runs FormCreate: the main window's caption becomes "Varnel " + SoftName + " " + Version.
-    TMeridaneAboutWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TMeridaneAboutWindow(TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     // The maker's web address, opened by a click on the product name.
     static const QString WebAddress;
@@ -28,5 +27,7 @@ class TMeridaneAboutWindow : public QDialog {
     void urlMeridaneClick();
 
   private:
-    varnel::TMeridaneWindows& windows_;
+    TMeridaneWindows& windows_;
 };
+
+} // namespace varnel

@@ -25,9 +25,7 @@ QPoint SnappedToEdges(const QRect& frame, const QRect& area, int distance) {
     return to;
 }
 
-} // namespace varnel
-
-TClipboardWindow::TClipboardWindow(varnel::TMeridaneWindows& windows, QWidget* parent) : QDialog(parent) {
+TClipboardWindow::TClipboardWindow(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Varnel Meridane Clipboard"));
     // A title bar without a close button: the window closes with "Dismiss".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -44,8 +42,7 @@ TClipboardWindow::TClipboardWindow(varnel::TMeridaneWindows& windows, QWidget* p
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     v->addWidget(BitBtn1, 0, Qt::AlignRight);
     v->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BitBtn1, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows.Dialogs(), [this] { BitBtn1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(windows.Dialogs(), [this] { BitBtn1Click(); }));
 }
 
 void TClipboardWindow::Copy(const QLineEdit* first, const QLineEdit* second, const QLineEdit* third) {
@@ -76,3 +73,5 @@ void TClipboardWindow::moveEvent(QMoveEvent* event) {
     move(to);
     snapping_ = false;
 }
+
+} // namespace varnel

@@ -21,12 +21,10 @@ constexpr int kScreenSnapDistance = 10;
 // and top before right and bottom); otherwise the frame stays. Returns the frame's new top-left.
 QPoint SnappedToEdges(const QRect& frame, const QRect& area, int distance);
 
-} // namespace varnel
-
 class TClipboardWindow : public QDialog {
     Q_OBJECT
   public:
-    TClipboardWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TClipboardWindow(TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;
@@ -49,3 +47,5 @@ class TClipboardWindow : public QDialog {
   private:
     bool snapping_ = false;
 };
+
+} // namespace varnel

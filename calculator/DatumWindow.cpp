@@ -18,12 +18,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace varnel {
+
 namespace {
 
-QLineEdit* Field(const char* name, varnel::TColor color) {
+QLineEdit* Field(const char* name, TColor color) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
-    varnel::SetEditColor(e, color);
+    SetEditColor(e, color);
     return e;
 }
 
@@ -36,7 +38,7 @@ struct TSide {
     const char* saveName;
     QString nameCaption;
     QString ellipsoidCaption;
-    varnel::TColor color;
+    TColor color;
 };
 
 QWidget* BuildSide(const TSide& side) {
@@ -93,8 +95,7 @@ QWidget* BuildSide(const TSide& side) {
 
 } // namespace
 
-TDatumWindow::TDatumWindow(varnel::TMeridaneWindows& windows, QWidget* parent)
-    : QDialog(parent), windows_(windows) {
+TDatumWindow::TDatumWindow(TMeridaneWindows& windows, QWidget* parent) : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Datum Definition"));
     const TSide a{
         {&TargetDatumName, &WGSa, &WGSf_1, &WGSm, &WGSrx, &WGSry, &WGSrz, &WGSdx, &WGSdy, &WGSdz},
@@ -105,7 +106,7 @@ TDatumWindow::TDatumWindow(varnel::TMeridaneWindows& windows, QWidget* parent)
         "Datum1Save",
         QStringLiteral("Datum A [Blue]; Name && Description"),
         QStringLiteral("Ellipsoid Definition"),
-        varnel::clAqua};
+        clAqua};
     const TSide b{
         {&SourceDatumName, &LOCa, &LOCf_1, &LOCm, &LOCrx, &LOCry, &LOCrz, &LOCdx, &LOCdy, &LOCdz},
         {"SourceDatumName", "LOCa", "LOCf_1", "LOCm", "LOCrx", "LOCry", "LOCrz", "LOCdx", "LOCdy", "LOCdz"},
@@ -115,7 +116,7 @@ TDatumWindow::TDatumWindow(varnel::TMeridaneWindows& windows, QWidget* parent)
         "Datum2Save",
         QStringLiteral("Datum B [Green]; Name && Description"),
         QStringLiteral("Source Ellipsoid Definition"),
-        varnel::clLime};
+        clLime};
     BitBtn1 = new QPushButton(QStringLiteral("&Close"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     auto* sides = new QHBoxLayout;
@@ -126,46 +127,46 @@ TDatumWindow::TDatumWindow(varnel::TMeridaneWindows& windows, QWidget* parent)
     v->addWidget(BitBtn1, 0, Qt::AlignRight);
 
     connect(Datum1Open, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum1OpenClick(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { Datum1OpenClick(); }));
     connect(Datum2Open, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum2OpenClick(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { Datum2OpenClick(); }));
     connect(Datum1Save, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum1SaveClick(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { Datum1SaveClick(); }));
     connect(Datum2Save, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Datum2SaveClick(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { Datum2SaveClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { BitBtn1Click(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { BitBtn1Click(); }));
     FormCreate();
     // One change handler for the twenty fields. textChanged also comes from the program's setText;
     // a text equal to the one before is no change.
-    for (const varnel::TDatumEdits& d : {DatumA(), DatumB()}) {
+    for (const TDatumEdits& d : {DatumA(), DatumB()}) {
         for (QLineEdit* e : {d.name, d.a, d.f_1, d.m, d.rx, d.ry, d.rz, d.dx, d.dy, d.dz}) {
             connect(e, &QLineEdit::textChanged, this,
                     [this, previous = e->text()](const QString& text) mutable {
                         if (text == previous) return;
                         previous = text;
-                        varnel::Guarded(windows_.Dialogs(), [this] { TargetDatumNameChange(); });
+                        Guarded(windows_.Dialogs(), [this] { TargetDatumNameChange(); });
                     });
         }
     }
 }
 
-varnel::TDatumEdits TDatumWindow::DatumA() const {
+TDatumEdits TDatumWindow::DatumA() const {
     return {TargetDatumName, WGSa, WGSf_1, WGSm, WGSrx, WGSry, WGSrz, WGSdx, WGSdy, WGSdz};
 }
 
-varnel::TDatumEdits TDatumWindow::DatumB() const {
+TDatumEdits TDatumWindow::DatumB() const {
     return {SourceDatumName, LOCa, LOCf_1, LOCm, LOCrx, LOCry, LOCrz, LOCdx, LOCdy, LOCdz};
 }
 
 void TDatumWindow::FormCreate() {
     for (QLineEdit* chooser : windows_.GeoForm->DatumChoosers())
-        varnel::ToggleDatumName(chooser, TargetDatumName, SourceDatumName);
+        ToggleDatumName(chooser, TargetDatumName, SourceDatumName);
 }
 
 void TDatumWindow::TargetDatumNameChange() {
     for (QLineEdit* chooser : windows_.GeoForm->DatumChoosers())
-        varnel::ResetDatumChooser(chooser);
+        ResetDatumChooser(chooser);
 }
 
 namespace {
@@ -179,36 +180,36 @@ QString DatumFolder(const QString& workFolder) {
 
 } // namespace
 
-void TDatumWindow::OpenInto(const varnel::TDatumEdits& edits) {
+void TDatumWindow::OpenInto(const TDatumEdits& edits) {
     const QString path = windows_.Dialogs().OpenFileName(
         this, QStringLiteral("Open Datum"), DatumFolder(windows_.Environment.workFolder), kDatumFilter);
     if (path.isEmpty()) return;
-    varnel::DatumDefinition datum;
+    DatumDefinition datum;
     QString error;
-    if (!varnel::ReadDatumFile(path, datum, error)) {
-        windows_.Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+    if (!ReadDatumFile(path, datum, error)) {
+        windows_.Dialogs().MessageDlg(this, error, TMsgDlgType::mtError, mbOK);
         return;
     }
     varnel::SetDatum(edits, datum);
 }
 
-void TDatumWindow::SaveFrom(const varnel::TDatumEdits& edits) {
+void TDatumWindow::SaveFrom(const TDatumEdits& edits) {
     const QString chosen = windows_.Dialogs().SaveFileName(
         this, QStringLiteral("Save Datum As"),
         QDir(DatumFolder(windows_.Environment.workFolder)).filePath(edits.name->text()), kDatumFilter);
     if (chosen.isEmpty()) return;
     // The default extension; the dialog asked about the name as typed, so ask about the new one.
-    const QString path = varnel::WithDefaultExtension(chosen, QStringLiteral("datum"));
+    const QString path = WithDefaultExtension(chosen, QStringLiteral("datum"));
     if (path != chosen) {
         if (QFileInfo::exists(path) &&
             windows_.Dialogs().MessageDlg(
                 this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                varnel::TMsgDlgType::mtConfirmation, varnel::mbYesNo) != varnel::mrYes)
+                TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
             return;
     }
     QString error;
-    if (!varnel::WriteDatumFile(path, varnel::DatumOf(edits), error))
-        windows_.Dialogs().MessageDlg(this, error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+    if (!WriteDatumFile(path, varnel::DatumOf(edits), error))
+        windows_.Dialogs().MessageDlg(this, error, TMsgDlgType::mtError, mbOK);
 }
 
 void TDatumWindow::Datum1OpenClick() {
@@ -230,8 +231,6 @@ void TDatumWindow::BitBtn1Click() {
             this, QStringLiteral("Boom! Names are the same. Too difficult to work with."));
     close();
 }
-
-namespace varnel {
 
 DatumDefinition DatumOf(const TDatumEdits& e) {
     return {e.name->text(), e.m->text(),  e.rx->text(), e.ry->text(), e.rz->text(),

@@ -27,13 +27,11 @@ struct TDatumEdits {
 DatumDefinition DatumOf(const TDatumEdits& edits);
 void SetDatum(const TDatumEdits& edits, const DatumDefinition& datum);
 
-} // namespace varnel
-
 class TDatumWindow : public QDialog {
     Q_OBJECT
   public:
     // Creation runs FormCreate, which needs the main window of `windows` to exist.
-    TDatumWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TDatumWindow(TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     // Datum A.
     QLineEdit* TargetDatumName;
@@ -63,8 +61,8 @@ class TDatumWindow : public QDialog {
     QPushButton* Datum2Save;
     QPushButton* BitBtn1; // "&Close"
 
-    varnel::TDatumEdits DatumA() const;
-    varnel::TDatumEdits DatumB() const;
+    TDatumEdits DatumA() const;
+    TDatumEdits DatumB() const;
 
     // Handlers.
     void FormCreate();
@@ -76,8 +74,10 @@ class TDatumWindow : public QDialog {
     void TargetDatumNameChange();
 
   private:
-    void OpenInto(const varnel::TDatumEdits& edits);
-    void SaveFrom(const varnel::TDatumEdits& edits);
+    void OpenInto(const TDatumEdits& edits);
+    void SaveFrom(const TDatumEdits& edits);
 
-    varnel::TMeridaneWindows& windows_;
+    TMeridaneWindows& windows_;
 };
+
+} // namespace varnel

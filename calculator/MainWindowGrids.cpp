@@ -23,72 +23,66 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace varnel {
+
 namespace {
 
-// The twelve conversion grids in their order of creation.
+// How the twelve conversion grids are made, in the order of ConversionGrids.
 struct TGridSpec {
-    TStringGrid* TMeridaneMainWindow::*grid;
-    QGroupBox* TMeridaneMainWindow::*box;
     const char* name;
-    varnel::TColor color;
+    TColor color;
     void (TMeridaneMainWindow::*dblClick)(); // null: no angle cycling
     void (TMeridaneMainWindow::*moved)();
 };
 
-constexpr varnel::TColor kGeographic = 0xC0FFFF, kEcef = 0xFFDDC8, kPlanar = 0xC0FFC0;
+constexpr TColor kGeographic = 0xC0FFFF, kEcef = 0xFFDDC8, kPlanar = 0xC0FFC0;
 
 const TGridSpec kGrids[] = {
-    {&TMeridaneMainWindow::ecefDMSgrd, &TMeridaneMainWindow::Grecef01, "ecefDMSgrd", kGeographic,
-     &TMeridaneMainWindow::ecefDMSgrdDblClick, &TMeridaneMainWindow::ecefDMSgrdColumnMoved},
-    {&TMeridaneMainWindow::ecefECEFgrd, &TMeridaneMainWindow::Grecef02, "ecefECEFgrd", kEcef, nullptr,
-     &TMeridaneMainWindow::ecefECEFgrdColumnMoved},
-    {&TMeridaneMainWindow::datumTrGrid1, &TMeridaneMainWindow::Grdatum01, "datumTrGrid1", kGeographic,
-     &TMeridaneMainWindow::datumTrGrid1DblClick, &TMeridaneMainWindow::datumTrGrid1ColumnMoved},
-    {&TMeridaneMainWindow::datumTrGrid2, &TMeridaneMainWindow::Grdatum02, "datumTrGrid2", kGeographic,
-     &TMeridaneMainWindow::datumTrGrid2DblClick, &TMeridaneMainWindow::datumTrGrid2ColumnMoved},
-    {&TMeridaneMainWindow::utmDMS, &TMeridaneMainWindow::Grutm01, "utmDMS", kGeographic,
-     &TMeridaneMainWindow::utmDMSDblClick, &TMeridaneMainWindow::utmDMSColumnMoved},
-    {&TMeridaneMainWindow::utmEN, &TMeridaneMainWindow::Grutm02, "utmEN", kPlanar, nullptr,
-     &TMeridaneMainWindow::utmENColumnMoved},
-    {&TMeridaneMainWindow::grdEcef2, &TMeridaneMainWindow::Grxyz01, "grdEcef2", kEcef, nullptr,
-     &TMeridaneMainWindow::grdEcef2ColumnMoved},
-    {&TMeridaneMainWindow::grdEcef3, &TMeridaneMainWindow::Grxyz02, "grdEcef3", kEcef, nullptr,
-     &TMeridaneMainWindow::grdEcef3ColumnMoved},
-    {&TMeridaneMainWindow::affInput, &TMeridaneMainWindow::Graffine01, "affInput", kPlanar, nullptr,
-     &TMeridaneMainWindow::affInputColumnMoved},
-    {&TMeridaneMainWindow::affOutput, &TMeridaneMainWindow::Graffine02, "affOutput", kPlanar, nullptr,
-     &TMeridaneMainWindow::affOutputColumnMoved},
-    {&TMeridaneMainWindow::SimilSourGrd, &TMeridaneMainWindow::Grsimilarity01, "SimilSourGrd", kPlanar,
-     nullptr, &TMeridaneMainWindow::SimilSourGrdColumnMoved},
-    {&TMeridaneMainWindow::SimilTargGrd, &TMeridaneMainWindow::Grsimilarity02, "SimilTargGrd", kPlanar,
-     nullptr, &TMeridaneMainWindow::SimilTargGrdColumnMoved},
+    {"ecefDMSgrd", kGeographic, &TMeridaneMainWindow::ecefDMSgrdDblClick,
+     &TMeridaneMainWindow::ecefDMSgrdColumnMoved},
+    {"ecefECEFgrd", kEcef, nullptr, &TMeridaneMainWindow::ecefECEFgrdColumnMoved},
+    {"datumTrGrid1", kGeographic, &TMeridaneMainWindow::datumTrGrid1DblClick,
+     &TMeridaneMainWindow::datumTrGrid1ColumnMoved},
+    {"datumTrGrid2", kGeographic, &TMeridaneMainWindow::datumTrGrid2DblClick,
+     &TMeridaneMainWindow::datumTrGrid2ColumnMoved},
+    {"utmDMS", kGeographic, &TMeridaneMainWindow::utmDMSDblClick, &TMeridaneMainWindow::utmDMSColumnMoved},
+    {"utmEN", kPlanar, nullptr, &TMeridaneMainWindow::utmENColumnMoved},
+    {"grdEcef2", kEcef, nullptr, &TMeridaneMainWindow::grdEcef2ColumnMoved},
+    {"grdEcef3", kEcef, nullptr, &TMeridaneMainWindow::grdEcef3ColumnMoved},
+    {"affInput", kPlanar, nullptr, &TMeridaneMainWindow::affInputColumnMoved},
+    {"affOutput", kPlanar, nullptr, &TMeridaneMainWindow::affOutputColumnMoved},
+    {"SimilSourGrd", kPlanar, nullptr, &TMeridaneMainWindow::SimilSourGrdColumnMoved},
+    {"SimilTargGrd", kPlanar, nullptr, &TMeridaneMainWindow::SimilTargGrdColumnMoved},
 };
 
-// Headers written at creation, in the order they are written.
-const std::pair<TStringGrid * TMeridaneMainWindow::*, const char*> kCreationHeaders[] = {
-    {&TMeridaneMainWindow::datumTrGrid1, "No Latitude  Longitude Height"},
-    {&TMeridaneMainWindow::datumTrGrid2, "No Latitude  Longitude Height"},
-    {&TMeridaneMainWindow::utmDMS, "No Latitude  Longitude Height"},
-    {&TMeridaneMainWindow::ecefDMSgrd, "ID Latitude  Longitude Height"},
-    {&TMeridaneMainWindow::utmEN, "No Easting Northing Elevation"},
-    {&TMeridaneMainWindow::affInput, "No Eeasting Northing Elevation"},
-    {&TMeridaneMainWindow::affOutput, "No Easting Northing Elevation"},
-    {&TMeridaneMainWindow::SimilSourGrd, "No Easting Northing Elevation"},
-    {&TMeridaneMainWindow::SimilTargGrd, "No Easting Northing Elevation"},
-    {&TMeridaneMainWindow::grdEcef2, "No X Y Z"},
-    {&TMeridaneMainWindow::grdEcef3, "No X Y Z"},
-    {&TMeridaneMainWindow::ecefECEFgrd, "No X Y Z"},
+// Headers written at creation, in the order they are written, by the grid's place in kGrids.
+const std::pair<size_t, const char*> kCreationHeaders[] = {
+    {2, "No Latitude  Longitude Height"},  // datumTrGrid1
+    {3, "No Latitude  Longitude Height"},  // datumTrGrid2
+    {4, "No Latitude  Longitude Height"},  // utmDMS
+    {0, "ID Latitude  Longitude Height"},  // ecefDMSgrd
+    {5, "No Easting Northing Elevation"},  // utmEN
+    {8, "No Eeasting Northing Elevation"}, // affInput
+    {9, "No Easting Northing Elevation"},  // affOutput
+    {10, "No Easting Northing Elevation"}, // SimilSourGrd
+    {11, "No Easting Northing Elevation"}, // SimilTargGrd
+    {6, "No X Y Z"},                       // grdEcef2
+    {7, "No X Y Z"},                       // grdEcef3
+    {1, "No X Y Z"},                       // ecefECEFgrd
 };
+
+// The projected grid of the TM page, whose save may also write the thinned list.
+constexpr size_t kProjectedGrid = 5;
 
 const QString kRenumberQuestion = QStringLiteral("Do you really want to renumarate the point numbers?");
 const QString kPurgeQuestion = QStringLiteral("Are you sure to delete all data in the conversion cells?");
 
 void Header(TStringGrid* grid, const char* caption) {
-    if (grid) varnel::SetGridHeader(grid->Model(), QString::fromLatin1(caption));
+    if (grid) SetGridHeader(grid->Model(), QString::fromLatin1(caption));
 }
 
 void Cycle(TStringGrid* grid) {
-    if (grid) varnel::CycleAngleFormatOfGrid(grid->Model());
+    if (grid) CycleAngleFormatOfGrid(grid->Model());
 }
 
 } // namespace
@@ -104,7 +98,7 @@ void TMeridaneMainWindow::BuildGridCommands() {
     RegenerateCells1->setVisible(false);
     const auto bind = [this](auto* sender, auto signal, void (TMeridaneMainWindow::*handler)()) {
         connect(sender, signal, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     bind(PurgeAllConversionTables1, &QAction::triggered,
          &TMeridaneMainWindow::PurgeAllConversionTables1Click);
@@ -112,70 +106,81 @@ void TMeridaneMainWindow::BuildGridCommands() {
          &TMeridaneMainWindow::PurgeAllConversionTables1Click);
     bind(RegenerateCells1, &QAction::triggered, &TMeridaneMainWindow::RegenerateCells1Click);
     // A right click on a grid or its group box shows the group box's menu.
-    for (const TGridSpec& spec : kGrids) {
-        QGroupBox* box = this->*spec.box;
+    for (const TConversionGrid& slot : ConversionGrids()) {
+        QGroupBox* box = slot.box;
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this,
                 [this, box](const QPoint& at) { MenuAllCellTransform->popup(box->mapToGlobal(at)); });
     }
 
     SDtxt.Title = QStringLiteral("SAVE AS ASCII FILE");
-    SDtxt.Filter = varnel::kTextSaveFilter;
+    SDtxt.Filter = kTextSaveFilter;
     OpenDialog1.Title = QStringLiteral("OPEN ASCII FILE");
     OpenDialog1.Filter = QStringLiteral("Text files [*.txt]|*.txt|All files [*.*]|*.*");
     SaveKMZFile.Title = QStringLiteral("Save KMZ File");
     SaveKMZFile.Filter = QStringLiteral("Google KMZ File [*.kmz]|*.kmz|Google KMZ File [*.kml]|*.kml");
 
-    KmzGrid2Button = new QPushButton(QStringLiteral("KMZ"));
-    KmzGrid2Button->setObjectName(QStringLiteral("KmzGrid2Button"));
-    static_cast<QBoxLayout*>(Grdatum02->layout()->itemAt(0)->layout())->insertWidget(4, KmzGrid2Button);
+    datumPage.kmzTarget = new QPushButton(QStringLiteral("KMZ"));
+    datumPage.kmzTarget->setObjectName(QStringLiteral("KmzGrid2Button"));
+    static_cast<QBoxLayout*>(datumPage.Grdatum02->layout()->itemAt(0)->layout())
+        ->insertWidget(4, datumPage.kmzTarget);
 
+    // Each conversion grid's save and renumber buttons act on whichever grid the slot holds.
+    const auto onClick = [this](QPushButton* button, auto run) {
+        connect(button, &QPushButton::clicked, this, GuardedSlot(windows_.Dialogs(), run));
+    };
+    const auto grids = ConversionGrids();
+    for (size_t i = 0; i < grids.size(); ++i) {
+        TStringGrid** grid = grids[i].grid;
+        if (i == kProjectedGrid)
+            ConnectClick(grids[i].save, &TMeridaneMainWindow::SaveProjectedClick);
+        else
+            onClick(grids[i].save, [this, grid] { SaveGrid(*grid); });
+        onClick(grids[i].renumber, [this, grid] { Renumber(*grid); });
+    }
     const std::pair<QPushButton*, void (TMeridaneMainWindow::*)()> buttons[] = {
-        {SpeedButton67, &TMeridaneMainWindow::SpeedButton67Click},
-        {SpeedButton68, &TMeridaneMainWindow::SpeedButton68Click},
-        {SpeedButton69, &TMeridaneMainWindow::SpeedButton69Click},
-        {SpeedButton70, &TMeridaneMainWindow::SpeedButton70Click},
-        {SpeedButton71, &TMeridaneMainWindow::SpeedButton71Click},
-        {SpeedButton80, &TMeridaneMainWindow::SpeedButton72Click},
-        {SpeedButton74, &TMeridaneMainWindow::SpeedButton74Click},
-        {SpeedButton73, &TMeridaneMainWindow::SpeedButton73Click},
-        {SpeedButton75, &TMeridaneMainWindow::SpeedButton75Click},
-        {SpeedButton77, &TMeridaneMainWindow::SpeedButton77Click},
-        {SpeedButton76, &TMeridaneMainWindow::SpeedButton76Click},
-        {SpeedButton78, &TMeridaneMainWindow::SpeedButton78Click},
-        {Save1, &TMeridaneMainWindow::Save1Click},
-        {Save2, &TMeridaneMainWindow::Save2Click},
-        {Save3, &TMeridaneMainWindow::Save3Click},
-        {Save4, &TMeridaneMainWindow::Save4Click},
-        {Save5, &TMeridaneMainWindow::Save5Click},
-        {Save6, &TMeridaneMainWindow::Save6Click},
-        {Save7, &TMeridaneMainWindow::Save7Click},
-        {Save8, &TMeridaneMainWindow::Save8Click},
-        {Save9, &TMeridaneMainWindow::Save9Click},
-        {Save10, &TMeridaneMainWindow::Save10Click},
-        {Save11, &TMeridaneMainWindow::Save11Click},
-        {Save12, &TMeridaneMainWindow::Save12Click},
-        {SpeedButton52, &TMeridaneMainWindow::SpeedButton52Click},
-        {SpeedButton53, &TMeridaneMainWindow::SpeedButton53Click},
-        {SpeedButton54, &TMeridaneMainWindow::SpeedButton54Click},
-        {SpeedButton64, &TMeridaneMainWindow::SpeedButton64Click},
-        {SpeedButton79, &TMeridaneMainWindow::SpeedButton79Click},
-        {KmzGrid2Button, &TMeridaneMainWindow::KmzGrid2ButtonClick},
+        {estimationPage.openControlPoints, &TMeridaneMainWindow::OpenHelmertPointsClick},
+        {similarityPage.openControlPoints, &TMeridaneMainWindow::OpenSimilarityPointsClick},
+        {affinePage.openControlPoints, &TMeridaneMainWindow::OpenAffinePointsClick},
+        {datumPage.kmzSource, &TMeridaneMainWindow::DatumSourceKmzClick},
+        {tmPage.kmzGeographic, &TMeridaneMainWindow::TmGeographicKmzClick},
+        {datumPage.kmzTarget, &TMeridaneMainWindow::DatumTargetKmzClick},
     };
     for (const auto& [button, handler] : buttons)
         ConnectClick(button, handler);
 
     // The control-point grids keep their design form; their headers stay put after a drag too.
-    bind(AffineGr, &TStringGrid::ColumnMoved, &TMeridaneMainWindow::AffineGrColumnMoved);
-    bind(SimilarityGrd, &TStringGrid::ColumnMoved, &TMeridaneMainWindow::SimilarityGrdColumnMoved);
-    bind(helmStrGrd, &TStringGrid::ColumnMoved, &TMeridaneMainWindow::helmStrGrdColumnMoved);
-    for (TStringGrid* grid : {AffineGr, SimilarityGrd, helmStrGrd})
+    bind(affinePage.AffineGr, &TStringGrid::ColumnMoved, &TMeridaneMainWindow::AffineGrColumnMoved);
+    bind(similarityPage.SimilarityGrd, &TStringGrid::ColumnMoved,
+         &TMeridaneMainWindow::SimilarityGrdColumnMoved);
+    bind(estimationPage.helmStrGrd, &TStringGrid::ColumnMoved, &TMeridaneMainWindow::helmStrGrdColumnMoved);
+    for (TStringGrid* grid : {affinePage.AffineGr, similarityPage.SimilarityGrd, estimationPage.helmStrGrd})
         grid->installEventFilter(this);
-    for (QWidget* page : {ECEF, TabDatumTr, TabUTM, TabXYZ, Tab2DAffineParTr, TabSimilarity, Tab3DRevHelmTr})
+    for (QWidget* page : {ecefPage.page, datumPage.page, tmPage.page, xyzPage.page, affinePage.page,
+                          similarityPage.page, estimationPage.page})
         page->installEventFilter(this);
 }
 
 // ---- the conversion grids ----
+
+std::array<TMeridaneMainWindow::TConversionGrid, 12> TMeridaneMainWindow::ConversionGrids() {
+    return {{
+        {&ecefPage.ecefDMSgrd, ecefPage.Grecef01, ecefPage.saveGeographic, ecefPage.renumberGeographic},
+        {&ecefPage.ecefECEFgrd, ecefPage.Grecef02, ecefPage.saveEcef, ecefPage.renumberEcef},
+        {&datumPage.datumTrGrid1, datumPage.Grdatum01, datumPage.saveSource, datumPage.renumberSource},
+        {&datumPage.datumTrGrid2, datumPage.Grdatum02, datumPage.saveTarget, datumPage.renumberTarget},
+        {&tmPage.utmDMS, tmPage.Grutm01, tmPage.saveGeographic, tmPage.renumberGeographic},
+        {&tmPage.utmEN, tmPage.Grutm02, tmPage.saveProjected, tmPage.renumberProjected},
+        {&xyzPage.grdEcef2, xyzPage.Grxyz01, xyzPage.saveSource, xyzPage.renumberSource},
+        {&xyzPage.grdEcef3, xyzPage.Grxyz02, xyzPage.saveTarget, xyzPage.renumberTarget},
+        {&affinePage.affInput, affinePage.Graffine01, affinePage.saveSource, affinePage.renumberSource},
+        {&affinePage.affOutput, affinePage.Graffine02, affinePage.saveTarget, affinePage.renumberTarget},
+        {&similarityPage.SimilSourGrd, similarityPage.Grsimilarity01, similarityPage.saveSource,
+         similarityPage.renumberSource},
+        {&similarityPage.SimilTargGrd, similarityPage.Grsimilarity02, similarityPage.saveTarget,
+         similarityPage.renumberTarget},
+    }};
+}
 
 TStringGrid* TMeridaneMainWindow::CreateDefaultGrid() {
     auto* grid = new TStringGrid(this, 4, 10);
@@ -196,155 +201,118 @@ void TMeridaneMainWindow::FitColumnsOnShow(QObject* page) {
         for (TStringGrid* g : grids)
             FitGridColumns(g);
     };
-    if (page == ECEF)
-        fit({ecefDMSgrd, ecefECEFgrd});
-    else if (page == TabDatumTr)
-        fit({datumTrGrid1, datumTrGrid2});
-    else if (page == TabUTM)
-        fit({utmDMS, utmEN});
-    else if (page == TabXYZ)
-        fit({grdEcef2, grdEcef3});
-    else if (page == Tab2DAffineParTr)
-        fit({AffineGr, affInput, affOutput});
-    else if (page == TabSimilarity)
-        fit({SimilarityGrd, SimilSourGrd, SimilTargGrd});
-    else if (page == Tab3DRevHelmTr)
-        fit({helmStrGrd});
+    if (page == ecefPage.page)
+        fit({ecefPage.ecefDMSgrd, ecefPage.ecefECEFgrd});
+    else if (page == datumPage.page)
+        fit({datumPage.datumTrGrid1, datumPage.datumTrGrid2});
+    else if (page == tmPage.page)
+        fit({tmPage.utmDMS, tmPage.utmEN});
+    else if (page == xyzPage.page)
+        fit({xyzPage.grdEcef2, xyzPage.grdEcef3});
+    else if (page == affinePage.page)
+        fit({affinePage.AffineGr, affinePage.affInput, affinePage.affOutput});
+    else if (page == similarityPage.page)
+        fit({similarityPage.SimilarityGrd, similarityPage.SimilSourGrd, similarityPage.SimilTargGrd});
+    else if (page == estimationPage.page)
+        fit({estimationPage.helmStrGrd});
 }
 
 void TMeridaneMainWindow::RegenerateCells1Click() {
-    for (const TGridSpec& spec : kGrids) {
-        TStringGrid*& field = this->*spec.grid;
+    const auto grids = ConversionGrids();
+    for (size_t i = 0; i < grids.size(); ++i) {
+        const TGridSpec& spec = kGrids[i];
+        TStringGrid*& field = *grids[i].grid;
         delete field;
         field = CreateDefaultGrid();
         field->setObjectName(QString::fromLatin1(spec.name));
-        static_cast<QBoxLayout*>((this->*spec.box)->layout())->addWidget(field, 1);
+        static_cast<QBoxLayout*>(grids[i].box->layout())->addWidget(field, 1);
         field->SetColor(spec.color);
         const auto bind = [this, field](auto signal, void (TMeridaneMainWindow::*handler)()) {
             connect(field, signal, this,
-                    varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                    GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
         };
         if (spec.dblClick) bind(&TStringGrid::DblClick, spec.dblClick);
         bind(&TStringGrid::ColumnMoved, spec.moved);
         field->installEventFilter(this);
     }
-    for (const auto& [grid, caption] : kCreationHeaders)
-        Header(this->*grid, caption);
-    GPSMemo->clear();
-    SonarMemo->clear();
+    for (const auto& [index, caption] : kCreationHeaders)
+        Header(*grids[index].grid, caption);
+    echolantPage.GPSMemo->clear();
+    echolantPage.SonarMemo->clear();
 }
 
 void TMeridaneMainWindow::PurgeAllConversionTables1Click() {
-    if (windows_.Dialogs().MessageDlg(this, kPurgeQuestion, varnel::TMsgDlgType::mtWarning,
-                                      varnel::mbYesNo) == varnel::mrYes)
+    if (windows_.Dialogs().MessageDlg(this, kPurgeQuestion, TMsgDlgType::mtWarning, mbYesNo) == mrYes)
         RegenerateCells1Click();
 }
 
 void TMeridaneMainWindow::WriteEstimationHeader() {
-    varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
+    SetGridHeader(estimationPage.helmStrGrd->Model(), kHelmertPointHeader);
 }
 
 void TMeridaneMainWindow::ecefDMSgrdColumnMoved() {
-    Header(ecefDMSgrd, "No N/S(+/-) E/W(+/-) H");
+    Header(ecefPage.ecefDMSgrd, "No N/S(+/-) E/W(+/-) H");
 }
 void TMeridaneMainWindow::ecefECEFgrdColumnMoved() {
-    Header(ecefECEFgrd, "No X Y Z");
+    Header(ecefPage.ecefECEFgrd, "No X Y Z");
 }
 void TMeridaneMainWindow::datumTrGrid1ColumnMoved() {
-    Header(datumTrGrid1, "No N/S(+/-)  E/W(+/-) H");
+    Header(datumPage.datumTrGrid1, "No N/S(+/-)  E/W(+/-) H");
 }
 void TMeridaneMainWindow::datumTrGrid2ColumnMoved() {
-    Header(datumTrGrid2, "NO N/S(+/-) E/W(+/-) H");
+    Header(datumPage.datumTrGrid2, "NO N/S(+/-) E/W(+/-) H");
 }
 void TMeridaneMainWindow::utmDMSColumnMoved() {
-    Header(utmDMS, "No N/S(+/-) E/W(+/-) H");
+    Header(tmPage.utmDMS, "No N/S(+/-) E/W(+/-) H");
 }
 void TMeridaneMainWindow::utmENColumnMoved() {
-    Header(utmEN, "No Easting Northing");
+    Header(tmPage.utmEN, "No Easting Northing");
 }
 void TMeridaneMainWindow::grdEcef2ColumnMoved() {
-    Header(grdEcef2, "No X Y Z");
+    Header(xyzPage.grdEcef2, "No X Y Z");
 }
 void TMeridaneMainWindow::grdEcef3ColumnMoved() {
-    Header(grdEcef3, "No X Y Z");
+    Header(xyzPage.grdEcef3, "No X Y Z");
 }
 void TMeridaneMainWindow::affInputColumnMoved() {
-    Header(affInput, "No X(E) Y(N)");
+    Header(affinePage.affInput, "No X(E) Y(N)");
 }
 void TMeridaneMainWindow::affOutputColumnMoved() {
-    Header(affOutput, "No X(E) Y(N)");
+    Header(affinePage.affOutput, "No X(E) Y(N)");
 }
 void TMeridaneMainWindow::SimilSourGrdColumnMoved() {
-    Header(SimilSourGrd, "No X(E) Y(N)");
+    Header(similarityPage.SimilSourGrd, "No X(E) Y(N)");
 }
 void TMeridaneMainWindow::SimilTargGrdColumnMoved() {
-    Header(SimilTargGrd, "No X(E) Y(N)");
+    Header(similarityPage.SimilTargGrd, "No X(E) Y(N)");
 }
 void TMeridaneMainWindow::AffineGrColumnMoved() {
-    varnel::SetGridHeader(AffineGr->Model(), varnel::kControlPointHeader);
+    SetGridHeader(affinePage.AffineGr->Model(), kControlPointHeader);
 }
 void TMeridaneMainWindow::SimilarityGrdColumnMoved() {
-    varnel::SetGridHeader(SimilarityGrd->Model(), varnel::kControlPointHeader);
+    SetGridHeader(similarityPage.SimilarityGrd->Model(), kControlPointHeader);
 }
 void TMeridaneMainWindow::helmStrGrdColumnMoved() {
-    varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
+    SetGridHeader(estimationPage.helmStrGrd->Model(), kHelmertPointHeader);
 }
 
 void TMeridaneMainWindow::datumTrGrid1DblClick() {
-    Cycle(datumTrGrid1);
+    Cycle(datumPage.datumTrGrid1);
 }
 void TMeridaneMainWindow::datumTrGrid2DblClick() {
-    Cycle(datumTrGrid2);
+    Cycle(datumPage.datumTrGrid2);
 }
 void TMeridaneMainWindow::ecefDMSgrdDblClick() {
-    Cycle(ecefDMSgrd);
+    Cycle(ecefPage.ecefDMSgrd);
 }
 void TMeridaneMainWindow::utmDMSDblClick() {
-    Cycle(utmDMS);
+    Cycle(tmPage.utmDMS);
 }
 
 void TMeridaneMainWindow::Renumber(TStringGrid* grid) {
-    if (windows_.Dialogs().MessageDlg(this, kRenumberQuestion, varnel::TMsgDlgType::mtWarning,
-                                      varnel::mbYesNo) != varnel::mrYes)
+    if (windows_.Dialogs().MessageDlg(this, kRenumberQuestion, TMsgDlgType::mtWarning, mbYesNo) != mrYes)
         return;
-    if (grid) varnel::RenumberPointIds(grid->Model());
-}
-
-void TMeridaneMainWindow::SpeedButton67Click() {
-    Renumber(ecefDMSgrd);
-}
-void TMeridaneMainWindow::SpeedButton68Click() {
-    Renumber(ecefECEFgrd);
-}
-void TMeridaneMainWindow::SpeedButton69Click() {
-    Renumber(datumTrGrid1);
-}
-void TMeridaneMainWindow::SpeedButton70Click() {
-    Renumber(datumTrGrid2);
-}
-void TMeridaneMainWindow::SpeedButton71Click() {
-    Renumber(utmDMS);
-}
-void TMeridaneMainWindow::SpeedButton72Click() {
-    Renumber(utmEN);
-}
-void TMeridaneMainWindow::SpeedButton74Click() {
-    Renumber(grdEcef2);
-}
-void TMeridaneMainWindow::SpeedButton73Click() {
-    Renumber(grdEcef3);
-}
-void TMeridaneMainWindow::SpeedButton75Click() {
-    Renumber(affInput);
-}
-void TMeridaneMainWindow::SpeedButton77Click() {
-    Renumber(affOutput);
-}
-void TMeridaneMainWindow::SpeedButton76Click() {
-    Renumber(SimilSourGrd);
-}
-void TMeridaneMainWindow::SpeedButton78Click() {
-    Renumber(SimilTargGrd);
+    if (grid) RenumberPointIds(grid->Model());
 }
 
 // ---- saves ----
@@ -352,122 +320,87 @@ void TMeridaneMainWindow::SpeedButton78Click() {
 bool TMeridaneMainWindow::SaveGrid(TStringGrid* grid) {
     if (!grid || !SDtxt.Execute(this, true, windows_.Dialogs())) return false;
     QString why;
-    if (varnel::SaveGridToTextFile(grid->Model(), SDtxt.FileName,
-                                   varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex), &why))
+    if (SaveGridToTextFile(grid->Model(), SDtxt.FileName, SeparatorFromFilterIndex(SDtxt.FilterIndex), &why))
         return true;
     windows_.Dialogs().MessageDlg(this,
                                   QStringLiteral("Cannot create file \"%1\". %2").arg(SDtxt.FileName, why),
-                                  varnel::TMsgDlgType::mtError, varnel::mbOK);
+                                  TMsgDlgType::mtError, mbOK);
     return false;
 }
 
-void TMeridaneMainWindow::Save1Click() {
-    SaveGrid(ecefDMSgrd);
-}
-void TMeridaneMainWindow::Save2Click() {
-    SaveGrid(ecefECEFgrd);
-}
-void TMeridaneMainWindow::Save3Click() {
-    SaveGrid(datumTrGrid1);
-}
-void TMeridaneMainWindow::Save4Click() {
-    SaveGrid(datumTrGrid2);
-}
-void TMeridaneMainWindow::Save5Click() {
-    SaveGrid(utmDMS);
-}
-void TMeridaneMainWindow::Save7Click() {
-    SaveGrid(grdEcef2);
-}
-void TMeridaneMainWindow::Save8Click() {
-    SaveGrid(grdEcef3);
-}
-void TMeridaneMainWindow::Save9Click() {
-    SaveGrid(affInput);
-}
-void TMeridaneMainWindow::Save10Click() {
-    SaveGrid(affOutput);
-}
-void TMeridaneMainWindow::Save11Click() {
-    SaveGrid(SimilSourGrd);
-}
-void TMeridaneMainWindow::Save12Click() {
-    SaveGrid(SimilTargGrd);
-}
-
-void TMeridaneMainWindow::Save6Click() {
-    if (!SaveGrid(utmEN) || !cSpacing->isChecked()) return;
-    const double spacing = static_cast<double>(varnel::StrToFloat(eSpacing->text()));
-    const varnel::TThinning thinned =
-        varnel::SaveThinnedBySpacing(spacing, utmEN->Model(), TempMemo, SDtxt.FileName);
-    if (thinned.status == varnel::TThinning::WriteFailed)
-        windows_.Dialogs().MessageDlg(this, thinned.message, varnel::TMsgDlgType::mtError, varnel::mbOK);
+void TMeridaneMainWindow::SaveProjectedClick() {
+    if (!SaveGrid(tmPage.utmEN) || !tmPage.cSpacing->isChecked()) return;
+    const double spacing = static_cast<double>(StrToFloat(tmPage.eSpacing->text()));
+    const TThinning thinned = SaveThinnedBySpacing(spacing, tmPage.utmEN->Model(), TempMemo, SDtxt.FileName);
+    if (thinned.status == TThinning::WriteFailed)
+        windows_.Dialogs().MessageDlg(this, thinned.message, TMsgDlgType::mtError, mbOK);
     else if (!thinned.message.isEmpty())
         windows_.Dialogs().ShowMessage(this, thinned.message);
 }
 
 // ---- control-point files ----
 
-void TMeridaneMainWindow::ShowSkippedLines(const varnel::TCoordinateLoad& load) {
-    const QString text = varnel::SkippedLinesMessage(load);
+void TMeridaneMainWindow::ShowSkippedLines(const TCoordinateLoad& load) {
+    const QString text = SkippedLinesMessage(load);
     if (!text.isEmpty()) windows_.Dialogs().ShowMessage(this, text);
 }
 
-void TMeridaneMainWindow::SpeedButton52Click() {
+void TMeridaneMainWindow::OpenHelmertPointsClick() {
     if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
-    varnel::ClearGrid(helmStrGrd->Model());
-    varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
-    varnel::TCoordinateLoad load;
-    varnel::LoadHelmertPointFile(path, helmStrGrd->Model(), &load);
+    varnel::ClearGrid(estimationPage.helmStrGrd->Model());
+    SetGridHeader(estimationPage.helmStrGrd->Model(), kHelmertPointHeader);
+    TCoordinateLoad load;
+    LoadHelmertPointFile(path, estimationPage.helmStrGrd->Model(), &load);
     ShowSkippedLines(load);
-    if (helmStrGrd->RowCount() - 1 < 3) {
-        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+    if (estimationPage.helmStrGrd->RowCount() - 1 < 3) {
+        windows_.Dialogs().ShowMessage(this, kTooFewPointsMessage);
         return;
     }
     SetStatusText(2, QStringLiteral("File: ") + path);
 }
 
-void TMeridaneMainWindow::SpeedButton54Click() {
+void TMeridaneMainWindow::OpenAffinePointsClick() {
     if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     SetStatusText(2, path);
-    varnel::ClearGrid(AffineGr->Model());
-    varnel::SetGridHeader(AffineGr->Model(), varnel::kControlPointHeader);
-    for (QLabel* label : {A0, A1, A2, B0, B1, B2})
+    varnel::ClearGrid(affinePage.AffineGr->Model());
+    SetGridHeader(affinePage.AffineGr->Model(), kControlPointHeader);
+    for (QLabel* label :
+         {affinePage.A0, affinePage.A1, affinePage.A2, affinePage.B0, affinePage.B1, affinePage.B2})
         label->clear();
-    AffFileName->setText(path);
-    ClearGrid(affOutput);
-    ClearGrid(affInput);
-    varnel::TCoordinateLoad load;
-    varnel::LoadControlPointFile(path, AffineGr->Model(), &load);
+    affinePage.AffFileName->setText(path);
+    ClearGrid(affinePage.affOutput);
+    ClearGrid(affinePage.affInput);
+    TCoordinateLoad load;
+    LoadControlPointFile(path, affinePage.AffineGr->Model(), &load);
     ShowSkippedLines(load);
-    const int points = AffineGr->RowCount() - 1;
+    const int points = affinePage.AffineGr->RowCount() - 1;
     if (points == 3)
-        windows_.Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+        windows_.Dialogs().ShowMessage(this, kSingleSolutionMessage);
     else if (points < 3)
-        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, kTooFewPointsMessage);
 }
 
-void TMeridaneMainWindow::SpeedButton53Click() {
+void TMeridaneMainWindow::OpenSimilarityPointsClick() {
     if (!OpenDialog1.Execute(this, false, windows_.Dialogs())) return;
     const QString path = OpenDialog1.FileName;
     SetStatusText(2, path);
-    varnel::ClearGrid(SimilarityGrd->Model());
-    varnel::SetGridHeader(SimilarityGrd->Model(), varnel::kControlPointHeader);
-    for (QLabel* label : {aa0, aa1, bb0, bb1})
+    varnel::ClearGrid(similarityPage.SimilarityGrd->Model());
+    SetGridHeader(similarityPage.SimilarityGrd->Model(), kControlPointHeader);
+    for (QLabel* label : {similarityPage.aa0, similarityPage.aa1, similarityPage.bb0, similarityPage.bb1})
         label->clear();
-    SimilFileName->setText(path);
-    varnel::TCoordinateLoad load;
-    varnel::LoadControlPointFile(path, SimilarityGrd->Model(), &load);
+    similarityPage.SimilFileName->setText(path);
+    TCoordinateLoad load;
+    LoadControlPointFile(path, similarityPage.SimilarityGrd->Model(), &load);
     ShowSkippedLines(load);
-    ClearGrid(SimilSourGrd);
-    ClearGrid(SimilTargGrd);
-    const int points = SimilarityGrd->RowCount() - 1;
+    ClearGrid(similarityPage.SimilSourGrd);
+    ClearGrid(similarityPage.SimilTargGrd);
+    const int points = similarityPage.SimilarityGrd->RowCount() - 1;
     if (points == 2)
-        windows_.Dialogs().ShowMessage(this, varnel::kSingleSolutionMessage);
+        windows_.Dialogs().ShowMessage(this, kSingleSolutionMessage);
     else if (points < 2)
-        windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
+        windows_.Dialogs().ShowMessage(this, kTooFewPointsMessage);
 }
 
 // ---- KMZ export ----
@@ -479,22 +412,24 @@ void TMeridaneMainWindow::ExportKmz(TStringGrid* grid) {
         if (!SaveKMZFile.Execute(this, true, windows_.Dialogs())) return;
         base = SaveKMZFile.FileName;
     }
-    const varnel::TKmzExport result = varnel::ExportGridToKmz(grid->Model(), base);
-    if (result.status == varnel::TKmzExport::NothingToExport) return;
-    if (result.status == varnel::TKmzExport::Failed) {
-        windows_.Dialogs().MessageDlg(this, result.error, varnel::TMsgDlgType::mtError, varnel::mbOK);
+    const TKmzExport result = ExportGridToKmz(grid->Model(), base);
+    if (result.status == TKmzExport::NothingToExport) return;
+    if (result.status == TKmzExport::Failed) {
+        windows_.Dialogs().MessageDlg(this, result.error, TMsgDlgType::mtError, mbOK);
         return;
     }
     windows_.Dialogs().ShowMessage(this, QStringLiteral("KMZ file created: ") + result.kmzPath);
     windows_.Dialogs().OpenDocument(result.kmzPath);
 }
 
-void TMeridaneMainWindow::SpeedButton64Click() {
-    ExportKmz(datumTrGrid1);
+void TMeridaneMainWindow::DatumSourceKmzClick() {
+    ExportKmz(datumPage.datumTrGrid1);
 }
-void TMeridaneMainWindow::SpeedButton79Click() {
-    ExportKmz(utmDMS);
+void TMeridaneMainWindow::TmGeographicKmzClick() {
+    ExportKmz(tmPage.utmDMS);
 }
-void TMeridaneMainWindow::KmzGrid2ButtonClick() {
-    ExportKmz(datumTrGrid2);
+void TMeridaneMainWindow::DatumTargetKmzClick() {
+    ExportKmz(datumPage.datumTrGrid2);
 }
+
+} // namespace varnel

@@ -19,78 +19,87 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace varnel {
+
 void TMeridaneMainWindow::ConnectSettingsAndDatums() {
     const auto bind = [this](QAction* action, void (TMeridaneMainWindow::*handler)()) {
         connect(action, &QAction::triggered, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
+                GuardedSlot(windows_.Dialogs(), [this, handler] { (this->*handler)(); }));
     };
     bind(OpenSourceDatum1, &TMeridaneMainWindow::OpenSourceDatum1Click);
     bind(OpenTargetDatum1, &TMeridaneMainWindow::OpenTargetDatum1Click);
-    const std::pair<QLineEdit*, void (TMeridaneMainWindow::*)()> choosers[] = {
-        {Datum1, &TMeridaneMainWindow::Datum1Click}, {Datum2, &TMeridaneMainWindow::Datum2Click},
-        {Datum3, &TMeridaneMainWindow::Datum3Click}, {Datum4, &TMeridaneMainWindow::Datum4Click},
-        {Datum5, &TMeridaneMainWindow::Datum5Click}, {Datum6, &TMeridaneMainWindow::Datum6Click},
-        {Datum7, &TMeridaneMainWindow::Datum7Click}, {Datum8, &TMeridaneMainWindow::Datum8Click},
-    };
-    for (const auto& [chooser, handler] : choosers)
-        varnel::OnClick(chooser, windows_.Dialogs(), [this, h = handler] { (this->*h)(); });
-    varnel::OnClick(GrPar, windows_.Dialogs(), [this] { GrParDblClick(); });
+    for (QLineEdit* chooser : DatumChoosers())
+        OnClick(chooser, windows_.Dialogs(), [this, chooser] { ChooserClick(chooser); });
+    OnClick(tmPage.GrPar, windows_.Dialogs(), [this] { GrParDblClick(); });
     const std::pair<QPushButton*, void (TMeridaneMainWindow::*)()> buttons[] = {
-        {BitBtn1, &TMeridaneMainWindow::BitBtn1Click},
-        {BitBtn5, &TMeridaneMainWindow::BitBtn5Click},
-        {BitBtn8, &TMeridaneMainWindow::BitBtn8Click},
-        {BitBtn9, &TMeridaneMainWindow::BitBtn9Click},
-        {SpeedButton38, &TMeridaneMainWindow::SpeedButton38Click},
-        {SpeedButton40, &TMeridaneMainWindow::SpeedButton40Click},
-        {SpeedButton42, &TMeridaneMainWindow::SpeedButton42Click},
-        {SpeedButton44, &TMeridaneMainWindow::SpeedButton44Click},
-        {SpeedButton24, &TMeridaneMainWindow::SpeedButton24Click},
-        {SpeedButton36, &TMeridaneMainWindow::SpeedButton36Click},
-        {SpeedButton46, &TMeridaneMainWindow::SpeedButton46Click},
-        {SpeedButton48, &TMeridaneMainWindow::SpeedButton48Click},
-        {SpeedButton37, &TMeridaneMainWindow::SpeedButton37Click},
-        {SpeedButton39, &TMeridaneMainWindow::SpeedButton39Click},
-        {SpeedButton41, &TMeridaneMainWindow::SpeedButton41Click},
-        {SpeedButton43, &TMeridaneMainWindow::SpeedButton43Click},
-        {SpeedButton25, &TMeridaneMainWindow::SpeedButton25Click},
-        {SpeedButton35, &TMeridaneMainWindow::SpeedButton35Click},
-        {SpeedButton45, &TMeridaneMainWindow::SpeedButton45Click},
-        {SpeedButton47, &TMeridaneMainWindow::SpeedButton47Click},
+        {ecefPage.angleFormat, &TMeridaneMainWindow::EcefAngleFormatClick},
+        {datumPage.sourceAngleFormat, &TMeridaneMainWindow::DatumSourceAngleFormatClick},
+        {datumPage.targetAngleFormat, &TMeridaneMainWindow::DatumTargetAngleFormatClick},
+        {tmPage.angleFormat, &TMeridaneMainWindow::TmAngleFormatClick},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this,
-                varnel::GuardedSlot(windows_.Dialogs(), [this, h = handler] { (this->*h)(); }));
+                GuardedSlot(windows_.Dialogs(), [this, h = handler] { (this->*h)(); }));
+    // The clipboard buttons of the eight coordinate panels: copy, paste and the panel's fields.
+    struct TClipboardPair {
+        QPushButton* copy;
+        QPushButton* paste;
+        std::array<QLineEdit*, 3> fields;
+    };
+    const TClipboardPair pairs[] = {
+        {ecefPage.copyGeographic, ecefPage.pasteGeographic, {ecefPage.North, ecefPage.East, ecefPage.Height}},
+        {ecefPage.copyEcef, ecefPage.pasteEcef, {ecefPage.ECEFX, ecefPage.ECEFY, ecefPage.ECEFZ}},
+        {datumPage.copySource, datumPage.pasteSource, {datumPage.North1, datumPage.East1, datumPage.Height1}},
+        {datumPage.copyTarget, datumPage.pasteTarget, {datumPage.North2, datumPage.East2, datumPage.Height2}},
+        {tmPage.copyGeographic, tmPage.pasteGeographic, {tmPage.North3, tmPage.East3, tmPage.Height3}},
+        {tmPage.copyProjected, tmPage.pasteProjected, {tmPage.Easting, tmPage.Northing, nullptr}},
+        {xyzPage.copySource, xyzPage.pasteSource, {xyzPage.ecefx2, xyzPage.ecefy2, xyzPage.ecefz2}},
+        {xyzPage.copyTarget, xyzPage.pasteTarget, {xyzPage.ecefx3, xyzPage.ecefy3, xyzPage.ecefz3}},
+    };
+    for (const TClipboardPair& pair : pairs) {
+        QLineEdit* const a = pair.fields[0];
+        QLineEdit* const b = pair.fields[1];
+        QLineEdit* const c = pair.fields[2];
+        connect(pair.copy, &QPushButton::clicked, this,
+                GuardedSlot(windows_.Dialogs(), [this, a, b, c] { windows_.fc->Copy(a, b, c); }));
+        connect(pair.paste, &QPushButton::clicked, this,
+                GuardedSlot(windows_.Dialogs(), [this, a, b, c] { windows_.fc->Paste(a, b, c); }));
+    }
 }
 
 std::array<QLineEdit*, 8> TMeridaneMainWindow::DatumChoosers() const {
-    return {Datum1, Datum2, Datum3, Datum4, Datum5, Datum6, Datum7, Datum8};
+    return {ecefPage.leftDatum, ecefPage.rightDatum, datumPage.leftDatum, datumPage.rightDatum,
+            tmPage.leftDatum,   tmPage.rightDatum,   xyzPage.leftDatum,   xyzPage.rightDatum};
 }
 
 std::array<QLineEdit*, 23> TMeridaneMainWindow::TransformedValueEdits() const {
-    return {North,    East,   Height, ECEFX,   ECEFY,  ECEFZ,  North1,  East1,
-            Height1,  North2, East2,  Height2, North3, East3,  Height3, Easting,
-            Northing, ecefx2, ecefy2, ecefz2,  ecefx3, ecefy3, ecefz3};
+    return {ecefPage.North,  ecefPage.East,     ecefPage.Height, ecefPage.ECEFX,    ecefPage.ECEFY,
+            ecefPage.ECEFZ,  datumPage.North1,  datumPage.East1, datumPage.Height1, datumPage.North2,
+            datumPage.East2, datumPage.Height2, tmPage.North3,   tmPage.East3,      tmPage.Height3,
+            tmPage.Easting,  tmPage.Northing,   xyzPage.ecefx2,  xyzPage.ecefy2,    xyzPage.ecefz2,
+            xyzPage.ecefx3,  xyzPage.ecefy3,    xyzPage.ecefz3};
 }
 
 // ---- show steps ----
 
 void TMeridaneMainWindow::OpenSettingsFile() {
-    shownSettings_ = varnel::ReadMeridaneSettings(varnel::TIniFile(windows_.Environment.iniFile));
+    shownSettings_ = ReadMeridaneSettings(TIniFile(windows_.Environment.iniFile));
 }
 
 void TMeridaneMainWindow::RestoreAffine() {
-    AffFileName->setText(shownSettings_->affineFileName);
-    QLabel* const labels[] = {A0, A1, A2, B0, B1, B2};
+    affinePage.AffFileName->setText(shownSettings_->affineFileName);
+    QLabel* const labels[] = {affinePage.A0, affinePage.A1, affinePage.A2,
+                              affinePage.B0, affinePage.B1, affinePage.B2};
     for (size_t i = 0; i < 6; ++i)
         labels[i]->setText(shownSettings_->affine[i]);
 }
 
 void TMeridaneMainWindow::RestoreSimilarity() {
-    SimilFileName->setText(shownSettings_->similarityFileName);
-    aa0->setText(shownSettings_->xso);
-    aa1->setText(shownSettings_->yso);
-    bb0->setText(shownSettings_->rotation);
-    bb1->setText(shownSettings_->scale);
+    similarityPage.SimilFileName->setText(shownSettings_->similarityFileName);
+    similarityPage.aa0->setText(shownSettings_->xso);
+    similarityPage.aa1->setText(shownSettings_->yso);
+    similarityPage.bb0->setText(shownSettings_->rotation);
+    similarityPage.bb1->setText(shownSettings_->scale);
 }
 
 void TMeridaneMainWindow::RestoreDatums() {
@@ -99,9 +108,8 @@ void TMeridaneMainWindow::RestoreDatums() {
 }
 
 void TMeridaneMainWindow::RestoreTmParameters() {
-    windows_.fTMParameters->SetParameters(
-        varnel::LoadTmParameters(varnel::TIniFile(windows_.Environment.iniFile)));
-    GrPar->setText(varnel::TmParameterCaption(windows_.fTMParameters->Parameters()));
+    windows_.fTMParameters->SetParameters(LoadTmParameters(TIniFile(windows_.Environment.iniFile)));
+    tmPage.GrPar->setText(TmParameterCaption(windows_.fTMParameters->Parameters()));
 }
 
 void TMeridaneMainWindow::RestoreDatumNames() {
@@ -127,8 +135,8 @@ void TMeridaneMainWindow::RestoreCloseToTray() {
 }
 
 void TMeridaneMainWindow::RestoreEcholant() {
-    SensorFormatString->setCurrentText(shownSettings_->sensorStringFormat);
-    ZeroDepth->setCurrentText(shownSettings_->zeroDepthClean);
+    echolantPage.SensorFormatString->setCurrentText(shownSettings_->sensorStringFormat);
+    echolantPage.ZeroDepth->setCurrentText(shownSettings_->zeroDepthClean);
 }
 
 void TMeridaneMainWindow::CloseSettingsFile() {
@@ -137,7 +145,7 @@ void TMeridaneMainWindow::CloseSettingsFile() {
 
 void TMeridaneMainWindow::ColorDatumChoosers() {
     for (QLineEdit* chooser : DatumChoosers())
-        varnel::ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
+        ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
 }
 
 // ---- writing ----
@@ -145,20 +153,21 @@ void TMeridaneMainWindow::ColorDatumChoosers() {
 void TMeridaneMainWindow::ReportSettingsNotWritten() {
     windows_.Dialogs().MessageDlg(
         this, QStringLiteral("The settings could not be saved to \"%1\".").arg(windows_.Environment.iniFile),
-        varnel::TMsgDlgType::mtError, varnel::mbOK);
+        TMsgDlgType::mtError, mbOK);
 }
 
 void TMeridaneMainWindow::SaveSettings() {
-    varnel::TMeridaneSettings s;
-    s.affineFileName = AffFileName->text();
-    const QLabel* const affine[] = {A0, A1, A2, B0, B1, B2};
+    TMeridaneSettings s;
+    s.affineFileName = affinePage.AffFileName->text();
+    const QLabel* const affine[] = {affinePage.A0, affinePage.A1, affinePage.A2,
+                                    affinePage.B0, affinePage.B1, affinePage.B2};
     for (size_t i = 0; i < 6; ++i)
         s.affine[i] = affine[i]->text();
-    s.similarityFileName = SimilFileName->text();
-    s.xso = aa0->text();
-    s.yso = aa1->text();
-    s.rotation = bb0->text();
-    s.scale = bb1->text();
+    s.similarityFileName = similarityPage.SimilFileName->text();
+    s.xso = similarityPage.aa0->text();
+    s.yso = similarityPage.aa1->text();
+    s.rotation = similarityPage.bb0->text();
+    s.scale = similarityPage.bb1->text();
     s.blueDatum = varnel::DatumOf(windows_.fd->DatumA());
     s.greenDatum = varnel::DatumOf(windows_.fd->DatumB());
     const auto choosers = DatumChoosers();
@@ -167,17 +176,17 @@ void TMeridaneMainWindow::SaveSettings() {
     const auto edits = TransformedValueEdits();
     for (size_t i = 0; i < edits.size(); ++i)
         s.transformedValues[i] = edits[i]->text();
-    s.sensorStringFormat = SensorFormatString->currentText();
-    s.zeroDepthClean = ZeroDepth->currentText();
+    s.sensorStringFormat = echolantPage.SensorFormatString->currentText();
+    s.zeroDepthClean = echolantPage.ZeroDepth->currentText();
     s.activePageIndex = TabDatum->currentIndex();
-    varnel::TIniFile ini(windows_.Environment.iniFile);
-    if (!varnel::WriteMeridaneSettings(ini, s)) ReportSettingsNotWritten();
+    TIniFile ini(windows_.Environment.iniFile);
+    if (!WriteMeridaneSettings(ini, s)) ReportSettingsNotWritten();
 }
 
 void TMeridaneMainWindow::CloseToTray1Click() {
     // The menu has toggled the check; it stays as the user chose even when it cannot be stored.
-    varnel::TIniFile ini(windows_.Environment.iniFile);
-    if (!varnel::WriteCloseToTray(ini, CloseToTray1->isChecked())) ReportSettingsNotWritten();
+    TIniFile ini(windows_.Environment.iniFile);
+    if (!WriteCloseToTray(ini, CloseToTray1->isChecked())) ReportSettingsNotWritten();
 }
 
 // ---- datums and choosers ----
@@ -190,46 +199,21 @@ void TMeridaneMainWindow::OpenTargetDatum1Click() {
 }
 
 void TMeridaneMainWindow::ChooserClick(QLineEdit* chooser) {
-    varnel::ToggleDatumName(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
-    varnel::ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
+    ToggleDatumName(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
+    ColorDatumEdit(chooser, windows_.fd->TargetDatumName, windows_.fd->SourceDatumName);
 }
 
-void TMeridaneMainWindow::Datum1Click() {
-    ChooserClick(Datum1);
+void TMeridaneMainWindow::EcefAngleFormatClick() {
+    CycleAngleFormatOfEdits(ecefPage.North, ecefPage.East);
 }
-void TMeridaneMainWindow::Datum2Click() {
-    ChooserClick(Datum2);
+void TMeridaneMainWindow::DatumSourceAngleFormatClick() {
+    CycleAngleFormatOfEdits(datumPage.North1, datumPage.East1);
 }
-void TMeridaneMainWindow::Datum3Click() {
-    ChooserClick(Datum3);
+void TMeridaneMainWindow::DatumTargetAngleFormatClick() {
+    CycleAngleFormatOfEdits(datumPage.North2, datumPage.East2);
 }
-void TMeridaneMainWindow::Datum4Click() {
-    ChooserClick(Datum4);
-}
-void TMeridaneMainWindow::Datum5Click() {
-    ChooserClick(Datum5);
-}
-void TMeridaneMainWindow::Datum6Click() {
-    ChooserClick(Datum6);
-}
-void TMeridaneMainWindow::Datum7Click() {
-    ChooserClick(Datum7);
-}
-void TMeridaneMainWindow::Datum8Click() {
-    ChooserClick(Datum8);
-}
-
-void TMeridaneMainWindow::BitBtn1Click() {
-    varnel::CycleAngleFormatOfEdits(North, East);
-}
-void TMeridaneMainWindow::BitBtn5Click() {
-    varnel::CycleAngleFormatOfEdits(North1, East1);
-}
-void TMeridaneMainWindow::BitBtn8Click() {
-    varnel::CycleAngleFormatOfEdits(North2, East2);
-}
-void TMeridaneMainWindow::BitBtn9Click() {
-    varnel::CycleAngleFormatOfEdits(North3, East3);
+void TMeridaneMainWindow::TmAngleFormatClick() {
+    CycleAngleFormatOfEdits(tmPage.North3, tmPage.East3);
 }
 
 // ---- TM parameters ----
@@ -237,60 +221,10 @@ void TMeridaneMainWindow::BitBtn9Click() {
 void TMeridaneMainWindow::GrParDblClick() {
     windows_.fTMParameters->exec();
     // No confirm or cancel: whatever the fields hold is stored, even when nothing changed.
-    const varnel::TTmParameters tm = windows_.fTMParameters->Parameters();
-    GrPar->setText(varnel::TmParameterCaption(tm));
-    varnel::TIniFile ini(windows_.Environment.iniFile);
-    if (!varnel::SaveTmParameters(ini, tm)) ReportSettingsNotWritten();
+    const TTmParameters tm = windows_.fTMParameters->Parameters();
+    tmPage.GrPar->setText(TmParameterCaption(tm));
+    TIniFile ini(windows_.Environment.iniFile);
+    if (!SaveTmParameters(ini, tm)) ReportSettingsNotWritten();
 }
 
-// ---- clipboard ----
-
-void TMeridaneMainWindow::SpeedButton38Click() {
-    windows_.fc->Copy(North, East, Height);
-}
-void TMeridaneMainWindow::SpeedButton40Click() {
-    windows_.fc->Copy(ECEFX, ECEFY, ECEFZ);
-}
-void TMeridaneMainWindow::SpeedButton42Click() {
-    windows_.fc->Copy(North1, East1, Height1);
-}
-void TMeridaneMainWindow::SpeedButton44Click() {
-    windows_.fc->Copy(North2, East2, Height2);
-}
-void TMeridaneMainWindow::SpeedButton24Click() {
-    windows_.fc->Copy(North3, East3, Height3);
-}
-void TMeridaneMainWindow::SpeedButton36Click() {
-    windows_.fc->Copy(Easting, Northing, nullptr);
-}
-void TMeridaneMainWindow::SpeedButton46Click() {
-    windows_.fc->Copy(ecefx2, ecefy2, ecefz2);
-}
-void TMeridaneMainWindow::SpeedButton48Click() {
-    windows_.fc->Copy(ecefx3, ecefy3, ecefz3);
-}
-
-void TMeridaneMainWindow::SpeedButton37Click() {
-    windows_.fc->Paste(North, East, Height);
-}
-void TMeridaneMainWindow::SpeedButton39Click() {
-    windows_.fc->Paste(ECEFX, ECEFY, ECEFZ);
-}
-void TMeridaneMainWindow::SpeedButton41Click() {
-    windows_.fc->Paste(North1, East1, Height1);
-}
-void TMeridaneMainWindow::SpeedButton43Click() {
-    windows_.fc->Paste(North2, East2, Height2);
-}
-void TMeridaneMainWindow::SpeedButton25Click() {
-    windows_.fc->Paste(North3, East3, Height3);
-}
-void TMeridaneMainWindow::SpeedButton35Click() {
-    windows_.fc->Paste(Easting, Northing, nullptr);
-}
-void TMeridaneMainWindow::SpeedButton45Click() {
-    windows_.fc->Paste(ecefx2, ecefy2, ecefz2);
-}
-void TMeridaneMainWindow::SpeedButton47Click() {
-    windows_.fc->Paste(ecefx3, ecefy3, ecefz3);
-}
+} // namespace varnel

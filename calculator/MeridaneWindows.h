@@ -10,19 +10,18 @@
 #include <functional>
 #include <memory>
 
-class TMeridaneMainWindow;
-class TDatumWindow;
-class TUnitsWindow;
-class TClipboardWindow;
-class TMeridaneAboutWindow;
-class TSoundVelocityWindow;
-class TTmParametersWindow;
-class TProgressWindow;
-
 namespace varnel {
 
+class TClipboardWindow;
+class TDatumWindow;
 class TDialogSeam;
+class TMeridaneAboutWindow;
+class TMeridaneMainWindow;
 class TNewDatumWindow;
+class TProgressWindow;
+class TSoundVelocityWindow;
+class TTmParametersWindow;
+class TUnitsWindow;
 class TReportWindow;
 
 // What the windows take from outside; empty members take the program's defaults.

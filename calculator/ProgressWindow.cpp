@@ -6,7 +6,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TProgressWindow::TProgressWindow(varnel::TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+namespace varnel {
+
+TProgressWindow::TProgressWindow(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     // No caption: the window system names an untitled window after the program, a blank does not.
     setWindowTitle(QStringLiteral(" "));
@@ -30,7 +32,7 @@ void TProgressWindow::Start(int n) {
 }
 
 void TProgressWindow::Step(int i) {
-    if (!varnel::IsProgressStep(i, size_) || progbar->value() == i) return;
+    if (!IsProgressStep(i, size_) || progbar->value() == i) return;
     progbar->setValue(i);
     // About a hundred times per job: the window is exposed and painted, and takes no input.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -40,3 +42,5 @@ void TProgressWindow::Finish(int position) {
     progbar->setValue(position);
     hide();
 }
+
+} // namespace varnel

@@ -9,12 +9,11 @@
 class QProgressBar;
 namespace varnel {
 class TMeridaneWindows;
-} // namespace varnel
 
 class TProgressWindow : public QDialog {
     Q_OBJECT
   public:
-    TProgressWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TProgressWindow(TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     // Shows the window (not modal) with the range 0..n and lets it appear, without handling input.
     void Start(int n);
@@ -29,3 +28,5 @@ class TProgressWindow : public QDialog {
   private:
     int size_ = 0;
 };
+
+} // namespace varnel

@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSoundVelocityWindow::TSoundVelocityWindow(varnel::TMeridaneWindows& windows, QWidget* parent)
+namespace varnel {
+
+TSoundVelocityWindow::TSoundVelocityWindow(TMeridaneWindows& windows, QWidget* parent)
     : QDialog(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Sound Velocity Profile"));
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
@@ -49,36 +51,35 @@ TSoundVelocityWindow::TSoundVelocityWindow(varnel::TMeridaneWindows& windows, QW
     v->addWidget(Memo1, 1);
     resize(279, 538);
     ProfileDialog.Title = QStringLiteral("GPS LOG FILE");
-    ProfileDialog.Filter = varnel::GpsLogFilter();
+    ProfileDialog.Filter = GpsLogFilter();
     connect(SpeedButton55, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { SpeedButton55Click(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { SpeedButton55Click(); }));
     connect(Button1, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { Button1Click(); }));
-    connect(Close, &QPushButton::clicked, this,
-            varnel::GuardedSlot(windows_.Dialogs(), [this] { CloseClick(); }));
+            GuardedSlot(windows_.Dialogs(), [this] { Button1Click(); }));
+    connect(Close, &QPushButton::clicked, this, GuardedSlot(windows_.Dialogs(), [this] { CloseClick(); }));
 }
 
 void TSoundVelocityWindow::SpeedButton55Click() {
     if (!ProfileDialog.Execute(this, false, windows_.Dialogs())) return;
-    varnel::TTempMemo lines;
+    TTempMemo lines;
     if (!lines.LoadFromFile(ProfileDialog.FileName)) {
         windows_.Dialogs().MessageDlg(this,
                                       QStringLiteral("Cannot open file \"%1\".").arg(ProfileDialog.FileName),
-                                      varnel::TMsgDlgType::mtError, varnel::mbOK);
+                                      TMsgDlgType::mtError, mbOK);
         return;
     }
-    SetMemoText(mSVP, varnel::AnsiToString(lines.Text()));
+    SetMemoText(mSVP, AnsiToString(lines.Text()));
 }
 
 void TSoundVelocityWindow::Button1Click() {
     std::vector<std::string> profile = MemoLines(mSVP);
     const size_t before = profile.size();
-    const std::string message = varnel::CheckProfile(profile);
+    const std::string message = CheckProfile(profile);
     if (profile.size() != before) {
         std::string text;
         for (const std::string& line : profile)
             text += line + '\n';
-        SetMemoText(mSVP, varnel::AnsiToString(text));
+        SetMemoText(mSVP, AnsiToString(text));
     }
     windows_.Dialogs().ShowMessage(this, QString::fromLatin1(message));
 }
@@ -86,3 +87,5 @@ void TSoundVelocityWindow::Button1Click() {
 void TSoundVelocityWindow::CloseClick() {
     hide();
 }
+
+} // namespace varnel

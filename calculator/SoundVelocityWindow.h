@@ -10,12 +10,11 @@ class QPlainTextEdit;
 class QPushButton;
 namespace varnel {
 class TMeridaneWindows;
-} // namespace varnel
 
 class TSoundVelocityWindow : public QDialog {
     Q_OBJECT
   public:
-    TSoundVelocityWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TSoundVelocityWindow(TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     QPlainTextEdit* mSVP;
     QPushButton* SpeedButton55; // "Load D,SV"
@@ -23,7 +22,7 @@ class TSoundVelocityWindow : public QDialog {
     QPushButton* Close;         // "Close"
     QPlainTextEdit* Memo1;      // disabled help text
     // The window's own open dialog ("GPS LOG FILE").
-    varnel::TFileDialog ProfileDialog;
+    TFileDialog ProfileDialog;
 
     // "Load D,SV": replaces the profile's lines by those of a chosen text file (Windows-1254).
     void SpeedButton55Click();
@@ -33,5 +32,7 @@ class TSoundVelocityWindow : public QDialog {
     void CloseClick();
 
   private:
-    varnel::TMeridaneWindows& windows_;
+    TMeridaneWindows& windows_;
 };
+
+} // namespace varnel

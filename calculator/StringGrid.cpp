@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace varnel {
+
 // Paints row 0 of the grid above the scrolling rows, aligned with the grid's columns, and turns a
 // drag from one of its cells to another into a column move.
 class TFixedRowStrip : public QWidget {
@@ -75,8 +77,8 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
             widths_[static_cast<size_t>(c)] = columnWidth(c);
     });
     connect(&model_, &QAbstractItemModel::modelReset, this, &TStringGrid::AfterReset);
-    connect(&model_, &varnel::TStringGridModel::ColumnMoved, this, &TStringGrid::ColumnMoved);
-    connect(&model_, &varnel::TStringGridModel::RowMoved, this, &TStringGrid::RowMoved);
+    connect(&model_, &TStringGridModel::ColumnMoved, this, &TStringGrid::ColumnMoved);
+    connect(&model_, &TStringGridModel::RowMoved, this, &TStringGrid::RowMoved);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
     connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
         if (strip_ && from.row() == 0) strip_->update();
@@ -148,10 +150,10 @@ void TStringGrid::MoveColumn(int from, int to) {
     model_.MoveColumn(from, to);
 }
 
-void TStringGrid::SetColor(varnel::TColor color) {
+void TStringGrid::SetColor(TColor color) {
     color_ = color;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, varnel::ToQColor(varnel::ColorToRGB(color)));
+    pal.setColor(QPalette::Base, ToQColor(ColorToRGB(color)));
     setPalette(pal);
 }
 
@@ -196,3 +198,5 @@ void TStringGrid::updateGeometries() {
 void ClearGrid(TStringGrid* grid) {
     if (grid) varnel::ClearGrid(grid->Model());
 }
+
+} // namespace varnel

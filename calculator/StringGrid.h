@@ -12,6 +12,8 @@
 
 #include <QTableView>
 
+namespace varnel {
+
 class TFixedRowStrip;
 
 class TStringGrid : public QTableView {
@@ -20,8 +22,8 @@ class TStringGrid : public QTableView {
     explicit TStringGrid(QWidget* parent = nullptr, int colCount = 5, int rowCount = 5);
     ~TStringGrid() override;
 
-    varnel::TStringGridModel& Model() { return model_; }
-    const varnel::TStringGridModel& Model() const { return model_; }
+    TStringGridModel& Model() { return model_; }
+    const TStringGridModel& Model() const { return model_; }
 
     QString Cells(int col, int row) const { return model_.Cells(col, row); }
     void SetCells(int col, int row, const QString& text) { model_.SetCells(col, row, text); }
@@ -52,8 +54,8 @@ class TStringGrid : public QTableView {
     void BeginUpdate() { model_.BeginUpdate(); }
     void EndUpdate() { model_.EndUpdate(); }
 
-    varnel::TColor Color() const { return color_; }
-    void SetColor(varnel::TColor color);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int context) { helpContext_ = context; }
 
@@ -75,11 +77,11 @@ class TStringGrid : public QTableView {
     void AfterReset();
     void PlaceStrip();
 
-    varnel::TStringGridModel model_;
+    TStringGridModel model_;
     TFixedRowStrip* strip_ = nullptr;
     int fixedRows_ = 0;
     bool colMoving_ = false;
-    varnel::TColor color_ = varnel::clWindow;
+    TColor color_ = clWindow;
     int helpContext_ = 0;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
@@ -90,3 +92,5 @@ class TStringGrid : public QTableView {
 // varnel::ClearGrid on a grid's cells (the header and eight empty rows); nothing for a grid not yet
 // created.
 void ClearGrid(TStringGrid* grid);
+
+} // namespace varnel

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TTmParametersWindow::TTmParametersWindow(varnel::TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
+namespace varnel {
+
+TTmParametersWindow::TTmParametersWindow(TMeridaneWindows&, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("TM Parameters"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     struct TRow {
@@ -29,14 +31,16 @@ TTmParametersWindow::TTmParametersWindow(varnel::TMeridaneWindows&, QWidget* par
     }
 }
 
-varnel::TTmParameters TTmParametersWindow::Parameters() const {
+TTmParameters TTmParametersWindow::Parameters() const {
     return {CM->text(), RL->text(), SF->text(), FE->text(), FN->text()};
 }
 
-void TTmParametersWindow::SetParameters(const varnel::TTmParameters& tm) {
+void TTmParametersWindow::SetParameters(const TTmParameters& tm) {
     CM->setText(tm.CM);
     RL->setText(tm.RL);
     SF->setText(tm.SF);
     FE->setText(tm.FE);
     FN->setText(tm.FN);
 }
+
+} // namespace varnel

@@ -8,12 +8,11 @@
 class QLineEdit;
 namespace varnel {
 class TMeridaneWindows;
-} // namespace varnel
 
 class TTmParametersWindow : public QDialog {
     Q_OBJECT
   public:
-    TTmParametersWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
+    TTmParametersWindow(TMeridaneWindows& windows, QWidget* parent = nullptr);
 
     QLineEdit* CM; // central meridian, degrees
     QLineEdit* RL; // reference latitude, degrees
@@ -22,6 +21,8 @@ class TTmParametersWindow : public QDialog {
     QLineEdit* FN; // false northing, metres
 
     // The five texts, and setting them.
-    varnel::TTmParameters Parameters() const;
-    void SetParameters(const varnel::TTmParameters& tm);
+    TTmParameters Parameters() const;
+    void SetParameters(const TTmParameters& tm);
 };
+
+} // namespace varnel

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace varnel {
+
 TUpDown::TUpDown(QLineEdit* associate, int position, int min, int max, QWidget* parent)
     : QWidget(parent), associate_(associate), position_(position), min_(min), max_(max) {
     auto* v = new QVBoxLayout(this);
@@ -83,3 +85,5 @@ std::string TUnitsWindow::UMin() const {
 std::string TUnitsWindow::USec() const {
     return USecEdit->text().toStdString();
 }
+
+} // namespace varnel

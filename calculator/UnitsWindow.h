@@ -10,7 +10,6 @@
 class QLineEdit;
 namespace varnel {
 class TMeridaneWindows;
-} // namespace varnel
 class TUpDown;
 
 class TUnitsWindow : public QDialog, public varnel::OutputPrecisions {
@@ -49,3 +48,5 @@ class TUpDown : public QWidget {
     QLineEdit* associate_;
     int position_, min_, max_;
 };
+
+} // namespace varnel

@@ -33,12 +33,16 @@ class TMeridaneSet : public TProgramSet {
         TMeridaneMainWindow* main = windows_->GeoForm;
         const TDatumWindow& fd = *windows_->fd;
         // The windows the fitting pages create on first use.
-        transient_ << new TReportWindow(main, {main->ChkBoxSml, main->ChkBoxAfn, main->ChkBoxHlm},
+        transient_ << new TReportWindow(main,
+                                        {main->similarityPage.ChkBoxSml, main->affinePage.ChkBoxAfn,
+                                         main->estimationPage.ChkBoxHlm},
                                         windows_->Dialogs())
-                   << new TNewDatumWindow(
-                          main, fd.DatumA(), fd.DatumB(),
-                          {main->scale, main->rx, main->ry, main->rz, main->dx, main->dy, main->dz},
-                          windows_->Dialogs());
+                   << new TNewDatumWindow(main, fd.DatumA(), fd.DatumB(),
+                                          {main->estimationPage.scale, main->estimationPage.rx,
+                                           main->estimationPage.ry, main->estimationPage.rz,
+                                           main->estimationPage.dx, main->estimationPage.dy,
+                                           main->estimationPage.dz},
+                                          windows_->Dialogs());
         main->show();
         QCoreApplication::processEvents();
     }
@@ -61,8 +65,10 @@ class TMeridaneSet : public TProgramSet {
     // The fitting pages with their parameters filled in as a fit writes them (15 significant digits).
     QStringList StateFaults() override {
         TMeridaneMainWindow& main = *windows_->GeoForm;
-        const QList<QLabel*> values = {main.A0, main.A1,  main.A2,  main.B0,  main.B1,
-                                       main.B2, main.aa0, main.aa1, main.bb0, main.bb1};
+        const QList<QLabel*> values = {
+            main.affinePage.A0,      main.affinePage.A1,     main.affinePage.A2,      main.affinePage.B0,
+            main.affinePage.B1,      main.affinePage.B2,     main.similarityPage.aa0, main.similarityPage.aa1,
+            main.similarityPage.bb0, main.similarityPage.bb1};
         for (QLabel* value : values)
             value->setText(QStringLiteral("-4429145.25012345"));
         QCoreApplication::processEvents();
@@ -77,7 +83,7 @@ class TMeridaneSet : public TProgramSet {
     QStringList ActionFaults() override {
         TMeridaneMainWindow& main = *windows_->GeoForm;
         QStringList faults;
-        main.TabDatum->setCurrentWidget(main.TabUTM);
+        main.TabDatum->setCurrentWidget(main.tmPage.page);
         main.resize(800, main.height());
         QCoreApplication::processEvents();
         faults += LegibilityFaults(&main);
@@ -88,10 +94,13 @@ class TMeridaneSet : public TProgramSet {
                            {"TUSAGA-1022", "3875.9012", "-2964.3456", "456294.2195", "4509152.5811"},
                            {"TUSAGA-1023", "1290.7788", "4410.1122", "453739.0052", "4516369.4479"},
                            {"TUSAGA-1024", "-2555.3344", "-3820.9911", "449638.5468", "4508257.1027"}}));
-        const QList<QLabel*> parameters = {main.A0, main.A1, main.A2, main.B0, main.B1, main.B2};
+        const QList<QLabel*> parameters = {main.affinePage.A0, main.affinePage.A1, main.affinePage.A2,
+                                           main.affinePage.B0, main.affinePage.B1, main.affinePage.B2};
         for (int i = 0; i < parameters.size(); ++i)
             parameters[i]->setText(fit.labels.value(i));
-        TReportWindow report(&main, {main.ChkBoxSml, main.ChkBoxAfn, main.ChkBoxHlm}, windows_->Dialogs());
+        TReportWindow report(
+            &main, {main.similarityPage.ChkBoxSml, main.affinePage.ChkBoxAfn, main.estimationPage.ChkBoxHlm},
+            windows_->Dialogs());
         report.SetReport(fit.report);
         report.show();
         QCoreApplication::processEvents();
@@ -103,7 +112,9 @@ class TMeridaneSet : public TProgramSet {
         fd.DatumA().a->setText(QStringLiteral("6378388"));
         fd.DatumA().f_1->setText(QStringLiteral("297"));
         TNewDatumWindow datum(&main, fd.DatumA(), fd.DatumB(),
-                              {main.scale, main.rx, main.ry, main.rz, main.dx, main.dy, main.dz},
+                              {main.estimationPage.scale, main.estimationPage.rx, main.estimationPage.ry,
+                               main.estimationPage.rz, main.estimationPage.dx, main.estimationPage.dy,
+                               main.estimationPage.dz},
                               windows_->Dialogs());
         datum.show();
         QCoreApplication::processEvents();

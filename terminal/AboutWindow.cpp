@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace varnel {
+
 TTervalisAboutWindow::TTervalisAboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fAbout"));
     setWindowTitle(QStringLiteral("About"));
@@ -16,8 +18,8 @@ TTervalisAboutWindow::TTervalisAboutWindow(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     product->setFont(big);
     auto* version = new QLabel(QStringLiteral("Version 1.0.0"), this);
-    auto* maker = new QLabel(varnel::MakerName(), this);
-    auto* web = new QLabel(varnel::MakerAddress(), this);
+    auto* maker = new QLabel(MakerName(), this);
+    auto* web = new QLabel(MakerAddress(), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     OKButton = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -28,3 +30,5 @@ TTervalisAboutWindow::TTervalisAboutWindow(QWidget* parent) : QDialog(parent) {
         layout->addWidget(w, 0, Qt::AlignHCenter);
     layout->addWidget(buttons);
 }
+
+} // namespace varnel

@@ -5,9 +5,13 @@
 
 class QPushButton;
 
+namespace varnel {
+
 class TTervalisAboutWindow : public QDialog {
   public:
     explicit TTervalisAboutWindow(QWidget* parent = nullptr);
 
     QPushButton* OKButton;
 };
+
+} // namespace varnel

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+namespace varnel {
+
 TAverageWindow::TAverageWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fAverage"));
     setWindowTitle(QStringLiteral("Average"));
@@ -19,3 +21,5 @@ TAverageWindow::TAverageWindow(QWidget* parent) : QDialog(parent) {
     resize(std::max(fit.width(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarDecoration),
            fit.height());
 }
+
+} // namespace varnel

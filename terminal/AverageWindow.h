@@ -5,6 +5,8 @@
 
 class QLineEdit;
 
+namespace varnel {
+
 class TAverageWindow : public QDialog {
   public:
     explicit TAverageWindow(QWidget* parent = nullptr);
@@ -12,3 +14,5 @@ class TAverageWindow : public QDialog {
     QLineEdit* eAvrage;
     QLineEdit* eSample;
 };
+
+} // namespace varnel

@@ -31,7 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace varnel;
+namespace varnel {
 
 namespace {
 
@@ -73,7 +73,7 @@ TTervalisMainWindow::TTervalisMainWindow(TTervalisWindows& windows, QWidget* par
     zSerial->OnLost = [this](QObject*, const QString& device, const QString& reason) {
         PortStatus->setText(QStringLiteral("Port %1 closed: the device is gone (%2)").arg(device, reason));
     };
-    zSerial->LogState().OnChange = [this](const varnel::TAppendingLog& log) {
+    zSerial->LogState().OnChange = [this](const TAppendingLog& log) {
         LogStatus->setText(log.Failing() ? log.StatusText() : log.RecoveredText());
     };
     zSerial->LogDateTimeFormat().LongTimeFormat = QStringLiteral("hh:mm:ss.zzz");
@@ -115,7 +115,7 @@ void TTervalisMainWindow::BuildControls() {
     QStringList ports = AvailableSerialPorts();
     Port = MakeList(portGroup, ports, QStringLiteral("/dev/ttyS0"));
     // A usual device path shows whole; a longer typed one scrolls inside the list.
-    varnel::ReserveTextWidth(Port, QStringLiteral("/dev/ttyUSB10"));
+    ReserveTextWidth(Port, QStringLiteral("/dev/ttyUSB10"));
     BaudRate = MakeList(portGroup, BaudRateItems(), QStringLiteral("9600"));
     DataWidth = MakeList(portGroup, DataWidthItems(), QStringLiteral("8"));
     StopBits = MakeList(portGroup, StopBitsItems(), QStringLiteral("1"));
@@ -189,11 +189,11 @@ void TTervalisMainWindow::BuildControls() {
     row->addWidget(pSettings);
 
     // The three share the line, each shortened where it has no room (whole in its tooltip).
-    SearchStatus = new varnel::TStatusText(this);
+    SearchStatus = new TStatusText(this);
     statusBar()->addWidget(SearchStatus, 1);
-    PortStatus = new varnel::TStatusText(this);
+    PortStatus = new TStatusText(this);
     statusBar()->addPermanentWidget(PortStatus);
-    LogStatus = new varnel::TStatusText(this);
+    LogStatus = new TStatusText(this);
     statusBar()->addPermanentWidget(LogStatus);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
@@ -429,3 +429,5 @@ void TTervalisMainWindow::Button1Click() {
     zSerial->Send(text); // "Port ... is not open." goes to the error box; no terminal line then
     mTerminal->appendPlainText(TerminalLine(text, false, QDateTime()));
 }
+
+} // namespace varnel

@@ -21,15 +21,15 @@ class QPushButton;
 class QTimer;
 
 namespace varnel {
+
 class TTervalisWindows;
-}
 
 class TTervalisMainWindow : public QMainWindow {
   public:
     // The settings file, the day folder and the terminal log come from the windows' environment
     // (the day folder and the log both from its start date); the window reads fAbout and fAverage
     // through `windows`.
-    explicit TTervalisMainWindow(varnel::TTervalisWindows& windows, QWidget* parent = nullptr);
+    explicit TTervalisMainWindow(TTervalisWindows& windows, QWidget* parent = nullptr);
     ~TTervalisMainWindow() override;
 
     // The terminal.
@@ -69,22 +69,22 @@ class TTervalisMainWindow : public QMainWindow {
     // Empties a full terminal every 60 s.
     QTimer* Timer1;
     // The port.
-    varnel::TTerminalPort* zSerial;
+    TTerminalPort* zSerial;
     // The port's state in the status line: "Connected to <path>", "Port <path> could not be opened:
     // <reason>", "Port <path> closed: the device is gone (<reason>)", or the empty setting that
     // stopped Connect ("Baud Rate is empty: choose a rate").
-    varnel::TStatusText* PortStatus;
+    TStatusText* PortStatus;
     // The terminal log's state in the status line while it cannot be written ("Terminal log not
     // written since hh:mm:ss: <reason>"), then the lines lost ("Terminal log written again: …").
-    varnel::TStatusText* LogStatus;
+    TStatusText* LogStatus;
     // Why the value search finds nothing: a refused scan format or a value that is no number; empty
     // while it works.
-    varnel::TStatusText* SearchStatus;
+    TStatusText* SearchStatus;
 
     bool Paused = false;
     bool ShowDateTime = true;
     // SampleCount and RunningMean of the values found while "Average" is shown.
-    varnel::TRunningMean Mean;
+    TRunningMean Mean;
     // The terminal log, fixed at start.
     const QString TerminalLogPath;
 
@@ -105,8 +105,8 @@ class TTervalisMainWindow : public QMainWindow {
     void Button1Click();
 
     // The settings as the controls hold them, and the controls set from settings.
-    varnel::TTerminalSettings ControlSettings() const;
-    void SetControlSettings(const varnel::TTerminalSettings& settings);
+    TTerminalSettings ControlSettings() const;
+    void SetControlSettings(const TTerminalSettings& settings);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -119,11 +119,13 @@ class TTervalisMainWindow : public QMainWindow {
     // Shows why the value search gave no value for a chunk (once per reason); empty clears it.
     void ShowValueFailure(const std::string& reason);
 
-    varnel::TTervalisWindows& windows_;
+    TTervalisWindows& windows_;
     const QString iniFile_;
     const QString surveyRoot_;
     const QDate startDate_;
     bool shown_ = false;
-    varnel::TValueSearch valueSearch_;
+    TValueSearch valueSearch_;
     std::string valueFailure_;
 };
+
+} // namespace varnel

@@ -9,13 +9,12 @@
 #include <functional>
 #include <memory>
 
-class TTervalisMainWindow;
-class TTervalisAboutWindow;
-class TAverageWindow;
-
 namespace varnel {
 
 class TDialogSeam;
+class TTervalisMainWindow;
+class TTervalisAboutWindow;
+class TAverageWindow;
 
 // What the windows take from outside; empty members take the program's defaults.
 struct TTervalisEnvironment {

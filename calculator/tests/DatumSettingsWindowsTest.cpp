@@ -32,7 +32,10 @@ using varnel::TMeridaneWindows;
 
 namespace {
 
+using varnel::TClipboardWindow;
+using varnel::TDatumWindow;
 using varnel::TIniFile;
+using varnel::TMeridaneMainWindow;
 
 // The settings file as Python's configparser reads it (keys as written, no interpolation, code
 // page 1254): "section|key|value" lines in file order.
@@ -75,18 +78,18 @@ std::vector<TMirror> Mirrors(const TMeridaneWindows& w) {
     const TMeridaneMainWindow& f = *w.GeoForm;
     const TDatumWindow& d = *w.fd;
     return {
-        Mirror(f.AffFileName, "Affine", "FileName"),
-        Mirror(f.A0, "Affine", "A0"),
-        Mirror(f.A1, "Affine", "A1"),
-        Mirror(f.A2, "Affine", "A2"),
-        Mirror(f.B0, "Affine", "B0"),
-        Mirror(f.B1, "Affine", "B1"),
-        Mirror(f.B2, "Affine", "B2"),
-        Mirror(f.SimilFileName, "Similarity", "FileName"),
-        Mirror(f.aa0, "Similarity", "Xso"),
-        Mirror(f.aa1, "Similarity", "Yso"),
-        Mirror(f.bb0, "Similarity", "Scale"),    // the rotation, beside "Rotation:"
-        Mirror(f.bb1, "Similarity", "Rotation"), // the scale, beside "Scale:"
+        Mirror(f.affinePage.AffFileName, "Affine", "FileName"),
+        Mirror(f.affinePage.A0, "Affine", "A0"),
+        Mirror(f.affinePage.A1, "Affine", "A1"),
+        Mirror(f.affinePage.A2, "Affine", "A2"),
+        Mirror(f.affinePage.B0, "Affine", "B0"),
+        Mirror(f.affinePage.B1, "Affine", "B1"),
+        Mirror(f.affinePage.B2, "Affine", "B2"),
+        Mirror(f.similarityPage.SimilFileName, "Similarity", "FileName"),
+        Mirror(f.similarityPage.aa0, "Similarity", "Xso"),
+        Mirror(f.similarityPage.aa1, "Similarity", "Yso"),
+        Mirror(f.similarityPage.bb0, "Similarity", "Scale"),    // the rotation, beside "Rotation:"
+        Mirror(f.similarityPage.bb1, "Similarity", "Rotation"), // the scale, beside "Scale:"
         Mirror(d.TargetDatumName, "BlueDatum", "DatumName"),
         Mirror(d.WGSa, "BlueDatum", "SemiMajorAxis"),
         Mirror(d.WGSf_1, "BlueDatum", "InverseFlatening"),
@@ -107,39 +110,39 @@ std::vector<TMirror> Mirrors(const TMeridaneWindows& w) {
         Mirror(d.LOCdx, "GreenDatum", "XShift"),
         Mirror(d.LOCdy, "GreenDatum", "YShift"),
         Mirror(d.LOCdz, "GreenDatum", "ZShift"),
-        Mirror(f.Datum1, "DatumNames", "ECEF_Left"),
-        Mirror(f.Datum2, "DatumNames", "ECEF_Right"),
-        Mirror(f.Datum3, "DatumNames", "DatumTr_Left"),
-        Mirror(f.Datum4, "DatumNames", "DatumTr_Right"),
-        Mirror(f.Datum5, "DatumNames", "UTMPr_Left"),
-        Mirror(f.Datum6, "DatumNames", "UTMPr_Right"),
-        Mirror(f.Datum7, "DatumNames", "XYZTr_Left"),
-        Mirror(f.Datum8, "DatumNames", "XYZTr_Right"),
-        Mirror(f.North, "TransformedValues", "ECEFLat0"),
-        Mirror(f.East, "TransformedValues", "ECEFLon0"),
-        Mirror(f.Height, "TransformedValues", "ECEFHei0"),
-        Mirror(f.ECEFX, "TransformedValues", "ECEFX0"),
-        Mirror(f.ECEFY, "TransformedValues", "ECEFY0"),
-        Mirror(f.ECEFZ, "TransformedValues", "ECEFZ0"),
-        Mirror(f.North1, "TransformedValues", "DatumTLat1"),
-        Mirror(f.East1, "TransformedValues", "DatumTLon1"),
-        Mirror(f.Height1, "TransformedValues", "DatumTHei1"),
-        Mirror(f.North2, "TransformedValues", "DatumTLat2"),
-        Mirror(f.East2, "TransformedValues", "DatumTLon2"),
-        Mirror(f.Height2, "TransformedValues", "DatumTHei2"),
-        Mirror(f.North3, "TransformedValues", "UTMTLat0"),
-        Mirror(f.East3, "TransformedValues", "UTMTLon0"),
-        Mirror(f.Height3, "TransformedValues", "UTMTHei0"),
-        Mirror(f.Easting, "TransformedValues", "UTMTEasting"),
-        Mirror(f.Northing, "TransformedValues", "UTMTNorthing"),
-        Mirror(f.ecefx2, "TransformedValues", "XYZTX1"),
-        Mirror(f.ecefy2, "TransformedValues", "XYZTY1"),
-        Mirror(f.ecefz2, "TransformedValues", "XYZTZ1"),
-        Mirror(f.ecefx3, "TransformedValues", "XYZTX2"),
-        Mirror(f.ecefy3, "TransformedValues", "XYZTY2"),
-        Mirror(f.ecefz3, "TransformedValues", "XYZTZ2"),
-        Mirror(f.SensorFormatString, "Echolant", "SensorStringFormat"),
-        Mirror(f.ZeroDepth, "Echolant", "ZeroDepthClean"),
+        Mirror(f.ecefPage.leftDatum, "DatumNames", "ECEF_Left"),
+        Mirror(f.ecefPage.rightDatum, "DatumNames", "ECEF_Right"),
+        Mirror(f.datumPage.leftDatum, "DatumNames", "DatumTr_Left"),
+        Mirror(f.datumPage.rightDatum, "DatumNames", "DatumTr_Right"),
+        Mirror(f.tmPage.leftDatum, "DatumNames", "UTMPr_Left"),
+        Mirror(f.tmPage.rightDatum, "DatumNames", "UTMPr_Right"),
+        Mirror(f.xyzPage.leftDatum, "DatumNames", "XYZTr_Left"),
+        Mirror(f.xyzPage.rightDatum, "DatumNames", "XYZTr_Right"),
+        Mirror(f.ecefPage.North, "TransformedValues", "ECEFLat0"),
+        Mirror(f.ecefPage.East, "TransformedValues", "ECEFLon0"),
+        Mirror(f.ecefPage.Height, "TransformedValues", "ECEFHei0"),
+        Mirror(f.ecefPage.ECEFX, "TransformedValues", "ECEFX0"),
+        Mirror(f.ecefPage.ECEFY, "TransformedValues", "ECEFY0"),
+        Mirror(f.ecefPage.ECEFZ, "TransformedValues", "ECEFZ0"),
+        Mirror(f.datumPage.North1, "TransformedValues", "DatumTLat1"),
+        Mirror(f.datumPage.East1, "TransformedValues", "DatumTLon1"),
+        Mirror(f.datumPage.Height1, "TransformedValues", "DatumTHei1"),
+        Mirror(f.datumPage.North2, "TransformedValues", "DatumTLat2"),
+        Mirror(f.datumPage.East2, "TransformedValues", "DatumTLon2"),
+        Mirror(f.datumPage.Height2, "TransformedValues", "DatumTHei2"),
+        Mirror(f.tmPage.North3, "TransformedValues", "UTMTLat0"),
+        Mirror(f.tmPage.East3, "TransformedValues", "UTMTLon0"),
+        Mirror(f.tmPage.Height3, "TransformedValues", "UTMTHei0"),
+        Mirror(f.tmPage.Easting, "TransformedValues", "UTMTEasting"),
+        Mirror(f.tmPage.Northing, "TransformedValues", "UTMTNorthing"),
+        Mirror(f.xyzPage.ecefx2, "TransformedValues", "XYZTX1"),
+        Mirror(f.xyzPage.ecefy2, "TransformedValues", "XYZTY1"),
+        Mirror(f.xyzPage.ecefz2, "TransformedValues", "XYZTZ1"),
+        Mirror(f.xyzPage.ecefx3, "TransformedValues", "XYZTX2"),
+        Mirror(f.xyzPage.ecefy3, "TransformedValues", "XYZTY2"),
+        Mirror(f.xyzPage.ecefz3, "TransformedValues", "XYZTZ2"),
+        Mirror(f.echolantPage.SensorFormatString, "Echolant", "SensorStringFormat"),
+        Mirror(f.echolantPage.ZeroDepth, "Echolant", "ZeroDepthClean"),
     };
 }
 
@@ -158,7 +161,7 @@ TEST_F(MeridaneSettingsWindows, AFirstStartShowsEmptyTextsAndItsCloseWritesEvery
     for (QLineEdit* chooser : f.DatumChoosers())
         EXPECT_EQ(varnel::EditColor(chooser), varnel::clAqua);
     EXPECT_EQ(w.fTMParameters->Parameters(), varnel::TTmParameters{});
-    EXPECT_EQ(f.GrPar->text(), "CM: RL: SF: FE: FN: (Click to Edit)");
+    EXPECT_EQ(f.tmPage.GrPar->text(), "CM: RL: SF: FE: FN: (Click to Edit)");
 
     EXPECT_TRUE(f.close());
     QStringList expected;
@@ -195,7 +198,7 @@ TEST_F(MeridaneSettingsWindows, ACloseWritesEveryControlAndTheNextStartReadsItBa
         EXPECT_EQ(mirrors[i].get(), values[i]) << mirrors[i].key.toStdString();
     EXPECT_EQ(w.GeoForm->TabDatum->currentIndex(), 4);
     // The choosers were restored after the datums, then coloured: these names match neither.
-    EXPECT_EQ(varnel::EditColor(w.GeoForm->Datum1), varnel::clRed);
+    EXPECT_EQ(varnel::EditColor(w.GeoForm->ecefPage.leftDatum), varnel::clRed);
 }
 
 TEST_F(MeridaneSettingsWindows, CloseToTrayHideShowAndExit) {
@@ -206,15 +209,15 @@ TEST_F(MeridaneSettingsWindows, CloseToTrayHideShowAndExit) {
         f.CloseToTray1->trigger(); // stored at once
         EXPECT_TRUE(f.CloseToTray1->isChecked());
         EXPECT_EQ(TIniFile(Ini()).ReadString("CloseToTray", "CloseToTray", ""), "1");
-        f.North->setText("41 30");
-        f.SensorFormatString->setCurrentText(" 3 ");
+        f.ecefPage.North->setText("41 30");
+        f.echolantPage.SensorFormatString->setCurrentText(" 3 ");
         EXPECT_FALSE(f.close()); // written, then hidden
         EXPECT_TRUE(f.isHidden());
         EXPECT_EQ(TIniFile(Ini()).ReadString("TransformedValues", "ECEFLat0", ""), "41 30");
-        f.North->setText("typed while hidden");
+        f.ecefPage.North->setText("typed while hidden");
         f.Show1Click(); // the show steps read back what the hide wrote
-        EXPECT_EQ(f.North->text(), "41 30");
-        EXPECT_EQ(f.SensorFormatString->currentText(), "3"); // the INI class trims values
+        EXPECT_EQ(f.ecefPage.North->text(), "41 30");
+        EXPECT_EQ(f.echolantPage.SensorFormatString->currentText(), "3"); // the INI class trims values
         f.Exit1Click();
         EXPECT_TRUE(f.isHidden());
         EXPECT_FALSE(f.CloseToTray1->isChecked());
@@ -414,12 +417,14 @@ TEST_F(DatumWindow, ChooserClicksCycleTheNamesInTheirColours) {
 
 TEST_F(DatumWindow, TheFourAngleButtonsCycleTheirOwnPair) {
     TMeridaneMainWindow& f = *w_->GeoForm;
-    const std::tuple<QPushButton*, QLineEdit*, QLineEdit*> pairs[] = {{f.BitBtn1, f.North, f.East},
-                                                                      {f.BitBtn5, f.North1, f.East1},
-                                                                      {f.BitBtn8, f.North2, f.East2},
-                                                                      {f.BitBtn9, f.North3, f.East3}};
+    const std::tuple<QPushButton*, QLineEdit*, QLineEdit*> pairs[] = {
+        {f.ecefPage.angleFormat, f.ecefPage.North, f.ecefPage.East},
+        {f.datumPage.sourceAngleFormat, f.datumPage.North1, f.datumPage.East1},
+        {f.datumPage.targetAngleFormat, f.datumPage.North2, f.datumPage.East2},
+        {f.tmPage.angleFormat, f.tmPage.North3, f.tmPage.East3}};
     for (const auto& [button, lat, lon] : pairs) {
-        for (QLineEdit* e : {f.North, f.East, f.North1, f.East1, f.North2, f.East2, f.North3, f.East3})
+        for (QLineEdit* e : {f.ecefPage.North, f.ecefPage.East, f.datumPage.North1, f.datumPage.East1,
+                             f.datumPage.North2, f.datumPage.East2, f.tmPage.North3, f.tmPage.East3})
             e->clear();
         lat->setText("46 25 30.255");
         lon->setText("-30 44 55.876");
@@ -430,7 +435,8 @@ TEST_F(DatumWindow, TheFourAngleButtonsCycleTheirOwnPair) {
         EXPECT_EQ(lat->text(), "46  25.504250");
         EXPECT_EQ(lon->text(), "-30  44.931266");
         int filled = 0;
-        for (QLineEdit* e : {f.North, f.East, f.North1, f.East1, f.North2, f.East2, f.North3, f.East3})
+        for (QLineEdit* e : {f.ecefPage.North, f.ecefPage.East, f.datumPage.North1, f.datumPage.East1,
+                             f.datumPage.North2, f.datumPage.East2, f.tmPage.North3, f.tmPage.East3})
             filled += !e->text().isEmpty();
         EXPECT_EQ(filled, 2) << button->objectName().toStdString();
     }
@@ -443,13 +449,13 @@ TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.show();
-    EXPECT_EQ(f.GrPar->text(), "CM: RL: SF:0.9996 FE: FN: (Click to Edit)");
+    EXPECT_EQ(f.tmPage.GrPar->text(), "CM: RL: SF:0.9996 FE: FN: (Click to Edit)");
     const auto clickAndEdit = [&](std::function<void()> edit) {
         QTimer::singleShot(0, w.fTMParameters, [&, edit] {
             edit();
             w.fTMParameters->close();
         });
-        QTest::mouseClick(f.GrPar, Qt::LeftButton);
+        QTest::mouseClick(f.tmPage.GrPar, Qt::LeftButton);
     };
     clickAndEdit([&] { w.fTMParameters->CM->setText("-3 30 0"); });
     EXPECT_FALSE(w.fTMParameters->isVisible());
@@ -457,7 +463,7 @@ TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
     EXPECT_EQ(ini.ReadSectionValues("UTM"),
               (QStringList{"ScaleFactor=0.9996", "CentralMeridian=-3 30 0",
                            "ReferenceLatidute=", "FalseEasting=", "FalseNorthing="}));
-    EXPECT_EQ(f.GrPar->text(), "CM:-3 30 0 RL: SF:0.9996 FE: FN: (Click to Edit)");
+    EXPECT_EQ(f.tmPage.GrPar->text(), "CM:-3 30 0 RL: SF:0.9996 FE: FN: (Click to Edit)");
     EXPECT_EQ(varnel::BuildTmParamString(w.fTMParameters->Parameters()), "-3.5 0 0.9996  ");
     // Without a change the click still writes every key.
     ASSERT_TRUE(TIniFile(Ini()).EraseSection("UTM"));
@@ -470,7 +476,7 @@ TEST_F(MeridaneSettingsWindows, TheTmLabelClickStoresAllFiveKeysAndRelabels) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("Meridane.INI"));
     clickAndEdit([&] { w.fTMParameters->CM->setText("33"); });
     EXPECT_EQ(dialogs_.Texts(), QStringList{"The settings could not be saved to \"" + Ini() + "\"."});
-    EXPECT_TRUE(f.GrPar->text().startsWith("CM:33 RL:"));
+    EXPECT_TRUE(f.tmPage.GrPar->text().startsWith("CM:33 RL:"));
     EXPECT_EQ(w.fTMParameters->CM->text(), "33");
 }
 
@@ -487,19 +493,43 @@ TEST_F(MeridaneSettingsWindows, ClipboardCopiesAndPastesBetweenEveryPairOfPanels
         std::array<QLineEdit*, 3> edits; // the TM panel has no third
     };
     const Panel panels[] = {
-        {"ECEF left", f.SpeedButton38, f.SpeedButton37, {f.North, f.East, f.Height}},
-        {"ECEF right", f.SpeedButton40, f.SpeedButton39, {f.ECEFX, f.ECEFY, f.ECEFZ}},
-        {"datum left", f.SpeedButton42, f.SpeedButton41, {f.North1, f.East1, f.Height1}},
-        {"datum right", f.SpeedButton44, f.SpeedButton43, {f.North2, f.East2, f.Height2}},
-        {"TM left", f.SpeedButton24, f.SpeedButton25, {f.North3, f.East3, f.Height3}},
-        {"TM right", f.SpeedButton36, f.SpeedButton35, {f.Easting, f.Northing, nullptr}},
-        {"3-D left", f.SpeedButton46, f.SpeedButton45, {f.ecefx2, f.ecefy2, f.ecefz2}},
-        {"3-D right", f.SpeedButton48, f.SpeedButton47, {f.ecefx3, f.ecefy3, f.ecefz3}},
+        {"ECEF left",
+         f.ecefPage.copyGeographic,
+         f.ecefPage.pasteGeographic,
+         {f.ecefPage.North, f.ecefPage.East, f.ecefPage.Height}},
+        {"ECEF right",
+         f.ecefPage.copyEcef,
+         f.ecefPage.pasteEcef,
+         {f.ecefPage.ECEFX, f.ecefPage.ECEFY, f.ecefPage.ECEFZ}},
+        {"datum left",
+         f.datumPage.copySource,
+         f.datumPage.pasteSource,
+         {f.datumPage.North1, f.datumPage.East1, f.datumPage.Height1}},
+        {"datum right",
+         f.datumPage.copyTarget,
+         f.datumPage.pasteTarget,
+         {f.datumPage.North2, f.datumPage.East2, f.datumPage.Height2}},
+        {"TM left",
+         f.tmPage.copyGeographic,
+         f.tmPage.pasteGeographic,
+         {f.tmPage.North3, f.tmPage.East3, f.tmPage.Height3}},
+        {"TM right",
+         f.tmPage.copyProjected,
+         f.tmPage.pasteProjected,
+         {f.tmPage.Easting, f.tmPage.Northing, nullptr}},
+        {"3-D left",
+         f.xyzPage.copySource,
+         f.xyzPage.pasteSource,
+         {f.xyzPage.ecefx2, f.xyzPage.ecefy2, f.xyzPage.ecefz2}},
+        {"3-D right",
+         f.xyzPage.copyTarget,
+         f.xyzPage.pasteTarget,
+         {f.xyzPage.ecefx3, f.xyzPage.ecefy3, f.xyzPage.ecefz3}},
     };
     // Paste before any copy does nothing.
-    f.North->setText("kept");
-    f.SpeedButton37->click();
-    EXPECT_EQ(f.North->text(), "kept");
+    f.ecefPage.North->setText("kept");
+    f.ecefPage.pasteGeographic->click();
+    EXPECT_EQ(f.ecefPage.North->text(), "kept");
 
     for (const Panel& from : panels) {
         for (size_t i = 0; i < 3; ++i)
@@ -525,11 +555,11 @@ TEST_F(MeridaneSettingsWindows, ClipboardCopiesAndPastesBetweenEveryPairOfPanels
     EXPECT_TRUE(fc.isHidden()); // copies neither show nor hide the window
 
     // An empty third value stops every paste, the TM panel's too.
-    f.Height->clear();
-    f.SpeedButton38->click();
-    f.Easting->setText("E");
-    f.SpeedButton35->click();
-    EXPECT_EQ(f.Easting->text(), "E");
+    f.ecefPage.Height->clear();
+    f.ecefPage.copyGeographic->click();
+    f.tmPage.Easting->setText("E");
+    f.tmPage.pasteProjected->click();
+    EXPECT_EQ(f.tmPage.Easting->text(), "E");
     f.Clipboard1->trigger();
     EXPECT_FALSE(fc.isHidden());
     fc.BitBtn1->click();

@@ -34,6 +34,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using varnel::TDatumWindow;
+using varnel::TMeridaneMainWindow;
+using varnel::TStringGrid;
+
 namespace varnel {
 namespace {
 
@@ -128,11 +132,12 @@ class FitPages : public ::testing::Test {
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
         // The conversion grids of the two 2-D pages, as the main window's show creates them.
-        f.affInput = new TStringGrid(f.Graffine01, 4, 10);
-        f.affOutput = new TStringGrid(f.Graffine02, 4, 10);
-        f.SimilSourGrd = new TStringGrid(f.Grsimilarity01, 4, 10);
-        f.SimilTargGrd = new TStringGrid(f.Grsimilarity02, 4, 10);
-        for (TStringGrid* g : {f.affInput, f.affOutput, f.SimilSourGrd, f.SimilTargGrd})
+        f.affinePage.affInput = new TStringGrid(f.affinePage.Graffine01, 4, 10);
+        f.affinePage.affOutput = new TStringGrid(f.affinePage.Graffine02, 4, 10);
+        f.similarityPage.SimilSourGrd = new TStringGrid(f.similarityPage.Grsimilarity01, 4, 10);
+        f.similarityPage.SimilTargGrd = new TStringGrid(f.similarityPage.Grsimilarity02, 4, 10);
+        for (TStringGrid* g : {f.affinePage.affInput, f.affinePage.affOutput, f.similarityPage.SimilSourGrd,
+                               f.similarityPage.SimilTargGrd})
             Fill(g, {{"No", "E", "N", "h"}, {"old", "1", "2", "3"}});
     }
     varnel::testing::TMeridaneTestEnvironment kit;
@@ -145,7 +150,7 @@ class FitPages : public ::testing::Test {
 // report boxes unchecked and enabled, so the next fit writes its labels without a window.
 TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
     const auto points = PlanePoints(kSource, Affine, 0.05);
-    Fill(f.AffineGr, points);
+    Fill(f.affinePage.AffineGr, points);
     QStringList reportLines;
     varnel::TReportWindow* shownForm = nullptr;
     {
@@ -155,7 +160,7 @@ TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
             reportLines = w.FormOutput->Lines();
             d->close(); // the prompt, answered No by default, empties and closes
         });
-        f.SpeedButton17->click();
+        f.affinePage.fit->click();
         EXPECT_EQ(watch.seen.size(), 1);
     }
     ASSERT_NE(shownForm, nullptr);
@@ -163,32 +168,36 @@ TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
     EXPECT_EQ(dialogs.Texts(), QStringList{kPrompt});
     TCellTable cells(5, points);
     const PlaneFit expected = FitAffine(cells);
-    EXPECT_EQ(Texts({f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}), expected.labels);
-    EXPECT_NEAR(f.A0->text().toDouble(), 512.25, 0.5);
+    EXPECT_EQ(Texts({f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
+                     f.affinePage.B2}),
+              expected.labels);
+    EXPECT_NEAR(f.affinePage.A0->text().toDouble(), 512.25, 0.5);
     EXPECT_EQ(reportLines, expected.report);
     EXPECT_EQ(reportLines.value(0), "SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT");
     EXPECT_TRUE(reportLines.contains("RESIDUALS OF TARGET COORDINATES"));
-    for (QCheckBox* box : {f.ChkBoxAfn, f.ChkBoxSml, f.ChkBoxHlm}) {
+    for (QCheckBox* box : {f.affinePage.ChkBoxAfn, f.similarityPage.ChkBoxSml, f.estimationPage.ChkBoxHlm}) {
         EXPECT_FALSE(box->isChecked());
         EXPECT_TRUE(box->isEnabled());
     }
     // The page's conversion grids were emptied to the header and eight rows.
-    for (TStringGrid* g : {f.affInput, f.affOutput}) {
+    for (TStringGrid* g : {f.affinePage.affInput, f.affinePage.affOutput}) {
         EXPECT_EQ(g->RowCount(), 9);
         EXPECT_EQ(Row(g, 0), QStringList({"No", "E", "N", "h"}));
         EXPECT_EQ(Row(g, 1), QStringList({"", "", "", ""}));
     }
-    EXPECT_EQ(f.SimilSourGrd->Cells(0, 1), "old");
+    EXPECT_EQ(f.similarityPage.SimilSourGrd->Cells(0, 1), "old");
 
     // Box unchecked: a new fit overwrites the labels, and no window comes up.
     const auto exact = PlanePoints({{0, 0}, {100, 0}, {0, 100}}, Affine);
-    Fill(f.AffineGr, exact);
+    Fill(f.affinePage.AffineGr, exact);
     dialogs.shown.clear();
     TModalWatch none;
-    f.SpeedButton17->click();
+    f.affinePage.fit->click();
     EXPECT_TRUE(none.seen.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(Texts({f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}), FitAffine(TCellTable(5, exact)).labels);
+    EXPECT_EQ(Texts({f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
+                     f.affinePage.B2}),
+              FitAffine(TCellTable(5, exact)).labels);
 }
 
 // Each page's failures: too few points changes nothing but shows its message; a cell that is not a
@@ -216,57 +225,61 @@ TEST_F(FitPages, FitFailuresKeepTheLabels) {
         QList<QLabel*> labels;
     } cases[] = {
         {"affine, two points",
-         f.AffineGr,
+         f.affinePage.AffineGr,
          {affinePoints[0], affinePoints[1], affinePoints[2]},
-         f.SpeedButton17,
+         f.affinePage.fit,
          kAffineTooFewPoints,
          {},
-         {f.affInput, f.affOutput},
-         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
+         {f.affinePage.affInput, f.affinePage.affOutput},
+         {f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
+          f.affinePage.B2}},
         {"affine, text in a cell",
-         f.AffineGr,
+         f.affinePage.AffineGr,
          withText,
-         f.SpeedButton17,
+         f.affinePage.fit,
          kAffineBadData,
-         {f.affInput, f.affOutput},
-         {f.SimilSourGrd},
-         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
+         {f.affinePage.affInput, f.affinePage.affOutput},
+         {f.similarityPage.SimilSourGrd},
+         {f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
+          f.affinePage.B2}},
         {"affine, collinear points",
-         f.AffineGr,
+         f.affinePage.AffineGr,
          collinear,
-         f.SpeedButton17,
+         f.affinePage.fit,
          kAffineBadData,
-         {f.affInput, f.affOutput},
+         {f.affinePage.affInput, f.affinePage.affOutput},
          {},
-         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}},
+         {f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
+          f.affinePage.B2}},
         {"similarity, one point",
-         f.SimilarityGrd,
+         f.similarityPage.SimilarityGrd,
          oneSimilarity,
-         f.SpeedButton20,
+         f.similarityPage.fit,
          kSimilarityTooFewPoints,
          {},
-         {f.SimilSourGrd, f.SimilTargGrd},
-         {f.aa0, f.aa1, f.bb0, f.bb1}},
+         {f.similarityPage.SimilSourGrd, f.similarityPage.SimilTargGrd},
+         {f.similarityPage.aa0, f.similarityPage.aa1, f.similarityPage.bb0, f.similarityPage.bb1}},
         {"similarity, a repeated point",
-         f.SimilarityGrd,
+         f.similarityPage.SimilarityGrd,
          repeated,
-         f.SpeedButton20,
+         f.similarityPage.fit,
          kSimilarityBadData,
-         {f.SimilSourGrd, f.SimilTargGrd},
-         {f.affInput},
-         {f.aa0, f.aa1, f.bb0, f.bb1}},
+         {f.similarityPage.SimilSourGrd, f.similarityPage.SimilTargGrd},
+         {f.affinePage.affInput},
+         {f.similarityPage.aa0, f.similarityPage.aa1, f.similarityPage.bb0, f.similarityPage.bb1}},
         {"similarity, an empty row",
-         f.SimilarityGrd,
+         f.similarityPage.SimilarityGrd,
          {kPlaneHeader, oneSimilarity[1], {"2", "3", "4", "5", "6"}, {}},
-         f.SpeedButton20,
+         f.similarityPage.fit,
          kSimilarityBadData,
-         {f.SimilSourGrd, f.SimilTargGrd},
+         {f.similarityPage.SimilSourGrd, f.similarityPage.SimilTargGrd},
          {},
-         {f.aa0, f.aa1, f.bb0, f.bb1}},
+         {f.similarityPage.aa0, f.similarityPage.aa1, f.similarityPage.bb0, f.similarityPage.bb1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (TStringGrid* g : {f.affInput, f.affOutput, f.SimilSourGrd, f.SimilTargGrd})
+        for (TStringGrid* g : {f.affinePage.affInput, f.affinePage.affOutput, f.similarityPage.SimilSourGrd,
+                               f.similarityPage.SimilTargGrd})
             Fill(g, {{"No", "E", "N", "h"}, {"old", "1", "2", "3"}});
         for (QLabel* l : c.labels)
             l->setText("kept");
@@ -288,39 +301,41 @@ TEST_F(FitPages, FitFailuresKeepTheLabels) {
 // Fit, then forward into the target grid and back into the source grid: names and heights copied,
 // coordinates with the distance decimals; the progress window took the grid's range and is hidden.
 TEST_F(FitPages, SimilarityAppliesForwardAndBack) {
-    Fill(f.SimilarityGrd, PlanePoints(kSource, Similarity));
-    f.ChkBoxSml->setChecked(false);
-    f.SpeedButton20->click();
+    Fill(f.similarityPage.SimilarityGrd, PlanePoints(kSource, Similarity));
+    f.similarityPage.ChkBoxSml->setChecked(false);
+    f.similarityPage.fit->click();
     ASSERT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('|').toStdString();
-    EXPECT_NEAR(f.bb0->text().toDouble(), 30, 1e-5);
+    EXPECT_NEAR(f.similarityPage.bb0->text().toDouble(), 30, 1e-5);
 
     const std::vector<std::pair<double, double>> points{{1500.5, 2500.25}, {-800, 4100.75}, {3000, -1200}};
     std::vector<QStringList> source{{"No", "E", "N", "h"}};
     for (size_t i = 0; i < points.size(); ++i)
         source.push_back({QStringLiteral("Q%1").arg(i), QString::number(points[i].first),
                           QString::number(points[i].second), QStringLiteral("%1.5").arg(i)});
-    Fill(f.SimilSourGrd, source);
-    f.SpeedButton21->click();
+    Fill(f.similarityPage.SimilSourGrd, source);
+    f.similarityPage.applyForward->click();
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    ASSERT_EQ(f.SimilTargGrd->RowCount(), 4);
+    ASSERT_EQ(f.similarityPage.SimilTargGrd->RowCount(), 4);
     EXPECT_TRUE(w.fProgressBar->isHidden());
     EXPECT_EQ(w.fProgressBar->progbar->maximum(), 4);
     for (int r = 1; r <= 3; ++r) {
         const auto [X, Y] =
             Similarity(points[static_cast<size_t>(r - 1)].first, points[static_cast<size_t>(r - 1)].second);
-        EXPECT_EQ(f.SimilTargGrd->Cells(0, r), QStringLiteral("Q%1").arg(r - 1));
-        EXPECT_EQ(f.SimilTargGrd->Cells(1, r).section('.', 1).size(), 3); // distance decimals
-        EXPECT_NEAR(f.SimilTargGrd->Cells(1, r).toDouble(), X, 0.0015);
-        EXPECT_NEAR(f.SimilTargGrd->Cells(2, r).toDouble(), Y, 0.0015);
-        EXPECT_EQ(f.SimilTargGrd->Cells(3, r), QStringLiteral("%1.5").arg(r - 1));
+        EXPECT_EQ(f.similarityPage.SimilTargGrd->Cells(0, r), QStringLiteral("Q%1").arg(r - 1));
+        EXPECT_EQ(f.similarityPage.SimilTargGrd->Cells(1, r).section('.', 1).size(), 3); // distance decimals
+        EXPECT_NEAR(f.similarityPage.SimilTargGrd->Cells(1, r).toDouble(), X, 0.0015);
+        EXPECT_NEAR(f.similarityPage.SimilTargGrd->Cells(2, r).toDouble(), Y, 0.0015);
+        EXPECT_EQ(f.similarityPage.SimilTargGrd->Cells(3, r), QStringLiteral("%1.5").arg(r - 1));
     }
     // Back: the source grid is emptied first, then refilled from the target grid.
-    f.SpeedButton22->click();
+    f.similarityPage.applyReverse->click();
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    ASSERT_EQ(f.SimilSourGrd->RowCount(), 4);
+    ASSERT_EQ(f.similarityPage.SimilSourGrd->RowCount(), 4);
     for (int r = 1; r <= 3; ++r) {
-        EXPECT_NEAR(f.SimilSourGrd->Cells(1, r).toDouble(), points[static_cast<size_t>(r - 1)].first, 0.002);
-        EXPECT_NEAR(f.SimilSourGrd->Cells(2, r).toDouble(), points[static_cast<size_t>(r - 1)].second, 0.002);
+        EXPECT_NEAR(f.similarityPage.SimilSourGrd->Cells(1, r).toDouble(),
+                    points[static_cast<size_t>(r - 1)].first, 0.002);
+        EXPECT_NEAR(f.similarityPage.SimilSourGrd->Cells(2, r).toDouble(),
+                    points[static_cast<size_t>(r - 1)].second, 0.002);
     }
 }
 
@@ -337,32 +352,34 @@ TEST_F(FitPages, ApplyFailuresShowTheApplyMessage) {
         int convertedRows;
     } cases[] = {
         {"affine forward before any fit",
-         f.SpeedButton18,
-         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2},
+         f.affinePage.applyForward,
+         {f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
+          f.affinePage.B2},
          {"", "", "", "", "", ""},
-         f.affInput,
-         f.affOutput,
+         f.affinePage.affInput,
+         f.affinePage.affOutput,
          0},
         {"affine reverse with a zero determinant",
-         f.SpeedButton19,
-         {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2},
+         f.affinePage.applyReverse,
+         {f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
+          f.affinePage.B2},
          {"1", "2", "4", "3", "1", "2"},
-         f.affOutput,
-         f.affInput,
+         f.affinePage.affOutput,
+         f.affinePage.affInput,
          0},
         {"similarity reverse with a zero scale",
-         f.SpeedButton22,
-         {f.aa0, f.aa1, f.bb0, f.bb1},
+         f.similarityPage.applyReverse,
+         {f.similarityPage.aa0, f.similarityPage.aa1, f.similarityPage.bb0, f.similarityPage.bb1},
          {"10", "20", "30", "0"},
-         f.SimilTargGrd,
-         f.SimilSourGrd,
+         f.similarityPage.SimilTargGrd,
+         f.similarityPage.SimilSourGrd,
          0},
         {"similarity forward stops at an empty row",
-         f.SpeedButton21,
-         {f.aa0, f.aa1, f.bb0, f.bb1},
+         f.similarityPage.applyForward,
+         {f.similarityPage.aa0, f.similarityPage.aa1, f.similarityPage.bb0, f.similarityPage.bb1},
          {"10", "20", "0", "1"},
-         f.SimilSourGrd,
-         f.SimilTargGrd,
+         f.similarityPage.SimilSourGrd,
+         f.similarityPage.SimilTargGrd,
          1},
     };
     for (const Case& c : cases) {
@@ -408,16 +425,16 @@ TEST_F(FitPages, HelmertEstimationEnablesSetAsNewDatum) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        f.BitBtnHelmert->setEnabled(c.enabledBefore);
-        f.scale->setText("kept");
-        Fill(f.helmStrGrd, c.rows);
+        f.estimationPage.BitBtnHelmert->setEnabled(c.enabledBefore);
+        f.estimationPage.scale->setText("kept");
+        Fill(f.estimationPage.helmStrGrd, c.rows);
         dialogs.shown.clear();
         TModalWatch watch;
-        f.SpeedButton23->click();
+        f.estimationPage.estimate->click();
         EXPECT_TRUE(watch.seen.isEmpty());
         EXPECT_EQ(dialogs.Texts(), QStringList{c.message});
-        EXPECT_EQ(f.BitBtnHelmert->isEnabled(), c.enabledAfter);
-        EXPECT_EQ(f.scale->text(), "kept");
+        EXPECT_EQ(f.estimationPage.BitBtnHelmert->isEnabled(), c.enabledAfter);
+        EXPECT_EQ(f.estimationPage.scale->text(), "kept");
     }
 }
 
@@ -445,14 +462,14 @@ TEST_F(FitPages, SetAsNewDatumWritesTheGeneratingParametersIntoDatumB) {
     std::vector<QStringList> rows;
     for (int r = 0; r < grid.RowCount(); ++r)
         rows.push_back(grid.Row(r));
-    Fill(f.helmStrGrd, rows);
+    Fill(f.estimationPage.helmStrGrd, rows);
     {
         TModalWatch closeReport;
-        f.SpeedButton23->click();
+        f.estimationPage.estimate->click();
         ASSERT_EQ(closeReport.seen.size(), 1);
     }
-    ASSERT_TRUE(f.BitBtnHelmert->isEnabled()) << dialogs.Texts().join('|').toStdString();
-    EXPECT_EQ(f.dx->text().left(1), "-"); // the label shows the estimate negated
+    ASSERT_TRUE(f.estimationPage.BitBtnHelmert->isEnabled()) << dialogs.Texts().join('|').toStdString();
+    EXPECT_EQ(f.estimationPage.dx->text().left(1), "-"); // the label shows the estimate negated
 
     dialogs.shown.clear();
     {
@@ -468,7 +485,7 @@ TEST_F(FitPages, SetAsNewDatumWritesTheGeneratingParametersIntoDatumB) {
             dialogs.answers = {mrYes}; // the ellipsoid, loaded from Datum B, is confirmed
             form->BitBtn1->click();
         });
-        f.BitBtnHelmert->click();
+        f.estimationPage.BitBtnHelmert->click();
         ASSERT_EQ(enter.seen.size(), 1);
     }
     EXPECT_EQ(w.FormEnterData, nullptr);

@@ -28,7 +28,11 @@ using varnel::TMeridaneWindows;
 
 namespace {
 
+using varnel::TDepthPage;
+using varnel::TEcholantPage;
+using varnel::TMeridaneMainWindow;
 using varnel::TScriptedDialogs;
+using varnel::TSoundVelocityWindow;
 
 // Two fixes a second apart and a DPT sounding half-way: 40°59.05' N 29°0.1' E, depth 12.5 m.
 const QString kFixA = QStringLiteral(
@@ -63,6 +67,29 @@ QStringList Lines(const QByteArray& bytes) {
     return lines;
 }
 
+// A log loader of the log pages: its button, its search text (null: the sensor list), memo and count.
+struct TLoader {
+    QPushButton* button;
+    QLineEdit* searchEdit;
+    QPlainTextEdit* memo;
+    QLabel* count;
+};
+
+TLoader FixLoader(TMeridaneMainWindow& f) {
+    const TEcholantPage& p = f.echolantPage;
+    return {p.loadFixes, p.GGAFormat, p.GPSMemo, p.GPSCount};
+}
+
+TLoader SoundingLoader(TMeridaneMainWindow& f) {
+    const TEcholantPage& p = f.echolantPage;
+    return {p.loadSoundings, nullptr, p.SonarMemo, p.SonarCount};
+}
+
+TLoader OdcLoader(TMeridaneMainWindow& f) {
+    const TDepthPage& p = f.depthPage;
+    return {p.loadOdc, p.ODCFormat, p.ODCMemo, p.ODCCount};
+}
+
 class LogPages : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,9 +100,9 @@ class LogPages : public ::testing::Test {
 
     // The merge's input on the page: the two fixes, the sounding, telegram type DPT.
     void FillMergePage(TMeridaneMainWindow& f) {
-        f.GPSMemo->setPlainText(kFixA + '\n' + kFixB);
-        f.SonarMemo->setPlainText(kSounding);
-        f.SensorFormatString->setEditText(QStringLiteral("DPT"));
+        f.echolantPage.GPSMemo->setPlainText(kFixA + '\n' + kFixB);
+        f.echolantPage.SonarMemo->setPlainText(kSounding);
+        f.echolantPage.SensorFormatString->setEditText(QStringLiteral("DPT"));
     }
 
     varnel::TMeridaneEnvironment Env() { return kit_.Environment(); }
@@ -95,53 +122,44 @@ TEST_F(LogPages, LoadersKeepMatchingLinesOfTheChosenFile) {
                    "2024-03-07 094512300 $GPRMC 3 \n");
     struct Case {
         const char* name;
-        QPushButton* TMeridaneMainWindow::*button;
-        QLineEdit* TMeridaneMainWindow::*searchEdit; // null: the sensor list
+        TLoader (*loader)(TMeridaneMainWindow&);
         QString search;
-        QPlainTextEdit* TMeridaneMainWindow::*memo;
-        QLabel* TMeridaneMainWindow::*count;
         QString title;
         QString memoText;
         QString countText;
     } cases[] = {
-        {"GGA lines", &TMeridaneMainWindow::SpeedButton55, &TMeridaneMainWindow::GGAFormat, "$GPGGA",
-         &TMeridaneMainWindow::GPSMemo, &TMeridaneMainWindow::GPSCount, "GPS LOG FILE",
+        {"GGA lines", &FixLoader, "$GPGGA", "GPS LOG FILE",
          "2024-03-07 094512000 $GPGGA,1,N,E,4,\n2024-03-07 094512200 $GPGGA,2,N,E,4,\n", "GPS Data Count: 2"},
-        {"sensor lines by the list's text, blanks included", &TMeridaneMainWindow::SpeedButton56, nullptr,
-         " 3 ", &TMeridaneMainWindow::SonarMemo, &TMeridaneMainWindow::SonarCount, "SONAR / SENSOR LOG FILE",
-         "2024-03-07 094512300 $GPRMC 3 \n", "Sensor Data Count: 1"},
-        {"a Turkish letter matched as its code-page byte", &TMeridaneMainWindow::SpeedButton61,
-         &TMeridaneMainWindow::ODCFormat, QStringLiteral("Kad\u0131"), &TMeridaneMainWindow::ODCMemo,
-         &TMeridaneMainWindow::ODCCount, "GPS LOG FILE",
-         QStringLiteral("M,A,070324,09451240.59 Kad\u0131k\u00f6y\n"), "Valid Data Count: 1"},
-        {"an empty search text loads every non-empty line", &TMeridaneMainWindow::SpeedButton55,
-         &TMeridaneMainWindow::GGAFormat, "", &TMeridaneMainWindow::GPSMemo, &TMeridaneMainWindow::GPSCount,
-         "GPS LOG FILE", "", "GPS Data Count: 5"},
-        {"no matching line empties the memo", &TMeridaneMainWindow::SpeedButton56, nullptr, "HXV",
-         &TMeridaneMainWindow::SonarMemo, &TMeridaneMainWindow::SonarCount, "SONAR / SENSOR LOG FILE", "",
+        {"sensor lines by the list's text, blanks included", &SoundingLoader, " 3 ",
+         "SONAR / SENSOR LOG FILE", "2024-03-07 094512300 $GPRMC 3 \n", "Sensor Data Count: 1"},
+        {"a Turkish letter matched as its code-page byte", &OdcLoader, QStringLiteral("Kad\u0131"),
+         "GPS LOG FILE", QStringLiteral("M,A,070324,09451240.59 Kad\u0131k\u00f6y\n"), "Valid Data Count: 1"},
+        {"an empty search text loads every non-empty line", &FixLoader, "", "GPS LOG FILE", "",
+         "GPS Data Count: 5"},
+        {"no matching line empties the memo", &SoundingLoader, "HXV", "SONAR / SENSOR LOG FILE", "",
          "Sensor Data Count: 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMeridaneWindows w(Env());
-        TMeridaneMainWindow& f = *w.GeoForm;
-        (f.*c.memo)->setPlainText(QStringLiteral("old line"));
-        if (c.searchEdit)
-            (f.*c.searchEdit)->setText(c.search);
+        const TLoader l = c.loader(*w.GeoForm);
+        l.memo->setPlainText(QStringLiteral("old line"));
+        if (l.searchEdit)
+            l.searchEdit->setText(c.search);
         else
-            f.SensorFormatString->setEditText(c.search);
+            w.GeoForm->echolantPage.SensorFormatString->setEditText(c.search);
         dialogs_.shown.clear();
         dialogs_.paths = {log};
-        (f.*c.button)->click();
+        l.button->click();
         ASSERT_EQ(dialogs_.shown.size(), 1);
         EXPECT_EQ(dialogs_.shown[0].kind, "Open");
         EXPECT_EQ(dialogs_.shown[0].caption, c.title);
         if (c.search.isEmpty())
-            EXPECT_EQ((f.*c.memo)->toPlainText().count('\n'), 5);
+            EXPECT_EQ(l.memo->toPlainText().count('\n'), 5);
         else
-            EXPECT_EQ((f.*c.memo)->toPlainText(), c.memoText);
-        EXPECT_EQ((f.*c.count)->text(), c.countText);
-        EXPECT_EQ(f.StatusText(2), log);
+            EXPECT_EQ(l.memo->toPlainText(), c.memoText);
+        EXPECT_EQ(l.count->text(), c.countText);
+        EXPECT_EQ(w.GeoForm->StatusText(2), log);
     }
 }
 
@@ -150,17 +168,17 @@ TEST_F(LogPages, LoadersKeepMatchingLinesOfTheChosenFile) {
 TEST_F(LogPages, CancelledOrUnreadableLogLeavesTheMemo) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
-    f.GPSMemo->setPlainText(QStringLiteral("a\nb\nc"));
-    f.SpeedButton55->click(); // no path queued: cancelled
-    EXPECT_EQ(f.GPSMemo->toPlainText(), "a\nb\nc");
-    EXPECT_EQ(f.GPSCount->text(), "GPS Data Count: ");
+    f.echolantPage.GPSMemo->setPlainText(QStringLiteral("a\nb\nc"));
+    f.echolantPage.loadFixes->click(); // no path queued: cancelled
+    EXPECT_EQ(f.echolantPage.GPSMemo->toPlainText(), "a\nb\nc");
+    EXPECT_EQ(f.echolantPage.GPSCount->text(), "GPS Data Count: ");
     EXPECT_EQ(f.StatusText(2), "");
     EXPECT_EQ(f.dlg1.FileName, "");
 
     dialogs_.paths = {Path("missing.log")};
-    f.SpeedButton55->click();
-    EXPECT_EQ(f.GPSMemo->toPlainText(), "a\nb\nc");
-    EXPECT_EQ(f.GPSCount->text(), "GPS Data Count: 3");
+    f.echolantPage.loadFixes->click();
+    EXPECT_EQ(f.echolantPage.GPSMemo->toPlainText(), "a\nb\nc");
+    EXPECT_EQ(f.echolantPage.GPSCount->text(), "GPS Data Count: 3");
     EXPECT_EQ(f.StatusText(2), Path("missing.log"));
     EXPECT_TRUE(dialogs_.Texts().isEmpty());
 }
@@ -174,45 +192,41 @@ TEST_F(LogPages, FiltersSelectMemoLinesAndRecount) {
     const QString gps = w4 + "\r\n" + e4 + "\r\r" + e1 + "\n\n" + noFix;
     struct Case {
         const char* name;
-        QPushButton* TMeridaneMainWindow::*button;
-        QComboBox* TMeridaneMainWindow::*list;
+        QPushButton* TEcholantPage::*button;
+        QComboBox* TEcholantPage::*list;
         QString search;
         QString input;
-        QPlainTextEdit* TMeridaneMainWindow::*memo;
+        QPlainTextEdit* TEcholantPage::*memo;
         QString result;
-        QLabel* TMeridaneMainWindow::*count;
+        QLabel* TEcholantPage::*count;
         QString countText;
     } cases[] = {
-        {"Keep Fix ,E,4, passes over the W fix", &TMeridaneMainWindow::SpeedButton59,
-         &TMeridaneMainWindow::GoodFixKind, ",E,4,", gps, &TMeridaneMainWindow::GPSMemo, e4 + "\n",
-         &TMeridaneMainWindow::GPSCount, "GPS Data Count: 1"},
-        {"Clean Fix drops the empty fix", &TMeridaneMainWindow::SpeedButton58, &TMeridaneMainWindow::FixKind,
-         ",,,,,", gps, &TMeridaneMainWindow::GPSMemo, w4 + "\n" + e4 + "\n" + e1 + "\n",
-         &TMeridaneMainWindow::GPSCount, "GPS Data Count: 3"},
-        {"Keep Fix with an empty text keeps every line", &TMeridaneMainWindow::SpeedButton59,
-         &TMeridaneMainWindow::GoodFixKind, "", gps, &TMeridaneMainWindow::GPSMemo,
-         w4 + "\n" + e4 + "\n" + e1 + "\n" + noFix + "\n", &TMeridaneMainWindow::GPSCount,
-         "GPS Data Count: 4"},
-        {"Clean Fix with an empty text empties the memo", &TMeridaneMainWindow::SpeedButton58,
-         &TMeridaneMainWindow::FixKind, "", gps, &TMeridaneMainWindow::GPSMemo, "",
-         &TMeridaneMainWindow::GPSCount, "GPS Data Count: 0"},
-        {"Clean '0' depth", &TMeridaneMainWindow::SpeedButton60, &TMeridaneMainWindow::ZeroDepth, "T,0,",
-         "$SDDPT,0.0,0.5\n$HXV,T,0,\n$HXV,T,1,0,\n$HXV,T,12.5,", &TMeridaneMainWindow::SonarMemo,
-         "$SDDPT,0.0,0.5\n$HXV,T,1,0,\n$HXV,T,12.5,\n", &TMeridaneMainWindow::SonarCount,
-         "Sensor Data Count: 3"},
-        {"a filter on an empty memo", &TMeridaneMainWindow::SpeedButton60, &TMeridaneMainWindow::ZeroDepth,
-         "T,0,", "", &TMeridaneMainWindow::SonarMemo, "", &TMeridaneMainWindow::SonarCount,
-         "Sensor Data Count: 0"},
+        {"Keep Fix ,E,4, passes over the W fix", &TEcholantPage::keepFixKind, &TEcholantPage::GoodFixKind,
+         ",E,4,", gps, &TEcholantPage::GPSMemo, e4 + "\n", &TEcholantPage::GPSCount, "GPS Data Count: 1"},
+        {"Clean Fix drops the empty fix", &TEcholantPage::dropFixKind, &TEcholantPage::FixKind, ",,,,,", gps,
+         &TEcholantPage::GPSMemo, w4 + "\n" + e4 + "\n" + e1 + "\n", &TEcholantPage::GPSCount,
+         "GPS Data Count: 3"},
+        {"Keep Fix with an empty text keeps every line", &TEcholantPage::keepFixKind,
+         &TEcholantPage::GoodFixKind, "", gps, &TEcholantPage::GPSMemo,
+         w4 + "\n" + e4 + "\n" + e1 + "\n" + noFix + "\n", &TEcholantPage::GPSCount, "GPS Data Count: 4"},
+        {"Clean Fix with an empty text empties the memo", &TEcholantPage::dropFixKind,
+         &TEcholantPage::FixKind, "", gps, &TEcholantPage::GPSMemo, "", &TEcholantPage::GPSCount,
+         "GPS Data Count: 0"},
+        {"Clean '0' depth", &TEcholantPage::dropZeroDepth, &TEcholantPage::ZeroDepth, "T,0,",
+         "$SDDPT,0.0,0.5\n$HXV,T,0,\n$HXV,T,1,0,\n$HXV,T,12.5,", &TEcholantPage::SonarMemo,
+         "$SDDPT,0.0,0.5\n$HXV,T,1,0,\n$HXV,T,12.5,\n", &TEcholantPage::SonarCount, "Sensor Data Count: 3"},
+        {"a filter on an empty memo", &TEcholantPage::dropZeroDepth, &TEcholantPage::ZeroDepth, "T,0,", "",
+         &TEcholantPage::SonarMemo, "", &TEcholantPage::SonarCount, "Sensor Data Count: 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMeridaneWindows w(Env());
         TMeridaneMainWindow& f = *w.GeoForm;
-        (f.*c.memo)->setPlainText(c.input);
-        (f.*c.list)->setEditText(c.search);
-        (f.*c.button)->click();
-        EXPECT_EQ((f.*c.memo)->toPlainText(), c.result);
-        EXPECT_EQ((f.*c.count)->text(), c.countText);
+        (f.echolantPage.*c.memo)->setPlainText(c.input);
+        (f.echolantPage.*c.list)->setEditText(c.search);
+        (f.echolantPage.*c.button)->click();
+        EXPECT_EQ((f.echolantPage.*c.memo)->toPlainText(), c.result);
+        EXPECT_EQ((f.echolantPage.*c.count)->text(), c.countText);
     }
 }
 
@@ -224,9 +238,9 @@ TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
     const QString gnss = Path("gnss.log");
     WriteFile(gnss, (kFixA + "\r\n" + kFixB + "\r\n").toLatin1());
     dialogs_.paths = {gnss};
-    f.SpeedButton55->click();
+    f.echolantPage.loadFixes->click();
     FillMergePage(f);
-    f.Tide->setText(QStringLiteral("0.00"));
+    f.echolantPage.Tide->setText(QStringLiteral("0.00"));
 
     struct TRunWatch : QObject {
         QPushButton* process;
@@ -236,9 +250,9 @@ TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
             return false;
         }
     } watch;
-    watch.process = f.bConvertUTM;
+    watch.process = f.echolantPage.bConvertUTM;
     w.fProgressBar->installEventFilter(&watch);
-    f.bConvertUTM->click();
+    f.echolantPage.bConvertUTM->click();
 
     const QString merged = gnss + "+SENSOR.log.csv";
     const QStringList lines = Lines(ReadFile(merged));
@@ -255,7 +269,7 @@ TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
     EXPECT_EQ(dialogs_.shown.back().text, merged);
     EXPECT_EQ(QString::fromLatin1(f.TempMemo.Text()), QString::fromLatin1(ReadFile(merged)));
     EXPECT_EQ(watch.enabledAtShow, QList<bool>{false});
-    EXPECT_TRUE(f.bConvertUTM->isEnabled());
+    EXPECT_TRUE(f.echolantPage.bConvertUTM->isEnabled());
     EXPECT_TRUE(w.fProgressBar->isHidden());
     EXPECT_TRUE(dialogs_.Texts().isEmpty());
 }
@@ -265,11 +279,11 @@ TEST_F(LogPages, MergeWritesTheFileAndShowsItInTheFileManager) {
 TEST_F(LogPages, ProfileVelocityFromTheSoundVelocityWindow) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
-    f.cSVP->setChecked(true);
-    EXPECT_FALSE(f.SV->isEnabled());
+    f.echolantPage.cSVP->setChecked(true);
+    EXPECT_FALSE(f.echolantPage.SV->isEnabled());
     EXPECT_FALSE(w.fSV->isHidden());
-    f.cSVP->setChecked(false);
-    EXPECT_TRUE(f.SV->isEnabled());
+    f.echolantPage.cSVP->setChecked(false);
+    EXPECT_TRUE(f.echolantPage.SV->isEnabled());
     EXPECT_FALSE(w.fSV->isHidden());
     w.fSV->Close->click();
     EXPECT_TRUE(w.fSV->isHidden());
@@ -278,10 +292,10 @@ TEST_F(LogPages, ProfileVelocityFromTheSoundVelocityWindow) {
     for (int k = 0; k <= 13; ++k)
         profile += QStringLiteral("%1\t%2\n").arg(k).arg(k == 12 ? 1450 : 1490);
     w.fSV->mSVP->setPlainText(profile);
-    f.cSVP->setChecked(true);
+    f.echolantPage.cSVP->setChecked(true);
     FillMergePage(f);
     f.dlg1.FileName = Path("svp.log");
-    f.bConvertUTM->click();
+    f.echolantPage.bConvertUTM->click();
     const QStringList lines = Lines(ReadFile(Path("svp.log+SENSOR.log.csv")));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[4], "Sound Velocity: SV Profile Used");
@@ -311,11 +325,11 @@ TEST_F(LogPages, MergeRunEndings) {
         TMeridaneWindows w(Env());
         TMeridaneMainWindow& f = *w.GeoForm;
         FillMergePage(f);
-        if (c.emptyGps) f.GPSMemo->clear();
-        f.Tide->setText(c.tide);
+        if (c.emptyGps) f.echolantPage.GPSMemo->clear();
+        f.echolantPage.Tide->setText(c.tide);
         f.dlg1.FileName = Path(c.gnss);
         dialogs_.shown.clear();
-        f.bConvertUTM->click();
+        f.echolantPage.bConvertUTM->click();
         const QString merged = Path(c.gnss) + "+SENSOR.log.csv";
         EXPECT_EQ(QFile::exists(merged), c.written);
         bool shownInFileManager = false;
@@ -328,7 +342,7 @@ TEST_F(LogPages, MergeRunEndings) {
             ASSERT_EQ(dialogs_.Texts().size(), 1);
             EXPECT_TRUE(dialogs_.Texts()[0].contains(c.message)) << dialogs_.Texts()[0].toStdString();
         }
-        EXPECT_TRUE(f.bConvertUTM->isEnabled());
+        EXPECT_TRUE(f.echolantPage.bConvertUTM->isEnabled());
         EXPECT_TRUE(w.fProgressBar->isHidden());
     }
 }
@@ -341,10 +355,10 @@ TEST_F(LogPages, DepthPageChoiceNamesTheNextMerge) {
     const QString odc = Path("hydrobox.csv");
     WriteFile(odc, (OdcRecord(59) + "\r\n").toLatin1());
     dialogs_.paths = {odc};
-    f.SpeedButton61->click();
-    EXPECT_EQ(f.ODCCount->text(), "Valid Data Count: 1");
+    f.depthPage.loadOdc->click();
+    EXPECT_EQ(f.depthPage.ODCCount->text(), "Valid Data Count: 1");
     FillMergePage(f);
-    f.bConvertUTM->click();
+    f.echolantPage.bConvertUTM->click();
     EXPECT_TRUE(QFile::exists(odc + "+SENSOR.log.csv"));
     EXPECT_FALSE(QFile::exists(Path("gnss.log+SENSOR.log.csv")));
 }
@@ -401,17 +415,17 @@ TEST_F(LogPages, ProfileWindowCheck) {
 TEST_F(LogPages, DepthPageTurnsOdcRecordsIntoPoints) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
-    f.ODCMemo->setPlainText(OdcRecord(59) + "\nnot a record\n\n" + OdcRecord(58));
-    f.ODCTide->setText(QStringLiteral("0.5"));
+    f.depthPage.ODCMemo->setPlainText(OdcRecord(59) + "\nnot a record\n\n" + OdcRecord(58));
+    f.depthPage.ODCTide->setText(QStringLiteral("0.5"));
     f.TabDatum->setCurrentIndex(8);
-    f.SpeedButtonHB->click();
+    f.depthPage.convertToTm->click();
     EXPECT_EQ(f.TempMemo.Text(), "40 59.1234 29 1.5678 -12\r\n40 58.1234 29 1.5678 -12\r\n");
     EXPECT_EQ(f.TabDatum->currentIndex(), 2);
     EXPECT_TRUE(dialogs_.Texts().isEmpty());
 
     f.TabDatum->setCurrentIndex(8);
-    f.ODCTide->setText(QStringLiteral("x"));
-    f.SpeedButtonHB->click();
+    f.depthPage.ODCTide->setText(QStringLiteral("x"));
+    f.depthPage.convertToTm->click();
     EXPECT_EQ(f.TempMemo.Count(), 0);
     EXPECT_EQ(f.TabDatum->currentIndex(), 8);
     ASSERT_EQ(dialogs_.Texts().size(), 1);
@@ -423,16 +437,17 @@ TEST_F(LogPages, DepthPageRecordsReachTheGridFromTheFirst) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.RegenerateCells1Click();
-    ASSERT_NE(f.utmDMS, nullptr);
+    ASSERT_NE(f.tmPage.utmDMS, nullptr);
     QString records;
     for (int m = 50; m < 57; ++m)
         records += OdcRecord(m) + "\n";
-    f.ODCMemo->setPlainText(records);
-    f.ODCTide->setText(QStringLiteral("0.5"));
-    f.SpeedButtonHB->click();
-    ASSERT_GE(f.utmDMS->RowCount(), 8);
+    f.depthPage.ODCMemo->setPlainText(records);
+    f.depthPage.ODCTide->setText(QStringLiteral("0.5"));
+    f.depthPage.convertToTm->click();
+    ASSERT_GE(f.tmPage.utmDMS->RowCount(), 8);
     for (int row = 1; row <= 7; ++row)
-        EXPECT_TRUE(f.utmDMS->Cells(1, row).startsWith(QStringLiteral("40 %1.1234").arg(49 + row))) << row;
+        EXPECT_TRUE(f.tmPage.utmDMS->Cells(1, row).startsWith(QStringLiteral("40 %1.1234").arg(49 + row)))
+            << row;
 }
 
 // Points of the Depth page carry no identifier: those of a file loaded before into the TM page's
@@ -441,24 +456,25 @@ TEST_F(LogPages, DepthPageLeavesNoIdentifierOfAnEarlierFile) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.RegenerateCells1Click();
-    ASSERT_NE(f.utmDMS, nullptr);
-    f.utmDMS->SetRowCount(12);
+    ASSERT_NE(f.tmPage.utmDMS, nullptr);
+    f.tmPage.utmDMS->SetRowCount(12);
     for (int row = 1; row < 12; ++row)
         for (int col = 0; col < 4; ++col)
-            f.utmDMS->SetCells(col, row, QStringLiteral("OLD%1").arg(row));
-    f.ODCMemo->setPlainText(OdcRecord(50) + "\n" + OdcRecord(51) + "\n");
-    f.ODCTide->setText(QStringLiteral("0.5"));
-    f.SpeedButtonHB->click();
-    ASSERT_EQ(f.utmDMS->RowCount(), 3);
+            f.tmPage.utmDMS->SetCells(col, row, QStringLiteral("OLD%1").arg(row));
+    f.depthPage.ODCMemo->setPlainText(OdcRecord(50) + "\n" + OdcRecord(51) + "\n");
+    f.depthPage.ODCTide->setText(QStringLiteral("0.5"));
+    f.depthPage.convertToTm->click();
+    ASSERT_EQ(f.tmPage.utmDMS->RowCount(), 3);
     for (int row = 1; row <= 2; ++row) {
-        EXPECT_EQ(f.utmDMS->Cells(0, row), "") << row;
-        EXPECT_TRUE(f.utmDMS->Cells(1, row).startsWith(QStringLiteral("40 %1.1234").arg(49 + row))) << row;
+        EXPECT_EQ(f.tmPage.utmDMS->Cells(0, row), "") << row;
+        EXPECT_TRUE(f.tmPage.utmDMS->Cells(1, row).startsWith(QStringLiteral("40 %1.1234").arg(49 + row)))
+            << row;
     }
     // Rows beyond the points, shown again when the grid grows, are empty too.
-    f.utmDMS->SetRowCount(12);
+    f.tmPage.utmDMS->SetRowCount(12);
     for (int row = 3; row < 12; ++row)
         for (int col = 0; col < 4; ++col)
-            EXPECT_EQ(f.utmDMS->Cells(col, row), "") << row << " " << col;
+            EXPECT_EQ(f.tmPage.utmDMS->Cells(col, row), "") << row << " " << col;
 }
 
 } // namespace

@@ -52,9 +52,11 @@ struct Page {
     explicit Page(const QString& ini) : windows(WithIni(kit, ini)), f(*windows.GeoForm) {
         SetDatum(windows.fd->DatumA(), kA);
         SetDatum(windows.fd->DatumB(), kB);
-        for (QLineEdit* c : {f.Datum1, f.Datum3, f.Datum5, f.Datum7})
+        for (QLineEdit* c :
+             {f.ecefPage.leftDatum, f.datumPage.leftDatum, f.tmPage.leftDatum, f.xyzPage.leftDatum})
             c->setText(kA.name);
-        for (QLineEdit* c : {f.Datum2, f.Datum4, f.Datum6, f.Datum8})
+        for (QLineEdit* c :
+             {f.ecefPage.rightDatum, f.datumPage.rightDatum, f.tmPage.rightDatum, f.xyzPage.rightDatum})
             c->setText(kB.name);
         windows.fTMParameters->SetParameters(varnel::testing::kConversionTm);
     }
@@ -72,45 +74,45 @@ QString WriteLines(const QTemporaryDir& dir, const char* name, const QByteArray&
 
 } // namespace
 
-TEST(GeoFormConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
+TEST(MeridaneMainWindowConversions, PointButtonsWriteThePageConversionsAndRoundTrip) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
-    f.ecefx2->setText("4100100.5");
-    f.ecefy2->setText("1150200.25");
-    f.ecefz2->setText("4700300.75");
-    QTest::mouseClick(f.SpeedButton13, Qt::LeftButton);
+    f.xyzPage.ecefx2->setText("4100100.5");
+    f.xyzPage.ecefy2->setText("1150200.25");
+    f.xyzPage.ecefz2->setText("4700300.75");
+    QTest::mouseClick(f.xyzPage.pointForward, Qt::LeftButton);
     std::array<QString, 3> expected;
     ASSERT_TRUE(ConvertFields(TPageConversion::EcefDatumForward, {"4100100.5", "1150200.25", "4700300.75"},
                               f.ConversionTexts(TPageConversion::EcefDatumForward), expected));
-    EXPECT_EQ(f.ecefx3->text(), expected[0]);
-    EXPECT_EQ(f.ecefz3->text(), expected[2]);
-    QTest::mouseClick(f.SpeedButton14, Qt::LeftButton);
-    EXPECT_NEAR(f.ecefx2->text().toDouble(), 4100100.5, 0.002);
-    EXPECT_NEAR(f.ecefz2->text().toDouble(), 4700300.75, 0.002);
+    EXPECT_EQ(f.xyzPage.ecefx3->text(), expected[0]);
+    EXPECT_EQ(f.xyzPage.ecefz3->text(), expected[2]);
+    QTest::mouseClick(f.xyzPage.pointReverse, Qt::LeftButton);
+    EXPECT_NEAR(f.xyzPage.ecefx2->text().toDouble(), 4100100.5, 0.002);
+    EXPECT_NEAR(f.xyzPage.ecefz2->text().toDouble(), 4700300.75, 0.002);
 
     // A failed point leaves the target fields as they were.
-    f.ECEFX->setText("4027894.006 5");
-    f.North->setText("kept");
-    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
-    EXPECT_EQ(f.North->text(), "kept");
+    f.ecefPage.ECEFX->setText("4027894.006 5");
+    f.ecefPage.North->setText("kept");
+    QTest::mouseClick(f.ecefPage.pointToGeographic, Qt::LeftButton);
+    EXPECT_EQ(f.ecefPage.North->text(), "kept");
 
     // TM: height ignored, two fields written.
-    f.North3->setText("48 30");
-    f.East3->setText("16.26");
-    f.Height3->setText("not read");
-    QTest::mouseClick(f.SpeedButton9, Qt::LeftButton);
-    EXPECT_NEAR(f.Easting->text().toDouble(), 592000, 3000);
-    QTest::mouseClick(f.SpeedButton10, Qt::LeftButton);
-    EXPECT_EQ(f.North3->text().toStdString(), "48.50000000");
-    EXPECT_EQ(f.Height3->text(), "not read");
+    f.tmPage.North3->setText("48 30");
+    f.tmPage.East3->setText("16.26");
+    f.tmPage.Height3->setText("not read");
+    QTest::mouseClick(f.tmPage.pointToProjected, Qt::LeftButton);
+    EXPECT_NEAR(f.tmPage.Easting->text().toDouble(), 592000, 3000);
+    QTest::mouseClick(f.tmPage.pointToGeographic, Qt::LeftButton);
+    EXPECT_EQ(f.tmPage.North3->text().toStdString(), "48.50000000");
+    EXPECT_EQ(f.tmPage.Height3->text(), "not read");
 }
 
 // A file of 500,001 lines (mostly blank) is previewed and, on Yes, converted through the dialogs;
 // the titles, the question and the end message are the member's, the separator is the save
 // filter's, and both shared dialogs keep the titles and the files. The fitted member checks its
 // captions after the save dialog and creates nothing.
-TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
+TEST(MeridaneMainWindowConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -122,7 +124,7 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     dialogs.paths = {in, out};
     dialogs.filters = {"All files [*.*] (*.*)", "CSV Comma Delimited [*.csv] (*.csv)"};
     dialogs.answers = {IDYES};
-    QTest::mouseClick(f.bECEFFileOpen1, Qt::LeftButton);
+    QTest::mouseClick(f.xyzPage.bECEFFileOpen1, Qt::LeftButton);
     ASSERT_GE(dialogs.shown.size(), 4);
     EXPECT_EQ(dialogs.shown[0].caption, "Open ECEF Coordinate File");
     EXPECT_EQ(dialogs.shown[1].caption, "Large File Detected");
@@ -146,19 +148,19 @@ TEST(GeoFormConversions, BatchButtonsPreviewAskAndConvertLargeFiles) {
     EXPECT_EQ(f.SDtxt.FilterIndex, 2);
 
     // Before a fit: the question and the save dialog pass, then the parameter message, no file.
-    f.A0->setText(QString());
+    f.affinePage.A0->setText(QString());
     const QString never = dir.filePath("never.txt");
     dialogs.shown.clear();
     dialogs.paths = {in, never};
     dialogs.answers = {IDYES};
-    QTest::mouseClick(f.sUTMFileOpen1, Qt::LeftButton);
+    QTest::mouseClick(f.affinePage.sUTMFileOpen1, Qt::LeftButton);
     EXPECT_EQ(dialogs.Texts().last(), "Please first calculate the transformation parameters.");
     EXPECT_FALSE(QFile::exists(never));
 }
 
 // A file within the grid limit goes into the member's grid through its reader; the file opened
 // there names the KMZ export of the grid, without asking.
-TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
+TEST(MeridaneMainWindowConversions, BatchFileInTheGridNamesTheKmzExport) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -166,13 +168,13 @@ TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
     const QString in = WriteLines(dir, "points.txt", "P1 40 30 0 29 15 0 10\r\nP2 40.25 29.5 12\r\n", 500000);
     TScriptedDialogs& dialogs = p.dialogs;
     dialogs.paths = {in};
-    QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
+    QTest::mouseClick(f.datumPage.sGeoFileOpen1, Qt::LeftButton);
     EXPECT_EQ(f.StatusText(2), in + " (500000 lines)");
     EXPECT_TRUE(dialogs.Texts().isEmpty()); // no question at the limit
-    EXPECT_EQ(f.datumTrGrid1->Cells(0, 2), "P2");
+    EXPECT_EQ(f.datumPage.datumTrGrid1->Cells(0, 2), "P2");
     EXPECT_EQ(f.OpenDialog1.Title, "Open Geographic Coordinate File");
     dialogs.shown.clear();
-    QTest::mouseClick(f.SpeedButton64, Qt::LeftButton);
+    QTest::mouseClick(f.datumPage.kmzSource, Qt::LeftButton);
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.Texts().value(0), "KMZ file created: " + dir.filePath("points.zdr.kmz"));
     EXPECT_TRUE(QFile::exists(dir.filePath("points.zdr.kmz")));
@@ -180,7 +182,7 @@ TEST(GeoFormConversions, BatchFileInTheGridNamesTheKmzExport) {
 
 // The TM members end with the status text; a write that fails part-way gives the failure message
 // instead, leaves the preview's status text and no output file.
-TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
+TEST(MeridaneMainWindowConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -189,7 +191,7 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     TScriptedDialogs& dialogs = p.dialogs;
     dialogs.paths = {in, out};
     dialogs.answers = {IDYES};
-    QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
+    QTest::mouseClick(f.tmPage.sGeoFileOpen, Qt::LeftButton);
     EXPECT_EQ(f.StatusText(2), "Converted: " + out);
     EXPECT_EQ(dialogs.Texts().size(), 1); // the question only
     ASSERT_GT(QFile(out).size(), 8192);
@@ -204,7 +206,7 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
     rlimit small = old;
     small.rlim_cur = 8192;
     setrlimit(RLIMIT_FSIZE, &small);
-    QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
+    QTest::mouseClick(f.tmPage.sGeoFileOpen, Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(dialogs.Texts().last(),
@@ -215,19 +217,19 @@ TEST(GeoFormConversions, TmBatchReportsAFailedWriteWithoutTheConvertedText) {
 
 // After a datum edit the choosers name no datum: a direct conversion creates no file and says so,
 // for a TM member (which would otherwise end with "Converted: ") and for the others.
-TEST(GeoFormConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
+TEST(MeridaneMainWindowConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
     DatumDefinition edited = kA;
     edited.dx = "-84.2";
     SetDatum(p.windows.fd->DatumA(), edited);
-    ASSERT_EQ(f.Datum5->text(), kChooserResetText);
+    ASSERT_EQ(f.tmPage.leftDatum->text(), kChooserResetText);
     const QString in = WriteLines(dir, "big.txt", "P 48.5 16.26 10\n", 500001);
     const struct {
         QPushButton* button;
         const char* page;
-    } cases[] = {{f.sGeoFileOpen, "TM/UTM/GK Trans"}, {f.sGeoFileOpen1, "Datum Trans"}};
+    } cases[] = {{f.tmPage.sGeoFileOpen, "TM/UTM/GK Trans"}, {f.datumPage.sGeoFileOpen1, "Datum Trans"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         const QString out = dir.filePath("out.txt");
@@ -248,7 +250,7 @@ TEST(GeoFormConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy) {
 // An over-long line is one unreadable line in both paths, and a line with a number that is not
 // finite is skipped: the grid's reader warns with the counts, and a TM direct conversion keeps its
 // status text and tells the counts in a message.
-TEST(GeoFormConversions, BatchButtonsTellTheLinesSkipped) {
+TEST(MeridaneMainWindowConversions, BatchButtonsTellTheLinesSkipped) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
@@ -259,17 +261,17 @@ TEST(GeoFormConversions, BatchButtonsTellTheLinesSkipped) {
     const QByteArray head = "P1 48.5 16.26 10\n" + sixty + "\nP2 48.6 16.27 11\nP3 48.6 16.27 nan\n";
     TScriptedDialogs& dialogs = p.dialogs;
     dialogs.paths = {WriteLines(dir, "small.txt", head, 4)};
-    QTest::mouseClick(f.sGeoFileOpen1, Qt::LeftButton);
+    QTest::mouseClick(f.datumPage.sGeoFileOpen1, Qt::LeftButton);
     EXPECT_EQ(dialogs.Texts(), QStringList{"Lines longer than 199 characters were skipped as unreadable: 1\n"
                                            "Lines with numbers that are not finite skipped: 1"});
-    EXPECT_EQ(f.datumTrGrid1->RowCount(), 3);
-    EXPECT_EQ(f.datumTrGrid1->Cells(0, 2), "P2");
+    EXPECT_EQ(f.datumPage.datumTrGrid1->RowCount(), 3);
+    EXPECT_EQ(f.datumPage.datumTrGrid1->Cells(0, 2), "P2");
 
     const QString out = dir.filePath("utm.txt");
     dialogs.shown.clear();
     dialogs.paths = {WriteLines(dir, "big.txt", head, 500001), out};
     dialogs.answers = {IDYES};
-    QTest::mouseClick(f.sGeoFileOpen, Qt::LeftButton);
+    QTest::mouseClick(f.tmPage.sGeoFileOpen, Qt::LeftButton);
     EXPECT_EQ(f.StatusText(2), "Converted: " + out);
     EXPECT_EQ(dialogs.Texts().last(), "Converted: " + out +
                                           "\nLines longer than 499 characters skipped: 1\nLines with numbers "
@@ -282,18 +284,18 @@ TEST(GeoFormConversions, BatchButtonsTellTheLinesSkipped) {
 // A grid conversion runs on the main thread; the progress window was shown but never painted. Its bar
 // now advances in about a hundred steps that the window system sees (sampled by a timer while the
 // conversion runs), and the window carries no caption.
-TEST(GeoFormConversions, TheProgressBarAdvancesWhileAGridConverts) {
+TEST(MeridaneMainWindowConversions, TheProgressBarAdvancesWhileAGridConverts) {
     QTemporaryDir dir;
     Page p(dir.filePath("Meridane.INI"));
     TMeridaneMainWindow& f = p.f;
     f.RegenerateCells1Click();
     const int rows = 5000;
-    f.ecefDMSgrd->SetRowCount(rows + 1);
+    f.ecefPage.ecefDMSgrd->SetRowCount(rows + 1);
     for (int r = 1; r <= rows; ++r) {
-        f.ecefDMSgrd->SetCells(0, r, QString::number(r));
-        f.ecefDMSgrd->SetCells(1, r, "41.0");
-        f.ecefDMSgrd->SetCells(2, r, "29.0");
-        f.ecefDMSgrd->SetCells(3, r, "100");
+        f.ecefPage.ecefDMSgrd->SetCells(0, r, QString::number(r));
+        f.ecefPage.ecefDMSgrd->SetCells(1, r, "41.0");
+        f.ecefPage.ecefDMSgrd->SetCells(2, r, "29.0");
+        f.ecefPage.ecefDMSgrd->SetCells(3, r, "100");
     }
     TProgressWindow& progress = *p.windows.fProgressBar;
     std::vector<int> sampled; // positions seen while the window was shown
@@ -303,12 +305,12 @@ TEST(GeoFormConversions, TheProgressBarAdvancesWhileAGridConverts) {
             sampled.push_back(progress.progbar->value());
     });
     sampler.start(0);
-    QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(f.ecefPage.gridToEcef, Qt::LeftButton);
     sampler.stop();
 
     EXPECT_FALSE(progress.isVisible());
-    EXPECT_EQ(f.ecefECEFgrd->Cells(0, rows), QString::number(rows));
-    EXPECT_FALSE(f.ecefECEFgrd->Cells(1, rows).isEmpty());
+    EXPECT_EQ(f.ecefPage.ecefECEFgrd->Cells(0, rows), QString::number(rows));
+    EXPECT_FALSE(f.ecefPage.ecefECEFgrd->Cells(1, rows).isEmpty());
     EXPECT_GE(sampled.size(), 50u) << "positions seen: " << sampled.size();
     EXPECT_TRUE(std::is_sorted(sampled.begin(), sampled.end()));
     EXPECT_GT(sampled.back(), rows * 9 / 10);

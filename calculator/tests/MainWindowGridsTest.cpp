@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using varnel::TMeridaneMainWindow;
 using varnel::TMeridaneWindows;
+using varnel::TStringGrid;
 
 namespace {
 
@@ -43,7 +45,7 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class GeoFormGrids : public ::testing::Test {
+class MeridaneMainWindowGrids : public ::testing::Test {
   protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -64,7 +66,7 @@ class GeoFormGrids : public ::testing::Test {
     TMeridaneMainWindow* f_ = nullptr;
 };
 
-TEST_F(GeoFormGrids, TheShowMakesTwelveEmptyGridsAndThePurgeAsksFirst) {
+TEST_F(MeridaneMainWindowGrids, TheShowMakesTwelveEmptyGridsAndThePurgeAsksFirst) {
     TMeridaneMainWindow& f = *f_;
     const struct {
         TStringGrid* grid;
@@ -72,18 +74,36 @@ TEST_F(GeoFormGrids, TheShowMakesTwelveEmptyGridsAndThePurgeAsksFirst) {
         varnel::TColor color;
         QStringList header;
     } grids[] = {
-        {f.ecefDMSgrd, f.Grecef01, 0xC0FFFF, {"ID", "Latitude", "Longitude", "Height"}},
-        {f.ecefECEFgrd, f.Grecef02, 0xFFDDC8, {"No", "X", "Y", "Z"}},
-        {f.datumTrGrid1, f.Grdatum01, 0xC0FFFF, {"No", "Latitude", "Longitude", "Height"}},
-        {f.datumTrGrid2, f.Grdatum02, 0xC0FFFF, {"No", "Latitude", "Longitude", "Height"}},
-        {f.utmDMS, f.Grutm01, 0xC0FFFF, {"No", "Latitude", "Longitude", "Height"}},
-        {f.utmEN, f.Grutm02, 0xC0FFC0, {"No", "Easting", "Northing", "Elevation"}},
-        {f.grdEcef2, f.Grxyz01, 0xFFDDC8, {"No", "X", "Y", "Z"}},
-        {f.grdEcef3, f.Grxyz02, 0xFFDDC8, {"No", "X", "Y", "Z"}},
-        {f.affInput, f.Graffine01, 0xC0FFC0, {"No", "Eeasting", "Northing", "Elevation"}},
-        {f.affOutput, f.Graffine02, 0xC0FFC0, {"No", "Easting", "Northing", "Elevation"}},
-        {f.SimilSourGrd, f.Grsimilarity01, 0xC0FFC0, {"No", "Easting", "Northing", "Elevation"}},
-        {f.SimilTargGrd, f.Grsimilarity02, 0xC0FFC0, {"No", "Easting", "Northing", "Elevation"}},
+        {f.ecefPage.ecefDMSgrd, f.ecefPage.Grecef01, 0xC0FFFF, {"ID", "Latitude", "Longitude", "Height"}},
+        {f.ecefPage.ecefECEFgrd, f.ecefPage.Grecef02, 0xFFDDC8, {"No", "X", "Y", "Z"}},
+        {f.datumPage.datumTrGrid1,
+         f.datumPage.Grdatum01,
+         0xC0FFFF,
+         {"No", "Latitude", "Longitude", "Height"}},
+        {f.datumPage.datumTrGrid2,
+         f.datumPage.Grdatum02,
+         0xC0FFFF,
+         {"No", "Latitude", "Longitude", "Height"}},
+        {f.tmPage.utmDMS, f.tmPage.Grutm01, 0xC0FFFF, {"No", "Latitude", "Longitude", "Height"}},
+        {f.tmPage.utmEN, f.tmPage.Grutm02, 0xC0FFC0, {"No", "Easting", "Northing", "Elevation"}},
+        {f.xyzPage.grdEcef2, f.xyzPage.Grxyz01, 0xFFDDC8, {"No", "X", "Y", "Z"}},
+        {f.xyzPage.grdEcef3, f.xyzPage.Grxyz02, 0xFFDDC8, {"No", "X", "Y", "Z"}},
+        {f.affinePage.affInput,
+         f.affinePage.Graffine01,
+         0xC0FFC0,
+         {"No", "Eeasting", "Northing", "Elevation"}},
+        {f.affinePage.affOutput,
+         f.affinePage.Graffine02,
+         0xC0FFC0,
+         {"No", "Easting", "Northing", "Elevation"}},
+        {f.similarityPage.SimilSourGrd,
+         f.similarityPage.Grsimilarity01,
+         0xC0FFC0,
+         {"No", "Easting", "Northing", "Elevation"}},
+        {f.similarityPage.SimilTargGrd,
+         f.similarityPage.Grsimilarity02,
+         0xC0FFC0,
+         {"No", "Easting", "Northing", "Elevation"}},
     };
     for (const auto& g : grids) {
         ASSERT_NE(g.grid, nullptr);
@@ -96,76 +116,78 @@ TEST_F(GeoFormGrids, TheShowMakesTwelveEmptyGridsAndThePurgeAsksFirst) {
         EXPECT_TRUE(g.grid->ColMoving());
         EXPECT_EQ(Header(g.grid), g.header);
     }
-    EXPECT_EQ(Header(f.helmStrGrd), (QStringList{"No", "Xwgs", "Ywgs", "Zwgs", "Xloc", "Yloc", "Zloc"}));
+    EXPECT_EQ(Header(f.estimationPage.helmStrGrd),
+              (QStringList{"No", "Xwgs", "Ywgs", "Zwgs", "Xloc", "Yloc", "Zloc"}));
 
     // "No" keeps grids and memos; "Yes" (from the File menu too) rebuilds the grids and empties the memos.
-    f.utmEN->SetCells(1, 1, "500000");
-    f.GPSMemo->setPlainText("gga");
-    f.SonarMemo->setPlainText("dbt");
-    TStringGrid* before = f.utmEN;
+    f.tmPage.utmEN->SetCells(1, 1, "500000");
+    f.echolantPage.GPSMemo->setPlainText("gga");
+    f.echolantPage.SonarMemo->setPlainText("dbt");
+    TStringGrid* before = f.tmPage.utmEN;
     dialogs_.answers = {varnel::mrNo};
     f.PurgeAllConversionTables1->trigger();
     EXPECT_EQ(dialogs_.Texts().last(), "Are you sure to delete all data in the conversion cells?");
-    EXPECT_EQ(f.utmEN, before);
-    EXPECT_EQ(f.utmEN->Cells(1, 1), "500000");
-    EXPECT_EQ(f.GPSMemo->toPlainText(), "gga");
+    EXPECT_EQ(f.tmPage.utmEN, before);
+    EXPECT_EQ(f.tmPage.utmEN->Cells(1, 1), "500000");
+    EXPECT_EQ(f.echolantPage.GPSMemo->toPlainText(), "gga");
     dialogs_.answers = {varnel::mrYes};
     f.PurgeTransformationCells1->trigger();
-    EXPECT_EQ(f.utmEN->Cells(1, 1), "");
-    EXPECT_EQ(f.utmEN->parentWidget(), f.Grutm02);
-    EXPECT_EQ(f.GPSMemo->toPlainText(), "");
-    EXPECT_EQ(f.SonarMemo->toPlainText(), "");
+    EXPECT_EQ(f.tmPage.utmEN->Cells(1, 1), "");
+    EXPECT_EQ(f.tmPage.utmEN->parentWidget(), f.tmPage.Grutm02);
+    EXPECT_EQ(f.echolantPage.GPSMemo->toPlainText(), "");
+    EXPECT_EQ(f.echolantPage.SonarMemo->toPlainText(), "");
     EXPECT_FALSE(f.RegenerateCells1->isVisible());
 }
 
-TEST_F(GeoFormGrids, ADraggedColumnMovesItsDataUnderTheAfterMoveHeader) {
+TEST_F(MeridaneMainWindowGrids, ADraggedColumnMovesItsDataUnderTheAfterMoveHeader) {
     TMeridaneMainWindow& f = *f_;
-    Fill(f.ecefDMSgrd, {{"P1", "40 30 0", "29 0 0", "12"}});
-    f.ecefDMSgrd->MoveColumn(1, 3);
-    EXPECT_EQ(Header(f.ecefDMSgrd), (QStringList{"No", "N/S(+/-)", "E/W(+/-)", "H"}));
-    EXPECT_EQ(f.ecefDMSgrd->Cells(3, 1), "40 30 0");
+    Fill(f.ecefPage.ecefDMSgrd, {{"P1", "40 30 0", "29 0 0", "12"}});
+    f.ecefPage.ecefDMSgrd->MoveColumn(1, 3);
+    EXPECT_EQ(Header(f.ecefPage.ecefDMSgrd), (QStringList{"No", "N/S(+/-)", "E/W(+/-)", "H"}));
+    EXPECT_EQ(f.ecefPage.ecefDMSgrd->Cells(3, 1), "40 30 0");
     // Three words: the fourth header cell keeps what the move put there.
-    f.utmEN->MoveColumn(0, 3);
-    EXPECT_EQ(Header(f.utmEN), (QStringList{"No", "Easting", "Northing", "No"}));
-    f.AffineGr->MoveColumn(1, 2);
-    EXPECT_EQ(Header(f.AffineGr), (QStringList{"No", "X(E)old", "Y(N)old", "X(E)new", "Y(N)new"}));
+    f.tmPage.utmEN->MoveColumn(0, 3);
+    EXPECT_EQ(Header(f.tmPage.utmEN), (QStringList{"No", "Easting", "Northing", "No"}));
+    f.affinePage.AffineGr->MoveColumn(1, 2);
+    EXPECT_EQ(Header(f.affinePage.AffineGr), (QStringList{"No", "X(E)old", "Y(N)old", "X(E)new", "Y(N)new"}));
 }
 
-TEST_F(GeoFormGrids, RenumberingAsksAndNumbersEveryRow) {
+TEST_F(MeridaneMainWindowGrids, RenumberingAsksAndNumbersEveryRow) {
     TMeridaneMainWindow& f = *f_;
-    f.utmEN->SetRowCount(9);
-    Fill(f.utmEN, {{"A"}, {"B"}, {"C"}});
+    f.tmPage.utmEN->SetRowCount(9);
+    Fill(f.tmPage.utmEN, {{"A"}, {"B"}, {"C"}});
     dialogs_.answers = {varnel::mrNo};
-    f.SpeedButton80->click();
+    f.tmPage.renumberProjected->click();
     EXPECT_EQ(dialogs_.Texts().last(), "Do you really want to renumarate the point numbers?");
-    EXPECT_EQ(f.utmEN->Cells(0, 1), "A");
+    EXPECT_EQ(f.tmPage.utmEN->Cells(0, 1), "A");
     dialogs_.answers = {varnel::mrYes};
-    f.SpeedButton80->click();
+    f.tmPage.renumberProjected->click();
     for (int r = 1; r < 9; ++r)
-        EXPECT_EQ(f.utmEN->Cells(0, r), QString::number(r));
-    EXPECT_EQ(f.utmEN->Cells(0, 0), "No");
+        EXPECT_EQ(f.tmPage.utmEN->Cells(0, r), QString::number(r));
+    EXPECT_EQ(f.tmPage.utmEN->Cells(0, 0), "No");
 }
 
-TEST_F(GeoFormGrids, DoubleClickCyclesTheGeographicGrids) {
+TEST_F(MeridaneMainWindowGrids, DoubleClickCyclesTheGeographicGrids) {
     TMeridaneMainWindow& f = *f_;
-    Fill(f.utmDMS, {{"P1", "40 30 15.5", "-0 30 0", "1"}});
-    emit f.utmDMS->DblClick();
-    EXPECT_EQ(f.utmDMS->Cells(1, 1), "40.504305556");
-    EXPECT_EQ(f.utmDMS->Cells(2, 1), "-0.500000000");
-    emit f.utmEN->DblClick(); // planar: no cycling
-    EXPECT_EQ(f.utmEN->Cells(1, 1), "");
+    Fill(f.tmPage.utmDMS, {{"P1", "40 30 15.5", "-0 30 0", "1"}});
+    emit f.tmPage.utmDMS->DblClick();
+    EXPECT_EQ(f.tmPage.utmDMS->Cells(1, 1), "40.504305556");
+    EXPECT_EQ(f.tmPage.utmDMS->Cells(2, 1), "-0.500000000");
+    emit f.tmPage.utmEN->DblClick(); // planar: no cycling
+    EXPECT_EQ(f.tmPage.utmEN->Cells(1, 1), "");
 }
 
-TEST_F(GeoFormGrids, SaveSixWritesTheGridThenTheThinnedList) {
+TEST_F(MeridaneMainWindowGrids, SaveProjectedWritesTheGridThenTheThinnedList) {
     TMeridaneMainWindow& f = *f_;
-    Fill(f.utmEN, {{"A", "0.000", "0.000", "1"}, {"B", "3.000", "0.000", "2"}, {"C", "6.000", "0.000", "3"}});
-    f.utmEN->SetRowCount(4);
-    f.cSpacing->setChecked(true);
-    f.eSpacing->setText("5");
+    Fill(f.tmPage.utmEN,
+         {{"A", "0.000", "0.000", "1"}, {"B", "3.000", "0.000", "2"}, {"C", "6.000", "0.000", "3"}});
+    f.tmPage.utmEN->SetRowCount(4);
+    f.tmPage.cSpacing->setChecked(true);
+    f.tmPage.eSpacing->setText("5");
     const QString path = dir_.filePath("track.csv");
     dialogs_.paths = {path};
     dialogs_.filters = {"CSV Comma Delimited [*.csv] (*.csv)"};
-    f.Save6->click();
+    f.tmPage.saveProjected->click();
     EXPECT_EQ(dialogs_.shown.first().caption, "SAVE AS ASCII FILE");
     EXPECT_EQ(ReadFile(path),
               "No,Easting,Northing,Elevation\r\nA,0.000,0.000,1\r\nB,3.000,0.000,2\r\nC,6.000,0.000,3\r\n");
@@ -176,73 +198,73 @@ TEST_F(GeoFormGrids, SaveSixWritesTheGridThenTheThinnedList) {
 
     // A spacing of 0 warns; a save that cannot be written says so, and the thinning does not run.
     dialogs_.paths = {path};
-    f.eSpacing->setText("0");
-    f.Save6->click();
+    f.tmPage.eSpacing->setText("0");
+    f.tmPage.saveProjected->click();
     EXPECT_EQ(dialogs_.Texts().last(), "Spacing must be greater than 0");
     dialogs_.paths = {dir_.filePath("missing/track.csv")};
-    f.Save6->click();
+    f.tmPage.saveProjected->click();
     EXPECT_TRUE(
         dialogs_.Texts().last().startsWith("Cannot create file \"" + dir_.filePath("missing/track.csv")));
     // Cancelled: nothing.
     const int shown = static_cast<int>(dialogs_.shown.size());
-    f.Save1->click();
+    f.ecefPage.saveGeographic->click();
     EXPECT_EQ(dialogs_.shown.size(), shown + 1); // the dialog only
 }
 
-TEST_F(GeoFormGrids, ControlPointFilesCountTheirPointsFromTheGrid) {
+TEST_F(MeridaneMainWindowGrids, ControlPointFilesCountTheirPointsFromTheGrid) {
     TMeridaneMainWindow& f = *f_;
     const QString helmert = dir_.filePath("helmert.txt");
     WriteFile(helmert, "H1 1 2 3 4 5 6\r\nH2 1 2 3 4 5 6\r\n");
     f.SetStatusText(2, "before");
     dialogs_.paths = {helmert};
-    f.SpeedButton52->click();
+    f.estimationPage.openControlPoints->click();
     EXPECT_EQ(dialogs_.shown.first().caption, "OPEN ASCII FILE");
-    EXPECT_EQ(f.helmStrGrd->RowCount(), 3);
+    EXPECT_EQ(f.estimationPage.helmStrGrd->RowCount(), 3);
     EXPECT_EQ(dialogs_.Texts().last(), varnel::kTooFewPointsMessage);
     EXPECT_EQ(f.StatusText(2), "before");
     WriteFile(helmert, "H1 1 2 3 4 5 6\r\nH2 1 2 3 4 5 6\r\nH3 1 2 3 4 5 6\r\n");
     dialogs_.paths = {helmert};
     const int texts = static_cast<int>(dialogs_.Texts().size());
-    f.SpeedButton52->click();
+    f.estimationPage.openControlPoints->click();
     EXPECT_EQ(dialogs_.Texts().size(), texts);
     EXPECT_EQ(f.StatusText(2), "File: " + helmert);
-    EXPECT_EQ(f.helmStrGrd->Cells(1, 0), "Xwgs");
+    EXPECT_EQ(f.estimationPage.helmStrGrd->Cells(1, 0), "Xwgs");
 
     const QString control = dir_.filePath("control.txt");
     WriteFile(control, "C1 1 2 3 4\r\nC2 5 6 7 8\r\nC3 9 10 11 12\r\n");
-    f.A0->setText("1.5");
-    f.affInput->SetCells(1, 1, "x");
+    f.affinePage.A0->setText("1.5");
+    f.affinePage.affInput->SetCells(1, 1, "x");
     dialogs_.paths = {control};
-    f.SpeedButton54->click();
+    f.affinePage.openControlPoints->click();
     EXPECT_EQ(dialogs_.Texts().last(), varnel::kSingleSolutionMessage);
     EXPECT_EQ(f.StatusText(2), control);
-    EXPECT_EQ(f.AffFileName->text(), control);
-    EXPECT_EQ(f.A0->text(), "");
-    EXPECT_EQ(f.affInput->Cells(1, 1), "");
-    EXPECT_EQ(f.AffineGr->RowCount(), 4);
-    EXPECT_EQ(Header(f.AffineGr), (QStringList{"No", "X(E)old", "Y(N)old", "X(E)new", "Y(N)new"}));
+    EXPECT_EQ(f.affinePage.AffFileName->text(), control);
+    EXPECT_EQ(f.affinePage.A0->text(), "");
+    EXPECT_EQ(f.affinePage.affInput->Cells(1, 1), "");
+    EXPECT_EQ(f.affinePage.AffineGr->RowCount(), 4);
+    EXPECT_EQ(Header(f.affinePage.AffineGr), (QStringList{"No", "X(E)old", "Y(N)old", "X(E)new", "Y(N)new"}));
 
     WriteFile(control, "C1 1 2 3 4\r\nC2 5 6 7 8\r\n");
     dialogs_.paths = {control, control};
-    f.SpeedButton53->click();
+    f.similarityPage.openControlPoints->click();
     EXPECT_EQ(dialogs_.Texts().last(), varnel::kSingleSolutionMessage);
-    EXPECT_EQ(f.SimilFileName->text(), control);
-    f.SpeedButton54->click();
+    EXPECT_EQ(f.similarityPage.SimilFileName->text(), control);
+    f.affinePage.openControlPoints->click();
     EXPECT_EQ(dialogs_.Texts().last(), varnel::kTooFewPointsMessage);
     // An unreadable file leaves the cleared grid (header and eight rows): enough rows, no message.
     dialogs_.paths = {dir_.filePath("none.txt")};
     const int before = static_cast<int>(dialogs_.Texts().size());
-    f.SpeedButton53->click();
+    f.similarityPage.openControlPoints->click();
     EXPECT_EQ(dialogs_.Texts().size(), before);
-    EXPECT_EQ(f.SimilarityGrd->RowCount(), 9);
+    EXPECT_EQ(f.similarityPage.SimilarityGrd->RowCount(), 9);
 }
 
-TEST_F(GeoFormGrids, KmzExportUsesTheLastOpenedFileElseAsks) {
+TEST_F(MeridaneMainWindowGrids, KmzExportUsesTheLastOpenedFileElseAsks) {
     TMeridaneMainWindow& f = *f_;
-    Fill(f.datumTrGrid2, {{"P1", "40 30 0", "29 15", "10"}});
+    Fill(f.datumPage.datumTrGrid2, {{"P1", "40 30 0", "29 15", "10"}});
     const QString base = dir_.filePath("chosen.kmz");
     dialogs_.paths = {base};
-    f.KmzGrid2Button->click();
+    f.datumPage.kmzTarget->click();
     ASSERT_GE(dialogs_.shown.size(), 3);
     EXPECT_EQ(dialogs_.shown[0].caption, "Save KMZ File");
     EXPECT_EQ(dialogs_.Texts().last(), "KMZ file created: " + dir_.filePath("chosen.zdr.kmz"));
@@ -251,11 +273,11 @@ TEST_F(GeoFormGrids, KmzExportUsesTheLastOpenedFileElseAsks) {
 
     // After a control-point file was opened, its name is the base; an empty grid exports nothing.
     f.OpenDialog1.FileName = dir_.filePath("control.txt");
-    Fill(f.utmDMS, {{"P1", "40.5", "29.25", "1"}});
-    f.SpeedButton79->click();
+    Fill(f.tmPage.utmDMS, {{"P1", "40.5", "29.25", "1"}});
+    f.tmPage.kmzGeographic->click();
     EXPECT_TRUE(QFile::exists(dir_.filePath("control.zdr.kmz")));
     const int shown = static_cast<int>(dialogs_.shown.size());
-    f.SpeedButton64->click();
+    f.datumPage.kmzSource->click();
     EXPECT_EQ(dialogs_.shown.size(), shown);
 }
 

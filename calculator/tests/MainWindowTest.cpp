@@ -27,15 +27,16 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using varnel::TMeridaneMainWindow;
 using varnel::TMeridaneWindows;
 
 namespace {
 
-class GeoForm : public varnel::testing::TMeridaneWindowTest {};
+class MeridaneMainWindow : public varnel::testing::TMeridaneWindowTest {};
 
 const std::vector<int> kShowSteps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
+TEST_F(MeridaneMainWindow, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
     TMeridaneWindows w(Env());
     EXPECT_EQ(w.CreationOrder(), (QStringList{"GeoForm", "fd", "FormUnits", "fc", "formAbout", "fSV",
                                               "fTMParameters", "fProgressBar"}));
@@ -47,7 +48,7 @@ TEST_F(GeoForm, WindowsInStartUpOrderAndTheAboutWindowCaptionsTheMain) {
     EXPECT_NE(other.GeoForm, w.GeoForm);
 }
 
-TEST_F(GeoForm, PagesMenusStatusAndTray) {
+TEST_F(MeridaneMainWindow, PagesMenusStatusAndTray) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     QStringList tabs;
@@ -56,7 +57,7 @@ TEST_F(GeoForm, PagesMenusStatusAndTray) {
     EXPECT_EQ(tabs, (QStringList{"ECEF Trans", "Datum Trans", "TM/UTM/GK Trans", "3-D Coordinates Trans",
                                  "2-D Affine Trans", "2-D Similarity Trans", "Datum Param Estimation",
                                  "Echolant", "Depth"}));
-    EXPECT_EQ(f.TabDatum->widget(8), f.HydroBox);
+    EXPECT_EQ(f.TabDatum->widget(8), f.depthPage.page);
     const auto captions = [](QMenu* m) {
         QStringList out;
         for (QAction* a : m->actions())
@@ -64,49 +65,50 @@ TEST_F(GeoForm, PagesMenusStatusAndTray) {
         return out;
     };
     EXPECT_EQ(captions(f.File1), (QStringList{"Purge Transformation Cells", "-", "Exit"}));
-    EXPECT_EQ(captions(f.ools2),
+    EXPECT_EQ(captions(f.ToolsMenu),
               (QStringList{"Earth Centered Earth Fixed", "Ellipsoidal Datum", "Transverse Mercator",
                            "3-D Coordinates Frame ", "-", "2-D Affine", "2-D Similarity ",
                            "3-D Transformation Parameters Estimation", "-", "Image Map Referencing ", "-",
                            "Clipboard...", "-"}));
-    EXPECT_EQ(captions(f.ools1), (QStringList{"Datum...", "-", "Open Source Datum...", "Open Target Datum...",
-                                              "-", "Output Presicion...", "-", "Close To Tray"}));
+    EXPECT_EQ(captions(f.SettingsMenu),
+              (QStringList{"Datum...", "-", "Open Source Datum...", "Open Target Datum...", "-",
+                           "Output Presicion...", "-", "Close To Tray"}));
     EXPECT_EQ(captions(f.Help2), (QStringList{"Varnel Meridane Help", "-", "About Varnel Meridane..."}));
     EXPECT_EQ(captions(f.menuTray), (QStringList{"Show Varnel Meridane", "-", "Show Help", "-", "Exit"}));
     EXPECT_EQ(f.TrayIcon1->toolTip(), "Varnel Meridane");
     EXPECT_TRUE(f.TrayIcon1->isVisible());
     EXPECT_TRUE(f.CloseToTray1->isChecked()); // design state; the settings file decides at the show
     // Controls that start disabled.
-    EXPECT_FALSE(f.ChkBoxAfn->isEnabled());
-    EXPECT_FALSE(f.ChkBoxSml->isEnabled());
-    EXPECT_FALSE(f.ChkBoxHlm->isEnabled());
-    EXPECT_FALSE(f.BitBtnHelmert->isEnabled());
-    EXPECT_TRUE(f.SpeedButton1->isEnabled());
+    EXPECT_FALSE(f.affinePage.ChkBoxAfn->isEnabled());
+    EXPECT_FALSE(f.similarityPage.ChkBoxSml->isEnabled());
+    EXPECT_FALSE(f.estimationPage.ChkBoxHlm->isEnabled());
+    EXPECT_FALSE(f.estimationPage.BitBtnHelmert->isEnabled());
+    EXPECT_TRUE(f.ecefPage.pointToEcef->isEnabled());
     // The control-point grids and their help contexts.
-    EXPECT_EQ(f.AffineGr->ColCount(), 5);
-    EXPECT_EQ(f.SimilarityGrd->ColCount(), 5);
-    EXPECT_EQ(f.helmStrGrd->ColCount(), 7);
-    EXPECT_EQ(f.AffineGr->HelpContext(), 210);
-    EXPECT_EQ(f.SimilarityGrd->HelpContext(), 200);
-    EXPECT_EQ(f.helmStrGrd->HelpContext(), 190);
+    EXPECT_EQ(f.affinePage.AffineGr->ColCount(), 5);
+    EXPECT_EQ(f.similarityPage.SimilarityGrd->ColCount(), 5);
+    EXPECT_EQ(f.estimationPage.helmStrGrd->ColCount(), 7);
+    EXPECT_EQ(f.affinePage.AffineGr->HelpContext(), 210);
+    EXPECT_EQ(f.similarityPage.SimilarityGrd->HelpContext(), 200);
+    EXPECT_EQ(f.estimationPage.helmStrGrd->HelpContext(), 190);
     // The datum window's creation toggled each chooser to Datum A's name, empty until the show.
-    EXPECT_EQ(f.Datum5->text(), "");
-    EXPECT_EQ(f.GrPar->text(), "CM:51 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)");
-    EXPECT_EQ(f.SensorFormatString->currentText(), " 3 ");
+    EXPECT_EQ(f.tmPage.leftDatum->text(), "");
+    EXPECT_EQ(f.tmPage.GrPar->text(), "CM:51 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)");
+    EXPECT_EQ(f.echolantPage.SensorFormatString->currentText(), " 3 ");
 }
 
-TEST_F(GeoForm, ShowStepsRunInOrderOnAProgramShowOnly) {
+TEST_F(MeridaneMainWindow, ShowStepsRunInOrderOnAProgramShowOnly) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     std::vector<int> steps;
     f.OnShowStep = [&](int n) { steps.push_back(n); };
-    EXPECT_EQ(f.La0->text(), "");
+    EXPECT_EQ(f.affinePage.La0->text(), "");
     f.show();
     EXPECT_EQ(steps, kShowSteps);
-    EXPECT_EQ(f.La0->text(), "A0:");
-    EXPECT_EQ(f.Lb2->text(), "B2:");
-    EXPECT_EQ(f.Laa0->text(), "Xsour. orj.:");
-    EXPECT_EQ(f.Lbb1->text(), "Scale:");
+    EXPECT_EQ(f.affinePage.La0->text(), "A0:");
+    EXPECT_EQ(f.affinePage.Lb2->text(), "B2:");
+    EXPECT_EQ(f.similarityPage.Laa0->text(), "Xsour. orj.:");
+    EXPECT_EQ(f.similarityPage.Lbb1->text(), "Scale:");
     // Minimising and restoring the window is the window system's business: no steps.
     steps.clear();
     f.showMinimized();
@@ -118,7 +120,7 @@ TEST_F(GeoForm, ShowStepsRunInOrderOnAProgramShowOnly) {
 }
 
 // Tray present or not × "Close To Tray" checked or not × close, "Exit", and "Show" afterwards.
-TEST_F(GeoForm, TrayRules) {
+TEST_F(MeridaneMainWindow, TrayRules) {
     struct Case {
         bool tray;
         bool closeToTray;
@@ -182,7 +184,7 @@ QString VisibleText(const QString& caption) {
 
 // An ampersand that the caption means as text showed as a mnemonic ("Name _Description"). Every
 // group and button caption of the windows shows it as written, and none puts a mnemonic on a blank.
-TEST_F(GeoForm, CaptionsShowTheirAmpersands) {
+TEST_F(MeridaneMainWindow, CaptionsShowTheirAmpersands) {
     TMeridaneWindows w(Env());
     QStringList groups, all;
     for (const QGroupBox* g : w.GeoForm->findChildren<QGroupBox*>()) {
@@ -200,7 +202,7 @@ TEST_F(GeoForm, CaptionsShowTheirAmpersands) {
     }
 }
 
-TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
+TEST_F(MeridaneMainWindow, HelpContextFollowsTheUsersTabChangeOnly) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.resize(900, 500);
@@ -220,7 +222,7 @@ TEST_F(GeoForm, HelpContextFollowsTheUsersTabChangeOnly) {
     EXPECT_EQ(f.TabDatum->currentIndex(), 0);
 }
 
-TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
+TEST_F(MeridaneMainWindow, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     const QDir exeDir(dir_.path()); // the program folder of the test's environment
@@ -247,7 +249,7 @@ TEST_F(GeoForm, HelpDocumentsOpenByNameOrSayTheyAreMissing) {
     EXPECT_EQ(dialogs_.Texts().size(), 1);
 }
 
-TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
+TEST_F(MeridaneMainWindow, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.resize(902, 531);
@@ -256,16 +258,16 @@ TEST_F(GeoForm, PanelsHalveTheirPageAndFileNamesSelectThemselves) {
     for (int page : {0, 4}) {
         f.TabDatum->setCurrentIndex(page);
         QApplication::processEvents();
-        QWidget* left = page == 0 ? f.EcefPanel1 : f.AffinPanel1;
+        QWidget* left = page == 0 ? f.ecefPage.leftPanel : f.affinePage.leftPanel;
         EXPECT_EQ(left->width(), left->parentWidget()->width() / 2) << page;
     }
-    f.AffFileName->setText("/data/points.txt");
-    EXPECT_EQ(f.AffFileName->selectedText(), "/data/points.txt");
-    f.SimilFileName->setText("/data/sim.txt");
-    EXPECT_EQ(f.SimilFileName->selectedText(), "/data/sim.txt");
+    f.affinePage.AffFileName->setText("/data/points.txt");
+    EXPECT_EQ(f.affinePage.AffFileName->selectedText(), "/data/points.txt");
+    f.similarityPage.SimilFileName->setText("/data/sim.txt");
+    EXPECT_EQ(f.similarityPage.SimilFileName->selectedText(), "/data/sim.txt");
 }
 
-TEST_F(GeoForm, TheStatusPanelShowsTheHintUnderTheMouse) {
+TEST_F(MeridaneMainWindow, TheStatusPanelShowsTheHintUnderTheMouse) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     QStatusTipEvent tip(QStringLiteral("Toggle datum name"));
@@ -277,7 +279,7 @@ TEST_F(GeoForm, TheStatusPanelShowsTheHintUnderTheMouse) {
 }
 
 // Mended: a long file name in a status panel raised the main window's minimum width past the screen.
-TEST_F(GeoForm, ALongFileNameInTheStatusBarLeavesTheWindowsWidth) {
+TEST_F(MeridaneMainWindow, ALongFileNameInTheStatusBarLeavesTheWindowsWidth) {
     TMeridaneWindows w(Env());
     TMeridaneMainWindow& f = *w.GeoForm;
     f.showNormal();

@@ -16,19 +16,21 @@
 
 namespace {
 
+using varnel::TMeridaneMainWindow;
 using varnel::TMeridaneWindows;
 using varnel::testing::TMeridaneTestEnvironment;
 
 // Two fixes a second apart and a DPT sounding between them, on the Echolant page; no GNSS log
 // chosen, so the merged file goes into the work folder.
 void FillMergePage(TMeridaneMainWindow& f, const QString& tide) {
-    f.GPSMemo->setPlainText(QStringLiteral("2024-03-07 094512000 $GPGGA,094512.00,4059.00000,N,02900.00000,E,"
-                                           "4,14,0.7,41.250,M,36.9,M,1.0,0001*5C\n"
-                                           "2024-03-07 094513000 $GPGGA,094513.00,4059.10000,N,02900.20000,E,"
-                                           "4,14,0.7,41.250,M,36.9,M,1.0,0001*5F"));
-    f.SonarMemo->setPlainText(QStringLiteral("2024-03-07 094512500 $SDDPT,12.50,0.5*6A"));
-    f.SensorFormatString->setEditText(QStringLiteral("DPT"));
-    f.Tide->setText(tide);
+    f.echolantPage.GPSMemo->setPlainText(
+        QStringLiteral("2024-03-07 094512000 $GPGGA,094512.00,4059.00000,N,02900.00000,E,"
+                       "4,14,0.7,41.250,M,36.9,M,1.0,0001*5C\n"
+                       "2024-03-07 094513000 $GPGGA,094513.00,4059.10000,N,02900.20000,E,"
+                       "4,14,0.7,41.250,M,36.9,M,1.0,0001*5F"));
+    f.echolantPage.SonarMemo->setPlainText(QStringLiteral("2024-03-07 094512500 $SDDPT,12.50,0.5*6A"));
+    f.echolantPage.SensorFormatString->setEditText(QStringLiteral("DPT"));
+    f.echolantPage.Tide->setText(tide);
     f.dlg1.FileName.clear();
 }
 
@@ -57,7 +59,7 @@ TEST(MeridaneSets, TwoSetsKeepTheirMessagesClocksAndSettingsApart) {
 
         // An error raised by a page's button is shown by its own set only.
         FillMergePage(fa, QStringLiteral("abc"));
-        fa.bConvertUTM->click();
+        fa.echolantPage.bConvertUTM->click();
         ASSERT_EQ(kitA.dialogs.Texts().size(), 1);
         EXPECT_TRUE(kitA.dialogs.Texts()[0].contains("'abc' is not a valid floating point value"))
             << kitA.dialogs.Texts()[0].toStdString();
@@ -67,9 +69,9 @@ TEST(MeridaneSets, TwoSetsKeepTheirMessagesClocksAndSettingsApart) {
         // A merge in each set: the file in the set's own work folder, dated by its own clock, shown
         // in the file manager through its own seam.
         FillMergePage(fb, QStringLiteral("0.00"));
-        fb.bConvertUTM->click();
+        fb.echolantPage.bConvertUTM->click();
         FillMergePage(fa, QStringLiteral("0.00"));
-        fa.bConvertUTM->click();
+        fa.echolantPage.bConvertUTM->click();
         EXPECT_EQ(FileLines(mergedA).value(1), "Processed on: 2024-03-07 094512034");
         EXPECT_EQ(FileLines(mergedB).value(1), "Processed on: 2025-11-30 235958000");
         ASSERT_EQ(kitA.dialogs.shown.size(), 2);
@@ -80,8 +82,8 @@ TEST(MeridaneSets, TwoSetsKeepTheirMessagesClocksAndSettingsApart) {
         EXPECT_EQ(kitB.dialogs.shown[0].text, mergedB);
 
         // Each set saves its settings into its own file.
-        fa.North->setText(QStringLiteral("41 30"));
-        fb.North->setText(QStringLiteral("39 10"));
+        fa.ecefPage.North->setText(QStringLiteral("41 30"));
+        fb.ecefPage.North->setText(QStringLiteral("39 10"));
         fa.close();
         fb.close();
     }

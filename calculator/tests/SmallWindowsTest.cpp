@@ -20,7 +20,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using varnel::TMeridaneAboutWindow;
 using varnel::TMeridaneWindows;
+using varnel::TProgressWindow;
+using varnel::TUnitsWindow;
 
 namespace {
 

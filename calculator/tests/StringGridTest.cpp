@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using varnel::TStringGrid;
+
 namespace {
 
 // Counts the paint events a widget receives.

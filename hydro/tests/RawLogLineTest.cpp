@@ -76,7 +76,7 @@ TEST(RawLogLine, WrittenLineReadsBack) {
     EXPECT_EQ(RawLogLine("x", true, now, "DD.MM.YYYY", "hh:nn"), "07.03.2024 09:45 x\r\n");
 }
 
-TEST(LogScan, GgaFormatAgreesWithTheCScanner) {
+TEST(RawLogLineReaders, GgaFormatAgreesWithTheCScanner) {
     const char* format = "%*10s %Lf %*6s,%*Lf,%Lf,%*2s %Lf,%*2s %ld,%ld,%Lf,%Lf,%*2s";
     for (const std::string& line : kGgaLines) {
         SCOPED_TRACE(line);
@@ -109,7 +109,7 @@ TEST(LogScan, GgaFormatAgreesWithTheCScanner) {
     }
 }
 
-TEST(LogScan, GgaHemisphereLettersAreTheFirstOfTheSkippedRuns) {
+TEST(RawLogLineReaders, GgaHemisphereLettersAreTheFirstOfTheSkippedRuns) {
     TGgaFields f;
     ASSERT_EQ(ScanGgaLine(kGgaLines[1], f), 7);
     EXPECT_EQ(f.latitudeHemisphere, 'S');
@@ -118,7 +118,7 @@ TEST(LogScan, GgaHemisphereLettersAreTheFirstOfTheSkippedRuns) {
     EXPECT_EQ(f.latitudeHemisphere, ',');
 }
 
-TEST(LogScan, TelegramFormatsAgreeWithTheCScanner) {
+TEST(RawLogLineReaders, TelegramFormatsAgreeWithTheCScanner) {
     struct Row {
         const char* type;
         const char* format;
@@ -157,7 +157,7 @@ TEST(LogScan, TelegramFormatsAgreeWithTheCScanner) {
     EXPECT_EQ(ScanTelegramDepth("2024-03-07 094512134 $SDDPT,7.25,0.5", "dpt", depth), 0);
 }
 
-TEST(LogScan, OdcFormatAgreesWithTheCScanner) {
+TEST(RawLogLineReaders, OdcFormatAgreesWithTheCScanner) {
     const std::vector<std::string> lines = {
         "M,A,070324,09451240.59.1234N,029.01.5678,E,12.5,0.0",
         "M,A,070324,09451241.00.0001S,129.59.9999,W,3.25",
@@ -200,7 +200,7 @@ TEST(LogScan, OdcFormatAgreesWithTheCScanner) {
     }
 }
 
-TEST(LogScan, ProfileFormatsAgreeWithTheCScanner) {
+TEST(RawLogLineReaders, ProfileFormatsAgreeWithTheCScanner) {
     const std::vector<std::string> lines = {"0\t1485.84",        "12 1485.68", "3   1299.9", "-1 1500", "4",
                                             "Depth SV",          "",           "5\t",        "6 1.5e3", "7 x",
                                             " 8  1485.123456789"};
@@ -228,7 +228,7 @@ TEST(LogScan, ProfileFormatsAgreeWithTheCScanner) {
     }
 }
 
-TEST(LogScan, LogTimeIsRealMilliseconds) {
+TEST(RawLogLineReaders, LogTimeIsRealMilliseconds) {
     const int64_t day = 86400000;
     int64_t base = 0;
     ASSERT_TRUE(ReadLogTime("2024-03-07 000000000 $GPGGA", base));

@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using varnel::TAverageWindow;
 using varnel::TTerminalSettings;
+using varnel::TTervalisMainWindow;
 using varnel::testing::TPtyPair;
 using varnel::testing::WaitFor;
 
@@ -46,7 +48,7 @@ varnel::TTervalisEnvironment Environment(const QString& iniFile, const QString& 
     return e;
 }
 
-class IOMonitor : public ::testing::Test {
+class TervalisMainWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(pty_.Ok());
@@ -108,7 +110,7 @@ class IOMonitor : public ::testing::Test {
     TTervalisMainWindow* monitor_ = nullptr;
 };
 
-TEST_F(IOMonitor, BroadcastSendsTheTextAndOneCarriageReturn) {
+TEST_F(TervalisMainWindow, BroadcastSendsTheTextAndOneCarriageReturn) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& w = Start();
     ASSERT_TRUE(w.zSerial->Active());
@@ -118,7 +120,7 @@ TEST_F(IOMonitor, BroadcastSendsTheTextAndOneCarriageReturn) {
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
-TEST_F(IOMonitor, BroadcastWithoutAPortShowsTheErrorAndAddsNoLine) {
+TEST_F(TervalisMainWindow, BroadcastWithoutAPortShowsTheErrorAndAddsNoLine) {
     TTervalisMainWindow& w = Start(); // no settings file: nothing is opened
     EXPECT_FALSE(w.zSerial->Active());
     w.Button1->click();
@@ -126,7 +128,7 @@ TEST_F(IOMonitor, BroadcastWithoutAPortShowsTheErrorAndAddsNoLine) {
     EXPECT_EQ(Terminal(), "Varnel");
 }
 
-TEST_F(IOMonitor, ReceivedLinesReachTheTerminalAndTheDayLog) {
+TEST_F(TervalisMainWindow, ReceivedLinesReachTheTerminalAndTheDayLog) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& w = Start();
     Receive(kGga);
@@ -146,7 +148,7 @@ TEST_F(IOMonitor, ReceivedLinesReachTheTerminalAndTheDayLog) {
 // A disk that fills under the terminal log: the lines that do not fit are lost whole (no torn line,
 // nothing glued onto the next), the status line says so with the system's reason while it lasts and
 // counts the lines lost once the log writes again.
-TEST_F(IOMonitor, AFullDiskLosesWholeLinesAndTheStatusLineShowsIt) {
+TEST_F(TervalisMainWindow, AFullDiskLosesWholeLinesAndTheStatusLineShowsIt) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& w = Start();
     Receive(kGga);
@@ -172,7 +174,7 @@ TEST_F(IOMonitor, AFullDiskLosesWholeLinesAndTheStatusLineShowsIt) {
         << w.LogStatus->text().toStdString();
 }
 
-TEST_F(IOMonitor, MatchingLinesUpdateTheValueAndTheMean) {
+TEST_F(TervalisMainWindow, MatchingLinesUpdateTheValueAndTheMean) {
     TTerminalSettings s = PtySettings();
     s.eAX = "2";
     s.eB = "0.5";
@@ -221,7 +223,7 @@ TEST_F(IOMonitor, MatchingLinesUpdateTheValueAndTheMean) {
 
 // Fault guarded: a factor that is not a number dropped the received text from the terminal; then it
 // left the last value in the box. The box is emptied and the status line says why.
-TEST_F(IOMonitor, AFactorThatIsNoNumberStopsOnlyTheValueSearch) {
+TEST_F(TervalisMainWindow, AFactorThatIsNoNumberStopsOnlyTheValueSearch) {
     TTerminalSettings s = PtySettings();
     s.eAX = "two";
     s.eValue = "0";
@@ -233,7 +235,7 @@ TEST_F(IOMonitor, AFactorThatIsNoNumberStopsOnlyTheValueSearch) {
     EXPECT_EQ(w.SearchStatus->text(), "Value search: 'two' is not a valid floating point value");
 }
 
-TEST_F(IOMonitor, ARefusedScanFormatIsReportedAndSearchesNothingUntilMended) {
+TEST_F(TervalisMainWindow, ARefusedScanFormatIsReportedAndSearchesNothingUntilMended) {
     TTerminalSettings s = PtySettings();
     s.eFormatIdentifier = "$GPGGA,%s";
     WriteSettings(s);
@@ -249,7 +251,7 @@ TEST_F(IOMonitor, ARefusedScanFormatIsReportedAndSearchesNothingUntilMended) {
     EXPECT_EQ(w.eValue->text(), "123519");
 }
 
-TEST_F(IOMonitor, PauseKeepsSearchingButAddsNoLinesUntilConnect) {
+TEST_F(TervalisMainWindow, PauseKeepsSearchingButAddsNoLinesUntilConnect) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& w = Start();
     w.bPause->click();
@@ -263,7 +265,7 @@ TEST_F(IOMonitor, PauseKeepsSearchingButAddsNoLinesUntilConnect) {
     EXPECT_TRUE(Terminal().contains("$GPGGA,8,x*00"));
 }
 
-TEST_F(IOMonitor, TheTimerEmptiesATerminalOfMoreThan1000Lines) {
+TEST_F(TervalisMainWindow, TheTimerEmptiesATerminalOfMoreThan1000Lines) {
     TTervalisMainWindow& w = Start();
     w.Timer1->setInterval(10);
     QStringList lines;
@@ -277,7 +279,7 @@ TEST_F(IOMonitor, TheTimerEmptiesATerminalOfMoreThan1000Lines) {
     EXPECT_TRUE(WaitFor([&] { return Terminal().isEmpty(); }, 2000));
 }
 
-TEST_F(IOMonitor, MenuCommands) {
+TEST_F(TervalisMainWindow, MenuCommands) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& w = Start();
     w.DateTime1->trigger();
@@ -296,7 +298,7 @@ TEST_F(IOMonitor, MenuCommands) {
     EXPECT_FALSE(windows_->fAbout->isHidden());
 }
 
-TEST_F(IOMonitor, WhatStartUpRestoresIsWhatTheLastCloseSaved) {
+TEST_F(TervalisMainWindow, WhatStartUpRestoresIsWhatTheLastCloseSaved) {
     // First start without a settings file: empty lists, the edits' defaults, nothing opened.
     TTervalisMainWindow& first = Start();
     EXPECT_EQ(first.ControlSettings(), TTerminalSettings());
@@ -327,7 +329,7 @@ TEST_F(IOMonitor, WhatStartUpRestoresIsWhatTheLastCloseSaved) {
 }
 
 // Fault guarded: the day folder was made for the date of the first show, the log named the start date.
-TEST_F(IOMonitor, TheDayFolderAndTheLogShareTheStartDate) {
+TEST_F(TervalisMainWindow, TheDayFolderAndTheLogShareTheStartDate) {
     const QDate start(2001, 2, 3);
     TTervalisMainWindow& w = Start(start);
     EXPECT_EQ(w.TerminalLogPath, root_ + "/2001-02-03/Tervalis/2001-02-03 Terminal.log");
@@ -336,7 +338,7 @@ TEST_F(IOMonitor, TheDayFolderAndTheLogShareTheStartDate) {
 }
 
 // Two sets of windows in one process: each main window reads its own "Average" and "About".
-TEST_F(IOMonitor, TwoWindowSetsLiveSideBySide) {
+TEST_F(TervalisMainWindow, TwoWindowSetsLiveSideBySide) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& first = Start();
     auto other = std::make_unique<varnel::TTervalisWindows>(
@@ -364,7 +366,7 @@ TEST_F(IOMonitor, TwoWindowSetsLiveSideBySide) {
 }
 
 // The terminal's time stamps come from the clock the windows are given.
-TEST_F(IOMonitor, TerminalStampsComeFromTheGivenClock) {
+TEST_F(TervalisMainWindow, TerminalStampsComeFromTheGivenClock) {
     TTerminalSettings s = PtySettings();
     s.ShowDateTime = true;
     WriteSettings(s);
@@ -380,7 +382,7 @@ TEST_F(IOMonitor, TerminalStampsComeFromTheGivenClock) {
 // Fault guarded: the log took the piece from the last occurrence of the catch string, so tails of
 // sentences reached it. A sentence is logged whole when it begins with the catch string (after the
 // line ends before it), and not at all otherwise.
-TEST_F(IOMonitor, TheLogTakesWholeSentencesThatBeginWithTheCatchString) {
+TEST_F(TervalisMainWindow, TheLogTakesWholeSentencesThatBeginWithTheCatchString) {
     const std::vector<std::string> chunks = {"$GPGGA,1,0324*00\r\n$SDDPT,$GP,2*00\r", "\n$GP",
                                              "RMC,3*00\r\nGGA,4\r\n0,5\r\n"};
     struct Case {
@@ -412,7 +414,7 @@ TEST_F(IOMonitor, TheLogTakesWholeSentencesThatBeginWithTheCatchString) {
 
 // Fault guarded: each keystroke in a list ran Connect, opening every partial device path typed on the
 // way. Typed text applies when finished (Enter, or the focus leaving); a chosen item at once.
-TEST_F(IOMonitor, TypedPortPathOpensOnlyWhenFinished) {
+TEST_F(TervalisMainWindow, TypedPortPathOpensOnlyWhenFinished) {
     TTerminalSettings s = PtySettings();
     s.Port = "";
     WriteSettings(s);
@@ -454,7 +456,7 @@ TEST_F(IOMonitor, TypedPortPathOpensOnlyWhenFinished) {
 
 // Fault guarded: a device that went away closed the port with no sign. The status line says when the
 // port is lost, when Connect cannot open it, and when it opens; Connect opens it again once it is back.
-TEST_F(IOMonitor, ThePortStateIsShownInTheStatusLine) {
+TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
     VARNEL_REQUIRE_TOOL("socat");
     const QString device = dir_.filePath("device");
     QProcess socat;
@@ -491,7 +493,7 @@ TEST_F(IOMonitor, ThePortStateIsShownInTheStatusLine) {
 
 // Fault guarded: a first start without a settings file blamed the port ("Port /dev/vcom1 could not
 // be opened: '' is not a valid integer value"). The status line names the empty setting.
-TEST_F(IOMonitor, AFirstStartNamesTheEmptySetting) {
+TEST_F(TervalisMainWindow, AFirstStartNamesTheEmptySetting) {
     TTervalisMainWindow& w = Start();
     EXPECT_FALSE(w.zSerial->Active());
     EXPECT_EQ(w.PortStatus->text(), "Baud Rate is empty: choose a rate");
@@ -503,7 +505,7 @@ TEST_F(IOMonitor, AFirstStartNamesTheEmptySetting) {
 
 // Fault guarded: a device that went away showed a stale "Resource temporarily unavailable". A pty
 // whose master side closes while connected leaves /dev: the device is gone, with the system's reason.
-TEST_F(IOMonitor, AClosedPtyMasterIsReportedAsLost) {
+TEST_F(TervalisMainWindow, AClosedPtyMasterIsReportedAsLost) {
     WriteSettings(PtySettings());
     TTervalisMainWindow& w = Start();
     ASSERT_TRUE(w.zSerial->Active());
@@ -517,7 +519,7 @@ TEST_F(IOMonitor, AClosedPtyMasterIsReportedAsLost) {
 
 // Mended: a long port message cut the value search's message ("Value search off: T…"), and a long
 // typed device path pushed the Port list's arrow past the window's edge.
-TEST_F(IOMonitor, LongStatusTextsAndPortPathsStayInsideTheWindow) {
+TEST_F(TervalisMainWindow, LongStatusTextsAndPortPathsStayInsideTheWindow) {
     TTerminalSettings s = PtySettings();
     s.eFormatIdentifier = "$GPGGA,%s";
     s.Port = "/dev/ttyUSB10";

@@ -31,10 +31,6 @@ QString WithDefaultExtension(const QString& path, const QString& extension) {
     return path + u'.' + extension;
 }
 
-bool TFileDialog::Execute(QWidget* parent, bool save) {
-    return Execute(parent, save, Dialogs());
-}
-
 bool TFileDialog::Execute(QWidget* parent, bool save, TDialogSeam& dialogs) {
     const QString filter = QtFileFilter(Filter);
     QString selected = QtFilterAt(Filter, FilterIndex);

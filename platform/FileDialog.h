@@ -21,11 +21,9 @@ struct TFileDialog {
     QString FileName;   // the last file chosen, or the folder to start in; the dialog starts there
     int FilterIndex = 1;
 
-    // Shows an open (save = false) or save dialog. True when a file was chosen: FileName (with the
-    // default extension where the name had none) and FilterIndex then hold the choice; a cancel
-    // changes nothing.
-    bool Execute(QWidget* parent, bool save);
-    // The same through a given seam instead of the program's.
+    // Shows an open (save = false) or save dialog through `dialogs`. True when a file was chosen:
+    // FileName (with the default extension where the name had none) and FilterIndex then hold the
+    // choice; a cancel changes nothing.
     bool Execute(QWidget* parent, bool save, TDialogSeam& dialogs);
 };
 

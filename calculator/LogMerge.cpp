@@ -97,7 +97,8 @@ std::string FormatDegMin(long double degrees, int decimals) {
 
 TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
                                  const std::string& draft, const std::string& soundVelocity, bool useProfile,
-                                 std::string telegramType, const QDateTime& processedOn) {
+                                 std::string telegramType, const QDateTime& processedOn,
+                                 const OutputPrecisions& precisions) {
     TMergeSettings s;
     s.gate = 3 * static_cast<int64_t>(StrToInt(interval));
     s.tide = static_cast<float>(StrToFloat(tide));
@@ -105,8 +106,8 @@ TMergeSettings ReadMergeSettings(const std::string& interval, const std::string&
     s.soundVelocity = static_cast<float>(StrToFloat(soundVelocity));
     s.useProfile = useProfile;
     s.telegramType = std::move(telegramType);
-    s.distanceDecimals = DistanceDecimals();
-    s.degreeDecimals = DegreeDecimals();
+    s.distanceDecimals = DistanceDecimals(precisions);
+    s.degreeDecimals = DegreeDecimals(precisions);
     s.tideText = tide;
     s.draftText = draft;
     s.soundVelocityText = soundVelocity;

@@ -2,6 +2,8 @@
 // elevation and one record each in the merged depth log "+SENSOR.log.csv".
 #pragma once
 
+#include "geodesy/OutputPrecisions.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -36,11 +38,12 @@ struct TMergeSettings {
 };
 
 // Settings from the page's texts: gate = 3 × the interval (64-bit), tide, draft and sound velocity in
-// single precision, the decimals of the output precisions, and the time of the run. A text that is
-// not a number throws EConvertError.
+// single precision, the decimals of `precisions`, and the time of the run. A text that is not a
+// number throws EConvertError.
 TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
                                  const std::string& draft, const std::string& soundVelocity, bool useProfile,
-                                 std::string telegramType, const QDateTime& processedOn);
+                                 std::string telegramType, const QDateTime& processedOn,
+                                 const OutputPrecisions& precisions);
 
 // The six header lines, each ending CR LF.
 std::string MergeHeader(const TMergeSettings& settings);

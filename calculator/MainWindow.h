@@ -649,7 +649,7 @@ class TMeridaneMainWindow : public QMainWindow {
     // destroys it.
     void ShowFitReport(const QStringList& report, QCheckBox* reportBox);
     using TGridApplier = bool (*)(int, const varnel::ApplyProgress&, varnel::TGridCells&, varnel::TGridCells&,
-                                  const QStringList&);
+                                  const QStringList&, const varnel::OutputPrecisions&);
     // Runs an applier between the page's grids with the progress window; direction 12 empties
     // `target` first, 21 `source`.
     void ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* source, TStringGrid* target,

@@ -56,7 +56,8 @@ void TMeridaneMainWindow::ConvertPointFields(TPageConversion conversion, const F
         if (source[static_cast<size_t>(i)])
             in[static_cast<size_t>(i)] = source[static_cast<size_t>(i)]->text();
     std::array<QString, 3> out;
-    if (!varnel::ConvertFields(conversion, in, ConversionTexts(conversion), out)) return;
+    if (!varnel::ConvertFields(conversion, in, ConversionTexts(conversion), windows_.Precisions(), out))
+        return;
     for (int i = 0; i < varnel::ResultCount(conversion); ++i)
         target[static_cast<size_t>(i)]->setText(out[static_cast<size_t>(i)]);
 }
@@ -79,7 +80,7 @@ void TMeridaneMainWindow::ConvertGridRows(TPageConversion conversion, TStringGri
         for (int c = 0; c < 4; ++c)
             rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)] = source->Cells(c, r);
     std::vector<varnel::TGridRow> out;
-    if (!varnel::ConvertGrid(conversion, rows, texts, out,
+    if (!varnel::ConvertGrid(conversion, rows, texts, windows_.Precisions(), out,
                              [&](long long i) { progress.Step(static_cast<int>(i)); }))
         return;
     target->BeginUpdate();
@@ -174,13 +175,13 @@ void TMeridaneMainWindow::LoadBatchGrid(const varnel::TBatchMember& member, cons
     varnel::TCoordinateLoad load;
     switch (member.input) {
     case varnel::TBatchInput::Ecef:
-        varnel::LoadPoint3File(path, grid->Model(), &load);
+        varnel::LoadPoint3File(path, grid->Model(), windows_.Precisions(), &load);
         break;
     case varnel::TBatchInput::Planar:
-        varnel::LoadPoint2File(path, grid->Model(), &load);
+        varnel::LoadPoint2File(path, grid->Model(), windows_.Precisions(), &load);
         break;
     case varnel::TBatchInput::Geographic:
-        varnel::LoadGeographicFile(path, grid->Model(), nullptr, &load);
+        varnel::LoadGeographicFile(path, grid->Model(), windows_.Precisions(), nullptr, &load);
         if (load.notGeographic) windows_.Dialogs().ShowMessage(this, varnel::kNotGeographicMessage);
         break;
     }
@@ -203,7 +204,8 @@ void TMeridaneMainWindow::RunBatchMember(const varnel::TBatchMember& member) {
         SetStatusText(2, QStringLiteral("%1 (%2 lines)").arg(path).arg(n));
         return;
     }
-    const std::vector<varnel::TPreviewRow> preview = varnel::PreviewBatchFile(member, path);
+    const std::vector<varnel::TPreviewRow> preview =
+        varnel::PreviewBatchFile(member, path, windows_.Precisions());
     if (grid) {
         grid->BeginUpdate();
         grid->SetRowCount(varnel::kBatchPreviewRows + 1);
@@ -241,7 +243,7 @@ void TMeridaneMainWindow::RunBatchMember(const varnel::TBatchMember& member) {
     const varnel::TBatchResult result = varnel::ConvertBatchFile(
         member, path, outPath,
         std::string(1, varnel::SeparatorOfKind(varnel::SeparatorFromFilterIndex(SDtxt.FilterIndex))),
-        parameters, n, [&](long long k) {
+        parameters, windows_.Precisions(), n, [&](long long k) {
             progress.Step(static_cast<int>(std::min<long long>(k, INT_MAX)));
             // The window repaints but takes no input: no second run, purge or close starts mid-run.
             if (tm) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -123,14 +123,14 @@ void TMeridaneMainWindow::FinishPlaneFit(const varnel::PlaneFit& fit,
 
 // Affine fit from AffineGr.
 void TMeridaneMainWindow::SpeedButton17Click() {
-    FinishPlaneFit(varnel::FitAffine(AffineGr->Model()), {affInput, affOutput}, {A0, A1, A2, B0, B1, B2},
-                   ChkBoxAfn);
+    FinishPlaneFit(varnel::FitAffine(AffineGr->Model(), windows_.Precisions()), {affInput, affOutput},
+                   {A0, A1, A2, B0, B1, B2}, ChkBoxAfn);
 }
 
 // Similarity fit from SimilarityGrd.
 void TMeridaneMainWindow::SpeedButton20Click() {
-    FinishPlaneFit(varnel::FitSimilarity(SimilarityGrd->Model()), {SimilSourGrd, SimilTargGrd},
-                   {aa0, aa1, bb0, bb1}, ChkBoxSml);
+    FinishPlaneFit(varnel::FitSimilarity(SimilarityGrd->Model(), windows_.Precisions()),
+                   {SimilSourGrd, SimilTargGrd}, {aa0, aa1, bb0, bb1}, ChkBoxSml);
 }
 
 void TMeridaneMainWindow::ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* source,
@@ -141,7 +141,8 @@ void TMeridaneMainWindow::ApplyFitToGrid(TGridApplier apply, int direction, TStr
         if (source && target) {
             ClearGrid(direction == 12 ? target : source);
             TGridUpdate sourceUpdate(source), targetUpdate(target);
-            done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels));
+            done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels),
+                         windows_.Precisions());
         }
     }
     if (!done) windows_.Dialogs().ShowMessage(this, varnel::kApplyFailure);
@@ -165,7 +166,8 @@ void TMeridaneMainWindow::SpeedButton22Click() {
 
 // 3-D Helmert estimation from helmStrGrd on the ellipsoid of SemiM and IFlat.
 void TMeridaneMainWindow::SpeedButton23Click() {
-    const varnel::HelmertFit fit = varnel::EstimateHelmert(helmStrGrd->Model(), SemiM->text(), IFlat->text());
+    const varnel::HelmertFit fit =
+        varnel::EstimateHelmert(helmStrGrd->Model(), SemiM->text(), IFlat->text(), windows_.Precisions());
     if (fit.status != varnel::FitStatus::Done) {
         windows_.Dialogs().ShowMessage(this, fit.message);
         if (fit.status == varnel::FitStatus::Failed) BitBtnHelmert->setEnabled(false);

@@ -87,8 +87,8 @@ void Header(TStringGrid* grid, const char* caption) {
     if (grid) varnel::SetGridHeader(grid->Model(), QString::fromLatin1(caption));
 }
 
-void Cycle(TStringGrid* grid) {
-    if (grid) varnel::CycleAngleFormatOfGrid(grid->Model());
+void Cycle(TStringGrid* grid, const varnel::OutputPrecisions& precisions) {
+    if (grid) varnel::CycleAngleFormatOfGrid(grid->Model(), precisions);
 }
 
 } // namespace
@@ -291,16 +291,16 @@ void TMeridaneMainWindow::helmStrGrdColumnMoved() {
 }
 
 void TMeridaneMainWindow::datumTrGrid1DblClick() {
-    Cycle(datumTrGrid1);
+    Cycle(datumTrGrid1, windows_.Precisions());
 }
 void TMeridaneMainWindow::datumTrGrid2DblClick() {
-    Cycle(datumTrGrid2);
+    Cycle(datumTrGrid2, windows_.Precisions());
 }
 void TMeridaneMainWindow::ecefDMSgrdDblClick() {
-    Cycle(ecefDMSgrd);
+    Cycle(ecefDMSgrd, windows_.Precisions());
 }
 void TMeridaneMainWindow::utmDMSDblClick() {
-    Cycle(utmDMS);
+    Cycle(utmDMS, windows_.Precisions());
 }
 
 void TMeridaneMainWindow::Renumber(TStringGrid* grid) {
@@ -419,7 +419,7 @@ void TMeridaneMainWindow::SpeedButton52Click() {
     varnel::ClearGrid(helmStrGrd->Model());
     varnel::SetGridHeader(helmStrGrd->Model(), varnel::kHelmertPointHeader);
     varnel::TCoordinateLoad load;
-    varnel::LoadHelmertPointFile(path, helmStrGrd->Model(), &load);
+    varnel::LoadHelmertPointFile(path, helmStrGrd->Model(), windows_.Precisions(), &load);
     ShowSkippedLines(load);
     if (helmStrGrd->RowCount() - 1 < 3) {
         windows_.Dialogs().ShowMessage(this, varnel::kTooFewPointsMessage);
@@ -440,7 +440,7 @@ void TMeridaneMainWindow::SpeedButton54Click() {
     ClearGrid(affOutput);
     ClearGrid(affInput);
     varnel::TCoordinateLoad load;
-    varnel::LoadControlPointFile(path, AffineGr->Model(), &load);
+    varnel::LoadControlPointFile(path, AffineGr->Model(), windows_.Precisions(), &load);
     ShowSkippedLines(load);
     const int points = AffineGr->RowCount() - 1;
     if (points == 3)
@@ -459,7 +459,7 @@ void TMeridaneMainWindow::SpeedButton53Click() {
         label->clear();
     SimilFileName->setText(path);
     varnel::TCoordinateLoad load;
-    varnel::LoadControlPointFile(path, SimilarityGrd->Model(), &load);
+    varnel::LoadControlPointFile(path, SimilarityGrd->Model(), windows_.Precisions(), &load);
     ShowSkippedLines(load);
     ClearGrid(SimilSourGrd);
     ClearGrid(SimilTargGrd);

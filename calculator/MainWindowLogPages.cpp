@@ -143,7 +143,8 @@ void TMeridaneMainWindow::bConvertUTMClick() {
         varnel::TMergeSettings settings = varnel::ReadMergeSettings(
             varnel::StringToAnsiStd(GPSIntervalEdit->text()), varnel::StringToAnsiStd(Tide->text()),
             varnel::StringToAnsiStd(Draft->text()), varnel::StringToAnsiStd(SV->text()), cSVP->isChecked(),
-            varnel::StringToAnsiStd(SensorFormatString->currentText()), windows_.Now());
+            varnel::StringToAnsiStd(SensorFormatString->currentText()), windows_.Now(),
+            windows_.Precisions());
         if (settings.useProfile) settings.profile = MemoLines(windows_.fSV->mSVP);
         merged = varnel::MergeLogs(soundings, fixes, settings,
                                    [progress](int64_t i) { progress->Step(static_cast<int>(i)); });
@@ -165,5 +166,5 @@ void TMeridaneMainWindow::SpeedButtonHBClick() {
     TabDatum->setCurrentIndex(2);
     // The reader leaves column 0 alone: no identifier of an earlier file stays beside these points.
     ClearGrid(utmDMS);
-    if (utmDMS) varnel::LoadMemoToGrid(TempMemo, utmDMS->Model());
+    if (utmDMS) varnel::LoadMemoToGrid(TempMemo, utmDMS->Model(), windows_.Precisions());
 }

@@ -220,16 +220,16 @@ void TMeridaneMainWindow::Datum8Click() {
 }
 
 void TMeridaneMainWindow::BitBtn1Click() {
-    varnel::CycleAngleFormatOfEdits(North, East);
+    varnel::CycleAngleFormatOfEdits(North, East, windows_.Precisions());
 }
 void TMeridaneMainWindow::BitBtn5Click() {
-    varnel::CycleAngleFormatOfEdits(North1, East1);
+    varnel::CycleAngleFormatOfEdits(North1, East1, windows_.Precisions());
 }
 void TMeridaneMainWindow::BitBtn8Click() {
-    varnel::CycleAngleFormatOfEdits(North2, East2);
+    varnel::CycleAngleFormatOfEdits(North2, East2, windows_.Precisions());
 }
 void TMeridaneMainWindow::BitBtn9Click() {
-    varnel::CycleAngleFormatOfEdits(North3, East3);
+    varnel::CycleAngleFormatOfEdits(North3, East3, windows_.Precisions());
 }
 
 // ---- TM parameters ----

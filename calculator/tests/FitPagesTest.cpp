@@ -162,7 +162,7 @@ TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
     EXPECT_EQ(w.FormOutput, nullptr);
     EXPECT_EQ(dialogs.Texts(), QStringList{kPrompt});
     TCellTable cells(5, points);
-    const PlaneFit expected = FitAffine(cells);
+    const PlaneFit expected = FitAffine(cells, w.Precisions());
     EXPECT_EQ(Texts({f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}), expected.labels);
     EXPECT_NEAR(f.A0->text().toDouble(), 512.25, 0.5);
     EXPECT_EQ(reportLines, expected.report);
@@ -188,7 +188,8 @@ TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
     f.SpeedButton17->click();
     EXPECT_TRUE(none.seen.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(Texts({f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}), FitAffine(TCellTable(5, exact)).labels);
+    EXPECT_EQ(Texts({f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}),
+              FitAffine(TCellTable(5, exact), w.Precisions()).labels);
 }
 
 // Each page's failures: too few points changes nothing but shows its message; a cell that is not a

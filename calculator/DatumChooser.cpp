@@ -1,6 +1,7 @@
 #include "calculator/DatumChooser.h"
 
 #include "calculator/ParameterTexts.h"
+#include "platform/ColorQt.h"
 
 #include <QLineEdit>
 

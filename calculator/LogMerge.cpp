@@ -7,7 +7,6 @@
 #include "hydro/RawLogLine.h"
 #include "hydro/SoundVelocity.h"
 #include "platform/DateTimeText.h"
-#include "platform/Dialogs.h"
 #include "platform/LargeBuffer.h"
 #include "platform/NumberText.h"
 
@@ -227,9 +226,10 @@ QString SaveMergedFile(const QString& fileName, std::string_view bytes) {
     return (created ? "Cannot write " : "Cannot create ") + fileName + ": " + reason;
 }
 
-QString SaveAndShowMergedFile(const QString& fileName, std::string_view text, TDialogSeam& dialogs) {
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text,
+                              const std::function<void(const QString& path)>& showInFileManager) {
     QString message = SaveMergedFile(fileName, text);
-    if (message.isEmpty()) dialogs.ShowInFileManager(fileName);
+    if (message.isEmpty()) showInFileManager(fileName);
     return message;
 }
 

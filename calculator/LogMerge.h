@@ -14,8 +14,6 @@
 
 namespace varnel {
 
-class TDialogSeam;
-
 // Whole degrees with their sign ("-0" between 0° and -1°), one blank and the minutes with `decimals`
 // decimals, never negative; minutes that round to 60 carry into the degrees. FormatNmeaDegMin takes
 // an NMEA ddmm.mmmm number ("2905.5", 2 gives "29 5.50"), FormatDegMin signed decimal degrees.
@@ -70,9 +68,10 @@ QString MergedFileName(const QString& gnssLogFileName, const QString& folder);
 // the empty text, or a message that names the file and the reason.
 QString SaveMergedFile(const QString& fileName, std::string_view bytes);
 
-// Writes the merged text whole and shows the file selected in the file manager through `dialogs`.
+// Writes the merged text whole and shows the file selected in the file manager (`showInFileManager`).
 // Returns the empty text, or the message for a file that could not be written; the file manager is
 // then not asked.
-QString SaveAndShowMergedFile(const QString& fileName, std::string_view text, TDialogSeam& dialogs);
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text,
+                              const std::function<void(const QString& path)>& showInFileManager);
 
 } // namespace varnel

@@ -152,7 +152,8 @@ void TMeridaneMainWindow::bConvertUTMClick() {
     }
     // TempMemo holds the merged text line for line, so the text is saved as it stands.
     const QString message = varnel::SaveAndShowMergedFile(
-        varnel::MergedFileName(dlg1.FileName, windows_.Environment.workFolder), merged, windows_.Dialogs());
+        varnel::MergedFileName(dlg1.FileName, windows_.Environment.workFolder), merged,
+        [this](const QString& path) { windows_.Dialogs().ShowInFileManager(path); });
     if (!message.isEmpty())
         windows_.Dialogs().MessageDlg(this, message, varnel::TMsgDlgType::mtError, varnel::mbOK);
 }

@@ -4,7 +4,7 @@
 #include "drawing_io/DxfReader.h"
 #include "drawing_io/DxfWriter.h"
 #include "platform/Application.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialog.h"
 #include "platform/IniFile.h"

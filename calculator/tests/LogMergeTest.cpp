@@ -404,8 +404,9 @@ TEST(LogMerge, MergedFileNameAndWrite) {
 
     // The file manager is asked through the seam for a written file only.
     TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
-    EXPECT_EQ(SaveAndShowMergedFile(path, "Tide \xFE\r\n", dialogs), "");
-    EXPECT_FALSE(SaveAndShowMergedFile(missing, "x", dialogs).isEmpty());
+    const auto show = [&dialogs](const QString& written) { dialogs.ShowInFileManager(written); };
+    EXPECT_EQ(SaveAndShowMergedFile(path, "Tide \xFE\r\n", show), "");
+    EXPECT_FALSE(SaveAndShowMergedFile(missing, "x", show).isEmpty());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, "ShowInFileManager");
     EXPECT_EQ(dialogs.shown[0].text, path);

@@ -231,7 +231,7 @@ double BatchSeconds(const TBatchMember& member, const std::string& in, const std
     for (int r = 0; r < rounds; ++r) {
         const double c0 = CpuSeconds(RUSAGE_SELF);
         ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(out), "\t", parameters,
-                         lines);
+                         DefaultOutputPrecisions(), lines);
         const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
         if (best < 0 || c1 < best) best = c1;
     }
@@ -260,7 +260,7 @@ int Step(int argc, char** argv) {
         const TBatchMember& batch = *FindBatchMember(QString::fromLatin1(m.handler));
         const TBatchResult r =
             ConvertBatchFile(batch, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), "\t",
-                             Parameters(batch.conversion), std::atoll(argv[5]));
+                             Parameters(batch.conversion), DefaultOutputPrecisions(), std::atoll(argv[5]));
         return r.status == TBatchStatus::Converted ? 0 : 1;
     }
     return 2;
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
             for (int r = 0; r < rounds; ++r) {
                 const double c0 = CpuSeconds(RUSAGE_SELF);
                 ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(out), "\t",
-                                 parameters, lines);
+                                 parameters, DefaultOutputPrecisions(), lines);
                 const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
                 if (ours < 0 || c1 < ours) ours = c1;
                 if (haveCct) {
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
         const TBatchMember& member = *FindBatchMember(QString::fromLatin1(m.handler));
         WriteFiles(m, kBands[1], static_cast<size_t>(2 * lines), in, peerIn);
         ConvertBatchFile(member, QString::fromStdString(in), QString::fromStdString(out), "\t",
-                         Parameters(member.conversion), 2 * lines);
+                         Parameters(member.conversion), DefaultOutputPrecisions(), 2 * lines);
         std::printf("peak resident after %lld lines: %ld kB\n", 2 * lines, PeakKilobytes());
     }
 
@@ -343,7 +343,7 @@ int main(int argc, char** argv) {
         double grid = -1, first = -1;
         for (int r = 0; r < rounds; ++r) {
             const double c0 = CpuSeconds(RUSAGE_SELF);
-            ConvertGrid(member.conversion, rows, texts, target);
+            ConvertGrid(member.conversion, rows, texts, DefaultOutputPrecisions(), target);
             const double c1 = CpuSeconds(RUSAGE_SELF) - c0;
             if (grid < 0 || c1 < grid) grid = c1;
             if (r == 0) first = c1;

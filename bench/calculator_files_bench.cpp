@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         TStringGrid utmDMS(nullptr, 4, 10);
         utmDMS.resize(800, 600);
         utmDMS.show();
-        varnel::LoadGeographicFile(path, utmDMS.Model());
+        varnel::LoadGeographicFile(path, utmDMS.Model(), varnel::DefaultOutputPrecisions());
         QApplication::processEvents();
         rows = utmDMS.RowCount() - 1;
     });

@@ -71,14 +71,15 @@ int main(int argc, char** argv) {
 
     size_t lines = 0;
     const double h = bench::BestSeconds(rounds, [&] {
-        const HelmertFit fit = EstimateHelmert(helmert, "6378137", "298.257223563");
+        const HelmertFit fit =
+            EstimateHelmert(helmert, "6378137", "298.257223563", DefaultOutputPrecisions());
         if (fit.status != FitStatus::Done) std::abort();
         lines = fit.report.size();
     });
     std::printf("3-D Helmert estimation  %.3f s  (%zu report lines, peak resident %ld MB)\n", h, lines,
                 PeakResidentMb());
     const double a = bench::BestSeconds(rounds, [&] {
-        const PlaneFit fit = FitAffine(affine);
+        const PlaneFit fit = FitAffine(affine, DefaultOutputPrecisions());
         if (fit.status != FitStatus::Done) std::abort();
         lines = fit.report.size();
     });

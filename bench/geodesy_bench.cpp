@@ -193,15 +193,15 @@ void WriteBand(const BandTexts& t, const std::string& dir) {
 std::string GeodeticOf(const std::string& line) {
     long double v[3] = {0, 0, 0};
     ScanLongDoubles(line, v, 3, true);
-    return EcefToGeodetic(v[0], v[1], v[2], kA, kF);
+    return EcefToGeodetic(v[0], v[1], v[2], kA, kF, DefaultOutputPrecisions());
 }
 
 std::string ToTm(const std::string& line) {
-    return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid);
+    return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid, DefaultOutputPrecisions());
 }
 
 std::string Datum(const std::string& line) {
-    return TransformGeodeticDatum("BLH", line, kDatum);
+    return TransformGeodeticDatum("BLH", line, kDatum, DefaultOutputPrecisions());
 }
 
 const std::vector<std::string> kCs2csInverseGeocent = {
@@ -329,12 +329,16 @@ int main(int argc, char** argv) {
 
         // The cached pipeline against the uncached computation, every point byte for byte.
         for (size_t i = 0; i < count; ++i) {
-            differ += GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid) !=
-                      testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid);
-            differ += TransformGeodeticDatum("BLH", latLonH[i], kDatum) !=
-                      testing::uncached::TransformGeodeticDatum("BLH", latLonH[i], kDatum);
-            differ += TransformEcefDatum("XYZ", ecef[i], kDatum) !=
-                      testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum);
+            differ +=
+                GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid, DefaultOutputPrecisions()) !=
+                testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid,
+                                                DefaultOutputPrecisions());
+            differ += TransformGeodeticDatum("BLH", latLonH[i], kDatum, DefaultOutputPrecisions()) !=
+                      testing::uncached::TransformGeodeticDatum("BLH", latLonH[i], kDatum,
+                                                                DefaultOutputPrecisions());
+            differ +=
+                TransformEcefDatum("XYZ", ecef[i], kDatum, DefaultOutputPrecisions()) !=
+                testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum, DefaultOutputPrecisions());
         }
     }
     std::printf("cached against uncached pipeline: %zu of %zu texts differ\n", differ, 3 * 4 * count);

@@ -220,9 +220,10 @@ QString AngleInOwnForm(const TBatchPoint& p, int a, int deg) {
 
 } // namespace
 
-std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QString& path) {
-    const int deg = DegreeDecimals();
-    const int dist = DistanceDecimals();
+std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QString& path,
+                                          const OutputPrecisions& precisions) {
+    const int deg = DegreeDecimals(precisions);
+    const int dist = DistanceDecimals(precisions);
     std::vector<TPreviewRow> rows;
     ReadBatchLines(path, [&](std::string& line) {
         if (rows.size() >= kBatchPreviewRows) return;
@@ -305,7 +306,8 @@ bool FittedParametersUsable(TFittedTransform fitted, const QStringList& captions
 
 TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath, const QString& outPath,
                               const std::string& separator, const TBatchParameters& parameters,
-                              long long lineCount, const std::function<void(long long)>& progress) {
+                              const OutputPrecisions& precisions, long long lineCount,
+                              const std::function<void(long long)>& progress) {
     TBatchResult result;
     Affine fit;
     if (member.fitted != TFittedTransform::None && !PrepareFitted(member.fitted, parameters.captions, fit)) {
@@ -339,8 +341,8 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
         result.reason = out.errorString();
         return result;
     }
-    const int deg = DegreeDecimals();
-    const int dist = DistanceDecimals();
+    const int deg = DegreeDecimals(precisions);
+    const int dist = DistanceDecimals(precisions);
     const long long step = lineCount / 100 + 1;
     const bool fitted = member.fitted != TFittedTransform::None;
     const TPageConversion conversion = member.conversion;
@@ -403,7 +405,7 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
                 AppendFloatToStrFixed(input, p->v[2], dist);
             }
             std::array<long double, 3> v{};
-            if (!ConvertPoint(conversion, input, parameters.texts, v)) {
+            if (!ConvertPoint(conversion, input, parameters.texts, precisions, v)) {
                 buffer.resize(start);
                 return;
             }

@@ -74,7 +74,8 @@ long long CountBatchLines(const QString& path);
 // The first five points of a file as the member's reader shows them: cells 0-3, an absent cell
 // (unnamed line, no height) std::nullopt.
 using TPreviewRow = std::array<std::optional<QString>, 4>;
-std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QString& path);
+std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QString& path,
+                                          const OutputPrecisions& precisions);
 
 // What a direct conversion needs besides the member: the parameter texts of the page (conversion
 // members) or the fit's label captions in order A0 A1 A2 B0 B1 B2 / aa0 aa1 bb0 bb1 (fitted members).
@@ -117,7 +118,8 @@ bool FittedParametersUsable(TFittedTransform fitted, const QStringList& captions
 // before `lineCount` lines is converted as far as it goes (result.lines < result.expected).
 TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath, const QString& outPath,
                               const std::string& separator, const TBatchParameters& parameters,
-                              long long lineCount, const std::function<void(long long)>& progress = {});
+                              const OutputPrecisions& precisions, long long lineCount,
+                              const std::function<void(long long)>& progress = {});
 
 // The message or status text of a finished run ("Conversion complete.\n3 points converted.\nOutput: x"),
 // followed by the counts of unreadable long lines and of lines with numbers that are not finite,

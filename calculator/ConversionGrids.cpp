@@ -44,17 +44,17 @@ void RenumberPointIds(TStringGridModel& grid) {
     grid.EndUpdate();
 }
 
-void CycleAngleFormatOfGrid(TStringGridModel& grid) {
+void CycleAngleFormatOfGrid(TStringGridModel& grid, const OutputPrecisions& precisions) {
     if (grid.RowCount() <= 1) return;
     const int form = std::max(LeadingNumbers(grid.Cells(2, 1)), LeadingNumbers(grid.Cells(1, 1)));
     if (form == 0) return;
-    const auto convert = [form](const QString& text) -> QString {
+    const auto convert = [form, &precisions](const QString& text) -> QString {
         const long double degrees = ParseDms(StringToAnsiStd(text));
         if (form == 3) return QString::fromStdString(FloatToStrFixed(degrees, 9));
         // Reduced to 15 significant digits first, so a value read from a rounded text formats back
         // to the same digits.
         const long double reduced = StrToFloat(FloatToStr(degrees));
-        return AnsiToString(FormatDms(reduced, form == 2 ? "DMS" : "DM"));
+        return AnsiToString(FormatDms(reduced, form == 2 ? "DMS" : "DM", precisions));
     };
     // All texts are computed before any is written: a conversion error leaves the grid whole.
     std::vector<QString> texts;

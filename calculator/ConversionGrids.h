@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calculator/StringGridModel.h"
+#include "geodesy/OutputPrecisions.h"
 
 #include <QString>
 
@@ -28,8 +29,8 @@ void RenumberPointIds(TStringGridModel& grid);
 // Turns every angle of columns 1 and 2 into the next form D → DM → DMS → D. The form of row 1
 // (the larger count of leading numbers in its two angle cells) chooses the step; each row converts
 // from its own text with ParseDms, an empty cell as 0. DMS → D writes 9 fixed decimals; the other
-// steps write FormatDms texts with the units window's minute or second decimals. Nothing changes
+// steps write FormatDms texts with the minute or second decimals of `precisions`. Nothing changes
 // for a grid without data rows or whose row 1 holds no number in either angle cell. One repaint.
-void CycleAngleFormatOfGrid(TStringGridModel& grid);
+void CycleAngleFormatOfGrid(TStringGridModel& grid, const OutputPrecisions& precisions);
 
 } // namespace varnel

@@ -84,23 +84,24 @@ std::string WholePart(double value) {
 }
 
 // An angle of 1, 2 or 3 numbers in the form the file gave it.
-QString AngleText(const double* parts, int count) {
+QString AngleText(const double* parts, int count, const OutputPrecisions& precisions) {
     std::string text;
     for (int i = 0; i < count - 1; ++i) {
         text += WholePart(parts[i]);
         text += ' ';
     }
-    text += DegreeText(parts[count - 1]);
+    text += DegreeText(parts[count - 1], precisions);
     return QString::fromLatin1(text);
 }
 
-QString Distance(double value) {
-    return QString::fromLatin1(DistanceText(value));
+QString Distance(double value, const OutputPrecisions& precisions) {
+    return QString::fromLatin1(DistanceText(value, precisions));
 }
 
 class TReader {
   public:
-    TReader(TCoordinateFileKind kind, TStringGridModel& grid) : kind_(kind), grid_(grid) {}
+    TReader(TCoordinateFileKind kind, TStringGridModel& grid, const OutputPrecisions& precisions)
+        : kind_(kind), grid_(grid), precisions_(precisions) {}
 
     void Line(std::string& line) {
         SeparatorsToSpaces(line);
@@ -138,7 +139,7 @@ class TReader {
     void Id() { grid_.SetCells(0, row, AnsiToString(id_)); }
     void Distances(int firstCol, const double* values, int count) {
         for (int i = 0; i < count; ++i)
-            grid_.SetCells(firstCol + i, row, Distance(values[i]));
+            grid_.SetCells(firstCol + i, row, Distance(values[i], precisions_));
     }
 
     // ID X Y Z, else X Y Z.
@@ -212,9 +213,9 @@ class TReader {
         lastSecond = numbers[1];
     }
     void Angles(const double* v, int parts, bool height) {
-        grid_.SetCells(1, row, AngleText(v, parts));
-        grid_.SetCells(2, row, AngleText(v + parts, parts));
-        if (height) grid_.SetCells(3, row, Distance(v[2 * parts]));
+        grid_.SetCells(1, row, AngleText(v, parts, precisions_));
+        grid_.SetCells(2, row, AngleText(v + parts, parts, precisions_));
+        if (height) grid_.SetCells(3, row, Distance(v[2 * parts], precisions_));
     }
 
     // The control-point files: ID and exactly `numbers` numbers (more are ignored).
@@ -228,6 +229,7 @@ class TReader {
 
     TCoordinateFileKind kind_;
     TStringGridModel& grid_;
+    const OutputPrecisions& precisions_;
     std::string id_;
 };
 
@@ -249,14 +251,15 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
-TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid, bool& opened,
-                         TCoordinateLoad* load) {
+TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringGridModel& grid,
+                         const OutputPrecisions& precisions, bool& opened, TCoordinateLoad* load) {
     QByteArray bytes;
     opened = ReadFile(path, bytes);
     TCoordinateLoad result;
     if (opened)
         result = LoadCoordinateText(
-            kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid);
+            kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), grid,
+            precisions);
     if (load) *load = result;
     return result;
 }
@@ -268,13 +271,14 @@ void SeparatorsToSpaces(std::string& line) {
         line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
 }
 
-TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid) {
+TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid,
+                                   const OutputPrecisions& precisions) {
     int reads = 0;
     ForEachRead(bytes, [&](std::string&, bool) { ++reads; });
     grid.BeginUpdate();
     grid.SetColCount(Columns(kind));
     grid.SetRowCount(reads + 1);
-    TReader reader(kind, grid);
+    TReader reader(kind, grid, precisions);
     TCoordinateLoad result;
     ForEachRead(bytes, [&](std::string& line, bool tooLong) {
         if (tooLong)
@@ -291,34 +295,39 @@ TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view by
     return result;
 }
 
-int LoadPoint3File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
+int LoadPoint3File(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                   TCoordinateLoad* load) {
     bool opened = false;
-    LoadFile(TCoordinateFileKind::Point3, path, grid, opened, load);
+    LoadFile(TCoordinateFileKind::Point3, path, grid, precisions, opened, load);
     return opened ? 1 : 0;
 }
 
-int LoadPoint2File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
+int LoadPoint2File(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                   TCoordinateLoad* load) {
     bool opened = false;
-    LoadFile(TCoordinateFileKind::Point2, path, grid, opened, load);
+    LoadFile(TCoordinateFileKind::Point2, path, grid, precisions, opened, load);
     return opened ? 1 : 0;
 }
 
-int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic,
-                       TCoordinateLoad* load) {
+int LoadGeographicFile(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                       bool* notGeographic, TCoordinateLoad* load) {
     bool opened = false;
-    const TCoordinateLoad result = LoadFile(TCoordinateFileKind::Geographic, path, grid, opened, load);
+    const TCoordinateLoad result =
+        LoadFile(TCoordinateFileKind::Geographic, path, grid, precisions, opened, load);
     if (notGeographic) *notGeographic = result.notGeographic;
     return opened ? 1 : 0;
 }
 
-bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
+bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                          TCoordinateLoad* load) {
     bool opened = false;
-    return LoadFile(TCoordinateFileKind::HelmertPoints, path, grid, opened, load).accepted >= 3;
+    return LoadFile(TCoordinateFileKind::HelmertPoints, path, grid, precisions, opened, load).accepted >= 3;
 }
 
-bool LoadControlPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load) {
+bool LoadControlPointFile(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                          TCoordinateLoad* load) {
     bool opened = false;
-    return LoadFile(TCoordinateFileKind::ControlPoints, path, grid, opened, load).accepted >= 3;
+    return LoadFile(TCoordinateFileKind::ControlPoints, path, grid, precisions, opened, load).accepted >= 3;
 }
 
 QString SkippedLinesMessage(const TCoordinateLoad& load) {
@@ -333,7 +342,7 @@ QString SkippedLinesMessage(const TCoordinateLoad& load) {
     return lines.join(QLatin1Char('\n'));
 }
 
-int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid) {
+int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid, const OutputPrecisions& precisions) {
     grid.BeginUpdate();
     grid.SetColCount(4);
     grid.SetRowCount(memo.Count() + 1);
@@ -341,9 +350,9 @@ int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid) {
     for (int i = 0; i < memo.Count(); ++i) {
         double v[5];
         if (ScanNumbers(memo.Line(i), v, 5) != 5 || !AllFinite(v, 5)) continue;
-        grid.SetCells(1, row, AngleText(v, 2));
-        grid.SetCells(2, row, AngleText(v + 2, 2));
-        grid.SetCells(3, row, Distance(v[4]));
+        grid.SetCells(1, row, AngleText(v, 2, precisions));
+        grid.SetCells(2, row, AngleText(v + 2, 2, precisions));
+        grid.SetCells(3, row, Distance(v[4], precisions));
         ++row;
     }
     grid.SetRowCount(row);

@@ -14,6 +14,7 @@
 
 #include "calculator/StringGridModel.h"
 #include "calculator/TempMemo.h"
+#include "geodesy/OutputPrecisions.h"
 #include "platform/SaveFile.h"
 
 #include <QString>
@@ -55,18 +56,24 @@ struct TCoordinateLoad {
 // Fills `grid` from the file's bytes. For a geographic file, `notGeographic` tells whether the
 // second number of the last line that had one (after the ID on a line read with an ID, else from
 // the start) is above 60: the latitude minutes of a DM or DMS line, the longitude of a D line.
-TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid);
+// Degrees and metres are written with the decimals of `precisions`.
+TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid,
+                                   const OutputPrecisions& precisions);
 
 // The readers of the file commands: 1 when the file could be read, 0 (grid untouched) otherwise.
 // `load` (may be null) receives what the reading found, all zero when the file could not be read.
-int LoadPoint3File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
-int LoadPoint2File(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
+int LoadPoint3File(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                   TCoordinateLoad* load = nullptr);
+int LoadPoint2File(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                   TCoordinateLoad* load = nullptr);
 // `notGeographic` (may be null) receives the plausibility test's verdict; false when unreadable.
-int LoadGeographicFile(const QString& path, TStringGridModel& grid, bool* notGeographic = nullptr,
-                       TCoordinateLoad* load = nullptr);
+int LoadGeographicFile(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                       bool* notGeographic = nullptr, TCoordinateLoad* load = nullptr);
 // True when the file was read and gave at least three points.
-bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
-bool LoadControlPointFile(const QString& path, TStringGridModel& grid, TCoordinateLoad* load = nullptr);
+bool LoadHelmertPointFile(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                          TCoordinateLoad* load = nullptr);
+bool LoadControlPointFile(const QString& path, TStringGridModel& grid, const OutputPrecisions& precisions,
+                          TCoordinateLoad* load = nullptr);
 
 // The warning for skipped lines, one line per cause ("Lines longer than 199 characters were skipped
 // as unreadable: 3", "Lines with numbers that are not finite skipped: 2"); empty when none were.
@@ -76,7 +83,7 @@ QString SkippedLinesMessage(const TCoordinateLoad& load);
 // longitude degrees and minutes, height), one row per such line from the first line on, in order;
 // other lines are skipped. Columns 1 and 2 get DM texts, column 3 the height; column 0 is not
 // written. Returns 1.
-int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid);
+int LoadMemoToGrid(const TTempMemo& memo, TStringGridModel& grid, const OutputPrecisions& precisions);
 
 // Separator kind of the save dialog's 1-based filter index: 2 → 1 (comma), 3 → 2 (blank), else 0
 // (TAB).

@@ -1,6 +1,7 @@
 #include "calculator/DatumChooser.h"
 
 #include "calculator/ParameterTexts.h"
+#include "platform/ColorQt.h"
 
 #include <QLineEdit>
 
@@ -40,10 +41,10 @@ std::string BuildEllipsoidParamString(const TDatumEdits& a, const TDatumEdits& b
     return BuildEllipsoidParamString(DatumOf(a), DatumOf(b), grid->text(), geographic->text());
 }
 
-void CycleAngleFormatOfEdits(QLineEdit* latitude, QLineEdit* longitude) {
+void CycleAngleFormatOfEdits(QLineEdit* latitude, QLineEdit* longitude, const OutputPrecisions& precisions) {
     QString lat = latitude->text();
     QString lon = longitude->text();
-    if (!CycleAngleFormat(lat, lon)) return;
+    if (!CycleAngleFormat(lat, lon, precisions)) return;
     latitude->setText(lat);
     longitude->setText(lon);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calculator/DatumWindow.h"
+#include "geodesy/OutputPrecisions.h"
 #include "platform/Color.h"
 
 #include <string>
@@ -32,6 +33,6 @@ std::string BuildEllipsoidParamString(const TDatumEdits& a, const TDatumEdits& b
 
 // Cycles the pair between D M S, decimal degrees and D M (CycleAngleFormat); nothing when neither
 // edit starts with a number.
-void CycleAngleFormatOfEdits(QLineEdit* latitude, QLineEdit* longitude);
+void CycleAngleFormatOfEdits(QLineEdit* latitude, QLineEdit* longitude, const OutputPrecisions& precisions);
 
 } // namespace varnel

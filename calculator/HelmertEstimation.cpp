@@ -87,9 +87,9 @@ TFitMatrix Solve(const TFitMatrix& A, const TFitMatrix& At, const TFitMatrix& l,
 }
 
 // Geodetic text of an ECEF point and its three numbers; false (numbers unread) at a pole.
-bool Geodetic(long double X, long double Y, long double Z, long double a, long double f, QString& text,
-              long double* blh) {
-    const std::string g = EcefToGeodetic(X, Y, Z, a, f);
+bool Geodetic(long double X, long double Y, long double Z, long double a, long double f,
+              const OutputPrecisions& precisions, QString& text, long double* blh) {
+    const std::string g = EcefToGeodetic(X, Y, Z, a, f, precisions);
     text = QString::fromStdString(g);
     return !g.empty() && ScanLongDoubles(g, blh, 3, true) == 3;
 }
@@ -145,7 +145,7 @@ long double** ReadHelmertInitialCoordinates(const TGridCells& grid) {
 }
 
 HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
-                           const QString& inverseFlattening) {
+                           const QString& inverseFlattening, const OutputPrecisions& precisions) {
     HelmertFit fit;
     if (grid.RowCount() < 4) {
         fit.status = FitStatus::TooFewPoints;
@@ -191,16 +191,18 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
 
         report << QString() << QStringLiteral("ADJUSTED WGS-84 ECEF COORDINATES");
         for (int i = 0; i < n; ++i)
-            report.append(
-                PointLine(name(i), {adjusted[3 * i][0], adjusted[3 * i + 1][0], adjusted[3 * i + 2][0]}));
+            report.append(PointLine(
+                name(i), {adjusted[3 * i][0], adjusted[3 * i + 1][0], adjusted[3 * i + 2][0]}, precisions));
         report << QString() << QStringLiteral("STANDARD DEVIATIONS OF ADJUSTED ECEF COORDINATES");
         for (int i = 0; i < n; ++i)
             report.append(PointLine(
-                name(i), {fit.deviations[3 * i], fit.deviations[3 * i + 1], fit.deviations[3 * i + 2]}));
+                name(i), {fit.deviations[3 * i], fit.deviations[3 * i + 1], fit.deviations[3 * i + 2]},
+                precisions));
         report << QString() << QStringLiteral("RESIDUALS OF WGS-84 CARTESIAN COORDINATES");
         for (int i = 0; i < n; ++i)
-            report.append(PointLine(
-                name(i), {residuals[3 * i][0], residuals[3 * i + 1][0], residuals[3 * i + 2][0]}, true));
+            report.append(PointLine(name(i),
+                                    {residuals[3 * i][0], residuals[3 * i + 1][0], residuals[3 * i + 2][0]},
+                                    precisions, true));
 
         const long double a = StrToFloat(semiMajorAxis), f = 1 / StrToFloat(inverseFlattening);
         std::vector<long double> adjustedBlh(3 * n), initialBlh(3 * n);
@@ -209,10 +211,10 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
         for (int i = 0; i < n; ++i) {
             QString text;
             adjustedRead[i] = Geodetic(adjusted[3 * i][0], adjusted[3 * i + 1][0], adjusted[3 * i + 2][0], a,
-                                       f, text, &adjustedBlh[3 * i]);
+                                       f, precisions, text, &adjustedBlh[3 * i]);
             adjustedLines.append(name(i) + QLatin1Char('\t') + text);
-            initialRead[i] =
-                Geodetic(l[3 * i][0], l[3 * i + 1][0], l[3 * i + 2][0], a, f, text, &initialBlh[3 * i]);
+            initialRead[i] = Geodetic(l[3 * i][0], l[3 * i + 1][0], l[3 * i + 2][0], a, f, precisions, text,
+                                      &initialBlh[3 * i]);
             initialLines.append(name(i) + QLatin1Char('\t') + text);
         }
         report << QString()
@@ -233,7 +235,7 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
             const long double latM = (ini[0] + adj[0]) / 2, lonM = (ini[1] + adj[1]) / 2;
             const long double k1 = VincentyInverse(a, f, latM, lonM, latM + 1.0L / 3600, lonM);
             const long double k2 = VincentyInverse(a, f, latM, lonM, latM, lonM + 1.0L / 3600);
-            report.append(PointLine(name(i), {-dLat * k1 * 3600, -dLon * k2 * 3600, -dH}));
+            report.append(PointLine(name(i), {-dLat * k1 * 3600, -dLon * k2 * 3600, -dH}, precisions));
         }
 
         for (int i = 0; i < 7; ++i)
@@ -242,7 +244,7 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
         fit.sigma0 = std::sqrt(variance);
 
         // Shown negated: the labels and the report carry the opposite of the estimate.
-        const int dist = DistanceDecimals(), sec = SecondDecimals();
+        const int dist = DistanceDecimals(precisions), sec = SecondDecimals(precisions);
         const long double toSeconds = 180 / kPi * 3600;
         fit.labels = {Fixed(-((x[0][0] - 1) * 1000000), dist),
                       Fixed(-(x[1][0] * toSeconds), sec),

@@ -38,9 +38,9 @@ inline const QString kHelmertBadData = kAffineBadData;
 // sections. Fewer than 3 points: TooFewPoints. A cell or ellipsoid text that is not a number, a
 // normal matrix whose inverse is not finite (collinear or repeated points) or a non-finite
 // estimate: Failed, with no labels. A point at a pole (no geodetic coordinates) gets its name
-// alone in the ellipsoidal residuals.
+// alone in the ellipsoidal residuals. Texts and labels carry the decimals of `precisions`.
 HelmertFit EstimateHelmert(const TGridCells& controlPoints, const QString& semiMajorAxis,
-                           const QString& inverseFlattening);
+                           const QString& inverseFlattening, const OutputPrecisions& precisions);
 
 // 3n × 7 design matrix about (s, rx, ry, rz), angles in radians: column 0 is R·Xloc, columns 1–3
 // s·∂(R·Xloc)/∂(rx, ry, rz), columns 4–6 the shifts. The caller frees it with FreeMatrix.

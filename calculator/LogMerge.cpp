@@ -7,7 +7,6 @@
 #include "hydro/RawLogLine.h"
 #include "hydro/SoundVelocity.h"
 #include "platform/DateTimeText.h"
-#include "platform/Dialogs.h"
 #include "platform/LargeBuffer.h"
 #include "platform/NumberText.h"
 
@@ -97,7 +96,8 @@ std::string FormatDegMin(long double degrees, int decimals) {
 
 TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
                                  const std::string& draft, const std::string& soundVelocity, bool useProfile,
-                                 std::string telegramType, const QDateTime& processedOn) {
+                                 std::string telegramType, const QDateTime& processedOn,
+                                 const OutputPrecisions& precisions) {
     TMergeSettings s;
     s.gate = 3 * static_cast<int64_t>(StrToInt(interval));
     s.tide = static_cast<float>(StrToFloat(tide));
@@ -105,8 +105,8 @@ TMergeSettings ReadMergeSettings(const std::string& interval, const std::string&
     s.soundVelocity = static_cast<float>(StrToFloat(soundVelocity));
     s.useProfile = useProfile;
     s.telegramType = std::move(telegramType);
-    s.distanceDecimals = DistanceDecimals();
-    s.degreeDecimals = DegreeDecimals();
+    s.distanceDecimals = DistanceDecimals(precisions);
+    s.degreeDecimals = DegreeDecimals(precisions);
     s.tideText = tide;
     s.draftText = draft;
     s.soundVelocityText = soundVelocity;
@@ -226,9 +226,10 @@ QString SaveMergedFile(const QString& fileName, std::string_view bytes) {
     return (created ? "Cannot write " : "Cannot create ") + fileName + ": " + reason;
 }
 
-QString SaveAndShowMergedFile(const QString& fileName, std::string_view text, TDialogSeam& dialogs) {
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text,
+                              const std::function<void(const QString& path)>& showInFileManager) {
     QString message = SaveMergedFile(fileName, text);
-    if (message.isEmpty()) dialogs.ShowInFileManager(fileName);
+    if (message.isEmpty()) showInFileManager(fileName);
     return message;
 }
 

@@ -2,6 +2,8 @@
 // elevation and one record each in the merged depth log "+SENSOR.log.csv".
 #pragma once
 
+#include "geodesy/OutputPrecisions.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <vector>
 
 namespace varnel {
-
-class TDialogSeam;
 
 // Whole degrees with their sign ("-0" between 0° and -1°), one blank and the minutes with `decimals`
 // decimals, never negative; minutes that round to 60 carry into the degrees. FormatNmeaDegMin takes
@@ -36,11 +36,12 @@ struct TMergeSettings {
 };
 
 // Settings from the page's texts: gate = 3 × the interval (64-bit), tide, draft and sound velocity in
-// single precision, the decimals of the output precisions, and the time of the run. A text that is
-// not a number throws EConvertError.
+// single precision, the decimals of `precisions`, and the time of the run. A text that is not a
+// number throws EConvertError.
 TMergeSettings ReadMergeSettings(const std::string& interval, const std::string& tide,
                                  const std::string& draft, const std::string& soundVelocity, bool useProfile,
-                                 std::string telegramType, const QDateTime& processedOn);
+                                 std::string telegramType, const QDateTime& processedOn,
+                                 const OutputPrecisions& precisions);
 
 // The six header lines, each ending CR LF.
 std::string MergeHeader(const TMergeSettings& settings);
@@ -67,9 +68,10 @@ QString MergedFileName(const QString& gnssLogFileName, const QString& folder);
 // the empty text, or a message that names the file and the reason.
 QString SaveMergedFile(const QString& fileName, std::string_view bytes);
 
-// Writes the merged text whole and shows the file selected in the file manager through `dialogs`.
+// Writes the merged text whole and shows the file selected in the file manager (`showInFileManager`).
 // Returns the empty text, or the message for a file that could not be written; the file manager is
 // then not asked.
-QString SaveAndShowMergedFile(const QString& fileName, std::string_view text, TDialogSeam& dialogs);
+QString SaveAndShowMergedFile(const QString& fileName, std::string_view text,
+                              const std::function<void(const QString& path)>& showInFileManager);
 
 } // namespace varnel

@@ -360,7 +360,8 @@ class TMeridaneMainWindow : public QMainWindow {
     // Puts the report into a new report window, shows it modally when `reportBox` is checked and
     // destroys it.
     void ShowFitReport(const QStringList& report, QCheckBox* reportBox);
-    using TGridApplier = bool (*)(int, const ApplyProgress&, TGridCells&, TGridCells&, const QStringList&);
+    using TGridApplier = bool (*)(int, const ApplyProgress&, TGridCells&, TGridCells&, const QStringList&,
+                                  const OutputPrecisions&);
     // Runs an applier between the page's grids with the progress window; direction 12 empties
     // `target` first, 21 `source`.
     void ApplyFitToGrid(TGridApplier apply, int direction, TStringGrid* source, TStringGrid* target,

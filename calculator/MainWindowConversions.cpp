@@ -227,7 +227,7 @@ void TMeridaneMainWindow::ConvertPointFields(TPageConversion conversion, const F
         if (source[static_cast<size_t>(i)])
             in[static_cast<size_t>(i)] = source[static_cast<size_t>(i)]->text();
     std::array<QString, 3> out;
-    if (!ConvertFields(conversion, in, ConversionTexts(conversion), out)) return;
+    if (!ConvertFields(conversion, in, ConversionTexts(conversion), windows_.Precisions(), out)) return;
     for (int i = 0; i < ResultCount(conversion); ++i)
         target[static_cast<size_t>(i)]->setText(out[static_cast<size_t>(i)]);
 }
@@ -250,7 +250,8 @@ void TMeridaneMainWindow::ConvertGridRows(TPageConversion conversion, TStringGri
         for (int c = 0; c < 4; ++c)
             rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)] = source->Cells(c, r);
     std::vector<TGridRow> out;
-    if (!ConvertGrid(conversion, rows, texts, out, [&](long long i) { progress.Step(static_cast<int>(i)); }))
+    if (!ConvertGrid(conversion, rows, texts, windows_.Precisions(), out,
+                     [&](long long i) { progress.Step(static_cast<int>(i)); }))
         return;
     target->BeginUpdate();
     target->SetRowCount(n);
@@ -349,13 +350,13 @@ void TMeridaneMainWindow::LoadBatchGrid(const TBatchMember& member, const QStrin
     TCoordinateLoad load;
     switch (member.input) {
     case TBatchInput::Ecef:
-        LoadPoint3File(path, grid->Model(), &load);
+        LoadPoint3File(path, grid->Model(), windows_.Precisions(), &load);
         break;
     case TBatchInput::Planar:
-        LoadPoint2File(path, grid->Model(), &load);
+        LoadPoint2File(path, grid->Model(), windows_.Precisions(), &load);
         break;
     case TBatchInput::Geographic:
-        LoadGeographicFile(path, grid->Model(), nullptr, &load);
+        LoadGeographicFile(path, grid->Model(), windows_.Precisions(), nullptr, &load);
         if (load.notGeographic) windows_.Dialogs().ShowMessage(this, kNotGeographicMessage);
         break;
     }
@@ -378,7 +379,7 @@ void TMeridaneMainWindow::RunBatchMember(const TBatchMember& member) {
         SetStatusText(2, QStringLiteral("%1 (%2 lines)").arg(path).arg(n));
         return;
     }
-    const std::vector<TPreviewRow> preview = PreviewBatchFile(member, path);
+    const std::vector<TPreviewRow> preview = PreviewBatchFile(member, path, windows_.Precisions());
     if (grid) {
         grid->BeginUpdate();
         grid->SetRowCount(kBatchPreviewRows + 1);
@@ -416,7 +417,7 @@ void TMeridaneMainWindow::RunBatchMember(const TBatchMember& member) {
     const bool tm = member.Tm();
     const TBatchResult result = ConvertBatchFile(
         member, path, outPath, std::string(1, SeparatorOfKind(SeparatorFromFilterIndex(SDtxt.FilterIndex))),
-        parameters, n, [&](long long k) {
+        parameters, windows_.Precisions(), n, [&](long long k) {
             progress.Step(static_cast<int>(std::min<long long>(k, INT_MAX)));
             // The window repaints but takes no input: no second run, purge or close starts mid-run.
             if (tm) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

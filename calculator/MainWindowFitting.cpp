@@ -285,14 +285,15 @@ void TMeridaneMainWindow::FinishPlaneFit(const PlaneFit& fit, std::initializer_l
 
 // Affine fit from AffineGr.
 void TMeridaneMainWindow::AffineFitClick() {
-    FinishPlaneFit(FitAffine(affinePage.AffineGr->Model()), {affinePage.affInput, affinePage.affOutput},
+    FinishPlaneFit(FitAffine(affinePage.AffineGr->Model(), windows_.Precisions()),
+                   {affinePage.affInput, affinePage.affOutput},
                    {affinePage.A0, affinePage.A1, affinePage.A2, affinePage.B0, affinePage.B1, affinePage.B2},
                    affinePage.ChkBoxAfn);
 }
 
 // Similarity fit from SimilarityGrd.
 void TMeridaneMainWindow::SimilarityFitClick() {
-    FinishPlaneFit(FitSimilarity(similarityPage.SimilarityGrd->Model()),
+    FinishPlaneFit(FitSimilarity(similarityPage.SimilarityGrd->Model(), windows_.Precisions()),
                    {similarityPage.SimilSourGrd, similarityPage.SimilTargGrd},
                    {similarityPage.aa0, similarityPage.aa1, similarityPage.bb0, similarityPage.bb1},
                    similarityPage.ChkBoxSml);
@@ -306,7 +307,8 @@ void TMeridaneMainWindow::ApplyFitToGrid(TGridApplier apply, int direction, TStr
         if (source && target) {
             ClearGrid(direction == 12 ? target : source);
             TGridUpdate sourceUpdate(source), targetUpdate(target);
-            done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels));
+            done = apply(direction, progress.Bar(), source->Model(), target->Model(), Texts(labels),
+                         windows_.Precisions());
         }
     }
     if (!done) windows_.Dialogs().ShowMessage(this, kApplyFailure);
@@ -337,7 +339,7 @@ void TMeridaneMainWindow::SimilarityReverseClick() {
 // 3-D Helmert estimation from helmStrGrd on the ellipsoid of SemiM and IFlat.
 void TMeridaneMainWindow::EstimateHelmertClick() {
     const HelmertFit fit = EstimateHelmert(estimationPage.helmStrGrd->Model(), estimationPage.SemiM->text(),
-                                           estimationPage.IFlat->text());
+                                           estimationPage.IFlat->text(), windows_.Precisions());
     if (fit.status != FitStatus::Done) {
         windows_.Dialogs().ShowMessage(this, fit.message);
         if (fit.status == FitStatus::Failed) estimationPage.BitBtnHelmert->setEnabled(false);

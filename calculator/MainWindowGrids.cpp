@@ -81,8 +81,8 @@ void Header(TStringGrid* grid, const char* caption) {
     if (grid) SetGridHeader(grid->Model(), QString::fromLatin1(caption));
 }
 
-void Cycle(TStringGrid* grid) {
-    if (grid) CycleAngleFormatOfGrid(grid->Model());
+void Cycle(TStringGrid* grid, const OutputPrecisions& precisions) {
+    if (grid) CycleAngleFormatOfGrid(grid->Model(), precisions);
 }
 
 } // namespace
@@ -297,16 +297,16 @@ void TMeridaneMainWindow::helmStrGrdColumnMoved() {
 }
 
 void TMeridaneMainWindow::datumTrGrid1DblClick() {
-    Cycle(datumPage.datumTrGrid1);
+    Cycle(datumPage.datumTrGrid1, windows_.Precisions());
 }
 void TMeridaneMainWindow::datumTrGrid2DblClick() {
-    Cycle(datumPage.datumTrGrid2);
+    Cycle(datumPage.datumTrGrid2, windows_.Precisions());
 }
 void TMeridaneMainWindow::ecefDMSgrdDblClick() {
-    Cycle(ecefPage.ecefDMSgrd);
+    Cycle(ecefPage.ecefDMSgrd, windows_.Precisions());
 }
 void TMeridaneMainWindow::utmDMSDblClick() {
-    Cycle(tmPage.utmDMS);
+    Cycle(tmPage.utmDMS, windows_.Precisions());
 }
 
 void TMeridaneMainWindow::Renumber(TStringGrid* grid) {
@@ -351,7 +351,7 @@ void TMeridaneMainWindow::OpenHelmertPointsClick() {
     varnel::ClearGrid(estimationPage.helmStrGrd->Model());
     SetGridHeader(estimationPage.helmStrGrd->Model(), kHelmertPointHeader);
     TCoordinateLoad load;
-    LoadHelmertPointFile(path, estimationPage.helmStrGrd->Model(), &load);
+    LoadHelmertPointFile(path, estimationPage.helmStrGrd->Model(), windows_.Precisions(), &load);
     ShowSkippedLines(load);
     if (estimationPage.helmStrGrd->RowCount() - 1 < 3) {
         windows_.Dialogs().ShowMessage(this, kTooFewPointsMessage);
@@ -373,7 +373,7 @@ void TMeridaneMainWindow::OpenAffinePointsClick() {
     ClearGrid(affinePage.affOutput);
     ClearGrid(affinePage.affInput);
     TCoordinateLoad load;
-    LoadControlPointFile(path, affinePage.AffineGr->Model(), &load);
+    LoadControlPointFile(path, affinePage.AffineGr->Model(), windows_.Precisions(), &load);
     ShowSkippedLines(load);
     const int points = affinePage.AffineGr->RowCount() - 1;
     if (points == 3)
@@ -392,7 +392,7 @@ void TMeridaneMainWindow::OpenSimilarityPointsClick() {
         label->clear();
     similarityPage.SimilFileName->setText(path);
     TCoordinateLoad load;
-    LoadControlPointFile(path, similarityPage.SimilarityGrd->Model(), &load);
+    LoadControlPointFile(path, similarityPage.SimilarityGrd->Model(), windows_.Precisions(), &load);
     ShowSkippedLines(load);
     ClearGrid(similarityPage.SimilSourGrd);
     ClearGrid(similarityPage.SimilTargGrd);

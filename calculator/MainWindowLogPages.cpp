@@ -240,15 +240,16 @@ void TMeridaneMainWindow::bConvertUTMClick() {
             StringToAnsiStd(echolantPage.GPSIntervalEdit->text()), StringToAnsiStd(echolantPage.Tide->text()),
             StringToAnsiStd(echolantPage.Draft->text()), StringToAnsiStd(echolantPage.SV->text()),
             echolantPage.cSVP->isChecked(), StringToAnsiStd(echolantPage.SensorFormatString->currentText()),
-            windows_.Now());
+            windows_.Now(), windows_.Precisions());
         if (settings.useProfile) settings.profile = MemoLines(windows_.fSV->mSVP);
         merged = MergeLogs(soundings, fixes, settings,
                            [progress](int64_t i) { progress->Step(static_cast<int>(i)); });
         TempMemo.SetText(merged);
     }
     // TempMemo holds the merged text line for line, so the text is saved as it stands.
-    const QString message = SaveAndShowMergedFile(
-        MergedFileName(dlg1.FileName, windows_.Environment.workFolder), merged, windows_.Dialogs());
+    const QString message =
+        SaveAndShowMergedFile(MergedFileName(dlg1.FileName, windows_.Environment.workFolder), merged,
+                              [this](const QString& path) { windows_.Dialogs().ShowInFileManager(path); });
     if (!message.isEmpty()) windows_.Dialogs().MessageDlg(this, message, TMsgDlgType::mtError, mbOK);
 }
 
@@ -261,7 +262,7 @@ void TMeridaneMainWindow::OdcToTmClick() {
     TabDatum->setCurrentIndex(2);
     // The reader leaves column 0 alone: no identifier of an earlier file stays beside these points.
     ClearGrid(tmPage.utmDMS);
-    if (tmPage.utmDMS) LoadMemoToGrid(TempMemo, tmPage.utmDMS->Model());
+    if (tmPage.utmDMS) LoadMemoToGrid(TempMemo, tmPage.utmDMS->Model(), windows_.Precisions());
 }
 
 } // namespace varnel

@@ -204,16 +204,16 @@ void TMeridaneMainWindow::ChooserClick(QLineEdit* chooser) {
 }
 
 void TMeridaneMainWindow::EcefAngleFormatClick() {
-    CycleAngleFormatOfEdits(ecefPage.North, ecefPage.East);
+    CycleAngleFormatOfEdits(ecefPage.North, ecefPage.East, windows_.Precisions());
 }
 void TMeridaneMainWindow::DatumSourceAngleFormatClick() {
-    CycleAngleFormatOfEdits(datumPage.North1, datumPage.East1);
+    CycleAngleFormatOfEdits(datumPage.North1, datumPage.East1, windows_.Precisions());
 }
 void TMeridaneMainWindow::DatumTargetAngleFormatClick() {
-    CycleAngleFormatOfEdits(datumPage.North2, datumPage.East2);
+    CycleAngleFormatOfEdits(datumPage.North2, datumPage.East2, windows_.Precisions());
 }
 void TMeridaneMainWindow::TmAngleFormatClick() {
-    CycleAngleFormatOfEdits(tmPage.North3, tmPage.East3);
+    CycleAngleFormatOfEdits(tmPage.North3, tmPage.East3, windows_.Precisions());
 }
 
 // ---- TM parameters ----

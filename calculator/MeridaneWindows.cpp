@@ -55,4 +55,9 @@ TMeridaneWindows::TMeridaneWindows(TMeridaneEnvironment environment)
 
 TMeridaneWindows::~TMeridaneWindows() = default;
 
+const OutputPrecisions& TMeridaneWindows::Precisions() const {
+    if (FormUnits) return *FormUnits;
+    return DefaultOutputPrecisions();
+}
+
 } // namespace varnel

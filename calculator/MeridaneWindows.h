@@ -1,8 +1,12 @@
 // Meridane's windows: one object that the program's entry creates, holding every window under its
 // global name, created in the start-up order. Windows that read each other get this object, and
-// through it the environment: settings file, folders, clock and dialogs. Nothing is process-wide, so
-// a test builds a fresh set and two sets can live in one process.
+// through it the environment (settings file, folders, clock and dialogs) and the output precisions of
+// its units window. A test builds a fresh set, and two sets can live in one process, each with its own
+// precisions, clock and dialogs; what is left process-wide is the Qt application with its style and
+// the program's default dialog seam, which an environment without dialogs falls back to.
 #pragma once
+
+#include "geodesy/OutputPrecisions.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,6 +51,9 @@ class TMeridaneWindows {
     const TMeridaneEnvironment Environment;
     QDateTime Now() const { return Environment.now(); }
     TDialogSeam& Dialogs() const { return *Environment.dialogs; }
+    // The output precisions of this set's texts: the units window's edits (the defaults before it
+    // exists).
+    const OutputPrecisions& Precisions() const;
 
     TMeridaneMainWindow* GeoForm = nullptr;
     TDatumWindow* fd = nullptr;

@@ -247,14 +247,15 @@ std::string InputText(TPageConversion conversion, const QString& c1, const QStri
 }
 
 bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
-                  std::array<long double, 3>& values) {
+                  const OutputPrecisions& precisions, std::array<long double, 3>& values) {
     if (input.empty()) return false;
     if (IsTmConversion(conversion)) {
         // The result text's two numbers, found without the text.
         long double v[2];
-        const bool read = conversion == TPageConversion::GeographicToTm
-                              ? GeodeticToTmRead(input, texts.datum, texts.tm, texts.ellipsoid, v)
-                              : TmToGeodeticRead(input, texts.datum, texts.tm, texts.ellipsoid, v);
+        const bool read =
+            conversion == TPageConversion::GeographicToTm
+                ? GeodeticToTmRead(input, texts.datum, texts.tm, texts.ellipsoid, precisions, v)
+                : TmToGeodeticRead(input, texts.datum, texts.tm, texts.ellipsoid, precisions, v);
         if (!read) return false;
         values = {v[0], v[1], 0};
         return true;
@@ -262,24 +263,24 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
     std::string result;
     switch (conversion) {
     case TPageConversion::GeographicToEcef:
-        result = TransformGeodeticDatum("XYZ", input, texts.datum);
+        result = TransformGeodeticDatum("XYZ", input, texts.datum, precisions);
         break;
     case TPageConversion::EcefToGeographic:
-        result = TransformEcefDatum("BLH", input, texts.datum);
+        result = TransformEcefDatum("BLH", input, texts.datum, precisions);
         break;
     case TPageConversion::DatumForward:
     case TPageConversion::DatumReverse:
-        result = TransformGeodeticDatum("BLH", input, texts.datum);
+        result = TransformGeodeticDatum("BLH", input, texts.datum, precisions);
         break;
     case TPageConversion::GeographicToTm:
-        result = GeodeticToTm(input, texts.datum, texts.tm, texts.ellipsoid);
+        result = GeodeticToTm(input, texts.datum, texts.tm, texts.ellipsoid, precisions);
         break;
     case TPageConversion::TmToGeographic:
-        result = TmToGeodetic(input, texts.datum, texts.tm, texts.ellipsoid);
+        result = TmToGeodetic(input, texts.datum, texts.tm, texts.ellipsoid, precisions);
         break;
     case TPageConversion::EcefDatumForward:
     case TPageConversion::EcefDatumReverse:
-        result = TransformEcefDatum("XYZ", input, texts.datum);
+        result = TransformEcefDatum("XYZ", input, texts.datum, precisions);
         break;
     }
     const int count = ResultCount(conversion);
@@ -289,9 +290,10 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
     return true;
 }
 
-std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values) {
-    const int deg = DegreeDecimals();
-    const int dist = DistanceDecimals();
+std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,
+                                   const OutputPrecisions& precisions) {
+    const int deg = DegreeDecimals(precisions);
+    const int dist = DistanceDecimals(precisions);
     std::array<QString, 3> out;
     for (int i = 0; i < ResultCount(conversion); ++i)
         out[i] =
@@ -300,27 +302,29 @@ std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<
 }
 
 bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source,
-                   const TConversionTexts& texts, std::array<QString, 3>& target) {
+                   const TConversionTexts& texts, const OutputPrecisions& precisions,
+                   std::array<QString, 3>& target) {
     std::array<long double, 3> values{};
-    if (!ConvertPoint(conversion, InputText(conversion, source[0], source[1], source[2]), texts, values))
+    if (!ConvertPoint(conversion, InputText(conversion, source[0], source[1], source[2]), texts, precisions,
+                      values))
         return false;
-    const std::array<QString, 3> out = ResultTexts(conversion, values);
+    const std::array<QString, 3> out = ResultTexts(conversion, values, precisions);
     for (int i = 0; i < ResultCount(conversion); ++i)
         target[i] = out[i];
     return true;
 }
 
 bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
-                 const TConversionTexts& texts, std::vector<TGridRow>& target,
-                 const std::function<void(long long)>& progress) {
+                 const TConversionTexts& texts, const OutputPrecisions& precisions,
+                 std::vector<TGridRow>& target, const std::function<void(long long)>& progress) {
     if (conversion == TPageConversion::TmToGeographic)
         for (const TGridRow& row : source)
             if (row[1].isEmpty() || row[2].isEmpty()) {
                 target.clear();
                 return false;
             }
-    const int deg = DegreeDecimals();
-    const int dist = DistanceDecimals();
+    const int deg = DegreeDecimals(precisions);
+    const int dist = DistanceDecimals(precisions);
     const bool tm = IsTmConversion(conversion);
     const int count = ResultCount(conversion);
     const long long n = static_cast<long long>(source.size()) + 1; // with the header row
@@ -338,7 +342,7 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
         BuildInputText(input, cell, conversion, row[1], row[2], row[3]);
         std::array<long double, 3> v{};
         if ((conversion == TPageConversion::GeographicToTm && input == "0 0") ||
-            !ConvertPoint(conversion, input, texts, v)) {
+            !ConvertPoint(conversion, input, texts, precisions, v)) {
             out = TGridRow{};
             continue;
         }

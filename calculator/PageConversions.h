@@ -2,8 +2,11 @@
 // single-point buttons, the grid buttons and the batch members all convert through ConvertPoint.
 //
 // The caller builds the parameter texts from the choosers that DatumChoosers (and, on the TM page,
-// EllipsoidChoosers) name, in that order, and passes them in TConversionTexts.
+// EllipsoidChoosers) name, in that order, and passes them in TConversionTexts, with the output
+// precisions of the results' texts.
 #pragma once
+
+#include "geodesy/OutputPrecisions.h"
 
 #include <QString>
 
@@ -67,15 +70,17 @@ std::string InputText(TPageConversion conversion, const QString& c1, const QStri
 // Runs the routine on an input text. False (values untouched) when the input text is empty or the
 // result does not read as ResultCount numbers.
 bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
-                  std::array<long double, 3>& values);
+                  const OutputPrecisions& precisions, std::array<long double, 3>& values);
 
 // The values as the pages write them: FloatToStrFixed with the degree or distance decimals.
-std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values);
+std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,
+                                   const OutputPrecisions& precisions);
 
 // One point from its three field texts (the TM page's geographic side reads two). False when the
 // point cannot be converted: the caller then leaves the target fields as they were.
 bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source,
-                   const TConversionTexts& texts, std::array<QString, 3>& target);
+                   const TConversionTexts& texts, const OutputPrecisions& precisions,
+                   std::array<QString, 3>& target);
 
 using TGridRow = std::array<QString, 4>; // identifier, three coordinates
 
@@ -86,7 +91,7 @@ using TGridRow = std::array<QString, 4>; // identifier, three coordinates
 // rows it held are written over (a cell's own buffer takes the new text). `progress` gets the row
 // numbers at the progress steps (every n div 100 + 1 rows).
 bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
-                 const TConversionTexts& texts, std::vector<TGridRow>& target,
-                 const std::function<void(long long)>& progress = {});
+                 const TConversionTexts& texts, const OutputPrecisions& precisions,
+                 std::vector<TGridRow>& target, const std::function<void(long long)>& progress = {});
 
 } // namespace varnel

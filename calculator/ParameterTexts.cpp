@@ -107,18 +107,18 @@ QString TmParameterCaption(const TTmParameters& tm) {
            QStringLiteral(" (Click to Edit)");
 }
 
-bool CycleAngleFormat(QString& latitude, QString& longitude) {
+bool CycleAngleFormat(QString& latitude, QString& longitude, const OutputPrecisions& precisions) {
     const std::string lat = Narrow(latitude);
     const std::string lon = Narrow(longitude);
     long double scratch[3];
     const int numbers = std::max(ScanLongDoubles(lat, scratch, 3), ScanLongDoubles(lon, scratch, 3));
     if (numbers == 0) return false;
-    const auto next = [numbers](const std::string& text) -> std::string {
+    const auto next = [numbers, &precisions](const std::string& text) -> std::string {
         const long double degrees = ParseDms(text);
-        if (numbers == 3) return DegreeText(degrees);
+        if (numbers == 3) return DegreeText(degrees, precisions);
         // Through the general-form text, as the decimal degrees are written before they are split.
         const long double general = StrToFloat(FloatToStr(degrees));
-        return FormatDms(general, numbers == 2 ? "DMS" : "DM");
+        return FormatDms(general, numbers == 2 ? "DMS" : "DM", precisions);
     };
     const std::string newLat = next(lat);
     const std::string newLon = next(lon);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calculator/DatumFile.h"
+#include "geodesy/OutputPrecisions.h"
 #include "platform/Color.h"
 
 #include <QString>
@@ -56,9 +57,9 @@ QString TmParameterCaption(const TTmParameters& tm);
 
 // Cycles a latitude/longitude pair of texts D M S -> D -> D M -> D M S: with three numbers in
 // either text both become decimal degrees with the degree decimals; else with two numbers both
-// become "D  M  S"; else (one number) both become "D  M", through FormatDms and the output
-// precisions. Returns false and changes nothing when neither text starts with a number. A precision
-// text that is not an integer throws EConvertError.
-bool CycleAngleFormat(QString& latitude, QString& longitude);
+// become "D  M  S"; else (one number) both become "D  M", through FormatDms and `precisions`. Returns false
+// and changes nothing when neither text starts with a number. A precision text that is not an integer throws
+// EConvertError.
+bool CycleAngleFormat(QString& latitude, QString& longitude, const OutputPrecisions& precisions);
 
 } // namespace varnel

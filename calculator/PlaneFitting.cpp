@@ -76,7 +76,7 @@ void AppendSection(QStringList& report, const char* title) {
     report << QString() << QLatin1String(title) << QString();
 }
 
-PlaneFit Fit(const PlaneModel& model, const TGridCells& grid) {
+PlaneFit Fit(const PlaneModel& model, const TGridCells& grid, const OutputPrecisions& precisions) {
     PlaneFit fit;
     if (grid.RowCount() < model.minRows) {
         fit.status = FitStatus::TooFewPoints;
@@ -108,10 +108,12 @@ PlaneFit Fit(const PlaneModel& model, const TGridCells& grid) {
         if (rows - u > 0) {
             AppendSection(report, "ADJUSTED COORDINATES");
             for (int i = 0; i < n; ++i)
-                report.append(PointLine(grid.Cell(0, i + 1), {adjusted[2 * i][0], adjusted[2 * i + 1][0]}));
+                report.append(
+                    PointLine(grid.Cell(0, i + 1), {adjusted[2 * i][0], adjusted[2 * i + 1][0]}, precisions));
             AppendSection(report, "RESIDUALS OF TARGET COORDINATES");
             for (int i = 0; i < n; ++i)
-                report.append(PointLine(grid.Cell(0, i + 1), {residuals[2 * i][0], residuals[2 * i + 1][0]}));
+                report.append(PointLine(grid.Cell(0, i + 1), {residuals[2 * i][0], residuals[2 * i + 1][0]},
+                                        precisions));
         }
         AppendSection(report, "TRANSFORMATION PARAMETERS");
         QStringList parameterLines;
@@ -176,10 +178,11 @@ bool ReadParameters(const QStringList& labels, int count, long double* out) {
 
 // The conversion loop shared by both appliers: `convert` maps (a, b) of one grid to the other's.
 template <typename Convert>
-bool ConvertRows(const ApplyProgress& bar, const TGridCells& from, TGridCells& to, Convert convert) {
+bool ConvertRows(const ApplyProgress& bar, const TGridCells& from, TGridCells& to,
+                 const OutputPrecisions& precisions, Convert convert) {
     int decimals = 0;
     try {
-        decimals = DistanceDecimals();
+        decimals = DistanceDecimals(precisions);
     } catch (const std::exception&) {
         return false;
     }
@@ -230,28 +233,28 @@ long double** ReadTargetCoordinates2D(const TGridCells& grid) {
     return TargetVector(grid);
 }
 
-PlaneFit FitAffine(const TGridCells& controlPoints) {
-    return Fit(kAffine, controlPoints);
+PlaneFit FitAffine(const TGridCells& controlPoints, const OutputPrecisions& precisions) {
+    return Fit(kAffine, controlPoints, precisions);
 }
-PlaneFit FitSimilarity(const TGridCells& controlPoints) {
-    return Fit(kSimilarity, controlPoints);
+PlaneFit FitSimilarity(const TGridCells& controlPoints, const OutputPrecisions& precisions) {
+    return Fit(kSimilarity, controlPoints, precisions);
 }
 
 bool ApplyAffineToGrid(int direction, const ApplyProgress& bar, TGridCells& source, TGridCells& target,
-                       const QStringList& labels) {
+                       const QStringList& labels, const OutputPrecisions& precisions) {
     long double p[6];
     if (!ReadParameters(labels, 6, p)) return false;
     const long double A0 = p[0], A1 = p[1], A2 = p[2], B0 = p[3], B1 = p[4], B2 = p[5];
     const long double D = A1 * B2 - A2 * B1;
     if (D == 0 || !std::isfinite(D)) return false;
     if (direction == 12)
-        return ConvertRows(bar, source, target,
+        return ConvertRows(bar, source, target, precisions,
                            [&](long double x, long double y, long double& X, long double& Y) {
                                X = A0 + A1 * x + A2 * y;
                                Y = B0 + B1 * x + B2 * y;
                            });
     if (direction == 21)
-        return ConvertRows(bar, target, source,
+        return ConvertRows(bar, target, source, precisions,
                            [&](long double X, long double Y, long double& x, long double& y) {
                                x = (B2 * (X - A0) - A2 * (Y - B0)) / D;
                                y = (A1 * (Y - B0) - B1 * (X - A0)) / D;
@@ -260,7 +263,7 @@ bool ApplyAffineToGrid(int direction, const ApplyProgress& bar, TGridCells& sour
 }
 
 bool ApplySimilarityToGrid(int direction, const ApplyProgress& bar, TGridCells& source, TGridCells& target,
-                           const QStringList& labels) {
+                           const QStringList& labels, const OutputPrecisions& precisions) {
     long double p[4];
     if (!ReadParameters(labels, 4, p)) return false;
     const long double tx = p[0], ty = p[1], theta = p[2] * kPi / 180, s = p[3];
@@ -268,14 +271,14 @@ bool ApplySimilarityToGrid(int direction, const ApplyProgress& bar, TGridCells& 
     const long double norm = c * c + d * d;
     if (s == 0 || norm == 0 || !std::isfinite(norm)) return false;
     if (direction == 12)
-        return ConvertRows(bar, source, target,
+        return ConvertRows(bar, source, target, precisions,
                            [&](long double x, long double y, long double& X, long double& Y) {
                                X = tx + c * x + d * y;
                                Y = ty - d * x + c * y;
                            });
     if (direction == 21)
         // Closed form of the reverse: exact at any rotation, 90° included.
-        return ConvertRows(bar, target, source,
+        return ConvertRows(bar, target, source, precisions,
                            [&](long double X, long double Y, long double& x, long double& y) {
                                const long double dX = X - tx, dY = Y - ty;
                                x = (c * dX - d * dY) / norm;

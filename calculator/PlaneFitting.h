@@ -9,6 +9,7 @@
 #pragma once
 
 #include "calculator/GridCells.h"
+#include "geodesy/OutputPrecisions.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,9 +46,9 @@ inline const QString kApplyFailure =
 // The fits. Fewer than 3 (affine) or 2 (similarity) points: TooFewPoints. A cell that is not a
 // number, a normal matrix whose inverse is not finite (collinear or repeated points) or a
 // non-finite solution: Failed, with no labels. The report's coordinate sections are written only
-// when the points overdetermine the fit.
-PlaneFit FitAffine(const TGridCells& controlPoints);
-PlaneFit FitSimilarity(const TGridCells& controlPoints);
+// when the points overdetermine the fit, with the distance decimals of `precisions`.
+PlaneFit FitAffine(const TGridCells& controlPoints, const OutputPrecisions& precisions);
+PlaneFit FitSimilarity(const TGridCells& controlPoints, const OutputPrecisions& precisions);
 
 // Matrices of the fits (2n rows for n points, point i owning rows 2(i−1) and 2(i−1)+1); the caller
 // frees them with FreeMatrix. They read the grid's cells with StrToFloat (EConvertError).
@@ -63,13 +64,14 @@ using ApplyProgress = std::function<void(int position, int maximum)>;
 // Converts the rows of a plane-coordinate grid (name, E, N, height) with the parameters' texts:
 // direction 12 every row of `source` into `target`, 21 every row of `target` back into `source`,
 // any other value nothing. The receiving grid gets the other's row count; names and heights are
-// copied, E and N written with the distance decimals; row 0 and further columns stay. False at
-// the first parameter or cell that is not a number, and before any change when the parameters
-// admit no reverse (a zero determinant or scale) or are not finite; the rows converted before a
-// failing row stay. The progress goes from 0 to the row count and back to 0.
+// copied, E and N written with the distance decimals of `precisions`; row 0 and further columns stay. False
+// at the first parameter or cell that is not a number, and before any change when the parameters admit no
+// reverse (a zero determinant or scale) or are not finite; the rows converted before a failing row stay. The
+// progress goes from 0 to the row count and back to 0.
 bool ApplyAffineToGrid(int direction, const ApplyProgress& bar, TGridCells& source, TGridCells& target,
-                       const QStringList& labels /* A0 A1 A2 B0 B1 B2 */);
+                       const QStringList& labels /* A0 A1 A2 B0 B1 B2 */, const OutputPrecisions& precisions);
 bool ApplySimilarityToGrid(int direction, const ApplyProgress& bar, TGridCells& source, TGridCells& target,
-                           const QStringList& labels /* aa0 aa1 bb0 bb1 */);
+                           const QStringList& labels /* aa0 aa1 bb0 bb1 */,
+                           const OutputPrecisions& precisions);
 
 } // namespace varnel

@@ -5,16 +5,16 @@
 
 namespace varnel {
 
-std::string DistanceText(long double value) {
-    return FloatToStrFixed(value, DistanceDecimals());
+std::string DistanceText(long double value, const OutputPrecisions& precisions) {
+    return FloatToStrFixed(value, DistanceDecimals(precisions));
 }
 
-std::string DegreeText(long double value) {
-    return FloatToStrFixed(value, DegreeDecimals());
+std::string DegreeText(long double value, const OutputPrecisions& precisions) {
+    return FloatToStrFixed(value, DegreeDecimals(precisions));
 }
 
-std::string ArcSecondText(long double value) {
-    return FloatToStrFixed(value, SecondDecimals());
+std::string ArcSecondText(long double value, const OutputPrecisions& precisions) {
+    return FloatToStrFixed(value, SecondDecimals(precisions));
 }
 
 } // namespace varnel

@@ -19,12 +19,9 @@ void AppendGridListing(QStringList& report, const TGridCells& grid) {
     }
 }
 
-QString DistanceText(long double metres) {
-    return QString::fromStdString(FloatToStrFixed(metres, DistanceDecimals()));
-}
-
-QString PointLine(const QString& name, std::initializer_list<long double> values, bool trailingTab) {
-    const int decimals = DistanceDecimals();
+QString PointLine(const QString& name, std::initializer_list<long double> values,
+                  const OutputPrecisions& precisions, bool trailingTab) {
+    const int decimals = DistanceDecimals(precisions);
     QString line = name;
     for (long double v : values) {
         line += QLatin1Char('\t');

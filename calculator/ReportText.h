@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calculator/GridCells.h"
+#include "geodesy/OutputPrecisions.h"
 
 #include <QList>
 #include <QString>
@@ -15,12 +16,10 @@ namespace varnel {
 // Every row of the grid, header included: each cell's text followed by a TAB.
 void AppendGridListing(QStringList& report, const TGridCells& grid);
 
-// A length in metres in fixed form with the distance decimals of the output precisions (throws
-// EConvertError when that setting is not an integer).
-QString DistanceText(long double metres);
-
-// "name\tv1\tv2..." with each value as DistanceText; a TAB after the last value with trailingTab.
-QString PointLine(const QString& name, std::initializer_list<long double> values, bool trailingTab = false);
+// "name\tv1\tv2..." with each value in fixed form with the distance decimals of `precisions` (throws
+// EConvertError when that setting is not an integer); a TAB after the last value with trailingTab.
+QString PointLine(const QString& name, std::initializer_list<long double> values,
+                  const OutputPrecisions& precisions, bool trailingTab = false);
 
 // Where the columns of TAB-separated report lines start (pixels from the line's start), so that each
 // heading and its values line up: column k + 1 starts `gap` after the widest field of column k in any

@@ -2,7 +2,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
-#include "platform/FileDialog.h"
+#include "platform/FileNames.h"
 
 #include <QFile>
 #include <cctype>

@@ -1,6 +1,7 @@
 #include "calculator/StringGrid.h"
 
 #include "calculator/ConversionGrids.h"
+#include "platform/ColorQt.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -66,11 +66,6 @@ TUnitsWindow::TUnitsWindow(varnel::TMeridaneWindows&, QWidget* parent) : QDialog
     }
     (new QVBoxLayout(this))->addWidget(group);
     resize(131, 146);
-    varnel::SetOutputPrecisions(this);
-}
-
-TUnitsWindow::~TUnitsWindow() {
-    varnel::SetOutputPrecisions(nullptr);
 }
 
 std::string TUnitsWindow::UDist() const {

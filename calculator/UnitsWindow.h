@@ -1,5 +1,5 @@
-// The units window: the four output precisions as edit texts, each with an up-down button. It is
-// the source the geodetic routines and Meridane's formatters read the decimals from, at every
+// The units window: the four output precisions as edit texts, each with an up-down button. Its window
+// set passes it to the geodetic routines and Meridane's formatters, which read the decimals at every
 // number they write, so an edit takes effect at the next conversion.
 #pragma once
 
@@ -15,9 +15,7 @@ class TUpDown;
 class TUnitsWindow : public QDialog, public varnel::OutputPrecisions {
     Q_OBJECT
   public:
-    // Installs itself as the output-precision source; the destructor restores the defaults.
     TUnitsWindow(varnel::TMeridaneWindows& windows, QWidget* parent = nullptr);
-    ~TUnitsWindow() override;
 
     // The edits' current texts.
     std::string UDist() const override;

@@ -3,6 +3,7 @@
 // part of the back buffer, so changing them only invalidates.
 #include "canvas/CanvasPainting.h"
 #include "canvas/VarnelCanvas.h"
+#include "platform/ColorQt.h"
 #include "platform/NumberText.h"
 
 #include <cmath>

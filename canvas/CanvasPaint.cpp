@@ -2,6 +2,7 @@
 // rubber band of the operation under way and the overlays drawn over it on every paint.
 #include "canvas/CanvasPainting.h"
 #include "canvas/VarnelCanvas.h"
+#include "platform/ColorQt.h"
 #include "platform/NumberText.h"
 
 #include <QLine>

@@ -4,6 +4,7 @@
 // look the same selected or not.
 #include "canvas/CanvasPainting.h"
 #include "canvas/Shapes.h"
+#include "platform/ColorQt.h"
 
 #include <QPainterPath>
 #include <QVarLengthArray>

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TBatchParameters parameters;
         parameters.texts = varnel::testing::ConversionTextsFor(member.conversion);
         parameters.captions = {"1", "1", "0", "2", "0", "1"};
-        const std::vector<TPreviewRow> preview = PreviewBatchFile(member, in);
+        const std::vector<TPreviewRow> preview = PreviewBatchFile(member, in, DefaultOutputPrecisions());
         Check(preview.size() <= kBatchPreviewRows, "the preview holds five rows");
         for (const TPreviewRow& row : preview)
             for (std::size_t c = 1; c < row.size(); ++c)
@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   !row[c]->contains(QLatin1String("INF"))),
                       "the preview shows finite numbers");
         const QString out = varnel::fuzz::ScratchPath("out.txt");
-        const TBatchResult r = ConvertBatchFile(member, in, out, "\t", parameters, lines);
+        const TBatchResult r =
+            ConvertBatchFile(member, in, out, "\t", parameters, DefaultOutputPrecisions(), lines);
         Check(r.status == TBatchStatus::Converted, "the conversion ends");
         Check(r.count + r.nonFinite <= lines - longLines, "no more points than readable lines");
         Check(r.lines == lines && r.longLines == longLines, "every line is read once");

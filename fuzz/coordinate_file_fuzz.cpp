@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {TCoordinateFileKind::Point3, TCoordinateFileKind::Point2, TCoordinateFileKind::Geographic,
           TCoordinateFileKind::HelmertPoints, TCoordinateFileKind::ControlPoints}) {
         TStringGridModel grid(4, 1);
-        const TCoordinateLoad load = LoadCoordinateText(kind, bytes, grid);
+        const TCoordinateLoad load = LoadCoordinateText(kind, bytes, grid, DefaultOutputPrecisions());
         Check(load.accepted >= 0 && grid.RowCount() == load.accepted + 1, "one row per accepted line");
         Check(static_cast<std::size_t>(load.accepted) <= size, "no more rows than input bytes");
         Check(grid.ColCount() >= 4, "the reader's column count");

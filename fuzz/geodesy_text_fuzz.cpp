@@ -47,7 +47,7 @@ void Dms(const std::string& text) {
     const long double v = ParseDms(text);
     if (!std::isfinite(v) || std::fabs(v) > 1e6L) return;
     for (const char* form : {"DMS", "DM"}) {
-        const long double back = ParseDms(FormatDms(v, form));
+        const long double back = ParseDms(FormatDms(v, form, DefaultOutputPrecisions()));
         // Seconds with 4 decimals, minutes with 6: within 1e-7 degrees.
         Check(std::fabs(back - v) <= 1e-7L + std::fabs(v) * 1e-15L, "DMS text reads back");
     }
@@ -87,8 +87,9 @@ void Ecef(long double latitude, long double longitude, long double height) {
     Check(ScanLongDoubles(GeodeticToEcef(latitude, longitude, height, 6378137.0L, 1 / 298.257223563L), xyz, 3,
                           true) == 3,
           "ECEF gives a point");
-    Check(ScanLongDoubles(EcefToGeodetic(xyz[0], xyz[1], xyz[2], 6378137.0L, 1 / 298.257223563L), back, 3,
-                          true) == 3,
+    Check(ScanLongDoubles(EcefToGeodetic(xyz[0], xyz[1], xyz[2], 6378137.0L, 1 / 298.257223563L,
+                                         DefaultOutputPrecisions()),
+                          back, 3, true) == 3,
           "geodetic from ECEF gives a point");
     Check(std::fabs(back[0] - latitude) < 1e-7L && std::fabs(back[1] - longitude) < 1e-7L &&
               std::fabs(back[2] - height) < 2e-3L,
@@ -136,15 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         // Any text in every text argument: no crash, no hang.
         (void)ConvertAngleUnit(ParseDms(line[0]), line[1]);
-        (void)FormatDms(ParseDms(line[0]), line[1]);
+        (void)FormatDms(ParseDms(line[0]), line[1], DefaultOutputPrecisions());
         (void)Helmert7(line[1], line[0]);
-        (void)TransformGeodeticDatum(line[1], line[0], line[2]);
-        (void)TransformEcefDatum(line[1], line[0], line[2]);
+        (void)TransformGeodeticDatum(line[1], line[0], line[2], DefaultOutputPrecisions());
+        (void)TransformEcefDatum(line[1], line[0], line[2], DefaultOutputPrecisions());
         (void)sondara::TransformGeodeticDatum("BLH", line[0], kDatum);
         (void)TmForward(line[0], line[1], line[2]);
         (void)TmInverse(line[0], line[1], line[2]);
-        (void)GeodeticToTm(line[0], line[2], line[1], line[3]);
-        (void)TmToGeodetic(line[0], line[2], line[1], line[3]);
+        (void)GeodeticToTm(line[0], line[2], line[1], line[3], DefaultOutputPrecisions());
+        (void)TmToGeodetic(line[0], line[2], line[1], line[3], DefaultOutputPrecisions());
         (void)TMProject(line[0], line[1], line[2]);
         (void)sondara::GeodeticToTm(line[0], kDatum, kUtm35, std::string(kWgs84) + " 6378388 0.003367");
         Dms(line[0]);
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int count = ScanLongDoubles(line[0], n, 6, true);
         if (count >= 3) {
             (void)GeodeticToEcef(n[0], n[1], n[2], 6378137.0L, 1 / 298.257223563L);
-            (void)EcefToGeodetic(n[0], n[1], n[2], 6378137.0L, 1 / 298.257223563L);
+            (void)EcefToGeodetic(n[0], n[1], n[2], 6378137.0L, 1 / 298.257223563L, DefaultOutputPrecisions());
             (void)EcefToGeodeticFixed(n[0], n[1], n[2], 6378137.0L, 1 / 298.257223563L);
             for (const char* mode : {"GrdConv", "PtScFac"})
                 (void)TMScaleAndConvergence(mode, 6378137.0, 1 / 298.257223563, static_cast<double>(n[0]),

@@ -33,7 +33,7 @@ long double ParseDms(const std::string& text) {
     return degrees;
 }
 
-std::string FormatDms(long double value, const std::string& form) {
+std::string FormatDms(long double value, const std::string& form, const OutputPrecisions& precisions) {
     const bool withSeconds = form == "DMS" || form == "dms";
     if (!withSeconds && form != "DM" && form != "dm") return "";
 
@@ -42,7 +42,7 @@ std::string FormatDms(long double value, const std::string& form) {
     const long double minutes = std::fabs((value - degrees) * 60);
     std::string tail;
     if (withSeconds) {
-        const int decimals = SecondDecimals();
+        const int decimals = SecondDecimals(precisions);
         long double wholeMinutes = std::trunc(minutes);
         std::string seconds = FloatToStrFixed((minutes - wholeMinutes) * 60, decimals);
         if (RoundedToSixty(seconds)) {
@@ -55,7 +55,7 @@ std::string FormatDms(long double value, const std::string& form) {
         }
         tail = FloatToStr(wholeMinutes) + "  " + seconds;
     } else {
-        const int decimals = MinuteDecimals();
+        const int decimals = MinuteDecimals(precisions);
         tail = FloatToStrFixed(minutes, decimals);
         if (RoundedToSixty(tail)) {
             tail = FloatToStrFixed(0, decimals);

@@ -1,6 +1,7 @@
 // Angle units and degrees-minutes-seconds texts.
 #pragma once
 
+#include "geodesy/OutputPrecisions.h"
 #include "platform/Pi.h"
 
 #include <string>
@@ -19,9 +20,9 @@ long double ParseDms(const std::string& text);
 
 // Degrees as text: form "DMS"/"dms" gives degrees, minutes and seconds ("-41  30  36.0000"), form
 // "DM"/"dm" degrees and minutes ("41  30.000000"), with two blanks between the parts; the seconds
-// or minutes carry the decimals of the output precisions, and a part that rounds to 60 carries into
+// or minutes carry the decimals of `precisions`, and a part that rounds to 60 carries into
 // the next. Angles between -1° and 0 are written with "-0" degrees. Another form gives "". A
 // decimals setting that is not an integer throws EConvertError.
-std::string FormatDms(long double value, const std::string& form);
+std::string FormatDms(long double value, const std::string& form, const OutputPrecisions& precisions);
 
 } // namespace varnel

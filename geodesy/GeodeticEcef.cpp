@@ -118,22 +118,24 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
     return true;
 }
 
-std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f) {
+std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
+                           const OutputPrecisions& precisions) {
     GeodeticRadians g;
     if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return "";
-    const int degrees = DegreeDecimals();
-    const int distance = DistanceDecimals();
+    const int degrees = DegreeDecimals(precisions);
+    const int distance = DistanceDecimals(precisions);
     return FloatToStrFixed(ConvertAngleUnit(g.latitude, "D"), degrees) + '\t' +
            FloatToStrFixed(ConvertAngleUnit(g.longitude, "D"), degrees) + '\t' +
            FloatToStrFixed(g.height, distance);
 }
 
 bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
-                          long double (&angles)[2]) {
+                          const OutputPrecisions& precisions, long double (&angles)[2]) {
     GeodeticRadians g;
     if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
-    const int degrees = DegreeDecimals();
-    static_cast<void>(DistanceDecimals()); // read as for the height's text: a bad setting throws alike
+    const int degrees = DegreeDecimals(precisions);
+    static_cast<void>(
+        DistanceDecimals(precisions)); // read as for the height's text: a bad setting throws alike
     return ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), degrees, angles[0]) &&
            ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, angles[1]);
 }

@@ -3,13 +3,16 @@
 // inverse). Angles in decimal degrees, lengths in metres; computed in extended precision.
 #pragma once
 
+#include "geodesy/OutputPrecisions.h"
+
 #include <string>
 
 namespace varnel {
 
-// The ECEF-to-geodetic step of a datum pipeline: each program passes its own.
+// The ECEF-to-geodetic step of a datum pipeline: each program passes its own, with the precisions
+// of its texts (a step with decimals of its own ignores them).
 using EcefToGeodeticFn = std::string (*)(long double X, long double Y, long double Z, long double a,
-                                         long double f);
+                                         long double f, const OutputPrecisions& precisions);
 
 // "X\tY\tZ" in general form. Checks nothing; f = 0 is a sphere.
 std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
@@ -20,16 +23,17 @@ void GeodeticToEcefValues(long double latitude, long double longitude, long doub
                           long double f, long double (&xyz)[3]);
 
 // "latitude\tlongitude\theight" in fixed form: the angles with the degrees decimals, the height with
-// the distance decimals of the output precisions (by default 8 and 3). Iterates on the latitude to
+// the distance decimals of `precisions` (by default 8 and 3). Iterates on the latitude to
 // 1e-12 rad, at most 100 rounds. "" at a degenerate latitude (a point on or next to the polar axis,
 // the origin, or parameters that give no number). A decimals setting that is not an integer throws
 // EConvertError.
-std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f);
+std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
+                           const OutputPrecisions& precisions);
 
 // The latitude and longitude that EcefToGeodetic's text reads back as (ScanLongDoubles), found
 // without the text: false where the text does not begin with two finite numbers. Throws as it does.
 bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
-                          long double (&angles)[2]);
+                          const OutputPrecisions& precisions, long double (&angles)[2]);
 
 // Latitude, longitude (radians) and height (metres) of an ECEF point.
 struct GeodeticRadians {

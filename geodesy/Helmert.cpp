@@ -164,10 +164,11 @@ std::string Helmert7(const std::string& mode, const std::string& text) {
 // Every step's text is replaced by the numbers it reads back as, so the results are those of
 // joining the texts, and a run of points with one datum text allocates only its result texts.
 std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, EcefToGeodeticFn toGeodetic) {
+                                   const std::string& datum, const OutputPrecisions& precisions,
+                                   EcefToGeodeticFn toGeodetic) {
     double p[3];
     if (ScanDoubles(point, p, 3, true) < 3) return "0";
-    return TransformGeodeticDatumValues(mode, p, datum, toGeodetic);
+    return TransformGeodeticDatumValues(mode, p, datum, precisions, toGeodetic);
 }
 
 namespace {
@@ -191,24 +192,27 @@ bool GeodeticDatumStep(const double (&p)[3], const std::string& datum, const Dat
 } // namespace
 
 std::string TransformGeodeticDatumValues(const std::string& mode, const double (&p)[3],
-                                         const std::string& datum, EcefToGeodeticFn toGeodetic) {
+                                         const std::string& datum, const OutputPrecisions& precisions,
+                                         EcefToGeodeticFn toGeodetic) {
     const DatumParameters<double>* d = nullptr;
     long double local[3];
     if (!GeodeticDatumStep(p, datum, d, local)) return "0";
     if (mode == "XYZ") return JoinTabs(local);
     long double xyz[3];
     if (!ReadBack(local, xyz)) return "0";
-    return toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1]);
+    return toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions);
 }
 
-bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum, long double (&angles)[2]) {
+bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
+                                  const OutputPrecisions& precisions, long double (&angles)[2]) {
     const DatumParameters<double>* d = nullptr;
     long double local[3], xyz[3];
     return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], angles);
+           EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, angles);
 }
 
-std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum) {
+std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
+                               const OutputPrecisions& precisions) {
     const DatumParameters<long double>* d = nullptr;
     if (!ReadDatum(datum, d)) return "0";
     // The point text comes first: numbers of its own may stand in for the second datum's.
@@ -222,7 +226,7 @@ std::string TransformEcefDatum(const std::string& mode, const std::string& point
     if (mode == "XYZ") return JoinTabs(local);
     long double xyz[3];
     if (!ReadBack(local, xyz)) return "0";
-    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1]);
+    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions);
 }
 
 } // namespace varnel

@@ -23,25 +23,28 @@ std::string Helmert7(const std::string& mode, const std::string& text);
 // point: latitude, longitude (degrees), height (metres) on the first datum of `datum`, read as doubles;
 // the datum text is read as 18 doubles. Converts to the second datum: mode "XYZ" gives "X\tY\tZ" in
 // general form, any other mode (callers pass "BLH") the toGeodetic step's text on the second datum's
-// ellipsoid. "0" when the point text holds fewer than three or the datum text fewer than 18 finite
-// numbers, or when a step yields no point.
+// ellipsoid, with `precisions`. "0" when the point text holds fewer than three or the datum text fewer than
+// 18 finite numbers, or when a step yields no point.
 std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, EcefToGeodeticFn toGeodetic = EcefToGeodetic);
+                                   const std::string& datum, const OutputPrecisions& precisions,
+                                   EcefToGeodeticFn toGeodetic = EcefToGeodetic);
 
 // TransformGeodeticDatum on a point already read: latitude, longitude and height as its text reads.
 std::string TransformGeodeticDatumValues(const std::string& mode, const double (&point)[3],
-                                         const std::string& datum,
+                                         const std::string& datum, const OutputPrecisions& precisions,
                                          EcefToGeodeticFn toGeodetic = EcefToGeodetic);
 
-// The latitude and longitude that TransformGeodeticDatumValues("BLH", point, datum)'s text reads back
-// as, found without the text: false where it does not begin with two finite numbers.
+// The latitude and longitude that TransformGeodeticDatumValues("BLH", point, datum, precisions)'s text
+// reads back as, found without the text: false where it does not begin with two finite numbers.
 bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& datum,
-                                  long double (&angles)[2]);
+                                  const OutputPrecisions& precisions, long double (&angles)[2]);
 
 // point: X Y Z (metres) on the second datum of `datum`; the datum text is read as 18 extended values.
 // Converts to the first datum (the reverse of TransformGeodeticDatum for the same text): mode "XYZ"
-// gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid.
+// gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid with
+// `precisions`.
 // "0" when the point text holds fewer than three or the datum text fewer than 18 finite numbers.
-std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum);
+std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
+                               const OutputPrecisions& precisions);
 
 } // namespace varnel

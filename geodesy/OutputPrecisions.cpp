@@ -3,28 +3,23 @@
 #include "platform/NumberText.h"
 
 namespace varnel {
-namespace {
 
-const OutputPrecisions kDefaults;
-const OutputPrecisions* current = &kDefaults;
-
-} // namespace
-
-void SetOutputPrecisions(const OutputPrecisions* source) {
-    current = source ? source : &kDefaults;
+const OutputPrecisions& DefaultOutputPrecisions() {
+    static const OutputPrecisions defaults;
+    return defaults;
 }
 
-int DistanceDecimals() {
-    return StrToInt(current->UDist());
+int DistanceDecimals(const OutputPrecisions& precisions) {
+    return StrToInt(precisions.UDist());
 }
-int DegreeDecimals() {
-    return StrToInt(current->UDeg());
+int DegreeDecimals(const OutputPrecisions& precisions) {
+    return StrToInt(precisions.UDeg());
 }
-int MinuteDecimals() {
-    return StrToInt(current->UMin());
+int MinuteDecimals(const OutputPrecisions& precisions) {
+    return StrToInt(precisions.UMin());
 }
-int SecondDecimals() {
-    return StrToInt(current->USec());
+int SecondDecimals(const OutputPrecisions& precisions) {
+    return StrToInt(precisions.USec());
 }
 
 } // namespace varnel

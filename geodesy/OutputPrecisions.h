@@ -1,16 +1,17 @@
 // Decimals of the geodetic result texts.
 //
-// Meridane's units window holds them as four edit texts and installs itself as the source with
-// SetOutputPrecisions; until then, and in Sondara, the defaults apply. The routines that format
-// with them (EcefToGeodetic, FormatDms) read the current source's text at every call and convert
-// it with StrToInt, so an edit takes effect at the next conversion and a text that is not an
-// integer throws EConvertError out of the routine. Main thread only.
+// Meridane's units window holds them as four edit texts; each Meridane window set passes its units
+// window to the routines that format with them (EcefToGeodetic, FormatDms, Meridane's texts), and
+// Sondara passes the defaults. The routines read the texts at every call and convert them with
+// StrToInt, so an edit takes effect at the next conversion and a text that is not an integer throws
+// EConvertError out of the routine.
 #pragma once
 
 #include <string>
 
 namespace varnel {
 
+// The defaults: 3 decimals of distances, 8 of degrees, 6 of minutes, 4 of seconds.
 class OutputPrecisions {
   public:
     virtual ~OutputPrecisions() = default;
@@ -24,14 +25,13 @@ class OutputPrecisions {
     virtual std::string USec() const { return "4"; }
 };
 
-// Makes `source` the one the routines read (not owned: it must outlive its installation);
-// nullptr restores the defaults.
-void SetOutputPrecisions(const OutputPrecisions* source);
+// The default precisions.
+const OutputPrecisions& DefaultOutputPrecisions();
 
-// The current source's texts converted with StrToInt; throw EConvertError for a non-integer text.
-int DistanceDecimals();
-int DegreeDecimals();
-int MinuteDecimals();
-int SecondDecimals();
+// The texts converted with StrToInt; throw EConvertError for a non-integer text.
+int DistanceDecimals(const OutputPrecisions& precisions);
+int DegreeDecimals(const OutputPrecisions& precisions);
+int MinuteDecimals(const OutputPrecisions& precisions);
+int SecondDecimals(const OutputPrecisions& precisions);
 
 } // namespace varnel

@@ -209,7 +209,8 @@ bool ReadBackBoth(const long double (&numbers)[2], long double (&out)[2]) {
 // GeodeticToTm with TmForward and EcefToGeodetic: easting and northing before their text; false where
 // the result is "0".
 bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, long double (&out)[2]) {
+                         const std::string& ellipsoid, const OutputPrecisions& precisions,
+                         long double (&out)[2]) {
     thread_local std::string withHeight; // reused: a run of points allocates no joined text
     withHeight.assign(point).append(" 0");
     // The datum step's text and TmForward's point text read back, without the texts.
@@ -217,7 +218,7 @@ bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, con
     long double p[2], read[2];
     Parameters parameters;
     if (ScanDoubles(withHeight, geographic, 3, true) < 3 ||
-        !TransformGeodeticDatumAngles(geographic, datum, p) || !ReadBackBoth(p, read) ||
+        !TransformGeodeticDatumAngles(geographic, datum, precisions, p) || !ReadBackBoth(p, read) ||
         !ReadParameters(projection, ellipsoid, parameters))
         return false;
     TmForwardValues(read, parameters, out);
@@ -226,7 +227,8 @@ bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, con
 
 // TmToGeodetic's latitude and longitude before their text; false where the result is "0".
 bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, long double (&out)[2]) {
+                         const std::string& ellipsoid, const OutputPrecisions& precisions,
+                         long double (&out)[2]) {
     // TmInverse's text read back with height 0, as the datum step reads it, and the datum step's
     // text read back, without the texts.
     long double p[2];
@@ -236,21 +238,22 @@ bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, con
     TmInverseValues(p, parameters, geographic);
     double read[3] = {0, 0, 0};
     return ReadBackGeneral(geographic[0], read[0]) && ReadBackGeneral(geographic[1], read[1]) &&
-           TransformGeodeticDatumAngles(read, datum, out);
+           TransformGeodeticDatumAngles(read, datum, precisions, out);
 }
 
 } // namespace
 
 std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, TmProjectFn project, EcefToGeodeticFn toGeodetic) {
+                         const std::string& ellipsoid, const OutputPrecisions& precisions,
+                         TmProjectFn project, EcefToGeodeticFn toGeodetic) {
     long double numbers[2];
     if (project == TmForward && toGeodetic == EcefToGeodetic)
-        return GeodeticToTmNumbers(point, datum, projection, ellipsoid, numbers)
+        return GeodeticToTmNumbers(point, datum, projection, ellipsoid, precisions, numbers)
                    ? JoinBlank(numbers[0], numbers[1])
                    : "0";
     thread_local std::string withHeight; // reused: a run of points allocates no joined text
     withHeight.assign(point).append(" 0");
-    const std::string local = TransformGeodeticDatum("BLH", withHeight, datum, toGeodetic);
+    const std::string local = TransformGeodeticDatum("BLH", withHeight, datum, precisions, toGeodetic);
     long double p[2];
     if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
     if (project != TmForward) return project(JoinBlank(p[0], p[1]), projection, ellipsoid);
@@ -263,23 +266,27 @@ std::string GeodeticToTm(const std::string& point, const std::string& datum, con
 }
 
 bool GeodeticToTmRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, long double (&out)[2]) {
+                      const std::string& ellipsoid, const OutputPrecisions& precisions,
+                      long double (&out)[2]) {
     long double numbers[2];
-    return GeodeticToTmNumbers(point, datum, projection, ellipsoid, numbers) && ReadBackBoth(numbers, out);
+    return GeodeticToTmNumbers(point, datum, projection, ellipsoid, precisions, numbers) &&
+           ReadBackBoth(numbers, out);
 }
 
 std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid) {
+                         const std::string& ellipsoid, const OutputPrecisions& precisions) {
     long double numbers[2];
-    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, numbers)
+    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, precisions, numbers)
                ? JoinBlank(numbers[0], numbers[1])
                : "0";
 }
 
 bool TmToGeodeticRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, long double (&out)[2]) {
+                      const std::string& ellipsoid, const OutputPrecisions& precisions,
+                      long double (&out)[2]) {
     long double numbers[2];
-    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, numbers) && ReadBackBoth(numbers, out);
+    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, precisions, numbers) &&
+           ReadBackBoth(numbers, out);
 }
 
 } // namespace varnel

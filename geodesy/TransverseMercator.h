@@ -29,24 +29,27 @@ std::string TmInverse(const std::string& point, const std::string& projection, c
 
 // point: latitude, longitude (degrees) on the first datum of `datum` (see Helmert.h); the point
 // goes at height 0 through TransformGeodeticDatum "BLH" to the second datum (its angles carry the
-// toGeodetic step's decimals) and is projected with `project`. Result "easting northing"; "0" when
-// the point cannot be read or the datum step gives no point.
+// toGeodetic step's decimals, with `precisions`) and is projected with `project`. Result "easting northing";
+// "0" when the point cannot be read or the datum step gives no point.
 std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, TmProjectFn project = TmForward,
-                         EcefToGeodeticFn toGeodetic = EcefToGeodetic);
+                         const std::string& ellipsoid, const OutputPrecisions& precisions,
+                         TmProjectFn project = TmForward, EcefToGeodeticFn toGeodetic = EcefToGeodetic);
 
 // point: easting, northing (metres) on the grid, whose datum is the first of `datum`. TmInverse,
-// then height 0 through TransformGeodeticDatum "BLH" to the second datum. Result "latitude longitude"
-// (degrees, general form, one blank); "0" when the point cannot be read or a step gives no point.
+// then height 0 through TransformGeodeticDatum "BLH" (with `precisions`) to the second datum. Result
+// "latitude longitude" (degrees, general form, one blank); "0" when the point cannot be read or a step gives
+// no point.
 std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid);
+                         const std::string& ellipsoid, const OutputPrecisions& precisions);
 
 // The two numbers that ScanLongDoubles reads from GeodeticToTm's (with TmForward and EcefToGeodetic)
 // and TmToGeodetic's result texts, found without the texts: false where a text does not begin with
 // two finite numbers ("0" included).
 bool GeodeticToTmRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, long double (&out)[2]);
+                      const std::string& ellipsoid, const OutputPrecisions& precisions,
+                      long double (&out)[2]);
 bool TmToGeodeticRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, long double (&out)[2]);
+                      const std::string& ellipsoid, const OutputPrecisions& precisions,
+                      long double (&out)[2]);
 
 } // namespace varnel

@@ -93,7 +93,8 @@ class TMeridaneSet : public TProgramSet {
                            {"TUSAGA-1021", "-4210.1234", "1532.5678", "448148.4217", "4513655.4023"},
                            {"TUSAGA-1022", "3875.9012", "-2964.3456", "456294.2195", "4509152.5811"},
                            {"TUSAGA-1023", "1290.7788", "4410.1122", "453739.0052", "4516369.4479"},
-                           {"TUSAGA-1024", "-2555.3344", "-3820.9911", "449638.5468", "4508257.1027"}}));
+                           {"TUSAGA-1024", "-2555.3344", "-3820.9911", "449638.5468", "4508257.1027"}}),
+            windows_->Precisions());
         const QList<QLabel*> parameters = {main.affinePage.A0, main.affinePage.A1, main.affinePage.A2,
                                            main.affinePage.B0, main.affinePage.B1, main.affinePage.B2};
         for (int i = 0; i < parameters.size(); ++i)

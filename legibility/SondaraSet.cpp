@@ -1,7 +1,7 @@
 #include "canvas/VarnelCanvas.h"
 #include "legibility/ProgramSet.h"
 #include "platform/Application.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"

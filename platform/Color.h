@@ -1,8 +1,7 @@
 // The class library's colour value: 0x00BBGGRR, red in the low byte. Models, files and INI values
-// keep TColor; QColor appears only where painting starts.
+// keep TColor; QColor appears only where painting starts (platform/ColorQt.h).
 #pragma once
 
-#include <QColor>
 #include <cstdint>
 
 namespace varnel {
@@ -52,9 +51,5 @@ constexpr int GetBValue(TColor c) {
 
 // A system colour resolved to its RGB value (the usual light-scheme values); others unchanged.
 TColor ColorToRGB(TColor color);
-
-// For painting: clNone gives a transparent QColor.
-QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);
 
 } // namespace varnel

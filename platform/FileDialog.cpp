@@ -24,17 +24,6 @@ QString QtFilterAt(const QString& vclFilter, int index) {
     return index >= 1 && index <= filters.size() ? filters[index - 1] : filters.first();
 }
 
-QString WithDefaultExtension(const QString& path, const QString& extension) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString name = path.mid(slash + 1);
-    if (extension.isEmpty() || name.isEmpty() || name.contains(u'.')) return path;
-    return path + u'.' + extension;
-}
-
-bool TFileDialog::Execute(QWidget* parent, bool save) {
-    return Execute(parent, save, Dialogs());
-}
-
 bool TFileDialog::Execute(QWidget* parent, bool save, TDialogSeam& dialogs) {
     const QString filter = QtFileFilter(Filter);
     QString selected = QtFilterAt(Filter, FilterIndex);

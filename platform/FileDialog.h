@@ -3,6 +3,8 @@
 // the chosen filter's index, and the default extension given to a name typed without one.
 #pragma once
 
+#include "platform/FileNames.h"
+
 #include <QString>
 
 class QWidget;
@@ -21,11 +23,9 @@ struct TFileDialog {
     QString FileName;   // the last file chosen, or the folder to start in; the dialog starts there
     int FilterIndex = 1;
 
-    // Shows an open (save = false) or save dialog. True when a file was chosen: FileName (with the
-    // default extension where the name had none) and FilterIndex then hold the choice; a cancel
-    // changes nothing.
-    bool Execute(QWidget* parent, bool save);
-    // The same through a given seam instead of the program's.
+    // Shows an open (save = false) or save dialog through `dialogs`. True when a file was chosen:
+    // FileName (with the default extension where the name had none) and FilterIndex then hold the
+    // choice; a cancel changes nothing.
     bool Execute(QWidget* parent, bool save, TDialogSeam& dialogs);
 };
 
@@ -35,9 +35,5 @@ int FilterIndexFromQt(const QString& vclFilter, const QString& selected);
 
 // The Qt filter text of the 1-based index (the first for an index outside the list).
 QString QtFilterAt(const QString& vclFilter, int index);
-
-// `path` with "." + `extension` appended when its file name has no extension, as a dialog with a
-// default extension does; an empty extension (or a path naming a folder) leaves it unchanged.
-QString WithDefaultExtension(const QString& path, const QString& extension);
 
 } // namespace varnel

@@ -1,7 +1,6 @@
 #include "platform/SurveyFolders.h"
 
 #include <QDir>
-#include <optional>
 
 namespace varnel {
 
@@ -12,28 +11,8 @@ QString DateString(const QDate& date) {
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-namespace {
-std::function<QDateTime()>& ClockSlot() {
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-} // namespace
-
 QDateTime ClockNow() {
-    const auto& clock = ClockSlot();
-    return clock ? clock() : QDateTime::currentDateTime();
-}
-
-void SetClock(std::function<QDateTime()> clock) {
-    ClockSlot() = std::move(clock);
-}
-
-QString TodayString() {
-    return DateString(ClockNow().date());
-}
-
-QString HourMinuteString() {
-    return HourMinuteString(ClockNow());
+    return QDateTime::currentDateTime();
 }
 
 QString HourMinuteString(const QDateTime& when) {
@@ -64,23 +43,6 @@ SessionPaths SessionPaths::Build(const QDate& date, const QString& root) {
     p.SvpFolder = p.DayFolder + QStringLiteral("SVP/");
     p.CoordinatesLogPath = p.LogFolder + day + QStringLiteral(" Coordinates.csv");
     return p;
-}
-
-namespace {
-std::optional<SessionPaths>& Slot() {
-    static std::optional<SessionPaths> paths;
-    return paths;
-}
-} // namespace
-
-const SessionPaths& CurrentSessionPaths() {
-    auto& slot = Slot();
-    if (!slot) slot = SessionPaths::Build(ClockNow().date());
-    return *slot;
-}
-
-void SetSessionPaths(const SessionPaths& paths) {
-    Slot() = paths;
 }
 
 QString EventLogPath(const SessionPaths& paths, const QDate& date) {

@@ -5,20 +5,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 namespace varnel {
 
-// The local date and time that dates folders, file names and log records: the system clock unless a
-// clock was set.
+// The system clock's local date and time: the default clock of the programs' environments, which
+// date folders, file names and log records.
 QDateTime ClockNow();
-// Replaces the clock (tests set a fixed or stepping time); an empty function restores the system clock.
-void SetClock(std::function<QDateTime()> clock);
 
-// The clock's local date as "YYYY-MM-DD".
-QString TodayString();
-// The clock's local time as four digits, hour then minute ("0905"); seconds are left out.
-QString HourMinuteString();
 // A time's hour and minute as four digits ("0905").
 QString HourMinuteString(const QDateTime& when);
 // A date as "YYYY-MM-DD".
@@ -47,11 +40,6 @@ struct SessionPaths {
     // The paths for a start date under a root folder (a missing trailing '/' is added).
     static SessionPaths Build(const QDate& date, const QString& root = SurveyRoot());
 };
-
-// The program's session paths: built from the clock's date on first use unless the program (or a test)
-// set them before.
-const SessionPaths& CurrentSessionPaths();
-void SetSessionPaths(const SessionPaths& paths);
 
 // The day's event log in the session's LOG folder, named with the date of writing:
 // LogFolder + date + " Events.log".

@@ -33,16 +33,23 @@ long double TMScaleAndConvergence(const std::string& mode, double a, double f, d
 
 namespace sondara {
 
+// EcefToGeodeticFixed as a pipeline step: its decimals are its own, so the precisions are not read.
+inline std::string EcefToGeodeticStep(long double X, long double Y, long double Z, long double a,
+                                      long double f, const OutputPrecisions&) {
+    return EcefToGeodeticFixed(X, Y, Z, a, f);
+}
+
 // The datum pipeline with Sondara's ECEF-to-geodetic step (see geodesy/Helmert.h).
 inline std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
                                           const std::string& datum) {
-    return varnel::TransformGeodeticDatum(mode, point, datum, EcefToGeodeticFixed);
+    return varnel::TransformGeodeticDatum(mode, point, datum, DefaultOutputPrecisions(), EcefToGeodeticStep);
 }
 
 // Geographic WGS-84 point to the local grid with Sondara's steps (see geodesy/TransverseMercator.h).
 inline std::string GeodeticToTm(const std::string& point, const std::string& datum,
                                 const std::string& projection, const std::string& ellipsoid) {
-    return varnel::GeodeticToTm(point, datum, projection, ellipsoid, TMProject, EcefToGeodeticFixed);
+    return varnel::GeodeticToTm(point, datum, projection, ellipsoid, DefaultOutputPrecisions(), TMProject,
+                                EcefToGeodeticStep);
 }
 
 } // namespace sondara

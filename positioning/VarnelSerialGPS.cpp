@@ -1,13 +1,14 @@
 #include "positioning/VarnelSerialGPS.h"
 
-#include "platform/Application.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QSerialPort>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace varnel {
 
@@ -30,6 +31,30 @@ std::string_view TrimControls(std::string_view s) {
     return s.substr(begin, end - begin);
 }
 
+// An exception that ended a step goes to the owner's handler, else to the Qt log.
+void ReportError(const TVarnelSerialGPS::TErrorEvent& onError, std::exception_ptr error) noexcept {
+    try {
+        if (onError) {
+            onError(error);
+            return;
+        }
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qWarning("Serial port event handler failed: %s", e.what());
+    } catch (...) {
+        qWarning("Serial port event handler failed");
+    }
+}
+
+// Runs a step of the port's event handling: an exception from a handler ends it and is reported.
+template <typename F> void Catching(const TVarnelSerialGPS& port, F&& step) noexcept {
+    try {
+        std::forward<F>(step)();
+    } catch (...) {
+        ReportError(port.OnError, std::current_exception());
+    }
+}
+
 } // namespace
 
 TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
@@ -40,9 +65,9 @@ TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
     writeStallTimer_->setSingleShot(true);
     // Bytes the polls cannot take up wait in the port up to this bound, then in the device.
     port_->setReadBufferSize(kInputBacklog);
-    // An exception from an event handler ends the tick and goes to the program's error box.
-    connect(PollTimer, &QTimer::timeout, this, GuardedSlot([this] { PollTimerTick(); }));
-    connect(NoDataTimer, &QTimer::timeout, this, GuardedSlot([this] { NoDataTimerTick(); }));
+    // An exception from an event handler ends the tick and goes to OnError.
+    connect(PollTimer, &QTimer::timeout, this, [this] { Catching(*this, [this] { PollTimerTick(); }); });
+    connect(NoDataTimer, &QTimer::timeout, this, [this] { Catching(*this, [this] { NoDataTimerTick(); }); });
     connect(port_, &QSerialPort::bytesWritten, this, [this] {
         UpdateBacklog();
         if (portBacklog_ == 0)
@@ -64,10 +89,14 @@ TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
         if (reason.isEmpty()) return;
         lostPending_ = true;
         const quint64 opened = opened_;
-        QMetaObject::invokeMethod(this, GuardedSlot([this, reason, opened] {
-                                      if (opened == opened_) PortLost(reason);
-                                  }),
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, reason, opened] {
+                Catching(*this, [&] {
+                    if (opened == opened_) PortLost(reason);
+                });
+            },
+            Qt::QueuedConnection);
     });
     // Output that has not moved for WriteTimeout is dropped.
     connect(writeStallTimer_, &QTimer::timeout, this, [this] {
@@ -77,7 +106,7 @@ TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
 }
 
 TVarnelSerialGPS::~TVarnelSerialGPS() {
-    Guarded([this] { Close(); });
+    Catching(*this, [this] { Close(); });
 }
 
 QString TVarnelSerialGPS::DevicePath() const {

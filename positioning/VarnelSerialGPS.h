@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
                                               long double altitude)>;
     using TSpeedEvent = std::function<void(QObject* Sender, long double speed)>;
     using TLostEvent = std::function<void(QObject* Sender, const QString& reason)>;
+    using TErrorEvent = std::function<void(std::exception_ptr error)>;
 
     explicit TVarnelSerialGPS(QObject* owner = nullptr);
     // Closes the port (raising OnDisconnect when it was open).
@@ -84,6 +86,10 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     TPositionEvent OnPosition3DChange; // a GGA changed latitude, longitude or altitude
     TSpeedEvent OnSpeedChange;         // an RMC or VTG changed the speed
     TLostEvent OnPortLost;             // the open port's device failed or went away (once per Open)
+    // An exception raised by an event handler during a poll, a silence report, a lost device or the
+    // closing destructor ends that step and goes here: the program's error box. Without a handler
+    // its text goes to the Qt log.
+    TErrorEvent OnError;
 
     // Raw log stamp formats (FormatDateTime notation).
     std::string LogTimeFormat = kRawLogTimeFormat;

@@ -1,5 +1,7 @@
 #include "survey/ColorBox.h"
 
+#include "platform/ColorQt.h"
+
 #include <QPixmap>
 #include <QSignalBlocker>
 

@@ -1,6 +1,7 @@
 #include "survey/EchogramWindow.h"
 
 #include "platform/Application.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "survey/FormPlacement.h"
 #include "survey/MainWindow.h"

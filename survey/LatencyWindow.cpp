@@ -1,7 +1,7 @@
 #include "survey/LatencyWindow.h"
 
 #include "platform/Application.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"

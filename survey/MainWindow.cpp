@@ -4,7 +4,7 @@
 #include "drawing_io/DxfReader.h"
 #include "drawing_io/DxfWriter.h"
 #include "platform/Application.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialog.h"
 #include "platform/IniFile.h"
@@ -335,6 +335,8 @@ void TSondaraMainWindow::FormCreate() {
     ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
     ZSENSOR = new varnel::TVarnelSerialGPS(this);
     ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
+    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR})
+        port->OnError = [](std::exception_ptr error) { varnel::ShowException(error); };
     ZGPS1->RawLog = varnel::TAppendingLog(QStringLiteral("GNSS raw log"));
     ZSENSOR->RawLog = varnel::TAppendingLog(QStringLiteral("Echo-sounder raw log"));
     for (varnel::TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_}) {

@@ -1,6 +1,6 @@
 // The main window's real-time mode, the GNSS receiver's events and the NTRIP hand-over.
 #include "canvas/VarnelCanvas.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/EventLog.h"
 #include "platform/NumberText.h"
 #include "platform/WindowFit.h"

@@ -1,8 +1,10 @@
 // The one object that owns Sondara's windows. The program's entry creates it; its members are the
 // windows under their global names, created in the start-up order with the main window first, and
 // the state the windows share. What the windows take from outside (settings file, survey root, start
-// date, clock, dialogs) comes in as one environment and reaches them through this object; nothing is
-// process-wide, so a test builds a fresh set and two sets can live in one process.
+// date, clock, dialogs) comes in as one environment and reaches them through this object, so a test
+// builds a fresh set and two sets can live in one process. Process-wide remain the Qt application
+// with its style, the program's default dialog seam (an environment without dialogs falls back to
+// it), the writing state of each event-log file (by its path), and the Lambert projection's records.
 #pragma once
 
 #include "platform/SurveyFolders.h"

@@ -2,7 +2,7 @@
 
 #include "canvas/VarnelCanvas.h"
 #include "platform/Application.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"

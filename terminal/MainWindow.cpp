@@ -2,7 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"

@@ -152,7 +152,7 @@ TEST(BatchConversion, ANulInsideALongLineLeavesItTooLong) {
 
     const TBatchMember& m = Member("bECEFFileOpen1Click");
     const QString out = dir.filePath("o.txt");
-    const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), 4);
+    const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), precisions, 4);
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.longLines, 2);
     EXPECT_FALSE(Read(out).contains("P9"));
@@ -170,7 +170,7 @@ TEST(BatchConversion, PreviewShowsTheFirstFivePointsInTheirOwnForm) {
         Write(dir, "g.txt",
               "Name,Lat,Lon,H\n\nP1\t-0 30 15.5 10 20 5 2\n-0 30 10 15 2\n41.5 29.25 5\nx 1 2 3\nA 1 2 3\n"
               "B 1 2 3\n");
-    const auto rows = PreviewBatchFile(Member("sGeoFileOpen1Click"), path);
+    const auto rows = PreviewBatchFile(Member("sGeoFileOpen1Click"), path, precisions);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0][0], "P1");
     EXPECT_EQ(rows[0][1], "-0 30 15.50");
@@ -201,7 +201,8 @@ TEST(BatchConversion, MembersWriteWhatTheGridWrites) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handler);
         const TBatchMember& m = Member(c.handler);
-        const TBatchResult r = ConvertBatchFile(m, c.input, out, ",", Parameters(m.conversion), 4);
+        const TBatchResult r =
+            ConvertBatchFile(m, c.input, out, ",", Parameters(m.conversion), precisions, 4);
         ASSERT_EQ(r.status, TBatchStatus::Converted);
         EXPECT_EQ(r.count, c.count);
         const QList<QByteArray> lines = Read(out).split('\n');
@@ -212,14 +213,14 @@ TEST(BatchConversion, MembersWriteWhatTheGridWrites) {
                                        ? TGridRow{"Q", "4100100.500", "1150200.250", "4700300.750"}
                                        : TGridRow{"%s%n", "48.50000000", "16.26000000", "10.000"}};
         std::vector<TGridRow> target;
-        ConvertGrid(m.conversion, grid, Parameters(m.conversion).texts, target);
+        ConvertGrid(m.conversion, grid, Parameters(m.conversion).texts, precisions, target);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(QString::fromLatin1(cells.value(i)), target[0][i]) << i;
     }
     // TM -> geographic: the origin skipped, two values without height, three with.
     const QString planar = Write(dir, "p.txt", "0 0 5\n592345.678 5372345.123\nP 592345.678 5372345.123 7\n");
     const TBatchMember& tm = Member("sUTMFileOpenClick");
-    const TBatchResult r = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), 3);
+    const TBatchResult r = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), precisions, 3);
     EXPECT_EQ(r.count, 2);
     const QList<QByteArray> lines = Read(out).split('\n');
     EXPECT_EQ(lines[0].trimmed().split('\t').size(), 2);
@@ -255,22 +256,22 @@ TEST(BatchConversion, DirectOutputIsWithinOneUnitOfTheGrids) {
         switch (m.input) {
         case TBatchInput::Geographic:
             in = geographic;
-            ASSERT_EQ(LoadGeographicFile(in, grid), 1);
+            ASSERT_EQ(LoadGeographicFile(in, grid, precisions), 1);
             break;
         case TBatchInput::Planar:
             in = planar;
-            ASSERT_EQ(LoadPoint2File(in, grid), 1);
+            ASSERT_EQ(LoadPoint2File(in, grid, precisions), 1);
             break;
         case TBatchInput::Ecef:
             in = ecef;
-            ASSERT_EQ(LoadPoint3File(in, grid), 1);
+            ASSERT_EQ(LoadPoint3File(in, grid, precisions), 1);
             break;
         }
         std::vector<TGridRow> source, target;
         for (int r = 1; r < grid.RowCount(); ++r)
             source.push_back({grid.Cells(0, r), grid.Cells(1, r), grid.Cells(2, r), grid.Cells(3, r)});
-        ConvertGrid(m.conversion, source, Parameters(m.conversion).texts, target);
-        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion),
+        ConvertGrid(m.conversion, source, Parameters(m.conversion).texts, precisions, target);
+        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), precisions,
                                                 static_cast<long long>(source.size()));
         ASSERT_EQ(r.count, static_cast<long long>(source.size()));
         const QList<QByteArray> lines = Read(out).split('\n');
@@ -341,7 +342,8 @@ TEST(BatchConversion, MissingOrUnusableParametersWriteNothingAndSayWhy) {
                                : m.input == TBatchInput::Planar   ? planar
                                                                   : ecef;
             const QString out = dir.filePath("o.txt");
-            const TBatchResult r = ConvertBatchFile(m, in, out, "\t", build(c.a, c.b, c.first, c.second), 1);
+            const TBatchResult r =
+                ConvertBatchFile(m, in, out, "\t", build(c.a, c.b, c.first, c.second), precisions, 1);
             EXPECT_EQ(r.status, c.status);
             EXPECT_FALSE(QFile::exists(out));
             if (c.text && m.conversion == TPageConversion::DatumForward)
@@ -356,8 +358,8 @@ TEST(BatchConversion, MissingOrUnusableParametersWriteNothingAndSayWhy) {
             TBatchParameters p = Parameters(m.conversion);
             p.texts.tm = BuildTmParamString(tm);
             const QString out = dir.filePath("o.txt");
-            const TBatchResult r =
-                ConvertBatchFile(m, m.input == TBatchInput::Planar ? planar : geographic, out, "\t", p, 1);
+            const TBatchResult r = ConvertBatchFile(m, m.input == TBatchInput::Planar ? planar : geographic,
+                                                    out, "\t", p, precisions, 1);
             EXPECT_EQ(r.status, TBatchStatus::UnusableTm);
             EXPECT_EQ(BatchResultText(m, r, out), "Cannot convert: the TM parameters are not usable.");
             EXPECT_FALSE(QFile::exists(out));
@@ -365,8 +367,10 @@ TEST(BatchConversion, MissingOrUnusableParametersWriteNothingAndSayWhy) {
     }
     // Usable texts still convert.
     const TBatchMember& m = Member("sGeoFileOpen1Click");
-    EXPECT_EQ(ConvertBatchFile(m, geographic, dir.filePath("o.txt"), "\t", Parameters(m.conversion), 1).count,
-              1);
+    EXPECT_EQ(
+        ConvertBatchFile(m, geographic, dir.filePath("o.txt"), "\t", Parameters(m.conversion), precisions, 1)
+            .count,
+        1);
 }
 
 // A TM line at the origin writes nothing, its name included: the next point's line is the line
@@ -388,8 +392,10 @@ TEST(BatchConversion, SkippedOriginLinesLeaveNoName) {
         const QString with = Write(dir, "with.txt", QByteArray(c.origin) + c.points + c.origin);
         const QString without = Write(dir, "without.txt", c.points);
         ASSERT_GT(
-            ConvertBatchFile(m, without, dir.filePath("a.txt"), "\t", Parameters(m.conversion), 2).count, 0);
-        ConvertBatchFile(m, with, dir.filePath("b.txt"), "\t", Parameters(m.conversion), 5);
+            ConvertBatchFile(m, without, dir.filePath("a.txt"), "\t", Parameters(m.conversion), precisions, 2)
+                .count,
+            0);
+        ConvertBatchFile(m, with, dir.filePath("b.txt"), "\t", Parameters(m.conversion), precisions, 5);
         EXPECT_EQ(Read(dir.filePath("b.txt")), Read(dir.filePath("a.txt")));
         EXPECT_TRUE(Read(dir.filePath("b.txt")).startsWith("P0000003\t"));
     }
@@ -415,8 +421,8 @@ TEST(BatchConversion, LongLinesAndShortInputsAreToldInTheResult) {
         TBatchParameters p = Parameters(m.conversion);
         p.captions = {"1", "1", "0", "2", "0", "1"};
         ASSERT_EQ(CountBatchLines(in), 4);
-        ConvertBatchFile(m, points, dir.filePath("expected.txt"), "\t", p, 2);
-        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", p, 4);
+        ConvertBatchFile(m, points, dir.filePath("expected.txt"), "\t", p, precisions, 2);
+        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", p, precisions, 4);
         EXPECT_EQ(r.count, 2);
         EXPECT_EQ(Read(out), Read(dir.filePath("expected.txt")));
         EXPECT_EQ(BatchResultText(m, r, "o"),
@@ -426,10 +432,11 @@ TEST(BatchConversion, LongLinesAndShortInputsAreToldInTheResult) {
     // Counted 5 lines, read 2: a file cut short while it was converted.
     const TBatchMember& tm = Member("sUTMFileOpenClick");
     const QString planar = Write(dir, "t.txt", "P 592345.678 5372345.123 7\nP2 592346.678 5372346.123 7\n");
-    const TBatchResult r = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), 5);
+    const TBatchResult r = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), precisions, 5);
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(BatchResultText(tm, r, "o"), "Converted: o\nThe input ended after 2 of 5 lines.");
-    const TBatchResult whole = ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), 2);
+    const TBatchResult whole =
+        ConvertBatchFile(tm, planar, out, "\t", Parameters(tm.conversion), precisions, 2);
     EXPECT_EQ(BatchResultText(tm, whole, "o"), "Converted: o");
 }
 
@@ -471,10 +478,12 @@ TEST(BatchConversion, LinesWithNumbersThatAreNotFiniteAreSkippedAndCounted) {
             : m.fitted == TFittedTransform::AffineForward || m.fitted == TFittedTransform::AffineReverse
                 ? QStringList{"100", "1.2", "0.3", "-50", "-0.2", "0.9"}
                 : QStringList{"10", "20", "30", "2"};
-        const TBatchResult expected = ConvertBatchFile(m, good, dir.filePath("expected.txt"), "\t", p, 2);
+        const TBatchResult expected =
+            ConvertBatchFile(m, good, dir.filePath("expected.txt"), "\t", p, precisions, 2);
         ASSERT_EQ(expected.count, 2);
         const long long lines = 2 + 3 * f.badLines;
-        const TBatchResult r = ConvertBatchFile(m, mixed, dir.filePath("out.txt"), "\t", p, lines);
+        const TBatchResult r =
+            ConvertBatchFile(m, mixed, dir.filePath("out.txt"), "\t", p, precisions, lines);
         EXPECT_EQ(r.status, TBatchStatus::Converted);
         EXPECT_EQ(r.count, 2);
         EXPECT_EQ(r.nonFinite, 3 * f.badLines);
@@ -484,14 +493,14 @@ TEST(BatchConversion, LinesWithNumbersThatAreNotFiniteAreSkippedAndCounted) {
         EXPECT_FALSE(written.contains("NAN") || written.contains("INF"));
         EXPECT_TRUE(BatchResultText(m, r, "o").endsWith(
             QStringLiteral("\nLines with numbers that are not finite skipped: %1").arg(3 * f.badLines)));
-        EXPECT_EQ(PreviewBatchFile(m, mixed), PreviewBatchFile(m, good));
+        EXPECT_EQ(PreviewBatchFile(m, mixed, precisions), PreviewBatchFile(m, good, precisions));
     }
     // Finite numbers that a fitted transformation takes beyond the range of its arithmetic.
     TBatchParameters huge;
     huge.captions = {"0", "1e4900", "0", "0", "0", "1"};
     const QString in = Write(dir, "huge.txt", "P 1e300 1 2\n");
     const TBatchResult r =
-        ConvertBatchFile(Member("sUTMFileOpen1Click"), in, dir.filePath("h.txt"), "\t", huge, 1);
+        ConvertBatchFile(Member("sUTMFileOpen1Click"), in, dir.filePath("h.txt"), "\t", huge, precisions, 1);
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(r.nonFinite, 1);
     EXPECT_EQ(Read(dir.filePath("h.txt")), "");
@@ -520,7 +529,8 @@ TEST(BatchConversion, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
         rlimit small = old;
         small.rlim_cur = c.limit;
         setrlimit(RLIMIT_FSIZE, &small);
-        const TBatchResult r = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), c.lines);
+        const TBatchResult r =
+            ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), precisions, c.lines);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
         EXPECT_EQ(r.status, TBatchStatus::CannotWriteOutput);
@@ -536,8 +546,8 @@ TEST(BatchConversion, AnOutputThatCannotBeCreatedGivesTheSystemsReason) {
     QTemporaryDir dir;
     const QString in = Write(dir, "in.txt", "P 4100100.5 1150200.25 4700300.75\n");
     const TBatchMember& m = Member("bECEFFileOpen1Click");
-    const TBatchResult r =
-        ConvertBatchFile(m, in, dir.filePath("no/such/folder/out.txt"), "\t", Parameters(m.conversion), 1);
+    const TBatchResult r = ConvertBatchFile(m, in, dir.filePath("no/such/folder/out.txt"), "\t",
+                                            Parameters(m.conversion), precisions, 1);
     EXPECT_EQ(r.status, TBatchStatus::CannotCreateOutput);
     EXPECT_EQ(BatchResultText(m, r, {}), "Cannot create output file: No such file or directory");
 }
@@ -559,8 +569,8 @@ TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {
         SCOPED_TRACE(f.forward);
         TBatchParameters p;
         p.captions = f.captions;
-        ASSERT_EQ(ConvertBatchFile(Member(f.forward), in, mid, " ", p, 3).count, 3);
-        ASSERT_EQ(ConvertBatchFile(Member(f.reverse), mid, back, " ", p, 3).count, 3);
+        ASSERT_EQ(ConvertBatchFile(Member(f.forward), in, mid, " ", p, precisions, 3).count, 3);
+        ASSERT_EQ(ConvertBatchFile(Member(f.reverse), mid, back, " ", p, precisions, 3).count, 3);
         const QList<QByteArray> lines = Read(back).split('\n');
         EXPECT_EQ(lines[0].trimmed(), "P 1000.500000 2000.250000 7.125000");
         EXPECT_EQ(lines[1].trimmed(), "0.000000 0.000000");
@@ -580,7 +590,7 @@ TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {
         TBatchParameters p;
         p.captions = u.captions;
         const QString out = dir.filePath("never.txt");
-        const TBatchResult r = ConvertBatchFile(Member(u.handler), in, out, " ", p, 3);
+        const TBatchResult r = ConvertBatchFile(Member(u.handler), in, out, " ", p, precisions, 3);
         EXPECT_EQ(r.status, TBatchStatus::NoParameters) << u.captions.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(out));
         EXPECT_EQ(BatchResultText(Member(u.handler), r, out),
@@ -631,7 +641,7 @@ TEST(BatchConversion, FittedMembersAgreeWithNumpy) {
         SCOPED_TRACE(std::string(c.handler) + " " + c.captions.join(' ').toStdString());
         TBatchParameters parameters;
         parameters.captions = c.captions;
-        const TBatchResult r = ConvertBatchFile(Member(c.handler), in, out, " ", parameters, 5);
+        const TBatchResult r = ConvertBatchFile(Member(c.handler), in, out, " ", parameters, precisions, 5);
         ASSERT_EQ(r.status, TBatchStatus::Converted);
         ASSERT_EQ(r.count, 5);
         const std::string script =

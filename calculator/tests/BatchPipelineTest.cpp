@@ -39,26 +39,27 @@ size_t PointCount() {
 std::string Uncached(TPageConversion c, const std::string& input, const TConversionTexts& t) {
     switch (c) {
     case TPageConversion::GeographicToTm:
-        return uncached::GeodeticToTm(input, t.datum, t.tm, t.ellipsoid);
+        return uncached::GeodeticToTm(input, t.datum, t.tm, t.ellipsoid, DefaultOutputPrecisions());
     case TPageConversion::TmToGeographic:
-        return uncached::TmToGeodetic(input, t.datum, t.tm, t.ellipsoid);
+        return uncached::TmToGeodetic(input, t.datum, t.tm, t.ellipsoid, DefaultOutputPrecisions());
     case TPageConversion::DatumForward:
     case TPageConversion::DatumReverse:
-        return uncached::TransformGeodeticDatum("BLH", input, t.datum);
+        return uncached::TransformGeodeticDatum("BLH", input, t.datum, DefaultOutputPrecisions());
     case TPageConversion::GeographicToEcef:
-        return uncached::TransformGeodeticDatum("XYZ", input, t.datum);
+        return uncached::TransformGeodeticDatum("XYZ", input, t.datum, DefaultOutputPrecisions());
     case TPageConversion::EcefDatumForward:
     case TPageConversion::EcefDatumReverse:
-        return uncached::TransformEcefDatum("XYZ", input, t.datum);
+        return uncached::TransformEcefDatum("XYZ", input, t.datum, DefaultOutputPrecisions());
     case TPageConversion::EcefToGeographic:
-        return uncached::TransformEcefDatum("BLH", input, t.datum);
+        return uncached::TransformEcefDatum("BLH", input, t.datum, DefaultOutputPrecisions());
     }
     return {};
 }
 
 TEST(BatchPipeline, MembersWriteTheUncachedResultsInEveryBand) {
     const double bands[][2] = {{0, 15}, {36, 42}, {45, 60}, {60, 75}};
-    const int deg = DegreeDecimals(), dist = DistanceDecimals();
+    const int deg = DegreeDecimals(DefaultOutputPrecisions()),
+              dist = DistanceDecimals(DefaultOutputPrecisions());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString in = dir.filePath(QStringLiteral("in.txt")), out = dir.filePath(QStringLiteral("out.txt"));
@@ -110,7 +111,8 @@ TEST(BatchPipeline, MembersWriteTheUncachedResultsInEveryBand) {
             f.close();
             TBatchParameters parameters;
             parameters.texts = texts;
-            ConvertBatchFile(member, in, out, "\t", parameters, static_cast<long long>(count));
+            ConvertBatchFile(member, in, out, "\t", parameters, DefaultOutputPrecisions(),
+                             static_cast<long long>(count));
             QFile written(out);
             ASSERT_TRUE(written.open(QIODevice::ReadOnly));
             const QByteArray bytes = written.readAll();

@@ -81,38 +81,38 @@ class AngleCycle : public ::testing::Test {
 
 TEST_F(AngleCycle, DmsToDToDmToDmsKeepingTheSignOfMinusZero) {
     Fill({{"40 30 15.5", "29 10 5"}, {"-0 30 0", "-0 0 36"}, {"", ""}});
-    varnel::CycleAngleFormatOfGrid(grid_);
+    varnel::CycleAngleFormatOfGrid(grid_, precisions_);
     EXPECT_EQ(Angles(), (QStringList{"40.504305556 / 29.168055556", "-0.500000000 / -0.010000000",
                                      "0.000000000 / 0.000000000"}));
-    varnel::CycleAngleFormatOfGrid(grid_);
+    varnel::CycleAngleFormatOfGrid(grid_, precisions_);
     EXPECT_EQ(Angles(), (QStringList{"40  30.258333 / 29  10.083333", "-0  30.000000 / -0  0.600000",
                                      "0  0.000000 / 0  0.000000"}));
-    varnel::CycleAngleFormatOfGrid(grid_);
+    varnel::CycleAngleFormatOfGrid(grid_, precisions_);
     EXPECT_EQ(Angles(), (QStringList{"40  30  15.5000 / 29  10  5.0000", "-0  30  0.0000 / -0  0  36.0000",
                                      "0  0  0.0000 / 0  0  0.0000"}));
-    varnel::CycleAngleFormatOfGrid(grid_);
+    varnel::CycleAngleFormatOfGrid(grid_, precisions_);
     EXPECT_EQ(Angles()[1], "-0.500000000 / -0.010000000");
 }
 
 TEST_F(AngleCycle, RowOneChoosesTheStepForEveryRow) {
     // A DM latitude and a DMS longitude in row 1: the DMS → D step, also for the D row below.
     Fill({{"40 30", "29 10 30"}, {"41.25", "30 15"}});
-    varnel::CycleAngleFormatOfGrid(grid_);
+    varnel::CycleAngleFormatOfGrid(grid_, precisions_);
     EXPECT_EQ(Angles()[0], "40.500000000 / 29.175000000");
     EXPECT_EQ(Angles()[1], "41.250000000 / 30.250000000");
     // Row 1 in D: D → DM for all rows.
     Fill({{"40.5", ""}, {"41 15 0", "30 15"}});
-    varnel::CycleAngleFormatOfGrid(grid_);
+    varnel::CycleAngleFormatOfGrid(grid_, precisions_);
     EXPECT_EQ(Angles()[0], "40  30.000000 / 0  0.000000");
     EXPECT_EQ(Angles()[1], "41  15.000000 / 30  15.000000");
 }
 
 TEST_F(AngleCycle, NothingChangesWithoutANumberInRowOneOrWithoutRows) {
     Fill({{"", "x"}, {"41 15 0", "30 15"}});
-    varnel::CycleAngleFormatOfGrid(grid_);
+    varnel::CycleAngleFormatOfGrid(grid_, precisions_);
     EXPECT_EQ(Angles()[1], "41 15 0 / 30 15");
     varnel::TStringGridModel headerOnly(4, 1);
-    varnel::CycleAngleFormatOfGrid(headerOnly);
+    varnel::CycleAngleFormatOfGrid(headerOnly, precisions_);
     EXPECT_EQ(headerOnly.RowCount(), 1);
 }
 

@@ -88,7 +88,8 @@ TEST(CoordinateFiles, EachReaderAcceptsItsShapesAndSkipsTheRest) {
         for (int col = 0; col < 4; ++col)
             grid.SetCells(col, 1, QStringLiteral("~"));
         grid.SetCells(0, 0, QStringLiteral("No"));
-        const varnel::TCoordinateLoad load = varnel::LoadCoordinateText(c.kind, c.line + "\r\n", grid);
+        const varnel::TCoordinateLoad load =
+            varnel::LoadCoordinateText(c.kind, c.line + "\r\n", grid, precisions);
         EXPECT_EQ(grid.Cells(0, 0), "No"); // the header stays
         if (c.cells.empty()) {
             EXPECT_EQ(load.accepted, 0);
@@ -110,7 +111,8 @@ TEST(CoordinateFiles, LinesOfMoreThan199CharactersAreSkippedWholeAndRowsFollowTh
     const std::string fits = "P1 1 2 3 " + std::string(190, 'x'); // 199 characters
     const std::string text = std::string(199, 'a') + " 1 2 3\nbad line\n\n" + fits + "\r\n" + fits + "\n" +
                              fits + "9 4 5 6\r\nP2 4 5 6\n" + fits;
-    const varnel::TCoordinateLoad load = varnel::LoadCoordinateText(Kind::Point3, text, grid);
+    const varnel::TCoordinateLoad load =
+        varnel::LoadCoordinateText(Kind::Point3, text, grid, varnel::DefaultOutputPrecisions());
     EXPECT_EQ(load.accepted, 4);
     EXPECT_EQ(load.longLines, 2);
     ASSERT_EQ(grid.RowCount(), 5);
@@ -129,7 +131,8 @@ TEST(CoordinateFiles, LinesOfMoreThan199CharactersAreSkippedWholeAndRowsFollowTh
     f.close();
     varnel::TStringGridModel geographic(4, 9);
     varnel::TCoordinateLoad found;
-    ASSERT_EQ(varnel::LoadGeographicFile(path, geographic, nullptr, &found), 1);
+    ASSERT_EQ(
+        varnel::LoadGeographicFile(path, geographic, varnel::DefaultOutputPrecisions(), nullptr, &found), 1);
     EXPECT_EQ(found.longLines, 1);
     EXPECT_EQ(geographic.RowCount(), 3);
     EXPECT_EQ(varnel::SkippedLinesMessage(found),
@@ -159,8 +162,8 @@ TEST(CoordinateFiles, LinesWithNumbersThatAreNotFiniteAreSkippedAndCounted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         varnel::TStringGridModel grid(4, 2);
-        const varnel::TCoordinateLoad load =
-            varnel::LoadCoordinateText(c.kind, std::string(c.line) + "\r\n", grid);
+        const varnel::TCoordinateLoad load = varnel::LoadCoordinateText(
+            c.kind, std::string(c.line) + "\r\n", grid, varnel::DefaultOutputPrecisions());
         EXPECT_EQ(load.accepted, 0);
         EXPECT_EQ(load.nonFiniteLines, 1);
         EXPECT_EQ(grid.RowCount(), 1);
@@ -176,7 +179,7 @@ TEST(CoordinateFiles, LinesWithNumbersThatAreNotFiniteAreSkippedAndCounted) {
     f.close();
     varnel::TStringGridModel grid(5, 9);
     varnel::TCoordinateLoad found;
-    EXPECT_FALSE(varnel::LoadControlPointFile(path, grid, &found));
+    EXPECT_FALSE(varnel::LoadControlPointFile(path, grid, varnel::DefaultOutputPrecisions(), &found));
     EXPECT_EQ(found.accepted, 2);
     EXPECT_EQ(Row(grid, 2), "C3|5.000|6.000|7.000|8.000");
     EXPECT_EQ(varnel::SkippedLinesMessage(found),
@@ -203,7 +206,11 @@ TEST(CoordinateFiles, TheGeographicWarningLooksAtTheLastLineThatGaveASecondNumbe
     };
     for (const Case& c : cases) {
         varnel::TStringGridModel grid(4, 9);
-        EXPECT_EQ(varnel::LoadCoordinateText(Kind::Geographic, c.text, grid).notGeographic, c.warn) << c.text;
+        EXPECT_EQ(
+            varnel::LoadCoordinateText(Kind::Geographic, c.text, grid, varnel::DefaultOutputPrecisions())
+                .notGeographic,
+            c.warn)
+            << c.text;
     }
 }
 
@@ -212,9 +219,12 @@ TEST(CoordinateFiles, FileReadersReportUnreadableFilesAndCountControlPoints) {
     const QString path = dir.filePath("points.txt");
     varnel::TStringGridModel grid(4, 9);
     grid.SetCells(1, 1, "keep");
-    EXPECT_EQ(varnel::LoadPoint3File(dir.filePath("missing.txt"), grid), 0);
-    EXPECT_EQ(varnel::LoadGeographicFile(dir.filePath("missing.txt"), grid), 0);
-    EXPECT_FALSE(varnel::LoadControlPointFile(dir.filePath("missing.txt"), grid));
+    EXPECT_EQ(varnel::LoadPoint3File(dir.filePath("missing.txt"), grid, varnel::DefaultOutputPrecisions()),
+              0);
+    EXPECT_EQ(
+        varnel::LoadGeographicFile(dir.filePath("missing.txt"), grid, varnel::DefaultOutputPrecisions()), 0);
+    EXPECT_FALSE(
+        varnel::LoadControlPointFile(dir.filePath("missing.txt"), grid, varnel::DefaultOutputPrecisions()));
     EXPECT_EQ(grid.RowCount(), 9);
     EXPECT_EQ(grid.Cells(1, 1), "keep");
 
@@ -222,17 +232,17 @@ TEST(CoordinateFiles, FileReadersReportUnreadableFilesAndCountControlPoints) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("C1 1 2 3 4\r\nC2 1 2 3 4\r\nnoise\r\n");
     f.close();
-    EXPECT_FALSE(varnel::LoadControlPointFile(path, grid));
+    EXPECT_FALSE(varnel::LoadControlPointFile(path, grid, varnel::DefaultOutputPrecisions()));
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.ColCount(), 5);
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("C3 1 2 3 4\r\n");
     f.close();
-    EXPECT_TRUE(varnel::LoadControlPointFile(path, grid));
-    EXPECT_FALSE(varnel::LoadHelmertPointFile(path, grid));
+    EXPECT_TRUE(varnel::LoadControlPointFile(path, grid, varnel::DefaultOutputPrecisions()));
+    EXPECT_FALSE(varnel::LoadHelmertPointFile(path, grid, varnel::DefaultOutputPrecisions()));
     EXPECT_EQ(grid.ColCount(), 7);
     bool warn = true;
-    EXPECT_EQ(varnel::LoadGeographicFile(path, grid, &warn), 1);
+    EXPECT_EQ(varnel::LoadGeographicFile(path, grid, varnel::DefaultOutputPrecisions(), &warn), 1);
     EXPECT_FALSE(warn); // "C1 1 2 3 4": ID + four numbers, a second number of 2
 }
 
@@ -244,7 +254,7 @@ TEST(CoordinateFiles, TheLineBufferFillsDmRowsFromItsFirstLine) {
     memo.SetText("40 30.5 29 10.25 12.345\r\nnot a point\r\n40 30.5 29 nan 1\r\n-0 30 -12 15 1\r\n");
     varnel::TStringGridModel grid(4, 9);
     grid.SetCells(0, 0, "No");
-    EXPECT_EQ(varnel::LoadMemoToGrid(memo, grid), 1);
+    EXPECT_EQ(varnel::LoadMemoToGrid(memo, grid, precisions), 1);
     ASSERT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(Row(grid, 0), "No|||");
     EXPECT_EQ(Row(grid, 1), "|40 30.5000|29 10.2500|12.35");

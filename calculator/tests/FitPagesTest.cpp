@@ -167,7 +167,7 @@ TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
     EXPECT_EQ(w.FormOutput, nullptr);
     EXPECT_EQ(dialogs.Texts(), QStringList{kPrompt});
     TCellTable cells(5, points);
-    const PlaneFit expected = FitAffine(cells);
+    const PlaneFit expected = FitAffine(cells, w.Precisions());
     EXPECT_EQ(Texts({f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
                      f.affinePage.B2}),
               expected.labels);
@@ -197,7 +197,7 @@ TEST_F(FitPages, AffineFitWritesLabelsAndShowsTheFirstReportOnly) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_EQ(Texts({f.affinePage.A0, f.affinePage.A1, f.affinePage.A2, f.affinePage.B0, f.affinePage.B1,
                      f.affinePage.B2}),
-              FitAffine(TCellTable(5, exact)).labels);
+              FitAffine(TCellTable(5, exact), w.Precisions()).labels);
 }
 
 // Each page's failures: too few points changes nothing but shows its message; a cell that is not a

@@ -169,7 +169,7 @@ TEST(FitWindows, ReportColumnsLineUpWithTheirHeadings) {
                        QString::number(p[1], 'f', 4), QString::number(X + 0.0123 * n, 'f', 4),
                        QString::number(Y - 0.0087 * n, 'f', 4)});
     }
-    const PlaneFit fit = FitAffine(points);
+    const PlaneFit fit = FitAffine(points, varnel::DefaultOutputPrecisions());
     ASSERT_EQ(fit.status, FitStatus::Done) << fit.message.toStdString();
     TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
     TReportWindow form(nullptr, {}, dialogs);

@@ -41,7 +41,7 @@ TEST(HelmertEstimation, RecoversCctParametersNegatedInLabelsAndSignedForTheDatum
     const auto local = LocalPoints();
     const auto wgs = CctToWgs(local, kLocal);
     ASSERT_TRUE(wgs.has_value());
-    const HelmertFit fit = EstimateHelmert(Grid(local, *wgs), kSemiMajor, kInverseFlattening);
+    const HelmertFit fit = EstimateHelmert(Grid(local, *wgs), kSemiMajor, kInverseFlattening, precisions);
     ASSERT_EQ(fit.status, FitStatus::Done) << fit.message.toStdString();
     ASSERT_EQ(fit.labels.size(), 7);
     const double generating[] = {kLocal.ds, kLocal.rx, kLocal.ry, kLocal.rz, kLocal.dx, kLocal.dy, kLocal.dz};
@@ -105,7 +105,7 @@ print(' '.join(repr(float(t)) for t in list(x) + [np.sqrt(s0)] + list(sd)))
     ASSERT_TRUE(out) << "the numpy fit failed";
     const int n = grid.RowCount() - 1;
     const auto ref = ReadNumbers(*out, 8 + 3 * n);
-    const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening);
+    const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening, precisions);
     ASSERT_EQ(fit.status, FitStatus::Done);
     EXPECT_NEAR(fit.estimate[0], ref[0], 1e-12);
     for (int i = 1; i < 4; ++i)
@@ -135,7 +135,7 @@ TEST(HelmertEstimation, EllipsoidalSectionsMatchGeographicLib) {
     const auto wgs = CctToWgs(local, kLocal);
     ASSERT_TRUE(wgs.has_value());
     const TCellTable grid = Grid(local, *wgs, 0.05);
-    const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening);
+    const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening, precisions);
     ASSERT_EQ(fit.status, FitStatus::Done);
     const int n = grid.RowCount() - 1;
     std::string adjustedIn, initialIn;
@@ -199,7 +199,8 @@ TEST(HelmertEstimation, HundredMetreExampleAndReportLayout) {
         const QString x = QString::fromStdString(FloatToStr(StrToFloat(std::string_view(p[0])) + 100));
         grid.AddRow({QStringLiteral("N%1").arg(++i), p[0], p[1], p[2], x, p[1], p[2]});
     }
-    const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening);
+    const HelmertFit fit =
+        EstimateHelmert(grid, kSemiMajor, kInverseFlattening, varnel::DefaultOutputPrecisions());
     ASSERT_EQ(fit.status, FitStatus::Done);
     EXPECT_EQ(fit.labels, QStringList({"0.000", "0.0000", "0.0000", "0.0000", "100.000", "0.000", "0.000"}));
     EXPECT_NEAR(fit.estimate[4], -100, 1e-6);
@@ -238,7 +239,8 @@ TEST(HelmertEstimation, PointAtThePoleKeepsItsNameOnly) {
     int i = 0;
     for (const auto& p : wgs)
         grid.AddRow({QStringLiteral("Q%1").arg(++i), p[0], p[1], p[2], p[0], p[1], p[2]});
-    const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, kInverseFlattening);
+    const HelmertFit fit =
+        EstimateHelmert(grid, kSemiMajor, kInverseFlattening, varnel::DefaultOutputPrecisions());
     ASSERT_EQ(fit.status, FitStatus::Done);
     EXPECT_EQ(
         SectionLine(fit, "ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)", 0).join('|'),
@@ -306,7 +308,8 @@ TEST(HelmertEstimation, DegenerateOrUnreadablePointsFail) {
         TCellTable grid(7, {kHeader});
         for (const QStringList& r : c.rows)
             grid.AddRow(r);
-        const HelmertFit fit = EstimateHelmert(grid, kSemiMajor, c.inverseFlattening);
+        const HelmertFit fit =
+            EstimateHelmert(grid, kSemiMajor, c.inverseFlattening, varnel::DefaultOutputPrecisions());
         EXPECT_EQ(fit.status, c.status);
         EXPECT_TRUE(fit.labels.isEmpty());
         EXPECT_EQ(fit.message, c.status == FitStatus::TooFewPoints ? kHelmertTooFewPoints : kHelmertBadData);

@@ -282,13 +282,20 @@ TEST(LogMerge, GateEqualTimesAndTheEndsOfTheFixes) {
 }
 
 TEST(LogMerge, AnIntervalAtTheIntegerLimitDoesNotOverflow) {
-    const TMergeSettings s = ReadMergeSettings("2147483647", "0", "0", "1500", false, "DPT", QDateTime());
+    const TMergeSettings s = ReadMergeSettings("2147483647", "0", "0", "1500", false, "DPT", QDateTime(),
+                                               DefaultOutputPrecisions());
     EXPECT_EQ(s.gate, 6442450941LL);
     EXPECT_EQ(MergeBetween(3600000, {1800000}, s).size(), 1u);
-    EXPECT_EQ(ReadMergeSettings("-5", "0", "0", "1500", false, "DPT", QDateTime()).gate, -15);
+    EXPECT_EQ(
+        ReadMergeSettings("-5", "0", "0", "1500", false, "DPT", QDateTime(), DefaultOutputPrecisions()).gate,
+        -15);
     for (const char* bad : {"", "1e3", "abc"})
-        EXPECT_THROW(ReadMergeSettings(bad, "0", "0", "1500", false, "DPT", QDateTime()), EConvertError);
-    EXPECT_THROW(ReadMergeSettings("1000", "0,5", "0", "1500", false, "DPT", QDateTime()), EConvertError);
+        EXPECT_THROW(
+            ReadMergeSettings(bad, "0", "0", "1500", false, "DPT", QDateTime(), DefaultOutputPrecisions()),
+            EConvertError);
+    EXPECT_THROW(
+        ReadMergeSettings("1000", "0,5", "0", "1500", false, "DPT", QDateTime(), DefaultOutputPrecisions()),
+        EConvertError);
 }
 
 TEST(LogMerge, FixesWithoutAPositionBreakTheirPairsOnly) {
@@ -431,8 +438,9 @@ TEST(LogMerge, MergedFileNameAndWrite) {
 
     // The file manager is asked through the seam for a written file only.
     TScriptedDialogs dialogs(TScriptedDialogs::TNotInstalled{});
-    EXPECT_EQ(SaveAndShowMergedFile(path, "Tide \xFE\r\n", dialogs), "");
-    EXPECT_FALSE(SaveAndShowMergedFile(missing, "x", dialogs).isEmpty());
+    const auto show = [&dialogs](const QString& written) { dialogs.ShowInFileManager(written); };
+    EXPECT_EQ(SaveAndShowMergedFile(path, "Tide \xFE\r\n", show), "");
+    EXPECT_FALSE(SaveAndShowMergedFile(missing, "x", show).isEmpty());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, "ShowInFileManager");
     EXPECT_EQ(dialogs.shown[0].text, path);

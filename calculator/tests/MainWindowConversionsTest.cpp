@@ -84,7 +84,8 @@ TEST(MeridaneMainWindowConversions, PointButtonsWriteThePageConversionsAndRoundT
     QTest::mouseClick(f.xyzPage.pointForward, Qt::LeftButton);
     std::array<QString, 3> expected;
     ASSERT_TRUE(ConvertFields(TPageConversion::EcefDatumForward, {"4100100.5", "1150200.25", "4700300.75"},
-                              f.ConversionTexts(TPageConversion::EcefDatumForward), expected));
+                              f.ConversionTexts(TPageConversion::EcefDatumForward), p.windows.Precisions(),
+                              expected));
     EXPECT_EQ(f.xyzPage.ecefx3->text(), expected[0]);
     EXPECT_EQ(f.xyzPage.ecefz3->text(), expected[2]);
     QTest::mouseClick(f.xyzPage.pointReverse, Qt::LeftButton);

@@ -28,8 +28,6 @@ struct TTexts : varnel::OutputPrecisions {
 
 class PrecisionText : public ::testing::Test {
   protected:
-    void SetUp() override { varnel::SetOutputPrecisions(&texts_); }
-    void TearDown() override { varnel::SetOutputPrecisions(nullptr); }
     TTexts texts_;
 };
 
@@ -50,16 +48,16 @@ TEST_F(PrecisionText, EachTextReadsItsPrecisionAtTheCall) {
         texts_.dist = c.dist;
         texts_.deg = c.deg;
         texts_.sec = c.sec;
-        EXPECT_EQ(varnel::DistanceText(1234.5678L), c.distance) << c.dist;
-        EXPECT_EQ(varnel::DegreeText(41.123456789L), c.degrees) << c.deg;
-        EXPECT_EQ(varnel::ArcSecondText(12.345678L), c.seconds) << c.sec;
+        EXPECT_EQ(varnel::DistanceText(1234.5678L, texts_), c.distance) << c.dist;
+        EXPECT_EQ(varnel::DegreeText(41.123456789L, texts_), c.degrees) << c.deg;
+        EXPECT_EQ(varnel::ArcSecondText(12.345678L, texts_), c.seconds) << c.sec;
     }
 }
 
 TEST_F(PrecisionText, ATextThatIsNoIntegerIsAConversionError) {
     for (const char* bad : {"", "x", "2.5"}) {
         texts_.dist = bad;
-        EXPECT_THROW(varnel::DistanceText(1.0L), varnel::EConvertError) << bad;
+        EXPECT_THROW(varnel::DistanceText(1.0L, texts_), varnel::EConvertError) << bad;
     }
 }
 

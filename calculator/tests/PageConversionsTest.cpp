@@ -135,7 +135,7 @@ TEST(PageConversions, EachDirectionAgreesWithCct) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.conversion));
         std::array<QString, 3> out;
-        ASSERT_TRUE(ConvertFields(c.conversion, c.source, Texts(c.conversion), out));
+        ASSERT_TRUE(ConvertFields(c.conversion, c.source, Texts(c.conversion), precisions, out));
         const auto ref = Cct(c.steps, c.cctInput, 3);
         for (int i = 0; i < ResultCount(c.conversion); ++i) {
             const bool angle = ResultIsAngle(c.conversion, i);
@@ -151,7 +151,8 @@ TEST(PageConversions, GeographicToEcefOnOneDatumAgreesWithCartConvert) {
     TConversionTexts t;
     t.datum = BuildDatumParamString(kLeft, kRight, kRight.name, kRight.name);
     std::array<QString, 3> out;
-    ASSERT_TRUE(ConvertFields(TPageConversion::GeographicToEcef, {"-33 52 10.5", "151 12 30", "45"}, t, out));
+    ASSERT_TRUE(ConvertFields(TPageConversion::GeographicToEcef, {"-33 52 10.5", "151 12 30", "45"}, t,
+                              precisions, out));
     const auto ref = RunTool("CartConvert", {"-e", "6377397.155", "1/299.1528128"},
                              "-33.86958333333 151.20833333333 45\n");
     ASSERT_TRUE(ref.has_value());
@@ -177,8 +178,8 @@ TEST(PageConversions, EachPageRoundTrips) {
     for (const auto& p : pages) {
         SCOPED_TRACE(static_cast<int>(p.there));
         std::array<QString, 3> mid, back;
-        ASSERT_TRUE(ConvertFields(p.there, p.start, Texts(p.there), mid));
-        ASSERT_TRUE(ConvertFields(p.back, mid, Texts(p.back), back));
+        ASSERT_TRUE(ConvertFields(p.there, p.start, Texts(p.there), precisions, mid));
+        ASSERT_TRUE(ConvertFields(p.back, mid, Texts(p.back), precisions, back));
         for (int i = 0; i < ResultCount(p.back); ++i)
             EXPECT_NEAR(StrToFloat(back[i]), StrToFloat(p.start[i]), ResultIsAngle(p.back, i) ? 2e-8 : 0.002)
                 << i;
@@ -202,16 +203,16 @@ TEST(PageConversions, PointsThatAreNotExactlyTheirNumbersFail) {
     };
     for (const auto& b : bad) {
         std::array<QString, 3> out{"kept", "kept", "kept"};
-        EXPECT_FALSE(ConvertFields(b.c, b.in, Texts(b.c), out)) << b.in[0].toStdString();
+        EXPECT_FALSE(ConvertFields(b.c, b.in, Texts(b.c), precisions, out)) << b.in[0].toStdString();
         EXPECT_EQ(out[0], "kept");
     }
     std::array<QString, 3> out;
     EXPECT_TRUE(ConvertFields(TPageConversion::EcefDatumForward, {" 4027894.006 ", "1150000", "4.7e6"},
-                              Texts(TPageConversion::EcefDatumForward), out));
+                              Texts(TPageConversion::EcefDatumForward), precisions, out));
     // Angles keep the minus of "-0" degrees; an empty chooser text fails every point.
     EXPECT_EQ(InputText(TPageConversion::DatumForward, "-0 30", "-0 0 36", "5"), "-0.5 -0.01 5");
     TConversionTexts none;
-    EXPECT_FALSE(ConvertFields(TPageConversion::DatumForward, {"48", "16", "0"}, none, out));
+    EXPECT_FALSE(ConvertFields(TPageConversion::DatumForward, {"48", "16", "0"}, none, precisions, out));
 }
 
 TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
@@ -222,8 +223,8 @@ TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
                                     {"P3", "", "", "7"},
                                     {"P4", "0", "0", "0"},
                                     {"P5", "48 30", "16.26", "abc"}};
-    ASSERT_TRUE(
-        ConvertGrid(TPageConversion::DatumForward, geo, Texts(TPageConversion::DatumForward), target));
+    ASSERT_TRUE(ConvertGrid(TPageConversion::DatumForward, geo, Texts(TPageConversion::DatumForward),
+                            precisions, target));
     ASSERT_EQ(target.size(), geo.size());
     EXPECT_EQ(target[0][0], "P1");
     EXPECT_EQ(target[1], TGridRow{}); // no height: the whole row empty, identifier too
@@ -231,13 +232,13 @@ TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
     // Grid and field conversions write the same texts.
     std::array<QString, 3> fields;
     ConvertFields(TPageConversion::DatumForward, {"48.5", "16.26", "10"},
-                  Texts(TPageConversion::DatumForward), fields);
+                  Texts(TPageConversion::DatumForward), precisions, fields);
     EXPECT_EQ(target[0][1], fields[0]);
     EXPECT_EQ(target[0][3], fields[2]);
 
     // TM: "0 0" rows skipped (empty cells too), column 3 copied as text, a failed row empty.
-    ASSERT_TRUE(
-        ConvertGrid(TPageConversion::GeographicToTm, geo, Texts(TPageConversion::GeographicToTm), target));
+    ASSERT_TRUE(ConvertGrid(TPageConversion::GeographicToTm, geo, Texts(TPageConversion::GeographicToTm),
+                            precisions, target));
     EXPECT_EQ(target[0][3], "10");
     EXPECT_EQ(target[1][0], "P2");
     EXPECT_EQ(target[2], TGridRow{});
@@ -246,8 +247,8 @@ TEST(PageConversions, GridsConvertRowsAndLeaveFailedRowsEmpty) {
 
     // TM -> geographic stops at an empty easting anywhere: nothing converted.
     const std::vector<TGridRow> grid{{"A", "592345.678", "5372345.123", "1"}, {"B", "", "5372345", "2"}};
-    EXPECT_FALSE(
-        ConvertGrid(TPageConversion::TmToGeographic, grid, Texts(TPageConversion::TmToGeographic), target));
+    EXPECT_FALSE(ConvertGrid(TPageConversion::TmToGeographic, grid, Texts(TPageConversion::TmToGeographic),
+                             precisions, target));
     EXPECT_TRUE(target.empty());
 }
 
@@ -265,17 +266,17 @@ TEST(PageConversions, GridsWriteOverTheRowsATargetHolds) {
          {std::pair{TPageConversion::DatumForward, geo}, std::pair{TPageConversion::GeographicToTm, geo},
           std::pair{TPageConversion::EcefDatumReverse, ecef}}) {
         std::vector<TGridRow> fresh;
-        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), fresh));
+        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), precisions, fresh));
         std::vector<TGridRow> reused(rows.size() + 3, old);
         for (TGridRow& row : reused)
             for (QString& cell : row)
                 cell.detach(); // cells of their own, with room for the results
         const std::vector<TGridRow> copies(reused.begin(), reused.begin() + 1);
-        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), reused));
+        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), precisions, reused));
         EXPECT_EQ(reused, fresh) << static_cast<int>(c);
         EXPECT_EQ(copies[0], old);
         // Converted again into its own result.
-        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), reused));
+        ASSERT_TRUE(ConvertGrid(c, rows, Texts(c), precisions, reused));
         EXPECT_EQ(reused, fresh) << static_cast<int>(c);
     }
 }
@@ -285,8 +286,8 @@ TEST(PageConversions, GridProgressMovesAboutAHundredTimes) {
     std::vector<TGridRow> rows(299, TGridRow{"p", "4100100.5", "1150200.25", "4700300.75"});
     std::vector<TGridRow> target;
     std::vector<long long> steps;
-    ConvertGrid(TPageConversion::EcefDatumForward, rows, Texts(TPageConversion::EcefDatumForward), target,
-                [&](long long i) { steps.push_back(i); });
+    ConvertGrid(TPageConversion::EcefDatumForward, rows, Texts(TPageConversion::EcefDatumForward), precisions,
+                target, [&](long long i) { steps.push_back(i); });
     ASSERT_EQ(steps.size(), 74u); // n = 300 with the header, step 4
     EXPECT_EQ(steps.front(), 4);
 }

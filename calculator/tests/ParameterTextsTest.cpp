@@ -116,7 +116,7 @@ TEST(ParameterTexts, AngleFormsCycleThroughDmsDegreesAndDm) {
     const auto cycle = [](std::vector<Step> steps) {
         QString lat = steps.front().lat, lon = steps.front().lon;
         for (size_t i = 1; i < steps.size(); ++i) {
-            ASSERT_TRUE(varnel::CycleAngleFormat(lat, lon)) << i;
+            ASSERT_TRUE(varnel::CycleAngleFormat(lat, lon, varnel::DefaultOutputPrecisions())) << i;
             EXPECT_EQ(lat, steps[i].lat) << i;
             EXPECT_EQ(lon, steps[i].lon) << i;
         }
@@ -135,7 +135,7 @@ TEST(ParameterTexts, AngleFormsCycleThroughDmsDegreesAndDm) {
            {"-0  30  15.0000", "0  0  1.0000"},
            {"-0.50416667", "0.00027778"}});
     QString lat, lon = "N";
-    EXPECT_FALSE(varnel::CycleAngleFormat(lat, lon));
+    EXPECT_FALSE(varnel::CycleAngleFormat(lat, lon, varnel::DefaultOutputPrecisions()));
     EXPECT_EQ(lon, "N");
 }
 

@@ -94,7 +94,7 @@ TEST(PlaneFitting, NoisyPointsMatchNumpyLeastSquares) {
         const TCellTable grid = ControlPoints(NoisyPoints(12, similarity));
         const auto ref = NumpyFit(grid, similarity);
         ASSERT_TRUE(ref) << "the numpy fit failed";
-        const PlaneFit fit = similarity ? FitSimilarity(grid) : FitAffine(grid);
+        const PlaneFit fit = similarity ? FitSimilarity(grid, precisions) : FitAffine(grid, precisions);
         ASSERT_EQ(fit.status, FitStatus::Done);
         const size_t u = similarity ? 4 : 6;
         ASSERT_EQ(fit.solution.size(), u);
@@ -123,7 +123,7 @@ TEST(PlaneFitting, NoisyPointsMatchNumpyLeastSquares) {
 TEST(PlaneFitting, ExactAffineReportHasParametersOnly) {
     // X = 100 + 2x + 0.5y, Y = −50 + 0.25x + 3y
     const TCellTable grid = ControlPoints({{0, 0, 100, -50}, {4, 0, 108, -49}, {0, 2, 101, -44}});
-    const PlaneFit fit = FitAffine(grid);
+    const PlaneFit fit = FitAffine(grid, varnel::DefaultOutputPrecisions());
     ASSERT_EQ(fit.status, FitStatus::Done);
     EXPECT_EQ(fit.labels, QStringList({"100", "2", "0.5", "-50", "0.25", "3"}));
     const QStringList expected{"SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT",
@@ -164,7 +164,7 @@ TEST(PlaneFitting, SimilarityRotationAndScaleRules) {
         for (auto [x, y] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
             pts.push_back({x, y, c.tx + c.p2 * x + c.p3 * y, c.ty - c.p3 * x + c.p2 * y});
         const TCellTable grid = ControlPoints(pts);
-        const PlaneFit fit = FitSimilarity(grid);
+        const PlaneFit fit = FitSimilarity(grid, varnel::DefaultOutputPrecisions());
         ASSERT_EQ(fit.status, FitStatus::Done);
         EXPECT_EQ(fit.labels, c.labels);
         EXPECT_EQ(fit.report.mid(fit.report.size() - 4),
@@ -176,7 +176,8 @@ TEST(PlaneFitting, SimilarityRotationAndScaleRules) {
         EXPECT_EQ(fit.report[res + 2], "P1\t0.000\t0.000");
         // The applier reproduces s·cos θ = p2 and s·sin θ = p3 from the labels.
         TCellTable source(4, {{"No", "E", "N", "H"}, {"Q", "3", "-4", "12.5"}}), target(4);
-        ASSERT_TRUE(ApplySimilarityToGrid(12, {}, source, target, fit.labels));
+        ASSERT_TRUE(
+            ApplySimilarityToGrid(12, {}, source, target, fit.labels, varnel::DefaultOutputPrecisions()));
         EXPECT_NEAR(StrToFloat(target.Cell(1, 1)), c.tx + c.p2 * 3 + c.p3 * -4, 1e-3);
         EXPECT_NEAR(StrToFloat(target.Cell(2, 1)), c.ty - c.p3 * 3 + c.p2 * -4, 1e-3);
     }
@@ -192,7 +193,8 @@ TEST(PlaneFitting, PointsFarFromTheOriginStillFit) {
         pts.push_back({x, y, 500.0 + 0.9999 * x + 0.0002 * y, -300.0 - 0.0001 * x + 1.0001 * y});
     }
     for (bool similarity : {false, true}) {
-        const PlaneFit fit = similarity ? FitSimilarity(ControlPoints(pts)) : FitAffine(ControlPoints(pts));
+        const PlaneFit fit = similarity ? FitSimilarity(ControlPoints(pts), varnel::DefaultOutputPrecisions())
+                                        : FitAffine(ControlPoints(pts), varnel::DefaultOutputPrecisions());
         EXPECT_EQ(fit.status, FitStatus::Done) << (similarity ? "similarity" : "affine");
         if (!similarity) {
             ASSERT_EQ(fit.solution.size(), 6u);
@@ -254,7 +256,8 @@ TEST(PlaneFitting, DegenerateOrUnreadablePointsFail) {
         TCellTable grid(5, {kHeader});
         for (const QStringList& r : c.rows)
             grid.AddRow(r);
-        const PlaneFit fit = c.similarity ? FitSimilarity(grid) : FitAffine(grid);
+        const PlaneFit fit = c.similarity ? FitSimilarity(grid, varnel::DefaultOutputPrecisions())
+                                          : FitAffine(grid, varnel::DefaultOutputPrecisions());
         EXPECT_EQ(fit.status, c.status);
         EXPECT_TRUE(fit.labels.isEmpty());
         const QString expected = c.status == FitStatus::TooFewPoints
@@ -294,13 +297,13 @@ TEST(PlaneFitting, AppliersGoForwardAndBack) {
         std::vector<std::pair<int, int>> progress;
         auto bar = [&](int pos, int max) { progress.emplace_back(pos, max); };
         auto apply = c.similarity ? ApplySimilarityToGrid : ApplyAffineToGrid;
-        ASSERT_TRUE(apply(12, bar, source, target, c.labels));
+        ASSERT_TRUE(apply(12, bar, source, target, c.labels, precisions));
         EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {0, 3}}));
         EXPECT_EQ(target.RowCount(), 3);
         EXPECT_EQ(target.Row(2)[0], "K2");
         EXPECT_EQ(target.Row(2)[3], "x"); // heights are copied as text
         TCellTable back(4);
-        ASSERT_TRUE(apply(21, {}, back, target, c.labels));
+        ASSERT_TRUE(apply(21, {}, back, target, c.labels, precisions));
         for (int r = 1; r < 3; ++r)
             for (int col = 1; col <= 2; ++col)
                 EXPECT_NEAR(StrToFloat(back.Cell(col, r)), StrToFloat(points.Cell(col, r)), 2e-4)
@@ -325,19 +328,21 @@ TEST(PlaneFitting, AppliersRefuseParametersWithoutReverseAndStopAtBadRows) {
         SCOPED_TRACE(c.name);
         TCellTable source = PlaneGrid({{"a", "1", "2", "0"}}), target(4, 9);
         auto apply = c.similarity ? ApplySimilarityToGrid : ApplyAffineToGrid;
-        EXPECT_FALSE(apply(12, {}, source, target, c.labels));
+        EXPECT_FALSE(apply(12, {}, source, target, c.labels, DefaultOutputPrecisions()));
         EXPECT_EQ(target.RowCount(), 9); // refused before any change
-        EXPECT_FALSE(apply(21, {}, source, target, c.labels));
+        EXPECT_FALSE(apply(21, {}, source, target, c.labels, DefaultOutputPrecisions()));
         EXPECT_EQ(source.Cell(1, 1), "1");
     }
     // An empty row stops the conversion; the rows above it stay converted.
     TCellTable source = PlaneGrid({{"a", "1", "2", "0"}, {"b", "", "", ""}, {"c", "3", "4", "0"}}), target(4);
-    EXPECT_FALSE(ApplyAffineToGrid(12, {}, source, target, {"10", "1", "0", "20", "0", "1"}));
+    EXPECT_FALSE(ApplyAffineToGrid(12, {}, source, target, {"10", "1", "0", "20", "0", "1"},
+                                   varnel::DefaultOutputPrecisions()));
     EXPECT_EQ(target.Cell(1, 1), "11.000");
     EXPECT_EQ(target.Cell(1, 3), "");
     // Another direction converts nothing.
     TCellTable untouched(4, 2);
-    EXPECT_TRUE(ApplyAffineToGrid(13, {}, source, untouched, {"10", "1", "0", "20", "0", "1"}));
+    EXPECT_TRUE(ApplyAffineToGrid(13, {}, source, untouched, {"10", "1", "0", "20", "0", "1"},
+                                  varnel::DefaultOutputPrecisions()));
     EXPECT_EQ(untouched.RowCount(), 2);
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -39,14 +40,16 @@ int Decimals(const std::string& text, int part = 0) {
 TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
     TMeridaneWindows w(Env());
     TUnitsWindow& u = *w.FormUnits;
+    const varnel::OutputPrecisions& p = w.Precisions();
+    EXPECT_EQ(&p, &u);
     // WGS-84, a point near 41° N 29° E.
     const long double a = 6378137.0L, f = 1 / 298.257223563L;
     const long double X = 4208830.0L, Y = 2334850.0L, Z = 4171267.0L;
     EXPECT_EQ(u.UDistEdit->text(), "3");
-    EXPECT_EQ(Decimals(varnel::EcefToGeodetic(X, Y, Z, a, f), 0), 8);
-    EXPECT_EQ(Decimals(varnel::EcefToGeodetic(X, Y, Z, a, f), 2), 3);
-    EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DMS")), 4);
-    EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DM")), 6);
+    EXPECT_EQ(Decimals(varnel::EcefToGeodetic(X, Y, Z, a, f, p), 0), 8);
+    EXPECT_EQ(Decimals(varnel::EcefToGeodetic(X, Y, Z, a, f, p), 2), 3);
+    EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DMS", p)), 4);
+    EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DM", p)), 6);
 
     struct Case {
         QLineEdit* edit;
@@ -59,18 +62,18 @@ TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
     };
     for (const Case& c : cases) {
         c.edit->setText(c.text);
-        const std::string geo = varnel::EcefToGeodetic(X, Y, Z, a, f);
+        const std::string geo = varnel::EcefToGeodetic(X, Y, Z, a, f, p);
         if (c.edit == u.UDistEdit) {
             EXPECT_EQ(Decimals(geo, 2), c.expected) << c.text;
-            EXPECT_EQ(Decimals(varnel::DistanceText(12.5L)), c.expected) << c.text;
+            EXPECT_EQ(Decimals(varnel::DistanceText(12.5L, p)), c.expected) << c.text;
         } else if (c.edit == u.UDegEdit) {
             EXPECT_EQ(Decimals(geo, 0), c.expected) << c.text;
-            EXPECT_EQ(Decimals(varnel::DegreeText(41.5L)), c.expected) << c.text;
+            EXPECT_EQ(Decimals(varnel::DegreeText(41.5L, p)), c.expected) << c.text;
         } else if (c.edit == u.UMinEdit) {
-            EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DM")), c.expected);
+            EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DM", p)), c.expected);
         } else {
-            EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DMS")), c.expected);
-            EXPECT_EQ(Decimals(varnel::ArcSecondText(1.25L)), c.expected);
+            EXPECT_EQ(Decimals(varnel::FormatDms(41.5L, "DMS", p)), c.expected);
+            EXPECT_EQ(Decimals(varnel::ArcSecondText(1.25L, p)), c.expected);
         }
     }
 }
@@ -78,12 +81,12 @@ TEST_F(SmallWindows, PrecisionEditsReachTheGeodeticRoutinesAndMeridanesTexts) {
 TEST_F(SmallWindows, AnEmptyPrecisionBringsTheErrorBoxAndTheProgramGoesOn) {
     TMeridaneWindows w(Env());
     w.FormUnits->UDistEdit->clear();
-    varnel::Guarded(w.Dialogs(), [] { varnel::DistanceText(1.0L); });
+    varnel::Guarded(w.Dialogs(), [&w] { varnel::DistanceText(1.0L, w.Precisions()); });
     ASSERT_EQ(dialogs_.Texts().size(), 1);
     EXPECT_EQ(dialogs_.Texts().first(), "'' is not a valid integer value.");
     w.FormUnits->UpDown1->Step(1); // the up-down writes its position back
     EXPECT_EQ(w.FormUnits->UDistEdit->text(), "4");
-    EXPECT_EQ(varnel::DistanceText(1.0L), "1.0000");
+    EXPECT_EQ(varnel::DistanceText(1.0L, w.Precisions()), "1.0000");
 }
 
 TEST_F(SmallWindows, UpDownsKeepTheirRangeAndTheWindowIsTheSourceWhileItLives) {
@@ -100,9 +103,29 @@ TEST_F(SmallWindows, UpDownsKeepTheirRangeAndTheWindowIsTheSourceWhileItLives) {
         EXPECT_FALSE(w.FormUnits->isModal());
     }
     // Every start begins with 3, 8, 6 and 4 again.
-    EXPECT_EQ(varnel::DistanceText(1.0L), "1.000");
     TMeridaneWindows again(Env());
     EXPECT_EQ(again.FormUnits->UDegEdit->text(), "8");
+    EXPECT_EQ(varnel::DistanceText(1.0L, again.Precisions()), "1.000");
+}
+
+// Two window sets in one process: each writes with its own units window, and closing one leaves the
+// other's precisions as they are.
+TEST_F(SmallWindows, EachWindowSetWritesWithItsOwnPrecisions) {
+    const auto cycle = [](TMeridaneWindows& set) {
+        set.GeoForm->ecefPage.North->setText("41 30 36");
+        set.GeoForm->ecefPage.East->setText("29 0 0");
+        set.GeoForm->ecefPage.angleFormat->click(); // D M S -> decimal degrees with the degree decimals
+        return set.GeoForm->ecefPage.North->text();
+    };
+    TMeridaneWindows w(Env());
+    w.FormUnits->UDegEdit->setText("2");
+    {
+        TMeridaneWindows other(Env());
+        other.FormUnits->UDegEdit->setText("5");
+        EXPECT_EQ(cycle(w), "41.51");
+        EXPECT_EQ(cycle(other), "41.51000");
+    }
+    EXPECT_EQ(cycle(w), "41.51");
 }
 
 TEST_F(SmallWindows, ProgressPositions) {

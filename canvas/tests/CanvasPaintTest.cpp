@@ -1,6 +1,7 @@
 // Painting of the canvas: which shapes the drawing pass draws, the grid, the back buffer's Dirty
 // contract and the rubber band.
 #include "ViewTestSupport.h"
+#include "platform/ColorQt.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "canvas/VarnelCanvas.h"
+#include "platform/ColorQt.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,4 +1,4 @@
-// Output precisions that a test sets, installed for the test's lifetime.
+// Output precisions that a test sets and passes to the routines.
 #pragma once
 
 #include "geodesy/OutputPrecisions.h"
@@ -9,11 +9,6 @@ namespace varnel::testing {
 
 class TestPrecisions : public OutputPrecisions {
   public:
-    TestPrecisions() { SetOutputPrecisions(this); }
-    ~TestPrecisions() override { SetOutputPrecisions(nullptr); }
-    TestPrecisions(const TestPrecisions&) = delete;
-    TestPrecisions& operator=(const TestPrecisions&) = delete;
-
     std::string UDist() const override { return dist; }
     std::string UDeg() const override { return deg; }
     std::string UMin() const override { return min; }

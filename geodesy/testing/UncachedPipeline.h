@@ -63,7 +63,7 @@ template <typename T> std::string Seven(const T* datum) {
 }
 
 inline std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                          const std::string& datum,
+                                          const std::string& datum, const OutputPrecisions& precisions,
                                           EcefToGeodeticFn toGeodetic = EcefToGeodetic) {
     double p[3], d[18];
     if (ScanDoubles(point, p, 3, true) < 3) return "0";
@@ -74,11 +74,11 @@ inline std::string TransformGeodeticDatum(const std::string& mode, const std::st
     if (mode == "XYZ") return local;
     long double xyz[3];
     if (ScanLongDoubles(local, xyz, 3, true) < 3) return "0";
-    return toGeodetic(xyz[0], xyz[1], xyz[2], d[9], d[10]);
+    return toGeodetic(xyz[0], xyz[1], xyz[2], d[9], d[10], precisions);
 }
 
 inline std::string TransformEcefDatum(const std::string& mode, const std::string& point,
-                                      const std::string& datum) {
+                                      const std::string& datum, const OutputPrecisions& precisions) {
     long double d[18];
     if (ScanLongDoubles(datum, d, 18, true) < 18) return "0";
     const std::string wgs = Helmert7("WGS", point + Seven(d + 9));
@@ -87,21 +87,23 @@ inline std::string TransformEcefDatum(const std::string& mode, const std::string
     if (mode == "XYZ") return local;
     long double xyz[3];
     if (ScanLongDoubles(local, xyz, 3, true) < 3) return "0";
-    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d[0], d[1]);
+    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d[0], d[1], precisions);
 }
 
 inline std::string GeodeticToTm(const std::string& point, const std::string& datum,
-                                const std::string& projection, const std::string& ellipsoid) {
-    const std::string local = TransformGeodeticDatum("BLH", point + " 0", datum);
+                                const std::string& projection, const std::string& ellipsoid,
+                                const OutputPrecisions& precisions) {
+    const std::string local = uncached::TransformGeodeticDatum("BLH", point + " 0", datum, precisions);
     long double p[2];
     if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
     return TmForward(FloatToStr(p[0]) + ' ' + FloatToStr(p[1]), projection, ellipsoid);
 }
 
 inline std::string TmToGeodetic(const std::string& point, const std::string& datum,
-                                const std::string& projection, const std::string& ellipsoid) {
-    const std::string local =
-        TransformGeodeticDatum("BLH", TmInverse(point, projection, ellipsoid) + " 0", datum);
+                                const std::string& projection, const std::string& ellipsoid,
+                                const OutputPrecisions& precisions) {
+    const std::string local = uncached::TransformGeodeticDatum(
+        "BLH", TmInverse(point, projection, ellipsoid) + " 0", datum, precisions);
     long double p[2];
     if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
     return FloatToStr(p[0]) + ' ' + FloatToStr(p[1]);

@@ -85,15 +85,17 @@ TEST(AngleUnits, FormatDmsWritesTwoBlankSeparatedParts) {
         {41.5L, "", "", "empty form"},
     };
     for (const FormatCase& c : cases)
-        EXPECT_EQ(FormatDms(c.degrees, c.form), c.text) << c.why;
+        EXPECT_EQ(FormatDms(c.degrees, c.form, varnel::DefaultOutputPrecisions()), c.text) << c.why;
 }
 
 TEST(AngleUnits, FormatDmsReadsBackWithItsSign) {
     // Mended: angles between -1° and 0 lost their sign on the way through text.
     for (long double degrees : {-0.25L, -0.999L, -0.001L, 0.001L, -179.5L, 89.999L, -41.51L, 12.3456789L}) {
-        EXPECT_NEAR(ParseDms(FormatDms(degrees, "DMS")), degrees, 0.5e-4L / 3600 + 1e-15L)
+        EXPECT_NEAR(ParseDms(FormatDms(degrees, "DMS", varnel::DefaultOutputPrecisions())), degrees,
+                    0.5e-4L / 3600 + 1e-15L)
             << static_cast<double>(degrees);
-        EXPECT_NEAR(ParseDms(FormatDms(degrees, "DM")), degrees, 0.5e-6L / 60 + 1e-15L)
+        EXPECT_NEAR(ParseDms(FormatDms(degrees, "DM", varnel::DefaultOutputPrecisions())), degrees,
+                    0.5e-6L / 60 + 1e-15L)
             << static_cast<double>(degrees);
     }
 }
@@ -102,24 +104,24 @@ TEST(AngleUnits, FormatDmsReadsThePrecisionsAtEveryCall) {
     testing::TestPrecisions precisions;
     precisions.sec = "2";
     precisions.min = "0";
-    EXPECT_EQ(FormatDms(41.51L, "DMS"), "41  30  36.00");
-    EXPECT_EQ(FormatDms(41.51L, "DM"), "41  31");
+    EXPECT_EQ(FormatDms(41.51L, "DMS", precisions), "41  30  36.00");
+    EXPECT_EQ(FormatDms(41.51L, "DM", precisions), "41  31");
     precisions.sec = " 1 ";
-    EXPECT_EQ(FormatDms(41.51L, "DMS"), "41  30  36.0");
+    EXPECT_EQ(FormatDms(41.51L, "DMS", precisions), "41  30  36.0");
     precisions.sec = "4.5";
-    EXPECT_THROW(FormatDms(41.51L, "DMS"), EConvertError);
-    EXPECT_EQ(FormatDms(41.51L, "DM"), "41  31") << "only the form's own precision is read";
-    EXPECT_EQ(FormatDms(41.51L, "x"), "") << "an unknown form reads no precision";
+    EXPECT_THROW(FormatDms(41.51L, "DMS", precisions), EConvertError);
+    EXPECT_EQ(FormatDms(41.51L, "DM", precisions), "41  31") << "only the form's own precision is read";
+    EXPECT_EQ(FormatDms(41.51L, "x", precisions), "") << "an unknown form reads no precision";
     precisions.min = "";
-    EXPECT_THROW(FormatDms(41.51L, "dm"), EConvertError);
+    EXPECT_THROW(FormatDms(41.51L, "dm", precisions), EConvertError);
 }
 
 TEST(AngleUnits, FormatDmsOfNonFiniteValuesIsText) {
     // No undefined behaviour (no integer conversion of the value): the parts are written as the formatter
     // does.
-    EXPECT_EQ(FormatDms(NAN, "DMS"), "NAN  NAN  NAN");
-    EXPECT_FALSE(FormatDms(INFINITY, "DM").empty());
-    EXPECT_FALSE(FormatDms(1e30L, "DMS").empty());
+    EXPECT_EQ(FormatDms(NAN, "DMS", varnel::DefaultOutputPrecisions()), "NAN  NAN  NAN");
+    EXPECT_FALSE(FormatDms(INFINITY, "DM", varnel::DefaultOutputPrecisions()).empty());
+    EXPECT_FALSE(FormatDms(1e30L, "DMS", varnel::DefaultOutputPrecisions()).empty());
 }
 
 } // namespace

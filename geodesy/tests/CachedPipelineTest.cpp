@@ -60,27 +60,35 @@ void ExpectReadAsText(bool read, const long double (&v)[2], const std::string& t
 }
 
 void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
-    const std::string text = uncached::TmToGeodetic(grid, datum, kProjection, kEllipsoid);
-    ASSERT_EQ(TmToGeodetic(grid, datum, kProjection, kEllipsoid), text)
+    const std::string text =
+        uncached::TmToGeodetic(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions());
+    ASSERT_EQ(TmToGeodetic(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()), text)
         << "[" << grid << "] [" << datum << "]";
     long double v[2];
-    ExpectReadAsText(TmToGeodeticRead(grid, datum, kProjection, kEllipsoid, v), v, text);
+    ExpectReadAsText(
+        TmToGeodeticRead(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
+        text);
 }
 
 // Every pipeline on one point: the cached routine and the uncached one must agree byte for byte.
 void ExpectSame(const std::string& geographic, const std::string& ecef, const std::string& datum) {
     for (const char* mode : {"BLH", "XYZ"}) {
-        ASSERT_EQ(TransformGeodeticDatum(mode, geographic, datum),
-                  uncached::TransformGeodeticDatum(mode, geographic, datum))
+        ASSERT_EQ(
+            TransformGeodeticDatum(mode, geographic, datum, varnel::DefaultOutputPrecisions()),
+            uncached::TransformGeodeticDatum(mode, geographic, datum, varnel::DefaultOutputPrecisions()))
             << mode << " [" << geographic << "] [" << datum << "]";
-        ASSERT_EQ(TransformEcefDatum(mode, ecef, datum), uncached::TransformEcefDatum(mode, ecef, datum))
+        ASSERT_EQ(TransformEcefDatum(mode, ecef, datum, varnel::DefaultOutputPrecisions()),
+                  uncached::TransformEcefDatum(mode, ecef, datum, varnel::DefaultOutputPrecisions()))
             << mode << " [" << ecef << "] [" << datum << "]";
     }
-    const std::string tm = uncached::GeodeticToTm(geographic, datum, kProjection, kEllipsoid);
-    ASSERT_EQ(GeodeticToTm(geographic, datum, kProjection, kEllipsoid), tm)
+    const std::string tm =
+        uncached::GeodeticToTm(geographic, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions());
+    ASSERT_EQ(GeodeticToTm(geographic, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()), tm)
         << "[" << geographic << "] [" << datum << "]";
     long double v[2];
-    ExpectReadAsText(GeodeticToTmRead(geographic, datum, kProjection, kEllipsoid, v), v, tm);
+    ExpectReadAsText(
+        GeodeticToTmRead(geographic, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
+        tm);
 }
 
 // A million points in an optimised build; under the sanitizers, whose build runs the suite, fewer

@@ -56,7 +56,8 @@ TEST(GeodeticEcef, RoundTripKeepsThePrintedDecimals) {
     for (const Geodetic& p : points) {
         long double xyz[3];
         ASSERT_EQ(ScanLongDoubles(GeodeticToEcef(p.latitude, p.longitude, p.height, kA, kF), xyz, 3), 3);
-        const Geodetic back = ReadGeodetic(EcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF));
+        const Geodetic back =
+            ReadGeodetic(EcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF, varnel::DefaultOutputPrecisions()));
         EXPECT_NEAR(back.latitude, p.latitude, 0.5e-8L) << static_cast<double>(p.latitude);
         EXPECT_NEAR(back.longitude, p.longitude, 0.5e-8L) << static_cast<double>(p.longitude);
         EXPECT_NEAR(back.height, p.height, 0.5e-3L) << static_cast<double>(p.height);
@@ -64,20 +65,23 @@ TEST(GeodeticEcef, RoundTripKeepsThePrintedDecimals) {
 }
 
 TEST(GeodeticEcef, EcefToGeodeticWritesTheOutputPrecisions) {
-    EXPECT_EQ(EcefToGeodetic(kA, 0, 0, kA, kF), "0.00000000\t0.00000000\t0.000");
-    EXPECT_EQ(EcefToGeodetic(-kA, 0, 0, kA, kF), "0.00000000\t180.00000000\t0.000")
+    EXPECT_EQ(EcefToGeodetic(kA, 0, 0, kA, kF, varnel::DefaultOutputPrecisions()),
+              "0.00000000\t0.00000000\t0.000");
+    EXPECT_EQ(EcefToGeodetic(-kA, 0, 0, kA, kF, varnel::DefaultOutputPrecisions()),
+              "0.00000000\t180.00000000\t0.000")
         << "longitude in (-180, 180]";
-    EXPECT_EQ(EcefToGeodetic(0, -kA - 10, 0, kA, kF), "0.00000000\t-90.00000000\t10.000");
+    EXPECT_EQ(EcefToGeodetic(0, -kA - 10, 0, kA, kF, varnel::DefaultOutputPrecisions()),
+              "0.00000000\t-90.00000000\t10.000");
 
     testing::TestPrecisions precisions;
     precisions.deg = "3";
     precisions.dist = "0";
-    EXPECT_EQ(EcefToGeodetic(0, kA + 1.4L, 0, kA, kF), "0.000\t90.000\t1");
+    EXPECT_EQ(EcefToGeodetic(0, kA + 1.4L, 0, kA, kF, precisions), "0.000\t90.000\t1");
     precisions.deg = "x";
-    EXPECT_THROW(EcefToGeodetic(kA, 0, 0, kA, kF), EConvertError);
+    EXPECT_THROW(EcefToGeodetic(kA, 0, 0, kA, kF, precisions), EConvertError);
     precisions.deg = "3";
     precisions.dist = "1.0";
-    EXPECT_THROW(EcefToGeodetic(kA, 0, 0, kA, kF), EConvertError);
+    EXPECT_THROW(EcefToGeodetic(kA, 0, 0, kA, kF, precisions), EConvertError);
 }
 
 TEST(GeodeticEcef, DegenerateLatitudeGivesEmptyText) {
@@ -94,7 +98,7 @@ TEST(GeodeticEcef, DegenerateLatitudeGivesEmptyText) {
         {kA, 0, 0, kA, 3, "flattening without an ellipse"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EcefToGeodetic(c.x, c.y, c.z, c.a, c.f), "") << c.why;
+        EXPECT_EQ(EcefToGeodetic(c.x, c.y, c.z, c.a, c.f, varnel::DefaultOutputPrecisions()), "") << c.why;
 }
 
 TEST(GeodeticEcef, IterationSharedWithOtherFormats) {

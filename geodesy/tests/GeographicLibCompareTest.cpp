@@ -77,7 +77,7 @@ TEST(GeographicLib, EcefToGeodeticMatchesGeocentric) {
             double x, y, z, latitude, longitude, height;
             reference.Forward(p.latitude, p.longitude, p.height, x, y, z);
             reference.Reverse(x, y, z, latitude, longitude, height);
-            const auto ours = testing::ReadNumbers(EcefToGeodetic(x, y, z, e.a, e.f), 3);
+            const auto ours = testing::ReadNumbers(EcefToGeodetic(x, y, z, e.a, e.f, precisions), 3);
             // 12 printed decimals. The iteration stops once the latitude moves by 1e-12 rad; the
             // height, p / cos φ − N, magnifies what is left by tan φ: 2e-5 m at 89.99°, far below
             // the millimetre that is printed by default.

@@ -125,7 +125,8 @@ std::string SwapLatLon(const char* point) {
 void ExpectPipelineMatchesPROJ(const std::string& label, const std::vector<std::string>& points,
                                const std::string& cctInput, const std::vector<std::string>& toEcef,
                                const std::vector<std::string>& toGeographic,
-                               std::string (*ours)(const std::string& mode, const std::string& point)) {
+                               std::string (*ours)(const std::string& mode, const std::string& point,
+                                                   const OutputPrecisions& precisions)) {
     TestPrecisions precisions;
     precisions.deg = "11";
     precisions.dist = "6";
@@ -138,11 +139,11 @@ void ExpectPipelineMatchesPROJ(const std::string& label, const std::vector<std::
     ASSERT_EQ(blhRows.size(), points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const std::string where = label + " at " + points[i];
-        const auto x = ReadNumbers(ours("XYZ", points[i]), 3);
+        const auto x = ReadNumbers(ours("XYZ", points[i], precisions), 3);
         // Three steps through 15-digit text: a few 1e-8 m.
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(x[k], xyzRows[i][k], 1e-7L) << where;
-        const auto g = ReadNumbers(ours("BLH", points[i]), 3);
+        const auto g = ReadNumbers(ours("BLH", points[i], precisions), 3);
         // 11 printed decimals (5e-12°); the height's iteration error grows with tan φ near the pole.
         EXPECT_NEAR(g[0], blhRows[i][1], 2e-11L) << where;
         EXPECT_NEAR(g[1], blhRows[i][0], 2e-11L) << where;
@@ -163,11 +164,12 @@ TEST(Helmert, GeodeticPipelineMatchesPROJ) {
         {&kWgs84, &kHayford}, {&kHayford, &kWgs84}, {&kBessel, &kHayford}, {&kTwisted, &kBessel}};
     for (auto [from, to] : pairs) {
         pipelineDatum = DatumText(*from, *to);
-        ExpectPipelineMatchesPROJ(std::string(from->name) + " to " + to->name, points, input,
-                                  Pipeline(*from, *to, true, false), Pipeline(*from, *to, true, true),
-                                  [](const std::string& mode, const std::string& point) {
-                                      return TransformGeodeticDatum(mode, point, pipelineDatum);
-                                  });
+        ExpectPipelineMatchesPROJ(
+            std::string(from->name) + " to " + to->name, points, input, Pipeline(*from, *to, true, false),
+            Pipeline(*from, *to, true, true),
+            [](const std::string& mode, const std::string& point, const OutputPrecisions& precisions) {
+                return TransformGeodeticDatum(mode, point, pipelineDatum, precisions);
+            });
     }
 }
 
@@ -181,12 +183,12 @@ TEST(Helmert, EcefPipelineMatchesPROJ) {
     const std::pair<const Datum*, const Datum*> pairs[] = {{&kWgs84, &kHayford}, {&kBessel, &kTwisted}};
     for (auto [first, second] : pairs) {
         pipelineDatum = DatumText(*first, *second);
-        ExpectPipelineMatchesPROJ(std::string(second->name) + " to " + first->name, points, input,
-                                  Pipeline(*second, *first, false, false),
-                                  Pipeline(*second, *first, false, true),
-                                  [](const std::string& mode, const std::string& point) {
-                                      return TransformEcefDatum(mode, point, pipelineDatum);
-                                  });
+        ExpectPipelineMatchesPROJ(
+            std::string(second->name) + " to " + first->name, points, input,
+            Pipeline(*second, *first, false, false), Pipeline(*second, *first, false, true),
+            [](const std::string& mode, const std::string& point, const OutputPrecisions& precisions) {
+                return TransformEcefDatum(mode, point, pipelineDatum, precisions);
+            });
     }
 }
 
@@ -195,8 +197,9 @@ TEST(Helmert, EcefPipelineReversesWithTheDatumTextReversed) {
         const std::string datum = DatumText(*first, *second);
         const std::string reversed = DatumText(*second, *first);
         for (const char* p : kEcefPoints) {
-            const std::string there = TransformEcefDatum("XYZ", p, datum);
-            const auto back = ReadNumbers(TransformEcefDatum("XYZ", there, reversed), 3);
+            const std::string there = TransformEcefDatum("XYZ", p, datum, DefaultOutputPrecisions());
+            const auto back =
+                ReadNumbers(TransformEcefDatum("XYZ", there, reversed, DefaultOutputPrecisions()), 3);
             const auto start = ReadNumbers(p, 3);
             // Four Helmert steps through 15-digit text.
             for (int k = 0; k < 3; ++k)
@@ -209,8 +212,8 @@ TEST(Helmert, GeodeticToEcefAndBackWithOneDatumText) {
     // A tab showing a geographic point on the first datum and ECEF on the second converts both ways.
     const std::string datum = DatumText(kHayford, kBessel);
     for (const char* p : kGeographicPoints) {
-        const std::string ecef = TransformGeodeticDatum("XYZ", p, datum);
-        const auto back = ReadNumbers(TransformEcefDatum("BLH", ecef, datum), 3);
+        const std::string ecef = TransformGeodeticDatum("XYZ", p, datum, DefaultOutputPrecisions());
+        const auto back = ReadNumbers(TransformEcefDatum("BLH", ecef, datum, DefaultOutputPrecisions()), 3);
         const auto start = ReadNumbers(p, 3);
         EXPECT_NEAR(back[0], start[0], 0.5e-8L) << p;
         EXPECT_NEAR(back[1], start[1], 0.5e-8L) << p;
@@ -220,7 +223,7 @@ TEST(Helmert, GeodeticToEcefAndBackWithOneDatumText) {
 
 TEST(Helmert, IdenticalDatumsReturnThePoint) {
     const std::string datum = DatumText(kBessel, kBessel);
-    EXPECT_EQ(TransformGeodeticDatum("BLH", "41.015137 28.97953 38.5", datum),
+    EXPECT_EQ(TransformGeodeticDatum("BLH", "41.015137 28.97953 38.5", datum, DefaultOutputPrecisions()),
               "41.01513700\t28.97953000\t38.500");
 }
 
@@ -241,11 +244,12 @@ TEST(Helmert, PipelinesGiveZeroForUnreadableTexts) {
     };
     for (const Case& c : cases) {
         for (const char* mode : {"XYZ", "BLH"}) {
-            EXPECT_EQ(TransformGeodeticDatum(mode, c.point, c.datum), "0") << c.why;
+            EXPECT_EQ(TransformGeodeticDatum(mode, c.point, c.datum, DefaultOutputPrecisions()), "0")
+                << c.why;
             // The same texts as an ECEF point (three numbers where the geographic one has them).
-            EXPECT_EQ(
-                TransformEcefDatum(mode, c.point == "41 29 0" ? "4208830 2334850 4171267" : c.point, c.datum),
-                "0")
+            EXPECT_EQ(TransformEcefDatum(mode, c.point == "41 29 0" ? "4208830 2334850 4171267" : c.point,
+                                         c.datum, DefaultOutputPrecisions()),
+                      "0")
                 << c.why;
         }
     }
@@ -254,20 +258,25 @@ TEST(Helmert, PipelinesGiveZeroForUnreadableTexts) {
 // The ECEF-to-geodetic step a program plugs into the pipeline.
 struct StepCall {
     long double x, y, z, a, f;
+    const OutputPrecisions* precisions = nullptr;
     int calls = 0;
 } stepCall;
 
-std::string RecordingStep(long double x, long double y, long double z, long double a, long double f) {
-    stepCall = {x, y, z, a, f, stepCall.calls + 1};
+std::string RecordingStep(long double x, long double y, long double z, long double a, long double f,
+                          const OutputPrecisions& precisions) {
+    stepCall = {x, y, z, a, f, &precisions, stepCall.calls + 1};
     return "step result";
 }
 
 TEST(Helmert, GeodeticPipelineEndsWithTheProgramsStep) {
     stepCall = {};
     const std::string datum = DatumText(kWgs84, kHayford);
-    EXPECT_EQ(TransformGeodeticDatum("BLH", "41 29 10", datum, RecordingStep), "step result");
+    const testing::TestPrecisions precisions;
+    EXPECT_EQ(TransformGeodeticDatum("BLH", "41 29 10", datum, precisions, RecordingStep), "step result");
     EXPECT_EQ(stepCall.calls, 1);
-    const auto xyz = ReadNumbers(TransformGeodeticDatum("XYZ", "41 29 10", datum, RecordingStep), 3);
+    EXPECT_EQ(stepCall.precisions, &precisions) << "the step writes with the caller's precisions";
+    const auto xyz =
+        ReadNumbers(TransformGeodeticDatum("XYZ", "41 29 10", datum, precisions, RecordingStep), 3);
     EXPECT_EQ(stepCall.calls, 1) << "mode XYZ ends without the step";
     EXPECT_EQ(stepCall.x, xyz[0]);
     EXPECT_EQ(stepCall.y, xyz[1]);

@@ -169,7 +169,9 @@ TEST(TransverseMercator, GeodeticToTmMatchesPROJ) {
     ASSERT_EQ(rows.size(), std::size(kZonePoints));
     const std::string datum = DatumText(kWgs84, kHayford);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto ours = ReadNumbers(GeodeticToTm(kZonePoints[i], datum, kUtm35, kGridEllipsoids), 2);
+        const auto ours = ReadNumbers(
+            GeodeticToTm(kZonePoints[i], datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()),
+            2);
         // The datum step's 8 decimals (0.6 mm) and the series within the zone (1 mm).
         EXPECT_NEAR(ours[0], rows[i][0], 0.003L) << kZonePoints[i];
         EXPECT_NEAR(ours[1], rows[i][1], 0.003L) << kZonePoints[i];
@@ -193,7 +195,8 @@ TEST(TransverseMercator, TmToGeodeticMatchesPROJ) {
     ASSERT_EQ(rows.size(), std::size(grid));
     const std::string datum = DatumText(kHayford, kWgs84);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto ours = ReadNumbers(TmToGeodetic(grid[i], datum, kUtm35, kGridEllipsoids), 2);
+        const auto ours = ReadNumbers(
+            TmToGeodetic(grid[i], datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()), 2);
         // The inverse series within the zone (1e-8°) and the datum step's 8 decimals.
         EXPECT_NEAR(ours[0], rows[i][1], 3e-8L) << grid[i];
         EXPECT_NEAR(ours[1], rows[i][0], 3e-8L) << grid[i];
@@ -202,16 +205,23 @@ TEST(TransverseMercator, TmToGeodeticMatchesPROJ) {
 
 TEST(TransverseMercator, DatumRoutinesGiveZeroWhenAStepFails) {
     const std::string datum = DatumText(kWgs84, kHayford);
-    EXPECT_EQ(GeodeticToTm("41", datum, kUtm35, kGridEllipsoids), "0");
-    EXPECT_EQ(GeodeticToTm("41 nan", datum, kUtm35, kGridEllipsoids), "0");
-    EXPECT_EQ(GeodeticToTm("41 29", "", kUtm35, kGridEllipsoids), "0") << "mended: empty datum text";
-    EXPECT_EQ(GeodeticToTm("41 29", datum, "27 0", kGridEllipsoids), "0") << "mended: short projection text";
-    EXPECT_EQ(GeodeticToTm("90 29", DatumText(kWgs84, kWgs84), kUtm35, kGridEllipsoids), "0")
+    EXPECT_EQ(GeodeticToTm("41", datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()), "0");
+    EXPECT_EQ(GeodeticToTm("41 nan", datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()), "0");
+    EXPECT_EQ(GeodeticToTm("41 29", "", kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()), "0")
+        << "mended: empty datum text";
+    EXPECT_EQ(GeodeticToTm("41 29", datum, "27 0", kGridEllipsoids, varnel::DefaultOutputPrecisions()), "0")
+        << "mended: short projection text";
+    EXPECT_EQ(GeodeticToTm("90 29", DatumText(kWgs84, kWgs84), kUtm35, kGridEllipsoids,
+                           varnel::DefaultOutputPrecisions()),
+              "0")
         << "the pole has no geodetic text";
-    EXPECT_EQ(TmToGeodetic("668208", datum, kUtm35, kGridEllipsoids), "0");
-    EXPECT_EQ(TmToGeodetic("668208 4540684", datum, kUtm35, "6378388"), "0")
+    EXPECT_EQ(TmToGeodetic("668208", datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()), "0");
+    EXPECT_EQ(TmToGeodetic("668208 4540684", datum, kUtm35, "6378388", varnel::DefaultOutputPrecisions()),
+              "0")
         << "mended: short ellipsoid text";
-    EXPECT_EQ(TmToGeodetic("668208 4540684", datum.substr(0, 20), kUtm35, kGridEllipsoids), "0");
+    EXPECT_EQ(TmToGeodetic("668208 4540684", datum.substr(0, 20), kUtm35, kGridEllipsoids,
+                           varnel::DefaultOutputPrecisions()),
+              "0");
 }
 
 // The projection step a program plugs into GeodeticToTm.
@@ -227,7 +237,9 @@ std::string RecordingProjection(const std::string& point, const std::string& pro
 
 TEST(TransverseMercator, GeodeticToTmEndsWithTheProgramsProjection) {
     const std::string datum = DatumText(kWgs84, kWgs84);
-    EXPECT_EQ(GeodeticToTm("41.5 29.25", datum, kUtm35, kGridEllipsoids, RecordingProjection), "projected");
+    EXPECT_EQ(GeodeticToTm("41.5 29.25", datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions(),
+                           RecordingProjection),
+              "projected");
     // The datum step's text (8 decimals) rewritten in general form, one blank between.
     EXPECT_EQ(projectedPoint, "41.5 29.25");
     EXPECT_EQ(projectedProjection, kUtm35);

@@ -1,5 +1,5 @@
 #include "platform/AnsiText.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "platform/AppendLog.h"
-#include "platform/SurveyFolders.h"
 #include "platform/testing/FileSizeLimit.h"
 
 #include <QFile>
@@ -92,8 +91,8 @@ TEST(AppendingLog, FailureStartsOnceCountsTheGapAndEndsWithTheNextRecord) {
     QTemporaryDir dir;
     const QString log = dir.filePath("raw.log");
     QDateTime now(QDate(2024, 5, 1), QTime(14, 35, 12));
-    SetClock([&] { return now; });
     TAppendingLog appending(QStringLiteral("Coordinates log"), QStringLiteral("rows"));
+    appending.Clock = [&] { return now; };
     std::vector<QString> changes;
     appending.OnChange = [&](const TAppendingLog& l) {
         changes.push_back(l.Failing() ? l.StatusText() : l.RecoveredText());
@@ -122,17 +121,20 @@ TEST(AppendingLog, FailureStartsOnceCountsTheGapAndEndsWithTheNextRecord) {
     EXPECT_EQ(changes,
               (std::vector<QString>{status, "Coordinates log written again: 3 rows lost since 14:35:12"}));
     EXPECT_EQ(Bytes(log), QByteArray("first\r\nagain\r\n"));
-    SetClock({});
 }
 
-// A log given a clock of its own dates its failure by that clock, not by the process clock.
+// A log given a clock of its own dates its failure by that clock; without one, by the system clock.
 TEST(AppendingLog, AFailureIsDatedByTheLogsOwnClock) {
     QTemporaryDir dir;
+    TAppendingLog unclocked(QStringLiteral("Depth log"));
+    const QDateTime before = QDateTime::currentDateTime();
+    EXPECT_FALSE(unclocked.Append(dir.filePath("missing/depth.log"), "lost\r\n"));
+    EXPECT_LE(before, unclocked.Since());
+    EXPECT_LE(unclocked.Since(), QDateTime::currentDateTime());
+
     TAppendingLog appending(QStringLiteral("GNSS raw log"));
     appending.Clock = [] { return QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)); };
-    SetClock([] { return QDateTime(QDate(1999, 1, 1), QTime(1, 1, 1)); });
     EXPECT_FALSE(appending.Append(dir.filePath("missing/raw.log"), "lost\r\n"));
-    SetClock({});
     EXPECT_EQ(appending.Since(), QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)));
     EXPECT_EQ(appending.StatusText(), "GNSS raw log not written since 23:58:07: " + SystemErrorText(ENOENT));
 }

@@ -160,13 +160,13 @@ TEST(FileDialog, ChosenNamesGetTheDefaultExtensionAndTheFilterIndex) {
         const QString startedIn = dialog.FileName;
         dialogs.paths = {c.typed};
         dialogs.filters = {c.filter};
-        ASSERT_TRUE(dialog.Execute(nullptr, true)) << c.typed;
+        ASSERT_TRUE(dialog.Execute(nullptr, true, dialogs)) << c.typed;
         EXPECT_EQ(dialogs.shown.last().text, startedIn);
         EXPECT_EQ(dialog.FileName, c.saved);
         EXPECT_EQ(dialog.FilterIndex, c.index);
     }
     dialogs.paths = {QString()};
-    EXPECT_FALSE(dialog.Execute(nullptr, false));
+    EXPECT_FALSE(dialog.Execute(nullptr, false, dialogs));
     EXPECT_EQ(dialogs.shown.last().kind, "Open");
     EXPECT_EQ(dialog.FileName, "/d.x/survey.vqz");
     EXPECT_EQ(varnel::WithDefaultExtension("/d/report", ""), "/d/report");

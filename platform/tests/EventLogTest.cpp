@@ -1,6 +1,5 @@
 #include "platform/EventLog.h"
 #include "platform/AppendLog.h"
-#include "platform/SurveyFolders.h"
 #include "platform/testing/FileSizeLimit.h"
 
 #include <QFile>
@@ -20,18 +19,16 @@ QByteArray Bytes(const QString& path) {
 TEST(EventLog, RecordsStartWithCrLfEndWithoutOneAndAreWindows1254) {
     QTemporaryDir dir;
     const QString log = dir.filePath("events.log");
-    SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30, 120)); });
-    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:1,Heading:0.00"), log, ClockNow()));
-    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("Şamandıra"), log, ClockNow()));
-    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:2"), log, ClockNow()));
-    SetClock({});
+    const QDateTime now(QDate(2024, 5, 1), QTime(9, 5, 30, 120));
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:1,Heading:0.00"), log, now));
+    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("Şamandıra"), log, now));
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:2"), log, now));
     EXPECT_EQ(Bytes(log), QByteArray("\r\nEvent No:1,Heading:0.00"
                                      "\r\nAuto Event:\t2024-05-01 090530120\t\xDE"
                                      "amand\xFDra"
                                      "\r\nEvent No:2"));
     // A log that cannot be opened loses the record and says so.
-    EXPECT_FALSE(
-        AppendEventRecord(QStringLiteral("Event No:3"), dir.filePath("missing/events.log"), ClockNow()));
+    EXPECT_FALSE(AppendEventRecord(QStringLiteral("Event No:3"), dir.filePath("missing/events.log"), now));
 }
 
 // An event log on a disk that fills: records are lost whole, the log's state says so while it
@@ -39,33 +36,31 @@ TEST(EventLog, RecordsStartWithCrLfEndWithoutOneAndAreWindows1254) {
 TEST(EventLog, AFullDiskLosesWholeRecordsAndTheNextRecordCountsThem) {
     QTemporaryDir dir;
     const QString log = dir.filePath("events.log");
-    SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30, 120)); });
-    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("first"), log, ClockNow()));
+    const QDateTime now(QDate(2024, 5, 1), QTime(9, 5, 30, 120));
+    EXPECT_TRUE(AppendAutoEvent(QStringLiteral("first"), log, now));
     const QByteArray before = Bytes(log);
     EXPECT_EQ(EventLogStatusText(log), QString());
     {
         varnel::testing::TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
         ASSERT_TRUE(limit.Ok());
-        EXPECT_FALSE(AppendAutoEvent(QStringLiteral("lost one"), log, ClockNow()));
-        EXPECT_FALSE(AppendLogLine(log, "lost two", ClockNow()));
+        EXPECT_FALSE(AppendAutoEvent(QStringLiteral("lost one"), log, now));
+        EXPECT_FALSE(AppendLogLine(log, "lost two", now));
     }
     EXPECT_EQ(Bytes(log), before);
     EXPECT_EQ(EventLogStatusText(log), "Event log not written since 09:05:30: " + SystemErrorText(EFBIG));
 
-    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:3"), log, ClockNow()));
+    EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:3"), log, now));
     EXPECT_EQ(EventLogStatusText(log), QString());
     EXPECT_EQ(Bytes(log), before +
                               "\r\nAuto Event:\t2024-05-01 090530120\tEvent log written again: 2 records "
                               "lost since 09:05:30\r\nEvent No:3");
-    SetClock({});
 }
 
 // A caller with a clock of its own (a window set) dates records, failures and the record that counts
-// the lost ones by the time it gives, whatever the process clock says.
+// the lost ones by the time it gives.
 TEST(EventLog, TheTimeGivenDatesRecordsAndFailures) {
     QTemporaryDir dir;
     const QString log = dir.filePath("events.log");
-    SetClock([] { return QDateTime(QDate(1999, 1, 1), QTime(1, 1, 1)); });
     const QDateTime when(QDate(2031, 12, 30), QTime(23, 58, 7, 5));
     EXPECT_TRUE(AppendAutoEvent(QStringLiteral("first"), log, when));
     const QByteArray before = Bytes(log);
@@ -77,7 +72,6 @@ TEST(EventLog, TheTimeGivenDatesRecordsAndFailures) {
     }
     EXPECT_EQ(EventLogStatusText(log), "Event log not written since 23:58:07: " + SystemErrorText(EFBIG));
     EXPECT_TRUE(AppendEventRecord(QStringLiteral("Event No:1"), log, when.addSecs(1)));
-    SetClock({});
     EXPECT_EQ(Bytes(log), before + "\r\nAuto Event:\t2031-12-30 235808005\tEvent log written again: 1 record "
                                    "lost since 23:58:07\r\nEvent No:1");
 }

@@ -41,18 +41,12 @@ TEST(SessionPaths, PastMidnightTheEventLogKeepsTheStartFolderWithTheWriteDate) {
     EXPECT_EQ(EventLogPath(p, QDate(2024, 5, 2)), "/r/2024-05-01/LOG/2024-05-02 Events.log");
 }
 
-TEST(SessionPaths, SetPathsAreTheProgramsPaths) {
-    const SessionPaths p = SessionPaths::Build(QDate(2023, 2, 3), QStringLiteral("/x"));
-    SetSessionPaths(p);
-    EXPECT_EQ(CurrentSessionPaths().LogFolder, "/x/2023-02-03/LOG/");
-}
-
-TEST(SurveyClock, ASetClockDatesTodayAndTheSessionPaths) {
-    SetClock([] { return QDateTime(QDate(2024, 1, 5), QTime(9, 5)); });
-    EXPECT_EQ(TodayString(), "2024-01-05");
-    EXPECT_EQ(ClockNow(), QDateTime(QDate(2024, 1, 5), QTime(9, 5)));
-    SetClock({});
-    EXPECT_EQ(TodayString(), DateString(QDate::currentDate()));
+TEST(SurveyClock, TheDefaultClockIsTheSystemClock) {
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = ClockNow();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, QDateTime::currentDateTime());
+    EXPECT_EQ(now.timeSpec(), Qt::LocalTime);
 }
 
 class AppendLogLineTest : public ::testing::Test {
@@ -68,26 +62,28 @@ class AppendLogLineTest : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // The time the records carry.
+    QDateTime now{QDate(2024, 5, 1), QTime(14, 35, 12, 345)};
 };
 
 TEST_F(AppendLogLineTest, EachLineEndsWithCrLf) {
-    ASSERT_TRUE(AppendLogLine(path(), "one", ClockNow()));
-    ASSERT_TRUE(AppendLogLine(path(), "two", ClockNow()));
+    ASSERT_TRUE(AppendLogLine(path(), "one", now));
+    ASSERT_TRUE(AppendLogLine(path(), "two", now));
     EXPECT_EQ(content(), "one\r\ntwo\r\n");
 }
 
 TEST_F(AppendLogLineTest, ARecordWithoutLineEndIsNotJoinedToTheNewLine) {
     // Records of the "Auto Event" writer begin with a line feed and end without one.
     write("\nAuto Event:\t2024-05-01 143512345\tMark");
-    ASSERT_TRUE(AppendLogLine(path(), "Base", ClockNow()));
+    ASSERT_TRUE(AppendLogLine(path(), "Base", now));
     EXPECT_EQ(content(), "\nAuto Event:\t2024-05-01 143512345\tMark\r\nBase\r\n");
 }
 
 TEST_F(AppendLogLineTest, AMissingFolderIsAFailure) {
-    EXPECT_FALSE(AppendLogLine(dir.filePath("missing/Events.log"), "x", ClockNow()));
+    EXPECT_FALSE(AppendLogLine(dir.filePath("missing/Events.log"), "x", now));
 }
 
-TEST(SurveyClock, HourMinuteTextOfTheClock) {
+TEST(SurveyClock, HourMinuteTextOfATime) {
     struct Case {
         QTime time;
         const char* text;
@@ -96,40 +92,30 @@ TEST(SurveyClock, HourMinuteTextOfTheClock) {
         {QTime(0, 0), "0000"},
         {QTime(23, 59, 59, 999), "2359"},
     };
-    for (const Case& c : cases) {
-        SetClock([&] { return QDateTime(QDate(2024, 1, 5), c.time); });
-        EXPECT_EQ(HourMinuteString(), c.text) << c.text;
-    }
-    SetClock({});
+    for (const Case& c : cases)
+        EXPECT_EQ(HourMinuteString(QDateTime(QDate(2024, 1, 5), c.time)), c.text) << c.text;
 }
 
-class AutoEventTest : public AppendLogLineTest {
-  protected:
-    void SetUp() override {
-        SetClock([this] { return now; });
-    }
-    void TearDown() override { SetClock({}); }
-    QDateTime now{QDate(2024, 5, 1), QTime(14, 35, 12, 345)};
-};
+class AutoEventTest : public AppendLogLineTest {};
 
 TEST_F(AutoEventTest, EachRecordStartsItsOwnLineAndTheLastHasNoLineEnd) {
-    ASSERT_TRUE(AppendAutoEvent("Opened file: a.vqz", path(), ClockNow()));
+    ASSERT_TRUE(AppendAutoEvent("Opened file: a.vqz", path(), now));
     now = QDateTime(QDate(2024, 5, 2), QTime(0, 0)); // midnight: the date alone
-    ASSERT_TRUE(AppendAutoEvent(QString::fromUtf8("Şamandıra"), path(), ClockNow()));
+    ASSERT_TRUE(AppendAutoEvent(QString::fromUtf8("Şamandıra"), path(), now));
     EXPECT_EQ(content(), "\r\nAuto Event:\t2024-05-01 143512345\tOpened file: a.vqz"
                          "\r\nAuto Event:\t2024-05-02\t\xDE"
                          "amand\xFDra"); // Windows-1254 bytes
 }
 
 TEST_F(AutoEventTest, AfterABaseStationLineTheRecordLeavesOneEmptyLine) {
-    ASSERT_TRUE(AppendLogLine(path(), "Base station 1234", ClockNow()));
-    ASSERT_TRUE(AppendAutoEvent("Auto-saved: x.vqz", path(), ClockNow()));
-    ASSERT_TRUE(AppendLogLine(path(), "Base station 99", ClockNow()));
+    ASSERT_TRUE(AppendLogLine(path(), "Base station 1234", now));
+    ASSERT_TRUE(AppendAutoEvent("Auto-saved: x.vqz", path(), now));
+    ASSERT_TRUE(AppendLogLine(path(), "Base station 99", now));
     EXPECT_EQ(content(), "Base station 1234\r\n\r\nAuto Event:\t2024-05-01 143512345\tAuto-saved: x.vqz"
                          "\r\nBase station 99\r\n");
 }
 
 TEST_F(AutoEventTest, AFileThatCannotBeOpenedIsSkipped) {
-    EXPECT_FALSE(AppendAutoEvent("x", dir.filePath("missing/Events.log"), ClockNow()));
+    EXPECT_FALSE(AppendAutoEvent("x", dir.filePath("missing/Events.log"), now));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
 }

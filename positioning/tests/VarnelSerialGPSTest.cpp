@@ -1,6 +1,7 @@
 // The serial receiver on real pseudo-terminals: the test plays the device on the master side.
 #include "positioning/VarnelSerialGPS.h"
 #include "hydro/NmeaDecoding.h"
+#include "platform/Application.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
 #include "platform/testing/FileSizeLimit.h"
@@ -227,6 +228,7 @@ TEST_F(SerialGps, ReadsAtMostOneChunkPerTickAndCapsALineWithoutEnd) {
 // gone, the lines after it wait for the next tick that reads data.
 TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
     varnel::TScriptedDialogs dialogs;
+    gps.OnError = [](std::exception_ptr error) { varnel::ShowException(error); }; // as the program sets it
     gps.OnNewCommand = [this](QObject*, const std::string& line) {
         lines.push_back(line);
         if (line == "$PFAIL") throw std::runtime_error("handler failed");

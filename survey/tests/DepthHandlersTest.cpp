@@ -5,6 +5,7 @@
 // offscreen, the watchdog, the echogram's settings and menu item, and the battery window.
 #include "canvas/VarnelCanvas.h"
 #include "platform/AppendLog.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/testing/FileSizeLimit.h"

@@ -1,6 +1,7 @@
 // The main window's creation, show and close, in process with the program's windows object.
 #include "canvas/VarnelCanvas.h"
 #include "canvas/testing/DrawingFileBytes.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"

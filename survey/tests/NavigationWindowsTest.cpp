@@ -1,6 +1,6 @@
 // The navigation settings, vessel shape and latency windows on a fresh set of windows.
 #include "canvas/VarnelCanvas.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "platform/WindowFit.h"
 #include "survey/ColorBox.h"

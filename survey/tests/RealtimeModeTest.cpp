@@ -2,7 +2,7 @@
 // sends them, the map tick's vessel and track on the canvas, and the NTRIP hand-over to a caster.
 #include "canvas/VarnelCanvas.h"
 #include "hydro/NmeaDecoding.h"
-#include "platform/Color.h"
+#include "platform/ColorQt.h"
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"

@@ -1,6 +1,7 @@
 // The settings window, the theme window and the real-time panel on a fresh set of windows.
 #include "canvas/VarnelCanvas.h"
 #include "platform/Application.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
 #include "positioning/VarnelSerialGPS.h"

@@ -3,7 +3,6 @@
 #include "platform/Maker.h"
 #include "platform/WindowFit.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 
 #include <QFrame>
@@ -47,5 +46,5 @@ TSondaraAboutWindow::TSondaraAboutWindow(varnel::TSondaraWindows& windows) : win
 
 void TSondaraAboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const TSondaraMainWindow* main = windows_.FNav.get()) varnel::CentreOn(*this, main->frameGeometry());
+    if (const QWidget* main = windows_.MainWidget()) varnel::CentreOn(*this, main->frameGeometry());
 }

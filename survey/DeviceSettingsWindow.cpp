@@ -13,7 +13,6 @@
 #include "survey/DeviceSettings.h"
 #include "survey/FormPlacement.h"
 #include "survey/GeodeticSettings.h"
-#include "survey/MainWindow.h"
 #include "survey/MapTick.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
@@ -545,13 +544,13 @@ varnel::TPortTabValues TDeviceSettingsWindow::PortTabValues(bool sensor) const {
 
 void TDeviceSettingsWindow::GPSSetClick() {
     const QString& logFolder = windows_.Paths().LogFolder;
-    varnel::ApplyPortTab(PortTabValues(false), *windows_.FNav->ZGPS1,
+    varnel::ApplyPortTab(PortTabValues(false), *windows_.GpsPort(),
                          varnel::PortLogFileName(logFolder, kGnssLogSuffix, windows_.Now().date()));
 }
 
 void TDeviceSettingsWindow::SensorSetClick() {
     const QString& logFolder = windows_.Paths().LogFolder;
-    varnel::ApplyPortTab(PortTabValues(true), *windows_.FNav->ZSENSOR,
+    varnel::ApplyPortTab(PortTabValues(true), *windows_.SensorPort(),
                          varnel::PortLogFileName(logFolder, kSensorLogSuffix, windows_.Now().date()));
 }
 
@@ -580,11 +579,11 @@ void TDeviceSettingsWindow::MemoSensorChange() {
 }
 
 void TDeviceSettingsWindow::MemoGPSMouseDown() {
-    if (windows_.FNav) windows_.FNav->MemoUpdateAllowed = false;
+    windows_.SetMonitorUpdates(false);
 }
 
 void TDeviceSettingsWindow::MemoGPSMouseUp() {
-    if (windows_.FNav) windows_.FNav->MemoUpdateAllowed = true;
+    windows_.SetMonitorUpdates(true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -691,7 +690,7 @@ void TDeviceSettingsWindow::SetDisplayValuesFromControls() {
 }
 
 void TDeviceSettingsWindow::WriteCanvasGrid(bool repaint) {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
     if (!canvas) return;
     const TDisplayValues& d = windows_.Display;
     canvas->GridVisible = d.ShowGrid;
@@ -702,13 +701,13 @@ void TDeviceSettingsWindow::WriteCanvasGrid(bool repaint) {
 }
 
 void TDeviceSettingsWindow::RepaintCanvas() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
     if (!canvas) return;
     canvas->Update();
 }
 
 void TDeviceSettingsWindow::cbGridVisibleClick() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
     if (canvas) {
         canvas->GridVisible = cbGridVisible->isChecked();
         canvas->GridColor = cbGridColor->Selected();
@@ -718,7 +717,7 @@ void TDeviceSettingsWindow::cbGridVisibleClick() {
 }
 
 void TDeviceSettingsWindow::cbGridColorChange() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
     if (canvas) canvas->GridColor = cbGridColor->Selected();
     windows_.Display.GridLineColor = cbGridColor->Selected();
     RepaintCanvas();
@@ -729,7 +728,7 @@ void TDeviceSettingsWindow::cbAutoGridClick() {
     d.AutoScaleGrid = cbAutoGrid->isChecked();
     edGridSpacingX->setEnabled(!d.AutoScaleGrid);
     edGridSpacingY->setEnabled(!d.AutoScaleGrid);
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
     if (canvas) {
         canvas->GridSpacingX =
             d.AutoScaleGrid ? 0.0 : double(varnel::StrToFloatDef(edGridSpacingX->text().toStdString(), 100));

@@ -3,7 +3,6 @@
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/SondaraWindows.h"
 
@@ -80,14 +79,13 @@ void TEchogramWindow::FormShow() {
         const varnel::TIniFile ini(windows_.IniFileName());
         DataWidth = varnel::ClampDataWidth(ini.ReadInteger(kSection, QStringLiteral("DataWidth"), 50));
         Interval = varnel::ClampEchogramInterval(ini.ReadInteger(kSection, QStringLiteral("Interval"), 100));
-        if (windows_.FNav) windows_.FNav->tEchogram->setInterval(Interval);
+        windows_.SetEchogramInterval(Interval);
         if (windows_.Navset) {
             QPalette palette = this->palette();
             palette.setColor(QPalette::Window, ToQColor(windows_.Navset->CanvasColor()));
             setPalette(palette);
         }
-        varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName(),
-                                     windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+        varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName(), windows_.FirstStartPlace(*this));
     } catch (...) {
         // Settings that cannot be read leave the window as it was.
     }

@@ -173,6 +173,9 @@ class TSondaraMainWindow : public QMainWindow {
     // The real-time button and its tool bar as they show while recording (green) or not; texts stay
     // readable on the colours they get.
     void ShowRealtimeState(bool recording);
+    // The chart alone: tool bars, menu, status bar, frame, the real-time panel, the navigation settings
+    // and the echogram hidden; or all of them back (the echogram while the echo sounder records).
+    void ShowChartOnly(bool chartOnly);
     // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
     // background, else black or white.
     varnel::TColor ChartTextColor(varnel::TColor wanted) const;

@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
 #include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
 #include "survey/AboutWindow.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
@@ -96,6 +97,33 @@ void TSondaraMainWindow::ToolButton20Click() {
 }
 void TSondaraMainWindow::ToolButton18Click() {
     SetShapeTool(19);
+}
+
+void TSondaraMainWindow::ShowChartOnly(bool chartOnly) {
+    TRealtimeWindow* panel = windows_.fRealtime.get();
+    if (chartOnly) {
+        tRealtime->hide();
+        tDraw->hide();
+        pRealtime->hide();
+        if (windows_.Navset) windows_.Navset->close();
+        menuBar()->hide();
+        varnel::SetFrameless(*this, true);
+        if (panel) panel->SetBtHideImageIndex(1);
+        if (windows_.fCanvas) windows_.fCanvas->hide();
+        tShape->hide();
+        if (panel) panel->hide();
+        return;
+    }
+    if (panel) panel->show();
+    tRealtime->show();
+    tDraw->show();
+    pRealtime->show();
+    if (windows_.Navset) windows_.Navset->show();
+    menuBar()->show();
+    varnel::SetFrameless(*this, false);
+    if (panel) panel->SetBtHideImageIndex(0);
+    if (windows_.fCanvas && ZSENSOR && ZSENSOR->Connected && tEchogram->isActive()) windows_.fCanvas->show();
+    tShape->show();
 }
 
 void TSondaraMainWindow::ZoominClick() {

@@ -5,7 +5,6 @@
 #include "platform/IniFile.h"
 #include "survey/ColorBox.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/MapTick.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"
@@ -137,12 +136,12 @@ void TNavigationSettingsWindow::EditChanged(QLineEdit* edit) {
 
 void TNavigationSettingsWindow::eUpdateRateChange() {
     const varnel::TUpdateRate rate = varnel::UpdateRateFor(eUpdateRate->text());
-    if (windows_.FNav && windows_.FNav->tMap) windows_.FNav->tMap->setInterval(rate.TimerInterval);
+    windows_.SetMapInterval(rate.TimerInterval);
     TrackInterval->setText(rate.TrackInterval);
 }
 
 void TNavigationSettingsWindow::fcadColorChange() {
-    if (windows_.FNav && windows_.FNav->fcad) windows_.FNav->fcad->SetBackColor(fcadColor->Selected());
+    if (varnel::TVarnelCanvas* canvas = windows_.Canvas()) canvas->SetBackColor(fcadColor->Selected());
 }
 
 void TNavigationSettingsWindow::LoadSettings() {
@@ -181,8 +180,7 @@ bool TNavigationSettingsWindow::SaveSettings() {
 void TNavigationSettingsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     varnel::Guarded([this] {
-        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                                     windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
         LoadSettings();
     });
 }

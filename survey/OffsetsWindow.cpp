@@ -8,7 +8,6 @@
 #include "platform/NumberText.h"
 #include "platform/WindowFit.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -70,7 +69,7 @@ QPixmap PoleSketch() {
 } // namespace
 
 bool TurkishTexts(const varnel::TSondaraWindows& windows) {
-    return !windows.FNav || windows.FNav->TurkishChosen();
+    return windows.TurkishChosen();
 }
 
 TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
@@ -197,7 +196,7 @@ void TOffsetsWindow::Timer1Timer() {
 void TOffsetsWindow::BitBtn1Click() {
     const bool turkish = TurkishTexts(windows_);
     // The automatic save, on every press.
-    if (windows_.FNav) windows_.FNav->Save1Click();
+    windows_.SaveDrawing();
     // A colon in the clock means the computer's own time format: a warning only.
     if (time->text().contains(QLatin1Char(':')))
         windows_.Dialogs().ShowMessage(this, varnel::OffsetsTimeFormatMessage(turkish));
@@ -225,7 +224,7 @@ void TOffsetsWindow::BitBtn1Click() {
         windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") +
                                 windows_.IniFileName());
     // Real-time mode, unless it runs already.
-    if (windows_.FNav) windows_.FNav->StartRealtimeUnlessRunning();
+    windows_.StartRealtimeUnlessRunning();
     // 13.
     varnel::SaveFormPlacement(*this, windows_.IniFileName());
     close();
@@ -246,8 +245,7 @@ void TOffsetsWindow::FormShow() {
     } catch (...) {
         // A settings file that cannot be read leaves the edits as they are.
     }
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                                 windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
 }
 
 void TOffsetsWindow::FormDblClick() {

@@ -8,7 +8,6 @@
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
@@ -157,8 +156,7 @@ void TRealtimeWindow::showEvent(QShowEvent* event) {
 }
 
 void TRealtimeWindow::FormShow() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                                 windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
 }
 
 void TRealtimeWindow::ShowLowFrequencyDepth() {
@@ -238,45 +236,23 @@ void TRealtimeWindow::Timer1Timer() {
 }
 
 void TRealtimeWindow::btHideClick() {
-    TSondaraMainWindow* nav = windows_.FNav.get();
-    if (!nav) return;
-    if (hideImageIndex_ == 0) {
-        nav->tRealtime->hide();
-        nav->tDraw->hide();
-        nav->pRealtime->hide();
-        if (windows_.Navset) windows_.Navset->close();
-        nav->menuBar()->hide();
-        varnel::SetFrameless(*nav, true);
-        SetBtHideImageIndex(1);
-        if (windows_.fCanvas) windows_.fCanvas->hide();
-        nav->tShape->hide();
-        hide();
-    } else if (hideImageIndex_ == 1) {
-        show();
-        nav->tRealtime->show();
-        nav->tDraw->show();
-        nav->pRealtime->show();
-        if (windows_.Navset) windows_.Navset->show();
-        nav->menuBar()->show();
-        varnel::SetFrameless(*nav, false);
-        SetBtHideImageIndex(0);
-        if (windows_.fCanvas && nav->ZSENSOR && nav->ZSENSOR->Connected && nav->tEchogram->isActive())
-            windows_.fCanvas->show();
-        nav->tShape->show();
-    }
+    if (hideImageIndex_ == 0)
+        windows_.ShowChartOnly(true);
+    else if (hideImageIndex_ == 1)
+        windows_.ShowChartOnly(false);
 }
 
 void TRealtimeWindow::ToolButton2Click() {
-    if (windows_.FNav) windows_.FNav->Zoomin->click();
+    windows_.ZoomIn();
 }
 
 void TRealtimeWindow::ToolButton3Click() {
-    if (windows_.FNav) windows_.FNav->Zoomout->click();
+    windows_.ZoomOut();
 }
 
 void TRealtimeWindow::btOpenLogFolderClick() {
     QString folder;
-    const varnel::TVarnelSerialGPS* gps = windows_.FNav ? windows_.FNav->ZGPS1 : nullptr;
+    const varnel::TVarnelSerialGPS* gps = windows_.GpsPort();
     if (gps && !gps->LogFileName.isEmpty())
         folder = QFileInfo(gps->LogFileName).absolutePath();
     else

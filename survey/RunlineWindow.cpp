@@ -6,7 +6,6 @@
 #include "platform/IniFile.h"
 #include "platform/WindowFit.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/Runlines.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -134,7 +133,7 @@ void TRunlineWindow::SetStatus(const QString& text, const QColor& colour) {
 }
 
 void TRunlineWindow::ClearRunlines() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav->fcad;
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
     if (RunlineLayer != -1) {
         canvas->CadClearShapes(RunlineLayer);
         canvas->update();
@@ -142,14 +141,13 @@ void TRunlineWindow::ClearRunlines() {
 }
 
 void TRunlineWindow::bDrawRouteClick() {
-    TSondaraMainWindow& nav = *windows_.FNav;
-    varnel::TVarnelCanvas* canvas = nav.fcad;
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
     ClearRunlines();
     RoutePoints.clear();
     RouteReady = false;
     // A drawing left unfinished ends here (and with it the map timer's pause).
-    nav.EndCanvasDrawing();
-    canvas->CurrentLayer = nav.OpenEmptyLayer(QString::fromLatin1(kRouteLayer));
+    windows_.EndCanvasDrawing();
+    canvas->CurrentLayer = windows_.OpenEmptyLayer(QString::fromLatin1(kRouteLayer));
     canvas->CurrentAction = 5;
     canvas->KeepAction = false;
     SetStatus(QStringLiteral("Drawing... (right-click to finish)"), QColor(0, 0, 255));
@@ -175,8 +173,8 @@ void TRunlineWindow::GenerateRunlines() {
     const double length = varnel::RunlineValue(eLength->text(), 100.0);
     windows_.LogAutoEvent(QStringLiteral("Runlines generated - Spacing: ") + eSpacing->text() +
                           QStringLiteral(", Length: ") + eLength->text());
-    varnel::TVarnelCanvas* canvas = windows_.FNav->fcad;
-    RunlineLayer = windows_.FNav->OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
+    varnel::TVarnelCanvas* canvas = windows_.Canvas();
+    RunlineLayer = windows_.OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
     canvas->DrawPolyline(RoutePoints, RunlineLayer, false);
     const std::vector<varnel::TRunline> lines =
         rbPerpendicular->isChecked() ? varnel::PerpendicularRunlines(RoutePoints, spacing, length)

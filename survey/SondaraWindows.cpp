@@ -1,5 +1,7 @@
 #include "survey/SondaraWindows.h"
 
+#include "positioning/VarnelSerialGPS.h"
+
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowFit.h"
@@ -19,6 +21,9 @@
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
 #include "survey/VesselShapeWindow.h"
+
+#include <QTimer>
+#include <QToolButton>
 
 namespace varnel {
 
@@ -101,6 +106,78 @@ TNTRIPSettingsWindow& TSondaraWindows::NTRIPSettings() {
     if (!frmNTRIPSettings)
         frmNTRIPSettings = std::make_unique<TNTRIPSettingsWindow>(nullptr, Environment.ntrip);
     return *frmNTRIPSettings;
+}
+
+TVarnelCanvas* TSondaraWindows::Canvas() const {
+    return FNav ? FNav->fcad : nullptr;
+}
+
+QWidget* TSondaraWindows::MainWidget() const {
+    return FNav.get();
+}
+
+std::optional<QPoint> TSondaraWindows::FirstStartPlace(const QWidget& window) const {
+    return FNav ? FNav->FirstStartPlace(window) : std::nullopt;
+}
+
+bool TSondaraWindows::TurkishChosen() const {
+    return !FNav || FNav->TurkishChosen();
+}
+
+void TSondaraWindows::SaveDrawing() {
+    if (FNav) FNav->Save1Click();
+}
+
+void TSondaraWindows::ZoomIn() {
+    if (FNav) FNav->Zoomin->click();
+}
+
+void TSondaraWindows::ZoomOut() {
+    if (FNav) FNav->Zoomout->click();
+}
+
+void TSondaraWindows::ShowRealtimeState(bool recording) {
+    if (FNav) FNav->ShowRealtimeState(recording);
+}
+
+void TSondaraWindows::StartRealtimeUnlessRunning() {
+    if (FNav) FNav->StartRealtimeUnlessRunning();
+}
+
+void TSondaraWindows::EndCanvasDrawing() {
+    if (FNav) FNav->EndCanvasDrawing();
+}
+
+int TSondaraWindows::OpenEmptyLayer(const QString& name) {
+    return FNav ? FNav->OpenEmptyLayer(name) : -1;
+}
+
+void TSondaraWindows::ShowChartOnly(bool chartOnly) {
+    if (FNav) FNav->ShowChartOnly(chartOnly);
+}
+
+TVarnelSerialGPS* TSondaraWindows::GpsPort() const {
+    return FNav ? FNav->ZGPS1 : nullptr;
+}
+
+TVarnelSerialGPS* TSondaraWindows::SensorPort() const {
+    return FNav ? FNav->ZSENSOR : nullptr;
+}
+
+void TSondaraWindows::SetMapInterval(int milliseconds) {
+    if (FNav && FNav->tMap) FNav->tMap->setInterval(milliseconds);
+}
+
+void TSondaraWindows::SetEchogramInterval(int milliseconds) {
+    if (FNav) FNav->tEchogram->setInterval(milliseconds);
+}
+
+bool TSondaraWindows::EchogramRunning() const {
+    return FNav && FNav->tEchogram->isActive();
+}
+
+void TSondaraWindows::SetMonitorUpdates(bool allowed) {
+    if (FNav) FNav->MemoUpdateAllowed = allowed;
 }
 
 } // namespace varnel

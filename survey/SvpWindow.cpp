@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SoundVelocityStages.h"
@@ -331,7 +330,7 @@ void TSvpWindow::cUseSVPClick() {
 
 void TSvpWindow::BitBtn2Click() {
     // The automatic save.
-    if (windows_.FNav) windows_.FNav->Save1Click();
+    windows_.SaveDrawing();
     // Both copies of each memo, switch on or off; a failed write stops the press.
     const varnel::SessionPaths& paths = windows_.Paths();
     for (const bool dayFolder : {true, false}) {

@@ -4,7 +4,6 @@
 #include "platform/Application.h"
 #include "platform/Color.h"
 #include "platform/IniFile.h"
-#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/ThemeStyle.h"
 
@@ -52,7 +51,7 @@ TThemeWindow::TThemeWindow(varnel::TSondaraWindows& windows) : windows_(windows)
 void TThemeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (windows_.FNav) move(windows_.FNav->geometry().center() - rect().center());
+    if (const QWidget* main = windows_.MainWidget()) move(main->geometry().center() - rect().center());
     varnel::Guarded([this] { FormShow(); });
 }
 
@@ -70,12 +69,12 @@ void TThemeWindow::FormShow() {
 void TThemeWindow::ApplyWithBackground(const QString& name) {
     try {
         varnel::ApplyStyleOrReport(name, windows_.Dialogs());
-        varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+        varnel::TVarnelCanvas* canvas = windows_.Canvas();
         if (canvas) {
             canvas->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
             canvas->Update();
         }
-        if (windows_.FNav) windows_.FNav->ShowRealtimeState(windows_.Live.RealtimeState == 1);
+        windows_.ShowRealtimeState(windows_.Live.RealtimeState == 1);
     } catch (...) {
         // The window stays usable.
     }

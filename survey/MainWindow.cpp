@@ -24,6 +24,7 @@
 #include "survey/RunlineWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 
 #include <QApplication>
@@ -76,7 +77,8 @@ class TNavOverlaySource : public varnel::TCanvasOverlaySource {
 
 } // namespace
 
-TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows)
+    : windows_(windows), session_(windows.Session()) {
     setObjectName(QStringLiteral("FNav"));
     setWindowTitle(QStringLiteral("Varnel Sondara"));
     resize(1024, 700);
@@ -130,15 +132,15 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
     column->addWidget(pRealtime);
     setCentralWidget(central);
 
-    tMap = new QTimer(this);
-    tMap->setObjectName(QStringLiteral("tMap"));
-    tMap->setInterval(500);
-    connect(tMap, &QTimer::timeout, this, varnel::GuardedSlot([this] { tMapTimer(); }));
-    tEchogram = new QTimer(this);
-    tEchogram->setObjectName(QStringLiteral("tEchogram"));
-    tEchogram->setInterval(200);
-    connect(tEchogram, &QTimer::timeout, this, varnel::GuardedSlot([this] { tEchogramTimer(); }));
-    tEchogram->start();
+    connect(session_.tMap, &QTimer::timeout, this, varnel::GuardedSlot([this] { tMapTimer(); }));
+    connect(session_.tEchogram, &QTimer::timeout, this,
+            varnel::GuardedSlot([this] { session_.tEchogramTimer(); }));
+    connect(&session_, &varnel::TSurveySession::SensorSilent, this, [this] {
+        if (windows_.fCanvas) windows_.fCanvas->hide();
+        ZSENSORTimeout();
+    });
+    connect(&session_, &varnel::TSurveySession::EchogramSample, this,
+            [this](double depth) { DrawEchogramSample(depth); });
 
     CreateToolBars();
     CreateMenus();
@@ -146,7 +148,7 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
 }
 
 TSondaraMainWindow::~TSondaraMainWindow() {
-    ReleasePorts();
+    session_.ReleasePorts();
     if (fcad) fcad->OverlaySource = nullptr;
 }
 
@@ -330,17 +332,9 @@ void TSondaraMainWindow::FormCreate() {
         QApplication::setWindowIcon(QIcon(icon));
         setWindowIcon(QIcon(icon));
     }
-    // The serial components and the canvas with their events.
-    ZGPS1 = new varnel::TVarnelSerialGPS(this);
-    ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
-    ZSENSOR = new varnel::TVarnelSerialGPS(this);
-    ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
-    ZGPS1->RawLog = varnel::TAppendingLog(QStringLiteral("GNSS raw log"));
-    ZSENSOR->RawLog = varnel::TAppendingLog(QStringLiteral("Echo-sounder raw log"));
-    for (varnel::TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_}) {
-        log->OnChange = [this](const varnel::TAppendingLog& changed) { LogStateChange(changed); };
-        log->Clock = [this] { return windows_.Now(); };
-    }
+    // The survey logs' failures and recoveries, then the canvas and the events of the ports and the canvas.
+    connect(&session_, &varnel::TSurveySession::LogChanged, this,
+            [this](const varnel::TAppendingLog& changed) { LogStateChange(changed); });
     fcad = new varnel::TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
     Panel4->layout()->addWidget(fcad);
@@ -358,14 +352,8 @@ void TSondaraMainWindow::FormCreate() {
     BindComponents();
     // Key preview: the window sees the keys of all its controls before they do.
     qApp->installEventFilter(this);
-    // Raw-log stamps.
-    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        port->LogTimeFormat = varnel::kRawLogTimeFormat;
-        port->LogDateFormat = varnel::kRawLogDateFormat;
-    }
     // Numbers are written with a point and dates as YYYY-MM-DD by the platform's text routines.
     lLanguage->setEnabled(true); // Turkish
-    MemoUpdateAllowed = true;
     // The real-time button.
     Realtime->setText(QStringLiteral("Start"));
     Realtime->setFixedSize(70, 28);
@@ -395,17 +383,23 @@ void TSondaraMainWindow::BindComponents() {
     const auto guarded = [](auto handler) {
         return [handler](auto&&... args) { varnel::Guarded([&] { handler(args...); }); };
     };
-    ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
-    ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
-    ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
-    ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
-    ZGPS1->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
-    ZGPS1->OnPosition3DChange = guarded([this](QObject* s, long double lat, long double lon,
-                                               long double alt) { ZGPS1Position3DChange(s, lat, lon, alt); });
-    ZGPS1->OnSpeedChange = guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
-    ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
-    ZGPS1->OnPortLost = guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
-    ZSENSOR->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+    session_.ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
+    session_.ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
+    session_.ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
+    session_.ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
+    session_.ZGPS1->OnNewCommand =
+        guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
+    session_.ZGPS1->OnPosition3DChange =
+        guarded([this](QObject* s, long double lat, long double lon, long double alt) {
+            ZGPS1Position3DChange(s, lat, lon, alt);
+        });
+    session_.ZGPS1->OnSpeedChange =
+        guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
+    session_.ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
+    session_.ZGPS1->OnPortLost =
+        guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
+    session_.ZSENSOR->OnNewCommand =
+        guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
 
     fcad->OnShapeNumberSelected =
         guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });
@@ -418,39 +412,19 @@ void TSondaraMainWindow::BindComponents() {
         });
     // The map timer's gate follows the drawing before the handlers run.
     fcad->OnDrawBegin = guarded([this](QObject* s, short type, double x, double y) {
-        SetShapeDrawing(true);
+        session_.SetShapeDrawing(true);
         fcadDrawBegin(s, type, x, y);
     });
     fcad->OnDrawEnd = guarded([this](QObject* s, short type, double x, double y) {
-        SetShapeDrawing(false);
+        session_.SetShapeDrawing(false);
         fcadDrawEnd(s, type, x, y);
     });
     fcad->OnDrawCancel = guarded([this](QObject* s) {
-        SetShapeDrawing(false);
+        session_.SetShapeDrawing(false);
         fcadDrawCancel(s);
     });
     fcad->OnDblClick = guarded([this](QObject* s) { fcadDblClick(s); });
     connect(bMouseSelect, &QToolButton::clicked, this, varnel::GuardedSlot([this] { bMouseSelectClick(); }));
-}
-
-void TSondaraMainWindow::ReleasePorts() {
-    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        if (!port) continue;
-        try {
-            port->Close();
-        } catch (...) {
-            // A port that fails to close does not stop the rest.
-        }
-        port->OnConnect = nullptr;
-        port->OnDisconnect = nullptr;
-        port->OnIdle = nullptr;
-        port->OnTimeout = nullptr;
-        port->OnNewCommand = nullptr;
-        port->OnSend = nullptr;
-        port->OnPosition3DChange = nullptr;
-        port->OnSpeedChange = nullptr;
-        port->OnPortLost = nullptr;
-    }
 }
 
 std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window) const {
@@ -541,13 +515,7 @@ bool TSondaraMainWindow::FormCloseQuery() {
     QThread::msleep(50);
     // The NTRIP client writes nothing more into the GNSS port, then both ports close.
     if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
-    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        try {
-            port->Close();
-        } catch (...) {
-            // A port that fails to close does not stop the close.
-        }
-    }
+    session_.ClosePorts();
     // The coordinates log, when a row was left open.
     QThread::msleep(50);
     windows_.Live.CoordinatesLog.reset();
@@ -648,29 +616,11 @@ bool TSondaraMainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Map timer gate
-
-void TSondaraMainWindow::SetMapTimerWanted(bool wanted) {
-    mapWanted_ = wanted;
-    UpdateMapTimer();
-}
-
-void TSondaraMainWindow::SetShapeDrawing(bool drawing) {
-    shapeDrawing_ = drawing;
-    UpdateMapTimer();
-}
+// Canvas drawing
 
 void TSondaraMainWindow::EndCanvasDrawing() {
     if (fcad) fcad->ClearDrawingState();
-    SetShapeDrawing(false);
-}
-
-void TSondaraMainWindow::UpdateMapTimer() {
-    const bool run = mapWanted_ && !shapeDrawing_;
-    if (run && !tMap->isActive())
-        tMap->start();
-    else if (!run)
-        tMap->stop();
+    session_.SetShapeDrawing(false);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
-// TSondaraMainWindow: Sondara's main window, the navigation display. It owns the two serial receiver
-// components, the drawing canvas and the timers of the real-time path, keeps the fixed canvas layers, and
-// carries the menus, the tool bars and the file commands. The real-time, chart, event and settings handlers
-// are named slots that their issues fill.
+// TSondaraMainWindow: Sondara's main window, the navigation display. It owns the drawing canvas, keeps
+// the fixed canvas layers, carries the menus, the tool bars and the file commands, and handles the
+// events of the live survey's ports and timers (TSurveySession), drawing what they bring. The real-time,
+// chart, event and settings handlers are named slots that their issues fill.
 #pragma once
 
 #include "platform/AppendLog.h"
@@ -30,6 +30,7 @@ class QWheelEvent;
 
 namespace varnel {
 class TSondaraWindows;
+class TSurveySession;
 struct TDepthCorrection;
 struct TTelegramValues;
 class TVarnelCanvas;
@@ -62,14 +63,9 @@ class TSondaraMainWindow : public QMainWindow {
     varnel::TStatusText* GridStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
-    QTimer* tMap; // map timer: started and stopped only through the gate below
-    QTimer* tEchogram;
 
-    varnel::TVarnelSerialGPS* ZGPS1 = nullptr;   // GNSS receiver
-    varnel::TVarnelSerialGPS* ZSENSOR = nullptr; // echo sounder
     varnel::TVarnelCanvas* fcad = nullptr;
     QString DatumText;
-    bool MemoUpdateAllowed = false;
 
     // Tool bar buttons.
     QToolButton *bOpen, *bSave;
@@ -99,20 +95,12 @@ class TSondaraMainWindow : public QMainWindow {
     bool FormCloseQuery();
     // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
     void EnsureLayers();
-    // Closes both serial ports (raising their events while every window exists) and unbinds every
-    // event of the two components. The windows object calls it before destroying any window.
-    void ReleasePorts();
     // Where a window that sits over the chart (the real-time panel, the navigation settings, the
     // offsets, the echogram) goes while no placement is stored: side by side over the chart, clear of
     // the tool bars and of one another. None for other windows.
     std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
 
-    // ---- Map timer gate --------------------------------------------------------------------------
-    // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape
-    // is being drawn on the canvas.
-    void SetMapTimerWanted(bool wanted);
-    bool MapTimerWanted() const { return mapWanted_; }
-    bool ShapeDrawing() const { return shapeDrawing_; }
+    // ---- Canvas drawing --------------------------------------------------------------------------
     // Ends any drawing under way on the canvas (ClearDrawingState) and lets the map timer run again.
     void EndCanvasDrawing();
     // Id of the canvas layer of that name, opened when missing, else emptied.
@@ -153,9 +141,9 @@ class TSondaraMainWindow : public QMainWindow {
     void ZSENSORNewCommand(QObject* Sender, const std::string& text);
     // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
     void ZSENSORTimeout();
-    // Timers.
+    // Timers: the map tick's steps on the chart and the panels; the echogram's sample.
     void tMapTimer();
-    void tEchogramTimer();
+    void DrawEchogramSample(double depth);
     // Canvas.
     void fcadShapeNumberSelected(QObject* Sender, short ShapeType, long ShapeNumber);
     void fcadWorldMouseMove(QObject* Sender, short Shift, double X, double Y, double Magnitude, double Angle);
@@ -238,11 +226,7 @@ class TSondaraMainWindow : public QMainWindow {
     bool ShapeSelectPending = false;                 // the polygon being drawn selects shapes
     bool TrackEditMode = true;                       // a click on a shape toggles its pen width
 
-    // ---- Map timer state (MainWindowMap.cpp): lives for the program run ------------------------------
-    std::optional<varnel::TGridCache> GridCache; // read at the first tick that can read it
-    varnel::TTrackRule Track;
-    int LatencyCount = 0;
-    double LatencyAverage = 0.0;
+    // ---- Map tick state on the chart (MainWindowMap.cpp) ---------------------------------------------
     std::vector<long> VesselShapes; // numbers of the vessel symbol's shapes drawn by the last tick
     // Copies the offsets window's four values into the live state through the settings numbers; a
     // text that does not convert keeps the last value, a sound velocity counts only above 0.
@@ -306,8 +290,6 @@ class TSondaraMainWindow : public QMainWindow {
     void CreateMenus();
     void CreateToolBars();
     void BindComponents();
-    void SetShapeDrawing(bool drawing);
-    void UpdateMapTimer();
     // Empties the vessel and grid layers before a save.
     void ClearVesselAndGrid();
     // Writes the drawing without its vessel and grid to `file`; false with the reason in *error.
@@ -343,12 +325,8 @@ class TSondaraMainWindow : public QMainWindow {
     void StartCopyAtQuit();
 
     varnel::TSondaraWindows& windows_;
-    // The survey logs' writing states (the raw port logs keep theirs in the serial components).
-    varnel::TAppendingLog coordinatesLog_{QStringLiteral("Coordinates log"), QStringLiteral("rows")};
-    varnel::TAppendingLog xyzLog_{QStringLiteral("Simple XYZ log"), QStringLiteral("rows")};
+    varnel::TSurveySession& session_; // the windows object's
     std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
-    bool mapWanted_ = false;
-    bool shapeDrawing_ = false;
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;
     bool closed_ = false;

@@ -26,6 +26,7 @@
 #include "survey/Runlines.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
 #include "survey/VesselShapeWindow.h"
@@ -122,7 +123,8 @@ void TSondaraMainWindow::ShowChartOnly(bool chartOnly) {
     menuBar()->show();
     varnel::SetFrameless(*this, false);
     if (panel) panel->SetBtHideImageIndex(0);
-    if (windows_.fCanvas && ZSENSOR && ZSENSOR->Connected && tEchogram->isActive()) windows_.fCanvas->show();
+    if (windows_.fCanvas && session_.ZSENSOR->Connected && session_.tEchogram->isActive())
+        windows_.fCanvas->show();
     tShape->show();
 }
 

@@ -1,5 +1,5 @@
 // The main window's echo-sounder path: the depth telegram handler with the survey logs, the
-// sensor time-out, the echogram timer (sample and watchdog) and the echogram menu item.
+// sensor time-out, the echogram's sample and the echogram menu item.
 #include "canvas/VarnelCanvas.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
@@ -18,6 +18,7 @@
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 
 #include <QToolButton>
@@ -75,7 +76,7 @@ void TSondaraMainWindow::NoteSensorTelegram(const std::string& text) {
         live.SensorSeen = true;
     }
     TDeviceSettingsWindow* settings = windows_.FGPS.get();
-    if (settings && settings->isVisible() && MemoUpdateAllowed)
+    if (settings && settings->isVisible() && session_.MemoUpdateAllowed)
         settings->MonitorSensorLine(varnel::DecodeUtf8OrAnsi(QByteArrayView(text)));
     if (panel) panel->SetDepthFramesColor(Qt::green);
 }
@@ -185,23 +186,15 @@ void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
     row.SoundVelocity = depths.SoundVelocityUsed;
     row.TransducerDraft = depths.DraftUsed;
     // A fix quality belongs to a position: a row without one (a silent or lost receiver) has none.
-    if (position && ZGPS1) row.Gps = ZGPS1->GetFixQuality();
+    if (position) row.Gps = session_.ZGPS1->GetFixQuality();
     row.RTKAntennaHeight = live.RTKAntennaHeight;
     row.ManualTide = live.ManualTide;
     row.RTKTide = live.RTKTide;
     // Each row whole or not at all; a log that fails is shown until it writes again.
-    const auto append = [](varnel::TAppendingLog& log, const QString& path, const QByteArray& header,
-                           const QByteArray& bytes) {
-        varnel::TAppendResult result;
-        varnel::AppendLogRow(path, header, bytes, &result);
-        log.Record(result);
-    };
-    append(coordinatesLog_, paths.CoordinatesLogPath, varnel::CoordinatesLogHeader(),
-           varnel::CoordinatesLogRow(row));
+    session_.LogCoordinatesRow(paths, row);
     const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
     if (grid.Ok && followed)
-        append(xyzLog_, varnel::SimpleXyzLogFile(paths), varnel::SimpleXyzHeader(),
-               varnel::SimpleXyzRow(grid.Easting, grid.Northing, live.ManualTide - *followed));
+        session_.LogXyzRow(paths, grid.Easting, grid.Northing, live.ManualTide - *followed);
 }
 
 void TSondaraMainWindow::ZSENSORTimeout() {
@@ -209,20 +202,13 @@ void TSondaraMainWindow::ZSENSORTimeout() {
     if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
 }
 
-void TSondaraMainWindow::tEchogramTimer() {
-    TLiveState& live = windows_.Live;
+void TSondaraMainWindow::DrawEchogramSample(double depth) {
     TEchogramWindow* echogram = windows_.fCanvas.get();
-    if (varnel::SensorWatchdogExpired(live, varnel::MonotonicTick())) {
-        if (echogram) echogram->hide();
-        ZSENSORTimeout();
-    }
-    if (echogram && echogram->isVisible() && live.NewDepth && ZSENSOR && ZSENSOR->Connected)
-        echogram->DrawEchogram(live.TrueDepthHi, 0, 50, echogram->DataWidth);
-    live.NewDepth = false;
+    if (echogram && echogram->isVisible()) echogram->DrawEchogram(depth, 0, 50, echogram->DataWidth);
 }
 
 void TSondaraMainWindow::Echogram1Click() {
-    if (ZSENSOR && ZSENSOR->Connected) {
+    if (session_.ZSENSOR->Connected) {
         if (windows_.fCanvas) windows_.fCanvas->show();
     } else {
         windows_.Dialogs().ShowMessage(

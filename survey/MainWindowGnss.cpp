@@ -15,6 +15,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -70,9 +71,7 @@ void TSondaraMainWindow::LogStateChange(const varnel::TAppendingLog& log) {
 }
 
 void TSondaraMainWindow::ShowLogStates() {
-    QStringList failing;
-    for (const varnel::TAppendingLog* l : {&coordinatesLog_, &xyzLog_, &ZGPS1->RawLog, &ZSENSOR->RawLog})
-        if (l->Failing()) failing << l->StatusText();
+    QStringList failing = session_.FailingLogs();
     const QString events = varnel::EventLogStatusText(windows_.EventLogPath());
     if (!events.isEmpty()) failing << events;
     const QString text = failing.join(QStringLiteral("; "));
@@ -81,23 +80,23 @@ void TSondaraMainWindow::ShowLogStates() {
 }
 
 void TSondaraMainWindow::ZGPS1Connect(QObject*, int) {
-    DeviceMessage(QStringLiteral("Connected to GPS on ") + ZGPS1->DevicePath());
+    DeviceMessage(QStringLiteral("Connected to GPS on ") + session_.ZGPS1->DevicePath());
     Realtime->setChecked(true);
     if (fcad) {
         windows_.Live.VesselLayer = fcad->LayerFindByName(QStringLiteral("~~Varnel Vessel"));
         if (windows_.Live.VesselLayer >= 0) fcad->SetLayerAction(windows_.Live.VesselLayer, 1);
     }
-    SetMapTimerWanted(true);
+    session_.SetMapTimerWanted(true);
 }
 
 void TSondaraMainWindow::ZGPS1Disconnect(QObject*, int) {
-    SetMapTimerWanted(false);
-    DeviceMessage(QStringLiteral("Disconnected from GPS on ") + ZGPS1->DevicePath());
+    session_.SetMapTimerWanted(false);
+    DeviceMessage(QStringLiteral("Disconnected from GPS on ") + session_.ZGPS1->DevicePath());
     Realtime->setChecked(false);
 }
 
 void TSondaraMainWindow::ZGPS1Idle(QObject*) {
-    SetMapTimerWanted(false);
+    session_.SetMapTimerWanted(false);
     DeviceMessage(QStringLiteral("GPS is idle!"));
     DropGnssPosition();
 }
@@ -170,10 +169,10 @@ void TSondaraMainWindow::RealtimeClick() {
             gps->SensorSetClick();
         }
         // A port that does not open is reported, and nothing starts.
-        ZGPS1->Open();
-        if (!ZGPS1->Connected) {
-            DeviceMessage(QStringLiteral("GPS port ") + ZGPS1->DevicePath() +
-                          QStringLiteral(" could not be opened: ") + ZGPS1->LastError);
+        session_.ZGPS1->Open();
+        if (!session_.ZGPS1->Connected) {
+            DeviceMessage(QStringLiteral("GPS port ") + session_.ZGPS1->DevicePath() +
+                          QStringLiteral(" could not be opened: ") + session_.ZGPS1->LastError);
             Realtime->setChecked(false);
             return;
         }
@@ -184,13 +183,14 @@ void TSondaraMainWindow::RealtimeClick() {
         ReadOffsets();
         // The echo sounder.
         if (gps && gps->SensorOn()) {
-            ZSENSOR->Open();
-            const QString line = ZSENSOR->Connected
-                                     ? QStringLiteral("ZSENSOR Open called on port: ") + ZSENSOR->DevicePath()
-                                     : QStringLiteral("ZSENSOR Open failed: ") + ZSENSOR->LastError;
+            session_.ZSENSOR->Open();
+            const QString line =
+                session_.ZSENSOR->Connected
+                    ? QStringLiteral("ZSENSOR Open called on port: ") + session_.ZSENSOR->DevicePath()
+                    : QStringLiteral("ZSENSOR Open failed: ") + session_.ZSENSOR->LastError;
             if (windows_.FMsg) windows_.FMsg->AppendLine(line);
-            if (!ZSENSOR->Connected) windows_.LogAutoEvent(line);
-            tEchogram->start();
+            if (!session_.ZSENSOR->Connected) windows_.LogAutoEvent(line);
+            session_.tEchogram->start();
             live.SensorStartTick = varnel::MonotonicTick();
             live.SensorWatchdogFired = false;
             if (panel) panel->ShowDepthFrames(false);
@@ -201,17 +201,17 @@ void TSondaraMainWindow::RealtimeClick() {
         }
         // 6-8.
         ShowRealtimeState(true);
-        SetMapTimerWanted(true);
+        session_.SetMapTimerWanted(true);
         windows_.LogAutoEvent(QStringLiteral("Realtime STARTED"));
         live.RealtimeState = 1;
         return;
     }
     // Stop. The NTRIP client writes nothing more into the GNSS port before it closes.
     if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
-    ZGPS1->Close();
-    ZSENSOR->Close();
-    SetMapTimerWanted(false);
-    tEchogram->stop();
+    session_.ZGPS1->Close();
+    session_.ZSENSOR->Close();
+    session_.SetMapTimerWanted(false);
+    session_.tEchogram->stop();
     live.SensorSeen = false;
     live.LastSensorTick = 0;
     live.SensorStartTick = 0;
@@ -234,8 +234,8 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     // 1.
     live.LastGpsTick = varnel::MonotonicTick();
     // Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
-    if (!MapTimerWanted() && live.GpsStartTick != 0) {
-        SetMapTimerWanted(true);
+    if (!session_.MapTimerWanted() && live.GpsStartTick != 0) {
+        session_.SetMapTimerWanted(true);
         if (windows_.FMsg)
             windows_.FMsg->AppendLine(QStringLiteral("GPS data recovered - resuming operation"));
         windows_.LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
@@ -243,7 +243,8 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
         if (gps) gps->ShowGnssMonitorColor(Qt::white);
     }
     // The monitor.
-    if (gps && !gps->isHidden() && MemoUpdateAllowed) gps->MonitorGnssLine(QString::fromStdString(text));
+    if (gps && !gps->isHidden() && session_.MemoUpdateAllowed)
+        gps->MonitorGnssLine(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
     const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
     if (values.Heading) live.GyroHeading = *values.Heading;
@@ -256,7 +257,7 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
                                           : std::nullopt;
     }
     // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
-    const int quality = ZGPS1->GetFixQuality();
+    const int quality = session_.ZGPS1->GetFixQuality();
     if (quality != live.LastFixQuality) {
         if (panel) panel->ShowGnssColor(varnel::ToQColor(varnel::FixQualityColor(quality)));
         live.LastFixQuality = quality;
@@ -280,12 +281,12 @@ void TSondaraMainWindow::ZGPS1Position3DChange(QObject*, long double latitude, l
 
 void TSondaraMainWindow::VarnelNTRIPClient1Click() {
     varnel::TNTRIPSettingsWindow& ntrip = windows_.NTRIPSettings();
-    if (ZGPS1 && ZGPS1->Connected) {
-        ntrip.AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
-        const double latitude = static_cast<double>(ZGPS1->GetLatitude());
-        const double longitude = static_cast<double>(ZGPS1->GetLongitude());
+    if (session_.ZGPS1 && session_.ZGPS1->Connected) {
+        ntrip.AttachGpsPort(session_.ZGPS1, session_.ZGPS1->DevicePath());
+        const double latitude = static_cast<double>(session_.ZGPS1->GetLatitude());
+        const double longitude = static_cast<double>(session_.ZGPS1->GetLongitude());
         if (varnel::HasPosition(latitude, longitude))
-            ntrip.FeedGpsPosition(latitude, longitude, static_cast<double>(ZGPS1->GetAltitude()));
+            ntrip.FeedGpsPosition(latitude, longitude, static_cast<double>(session_.ZGPS1->GetAltitude()));
     }
     ntrip.show();
 }

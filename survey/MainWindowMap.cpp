@@ -12,6 +12,7 @@
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/VesselShapeWindow.h"
 
 #include <QLabel>
@@ -100,8 +101,8 @@ void TSondaraMainWindow::tMapTimer() {
 int TSondaraMainWindow::ShowGnssStatus() {
     TLiveState& live = windows_.Live;
     TRealtimeWindow& panel = *windows_.fRealtime;
-    const int quality = ZGPS1->GetFixQuality();
-    const int satellites = ZGPS1->GetSatellites();
+    const int quality = session_.ZGPS1->GetFixQuality();
+    const int satellites = session_.ZGPS1->GetSatellites();
     panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2),
                          (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
                              ? QStringLiteral("-")
@@ -117,11 +118,13 @@ int TSondaraMainWindow::ShowGnssStatus() {
 // The datum and vessel-shape values, and those of the chosen projection only, are read once for the
 // run; while any of them does not convert (reported once per start), nothing is projected.
 bool TSondaraMainWindow::ReadGridSettings(bool lambert, QString* reason) {
-    if (GridCache && (lambert ? GridCache->HasLambert : GridCache->HasTm)) return true;
+    if (session_.GridCache && (lambert ? session_.GridCache->HasLambert : session_.GridCache->HasTm))
+        return true;
     varnel::TSettingNumbers& numbers = windows_.Numbers;
     const varnel::TGridTexts texts = GridTexts(*windows_.FGPS, *windows_.FShape);
-    if (!GridCache) GridCache = varnel::BuildGridCache(texts, numbers, reason);
-    return GridCache && varnel::ReadProjectionTexts(*GridCache, texts, lambert, numbers, reason);
+    if (!session_.GridCache) session_.GridCache = varnel::BuildGridCache(texts, numbers, reason);
+    return session_.GridCache &&
+           varnel::ReadProjectionTexts(*session_.GridCache, texts, lambert, numbers, reason);
 }
 
 varnel::TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double longitude, double altitude) {
@@ -129,8 +132,8 @@ varnel::TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double
     if (!windows_.FGPS || !windows_.FShape) return grid;
     const bool lambert = windows_.FGPS->LambertChosen();
     if (ReadGridSettings(lambert, &grid.Error)) {
-        grid = varnel::ProjectToGrid(*GridCache, lambert, windows_.FGPS->LambertOneParallel(), latitude,
-                                     longitude, altitude);
+        grid = varnel::ProjectToGrid(*session_.GridCache, lambert, windows_.FGPS->LambertOneParallel(),
+                                     latitude, longitude, altitude);
         if (!grid.Error.isEmpty()) varnel::ReportNoGridPosition(windows_.Numbers, grid.Error);
     }
     const QString status =
@@ -151,7 +154,7 @@ bool TSondaraMainWindow::ProjectVessel() {
     live.HasGridPosition = true;
     // Heading on the grid.
     const double course =
-        windows_.FGPS->GyroOn() ? live.GyroHeading : static_cast<double>(ZGPS1->GetCourse());
+        windows_.FGPS->GyroOn() ? live.GyroHeading : static_cast<double>(session_.ZGPS1->GetCourse());
     live.VesselHeading = course + live.GridConvergence;
     return true;
 }
@@ -174,8 +177,8 @@ void TSondaraMainWindow::DrawVesselSymbol() {
     // The layer is empty: its pen alone needs setting, and only when it changes.
     if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
     if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
-    const varnel::TVesselSymbol symbol =
-        varnel::VesselSymbol(live.VesselEasting, live.VesselNorthing, live.VesselHeading, GridCache->Shape);
+    const varnel::TVesselSymbol symbol = varnel::VesselSymbol(live.VesselEasting, live.VesselNorthing,
+                                                              live.VesselHeading, session_.GridCache->Shape);
     for (const varnel::TSegment& line : symbol.Lines)
         VesselShapes.push_back(fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, live.VesselLayer));
     for (double radius : symbol.Radii)
@@ -195,7 +198,7 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
     TLiveState& live = windows_.Live;
     const TNavigationSettingsWindow& navset = *windows_.Navset;
     const auto step =
-        Track.Tick(live.VesselEasting, live.VesselNorthing, quality, navset.TrackTickInterval());
+        session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality, navset.TrackTickInterval());
     if (!step) return;
     const QString name = QString::fromLatin1(step->Layer.Name);
     int layer = fcad->LayerFindByName(name);
@@ -236,7 +239,5 @@ void TSondaraMainWindow::ShowLatency(long long start) {
     TLatencyWindow* latency = windows_.fLatency.get();
     if (!latency || latency->isHidden()) return;
     const long long elapsed = varnel::MonotonicTick() - start;
-    ++LatencyCount;
-    LatencyAverage = ((LatencyCount - 1) * LatencyAverage + static_cast<double>(elapsed)) / LatencyCount;
-    latency->ShowLatency(QString::number(elapsed), Fixed(LatencyAverage, 1));
+    latency->ShowLatency(QString::number(elapsed), Fixed(session_.NoteLatency(elapsed), 1));
 }

@@ -17,6 +17,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpGraphWindow.h"
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
@@ -53,6 +54,7 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
       }),
       paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
     FitWindowsWhenShown();
+    session_ = std::make_unique<TSurveySession>(Live, Environment.now);
     FNav = std::make_unique<TSondaraMainWindow>(*this);
     Navset = std::make_unique<TNavigationSettingsWindow>(*this);
     Navset->show(); // visible as designed
@@ -75,7 +77,7 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
 
 TSondaraWindows::~TSondaraWindows() {
     // A port's close raises its disconnection event, whose handler reads the other windows.
-    if (FNav) FNav->ReleasePorts();
+    session_->ReleasePorts();
     frmNTRIPSettings.reset();
     fSVPGraph.reset();
     fJoystick.reset();
@@ -92,6 +94,7 @@ TSondaraWindows::~TSondaraWindows() {
     FShape.reset();
     Navset.reset();
     FNav.reset();
+    session_.reset();
 }
 
 QString TSondaraWindows::EventLogPath() const {
@@ -157,27 +160,27 @@ void TSondaraWindows::ShowChartOnly(bool chartOnly) {
 }
 
 TVarnelSerialGPS* TSondaraWindows::GpsPort() const {
-    return FNav ? FNav->ZGPS1 : nullptr;
+    return session_->ZGPS1;
 }
 
 TVarnelSerialGPS* TSondaraWindows::SensorPort() const {
-    return FNav ? FNav->ZSENSOR : nullptr;
+    return session_->ZSENSOR;
 }
 
 void TSondaraWindows::SetMapInterval(int milliseconds) {
-    if (FNav && FNav->tMap) FNav->tMap->setInterval(milliseconds);
+    session_->tMap->setInterval(milliseconds);
 }
 
 void TSondaraWindows::SetEchogramInterval(int milliseconds) {
-    if (FNav) FNav->tEchogram->setInterval(milliseconds);
+    session_->tEchogram->setInterval(milliseconds);
 }
 
 bool TSondaraWindows::EchogramRunning() const {
-    return FNav && FNav->tEchogram->isActive();
+    return session_->tEchogram->isActive();
 }
 
 void TSondaraWindows::SetMonitorUpdates(bool allowed) {
-    if (FNav) FNav->MemoUpdateAllowed = allowed;
+    session_->MemoUpdateAllowed = allowed;
 }
 
 } // namespace varnel

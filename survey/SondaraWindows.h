@@ -1,8 +1,9 @@
 // The one object that owns Sondara's windows. The program's entry creates it; its members are the
-// windows under their global names, created in the start-up order with the main window first, and
-// the state the windows share. What the windows take from outside (settings file, survey root, start
-// date, clock, dialogs) comes in as one environment and reaches them through this object; nothing is
-// process-wide, so a test builds a fresh set and two sets can live in one process.
+// windows under their global names, created in the start-up order with the main window first, the
+// live survey (ports, timers, survey logs) and the state the windows share. What the windows take from
+// outside (settings file, survey root, start date, clock, dialogs) comes in as one environment and reaches
+// them through this object; nothing is process-wide, so a test builds a fresh set and two sets can live in
+// one process.
 #pragma once
 
 #include "platform/SurveyFolders.h"
@@ -41,6 +42,7 @@ namespace varnel {
 class TDialogSeam;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
+class TSurveySession;
 
 // What the windows take from outside; empty members take the program's defaults.
 struct TSondaraEnvironment {
@@ -103,6 +105,10 @@ class TSondaraWindows {
     // Creates the NTRIP window anew when it is gone (its users re-create it on demand).
     TNTRIPSettingsWindow& NTRIPSettings();
 
+    // The live survey: the ports, the timers, the survey logs. Created before the windows and
+    // destroyed after them.
+    TSurveySession& Session() const { return *session_; }
+
     // ---- The chart and the live survey, for the other windows ----------------------------------
     // Each does nothing (or gives none) while the main window is gone.
     // The drawing canvas.
@@ -128,7 +134,7 @@ class TSondaraWindows {
     int OpenEmptyLayer(const QString& name);
     // The chart alone (no tool bars, menu, status bar, frame or panels over it), or everything back.
     void ShowChartOnly(bool chartOnly);
-    // The GNSS receiver's and the echo sounder's ports.
+    // The GNSS receiver's and the echo sounder's ports (the session's).
     TVarnelSerialGPS* GpsPort() const;
     TVarnelSerialGPS* SensorPort() const;
     // The map and echogram timers' intervals (ms), and whether the echogram timer runs.
@@ -141,6 +147,7 @@ class TSondaraWindows {
 
   private:
     SessionPaths paths_;
+    std::unique_ptr<TSurveySession> session_;
 };
 
 } // namespace varnel

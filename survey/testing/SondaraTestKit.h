@@ -20,8 +20,9 @@
 
 class TSondaraMainWindow;
 namespace varnel {
+class TSurveySession;
 class TVarnelCanvas;
-}
+} // namespace varnel
 
 namespace varnel::testing {
 
@@ -92,6 +93,7 @@ class SondaraWindowTest : public SondaraTest {
 
     std::unique_ptr<TSondaraWindows> w;
     TSondaraMainWindow* nav = nullptr;
+    TSurveySession* session = nullptr;
     TVarnelCanvas* canvas = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@ TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
         EXPECT_TRUE(QFileInfo(day + sub).isDir()) << sub;
 
     TSondaraMainWindow& nav = *w->FNav;
+    varnel::TSurveySession& session = w->Session();
     EXPECT_EQ(nav.windowTitle(), "Varnel Sondara - ");
     EXPECT_EQ(nav.fcad->WorldLeft, 0.0);
     EXPECT_EQ(nav.fcad->WorldRight, 1000.0);
@@ -67,7 +69,7 @@ TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
     EXPECT_EQ(nav.Realtime->text(), "Start");
     EXPECT_TRUE(nav.lLanguage->isEnabled());
     EXPECT_TRUE(nav.lLanguage->isHidden());
-    EXPECT_TRUE(nav.MemoUpdateAllowed);
+    EXPECT_TRUE(session.MemoUpdateAllowed);
     EXPECT_EQ(nav.fcad->BackColor, FromQColor(QApplication::palette().color(QPalette::Window)));
     EXPECT_FALSE(w->Navset->isHidden());
     EXPECT_FALSE(w->Offsets->isHidden());
@@ -196,7 +198,7 @@ TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheClo
     EXPECT_EQ(dialogs.Texts().filter("The settings could not be saved: ").size(), 1)
         << dialogs.Texts().join('\n').toStdString();
     EXPECT_EQ(w->frmNTRIPSettings, nullptr);
-    EXPECT_FALSE(w->FNav->ZGPS1->Connected);
+    EXPECT_FALSE(w->Session().ZGPS1->Connected);
 }
 
 // A disk that takes no file beyond this size while a TFileSizeLimit lives: the settings file and the
@@ -265,11 +267,12 @@ TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyT
     ASSERT_TRUE(gps.Ok());
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
+    varnel::TSurveySession& session = w->Session();
     varnel::testing::FillPortTabs(*w);
     w->FGPS->Port->setEditText(gps.Path());
     w->FGPS->SensorEnabled->setChecked(false);
     nav.Realtime->click();
-    ASSERT_TRUE(nav.ZGPS1->Connected);
+    ASSERT_TRUE(session.ZGPS1->Connected);
     const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
     dialogs.answers << varnel::mrCancel;
     {
@@ -286,7 +289,7 @@ TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyT
     EXPECT_EQ(LogTexts().filter("Realtime STOPPED").size(), 1);
     EXPECT_TRUE(nav.Realtime->isEnabled());
     nav.Realtime->click();
-    EXPECT_TRUE(nav.ZGPS1->Connected);
+    EXPECT_TRUE(session.ZGPS1->Connected);
 
     // With room on the disk the next close saves and closes.
     EXPECT_TRUE(nav.close());
@@ -315,26 +318,27 @@ TEST_F(FNavLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
 TEST_F(FNavLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
+    varnel::TSurveySession& session = w->Session();
     TVarnelCanvas& canvas = *nav.fcad;
-    EXPECT_FALSE(nav.tMap->isActive());
+    EXPECT_FALSE(session.tMap->isActive());
     canvas.OnDrawEnd(&canvas, 17, 0, 0); // a point drawn while real-time mode is off
-    EXPECT_FALSE(nav.tMap->isActive());
-    nav.SetMapTimerWanted(true);
-    EXPECT_TRUE(nav.tMap->isActive());
+    EXPECT_FALSE(session.tMap->isActive());
+    session.SetMapTimerWanted(true);
+    EXPECT_TRUE(session.tMap->isActive());
     canvas.OnDrawBegin(&canvas, 5, 0, 0);
-    EXPECT_FALSE(nav.tMap->isActive());
-    nav.SetMapTimerWanted(true); // a real-time handler while the shape is drawn
-    EXPECT_FALSE(nav.tMap->isActive());
+    EXPECT_FALSE(session.tMap->isActive());
+    session.SetMapTimerWanted(true); // a real-time handler while the shape is drawn
+    EXPECT_FALSE(session.tMap->isActive());
     canvas.OnDrawEnd(&canvas, 5, 0, 0);
-    EXPECT_TRUE(nav.tMap->isActive());
+    EXPECT_TRUE(session.tMap->isActive());
     canvas.OnDrawBegin(&canvas, 6, 0, 0);
     canvas.OnDrawCancel(&canvas);
-    EXPECT_TRUE(nav.tMap->isActive());
+    EXPECT_TRUE(session.tMap->isActive());
     canvas.OnDrawBegin(&canvas, 6, 0, 0);
     nav.EndCanvasDrawing();
-    EXPECT_TRUE(nav.tMap->isActive());
-    nav.SetMapTimerWanted(false);
-    EXPECT_FALSE(nav.tMap->isActive());
+    EXPECT_TRUE(session.tMap->isActive());
+    session.SetMapTimerWanted(false);
+    EXPECT_FALSE(session.tMap->isActive());
 }
 
 TEST_F(FNavLifecycle, ASharedShortcutBelongsToTheFirstItemInMenuOrder) {

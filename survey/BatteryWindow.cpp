@@ -29,11 +29,11 @@ TBatteryWindow::TBatteryWindow(varnel::TSondaraWindows& windows) : windows_(wind
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { HideWithoutBatteryTimer(); }));
     Timer1->start();
 }
 
-void TBatteryWindow::Timer1Timer() {
+void TBatteryWindow::HideWithoutBatteryTimer() {
     if (windows_.FGPS && windows_.FGPS->TelegramType() != QLatin1String("Varnel HXV")) hide();
 }
 

@@ -21,7 +21,7 @@ class TBatteryWindow : public QDialog {
     // The last telegram's voltage text.
     void ShowBattery(const QString& volts);
 
-    void Timer1Timer();
+    void HideWithoutBatteryTimer();
 
   private:
     varnel::TSondaraWindows& windows_;

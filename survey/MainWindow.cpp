@@ -195,9 +195,9 @@ void TSondaraMainWindow::CreateMenus() {
     item(Zoom1, Dynamic1, "Dynamic1", "Dynamic", &TSondaraMainWindow::ZoomdynamicClick,
          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
     Zoom1->addSeparator();
-    item(Zoom1, Followvessel1, "Followvessel1", "Follow vessel", &TSondaraMainWindow::ToolButton5Click);
+    item(Zoom1, Followvessel1, "Followvessel1", "Follow vessel", &TSondaraMainWindow::FollowVesselClick);
     item(Zoom1, Donotfollowvessel1, "Donotfollowvessel1", "Do not follow vessel",
-         &TSondaraMainWindow::ToolButton13Click);
+         &TSondaraMainWindow::DoNotFollowVesselClick);
 
     menu(Tools1, "Tools1", "&Tools");
     item(Tools1, Parameters1, "Parameters1", "Device Settings...", &TSondaraMainWindow::Parameters1Click,
@@ -221,7 +221,7 @@ void TSondaraMainWindow::CreateMenus() {
     item(Edit1, MarkEvent1, "MarkEvent1", "Mark Event", &TSondaraMainWindow::btEventAddClick,
          QKeySequence(Qt::Key_F12));
     item(Edit1, Clearshapesuseradded1, "Clearshapesuseradded1", "Clear shapes user added",
-         &TSondaraMainWindow::ToolButton11Click);
+         &TSondaraMainWindow::ClearUserShapesClick);
     // Gets the shortcut Del from "Select Track"; Del itself goes to FormKeyDown.
     item(Edit1, Deletetracksselected1, "Deletetracksselected1", "Delete tracks selected", nullptr);
     item(Edit1, Cleartracksfixed1, "Cleartracksfixed1", "Clear tracks fixed",
@@ -267,8 +267,9 @@ void TSondaraMainWindow::CreateToolBars() {
     tRealtime = bar("tRealtime", Qt::TopToolBarArea);
     Realtime = button(tRealtime, "Realtime", "Realtime", &TSondaraMainWindow::RealtimeClick);
     Realtime->setCheckable(true); // each click toggles it down and up
-    ToolButton5 = button(tRealtime, "ToolButton5", "Follow", &TSondaraMainWindow::ToolButton5Click);
-    ToolButton13 = button(tRealtime, "ToolButton13", "No follow", &TSondaraMainWindow::ToolButton13Click);
+    ToolButton5 = button(tRealtime, "ToolButton5", "Follow", &TSondaraMainWindow::FollowVesselClick);
+    ToolButton13 =
+        button(tRealtime, "ToolButton13", "No follow", &TSondaraMainWindow::DoNotFollowVesselClick);
     tRealtime->addSeparator();
     tbFixed = button(tRealtime, "tbFixed", "Fixed", &TSondaraMainWindow::tbFixedClick);
     tbFloat = button(tRealtime, "tbFloat", "Float", &TSondaraMainWindow::tbFloatClick);
@@ -295,7 +296,8 @@ void TSondaraMainWindow::CreateToolBars() {
     Zoompan = button(tDraw, "Zoompan", "Pan", nullptr);
     tDraw->addSeparator();
     bMouseSelect = button(tDraw, "bMouseSelect", "Select", nullptr); // bound with the canvas events
-    ToolButton11 = button(tDraw, "ToolButton11", "Clear User Shapes", &TSondaraMainWindow::ToolButton11Click);
+    ToolButton11 =
+        button(tDraw, "ToolButton11", "Clear User Shapes", &TSondaraMainWindow::ClearUserShapesClick);
     tDraw->addSeparator();
     tbRunline = button(tDraw, "tbRunline", "Runline", &TSondaraMainWindow::tbRunlineClick);
     ConnectIcon = button(tDraw, "ConnectIcon", "Settings", &TSondaraMainWindow::ConnectIconClick);
@@ -305,15 +307,15 @@ void TSondaraMainWindow::CreateToolBars() {
 
     tShape = bar("tShape", Qt::LeftToolBarArea);
     tShape->setOrientation(Qt::Vertical);
-    ToolButton7 = button(tShape, "ToolButton7", "Point", &TSondaraMainWindow::ToolButton10Click);
-    ToolButton12 = button(tShape, "ToolButton12", "Line", &TSondaraMainWindow::ToolButton9Click);
-    ToolButton21 = button(tShape, "ToolButton21", "Rectangle", &TSondaraMainWindow::ToolButton16Click);
-    ToolButton23 = button(tShape, "ToolButton23", "Polyline", &TSondaraMainWindow::ToolButton14Click);
-    ToolButton27 = button(tShape, "ToolButton27", "Ellipse", &TSondaraMainWindow::ToolButton19Click);
-    ToolButton28 = button(tShape, "ToolButton28", "Polygon", &TSondaraMainWindow::ToolButton15Click);
-    ToolButton29 = button(tShape, "ToolButton29", "Spline", &TSondaraMainWindow::ToolButton17Click);
-    ToolButton30 = button(tShape, "ToolButton30", "Arc", &TSondaraMainWindow::ToolButton20Click);
-    ToolButton31 = button(tShape, "ToolButton31", "Circle", &TSondaraMainWindow::ToolButton18Click);
+    ToolButton7 = button(tShape, "ToolButton7", "Point", &TSondaraMainWindow::PointToolClick);
+    ToolButton12 = button(tShape, "ToolButton12", "Line", &TSondaraMainWindow::LineToolClick);
+    ToolButton21 = button(tShape, "ToolButton21", "Rectangle", &TSondaraMainWindow::RectangleToolClick);
+    ToolButton23 = button(tShape, "ToolButton23", "Polyline", &TSondaraMainWindow::PolylineToolClick);
+    ToolButton27 = button(tShape, "ToolButton27", "Ellipse", &TSondaraMainWindow::EllipseToolClick);
+    ToolButton28 = button(tShape, "ToolButton28", "Polygon", &TSondaraMainWindow::PolygonToolClick);
+    ToolButton29 = button(tShape, "ToolButton29", "Spline", &TSondaraMainWindow::SplineToolClick);
+    ToolButton30 = button(tShape, "ToolButton30", "Arc", &TSondaraMainWindow::ArcToolClick);
+    ToolButton31 = button(tShape, "ToolButton31", "Circle", &TSondaraMainWindow::CircleToolClick);
 }
 
 // ---------------------------------------------------------------------------------------------------

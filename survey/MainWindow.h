@@ -179,9 +179,9 @@ class TSondaraMainWindow : public QMainWindow {
     void bMouseSelectClick();
     void bSelectTracksClick();
     void bDelSelectedClick();
-    void ToolButton11Click();
-    void ToolButton5Click();
-    void ToolButton13Click();
+    void ClearUserShapesClick();
+    void FollowVesselClick();
+    void DoNotFollowVesselClick();
     void tbRunlineClick();
     void Generate1Click();
     void ConnectIconClick();
@@ -202,15 +202,15 @@ class TSondaraMainWindow : public QMainWindow {
     void bExitClick();
     void bRestartClick();
     // Shape tools.
-    void ToolButton10Click();
-    void ToolButton9Click();
-    void ToolButton16Click();
-    void ToolButton14Click();
-    void ToolButton19Click();
-    void ToolButton15Click();
-    void ToolButton17Click();
-    void ToolButton20Click();
-    void ToolButton18Click();
+    void PointToolClick();
+    void LineToolClick();
+    void RectangleToolClick();
+    void PolylineToolClick();
+    void EllipseToolClick();
+    void PolygonToolClick();
+    void SplineToolClick();
+    void ArcToolClick();
+    void CircleToolClick();
     // Events and tracks.
     void btEventAddClick();
     void btEventResetClick();

@@ -69,34 +69,34 @@ void TSondaraMainWindow::SetShapeTool(int action) {
     fcad->CurrentAction = action;
 }
 
-void TSondaraMainWindow::ToolButton10Click() {
+void TSondaraMainWindow::PointToolClick() {
     SetShapeTool(17);
     // The point tool raises no draw begin: without this a point would land on the current layer,
     // which after start-up is the vessel layer that the map timer empties.
     fcad->CurrentLayer = windows_.Live.UserShapeLayer;
 }
-void TSondaraMainWindow::ToolButton9Click() {
+void TSondaraMainWindow::LineToolClick() {
     SetShapeTool(3);
 }
-void TSondaraMainWindow::ToolButton16Click() {
+void TSondaraMainWindow::RectangleToolClick() {
     SetShapeTool(1);
 }
-void TSondaraMainWindow::ToolButton14Click() {
+void TSondaraMainWindow::PolylineToolClick() {
     SetShapeTool(5);
 }
-void TSondaraMainWindow::ToolButton19Click() {
+void TSondaraMainWindow::EllipseToolClick() {
     SetShapeTool(4);
 }
-void TSondaraMainWindow::ToolButton15Click() {
+void TSondaraMainWindow::PolygonToolClick() {
     SetShapeTool(6);
 }
-void TSondaraMainWindow::ToolButton17Click() {
+void TSondaraMainWindow::SplineToolClick() {
     SetShapeTool(8);
 }
-void TSondaraMainWindow::ToolButton20Click() {
+void TSondaraMainWindow::ArcToolClick() {
     SetShapeTool(10);
 }
-void TSondaraMainWindow::ToolButton18Click() {
+void TSondaraMainWindow::CircleToolClick() {
     SetShapeTool(19);
 }
 
@@ -146,10 +146,10 @@ void TSondaraMainWindow::ZoomdynamicClick() {
     SetShapeTool(-4);
 }
 
-void TSondaraMainWindow::ToolButton5Click() {
+void TSondaraMainWindow::FollowVesselClick() {
     windows_.Live.FollowVesselFlag = true;
 }
-void TSondaraMainWindow::ToolButton13Click() {
+void TSondaraMainWindow::DoNotFollowVesselClick() {
     windows_.Live.FollowVesselFlag = false;
 }
 
@@ -218,7 +218,7 @@ void TSondaraMainWindow::bDelSelectedClick() {
     TrackEditMode = true;
 }
 
-void TSondaraMainWindow::ToolButton11Click() {
+void TSondaraMainWindow::ClearUserShapesClick() {
     if (!AskYes(windows_.Dialogs(), this, QStringLiteral("User added shapes to be deleted! Continue?")))
         return;
     if (windows_.Live.UserShapeLayer >= 0) fcad->CadClearShapes(windows_.Live.UserShapeLayer);

@@ -27,7 +27,7 @@ TMessageWindow::TMessageWindow(varnel::TSondaraWindows& windows) : windows_(wind
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(4000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { HideTimer(); });
 }
 
 void TMessageWindow::ShowLine(const QString& line) {
@@ -47,7 +47,7 @@ void TMessageWindow::FormHide() {
     Timer1->stop();
 }
 
-void TMessageWindow::Timer1Timer() {
+void TMessageWindow::HideTimer() {
     hide();
 }
 

@@ -27,7 +27,7 @@ class TMessageWindow : public QDialog {
     // Handlers.
     void FormShow();
     void FormHide();
-    void Timer1Timer();
+    void HideTimer();
     void MsgClick();
 
   protected:

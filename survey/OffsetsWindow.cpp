@@ -138,8 +138,8 @@ TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(wind
     layout->addWidget(pSketch, 0, Qt::AlignTop);
     layout->addLayout(right, 1);
 
-    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
-    connect(BitBtn3, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { ApplyAndStartClick(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, varnel::GuardedSlot([this] { CloseClick(); }));
     connect(bSVP, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bSVPClick(); }));
     connect(bNTRIPShow, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bNTRIPShowClick(); }));
     for (QLineEdit* e : {OffsetA, OffsetB, OffsetC, SV, TideHt})
@@ -148,7 +148,7 @@ TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(wind
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { ClockTimer(); }));
     Timer1->start();
 }
 
@@ -189,11 +189,11 @@ void TOffsetsWindow::ShowSoundVelocitySource(bool profile, const QString& captio
     bSVP->setText(caption);
 }
 
-void TOffsetsWindow::Timer1Timer() {
+void TOffsetsWindow::ClockTimer() {
     time->setText(QString::fromStdString(varnel::DateTimeToStr(windows_.Now())));
 }
 
-void TOffsetsWindow::BitBtn1Click() {
+void TOffsetsWindow::ApplyAndStartClick() {
     const bool turkish = TurkishTexts(windows_);
     // The automatic save, on every press.
     windows_.SaveDrawing();
@@ -252,7 +252,7 @@ void TOffsetsWindow::FormDblClick() {
     setFixedHeight(410);
 }
 
-void TOffsetsWindow::BitBtn3Click() {
+void TOffsetsWindow::CloseClick() {
     varnel::SaveFormPlacement(*this, windows_.IniFileName());
     close();
 }

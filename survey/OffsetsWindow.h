@@ -51,11 +51,11 @@ class TOffsetsWindow : public QDialog {
     void ShowSoundVelocitySource(bool profile, const QString& caption);
 
     // Handlers.
-    void Timer1Timer();
-    void BitBtn1Click();
+    void ClockTimer();
+    void ApplyAndStartClick();
     void FormShow();
     void FormDblClick();
-    void BitBtn3Click();
+    void CloseClick();
     void FormCloseQuery();
     void bSVPClick();
     void bNTRIPShowClick();

@@ -79,9 +79,8 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     };
     row();
     button(btHide, "btHide", "Hide", "Hide Window", &TRealtimeWindow::btHideClick);
-    button(ToolButton2, "ToolButton2", "Navigation", "Navigation Settings",
-           &TRealtimeWindow::ToolButton2Click);
-    button(ToolButton3, "ToolButton3", "GPS", "GPS Settings", &TRealtimeWindow::ToolButton3Click);
+    button(ToolButton2, "ToolButton2", "Navigation", "Navigation Settings", &TRealtimeWindow::ZoomInClick);
+    button(ToolButton3, "ToolButton3", "GPS", "GPS Settings", &TRealtimeWindow::ZoomOutClick);
     row();
     button(btOpenLogFolder, "btOpenLogFolder", "Log Folder", "Open Log Folder",
            &TRealtimeWindow::btOpenLogFolderClick);
@@ -142,7 +141,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true); // runs once per program run
     Timer1->setInterval(10000);
-    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { TelegramTypeTimer(); }));
     Timer1->start();
 }
 
@@ -230,7 +229,7 @@ void TRealtimeWindow::SetDepthFramesColor(const QColor& color) {
     }
 }
 
-void TRealtimeWindow::Timer1Timer() {
+void TRealtimeWindow::TelegramTypeTimer() {
     Timer1->stop();
     if (windows_.FGPS) windows_.FGPS->cSBESMessageChange();
 }
@@ -242,11 +241,11 @@ void TRealtimeWindow::btHideClick() {
         windows_.ShowChartOnly(false);
 }
 
-void TRealtimeWindow::ToolButton2Click() {
+void TRealtimeWindow::ZoomInClick() {
     windows_.ZoomIn();
 }
 
-void TRealtimeWindow::ToolButton3Click() {
+void TRealtimeWindow::ZoomOutClick() {
     windows_.ZoomOut();
 }
 

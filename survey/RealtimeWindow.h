@@ -62,10 +62,10 @@ class TRealtimeWindow : public QDialog {
 
     // Handlers.
     void FormShow();
-    void Timer1Timer();
+    void TelegramTypeTimer();
     void btHideClick();
-    void ToolButton2Click();
-    void ToolButton3Click();
+    void ZoomInClick();
+    void ZoomOutClick();
     void btOpenLogFolderClick();
     void btShowOffsetsClick();
 

@@ -34,17 +34,17 @@ TSvpPaintBox::TSvpPaintBox(TSvpGraphWindow& editor) : editor_(editor) {
 
 void TSvpPaintBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    editor_.PaintBox1Paint(painter);
+    editor_.GraphPaint(painter);
 }
 
 void TSvpPaintBox::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    editor_.PaintBox1MouseDown(event->button(), p.x(), p.y());
+    editor_.GraphMouseDown(event->button(), p.x(), p.y());
 }
 
 void TSvpPaintBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    editor_.PaintBox1MouseMove(p.x(), p.y());
+    editor_.GraphMouseMove(p.x(), p.y());
 }
 
 void TSvpPaintBox::wheelEvent(QWheelEvent* event) {
@@ -53,14 +53,14 @@ void TSvpPaintBox::wheelEvent(QWheelEvent* event) {
 }
 
 void TSvpPaintBox::mouseReleaseEvent(QMouseEvent* event) {
-    editor_.PaintBox1MouseUp(event->button());
+    editor_.GraphMouseUp(event->button());
 }
 
 // The second press of a double click: the double-click handler, then the press as any other.
 void TSvpPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) editor_.PaintBox1DblClick();
+    if (event->button() == Qt::LeftButton) editor_.GraphDblClick();
     const QPoint p = event->position().toPoint();
-    editor_.PaintBox1MouseDown(event->button(), p.x(), p.y());
+    editor_.GraphMouseDown(event->button(), p.x(), p.y());
 }
 
 TSvpGraphWindow::TSvpGraphWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
@@ -136,11 +136,11 @@ TSvpGraphWindow::TSvpGraphWindow(varnel::TSondaraWindows& windows) : windows_(wi
         move(frame.topLeft());
     }
 
-    connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
+    connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { ProfileGridClick(); });
     // a click, or a move of the current cell by keys; not the first current cell the table takes
     // when it gets the focus
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int) {
-        if (previousRow >= 0) StringGrid1Click();
+        if (previousRow >= 0) ProfileGridClick();
     });
     connect(bDeleteSelected, &QPushButton::clicked, this, [this] { bDeleteSelectedClick(); });
     connect(bAddRow, &QPushButton::clicked, this, [this] { bAddRowClick(); });
@@ -181,7 +181,7 @@ void TSvpGraphWindow::resizeEvent(QResizeEvent* event) {
 
 // ---- painting ----
 
-void TSvpGraphWindow::PaintBox1Paint(QPainter& painter) {
+void TSvpGraphWindow::GraphPaint(QPainter& painter) {
     SyncPlotSize();
     painter.fillRect(PaintBox1->rect(), Qt::white);
     DrawAxes(painter);
@@ -259,13 +259,13 @@ void TSvpGraphWindow::DrawLasso(QPainter& painter) {
 
 // ---- mouse and wheel ----
 
-void TSvpGraphWindow::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
+void TSvpGraphWindow::GraphMouseDown(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton) return;
     SyncPlotSize();
     if (Profile.MouseDown(x, y)) PaintBox1->setCursor(Qt::SizeAllCursor);
 }
 
-void TSvpGraphWindow::PaintBox1MouseMove(int x, int y) {
+void TSvpGraphWindow::GraphMouseMove(int x, int y) {
     SyncPlotSize();
     switch (Profile.MouseMove(x, y)) {
     case TSvpProfile::TMove::Dragged:
@@ -286,7 +286,7 @@ void TSvpGraphWindow::PaintBox1MouseMove(int x, int y) {
                     " m/s  Depth: " + FixedText(Profile.YToDepth(y), 1) + " m  (Drag point to edit SV)");
 }
 
-void TSvpGraphWindow::PaintBox1MouseUp(Qt::MouseButton button) {
+void TSvpGraphWindow::GraphMouseUp(Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
     const bool dragging = Profile.Dragging;
     const bool lassoing = Profile.Lassoing;
@@ -300,7 +300,7 @@ void TSvpGraphWindow::PaintBox1MouseUp(Qt::MouseButton button) {
     if (dragging || lassoing) Repaint();
 }
 
-void TSvpGraphWindow::PaintBox1DblClick() {
+void TSvpGraphWindow::GraphDblClick() {
     Profile.FitRanges();
     Repaint();
 }
@@ -355,7 +355,7 @@ void TSvpGraphWindow::ApplyGrid() {
     Profile.ApplyGrid(GridCells());
 }
 
-void TSvpGraphWindow::StringGrid1Click() {
+void TSvpGraphWindow::ProfileGridClick() {
     if (Profile.SelectOnly(StringGrid1->currentRow())) Repaint();
 }
 

@@ -66,14 +66,14 @@ class TSvpGraphWindow : public QDialog {
     QPushButton* bCancel = nullptr;
 
     // Handlers, called by the paint box and the controls.
-    void PaintBox1Paint(QPainter& painter);
-    void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
-    void PaintBox1MouseMove(int x, int y);
-    void PaintBox1MouseUp(Qt::MouseButton button);
-    void PaintBox1DblClick();
+    void GraphPaint(QPainter& painter);
+    void GraphMouseDown(Qt::MouseButton button, int x, int y);
+    void GraphMouseMove(int x, int y);
+    void GraphMouseUp(Qt::MouseButton button);
+    void GraphDblClick();
     // `at` in paint box pixels; only the vertical angle zooms.
     void FormMouseWheel(QPoint at, QPoint angleDelta);
-    void StringGrid1Click();
+    void ProfileGridClick();
     void bDeleteSelectedClick();
     void bAddRowClick();
     void bDeleteRowClick();

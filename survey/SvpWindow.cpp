@@ -138,12 +138,12 @@ TSvpWindow::TSvpWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
     const auto bind = [this](auto* sender, auto signal, void (TSvpWindow::*handler)()) {
         connect(sender, signal, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
     };
-    bind(BitBtn1, &QPushButton::clicked, &TSvpWindow::BitBtn1Click);
+    bind(BitBtn1, &QPushButton::clicked, &TSvpWindow::OpenRawDataClick);
     bind(bGraph, &QPushButton::clicked, &TSvpWindow::bGraphClick);
     bind(bRawToSVV, &QToolButton::clicked, &TSvpWindow::bRawToSVVClick);
     bind(bSVVtoAveragedSV, &QToolButton::clicked, &TSvpWindow::bSVVtoAveragedSVClick);
     bind(bAveragedSVtoSVP, &QToolButton::clicked, &TSvpWindow::bAveragedSVtoSVPClick);
-    bind(bSaveClose, &QPushButton::clicked, &TSvpWindow::BitBtn2Click);
+    bind(bSaveClose, &QPushButton::clicked, &TSvpWindow::SaveAndCloseClick);
     bind(cUseSVP, &QCheckBox::toggled, &TSvpWindow::cUseSVPClick); // also when code changes it
     bind(Defaults1, &QAction::triggered, &TSvpWindow::Defaults1Click);
     bind(AutoDedetct1, &QAction::triggered, &TSvpWindow::AutoDedetct1Click);
@@ -232,7 +232,7 @@ void TSvpWindow::FormCloseQuery() {
     ini.WriteBool(kSection, QStringLiteral("rDFirst"), rDFirst->isChecked());
 }
 
-void TSvpWindow::BitBtn1Click() {
+void TSvpWindow::OpenRawDataClick() {
     const QString file = windows_.Dialogs().OpenFileName(
         this, QStringLiteral("Open"), QString(),
         varnel::QtFileFilter(QStringLiteral("Sound Velocity File [*.*]|*.*")));
@@ -328,7 +328,7 @@ void TSvpWindow::cUseSVPClick() {
     }
 }
 
-void TSvpWindow::BitBtn2Click() {
+void TSvpWindow::SaveAndCloseClick() {
     // The automatic save.
     windows_.SaveDrawing();
     // Both copies of each memo, switch on or off; a failed write stops the press.

@@ -62,13 +62,13 @@ class TSvpWindow : public QDialog {
     void FormCreate();
     void FormShow();
     void FormCloseQuery();
-    void BitBtn1Click();
+    void OpenRawDataClick();
     void bRawToSVVClick();
     void bSVVtoAveragedSVClick();
     void bAveragedSVtoSVPClick();
     void bGraphClick();
     void cUseSVPClick();
-    void BitBtn2Click();
+    void SaveAndCloseClick();
     void eSearchStringDblClick();
     void Defaults1Click();
     void AutoDedetct1Click();

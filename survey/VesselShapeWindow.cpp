@@ -39,7 +39,7 @@ TVesselShapeWindow::TVesselShapeWindow(varnel::TSondaraWindows& windows) : windo
     layout->addWidget(bDefault);
     layout->addWidget(BitBtn1);
     connect(bDefault, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bDefaultClick(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { SaveShapeClick(); }));
 
     // FormCreate
     const varnel::TVesselShapeTexts t = varnel::ReadVesselShape(varnel::TIniFile(windows_.IniFileName()));
@@ -63,7 +63,7 @@ varnel::TVesselShapeTexts TVesselShapeWindow::ShapeTexts() const {
     return {edAmount->text(), edInterval->text(), edRadious->text(), edBArrow->text(), edLArrow->text()};
 }
 
-void TVesselShapeWindow::BitBtn1Click() {
+void TVesselShapeWindow::SaveShapeClick() {
     varnel::TIniFile ini(windows_.IniFileName());
     if (!varnel::WriteVesselShape(ini, ShapeTexts()))
         throw std::runtime_error("The settings could not be saved: " + windows_.IniFileName().toStdString());

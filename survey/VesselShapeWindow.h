@@ -31,7 +31,7 @@ class TVesselShapeWindow : public QDialog {
     varnel::TVesselShapeTexts ShapeTexts() const;
 
     void bDefaultClick();
-    void BitBtn1Click();
+    void SaveShapeClick();
 
   private:
     [[maybe_unused]] varnel::TSondaraWindows& windows_;

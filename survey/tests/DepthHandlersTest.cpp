@@ -537,10 +537,10 @@ TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {
     EXPECT_TRUE(w->fJoystick->Timer1->isActive());
     EXPECT_TRUE(WaitFor([&] { return w->fJoystick->isHidden(); }, 5000));
     Choose("Varnel HXV");
-    w->fJoystick->Timer1Timer();
+    w->fJoystick->HideWithoutBatteryTimer();
     EXPECT_TRUE(w->fJoystick->isHidden()); // never shown again by the timer
     w->fJoystick->show();
-    w->fJoystick->Timer1Timer();
+    w->fJoystick->HideWithoutBatteryTimer();
     EXPECT_FALSE(w->fJoystick->isHidden());
 
     // The menu refuses while the echo sounder is not connected.

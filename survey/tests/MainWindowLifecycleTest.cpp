@@ -36,12 +36,12 @@ using namespace varnel;
 
 namespace {
 
-class FNavLifecycle : public varnel::testing::SondaraTest {};
+class SondaraMainWindowLifecycle : public varnel::testing::SondaraTest {};
 
 const char* const kLayerOrder[] = {"Varnel Grid",      "track_fix",        "track_nofix",  "track_float",
                                    "varnel_tempshape", "varnel_usershape", "event_number", "~~Varnel Vessel"};
 
-TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
+TEST_F(SondaraMainWindowLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
     auto w = Start();
     const QString day = Root() + "2024-05-01/";
     for (const char* sub : {"VQZ", "LOG", "XYZ", "SVP", "JPG", "MP4"})
@@ -78,7 +78,7 @@ TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('\n').toStdString();
 }
 
-TEST_F(FNavLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
+TEST_F(SondaraMainWindowLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
     auto w = Start();
     const TCanvasOverlaySource* source = w->FNav->fcad->OverlaySource;
     ASSERT_NE(source, nullptr);
@@ -98,7 +98,7 @@ TEST_F(FNavLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
     EXPECT_GE(varnel::ContrastRatio(onWhite, Qt::white), varnel::kReadableContrast);
 }
 
-TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestoresThem) {
+TEST_F(SondaraMainWindowLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestoresThem) {
     QString saved;
     {
         auto w = Start();
@@ -146,7 +146,7 @@ TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestores
     EXPECT_EQ(nav.pos(), QPoint(40, 30));
 }
 
-TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
+TEST_F(SondaraMainWindowLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
     const QString file = dir.filePath("plain.vqz");
     {
         TVarnelCanvas other;
@@ -164,7 +164,7 @@ TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
     EXPECT_EQ(w->Live.VesselLayer, canvas.LayerFindByName("~~Varnel Vessel"));
 }
 
-TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty) {
+TEST_F(SondaraMainWindowLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty) {
     // A small file that inflates to one line far beyond a drawing file's limit.
     const QString file = dir.filePath("bomb.vqz");
     {
@@ -189,7 +189,7 @@ TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty
                                       " (The drawing file has a line longer than 1048576 bytes (line 2).)"});
 }
 
-TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
+TEST_F(SondaraMainWindowLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
     auto w = Start();
     QFile::remove(IniFile());              // the latency window writes its tolerance at creation
     ASSERT_TRUE(QDir().mkpath(IniFile())); // a folder where the settings file should be
@@ -218,7 +218,7 @@ int DrawSession(TVarnelCanvas& canvas, int layer) {
 
 // Closing on a full disk used to report the failed automatic save with only an OK button and close:
 // the session's drawing was lost.
-TEST_F(FNavLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartLoadsIt) {
+TEST_F(SondaraMainWindowLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartLoadsIt) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
@@ -262,7 +262,7 @@ TEST_F(FNavLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartL
     EXPECT_EQ(again->FNav->windowTitle(), "Varnel Sondara - " + elsewhere);
 }
 
-TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyToStartAgain) {
+TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyToStartAgain) {
     varnel::testing::TPtyPair gps;
     ASSERT_TRUE(gps.Ok());
     auto w = Start();
@@ -299,7 +299,7 @@ TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyT
     EXPECT_EQ(copy.ShapeCount, shapes);
 }
 
-TEST_F(FNavLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
+TEST_F(SondaraMainWindowLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     DrawSession(*nav.fcad, w->Live.UserShapeLayer);
@@ -315,7 +315,7 @@ TEST_F(FNavLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
     EXPECT_TRUE(TIniFile(IniFile()).SectionExists("CANVAS"));
 }
 
-TEST_F(FNavLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {
+TEST_F(SondaraMainWindowLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     varnel::TSurveySession& session = w->Session();
@@ -341,7 +341,7 @@ TEST_F(FNavLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {
     EXPECT_FALSE(session.tMap->isActive());
 }
 
-TEST_F(FNavLifecycle, ASharedShortcutBelongsToTheFirstItemInMenuOrder) {
+TEST_F(SondaraMainWindowLifecycle, ASharedShortcutBelongsToTheFirstItemInMenuOrder) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     struct Case {
@@ -367,7 +367,7 @@ namespace {
 
 // Writes the README's screenshot when SONDARA_SCREENSHOT names a file; otherwise only checks that
 // the window renders.
-TEST_F(FNavLifecycle, TheMainWindowRendersOffscreen) {
+TEST_F(SondaraMainWindowLifecycle, TheMainWindowRendersOffscreen) {
     auto w = Start();
     w->FNav->fcad->DrawLine(100, 100, 800, 700, w->Live.UserShapeLayer);
     w->FNav->fcad->DrawCircle(500, 500, 200, w->Live.UserShapeLayer);

@@ -47,7 +47,7 @@
 #include <algorithm>
 #include <set>
 
-using varnel::TIniFile;
+namespace varnel {
 
 namespace {
 
@@ -60,24 +60,24 @@ const QString kDxfFilter = QStringLiteral("AutoCAD R12 DXF [*.dxf]|*.dxf|All Fil
 const QString kLastFileKey = QStringLiteral("Last File Saved       "); // padded to 22 characters
 
 // The canvas's status box and event labels read the live state and the display values.
-class TNavOverlaySource : public varnel::TCanvasOverlaySource {
+class TNavOverlaySource : public TCanvasOverlaySource {
   public:
-    explicit TNavOverlaySource(const varnel::TSondaraWindows& windows) : windows_(windows) {}
+    explicit TNavOverlaySource(const TSondaraWindows& windows) : windows_(windows) {}
     QString GGAOverlayText() const override { return windows_.Live.GGAOverlayText; }
     int GGAFixQuality() const override { return windows_.Live.GGAFixQuality; }
     int EventLabelFontSize() const override { return windows_.Display.EventLabelFontSize; }
-    varnel::TColor EventLabelColor() const override {
+    TColor EventLabelColor() const override {
         return windows_.FNav ? windows_.FNav->ChartTextColor(windows_.Display.EventLabelColor)
                              : windows_.Display.EventLabelColor;
     }
 
   private:
-    const varnel::TSondaraWindows& windows_;
+    const TSondaraWindows& windows_;
 };
 
 } // namespace
 
-TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows)
+TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     : windows_(windows), session_(windows.Session()) {
     setObjectName(QStringLiteral("FNav"));
     setWindowTitle(QStringLiteral("Varnel Sondara"));
@@ -110,20 +110,20 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows)
         QStringLiteral("E: -0000000.00"),       QStringLiteral("N: -0000000.00"),
         QStringLiteral("Click E: -0000000.00"), QStringLiteral("Click N: -0000000.00")};
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
-        varnel::TStatusText*& panel = StatusPanels[i];
-        panel = new varnel::TStatusText(sStatusBar);
+        TStatusText*& panel = StatusPanels[i];
+        panel = new TStatusText(sStatusBar);
         if (i < std::size(longest)) {
             panel->setMinimumWidth(100);
-            varnel::ReserveTextWidth(panel, longest[i]);
+            ReserveTextWidth(panel, longest[i]);
         }
         sStatusBar->addWidget(panel, i == kPromptPanel ? 1 : 0);
     }
-    LogStatus = new varnel::TStatusText(sStatusBar);
+    LogStatus = new TStatusText(sStatusBar);
     LogStatus->setObjectName(QStringLiteral("LogStatus"));
     LogStatus->setStyleSheet(QStringLiteral("color: red"));
     LogStatus->hide();
     sStatusBar->addPermanentWidget(LogStatus);
-    GridStatus = new varnel::TStatusText(sStatusBar);
+    GridStatus = new TStatusText(sStatusBar);
     GridStatus->setObjectName(QStringLiteral("GridStatus"));
     GridStatus->setStyleSheet(QStringLiteral("color: red"));
     GridStatus->hide();
@@ -132,14 +132,13 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows)
     column->addWidget(pRealtime);
     setCentralWidget(central);
 
-    connect(session_.tMap, &QTimer::timeout, this, varnel::GuardedSlot([this] { tMapTimer(); }));
-    connect(session_.tEchogram, &QTimer::timeout, this,
-            varnel::GuardedSlot([this] { session_.tEchogramTimer(); }));
-    connect(&session_, &varnel::TSurveySession::SensorSilent, this, [this] {
+    connect(session_.tMap, &QTimer::timeout, this, GuardedSlot([this] { tMapTimer(); }));
+    connect(session_.tEchogram, &QTimer::timeout, this, GuardedSlot([this] { session_.tEchogramTimer(); }));
+    connect(&session_, &TSurveySession::SensorSilent, this, [this] {
         if (windows_.fCanvas) windows_.fCanvas->hide();
         ZSENSORTimeout();
     });
-    connect(&session_, &varnel::TSurveySession::EchogramSample, this,
+    connect(&session_, &TSurveySession::EchogramSample, this,
             [this](double depth) { DrawEchogramSample(depth); });
 
     CreateToolBars();
@@ -163,8 +162,7 @@ void TSondaraMainWindow::CreateMenus() {
         action->setObjectName(QString::fromLatin1(name));
         if (!shortcut.isEmpty() && taken.insert(shortcut).second) action->setShortcut(shortcut);
         if (handler)
-            connect(action, &QAction::triggered, this,
-                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+            connect(action, &QAction::triggered, this, GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     const auto menu = [&](QMenu*& m, const char* name, const char* caption) {
         m = menuBar()->addMenu(QString::fromLatin1(caption));
@@ -258,8 +256,7 @@ void TSondaraMainWindow::CreateToolBars() {
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromLatin1(caption));
         if (handler)
-            connect(b, &QToolButton::clicked, this,
-                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+            connect(b, &QToolButton::clicked, this, GuardedSlot([this, handler] { (this->*handler)(); }));
         on->addWidget(b);
         return b;
     };
@@ -323,7 +320,7 @@ void TSondaraMainWindow::CreateToolBars() {
 
 void TSondaraMainWindow::FormCreate() {
     // The day folders of the session, with "JPG" and "MP4".
-    const varnel::SessionPaths& paths = windows_.Paths();
+    const SessionPaths& paths = windows_.Paths();
     for (const QString& folder :
          {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder, paths.SvpFolder,
           paths.DayFolder + QStringLiteral("JPG"), paths.DayFolder + QStringLiteral("MP4")})
@@ -335,12 +332,12 @@ void TSondaraMainWindow::FormCreate() {
         setWindowIcon(QIcon(icon));
     }
     // The survey logs' failures and recoveries, then the canvas and the events of the ports and the canvas.
-    connect(&session_, &varnel::TSurveySession::LogChanged, this,
-            [this](const varnel::TAppendingLog& changed) { LogStateChange(changed); });
-    fcad = new varnel::TVarnelCanvas(Panel4);
+    connect(&session_, &TSurveySession::LogChanged, this,
+            [this](const TAppendingLog& changed) { LogStateChange(changed); });
+    fcad = new TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
     Panel4->layout()->addWidget(fcad);
-    fcad->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
+    fcad->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_);
     fcad->OverlaySource = overlay_.get();
     // The canvas's notices (the DXF import's summary or failure) go to the message window, so an
@@ -367,9 +364,9 @@ void TSondaraMainWindow::FormCreate() {
     EnsureLayers();
 }
 
-varnel::TColor TSondaraMainWindow::ChartTextColor(varnel::TColor wanted) const {
-    const QColor back = varnel::ToQColor(fcad ? fcad->BackColor : varnel::clWhite);
-    return varnel::FromQColor(varnel::ReadableOn(back, varnel::ToQColor(wanted)));
+TColor TSondaraMainWindow::ChartTextColor(TColor wanted) const {
+    const QColor back = ToQColor(fcad ? fcad->BackColor : clWhite);
+    return FromQColor(ReadableOn(back, ToQColor(wanted)));
 }
 
 bool TSondaraMainWindow::TurkishChosen() const {
@@ -383,7 +380,7 @@ void TSondaraMainWindow::StartRealtimeUnlessRunning() {
 void TSondaraMainWindow::BindComponents() {
     using namespace std::placeholders;
     const auto guarded = [](auto handler) {
-        return [handler](auto&&... args) { varnel::Guarded([&] { handler(args...); }); };
+        return [handler](auto&&... args) { Guarded([&] { handler(args...); }); };
     };
     session_.ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
     session_.ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
@@ -426,7 +423,7 @@ void TSondaraMainWindow::BindComponents() {
         fcadDrawCancel(s);
     });
     fcad->OnDblClick = guarded([this](QObject* s) { fcadDblClick(s); });
-    connect(bMouseSelect, &QToolButton::clicked, this, varnel::GuardedSlot([this] { bMouseSelectClick(); }));
+    connect(bMouseSelect, &QToolButton::clicked, this, GuardedSlot([this] { bMouseSelectClick(); }));
 }
 
 std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window) const {
@@ -436,14 +433,14 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
     if (at == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
     const QRect chart =
-        QRect(varnel::InsideOnScreen(*this).topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
-        varnel::ScreenArea();
+        QRect(InsideOnScreen(*this).topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
+        ScreenArea();
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
-    const QMargins decoration = varnel::Decoration(*this);
+    const QMargins decoration = Decoration(*this);
     std::vector<QSize> frames;
     for (const QWidget* form : tiled)
-        frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());
-    return varnel::TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
+        frames.push_back(form ? FrameSize(*form, decoration) : QSize());
+    return TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
 }
 
 void TSondaraMainWindow::EnsureLayers() {
@@ -501,11 +498,10 @@ void TSondaraMainWindow::FormShow() {
         // A settings file or drawing that cannot be read leaves the canvas as it was.
     }
     EnsureLayers();
-    varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName());
+    RestoreFormPlacement(*this, 1, windows_.IniFileName());
     // The navigation settings, shown before this window stood, take their first-start place now.
     if (windows_.Navset && windows_.Navset->isVisible())
-        varnel::RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName(),
-                                     FirstStartPlace(*windows_.Navset));
+        RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName(), FirstStartPlace(*windows_.Navset));
     if (windows_.Offsets) windows_.Offsets->show();
     if (windows_.fJoystick) windows_.fJoystick->show();
 }
@@ -535,7 +531,7 @@ bool TSondaraMainWindow::FormCloseQuery() {
     for (QWidget* form : std::initializer_list<QWidget*>{
              windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(),
              windows_.fSVP.get(), windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
-        if (form) settingsWritten = varnel::SaveFormPlacement(*form, iniFile) && settingsWritten;
+        if (form) settingsWritten = SaveFormPlacement(*form, iniFile) && settingsWritten;
     // The settings windows.
     for (QWidget* form : std::initializer_list<QWidget*>{windows_.Navset.get(), windows_.Offsets.get(),
                                                          windows_.FGPS.get(), windows_.fRealtime.get(),
@@ -572,7 +568,7 @@ void TSondaraMainWindow::showEvent(QShowEvent* event) {
     // hides and shows the window) neither reloads the drawing nor shows the other windows again.
     if (event->spontaneous() || formShown_) return;
     formShown_ = true;
-    varnel::Guarded([this] { FormShow(); });
+    Guarded([this] { FormShow(); });
 }
 
 void TSondaraMainWindow::closeEvent(QCloseEvent* event) {
@@ -583,7 +579,7 @@ void TSondaraMainWindow::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closing_ = true;
         bool canClose = true;
-        varnel::Guarded([&] { canClose = FormCloseQuery(); });
+        Guarded([&] { canClose = FormCloseQuery(); });
         closing_ = false;
         if (!canClose) {
             event->ignore();
@@ -610,7 +606,7 @@ bool TSondaraMainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (!KeyPropagated(static_cast<QWidget*>(watched), event)) {
             int key = keyEvent->key();
-            varnel::Guarded([&] { FormKeyDown(key, varnel::ShiftStateCode(keyEvent->modifiers())); });
+            Guarded([&] { FormKeyDown(key, ShiftStateCode(keyEvent->modifiers())); });
             if (key == 0) return true;
         }
     }
@@ -629,7 +625,7 @@ void TSondaraMainWindow::EndCanvasDrawing() {
 // File commands
 
 void TSondaraMainWindow::Warn(const QString& text) {
-    windows_.Dialogs().MessageDlg(this, text, varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+    windows_.Dialogs().MessageDlg(this, text, TMsgDlgType::mtWarning, mbOK);
 }
 
 void TSondaraMainWindow::ClearVesselAndGrid() {
@@ -639,7 +635,7 @@ void TSondaraMainWindow::ClearVesselAndGrid() {
 
 void TSondaraMainWindow::New1Click() {
     if (windows_.Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
-                                      varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) != varnel::mrYes)
+                                      TMsgDlgType::mtWarning, mbYesNo) != mrYes)
         return;
     EndCanvasDrawing();
     fcad->CadClearShapes(-1);
@@ -651,9 +647,8 @@ void TSondaraMainWindow::New1Click() {
 }
 
 void TSondaraMainWindow::Open1Click() {
-    const QString file =
-        windows_.Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder,
-                                        varnel::QtFileFilter(kDrawingFilter));
+    const QString file = windows_.Dialogs().OpenFileName(
+        this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder, QtFileFilter(kDrawingFilter));
     if (file.isEmpty()) return;
     EndCanvasDrawing();
     if (fcad->CadLoad(file, -1, -1, 2)) {
@@ -686,7 +681,7 @@ bool TSondaraMainWindow::WriteDrawing(const QString& file, QString* error) {
 }
 
 bool TSondaraMainWindow::AutoSaveDrawing(QString* name, QString* error) {
-    *name = varnel::AutoSaveName(windows_.Paths(), windows_.Now());
+    *name = AutoSaveName(windows_.Paths(), windows_.Now());
     if (!WriteDrawing(*name, error)) {
         windows_.LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + *name + QStringLiteral(" (") + *error +
                               QLatin1Char(')'));
@@ -702,11 +697,10 @@ void TSondaraMainWindow::SaveSvpMemos() {
     const TSvpWindow* svp = windows_.fSVP.get();
     if (!svp || !svp->UseProfile()) return;
     for (int stage = 1; stage <= 4; ++stage) {
-        const QString file =
-            varnel::SvpMemoFileName(windows_.Paths(), svp->StageName(stage), windows_.Now().date());
+        const QString file = SvpMemoFileName(windows_.Paths(), svp->StageName(stage), windows_.Now().date());
         const QString text = svp->StageText(stage);
         const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-        if (!varnel::SaveLinesToFile(file, lines))
+        if (!SaveLinesToFile(file, lines))
             Warn(QStringLiteral("The sound velocity file could not be saved: ") + file);
     }
 }
@@ -718,8 +712,8 @@ void TSondaraMainWindow::Save1Click() {
 }
 
 QString TSondaraMainWindow::AskDrawingFileName() {
-    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
-                               windows_.Paths().DrawingFolder};
+    TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
+                       windows_.Paths().DrawingFolder};
     return dialog.Execute(this, true, windows_.Dialogs()) ? dialog.FileName : QString();
 }
 
@@ -745,18 +739,18 @@ bool TSondaraMainWindow::SaveDrawingAtClose() {
     QString file, reason;
     bool saved = AutoSaveDrawing(&file, &reason);
     // After a terminate signal nobody is asked: the failure stays in the event log.
-    while (!saved && !varnel::TerminateRequested()) {
+    while (!saved && !TerminateRequested()) {
         const int answer = windows_.Dialogs().MessageDlg(
             this,
             DrawingNotSavedText(file, reason) +
                 QStringLiteral("\n\nSave the drawing elsewhere before closing?\nYes: choose another file. "
                                "No: close without saving (the drawing is lost). Cancel: keep Sondara open."),
-            varnel::TMsgDlgType::mtWarning, varnel::mbYes | varnel::mbNo | varnel::mbCancel);
-        if (varnel::TerminateRequested() || answer == varnel::mrNo) {
+            TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel);
+        if (TerminateRequested() || answer == mrNo) {
             windows_.LogAutoEvent(QStringLiteral("Closed without saving the drawing"));
             break;
         }
-        if (answer != varnel::mrYes) return false;
+        if (answer != mrYes) return false;
         const QString chosen = AskDrawingFileName();
         if (chosen.isEmpty()) continue;
         file = chosen;
@@ -770,7 +764,7 @@ bool TSondaraMainWindow::SaveDrawingAtClose() {
 
 void TSondaraMainWindow::Import1Click() {
     const QString file = windows_.Dialogs().OpenFileName(
-        this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, varnel::QtFileFilter(kDxfFilter));
+        this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, QtFileFilter(kDxfFilter));
     if (!file.isEmpty()) {
         QFile probe(file);
         const bool readable = QFileInfo(file).isFile() && probe.open(QIODevice::ReadOnly);
@@ -787,8 +781,8 @@ void TSondaraMainWindow::Import1Click() {
 }
 
 void TSondaraMainWindow::Export1Click() {
-    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDxfFilter, QStringLiteral("dxf"),
-                               windows_.Paths().DayFolder};
+    TFileDialog dialog{QStringLiteral("Dialog Save"), kDxfFilter, QStringLiteral("dxf"),
+                       windows_.Paths().DayFolder};
     if (!dialog.Execute(this, true, windows_.Dialogs())) return;
     const QString file = dialog.FileName;
     if (!DXFSave(*fcad, file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
@@ -805,3 +799,5 @@ void TSondaraMainWindow::Exit1Click() {
     Save1Click();
     close();
 }
+
+} // namespace varnel

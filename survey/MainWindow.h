@@ -29,6 +29,7 @@ class QToolButton;
 class QWheelEvent;
 
 namespace varnel {
+
 class TSondaraWindows;
 class TSurveySession;
 struct TDepthCorrection;
@@ -36,13 +37,12 @@ struct TTelegramValues;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
-} // namespace varnel
 
 class TSondaraMainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit TSondaraMainWindow(varnel::TSondaraWindows& windows);
+    explicit TSondaraMainWindow(TSondaraWindows& windows);
     ~TSondaraMainWindow() override;
 
     // ---- Components ----------------------------------------------------------------------------
@@ -54,17 +54,17 @@ class TSondaraMainWindow : public QMainWindow {
     QWidget* Panel4;   // parent of the canvas
     QWidget* pRealtime;
     QStatusBar* sStatusBar;
-    std::array<varnel::TStatusText*, 7> StatusPanels; // the status bar's seven panels, 0 first
+    std::array<TStatusText*, 7> StatusPanels; // the status bar's seven panels, 0 first
     // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
     // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
-    varnel::TStatusText* LogStatus;
+    TStatusText* LogStatus;
     // Why the last position could not be projected ("No grid position: <reason>") while it cannot;
     // empty and hidden otherwise.
-    varnel::TStatusText* GridStatus;
+    TStatusText* GridStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
 
-    varnel::TVarnelCanvas* fcad = nullptr;
+    TVarnelCanvas* fcad = nullptr;
     QString DatumText;
 
     // Tool bar buttons.
@@ -120,7 +120,7 @@ class TSondaraMainWindow : public QMainWindow {
     void DeviceMessage(const QString& text);
     // An appending log started or stopped failing: the start (with its reason) and the end (with the
     // count of records lost) go out as device messages, and LogStatus shows what fails now.
-    void LogStateChange(const varnel::TAppendingLog& log);
+    void LogStateChange(const TAppendingLog& log);
     // LogStatus from the survey logs, the raw port logs and the day's event log.
     void ShowLogStates();
     void ZGPS1Connect(QObject* Sender, int port);
@@ -166,7 +166,7 @@ class TSondaraMainWindow : public QMainWindow {
     void ShowChartOnly(bool chartOnly);
     // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
     // background, else black or white.
-    varnel::TColor ChartTextColor(varnel::TColor wanted) const;
+    TColor ChartTextColor(TColor wanted) const;
     // The language of the bilingual windows: Turkish while the hidden label lLanguage is enabled.
     bool TurkishChosen() const;
     // Clicks the real-time button unless real-time mode runs already (the button is down).
@@ -252,17 +252,16 @@ class TSondaraMainWindow : public QMainWindow {
     void NoteSensorTelegram(const std::string& text);
     // The telegram of the chosen type scanned with the chosen format; none when the format is refused
     // (reported once) or the line is not such a telegram.
-    std::optional<varnel::TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type);
+    std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type);
     // The battery window's voltage, from a telegram that carries one.
-    void ShowBattery(const varnel::TTelegramValues& values);
+    void ShowBattery(const TTelegramValues& values);
     // The raw depths corrected by the draft and the sound velocity (profile or single value); a
     // correction that cannot be made is reported once until it can.
-    varnel::TDepthCorrection CorrectSoundings(const varnel::TTelegramValues& values);
+    TDepthCorrection CorrectSoundings(const TTelegramValues& values);
     // The true depths into the live state and the real-time panel, and the shallow-water colour.
-    void ShowSoundings(const varnel::TDepthCorrection& depths, const QString& type);
+    void ShowSoundings(const TDepthCorrection& depths, const QString& type);
     // One row into the coordinates log and, with a grid position, one into the simple XYZ log.
-    void LogSoundings(const varnel::TTelegramValues& values, const varnel::TDepthCorrection& depths,
-                      const QString& type);
+    void LogSoundings(const TTelegramValues& values, const TDepthCorrection& depths, const QString& type);
     // Steps of the map timer (MainWindowMap.cpp).
     // Fix, antenna height, tide and satellites into the real-time panel, and the canvas's status box;
     // returns the fix quality.
@@ -273,7 +272,7 @@ class TSondaraMainWindow : public QMainWindow {
     // The grid position of a WGS-84 position on the chosen projection with the cached values (the map
     // tick's and each depth row's own). Why there is none is reported once per start and shown in
     // GridStatus while it lasts; a position of 0,0 has none without a reason.
-    varnel::TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
+    TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
     // The vessel's grid position and heading into the live state; false when there is none.
     bool ProjectVessel();
     void KeepVesselInView();
@@ -324,13 +323,15 @@ class TSondaraMainWindow : public QMainWindow {
     // Starts the program's copy when the application quits (restart).
     void StartCopyAtQuit();
 
-    varnel::TSondaraWindows& windows_;
-    varnel::TSurveySession& session_; // the windows object's
-    std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
+    TSondaraWindows& windows_;
+    TSurveySession& session_; // the windows object's
+    std::unique_ptr<TCanvasOverlaySource> overlay_;
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;
     bool closed_ = false;
-    varnel::TWheelSteps wheelSteps_;       // wheel angle over the window outside the canvas
+    TWheelSteps wheelSteps_;               // wheel angle over the window outside the canvas
     const QEvent* previewedKey_ = nullptr; // the key event FormKeyDown saw last, and where
     QPointer<QWidget> previewedAt_;
 };
+
+} // namespace varnel

@@ -46,16 +46,15 @@
 #include <cmath>
 #include <cstdlib>
 
-using varnel::TIniFile;
+namespace varnel {
 
 namespace {
 
 constexpr int kSelectAction = 0, kPolygonAction = 6, kPolylineAction = 5, kLineAction = 3;
 const char* const kSelectPolyLayer = "Varnel_SelectPoly";
 
-bool AskYes(varnel::TDialogSeam& dialogs, QWidget* parent, const QString& question) {
-    return dialogs.MessageDlg(parent, question, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) ==
-           varnel::mrYes;
+bool AskYes(TDialogSeam& dialogs, QWidget* parent, const QString& question) {
+    return dialogs.MessageDlg(parent, question, TMsgDlgType::mtWarning, mbYesNo) == mrYes;
 }
 
 } // namespace
@@ -108,7 +107,7 @@ void TSondaraMainWindow::ShowChartOnly(bool chartOnly) {
         pRealtime->hide();
         if (windows_.Navset) windows_.Navset->close();
         menuBar()->hide();
-        varnel::SetFrameless(*this, true);
+        SetFrameless(*this, true);
         if (panel) panel->SetBtHideImageIndex(1);
         if (windows_.fCanvas) windows_.fCanvas->hide();
         tShape->hide();
@@ -121,7 +120,7 @@ void TSondaraMainWindow::ShowChartOnly(bool chartOnly) {
     pRealtime->show();
     if (windows_.Navset) windows_.Navset->show();
     menuBar()->show();
-    varnel::SetFrameless(*this, false);
+    SetFrameless(*this, false);
     if (panel) panel->SetBtHideImageIndex(0);
     if (windows_.fCanvas && session_.ZSENSOR->Connected && session_.tEchogram->isActive())
         windows_.fCanvas->show();
@@ -229,7 +228,7 @@ void TSondaraMainWindow::ClearUserShapesClick() {
 
 void TSondaraMainWindow::fcadShapeNumberSelected(QObject*, short, long ShapeNumber) {
     if (!TrackEditMode) return;
-    const int width = varnel::StrToInt(windows_.Navset->TrackWidthText());
+    const int width = StrToInt(windows_.Navset->TrackWidthText());
     if (fcad->GetShapePenWidth(ShapeNumber) == width) {
         fcad->SetShapePenWidth(ShapeNumber, 0); // stays selected
     } else {
@@ -242,15 +241,14 @@ void TSondaraMainWindow::fcadWorldMouseMove(QObject*, short, double X, double Y,
     PointerWorldX = X;
     PointerWorldY = Y;
     if (DistanceMeasureActive && DistanceOriginX != 0.0 && DistanceOriginY != 0.0) {
-        const double distance = varnel::Distance2D(DistanceOriginX, DistanceOriginY, X, Y);
-        const double bearing =
-            varnel::Azimuth2D(DistanceOriginX, DistanceOriginY, X, Y) * 180.0 / varnel::kPiDouble;
+        const double distance = Distance2D(DistanceOriginX, DistanceOriginY, X, Y);
+        const double bearing = Azimuth2D(DistanceOriginX, DistanceOriginY, X, Y) * 180.0 / kPiDouble;
         fcad->UpdateDistanceMeasure(X, Y, distance, bearing);
     }
 }
 
 void TSondaraMainWindow::fcadWorldMouseDown(QObject*, short Button, short, short, double X, double Y) {
-    if (Button == varnel::kButtonRight) {
+    if (Button == kButtonRight) {
         if (DistanceMeasureActive) {
             DistanceMeasureActive = false;
             fcad->EndDistanceMeasure();
@@ -262,10 +260,8 @@ void TSondaraMainWindow::fcadWorldMouseDown(QObject*, short Button, short, short
             fcad->StartDistanceMeasure(X, Y);
         }
     } else if (StatusPanels.size() >= 6) {
-        StatusPanels[4]->setText(QStringLiteral("Click E: ") +
-                                 QString::fromStdString(varnel::FloatToStrFixed(X, 2)));
-        StatusPanels[5]->setText(QStringLiteral("Click N: ") +
-                                 QString::fromStdString(varnel::FloatToStrFixed(Y, 2)));
+        StatusPanels[4]->setText(QStringLiteral("Click E: ") + QString::fromStdString(FloatToStrFixed(X, 2)));
+        StatusPanels[5]->setText(QStringLiteral("Click N: ") + QString::fromStdString(FloatToStrFixed(Y, 2)));
     }
 }
 
@@ -312,7 +308,7 @@ void TSondaraMainWindow::fcadDblClick(QObject*) {
         pRealtime->show();
         if (windows_.Navset) windows_.Navset->show();
         menuBar()->show();
-        varnel::SetFrameless(*this, false);
+        SetFrameless(*this, false);
         panel->SetBtHideImageIndex(0);
         if (windows_.Live.SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
         tShape->show();
@@ -368,7 +364,7 @@ void TSondaraMainWindow::FormKeyDown(int& Key, short) {
 void TSondaraMainWindow::wheelEvent(QWheelEvent* event) {
     // The canvas takes the wheel events it receives; these come from elsewhere on the window.
     const int steps = wheelSteps_.Add(event->angleDelta().y());
-    varnel::Guarded([&] {
+    Guarded([&] {
         for (int i = 0; i < std::abs(steps); ++i) {
             if (steps > 0)
                 FormMouseWheelUp();
@@ -451,7 +447,7 @@ void TSondaraMainWindow::bExitClick() {
 }
 
 void TSondaraMainWindow::StartCopyAtQuit() {
-    connect(qApp, &QCoreApplication::aboutToQuit, this, varnel::GuardedSlot([this] {
+    connect(qApp, &QCoreApplication::aboutToQuit, this, GuardedSlot([this] {
                 windows_.Dialogs().StartProgram(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                                                 {});
             }),
@@ -475,17 +471,17 @@ void TSondaraMainWindow::btEventAddClick() {
     fcad->AddEventLabel(live.VesselEasting, live.VesselNorthing, number);
     ini.WriteInteger(section, key, number);
 
-    varnel::TEventRecord record;
+    TEventRecord record;
     record.Number = number;
     const QDateTime now = windows_.Now();
-    record.DateTime = QString::fromStdString(varnel::DateTimeToStr(now));
+    record.DateTime = QString::fromStdString(DateTimeToStr(now));
     record.Easting = live.VesselEasting;
     record.Northing = live.VesselNorthing;
     record.DepthHi = windows_.fRealtime->DepthHiText();
     record.DepthLo = windows_.fRealtime->DepthLoText();
     record.Heading = live.VesselHeading;
     const QString log = varnel::EventLogPath(windows_.Paths(), now.date());
-    if (!varnel::AppendEventRecord(varnel::EventRecordText(record), log, now))
+    if (!AppendEventRecord(EventRecordText(record), log, now))
         windows_.FMsg->ShowLine(QStringLiteral("Event ") + QString::number(number) +
                                 QStringLiteral(" could not be written to the event log: ") + log);
 }
@@ -521,3 +517,5 @@ void TSondaraMainWindow::tbAutoClick() {
     ClearTrackLayer(QStringLiteral("Autonomous tracking points to be cleared. Continue?"), "track_nofix",
                     QStringLiteral("Cleared NoFix tracklines"));
 }
+
+} // namespace varnel

@@ -27,13 +27,15 @@
 #include <cmath>
 #include <exception>
 
+namespace varnel {
+
 namespace {
 
 // A button's face and text: the text in `text` where it reads on the face, else black or white.
 void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Button, face);
-    palette.setColor(QPalette::ButtonText, varnel::ReadableOn(face, text));
+    palette.setColor(QPalette::ButtonText, ReadableOn(face, text));
     widget->setPalette(palette);
 }
 
@@ -42,18 +44,18 @@ void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
 void TSondaraMainWindow::ShowRealtimeState(bool recording) {
     if (recording) {
         Realtime->setText(QStringLiteral("Stop"));
-        const QColor green = varnel::ToQColor(varnel::clGreen);
+        const QColor green = ToQColor(clGreen);
         SetButtonColors(Realtime, green, Qt::white);
-        varnel::PaintBackgroundAndBase(tRealtime, green);
+        PaintBackgroundAndBase(tRealtime, green);
         // The bar's flat buttons draw their captions straight on the green.
         QPalette bar = tRealtime->palette();
-        bar.setColor(QPalette::ButtonText, varnel::ReadableOn(green, bar.color(QPalette::ButtonText)));
+        bar.setColor(QPalette::ButtonText, ReadableOn(green, bar.color(QPalette::ButtonText)));
         tRealtime->setPalette(bar);
         return;
     }
     Realtime->setText(QStringLiteral("Start"));
     QPalette navy; // the style's face, navy text where it reads
-    navy.setColor(QPalette::ButtonText, varnel::ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
+    navy.setColor(QPalette::ButtonText, ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
     Realtime->setPalette(navy);
     tRealtime->setAutoFillBackground(false);
     tRealtime->setPalette(QPalette());
@@ -65,14 +67,14 @@ void TSondaraMainWindow::DeviceMessage(const QString& text) {
     windows_.LogAutoEvent(text);
 }
 
-void TSondaraMainWindow::LogStateChange(const varnel::TAppendingLog& log) {
+void TSondaraMainWindow::LogStateChange(const TAppendingLog& log) {
     DeviceMessage(log.Failing() ? log.StatusText() : log.RecoveredText());
     ShowLogStates();
 }
 
 void TSondaraMainWindow::ShowLogStates() {
     QStringList failing = session_.FailingLogs();
-    const QString events = varnel::EventLogStatusText(windows_.EventLogPath());
+    const QString events = EventLogStatusText(windows_.EventLogPath());
     if (!events.isEmpty()) failing << events;
     const QString text = failing.join(QStringLiteral("; "));
     if (LogStatus->text() != text) LogStatus->setText(text);
@@ -126,7 +128,7 @@ void TSondaraMainWindow::ZGPS1SpeedChange(QObject*, long double speed) {
     const long double knots = speed / 1.852L;
     if (windows_.fRealtime)
         windows_.fRealtime->ShowSpeed(
-            QString::fromStdString(varnel::FloatToStrF(knots, varnel::TFloatFormat::ffFixed, 15, 1)));
+            QString::fromStdString(FloatToStrF(knots, TFloatFormat::ffFixed, 15, 1)));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -136,8 +138,8 @@ void TSondaraMainWindow::ReadOffsets() {
     if (!windows_.Offsets) return;
     const TOffsetsWindow& o = *windows_.Offsets;
     TLiveState& live = windows_.Live;
-    varnel::TSettingNumbers& numbers = windows_.Numbers;
-    using E = varnel::TOffsetEdit;
+    TSettingNumbers& numbers = windows_.Numbers;
+    using E = TOffsetEdit;
     const auto read = [&](const char* label, E edit, double& value, bool positive) {
         bool ok = false;
         const double v = numbers.Float(QString::fromLatin1(label), o.Text(edit), value, &ok);
@@ -178,8 +180,8 @@ void TSondaraMainWindow::RealtimeClick() {
         }
         // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
         // do not convert are reported again at this start.
-        varnel::ForgetGridTextReports(windows_.Numbers);
-        live.GpsStartTick = varnel::MonotonicTick();
+        ForgetGridTextReports(windows_.Numbers);
+        live.GpsStartTick = MonotonicTick();
         ReadOffsets();
         // The echo sounder.
         if (gps && gps->SensorOn()) {
@@ -191,13 +193,13 @@ void TSondaraMainWindow::RealtimeClick() {
             if (windows_.FMsg) windows_.FMsg->AppendLine(line);
             if (!session_.ZSENSOR->Connected) windows_.LogAutoEvent(line);
             session_.tEchogram->start();
-            live.SensorStartTick = varnel::MonotonicTick();
+            live.SensorStartTick = MonotonicTick();
             live.SensorWatchdogFired = false;
             if (panel) panel->ShowDepthFrames(false);
         } else if (panel) {
             panel->ShowDepthFrames(false);
             panel->resize(panel->width(), 191);
-            varnel::FitToContent(panel);
+            FitToContent(panel);
         }
         // 6-8.
         ShowRealtimeState(true);
@@ -232,21 +234,21 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     TDeviceSettingsWindow* gps = windows_.FGPS.get();
     TRealtimeWindow* panel = windows_.fRealtime.get();
     // 1.
-    live.LastGpsTick = varnel::MonotonicTick();
+    live.LastGpsTick = MonotonicTick();
     // Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
     if (!session_.MapTimerWanted() && live.GpsStartTick != 0) {
         session_.SetMapTimerWanted(true);
         if (windows_.FMsg)
             windows_.FMsg->AppendLine(QStringLiteral("GPS data recovered - resuming operation"));
         windows_.LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
-        if (panel) panel->ShowGnssColor(varnel::ToQColor(varnel::clLime));
+        if (panel) panel->ShowGnssColor(ToQColor(clLime));
         if (gps) gps->ShowGnssMonitorColor(Qt::white);
     }
     // The monitor.
     if (gps && !gps->isHidden() && session_.MemoUpdateAllowed)
         gps->MonitorGnssLine(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
-    const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
+    const TSentenceValues values = ReadSentenceValues(text);
     if (values.Heading) live.GyroHeading = *values.Heading;
     if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
     // The offsets, while their window is hidden.
@@ -259,7 +261,7 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
     const int quality = session_.ZGPS1->GetFixQuality();
     if (quality != live.LastFixQuality) {
-        if (panel) panel->ShowGnssColor(varnel::ToQColor(varnel::FixQualityColor(quality)));
+        if (panel) panel->ShowGnssColor(ToQColor(FixQualityColor(quality)));
         live.LastFixQuality = quality;
     }
 }
@@ -271,7 +273,7 @@ void TSondaraMainWindow::ZGPS1Position3DChange(QObject*, long double latitude, l
     live.GGALongitude = static_cast<double>(longitude);
     live.GGAAltitude = static_cast<double>(altitude);
     // 0,0 is no position (a GGA without fix): no grid position, and the caster gets none.
-    if (!varnel::HasPosition(live.GGALatitude, live.GGALongitude)) {
+    if (!HasPosition(live.GGALatitude, live.GGALongitude)) {
         live.HasGridPosition = false;
         return;
     }
@@ -280,13 +282,15 @@ void TSondaraMainWindow::ZGPS1Position3DChange(QObject*, long double latitude, l
 }
 
 void TSondaraMainWindow::VarnelNTRIPClient1Click() {
-    varnel::TNTRIPSettingsWindow& ntrip = windows_.NTRIPSettings();
+    TNTRIPSettingsWindow& ntrip = windows_.NTRIPSettings();
     if (session_.ZGPS1 && session_.ZGPS1->Connected) {
         ntrip.AttachGpsPort(session_.ZGPS1, session_.ZGPS1->DevicePath());
         const double latitude = static_cast<double>(session_.ZGPS1->GetLatitude());
         const double longitude = static_cast<double>(session_.ZGPS1->GetLongitude());
-        if (varnel::HasPosition(latitude, longitude))
+        if (HasPosition(latitude, longitude))
             ntrip.FeedGpsPosition(latitude, longitude, static_cast<double>(session_.ZGPS1->GetAltitude()));
     }
     ntrip.show();
 }
+
+} // namespace varnel

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TMessageWindow::TMessageWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TMessageWindow::TMessageWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FMsg"));
     setWindowTitle(QStringLiteral("Message Window"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -70,3 +72,5 @@ bool TMessageWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Msg->viewport() && event->type() == QEvent::MouseButtonRelease) MsgClick();
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace varnel

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace varnel {
+
 namespace {
 
 QLabel* ValueLabel(QWidget* parent, const char* name, const QColor& color) {
@@ -41,18 +43,18 @@ QLabel* ValueLabel(QWidget* parent, const char* name, const QColor& color) {
 // A depth frame's background, with its caption and depth in black or white, whichever reads on it.
 QPalette DepthFramePalette(QPalette palette, const QColor& background) {
     palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, varnel::ReadableOn(background, Qt::black));
+    palette.setColor(QPalette::WindowText, ReadableOn(background, Qt::black));
     return palette;
 }
 
 } // namespace
 
-TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TRealtimeWindow::TRealtimeWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fRealtime"));
     setWindowTitle(QStringLiteral("Realtime Data"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("Segoe UI")));
-    varnel::PaintBackground(this, Qt::white);
+    PaintBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint); // the frames' methods set the height
@@ -62,8 +64,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     const auto row = [&] {
         bar = new QToolBar(this);
         QPalette barTexts = bar->palette(); // the buttons' texts lie on the white window
-        barTexts.setColor(QPalette::ButtonText,
-                          varnel::ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
+        barTexts.setColor(QPalette::ButtonText, ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
         bar->setPalette(barTexts);
         layout->addWidget(bar);
     };
@@ -74,8 +75,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
         member->setToolTip(QString::fromLatin1(hint));
         member->setText(QString::fromLatin1(text));
         bar->addWidget(member);
-        connect(member, &QToolButton::clicked, this,
-                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(member, &QToolButton::clicked, this, GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     row();
     button(btHide, "btHide", "Hide", "Hide Window", &TRealtimeWindow::btHideClick);
@@ -141,7 +141,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true); // runs once per program run
     Timer1->setInterval(10000);
-    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { TelegramTypeTimer(); }));
+    connect(Timer1, &QTimer::timeout, this, GuardedSlot([this] { TelegramTypeTimer(); }));
     Timer1->start();
 }
 
@@ -151,25 +151,25 @@ void TRealtimeWindow::SetBtHideImageIndex(int index) {
 
 void TRealtimeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
 }
 
 void TRealtimeWindow::FormShow() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
+    RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
 }
 
 void TRealtimeWindow::ShowLowFrequencyDepth() {
     if (!DepthFrameLo->isHidden()) return;
     DepthFrameLo->show();
     resize(width(), 387);
-    varnel::FitToContent(this); // no taller than the rows need, never shorter
+    FitToContent(this); // no taller than the rows need, never shorter
 }
 
 void TRealtimeWindow::HideLowFrequencyDepth() {
     if (DepthFrameLo->isHidden()) return;
     DepthFrameLo->hide();
     resize(width(), 289);
-    varnel::FitToContent(this);
+    FitToContent(this);
 }
 
 void TRealtimeWindow::ShowDepthFrames(bool shown) {
@@ -203,10 +203,10 @@ void TRealtimeWindow::ShowGnssStatus(const QString& fix, const QString& antennaH
 }
 
 void TRealtimeWindow::ShowGnssColor(const QColor& color) {
-    varnel::PaintBackgroundAndBase(GPSGroupBox, color);
+    PaintBackgroundAndBase(GPSGroupBox, color);
     for (const auto& [label, own] : ownColors_) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, varnel::ReadableOn(color, own));
+        palette.setColor(QPalette::WindowText, ReadableOn(color, own));
         label->setPalette(palette);
     }
 }
@@ -251,7 +251,7 @@ void TRealtimeWindow::ZoomOutClick() {
 
 void TRealtimeWindow::btOpenLogFolderClick() {
     QString folder;
-    const varnel::TVarnelSerialGPS* gps = windows_.GpsPort();
+    const TVarnelSerialGPS* gps = windows_.GpsPort();
     if (gps && !gps->LogFileName.isEmpty())
         folder = QFileInfo(gps->LogFileName).absolutePath();
     else
@@ -263,3 +263,5 @@ void TRealtimeWindow::btOpenLogFolderClick() {
 void TRealtimeWindow::btShowOffsetsClick() {
     if (windows_.Offsets) windows_.Offsets->show();
 }
+
+} // namespace varnel

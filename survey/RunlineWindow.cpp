@@ -20,6 +20,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace varnel {
+
 namespace {
 
 const QString kSection = QStringLiteral("RUNLINE");
@@ -28,7 +30,7 @@ const char* const kRunlineLayer = "Varnel_Runlines";
 
 } // namespace
 
-TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TRunlineWindow::TRunlineWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fRunline1"));
     setWindowTitle(QStringLiteral("Runline Generator"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -73,8 +75,7 @@ TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(wind
     bold.setBold(true);
     bGenerate->setFont(bold);
     QPalette green = bGenerate->palette();
-    green.setColor(QPalette::ButtonText,
-                   varnel::ReadableOn(green.color(QPalette::Button), QColor(0, 128, 0)));
+    green.setColor(QPalette::ButtonText, ReadableOn(green.color(QPalette::Button), QColor(0, 128, 0)));
     bGenerate->setPalette(green);
     bClear = new QPushButton(QStringLiteral("Clear"), actions);
     bClear->setObjectName(QStringLiteral("bClear"));
@@ -88,7 +89,6 @@ TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(wind
 
     FormCreate();
 
-    using varnel::GuardedSlot;
     connect(bDrawRoute, &QPushButton::clicked, this, GuardedSlot([this] { bDrawRouteClick(); }));
     connect(bGenerate, &QPushButton::clicked, this, GuardedSlot([this] { bGenerateClick(); }));
     connect(bClear, &QPushButton::clicked, this, GuardedSlot([this] { bClearClick(); }));
@@ -96,15 +96,15 @@ TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(wind
     connect(eSpacing, &QLineEdit::textChanged, this, GuardedSlot([this] { eSpacingChange(); }));
     connect(eLength, &QLineEdit::textChanged, this, GuardedSlot([this] { eLengthChange(); }));
     connect(rbPerpendicular, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) varnel::Guarded([this] { rbPerpendicularClick(); });
+        if (on) Guarded([this] { rbPerpendicularClick(); });
     });
     connect(rbParallel, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) varnel::Guarded([this] { rbParallelClick(); });
+        if (on) Guarded([this] { rbParallelClick(); });
     });
 }
 
 void TRunlineWindow::FormCreate() {
-    const varnel::TIniFile ini(windows_.IniFileName());
+    const TIniFile ini(windows_.IniFileName());
     eSpacing->setText(ini.ReadString(kSection, QStringLiteral("Spacing"), QStringLiteral("10")));
     eLength->setText(ini.ReadString(kSection, QStringLiteral("Length"), QStringLiteral("100")));
     const bool perpendicular = ini.ReadBool(kSection, QStringLiteral("Perpendicular"), true);
@@ -115,9 +115,8 @@ void TRunlineWindow::FormCreate() {
 }
 
 void TRunlineWindow::RestorePlacement() {
-    varnel::RestoreFormPlacement(
-        *this, 0, windows_.IniFileName(),
-        varnel::CentredIn(varnel::ScreenArea(), varnel::FrameSize(*this, varnel::Decoration(*this))));
+    RestoreFormPlacement(*this, 0, windows_.IniFileName(),
+                         CentredIn(ScreenArea(), FrameSize(*this, Decoration(*this))));
 }
 
 void TRunlineWindow::showEvent(QShowEvent* event) {
@@ -128,12 +127,12 @@ void TRunlineWindow::showEvent(QShowEvent* event) {
 void TRunlineWindow::SetStatus(const QString& text, const QColor& colour) {
     lRouteStatus->setText(text);
     QPalette palette = lRouteStatus->palette();
-    palette.setColor(QPalette::WindowText, varnel::ReadableOn(palette.color(QPalette::Window), colour));
+    palette.setColor(QPalette::WindowText, ReadableOn(palette.color(QPalette::Window), colour));
     lRouteStatus->setPalette(palette);
 }
 
 void TRunlineWindow::ClearRunlines() {
-    varnel::TVarnelCanvas* canvas = windows_.Canvas();
+    TVarnelCanvas* canvas = windows_.Canvas();
     if (RunlineLayer != -1) {
         canvas->CadClearShapes(RunlineLayer);
         canvas->update();
@@ -141,7 +140,7 @@ void TRunlineWindow::ClearRunlines() {
 }
 
 void TRunlineWindow::bDrawRouteClick() {
-    varnel::TVarnelCanvas* canvas = windows_.Canvas();
+    TVarnelCanvas* canvas = windows_.Canvas();
     ClearRunlines();
     RoutePoints.clear();
     RouteReady = false;
@@ -169,17 +168,17 @@ void TRunlineWindow::SetRoute(const std::vector<QPointF>& points) {
 void TRunlineWindow::GenerateRunlines() {
     if (RoutePoints.size() < 2) return;
     // Text that is not a number, 0 and negative values take the defaults.
-    const double spacing = varnel::RunlineValue(eSpacing->text(), 10.0);
-    const double length = varnel::RunlineValue(eLength->text(), 100.0);
+    const double spacing = RunlineValue(eSpacing->text(), 10.0);
+    const double length = RunlineValue(eLength->text(), 100.0);
     windows_.LogAutoEvent(QStringLiteral("Runlines generated - Spacing: ") + eSpacing->text() +
                           QStringLiteral(", Length: ") + eLength->text());
-    varnel::TVarnelCanvas* canvas = windows_.Canvas();
+    TVarnelCanvas* canvas = windows_.Canvas();
     RunlineLayer = windows_.OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
     canvas->DrawPolyline(RoutePoints, RunlineLayer, false);
-    const std::vector<varnel::TRunline> lines =
-        rbPerpendicular->isChecked() ? varnel::PerpendicularRunlines(RoutePoints, spacing, length)
-                                     : varnel::ParallelRunlines(RoutePoints, spacing, length);
-    for (const varnel::TRunline& line : lines)
+    const std::vector<TRunline> lines = rbPerpendicular->isChecked()
+                                            ? PerpendicularRunlines(RoutePoints, spacing, length)
+                                            : ParallelRunlines(RoutePoints, spacing, length);
+    for (const TRunline& line : lines)
         canvas->DrawPolyline(line, RunlineLayer, false);
     canvas->update();
 }
@@ -190,7 +189,7 @@ void TRunlineWindow::bGenerateClick() {
         return;
     }
     GenerateRunlines();
-    varnel::TIniFile ini(windows_.IniFileName());
+    TIniFile ini(windows_.IniFileName());
     bool written = ini.WriteString(kSection, QStringLiteral("Spacing"), eSpacing->text());
     written = ini.WriteString(kSection, QStringLiteral("Length"), eLength->text()) && written;
     written =
@@ -198,7 +197,7 @@ void TRunlineWindow::bGenerateClick() {
     if (!written)
         windows_.Dialogs().MessageDlg(
             this, QStringLiteral("The settings could not be saved: ") + windows_.IniFileName(),
-            varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+            TMsgDlgType::mtWarning, mbOK);
 }
 
 void TRunlineWindow::bClearClick() {
@@ -220,3 +219,5 @@ void TRunlineWindow::rbPerpendicularClick() {
 void TRunlineWindow::rbParallelClick() {
     if (RouteReady) GenerateRunlines();
 }
+
+} // namespace varnel

@@ -20,6 +20,9 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
+namespace varnel {
 class TSondaraMainWindow;
 class TNavigationSettingsWindow;
 class TVesselShapeWindow;
@@ -35,9 +38,6 @@ class TEchogramWindow;
 class TThemeWindow;
 class TBatteryWindow;
 class TSvpGraphWindow;
-class QWidget;
-
-namespace varnel {
 
 class TDialogSeam;
 class TVarnelCanvas;

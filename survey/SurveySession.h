@@ -14,10 +14,10 @@
 #include <optional>
 
 class QTimer;
-struct TLiveState;
 
 namespace varnel {
 
+struct TLiveState;
 class TVarnelSerialGPS;
 struct SessionPaths;
 struct TDepthRow;
@@ -76,7 +76,7 @@ class TSurveySession : public QObject {
 
   signals:
     // A log started or stopped failing.
-    void LogChanged(const varnel::TAppendingLog& log);
+    void LogChanged(const TAppendingLog& log);
     // The echo sounder sent nothing within the watchdog's time.
     void SensorSilent();
     // A corrected depth (m, high-frequency or only channel) for the echogram.

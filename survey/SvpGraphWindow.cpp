@@ -15,13 +15,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-using varnel::TSvpProfile;
-using varnel::TSvpRow;
+namespace varnel {
 
 namespace {
 
 QString FixedText(double value, int decimals) {
-    return QString::fromStdString(varnel::FloatToStrF(value, varnel::TFloatFormat::ffFixed, 15, decimals));
+    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
 }
 
 } // namespace
@@ -63,7 +62,7 @@ void TSvpPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     editor_.GraphMouseDown(event->button(), p.x(), p.y());
 }
 
-TSvpGraphWindow::TSvpGraphWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TSvpGraphWindow::TSvpGraphWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fSVPGraph"));
     setWindowTitle(QStringLiteral("SVP Profile Graph - Drag Points or Lasso Select"));
     setModal(true);
@@ -194,14 +193,14 @@ void TSvpGraphWindow::DrawAxes(QPainter& painter) {
     const int w = m.Width, h = m.Height;
     const int ascent = painter.fontMetrics().ascent();
     painter.setPen(QPen(QColor(192, 192, 192), 1, Qt::DotLine));
-    for (double v : varnel::SvpGridValues(m.MinSV, m.MaxSV, 10)) {
+    for (double v : SvpGridValues(m.MinSV, m.MaxSV, 10)) {
         const int x = m.SvToX(v);
         if (x < m.MarginLeft || x > w - m.MarginRight) continue;
         painter.drawLine(x, m.MarginTop, x, h - m.MarginBottom);
         painter.drawText(x - 15, h - m.MarginBottom + 5 + ascent, FixedText(v, 0));
     }
-    const double step = varnel::SvpDepthGridStep(m.MaxDepth - m.MinDepth);
-    for (double d : varnel::SvpGridValues(m.MinDepth, m.MaxDepth, step)) {
+    const double step = SvpDepthGridStep(m.MaxDepth - m.MinDepth);
+    for (double d : SvpGridValues(m.MinDepth, m.MaxDepth, step)) {
         const int y = m.DepthToY(d);
         if (y < m.MarginTop || y > h - m.MarginBottom) continue;
         painter.drawLine(m.MarginLeft, y, w - m.MarginRight, y);
@@ -223,7 +222,7 @@ void TSvpGraphWindow::DrawProfile(QPainter& painter) {
     if (m.Points.empty()) return;
     std::vector<QPoint> pixels;
     pixels.reserve(m.Points.size());
-    for (const varnel::TSVPPoint& p : m.Points)
+    for (const TSVPPoint& p : m.Points)
         pixels.emplace_back(m.SvToX(p.Velocity), m.DepthToY(p.Depth));
     painter.setPen(QPen(QColor(0, 0, 255), 1, Qt::SolidLine));
     painter.drawPolyline(pixels.data(), int(pixels.size()));
@@ -248,7 +247,7 @@ void TSvpGraphWindow::DrawLasso(QPainter& painter) {
     if (m.LassoPath.size() < 2) return;
     std::vector<QPoint> path;
     path.reserve(m.LassoPath.size() + 1);
-    for (const varnel::TSvpPixel& p : m.LassoPath)
+    for (const TSvpPixel& p : m.LassoPath)
         path.emplace_back(p.X, p.Y);
     if (m.Lassoing) path.push_back(path.front());
     painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
@@ -369,7 +368,7 @@ void TSvpGraphWindow::bAddRowClick() {
 
 void TSvpGraphWindow::bDeleteRowClick() {
     std::vector<TSvpRow> rows = GridCells();
-    varnel::DeleteSvpRow(rows, StringGrid1->currentRow());
+    DeleteSvpRow(rows, StringGrid1->currentRow());
     SetGridCells(rows);
     ApplyGrid();
     Repaint();
@@ -391,3 +390,5 @@ void TSvpGraphWindow::bSaveAndCloseClick() {
 void TSvpGraphWindow::bCancelClick() {
     reject();
 }
+
+} // namespace varnel

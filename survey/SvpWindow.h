@@ -18,12 +18,12 @@ class QRadioButton;
 class QToolButton;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TSvpWindow : public QDialog {
   public:
-    explicit TSvpWindow(varnel::TSondaraWindows& windows);
+    explicit TSvpWindow(TSondaraWindows& windows);
 
     QPushButton* BitBtn1;              // "SVP": load a cast file
     QPushButton* bGraph;               // "Graph"
@@ -84,5 +84,7 @@ class TSvpWindow : public QDialog {
     bool Turkish() const;
     void Message(const QString& text);
 
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-class TSondaraMainWindow;
 namespace varnel {
+class TSondaraMainWindow;
 class TSurveySession;
 class TVarnelCanvas;
 } // namespace varnel

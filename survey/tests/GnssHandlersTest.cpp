@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace varnel;
+
 using varnel::TSondaraWindows;
 
 namespace {

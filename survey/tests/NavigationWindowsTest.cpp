@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace varnel;
+
 using varnel::TIniFile;
 
 using varnel::TSondaraWindows;

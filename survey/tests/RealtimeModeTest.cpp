@@ -35,6 +35,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace varnel;
+
 using varnel::TSondaraWindows;
 
 namespace {

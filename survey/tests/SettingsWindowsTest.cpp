@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace varnel;
+
 using varnel::TIniFile;
 
 using varnel::TSondaraWindows;

@@ -15,6 +15,7 @@
 #include "survey/MainWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/GridSettings.h"
 
 #include <QComboBox>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     const int telegrams = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     TSondaraMainWindow& nav = *windows.FNav;
+    varnel::TSurveySession& session = windows.Session();
     nav.show();
     QCoreApplication::processEvents();
     windows.FGPS->cSBESMessage->setCurrentText("NMEA DPT");
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
             }
             const double seconds = bench::BestSeconds(1, [&] {
                 for (const std::string& line : lines)
-                    nav.ZSENSORNewCommand(nav.ZSENSOR, line);
+                    nav.ZSENSORNewCommand(session.ZSENSOR, line);
             });
             if (round == 0 || seconds < best) best = seconds;
         }

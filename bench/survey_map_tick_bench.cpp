@@ -17,6 +17,7 @@
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/UpDownEdit.h"
 #include "survey/testing/GridSettings.h"
 
@@ -40,15 +41,16 @@ int main(int argc, char** argv) {
     TSondaraWindows& windows = *bench.windows;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     TSondaraMainWindow& nav = *windows.FNav;
+    varnel::TSurveySession& session = windows.Session();
     nav.EnsureLayers();
     TLiveState& live = windows.Live;
     TVarnelCanvas& canvas = *nav.fcad;
     testing::SetGridSettings(windows);
     windows.Navset->eUpdateRate->setText("20");
-    nav.tMap->stop(); // the benchmark ticks itself
+    session.tMap->stop(); // the benchmark ticks itself
     canvas.resize(1920, 1080);
-    nav.ZGPS1->FixQuality = 4;
-    nav.ZGPS1->Satellites = 14;
+    session.ZGPS1->FixQuality = 4;
+    session.ZGPS1->Satellites = 14;
     live.FollowVesselFlag = true;
     live.TrueDepthHi = 12.5;
     live.GGAAltitude = 40.0;
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         nav.tMapTimer();
     };
 
-    std::printf("map tick, interval %d ms, track interval %s ticks, follow mode\n", nav.tMap->interval(),
+    std::printf("map tick, interval %d ms, track interval %s ticks, follow mode\n", session.tMap->interval(),
                 qPrintable(windows.Navset->TrackInterval->text()));
     const auto timeTicks = [&](int segments) {
         for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})

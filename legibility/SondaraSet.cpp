@@ -98,7 +98,7 @@ class TSondaraSet : public TProgramSet {
         windows_->Live.GGALongitude = 29.12345678;
         nav.tMapTimer();
         nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
-        windows_->Offsets->Timer1Timer();
+        windows_->Offsets->ClockTimer();
         QCoreApplication::processEvents();
         QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
         // The offsets window with stored values, which its show handler fills in.
@@ -136,7 +136,7 @@ class TSondaraSet : public TProgramSet {
         for (QLineEdit* e : {offsets.OffsetA, offsets.OffsetB, offsets.OffsetC, offsets.TideHt})
             e->setText(QStringLiteral("-12.345"));
         offsets.SV->setText(QStringLiteral("1500.00"));
-        offsets.Timer1Timer();
+        offsets.ClockTimer();
         QCoreApplication::processEvents();
         faults += LegibilityFaults(&offsets);
         offsets.hide();

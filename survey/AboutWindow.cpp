@@ -3,7 +3,6 @@
 #include "platform/Maker.h"
 #include "platform/WindowFit.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 
 #include <QFrame>
@@ -12,11 +11,13 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TSondaraAboutWindow::TSondaraAboutWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TSondaraAboutWindow::TSondaraAboutWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("formAbout"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    varnel::PaintBackground(this, Qt::white);
+    PaintBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
     const auto panel = [&](std::initializer_list<QLabel**> labels, std::initializer_list<QString> texts) {
@@ -32,7 +33,7 @@ TSondaraAboutWindow::TSondaraAboutWindow(varnel::TSondaraWindows& windows) : win
         layout->addWidget(frame);
     };
     panel({&lProduct, &lVersion}, {QStringLiteral("Varnel Sondara"), QStringLiteral("Version 1.0.0")});
-    panel({&lMaker, &lAddress}, {varnel::MakerName(), varnel::MakerAddress()});
+    panel({&lMaker, &lAddress}, {MakerName(), MakerAddress()});
     QFont big = lProduct->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
@@ -47,5 +48,7 @@ TSondaraAboutWindow::TSondaraAboutWindow(varnel::TSondaraWindows& windows) : win
 
 void TSondaraAboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const TSondaraMainWindow* main = windows_.FNav.get()) varnel::CentreOn(*this, main->frameGeometry());
+    if (const QWidget* main = windows_.MainWidget()) CentreOn(*this, main->frameGeometry());
 }
+
+} // namespace varnel

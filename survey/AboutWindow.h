@@ -8,12 +8,12 @@ class QLabel;
 class QPushButton;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TSondaraAboutWindow : public QDialog {
   public:
-    explicit TSondaraAboutWindow(varnel::TSondaraWindows& windows);
+    explicit TSondaraAboutWindow(TSondaraWindows& windows);
 
     QLabel* lProduct;
     QLabel* lVersion;
@@ -25,5 +25,7 @@ class TSondaraAboutWindow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

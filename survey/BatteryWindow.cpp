@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TBatteryWindow::TBatteryWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TBatteryWindow::TBatteryWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fJoystick"));
     setWindowTitle(QStringLiteral("Battery"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -29,14 +31,16 @@ TBatteryWindow::TBatteryWindow(varnel::TSondaraWindows& windows) : windows_(wind
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, GuardedSlot([this] { HideWithoutBatteryTimer(); }));
     Timer1->start();
 }
 
-void TBatteryWindow::Timer1Timer() {
+void TBatteryWindow::HideWithoutBatteryTimer() {
     if (windows_.FGPS && windows_.FGPS->TelegramType() != QLatin1String("Varnel HXV")) hide();
 }
 
 void TBatteryWindow::ShowBattery(const QString& volts) {
     pBattery->setText(volts);
 }
+
+} // namespace varnel

@@ -8,12 +8,12 @@ class QLabel;
 class QTimer;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TBatteryWindow : public QDialog {
   public:
-    explicit TBatteryWindow(varnel::TSondaraWindows& windows);
+    explicit TBatteryWindow(TSondaraWindows& windows);
 
     QLabel* pBattery; // empty at first
     QTimer* Timer1;   // 1000 ms, runs from creation
@@ -21,8 +21,10 @@ class TBatteryWindow : public QDialog {
     // The last telegram's voltage text.
     void ShowBattery(const QString& volts);
 
-    void Timer1Timer();
+    void HideWithoutBatteryTimer();
 
   private:
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

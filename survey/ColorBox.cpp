@@ -5,11 +5,13 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 
+namespace varnel {
+
 namespace {
 
 struct TNamedColor {
     const char* name;
-    varnel::TColor color;
+    TColor color;
 };
 
 const TNamedColor kStandardColors[] = {
@@ -19,9 +21,9 @@ const TNamedColor kStandardColors[] = {
     {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},  {"White", 0xFFFFFF},
 };
 
-QIcon Swatch(varnel::TColor color) {
+QIcon Swatch(TColor color) {
     QPixmap pixmap(16, 12);
-    pixmap.fill(varnel::ToQColor(color));
+    pixmap.fill(ToQColor(color));
     return QIcon(pixmap);
 }
 
@@ -32,11 +34,11 @@ TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
         addItem(Swatch(c.color), QString::fromLatin1(c.name), QVariant::fromValue<qint64>(c.color));
 }
 
-varnel::TColor TColorBox::Selected() const {
-    return currentIndex() < 0 ? 0 : static_cast<varnel::TColor>(currentData().toLongLong());
+TColor TColorBox::Selected() const {
+    return currentIndex() < 0 ? 0 : static_cast<TColor>(currentData().toLongLong());
 }
 
-void TColorBox::SetSelected(varnel::TColor color) {
+void TColorBox::SetSelected(TColor color) {
     const QSignalBlocker block(this);
     int index = findData(QVariant::fromValue<qint64>(color));
     if (index < 0) {
@@ -47,3 +49,5 @@ void TColorBox::SetSelected(varnel::TColor color) {
     }
     setCurrentIndex(index);
 }
+
+} // namespace varnel

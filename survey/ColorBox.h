@@ -5,11 +5,15 @@
 
 #include <QComboBox>
 
+namespace varnel {
+
 class TColorBox : public QComboBox {
   public:
     explicit TColorBox(QWidget* parent = nullptr);
     // The chosen colour (black when none is chosen).
-    varnel::TColor Selected() const;
+    TColor Selected() const;
     // Chooses a colour; one that is not in the list is added at the end. Runs no change handler.
-    void SetSelected(varnel::TColor color);
+    void SetSelected(TColor color);
 };
+
+} // namespace varnel

@@ -13,7 +13,6 @@
 #include "survey/DeviceSettings.h"
 #include "survey/FormPlacement.h"
 #include "survey/GeodeticSettings.h"
-#include "survey/MainWindow.h"
 #include "survey/MapTick.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
@@ -34,7 +33,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using varnel::TIniFile;
+namespace varnel {
 
 namespace {
 
@@ -88,7 +87,7 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption, bool chec
 
 } // namespace
 
-TDeviceSettingsWindow::TDeviceSettingsWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TDeviceSettingsWindow::TDeviceSettingsWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FGPS"));
     setWindowTitle(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -124,8 +123,7 @@ TDeviceSettingsWindow::TDeviceSettingsWindow(varnel::TSondaraWindows& windows) :
     bottom->addWidget(BitBtn2);
     layout->addLayout(bottom);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
-    connect(LockStateCheck1, &QCheckBox::toggled, this,
-            varnel::GuardedSlot([this] { LockStateCheck1Click(); }));
+    connect(LockStateCheck1, &QCheckBox::toggled, this, GuardedSlot([this] { LockStateCheck1Click(); }));
 
     FormCreate();
 }
@@ -139,24 +137,24 @@ void TDeviceSettingsWindow::CreatePortTab(QWidget* pageWidget, bool sensor) {
             EditableList(pageWidget, prefix + QString::fromLatin1(name), items, QString::fromLatin1(text));
         form->addRow(QString::fromLatin1(label), member);
     };
-    list(sensor ? SPort : Port, "Port", "Port", varnel::AvailableSerialPorts(), "/dev/ttyS0");
-    list(sensor ? SBaudRate : BaudRate, "BaudRate", "Baud Rate", varnel::BaudRateItems(), "9600");
-    list(sensor ? SDataWidth : DataWidth, "DataWidth", "Data Width", varnel::DataWidthItems(), "8");
-    list(sensor ? SStopBits : StopBits, "StopBits", "Stop Bits", varnel::StopBitsItems(), "1");
-    list(sensor ? SParity : Parity, "Parity", "Parity", varnel::ParityItems(), "None");
-    list(sensor ? SPriority : Priority, "Priority", "Priority", varnel::PriorityItems(), "Normal");
-    list(sensor ? SDelay : Delay, "Delay", "Delay", varnel::DelayItems(), "5");
-    list(sensor ? SNMEALog : NMEALog, "NMEALog", "NMEA Log", varnel::BooleanItems(), "False");
-    list(sensor ? SLogTime : LogTime, "LogTime", "Log Time", varnel::BooleanItems(), "False");
-    list(sensor ? SEnableDTR : EnableDTR, "EnableDTR", "Enable DTR", varnel::BooleanItems(), "True");
-    list(sensor ? SEnableRTS : EnableRTS, "EnableRTS", "Enable RTS", varnel::BooleanItems(), "True");
+    list(sensor ? SPort : Port, "Port", "Port", AvailableSerialPorts(), "/dev/ttyS0");
+    list(sensor ? SBaudRate : BaudRate, "BaudRate", "Baud Rate", BaudRateItems(), "9600");
+    list(sensor ? SDataWidth : DataWidth, "DataWidth", "Data Width", DataWidthItems(), "8");
+    list(sensor ? SStopBits : StopBits, "StopBits", "Stop Bits", StopBitsItems(), "1");
+    list(sensor ? SParity : Parity, "Parity", "Parity", ParityItems(), "None");
+    list(sensor ? SPriority : Priority, "Priority", "Priority", PriorityItems(), "Normal");
+    list(sensor ? SDelay : Delay, "Delay", "Delay", DelayItems(), "5");
+    list(sensor ? SNMEALog : NMEALog, "NMEALog", "NMEA Log", BooleanItems(), "False");
+    list(sensor ? SLogTime : LogTime, "LogTime", "Log Time", BooleanItems(), "False");
+    list(sensor ? SEnableDTR : EnableDTR, "EnableDTR", "Enable DTR", BooleanItems(), "True");
+    list(sensor ? SEnableRTS : EnableRTS, "EnableRTS", "Enable RTS", BooleanItems(), "True");
     if (!sensor) {
         GyroEnabled = Box(pageWidget, "GyroEnabled", "Enable Gyro", false);
         form->addRow(GyroEnabled);
         GPSSet = new QPushButton(QStringLiteral("GPS Set"), pageWidget);
         GPSSet->setObjectName(QStringLiteral("GPSSet"));
         form->addRow(GPSSet);
-        connect(GPSSet, &QPushButton::clicked, this, varnel::GuardedSlot([this] { GPSSetClick(); }));
+        connect(GPSSet, &QPushButton::clicked, this, GuardedSlot([this] { GPSSetClick(); }));
         return;
     }
     SensorEnabled = Box(pageWidget, "SensorEnabled", "Sensor Enabled", false);
@@ -164,17 +162,16 @@ void TDeviceSettingsWindow::CreatePortTab(QWidget* pageWidget, bool sensor) {
     SensorSet = new QPushButton(QStringLiteral("SBES Set"), pageWidget);
     SensorSet->setObjectName(QStringLiteral("SensorSet"));
     form->addRow(SensorSet);
-    connect(SensorSet, &QPushButton::clicked, this, varnel::GuardedSlot([this] { SensorSetClick(); }));
+    connect(SensorSet, &QPushButton::clicked, this, GuardedSlot([this] { SensorSetClick(); }));
     auto* group = new QGroupBox(QStringLiteral("SBESMessage"), pageWidget);
     auto* row = new QHBoxLayout(group);
-    cSBESMessage = EditableList(group, QStringLiteral("cSBESMessage"), varnel::SBESTelegramItems(),
+    cSBESMessage = EditableList(group, QStringLiteral("cSBESMessage"), SBESTelegramItems(),
                                 QStringLiteral("Varnel HXV"));
     eSBESFormat = Edit(group, "eSBESFormat");
     row->addWidget(cSBESMessage);
     row->addWidget(eSBESFormat);
     form->addRow(group);
-    connect(cSBESMessage, &QComboBox::textActivated, this,
-            varnel::GuardedSlot([this] { cSBESMessageChange(); }));
+    connect(cSBESMessage, &QComboBox::textActivated, this, GuardedSlot([this] { cSBESMessageChange(); }));
 }
 
 void TDeviceSettingsWindow::CreateParametersTab() {
@@ -228,17 +225,16 @@ void TDeviceSettingsWindow::CreateParametersTab() {
     columns->addWidget(lcc);
 
     // A state change from code runs these as a click does.
-    connect(cbUseTMProjection, &QCheckBox::toggled, this,
-            varnel::GuardedSlot([this] { cbUseTMProjectionClick(); }));
+    connect(cbUseTMProjection, &QCheckBox::toggled, this, GuardedSlot([this] { cbUseTMProjectionClick(); }));
     connect(cbUseLCCProjection, &QCheckBox::toggled, this,
-            varnel::GuardedSlot([this] { cbUseLCCProjectionClick(); }));
-    connect(cLambert1, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cLambert1Click(); }));
+            GuardedSlot([this] { cbUseLCCProjectionClick(); }));
+    connect(cLambert1, &QCheckBox::toggled, this, GuardedSlot([this] { cLambert1Click(); }));
 }
 
 void TDeviceSettingsWindow::CreateGlobalSettingTab() {
     QWidget* p = tGlobalSetting;
     auto* column = new QVBoxLayout(p);
-    const auto colorBox = [](QWidget* parent, const char* name, varnel::TColor color) {
+    const auto colorBox = [](QWidget* parent, const char* name, TColor color) {
         auto* box = new TColorBox(parent);
         box->setObjectName(QString::fromLatin1(name));
         box->SetSelected(color);
@@ -250,7 +246,7 @@ void TDeviceSettingsWindow::CreateGlobalSettingTab() {
     cbAutoGrid = Box(grid, "cbAutoGrid", "Auto Scale", false);
     edGridSpacingX = Edit(grid, "edGridSpacingX", QStringLiteral("100"));
     edGridSpacingY = Edit(grid, "edGridSpacingY", QStringLiteral("100"));
-    cbGridColor = colorBox(grid, "cbGridColor", varnel::clSilver);
+    cbGridColor = colorBox(grid, "cbGridColor", clSilver);
     gridForm->addRow(cbGridVisible);
     gridForm->addRow(cbAutoGrid);
     gridForm->addRow(QStringLiteral("Grid Spacing X"), edGridSpacingX);
@@ -264,7 +260,7 @@ void TDeviceSettingsWindow::CreateGlobalSettingTab() {
     edDepthLabelSpacing = Edit(depth, "edDepthLabelSpacing", QStringLiteral("10"));
     edDepthLabelFontName = Edit(depth, "edDepthLabelFontName", QStringLiteral("Arial"));
     edDepthLabelFontSize = Edit(depth, "edDepthLabelFontSize", QStringLiteral("12"));
-    cbTextColor = colorBox(depth, "cbTextColor", varnel::clBlack);
+    cbTextColor = colorBox(depth, "cbTextColor", clBlack);
     depthForm->addRow(cbShowDepthLabels);
     depthForm->addRow(QStringLiteral("Label Spacing (m)"), edDepthLabelSpacing);
     depthForm->addRow(QStringLiteral("Font Name"), edDepthLabelFontName);
@@ -275,21 +271,20 @@ void TDeviceSettingsWindow::CreateGlobalSettingTab() {
     auto* events = new QGroupBox(QStringLiteral("Event Labels"), p);
     auto* eventForm = new QFormLayout(events);
     edEventLabelFontSize = Edit(events, "edEventLabelFontSize", QStringLiteral("24"));
-    cbEventLabelColor = colorBox(events, "cbEventLabelColor", varnel::clRed);
+    cbEventLabelColor = colorBox(events, "cbEventLabelColor", clRed);
     eventForm->addRow(QStringLiteral("Font Size"), edEventLabelFontSize);
     eventForm->addRow(QStringLiteral("Text Color"), cbEventLabelColor);
     column->addWidget(events);
     column->addStretch();
 
-    connect(cbGridVisible, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cbGridVisibleClick(); }));
-    connect(cbAutoGrid, &QCheckBox::toggled, this, varnel::GuardedSlot([this] { cbAutoGridClick(); }));
-    connect(cbShowDepthLabels, &QCheckBox::toggled, this,
-            varnel::GuardedSlot([this] { cbShowDepthLabelsClick(); }));
-    connect(cbGridColor, &QComboBox::activated, this, varnel::GuardedSlot([this] { cbGridColorChange(); }));
+    connect(cbGridVisible, &QCheckBox::toggled, this, GuardedSlot([this] { cbGridVisibleClick(); }));
+    connect(cbAutoGrid, &QCheckBox::toggled, this, GuardedSlot([this] { cbAutoGridClick(); }));
+    connect(cbShowDepthLabels, &QCheckBox::toggled, this, GuardedSlot([this] { cbShowDepthLabelsClick(); }));
+    connect(cbGridColor, &QComboBox::activated, this, GuardedSlot([this] { cbGridColorChange(); }));
     connect(cbEventLabelColor, &QComboBox::activated, this,
-            varnel::GuardedSlot([this] { cbEventLabelColorChange(); }));
+            GuardedSlot([this] { cbEventLabelColorChange(); }));
     connect(edEventLabelFontSize, &QLineEdit::textChanged, this,
-            varnel::GuardedSlot([this] { edEventLabelFontSizeChange(); }));
+            GuardedSlot([this] { edEventLabelFontSizeChange(); }));
 }
 
 void TDeviceSettingsWindow::CreateMonitorTab() {
@@ -309,9 +304,8 @@ void TDeviceSettingsWindow::CreateMonitorTab() {
     MemoSensor->setLineWrapMode(QPlainTextEdit::NoWrap);
     column->addWidget(MemoGPS);
     column->addWidget(MemoSensor);
-    connect(MemoGPS, &QPlainTextEdit::textChanged, this, varnel::GuardedSlot([this] { MemoGPSChange(); }));
-    connect(MemoSensor, &QPlainTextEdit::textChanged, this,
-            varnel::GuardedSlot([this] { MemoSensorChange(); }));
+    connect(MemoGPS, &QPlainTextEdit::textChanged, this, GuardedSlot([this] { MemoGPSChange(); }));
+    connect(MemoSensor, &QPlainTextEdit::textChanged, this, GuardedSlot([this] { MemoSensorChange(); }));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -323,19 +317,19 @@ void TDeviceSettingsWindow::FormCreate() {
     if (display.DepthLabelFontName.isEmpty()) display.DepthLabelFontName = QStringLiteral("Arial");
     // The port tabs, the sensor switch, the telegram type and format, the gyro switch.
     const TIniFile ini(windows_.IniFileName());
-    SetPortTabTexts(false, varnel::ReadPortTab(ini, varnel::GpsPortSection(), kGpsPortKeyWidth));
-    SetPortTabTexts(true, varnel::ReadPortTab(ini, varnel::SensorPortSection(), kSensorPortKeyWidth));
-    SensorEnabled->setChecked(ini.ReadBool(varnel::SensorPortSection(), kSensorEnabledKey, true));
-    SetListText(cSBESMessage, ini.ReadString(varnel::SensorPortSection(), QStringLiteral("cSBESMessage"),
+    SetPortTabTexts(false, ReadPortTab(ini, GpsPortSection(), kGpsPortKeyWidth));
+    SetPortTabTexts(true, ReadPortTab(ini, SensorPortSection(), kSensorPortKeyWidth));
+    SensorEnabled->setChecked(ini.ReadBool(SensorPortSection(), kSensorEnabledKey, true));
+    SetListText(cSBESMessage, ini.ReadString(SensorPortSection(), QStringLiteral("cSBESMessage"),
                                              QStringLiteral("Varnel HXV")));
-    eSBESFormat->setText(ini.ReadString(varnel::SensorPortSection(), QStringLiteral("eSBESFormat"),
-                                        QStringLiteral("%*8s,%lf")));
-    GyroEnabled->setChecked(ini.ReadBool(varnel::GyroSection(), kGyroEnabledKey, true));
+    eSBESFormat->setText(
+        ini.ReadString(SensorPortSection(), QStringLiteral("eSBESFormat"), QStringLiteral("%*8s,%lf")));
+    GyroEnabled->setChecked(ini.ReadBool(GyroSection(), kGyroEnabledKey, true));
     // The geodetic edits and boxes; a box's click handler runs when its state changes.
-    const QString geodetic = varnel::GeodeticSection();
+    const QString geodetic = GeodeticSection();
     const QList<QLineEdit*> texts{edSMA, edIF,  edRX, edRY, edRZ, edSX, edSY,
                                   edSZ,  edPPM, edCM, edRL, edSF, edFE, edFN};
-    const QStringList textKeys = varnel::GeodeticTextKeys();
+    const QStringList textKeys = GeodeticTextKeys();
     for (int i = 0; i < texts.size(); ++i)
         texts[i]->setText(ini.ReadString(geodetic, textKeys[i], texts[i]->text()));
     cbUseTMProjection->setChecked(
@@ -343,7 +337,7 @@ void TDeviceSettingsWindow::FormCreate() {
     cbUseDTP->setChecked(ini.ReadBool(geodetic, QStringLiteral("Use DTP"), cbUseDTP->isChecked()));
     edNameOfDatum->setText(ini.ReadString(geodetic, QStringLiteral("Name of Datum"), QString()));
     const QList<QLineEdit*> lambert{eLCCSP1, eLCCSP2, eLCCSF, eLCCCP, eLCCM, eLCCFE, eLCCFN};
-    const QStringList lambertKeys = varnel::LambertTextKeys();
+    const QStringList lambertKeys = LambertTextKeys();
     for (int i = 0; i < lambert.size(); ++i)
         lambert[i]->setText(ini.ReadString(geodetic, lambertKeys[i], lambert[i]->text()));
     cbUseLCCProjection->setChecked(
@@ -352,17 +346,17 @@ void TDeviceSettingsWindow::FormCreate() {
     // The lock box, restored without saving.
     {
         const QSignalBlocker blocker(LockStateCheck1);
-        LockStateCheck1->setChecked(ini.ReadBool(varnel::LockSection(), varnel::LockKey(), false));
+        LockStateCheck1->setChecked(ini.ReadBool(LockSection(), LockKey(), false));
     }
     if (LockStateCheck1->isChecked()) SetSettingsTabsEnabled(false);
     // The hand-written lock text.
-    const QString locked = ini.ReadString(varnel::LockSection(), varnel::SettingsLockedKey(), QString());
+    const QString locked = ini.ReadString(LockSection(), SettingsLockedKey(), QString());
     if (locked == QLatin1String("true"))
         SetSettingsTabsEnabled(false);
     else if (locked == QLatin1String("false"))
         SetSettingsTabsEnabled(true);
     // The display tab: texts and colours first, then the boxes (whose handlers read them).
-    const varnel::TDisplaySettings s = varnel::ReadDisplaySettings(ini);
+    const TDisplaySettings s = ReadDisplaySettings(ini);
     edGridSpacingX->setText(s.GridSpacingX);
     edGridSpacingY->setText(s.GridSpacingY);
     cbGridColor->SetSelected(s.GridColor);
@@ -382,8 +376,7 @@ void TDeviceSettingsWindow::FormCreate() {
 
 void TDeviceSettingsWindow::FormShow() {
     const TIniFile ini(windows_.IniFileName());
-    const bool locked =
-        ini.ReadBool(varnel::LockSection(), varnel::SettingsLockedKey(), LockStateCheck1->isChecked());
+    const bool locked = ini.ReadBool(LockSection(), SettingsLockedKey(), LockStateCheck1->isChecked());
     LockStateCheck1->setChecked(locked); // a change saves or unlocks as a click does
     tGlobalSetting->setEnabled(!locked);
     WriteCanvasGrid(false);
@@ -391,29 +384,28 @@ void TDeviceSettingsWindow::FormShow() {
 
 void TDeviceSettingsWindow::LockStateCheck1Click() {
     TIniFile ini(windows_.IniFileName());
-    bool written = ini.WriteBool(varnel::LockSection(), varnel::LockKey(), LockStateCheck1->isChecked());
+    bool written = ini.WriteBool(LockSection(), LockKey(), LockStateCheck1->isChecked());
     if (!LockStateCheck1->isChecked()) {
         SetSettingsTabsEnabled(true);
         if (!written)
             windows_.Dialogs().MessageDlg(
                 this, QStringLiteral("The settings could not be saved: ") + ini.FileName(),
-                varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+                TMsgDlgType::mtWarning, mbOK);
         return;
     }
     // 2.1 Ports, telegram type and switches.
-    const QString sensor = varnel::SensorPortSection();
-    written =
-        varnel::WritePortTab(ini, varnel::GpsPortSection(), PortTabTexts(false), kGpsPortKeyWidth) && written;
-    written = varnel::WritePortTab(ini, sensor, PortTabTexts(true), kSensorPortKeyWidth) && written;
+    const QString sensor = SensorPortSection();
+    written = WritePortTab(ini, GpsPortSection(), PortTabTexts(false), kGpsPortKeyWidth) && written;
+    written = WritePortTab(ini, sensor, PortTabTexts(true), kSensorPortKeyWidth) && written;
     written = ini.WriteBool(sensor, kSensorEnabledKey, SensorEnabled->isChecked()) && written;
     written = ini.WriteString(sensor, QStringLiteral("cSBESMessage"), cSBESMessage->currentText()) && written;
     written = ini.WriteString(sensor, QStringLiteral("eSBESFormat"), eSBESFormat->text()) && written;
-    written = ini.WriteBool(varnel::GyroSection(), kGyroEnabledKey, GyroEnabled->isChecked()) && written;
+    written = ini.WriteBool(GyroSection(), kGyroEnabledKey, GyroEnabled->isChecked()) && written;
     // 2.2 Geodetic keys in the table's order.
-    const QString geodetic = varnel::GeodeticSection();
+    const QString geodetic = GeodeticSection();
     const QList<QLineEdit*> texts{edSMA, edIF,  edRX, edRY, edRZ, edSX, edSY,
                                   edSZ,  edPPM, edCM, edRL, edSF, edFE, edFN};
-    const QStringList textKeys = varnel::GeodeticTextKeys();
+    const QStringList textKeys = GeodeticTextKeys();
     for (int i = 0; i < texts.size(); ++i)
         written = ini.WriteString(geodetic, textKeys[i], texts[i]->text()) && written;
     written =
@@ -421,7 +413,7 @@ void TDeviceSettingsWindow::LockStateCheck1Click() {
     written = ini.WriteBool(geodetic, QStringLiteral("Use DTP"), cbUseDTP->isChecked()) && written;
     written = ini.WriteString(geodetic, QStringLiteral("Name of Datum"), edNameOfDatum->text()) && written;
     const QList<QLineEdit*> lambert{eLCCSP1, eLCCSP2, eLCCSF, eLCCCP, eLCCM, eLCCFE, eLCCFN};
-    const QStringList lambertKeys = varnel::LambertTextKeys();
+    const QStringList lambertKeys = LambertTextKeys();
     for (int i = 0; i < lambert.size(); ++i)
         written = ini.WriteString(geodetic, lambertKeys[i], lambert[i]->text()) && written;
     written =
@@ -429,7 +421,7 @@ void TDeviceSettingsWindow::LockStateCheck1Click() {
         written;
     written = ini.WriteBool(geodetic, QStringLiteral("cLambert1"), cLambert1->isChecked()) && written;
     // 2.3 The summary in the day's event log.
-    varnel::TSettingsSummary summary;
+    TSettingsSummary summary;
     summary.GpsPort = Port->currentText();
     summary.GpsBaud = BaudRate->currentText();
     summary.SensorPort = SPort->currentText();
@@ -445,10 +437,10 @@ void TDeviceSettingsWindow::LockStateCheck1Click() {
     summary.UseLCC = cbUseLCCProjection->isChecked();
     summary.LCCSP1 = eLCCSP1->text();
     summary.LCCSP2 = eLCCSP2->text();
-    for (const QString& line : varnel::SettingsSummaryLines(summary))
+    for (const QString& line : SettingsSummaryLines(summary))
         windows_.LogAutoEvent(line);
     // 2.4-2.6 Display keys, values and the canvas.
-    written = varnel::WriteDisplaySettings(ini, DisplaySettings()) && written;
+    written = WriteDisplaySettings(ini, DisplaySettings()) && written;
     SetDisplayValuesFromControls();
     WriteCanvasGrid(true);
     // 2.7
@@ -456,7 +448,7 @@ void TDeviceSettingsWindow::LockStateCheck1Click() {
     if (!written)
         windows_.Dialogs().MessageDlg(this,
                                       QStringLiteral("The settings could not be saved: ") + ini.FileName(),
-                                      varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+                                      TMsgDlgType::mtWarning, mbOK);
 }
 
 void TDeviceSettingsWindow::FormCloseQuery() {
@@ -466,19 +458,19 @@ void TDeviceSettingsWindow::FormCloseQuery() {
 
 void TDeviceSettingsWindow::WriteGeodesyLog() {
     const QDateTime now = windows_.Now();
-    varnel::WriteGeodesyLog(varnel::GeodesyLogPath(windows_.Paths().LogFolder, now.date()),
+    varnel::WriteGeodesyLog(GeodesyLogPath(windows_.Paths().LogFolder, now.date()),
                             TIniFile(windows_.IniFileName()), now);
 }
 
 void TDeviceSettingsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    varnel::CentreOn(*this, varnel::ScreenArea()); // centred on the screen
-    varnel::Guarded([this] { FormShow(); });
+    CentreOn(*this, ScreenArea()); // centred on the screen
+    Guarded([this] { FormShow(); });
 }
 
 void TDeviceSettingsWindow::closeEvent(QCloseEvent* event) {
-    varnel::Guarded([this] { FormCloseQuery(); });
+    Guarded([this] { FormCloseQuery(); });
     event->accept();
 }
 
@@ -498,8 +490,8 @@ void TDeviceSettingsWindow::SetSettingsTabsEnabled(bool enabled) {
 // ---------------------------------------------------------------------------------------------------
 // Port tabs
 
-varnel::TPortTabTexts TDeviceSettingsWindow::PortTabTexts(bool sensor) const {
-    varnel::TPortTabTexts t;
+TPortTabTexts TDeviceSettingsWindow::PortTabTexts(bool sensor) const {
+    TPortTabTexts t;
     t.Port = (sensor ? SPort : Port)->currentText();
     t.BaudRate = (sensor ? SBaudRate : BaudRate)->currentText();
     t.DataWidth = (sensor ? SDataWidth : DataWidth)->currentText();
@@ -514,7 +506,7 @@ varnel::TPortTabTexts TDeviceSettingsWindow::PortTabTexts(bool sensor) const {
     return t;
 }
 
-void TDeviceSettingsWindow::SetPortTabTexts(bool sensor, const varnel::TPortTabTexts& t) {
+void TDeviceSettingsWindow::SetPortTabTexts(bool sensor, const TPortTabTexts& t) {
     SetListText(sensor ? SPort : Port, t.Port);
     SetListText(sensor ? SBaudRate : BaudRate, t.BaudRate);
     SetListText(sensor ? SDataWidth : DataWidth, t.DataWidth);
@@ -528,8 +520,8 @@ void TDeviceSettingsWindow::SetPortTabTexts(bool sensor, const varnel::TPortTabT
     SetListText(sensor ? SEnableRTS : EnableRTS, t.EnableRTS);
 }
 
-varnel::TPortTabValues TDeviceSettingsWindow::PortTabValues(bool sensor) const {
-    varnel::TPortTabValues v;
+TPortTabValues TDeviceSettingsWindow::PortTabValues(bool sensor) const {
+    TPortTabValues v;
     v.Port = (sensor ? SPort : Port)->currentText();
     v.BaudRate = (sensor ? SBaudRate : BaudRate)->currentText();
     v.DataWidth = ChosenPosition(sensor ? SDataWidth : DataWidth);
@@ -545,24 +537,24 @@ varnel::TPortTabValues TDeviceSettingsWindow::PortTabValues(bool sensor) const {
 
 void TDeviceSettingsWindow::GPSSetClick() {
     const QString& logFolder = windows_.Paths().LogFolder;
-    varnel::ApplyPortTab(PortTabValues(false), *windows_.FNav->ZGPS1,
-                         varnel::PortLogFileName(logFolder, kGnssLogSuffix, windows_.Now().date()));
+    ApplyPortTab(PortTabValues(false), *windows_.GpsPort(),
+                 PortLogFileName(logFolder, kGnssLogSuffix, windows_.Now().date()));
 }
 
 void TDeviceSettingsWindow::SensorSetClick() {
     const QString& logFolder = windows_.Paths().LogFolder;
-    varnel::ApplyPortTab(PortTabValues(true), *windows_.FNav->ZSENSOR,
-                         varnel::PortLogFileName(logFolder, kSensorLogSuffix, windows_.Now().date()));
+    ApplyPortTab(PortTabValues(true), *windows_.SensorPort(),
+                 PortLogFileName(logFolder, kSensorLogSuffix, windows_.Now().date()));
 }
 
 void TDeviceSettingsWindow::cSBESMessageChange() {
-    const varnel::TSBESTelegramType* type = varnel::FindSBESTelegramType(cSBESMessage->currentText());
+    const TSBESTelegramType* type = FindSBESTelegramType(cSBESMessage->currentText());
     if (!type) return;
     if (type->Format) eSBESFormat->setText(QString::fromLatin1(type->Format));
     TRealtimeWindow* panel = windows_.fRealtime.get();
     if (!panel) return;
-    if (type->LowFrequency == varnel::TLowFrequencyFrame::Shown) panel->ShowLowFrequencyDepth();
-    if (type->LowFrequency == varnel::TLowFrequencyFrame::Hidden) panel->HideLowFrequencyDepth();
+    if (type->LowFrequency == TLowFrequencyFrame::Shown) panel->ShowLowFrequencyDepth();
+    if (type->LowFrequency == TLowFrequencyFrame::Hidden) panel->HideLowFrequencyDepth();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -580,11 +572,11 @@ void TDeviceSettingsWindow::MemoSensorChange() {
 }
 
 void TDeviceSettingsWindow::MemoGPSMouseDown() {
-    if (windows_.FNav) windows_.FNav->MemoUpdateAllowed = false;
+    windows_.SetMonitorUpdates(false);
 }
 
 void TDeviceSettingsWindow::MemoGPSMouseUp() {
-    if (windows_.FNav) windows_.FNav->MemoUpdateAllowed = true;
+    windows_.SetMonitorUpdates(true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -629,8 +621,8 @@ bool TDeviceSettingsWindow::LambertOneParallel() const {
     return cLambert1->isChecked();
 }
 
-varnel::TGridTexts TDeviceSettingsWindow::GridTexts() const {
-    varnel::TGridTexts t;
+TGridTexts TDeviceSettingsWindow::GridTexts() const {
+    TGridTexts t;
     t.SemiMajorAxis = edSMA->text();
     t.Flattening = edIF->text();
     t.Ppm = edPPM->text();
@@ -656,7 +648,7 @@ varnel::TGridTexts TDeviceSettingsWindow::GridTexts() const {
 }
 
 void TDeviceSettingsWindow::ShowGnssMonitorColor(const QColor& color) {
-    varnel::PaintBackgroundAndBase(MemoGPS, color);
+    PaintBackgroundAndBase(MemoGPS, color);
 }
 
 void TDeviceSettingsWindow::MonitorGnssLine(const QString& line) {
@@ -667,8 +659,8 @@ void TDeviceSettingsWindow::MonitorSensorLine(const QString& line) {
     MemoSensor->appendPlainText(line);
 }
 
-varnel::TDisplaySettings TDeviceSettingsWindow::DisplaySettings() const {
-    varnel::TDisplaySettings s;
+TDisplaySettings TDeviceSettingsWindow::DisplaySettings() const {
+    TDisplaySettings s;
     s.GridVisible = cbGridVisible->isChecked();
     s.AutoGrid = cbAutoGrid->isChecked();
     s.GridSpacingX = edGridSpacingX->text();
@@ -685,13 +677,13 @@ varnel::TDisplaySettings TDeviceSettingsWindow::DisplaySettings() const {
 }
 
 void TDeviceSettingsWindow::SetDisplayValuesFromControls() {
-    windows_.Display = varnel::DisplayValuesFrom(DisplaySettings());
+    windows_.Display = DisplayValuesFrom(DisplaySettings());
     edGridSpacingX->setEnabled(!cbAutoGrid->isChecked());
     edGridSpacingY->setEnabled(!cbAutoGrid->isChecked());
 }
 
 void TDeviceSettingsWindow::WriteCanvasGrid(bool repaint) {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    TVarnelCanvas* canvas = windows_.Canvas();
     if (!canvas) return;
     const TDisplayValues& d = windows_.Display;
     canvas->GridVisible = d.ShowGrid;
@@ -702,13 +694,13 @@ void TDeviceSettingsWindow::WriteCanvasGrid(bool repaint) {
 }
 
 void TDeviceSettingsWindow::RepaintCanvas() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    TVarnelCanvas* canvas = windows_.Canvas();
     if (!canvas) return;
     canvas->Update();
 }
 
 void TDeviceSettingsWindow::cbGridVisibleClick() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    TVarnelCanvas* canvas = windows_.Canvas();
     if (canvas) {
         canvas->GridVisible = cbGridVisible->isChecked();
         canvas->GridColor = cbGridColor->Selected();
@@ -718,7 +710,7 @@ void TDeviceSettingsWindow::cbGridVisibleClick() {
 }
 
 void TDeviceSettingsWindow::cbGridColorChange() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    TVarnelCanvas* canvas = windows_.Canvas();
     if (canvas) canvas->GridColor = cbGridColor->Selected();
     windows_.Display.GridLineColor = cbGridColor->Selected();
     RepaintCanvas();
@@ -729,12 +721,12 @@ void TDeviceSettingsWindow::cbAutoGridClick() {
     d.AutoScaleGrid = cbAutoGrid->isChecked();
     edGridSpacingX->setEnabled(!d.AutoScaleGrid);
     edGridSpacingY->setEnabled(!d.AutoScaleGrid);
-    varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+    TVarnelCanvas* canvas = windows_.Canvas();
     if (canvas) {
         canvas->GridSpacingX =
-            d.AutoScaleGrid ? 0.0 : double(varnel::StrToFloatDef(edGridSpacingX->text().toStdString(), 100));
+            d.AutoScaleGrid ? 0.0 : double(StrToFloatDef(edGridSpacingX->text().toStdString(), 100));
         canvas->GridSpacingY =
-            d.AutoScaleGrid ? 0.0 : double(varnel::StrToFloatDef(edGridSpacingY->text().toStdString(), 100));
+            d.AutoScaleGrid ? 0.0 : double(StrToFloatDef(edGridSpacingY->text().toStdString(), 100));
     }
     RepaintCanvas();
 }
@@ -744,7 +736,7 @@ void TDeviceSettingsWindow::cbShowDepthLabelsClick() {
 }
 
 void TDeviceSettingsWindow::edEventLabelFontSizeChange() {
-    windows_.Display.EventLabelFontSize = varnel::StrToIntDef(edEventLabelFontSize->text().toStdString(), 24);
+    windows_.Display.EventLabelFontSize = StrToIntDef(edEventLabelFontSize->text().toStdString(), 24);
     RepaintCanvas();
 }
 
@@ -752,3 +744,5 @@ void TDeviceSettingsWindow::cbEventLabelColorChange() {
     windows_.Display.EventLabelColor = cbEventLabelColor->Selected();
     RepaintCanvas();
 }
+
+} // namespace varnel

@@ -13,19 +13,20 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class TColorBox;
 
 namespace varnel {
+
+class TColorBox;
+
 class TSondaraWindows;
 struct TPortTabValues;
 struct TPortTabTexts;
 struct TDisplaySettings;
 struct TGridTexts;
-} // namespace varnel
 
 class TDeviceSettingsWindow : public QDialog {
   public:
-    explicit TDeviceSettingsWindow(varnel::TSondaraWindows& windows);
+    explicit TDeviceSettingsWindow(TSondaraWindows& windows);
 
     QTabWidget* PageControl1;
     QWidget* GPSTabSheet;        // "GPS Settings"
@@ -97,9 +98,9 @@ class TDeviceSettingsWindow : public QDialog {
     void WriteGeodesyLog();
 
     // The texts of a port tab (sensor: the echo sounder's) and the apply's view of it.
-    varnel::TPortTabTexts PortTabTexts(bool sensor) const;
-    varnel::TPortTabValues PortTabValues(bool sensor) const;
-    varnel::TDisplaySettings DisplaySettings() const;
+    TPortTabTexts PortTabTexts(bool sensor) const;
+    TPortTabValues PortTabValues(bool sensor) const;
+    TDisplaySettings DisplaySettings() const;
 
     // The settings the real-time handlers read, at the moment of the call.
     QString TelegramType() const;    // cSBESMessage
@@ -109,7 +110,7 @@ class TDeviceSettingsWindow : public QDialog {
     bool LambertChosen() const;      // cbUseLCCProjection, else transverse Mercator
     bool LambertOneParallel() const; // cLambert1
     // The geodetic tab's datum and projection texts as typed (the vessel shape's are left empty).
-    varnel::TGridTexts GridTexts() const;
+    TGridTexts GridTexts() const;
     // A received line into the monitor tab's memo.
     void MonitorGnssLine(const QString& line);
     void MonitorSensorLine(const QString& line);
@@ -126,7 +127,7 @@ class TDeviceSettingsWindow : public QDialog {
     void CreateParametersTab();
     void CreateGlobalSettingTab();
     void CreateMonitorTab();
-    void SetPortTabTexts(bool sensor, const varnel::TPortTabTexts& texts);
+    void SetPortTabTexts(bool sensor, const TPortTabTexts& texts);
     void SetSettingsTabsEnabled(bool enabled);
     // The display values from the display controls; the spacing edits follow "Auto Scale".
     void SetDisplayValuesFromControls();
@@ -135,5 +136,7 @@ class TDeviceSettingsWindow : public QDialog {
     void RepaintCanvas();
     void ClearMemoAbove100(QPlainTextEdit* memo);
 
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

@@ -7,17 +7,21 @@
 
 #include <QString>
 
+namespace varnel {
+
 struct TDisplayValues {
     bool ShowGrid = true;
     bool AutoScaleGrid = false;
     double GridStepX = 100.0;
     double GridStepY = 100.0;
-    varnel::TColor GridLineColor = 0xC0C0C0;
+    TColor GridLineColor = 0xC0C0C0;
     bool DepthLabelsVisible = true;
     double DepthLabelSpacing = 10.0;
     QString DepthLabelFontName; // "Arial" once the settings window exists
     int DepthLabelFontSize = 12;
-    varnel::TColor DepthLabelColor = 0;
+    TColor DepthLabelColor = 0;
     int EventLabelFontSize = 24;
-    varnel::TColor EventLabelColor = 0x0000FF;
+    TColor EventLabelColor = 0x0000FF;
 };
+
+} // namespace varnel

@@ -4,7 +4,6 @@
 #include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/SondaraWindows.h"
 
@@ -13,7 +12,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
-using varnel::ToQColor;
+namespace varnel {
 
 namespace {
 
@@ -21,7 +20,7 @@ const QString kSection = QStringLiteral("ECHOGRAM");
 
 } // namespace
 
-TEchogramWindow::TEchogramWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TEchogramWindow::TEchogramWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fCanvas"));
     setWindowTitle(QStringLiteral("Acoustic Waterfall"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -29,7 +28,7 @@ TEchogramWindow::TEchogramWindow(varnel::TSondaraWindows& windows) : windows_(wi
 }
 
 void TEchogramWindow::DrawEchogram(double depth, double defaultTop, double defaultBottom, int count) {
-    count_ = varnel::ClampDataWidth(count);
+    count_ = ClampDataWidth(count);
     defaultTop_ = defaultTop;
     defaultBottom_ = defaultBottom;
     History.Push(depth, count_);
@@ -38,27 +37,26 @@ void TEchogramWindow::DrawEchogram(double depth, double defaultTop, double defau
 
 void TEchogramWindow::paintEvent(QPaintEvent*) {
     const int W = width(), H = height();
-    const varnel::TEchogramLayout l =
-        varnel::EchogramLayout(History, count_, defaultTop_, defaultBottom_, W, H);
+    const TEchogramLayout l = EchogramLayout(History, count_, defaultTop_, defaultBottom_, W, H);
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(varnel::kEchogramBackground));
-    const QColor water = ToQColor(varnel::kEchogramWater);
-    const QPen bottom(ToQColor(varnel::kEchogramBottom), 3);
-    for (const varnel::TEchogramColumn& c : l.Columns) {
+    p.fillRect(rect(), ToQColor(kEchogramBackground));
+    const QColor water = ToQColor(kEchogramWater);
+    const QPen bottom(ToQColor(kEchogramBottom), 3);
+    for (const TEchogramColumn& c : l.Columns) {
         p.fillRect(QRect(c.X0, 0, c.X1 - c.X0, c.Row), water);
         p.setPen(bottom);
         p.drawLine(c.X0, c.Row, c.X1, c.Row);
     }
-    p.setPen(QPen(ToQColor(varnel::kEchogramProfile), 2));
-    for (const varnel::TEchogramSegment& s : l.Profile)
+    p.setPen(QPen(ToQColor(kEchogramProfile), 2));
+    for (const TEchogramSegment& s : l.Profile)
         p.drawLine(s.X0, s.Y0, s.X1, s.Y1);
 
-    p.setPen(QPen(ToQColor(varnel::kEchogramScale), 1, Qt::DotLine));
+    p.setPen(QPen(ToQColor(kEchogramScale), 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     QFont font(QStringLiteral("Arial"), 9, QFont::Bold);
     p.setFont(font);
-    for (const varnel::TEchogramLine& line : l.ScaleLines) {
-        p.setPen(QPen(ToQColor(varnel::kEchogramScale), 1, Qt::DotLine));
+    for (const TEchogramLine& line : l.ScaleLines) {
+        p.setPen(QPen(ToQColor(kEchogramScale), 1, Qt::DotLine));
         p.drawLine(0, line.Row, W, line.Row);
         p.setPen(Qt::black);
         p.drawText(QRect(3, line.Row + 2, W, H), Qt::AlignLeft | Qt::AlignTop, line.Label);
@@ -68,7 +66,7 @@ void TEchogramWindow::paintEvent(QPaintEvent*) {
             p.setPen(QPen(Qt::black, 1));
             p.drawLine(l.LeaderX, l.LeaderTop, l.LeaderX, l.LeaderBottom);
         }
-        p.fillRect(QRect(QPoint(W - 78, H - 26), QPoint(W - 3, H - 3)), ToQColor(varnel::kEchogramDepthBox));
+        p.fillRect(QRect(QPoint(W - 78, H - 26), QPoint(W - 3, H - 3)), ToQColor(kEchogramDepthBox));
         font.setPointSize(12);
         p.setFont(font);
         p.setPen(Qt::black);
@@ -78,37 +76,38 @@ void TEchogramWindow::paintEvent(QPaintEvent*) {
 
 void TEchogramWindow::FormShow() {
     try {
-        const varnel::TIniFile ini(windows_.IniFileName());
-        DataWidth = varnel::ClampDataWidth(ini.ReadInteger(kSection, QStringLiteral("DataWidth"), 50));
-        Interval = varnel::ClampEchogramInterval(ini.ReadInteger(kSection, QStringLiteral("Interval"), 100));
-        if (windows_.FNav) windows_.FNav->tEchogram->setInterval(Interval);
+        const TIniFile ini(windows_.IniFileName());
+        DataWidth = ClampDataWidth(ini.ReadInteger(kSection, QStringLiteral("DataWidth"), 50));
+        Interval = ClampEchogramInterval(ini.ReadInteger(kSection, QStringLiteral("Interval"), 100));
+        windows_.SetEchogramInterval(Interval);
         if (windows_.Navset) {
             QPalette palette = this->palette();
             palette.setColor(QPalette::Window, ToQColor(windows_.Navset->CanvasColor()));
             setPalette(palette);
         }
-        varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName(),
-                                     windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+        RestoreFormPlacement(*this, 1, windows_.IniFileName(), windows_.FirstStartPlace(*this));
     } catch (...) {
         // Settings that cannot be read leave the window as it was.
     }
 }
 
 void TEchogramWindow::FormCloseQuery() {
-    DataWidth = varnel::ClampDataWidth(DataWidth);
-    Interval = varnel::ClampEchogramInterval(Interval);
-    varnel::TIniFile ini(windows_.IniFileName());
+    DataWidth = ClampDataWidth(DataWidth);
+    Interval = ClampEchogramInterval(Interval);
+    TIniFile ini(windows_.IniFileName());
     ini.WriteInteger(kSection, QStringLiteral("DataWidth"), DataWidth);
     ini.WriteInteger(kSection, QStringLiteral("Interval"), Interval);
-    varnel::SaveFormPlacement(*this, windows_.IniFileName());
+    SaveFormPlacement(*this, windows_.IniFileName());
 }
 
 void TEchogramWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
 }
 
 void TEchogramWindow::closeEvent(QCloseEvent* event) {
-    varnel::Guarded([this] { FormCloseQuery(); });
+    Guarded([this] { FormCloseQuery(); });
     QDialog::closeEvent(event);
 }
+
+} // namespace varnel

@@ -7,17 +7,17 @@
 #include <QDialog>
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TEchogramWindow : public QDialog {
   public:
-    explicit TEchogramWindow(varnel::TSondaraWindows& windows);
+    explicit TEchogramWindow(TSondaraWindows& windows);
 
     int DataWidth = 50; // samples shown, 1..200
     int Interval = 100; // echogram timer interval, ms, at least 20
     // Kept for the whole run: hiding and stopping keep it.
-    varnel::TEchogramHistory History;
+    TEchogramHistory History;
 
     // Appends depth as the newest of `count` samples and repaints with the range defaults.
     void DrawEchogram(double depth, double defaultTop, double defaultBottom, int count);
@@ -32,7 +32,9 @@ class TEchogramWindow : public QDialog {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
     double defaultTop_ = 0, defaultBottom_ = 50;
     int count_ = 50;
 };
+
+} // namespace varnel

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TLatencyWindow::TLatencyWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TLatencyWindow::TLatencyWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fLatency"));
     setWindowTitle(QStringLiteral("Latency"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -37,13 +39,11 @@ TLatencyWindow::TLatencyWindow(varnel::TSondaraWindows& windows) : windows_(wind
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gLatency);
     layout->setSizeConstraint(QLayout::SetFixedSize); // sizes itself to its content
-    connect(eLatencyTol, &QLineEdit::textChanged, this, varnel::GuardedSlot([this] { eLatencyTolChange(); }));
-    connect(eCurrentLatency, &QLineEdit::textChanged, this,
-            varnel::GuardedSlot([this] { eCurrentLatencyChange(); }));
+    connect(eLatencyTol, &QLineEdit::textChanged, this, GuardedSlot([this] { eLatencyTolChange(); }));
+    connect(eCurrentLatency, &QLineEdit::textChanged, this, GuardedSlot([this] { eCurrentLatencyChange(); }));
 
     // FormCreate: the restored value counts as a change and is written back.
-    const QString stored =
-        QString::number(varnel::ReadLatencyTolerance(varnel::TIniFile(windows_.IniFileName())));
+    const QString stored = QString::number(ReadLatencyTolerance(TIniFile(windows_.IniFileName())));
     if (eLatencyTol->text() == stored)
         eLatencyTolChange();
     else
@@ -56,15 +56,17 @@ void TLatencyWindow::ShowLatency(const QString& current, const QString& averaged
 }
 
 void TLatencyWindow::eLatencyTolChange() {
-    varnel::TIniFile ini(windows_.IniFileName());
-    varnel::WriteLatencyTolerance(ini, eLatencyTol->text());
+    TIniFile ini(windows_.IniFileName());
+    WriteLatencyTolerance(ini, eLatencyTol->text());
 }
 
 void TLatencyWindow::eCurrentLatencyChange() {
     // A text that is not an integer (the tolerance being retyped) leaves the colour as it was.
-    if (const auto color = varnel::LatencyColor(eCurrentLatency->text(), eLatencyTol->text())) {
+    if (const auto color = LatencyColor(eCurrentLatency->text(), eLatencyTol->text())) {
         QPalette palette = gLatency->palette();
-        palette.setColor(QPalette::Window, varnel::ToQColor(*color));
+        palette.setColor(QPalette::Window, ToQColor(*color));
         gLatency->setPalette(palette);
     }
 }
+
+} // namespace varnel

@@ -8,12 +8,12 @@ class QGroupBox;
 class QLineEdit;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TLatencyWindow : public QDialog {
   public:
-    explicit TLatencyWindow(varnel::TSondaraWindows& windows);
+    explicit TLatencyWindow(TSondaraWindows& windows);
 
     QGroupBox* gLatency;
     QLineEdit* eCurrentLatency;  // read-only, written by the map timer
@@ -27,5 +27,7 @@ class TLatencyWindow : public QDialog {
     void eCurrentLatencyChange();
 
   private:
-    [[maybe_unused]] varnel::TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };
+
+} // namespace varnel

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace varnel {
+
 struct TLiveState {
     // Position event: WGS-84, south and west negative; both 0 while the GNSS port is idle.
     double GGALatitude = 0.0;
@@ -62,3 +64,5 @@ struct TLiveState {
     int EventNumberLayer = -1;
     int VesselLayer = -1;
 };
+
+} // namespace varnel

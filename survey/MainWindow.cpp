@@ -24,6 +24,7 @@
 #include "survey/RunlineWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@
 #include <algorithm>
 #include <set>
 
-using varnel::TIniFile;
+namespace varnel {
 
 namespace {
 
@@ -59,24 +60,25 @@ const QString kDxfFilter = QStringLiteral("AutoCAD R12 DXF [*.dxf]|*.dxf|All Fil
 const QString kLastFileKey = QStringLiteral("Last File Saved       "); // padded to 22 characters
 
 // The canvas's status box and event labels read the live state and the display values.
-class TNavOverlaySource : public varnel::TCanvasOverlaySource {
+class TNavOverlaySource : public TCanvasOverlaySource {
   public:
-    explicit TNavOverlaySource(const varnel::TSondaraWindows& windows) : windows_(windows) {}
+    explicit TNavOverlaySource(const TSondaraWindows& windows) : windows_(windows) {}
     QString GGAOverlayText() const override { return windows_.Live.GGAOverlayText; }
     int GGAFixQuality() const override { return windows_.Live.GGAFixQuality; }
     int EventLabelFontSize() const override { return windows_.Display.EventLabelFontSize; }
-    varnel::TColor EventLabelColor() const override {
+    TColor EventLabelColor() const override {
         return windows_.FNav ? windows_.FNav->ChartTextColor(windows_.Display.EventLabelColor)
                              : windows_.Display.EventLabelColor;
     }
 
   private:
-    const varnel::TSondaraWindows& windows_;
+    const TSondaraWindows& windows_;
 };
 
 } // namespace
 
-TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
+    : windows_(windows), session_(windows.Session()) {
     setObjectName(QStringLiteral("FNav"));
     setWindowTitle(QStringLiteral("Varnel Sondara"));
     resize(1024, 700);
@@ -108,20 +110,20 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
         QStringLiteral("E: -0000000.00"),       QStringLiteral("N: -0000000.00"),
         QStringLiteral("Click E: -0000000.00"), QStringLiteral("Click N: -0000000.00")};
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
-        varnel::TStatusText*& panel = StatusPanels[i];
-        panel = new varnel::TStatusText(sStatusBar);
+        TStatusText*& panel = StatusPanels[i];
+        panel = new TStatusText(sStatusBar);
         if (i < std::size(longest)) {
             panel->setMinimumWidth(100);
-            varnel::ReserveTextWidth(panel, longest[i]);
+            ReserveTextWidth(panel, longest[i]);
         }
         sStatusBar->addWidget(panel, i == kPromptPanel ? 1 : 0);
     }
-    LogStatus = new varnel::TStatusText(sStatusBar);
+    LogStatus = new TStatusText(sStatusBar);
     LogStatus->setObjectName(QStringLiteral("LogStatus"));
     LogStatus->setStyleSheet(QStringLiteral("color: red"));
     LogStatus->hide();
     sStatusBar->addPermanentWidget(LogStatus);
-    GridStatus = new varnel::TStatusText(sStatusBar);
+    GridStatus = new TStatusText(sStatusBar);
     GridStatus->setObjectName(QStringLiteral("GridStatus"));
     GridStatus->setStyleSheet(QStringLiteral("color: red"));
     GridStatus->hide();
@@ -130,15 +132,14 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
     column->addWidget(pRealtime);
     setCentralWidget(central);
 
-    tMap = new QTimer(this);
-    tMap->setObjectName(QStringLiteral("tMap"));
-    tMap->setInterval(500);
-    connect(tMap, &QTimer::timeout, this, varnel::GuardedSlot([this] { tMapTimer(); }));
-    tEchogram = new QTimer(this);
-    tEchogram->setObjectName(QStringLiteral("tEchogram"));
-    tEchogram->setInterval(200);
-    connect(tEchogram, &QTimer::timeout, this, varnel::GuardedSlot([this] { tEchogramTimer(); }));
-    tEchogram->start();
+    connect(session_.tMap, &QTimer::timeout, this, GuardedSlot([this] { tMapTimer(); }));
+    connect(session_.tEchogram, &QTimer::timeout, this, GuardedSlot([this] { session_.tEchogramTimer(); }));
+    connect(&session_, &TSurveySession::SensorSilent, this, [this] {
+        if (windows_.fCanvas) windows_.fCanvas->hide();
+        ZSENSORTimeout();
+    });
+    connect(&session_, &TSurveySession::EchogramSample, this,
+            [this](double depth) { DrawEchogramSample(depth); });
 
     CreateToolBars();
     CreateMenus();
@@ -146,7 +147,7 @@ TSondaraMainWindow::TSondaraMainWindow(varnel::TSondaraWindows& windows) : windo
 }
 
 TSondaraMainWindow::~TSondaraMainWindow() {
-    ReleasePorts();
+    session_.ReleasePorts();
     if (fcad) fcad->OverlaySource = nullptr;
 }
 
@@ -161,8 +162,7 @@ void TSondaraMainWindow::CreateMenus() {
         action->setObjectName(QString::fromLatin1(name));
         if (!shortcut.isEmpty() && taken.insert(shortcut).second) action->setShortcut(shortcut);
         if (handler)
-            connect(action, &QAction::triggered, this,
-                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+            connect(action, &QAction::triggered, this, GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     const auto menu = [&](QMenu*& m, const char* name, const char* caption) {
         m = menuBar()->addMenu(QString::fromLatin1(caption));
@@ -193,9 +193,9 @@ void TSondaraMainWindow::CreateMenus() {
     item(Zoom1, Dynamic1, "Dynamic1", "Dynamic", &TSondaraMainWindow::ZoomdynamicClick,
          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
     Zoom1->addSeparator();
-    item(Zoom1, Followvessel1, "Followvessel1", "Follow vessel", &TSondaraMainWindow::ToolButton5Click);
+    item(Zoom1, Followvessel1, "Followvessel1", "Follow vessel", &TSondaraMainWindow::FollowVesselClick);
     item(Zoom1, Donotfollowvessel1, "Donotfollowvessel1", "Do not follow vessel",
-         &TSondaraMainWindow::ToolButton13Click);
+         &TSondaraMainWindow::DoNotFollowVesselClick);
 
     menu(Tools1, "Tools1", "&Tools");
     item(Tools1, Parameters1, "Parameters1", "Device Settings...", &TSondaraMainWindow::Parameters1Click,
@@ -219,7 +219,7 @@ void TSondaraMainWindow::CreateMenus() {
     item(Edit1, MarkEvent1, "MarkEvent1", "Mark Event", &TSondaraMainWindow::btEventAddClick,
          QKeySequence(Qt::Key_F12));
     item(Edit1, Clearshapesuseradded1, "Clearshapesuseradded1", "Clear shapes user added",
-         &TSondaraMainWindow::ToolButton11Click);
+         &TSondaraMainWindow::ClearUserShapesClick);
     // Gets the shortcut Del from "Select Track"; Del itself goes to FormKeyDown.
     item(Edit1, Deletetracksselected1, "Deletetracksselected1", "Delete tracks selected", nullptr);
     item(Edit1, Cleartracksfixed1, "Cleartracksfixed1", "Clear tracks fixed",
@@ -256,8 +256,7 @@ void TSondaraMainWindow::CreateToolBars() {
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromLatin1(caption));
         if (handler)
-            connect(b, &QToolButton::clicked, this,
-                    varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+            connect(b, &QToolButton::clicked, this, GuardedSlot([this, handler] { (this->*handler)(); }));
         on->addWidget(b);
         return b;
     };
@@ -265,8 +264,9 @@ void TSondaraMainWindow::CreateToolBars() {
     tRealtime = bar("tRealtime", Qt::TopToolBarArea);
     Realtime = button(tRealtime, "Realtime", "Realtime", &TSondaraMainWindow::RealtimeClick);
     Realtime->setCheckable(true); // each click toggles it down and up
-    ToolButton5 = button(tRealtime, "ToolButton5", "Follow", &TSondaraMainWindow::ToolButton5Click);
-    ToolButton13 = button(tRealtime, "ToolButton13", "No follow", &TSondaraMainWindow::ToolButton13Click);
+    ToolButton5 = button(tRealtime, "ToolButton5", "Follow", &TSondaraMainWindow::FollowVesselClick);
+    ToolButton13 =
+        button(tRealtime, "ToolButton13", "No follow", &TSondaraMainWindow::DoNotFollowVesselClick);
     tRealtime->addSeparator();
     tbFixed = button(tRealtime, "tbFixed", "Fixed", &TSondaraMainWindow::tbFixedClick);
     tbFloat = button(tRealtime, "tbFloat", "Float", &TSondaraMainWindow::tbFloatClick);
@@ -293,7 +293,8 @@ void TSondaraMainWindow::CreateToolBars() {
     Zoompan = button(tDraw, "Zoompan", "Pan", nullptr);
     tDraw->addSeparator();
     bMouseSelect = button(tDraw, "bMouseSelect", "Select", nullptr); // bound with the canvas events
-    ToolButton11 = button(tDraw, "ToolButton11", "Clear User Shapes", &TSondaraMainWindow::ToolButton11Click);
+    ToolButton11 =
+        button(tDraw, "ToolButton11", "Clear User Shapes", &TSondaraMainWindow::ClearUserShapesClick);
     tDraw->addSeparator();
     tbRunline = button(tDraw, "tbRunline", "Runline", &TSondaraMainWindow::tbRunlineClick);
     ConnectIcon = button(tDraw, "ConnectIcon", "Settings", &TSondaraMainWindow::ConnectIconClick);
@@ -303,15 +304,15 @@ void TSondaraMainWindow::CreateToolBars() {
 
     tShape = bar("tShape", Qt::LeftToolBarArea);
     tShape->setOrientation(Qt::Vertical);
-    ToolButton7 = button(tShape, "ToolButton7", "Point", &TSondaraMainWindow::ToolButton10Click);
-    ToolButton12 = button(tShape, "ToolButton12", "Line", &TSondaraMainWindow::ToolButton9Click);
-    ToolButton21 = button(tShape, "ToolButton21", "Rectangle", &TSondaraMainWindow::ToolButton16Click);
-    ToolButton23 = button(tShape, "ToolButton23", "Polyline", &TSondaraMainWindow::ToolButton14Click);
-    ToolButton27 = button(tShape, "ToolButton27", "Ellipse", &TSondaraMainWindow::ToolButton19Click);
-    ToolButton28 = button(tShape, "ToolButton28", "Polygon", &TSondaraMainWindow::ToolButton15Click);
-    ToolButton29 = button(tShape, "ToolButton29", "Spline", &TSondaraMainWindow::ToolButton17Click);
-    ToolButton30 = button(tShape, "ToolButton30", "Arc", &TSondaraMainWindow::ToolButton20Click);
-    ToolButton31 = button(tShape, "ToolButton31", "Circle", &TSondaraMainWindow::ToolButton18Click);
+    ToolButton7 = button(tShape, "ToolButton7", "Point", &TSondaraMainWindow::PointToolClick);
+    ToolButton12 = button(tShape, "ToolButton12", "Line", &TSondaraMainWindow::LineToolClick);
+    ToolButton21 = button(tShape, "ToolButton21", "Rectangle", &TSondaraMainWindow::RectangleToolClick);
+    ToolButton23 = button(tShape, "ToolButton23", "Polyline", &TSondaraMainWindow::PolylineToolClick);
+    ToolButton27 = button(tShape, "ToolButton27", "Ellipse", &TSondaraMainWindow::EllipseToolClick);
+    ToolButton28 = button(tShape, "ToolButton28", "Polygon", &TSondaraMainWindow::PolygonToolClick);
+    ToolButton29 = button(tShape, "ToolButton29", "Spline", &TSondaraMainWindow::SplineToolClick);
+    ToolButton30 = button(tShape, "ToolButton30", "Arc", &TSondaraMainWindow::ArcToolClick);
+    ToolButton31 = button(tShape, "ToolButton31", "Circle", &TSondaraMainWindow::CircleToolClick);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -319,7 +320,7 @@ void TSondaraMainWindow::CreateToolBars() {
 
 void TSondaraMainWindow::FormCreate() {
     // The day folders of the session, with "JPG" and "MP4".
-    const varnel::SessionPaths& paths = windows_.Paths();
+    const SessionPaths& paths = windows_.Paths();
     for (const QString& folder :
          {paths.DayFolder, paths.DrawingFolder, paths.LogFolder, paths.XyzFolder, paths.SvpFolder,
           paths.DayFolder + QStringLiteral("JPG"), paths.DayFolder + QStringLiteral("MP4")})
@@ -330,23 +331,15 @@ void TSondaraMainWindow::FormCreate() {
         QApplication::setWindowIcon(QIcon(icon));
         setWindowIcon(QIcon(icon));
     }
-    // The serial components and the canvas with their events.
-    ZGPS1 = new varnel::TVarnelSerialGPS(this);
-    ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
-    ZSENSOR = new varnel::TVarnelSerialGPS(this);
-    ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
-    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR})
-        port->OnError = [](std::exception_ptr error) { varnel::ShowException(error); };
-    ZGPS1->RawLog = varnel::TAppendingLog(QStringLiteral("GNSS raw log"));
-    ZSENSOR->RawLog = varnel::TAppendingLog(QStringLiteral("Echo-sounder raw log"));
-    for (varnel::TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_}) {
-        log->OnChange = [this](const varnel::TAppendingLog& changed) { LogStateChange(changed); };
-        log->Clock = [this] { return windows_.Now(); };
-    }
-    fcad = new varnel::TVarnelCanvas(Panel4);
+    // The survey logs' failures and recoveries, then the canvas and the events of the ports and the canvas.
+    connect(&session_, &TSurveySession::LogChanged, this,
+            [this](const TAppendingLog& changed) { LogStateChange(changed); });
+    for (TVarnelSerialGPS* port : {session_.ZGPS1, session_.ZSENSOR})
+        port->OnError = [](std::exception_ptr error) { ShowException(error); };
+    fcad = new TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
     Panel4->layout()->addWidget(fcad);
-    fcad->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
+    fcad->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_);
     fcad->OverlaySource = overlay_.get();
     // The canvas's notices (the DXF import's summary or failure) go to the message window, so an
@@ -360,14 +353,8 @@ void TSondaraMainWindow::FormCreate() {
     BindComponents();
     // Key preview: the window sees the keys of all its controls before they do.
     qApp->installEventFilter(this);
-    // Raw-log stamps.
-    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        port->LogTimeFormat = varnel::kRawLogTimeFormat;
-        port->LogDateFormat = varnel::kRawLogDateFormat;
-    }
     // Numbers are written with a point and dates as YYYY-MM-DD by the platform's text routines.
     lLanguage->setEnabled(true); // Turkish
-    MemoUpdateAllowed = true;
     // The real-time button.
     Realtime->setText(QStringLiteral("Start"));
     Realtime->setFixedSize(70, 28);
@@ -379,9 +366,9 @@ void TSondaraMainWindow::FormCreate() {
     EnsureLayers();
 }
 
-varnel::TColor TSondaraMainWindow::ChartTextColor(varnel::TColor wanted) const {
-    const QColor back = varnel::ToQColor(fcad ? fcad->BackColor : varnel::clWhite);
-    return varnel::FromQColor(varnel::ReadableOn(back, varnel::ToQColor(wanted)));
+TColor TSondaraMainWindow::ChartTextColor(TColor wanted) const {
+    const QColor back = ToQColor(fcad ? fcad->BackColor : clWhite);
+    return FromQColor(ReadableOn(back, ToQColor(wanted)));
 }
 
 bool TSondaraMainWindow::TurkishChosen() const {
@@ -395,19 +382,25 @@ void TSondaraMainWindow::StartRealtimeUnlessRunning() {
 void TSondaraMainWindow::BindComponents() {
     using namespace std::placeholders;
     const auto guarded = [](auto handler) {
-        return [handler](auto&&... args) { varnel::Guarded([&] { handler(args...); }); };
+        return [handler](auto&&... args) { Guarded([&] { handler(args...); }); };
     };
-    ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
-    ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
-    ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
-    ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
-    ZGPS1->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
-    ZGPS1->OnPosition3DChange = guarded([this](QObject* s, long double lat, long double lon,
-                                               long double alt) { ZGPS1Position3DChange(s, lat, lon, alt); });
-    ZGPS1->OnSpeedChange = guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
-    ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
-    ZGPS1->OnPortLost = guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
-    ZSENSOR->OnNewCommand = guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+    session_.ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
+    session_.ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
+    session_.ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
+    session_.ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
+    session_.ZGPS1->OnNewCommand =
+        guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
+    session_.ZGPS1->OnPosition3DChange =
+        guarded([this](QObject* s, long double lat, long double lon, long double alt) {
+            ZGPS1Position3DChange(s, lat, lon, alt);
+        });
+    session_.ZGPS1->OnSpeedChange =
+        guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
+    session_.ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
+    session_.ZGPS1->OnPortLost =
+        guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
+    session_.ZSENSOR->OnNewCommand =
+        guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
 
     fcad->OnShapeNumberSelected =
         guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });
@@ -420,39 +413,19 @@ void TSondaraMainWindow::BindComponents() {
         });
     // The map timer's gate follows the drawing before the handlers run.
     fcad->OnDrawBegin = guarded([this](QObject* s, short type, double x, double y) {
-        SetShapeDrawing(true);
+        session_.SetShapeDrawing(true);
         fcadDrawBegin(s, type, x, y);
     });
     fcad->OnDrawEnd = guarded([this](QObject* s, short type, double x, double y) {
-        SetShapeDrawing(false);
+        session_.SetShapeDrawing(false);
         fcadDrawEnd(s, type, x, y);
     });
     fcad->OnDrawCancel = guarded([this](QObject* s) {
-        SetShapeDrawing(false);
+        session_.SetShapeDrawing(false);
         fcadDrawCancel(s);
     });
     fcad->OnDblClick = guarded([this](QObject* s) { fcadDblClick(s); });
-    connect(bMouseSelect, &QToolButton::clicked, this, varnel::GuardedSlot([this] { bMouseSelectClick(); }));
-}
-
-void TSondaraMainWindow::ReleasePorts() {
-    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        if (!port) continue;
-        try {
-            port->Close();
-        } catch (...) {
-            // A port that fails to close does not stop the rest.
-        }
-        port->OnConnect = nullptr;
-        port->OnDisconnect = nullptr;
-        port->OnIdle = nullptr;
-        port->OnTimeout = nullptr;
-        port->OnNewCommand = nullptr;
-        port->OnSend = nullptr;
-        port->OnPosition3DChange = nullptr;
-        port->OnSpeedChange = nullptr;
-        port->OnPortLost = nullptr;
-    }
+    connect(bMouseSelect, &QToolButton::clicked, this, GuardedSlot([this] { bMouseSelectClick(); }));
 }
 
 std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window) const {
@@ -462,14 +435,14 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
     if (at == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
     const QRect chart =
-        QRect(varnel::InsideOnScreen(*this).topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
-        varnel::ScreenArea();
+        QRect(InsideOnScreen(*this).topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
+        ScreenArea();
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
-    const QMargins decoration = varnel::Decoration(*this);
+    const QMargins decoration = Decoration(*this);
     std::vector<QSize> frames;
     for (const QWidget* form : tiled)
-        frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());
-    return varnel::TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
+        frames.push_back(form ? FrameSize(*form, decoration) : QSize());
+    return TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
 }
 
 void TSondaraMainWindow::EnsureLayers() {
@@ -527,11 +500,10 @@ void TSondaraMainWindow::FormShow() {
         // A settings file or drawing that cannot be read leaves the canvas as it was.
     }
     EnsureLayers();
-    varnel::RestoreFormPlacement(*this, 1, windows_.IniFileName());
+    RestoreFormPlacement(*this, 1, windows_.IniFileName());
     // The navigation settings, shown before this window stood, take their first-start place now.
     if (windows_.Navset && windows_.Navset->isVisible())
-        varnel::RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName(),
-                                     FirstStartPlace(*windows_.Navset));
+        RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName(), FirstStartPlace(*windows_.Navset));
     if (windows_.Offsets) windows_.Offsets->show();
     if (windows_.fJoystick) windows_.fJoystick->show();
 }
@@ -543,13 +515,7 @@ bool TSondaraMainWindow::FormCloseQuery() {
     QThread::msleep(50);
     // The NTRIP client writes nothing more into the GNSS port, then both ports close.
     if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
-    for (varnel::TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        try {
-            port->Close();
-        } catch (...) {
-            // A port that fails to close does not stop the close.
-        }
-    }
+    session_.ClosePorts();
     // The coordinates log, when a row was left open.
     QThread::msleep(50);
     windows_.Live.CoordinatesLog.reset();
@@ -567,7 +533,7 @@ bool TSondaraMainWindow::FormCloseQuery() {
     for (QWidget* form : std::initializer_list<QWidget*>{
              windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(),
              windows_.fSVP.get(), windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
-        if (form) settingsWritten = varnel::SaveFormPlacement(*form, iniFile) && settingsWritten;
+        if (form) settingsWritten = SaveFormPlacement(*form, iniFile) && settingsWritten;
     // The settings windows.
     for (QWidget* form : std::initializer_list<QWidget*>{windows_.Navset.get(), windows_.Offsets.get(),
                                                          windows_.FGPS.get(), windows_.fRealtime.get(),
@@ -604,7 +570,7 @@ void TSondaraMainWindow::showEvent(QShowEvent* event) {
     // hides and shows the window) neither reloads the drawing nor shows the other windows again.
     if (event->spontaneous() || formShown_) return;
     formShown_ = true;
-    varnel::Guarded([this] { FormShow(); });
+    Guarded([this] { FormShow(); });
 }
 
 void TSondaraMainWindow::closeEvent(QCloseEvent* event) {
@@ -615,7 +581,7 @@ void TSondaraMainWindow::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closing_ = true;
         bool canClose = true;
-        varnel::Guarded([&] { canClose = FormCloseQuery(); });
+        Guarded([&] { canClose = FormCloseQuery(); });
         closing_ = false;
         if (!canClose) {
             event->ignore();
@@ -642,7 +608,7 @@ bool TSondaraMainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (!KeyPropagated(static_cast<QWidget*>(watched), event)) {
             int key = keyEvent->key();
-            varnel::Guarded([&] { FormKeyDown(key, varnel::ShiftStateCode(keyEvent->modifiers())); });
+            Guarded([&] { FormKeyDown(key, ShiftStateCode(keyEvent->modifiers())); });
             if (key == 0) return true;
         }
     }
@@ -650,36 +616,18 @@ bool TSondaraMainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Map timer gate
-
-void TSondaraMainWindow::SetMapTimerWanted(bool wanted) {
-    mapWanted_ = wanted;
-    UpdateMapTimer();
-}
-
-void TSondaraMainWindow::SetShapeDrawing(bool drawing) {
-    shapeDrawing_ = drawing;
-    UpdateMapTimer();
-}
+// Canvas drawing
 
 void TSondaraMainWindow::EndCanvasDrawing() {
     if (fcad) fcad->ClearDrawingState();
-    SetShapeDrawing(false);
-}
-
-void TSondaraMainWindow::UpdateMapTimer() {
-    const bool run = mapWanted_ && !shapeDrawing_;
-    if (run && !tMap->isActive())
-        tMap->start();
-    else if (!run)
-        tMap->stop();
+    session_.SetShapeDrawing(false);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // File commands
 
 void TSondaraMainWindow::Warn(const QString& text) {
-    windows_.Dialogs().MessageDlg(this, text, varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+    windows_.Dialogs().MessageDlg(this, text, TMsgDlgType::mtWarning, mbOK);
 }
 
 void TSondaraMainWindow::ClearVesselAndGrid() {
@@ -689,7 +637,7 @@ void TSondaraMainWindow::ClearVesselAndGrid() {
 
 void TSondaraMainWindow::New1Click() {
     if (windows_.Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
-                                      varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) != varnel::mrYes)
+                                      TMsgDlgType::mtWarning, mbYesNo) != mrYes)
         return;
     EndCanvasDrawing();
     fcad->CadClearShapes(-1);
@@ -701,9 +649,8 @@ void TSondaraMainWindow::New1Click() {
 }
 
 void TSondaraMainWindow::Open1Click() {
-    const QString file =
-        windows_.Dialogs().OpenFileName(this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder,
-                                        varnel::QtFileFilter(kDrawingFilter));
+    const QString file = windows_.Dialogs().OpenFileName(
+        this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder, QtFileFilter(kDrawingFilter));
     if (file.isEmpty()) return;
     EndCanvasDrawing();
     if (fcad->CadLoad(file, -1, -1, 2)) {
@@ -736,7 +683,7 @@ bool TSondaraMainWindow::WriteDrawing(const QString& file, QString* error) {
 }
 
 bool TSondaraMainWindow::AutoSaveDrawing(QString* name, QString* error) {
-    *name = varnel::AutoSaveName(windows_.Paths(), windows_.Now());
+    *name = AutoSaveName(windows_.Paths(), windows_.Now());
     if (!WriteDrawing(*name, error)) {
         windows_.LogAutoEvent(QStringLiteral("Auto-save FAILED: ") + *name + QStringLiteral(" (") + *error +
                               QLatin1Char(')'));
@@ -752,11 +699,10 @@ void TSondaraMainWindow::SaveSvpMemos() {
     const TSvpWindow* svp = windows_.fSVP.get();
     if (!svp || !svp->UseProfile()) return;
     for (int stage = 1; stage <= 4; ++stage) {
-        const QString file =
-            varnel::SvpMemoFileName(windows_.Paths(), svp->StageName(stage), windows_.Now().date());
+        const QString file = SvpMemoFileName(windows_.Paths(), svp->StageName(stage), windows_.Now().date());
         const QString text = svp->StageText(stage);
         const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-        if (!varnel::SaveLinesToFile(file, lines))
+        if (!SaveLinesToFile(file, lines))
             Warn(QStringLiteral("The sound velocity file could not be saved: ") + file);
     }
 }
@@ -768,8 +714,8 @@ void TSondaraMainWindow::Save1Click() {
 }
 
 QString TSondaraMainWindow::AskDrawingFileName() {
-    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
-                               windows_.Paths().DrawingFolder};
+    TFileDialog dialog{QStringLiteral("Dialog Save"), kDrawingFilter, QStringLiteral("vqz"),
+                       windows_.Paths().DrawingFolder};
     return dialog.Execute(this, true, windows_.Dialogs()) ? dialog.FileName : QString();
 }
 
@@ -795,18 +741,18 @@ bool TSondaraMainWindow::SaveDrawingAtClose() {
     QString file, reason;
     bool saved = AutoSaveDrawing(&file, &reason);
     // After a terminate signal nobody is asked: the failure stays in the event log.
-    while (!saved && !varnel::TerminateRequested()) {
+    while (!saved && !TerminateRequested()) {
         const int answer = windows_.Dialogs().MessageDlg(
             this,
             DrawingNotSavedText(file, reason) +
                 QStringLiteral("\n\nSave the drawing elsewhere before closing?\nYes: choose another file. "
                                "No: close without saving (the drawing is lost). Cancel: keep Sondara open."),
-            varnel::TMsgDlgType::mtWarning, varnel::mbYes | varnel::mbNo | varnel::mbCancel);
-        if (varnel::TerminateRequested() || answer == varnel::mrNo) {
+            TMsgDlgType::mtWarning, mbYes | mbNo | mbCancel);
+        if (TerminateRequested() || answer == mrNo) {
             windows_.LogAutoEvent(QStringLiteral("Closed without saving the drawing"));
             break;
         }
-        if (answer != varnel::mrYes) return false;
+        if (answer != mrYes) return false;
         const QString chosen = AskDrawingFileName();
         if (chosen.isEmpty()) continue;
         file = chosen;
@@ -820,7 +766,7 @@ bool TSondaraMainWindow::SaveDrawingAtClose() {
 
 void TSondaraMainWindow::Import1Click() {
     const QString file = windows_.Dialogs().OpenFileName(
-        this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, varnel::QtFileFilter(kDxfFilter));
+        this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, QtFileFilter(kDxfFilter));
     if (!file.isEmpty()) {
         QFile probe(file);
         const bool readable = QFileInfo(file).isFile() && probe.open(QIODevice::ReadOnly);
@@ -837,8 +783,8 @@ void TSondaraMainWindow::Import1Click() {
 }
 
 void TSondaraMainWindow::Export1Click() {
-    varnel::TFileDialog dialog{QStringLiteral("Dialog Save"), kDxfFilter, QStringLiteral("dxf"),
-                               windows_.Paths().DayFolder};
+    TFileDialog dialog{QStringLiteral("Dialog Save"), kDxfFilter, QStringLiteral("dxf"),
+                       windows_.Paths().DayFolder};
     if (!dialog.Execute(this, true, windows_.Dialogs())) return;
     const QString file = dialog.FileName;
     if (!DXFSave(*fcad, file)) Warn(QStringLiteral("The drawing could not be saved: ") + file);
@@ -855,3 +801,5 @@ void TSondaraMainWindow::Exit1Click() {
     Save1Click();
     close();
 }
+
+} // namespace varnel

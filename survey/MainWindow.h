@@ -1,7 +1,7 @@
-// TSondaraMainWindow: Sondara's main window, the navigation display. It owns the two serial receiver
-// components, the drawing canvas and the timers of the real-time path, keeps the fixed canvas layers, and
-// carries the menus, the tool bars and the file commands. The real-time, chart, event and settings handlers
-// are named slots that their issues fill.
+// TSondaraMainWindow: Sondara's main window, the navigation display. It owns the drawing canvas, keeps
+// the fixed canvas layers, carries the menus, the tool bars and the file commands, and handles the
+// events of the live survey's ports and timers (TSurveySession), drawing what they bring. The real-time,
+// chart, event and settings handlers are named slots that their issues fill.
 #pragma once
 
 #include "platform/AppendLog.h"
@@ -29,19 +29,20 @@ class QToolButton;
 class QWheelEvent;
 
 namespace varnel {
+
 class TSondaraWindows;
+class TSurveySession;
 struct TDepthCorrection;
 struct TTelegramValues;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
-} // namespace varnel
 
 class TSondaraMainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit TSondaraMainWindow(varnel::TSondaraWindows& windows);
+    explicit TSondaraMainWindow(TSondaraWindows& windows);
     ~TSondaraMainWindow() override;
 
     // ---- Components ----------------------------------------------------------------------------
@@ -53,23 +54,18 @@ class TSondaraMainWindow : public QMainWindow {
     QWidget* Panel4;   // parent of the canvas
     QWidget* pRealtime;
     QStatusBar* sStatusBar;
-    std::array<varnel::TStatusText*, 7> StatusPanels; // the status bar's seven panels, 0 first
+    std::array<TStatusText*, 7> StatusPanels; // the status bar's seven panels, 0 first
     // Beside them: the logs that cannot be written while they cannot ("Coordinates log not written
     // since hh:mm:ss: <reason>", one per failing log); empty and hidden otherwise.
-    varnel::TStatusText* LogStatus;
+    TStatusText* LogStatus;
     // Why the last position could not be projected ("No grid position: <reason>") while it cannot;
     // empty and hidden otherwise.
-    varnel::TStatusText* GridStatus;
+    TStatusText* GridStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
-    QTimer* tMap; // map timer: started and stopped only through the gate below
-    QTimer* tEchogram;
 
-    varnel::TVarnelSerialGPS* ZGPS1 = nullptr;   // GNSS receiver
-    varnel::TVarnelSerialGPS* ZSENSOR = nullptr; // echo sounder
-    varnel::TVarnelCanvas* fcad = nullptr;
+    TVarnelCanvas* fcad = nullptr;
     QString DatumText;
-    bool MemoUpdateAllowed = false;
 
     // Tool bar buttons.
     QToolButton *bOpen, *bSave;
@@ -99,20 +95,12 @@ class TSondaraMainWindow : public QMainWindow {
     bool FormCloseQuery();
     // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
     void EnsureLayers();
-    // Closes both serial ports (raising their events while every window exists) and unbinds every
-    // event of the two components. The windows object calls it before destroying any window.
-    void ReleasePorts();
     // Where a window that sits over the chart (the real-time panel, the navigation settings, the
     // offsets, the echogram) goes while no placement is stored: side by side over the chart, clear of
     // the tool bars and of one another. None for other windows.
     std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
 
-    // ---- Map timer gate --------------------------------------------------------------------------
-    // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape
-    // is being drawn on the canvas.
-    void SetMapTimerWanted(bool wanted);
-    bool MapTimerWanted() const { return mapWanted_; }
-    bool ShapeDrawing() const { return shapeDrawing_; }
+    // ---- Canvas drawing --------------------------------------------------------------------------
     // Ends any drawing under way on the canvas (ClearDrawingState) and lets the map timer run again.
     void EndCanvasDrawing();
     // Id of the canvas layer of that name, opened when missing, else emptied.
@@ -132,7 +120,7 @@ class TSondaraMainWindow : public QMainWindow {
     void DeviceMessage(const QString& text);
     // An appending log started or stopped failing: the start (with its reason) and the end (with the
     // count of records lost) go out as device messages, and LogStatus shows what fails now.
-    void LogStateChange(const varnel::TAppendingLog& log);
+    void LogStateChange(const TAppendingLog& log);
     // LogStatus from the survey logs, the raw port logs and the day's event log.
     void ShowLogStates();
     void ZGPS1Connect(QObject* Sender, int port);
@@ -153,9 +141,9 @@ class TSondaraMainWindow : public QMainWindow {
     void ZSENSORNewCommand(QObject* Sender, const std::string& text);
     // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
     void ZSENSORTimeout();
-    // Timers.
+    // Timers: the map tick's steps on the chart and the panels; the echogram's sample.
     void tMapTimer();
-    void tEchogramTimer();
+    void DrawEchogramSample(double depth);
     // Canvas.
     void fcadShapeNumberSelected(QObject* Sender, short ShapeType, long ShapeNumber);
     void fcadWorldMouseMove(QObject* Sender, short Shift, double X, double Y, double Magnitude, double Angle);
@@ -173,9 +161,12 @@ class TSondaraMainWindow : public QMainWindow {
     // The real-time button and its tool bar as they show while recording (green) or not; texts stay
     // readable on the colours they get.
     void ShowRealtimeState(bool recording);
+    // The chart alone: tool bars, menu, status bar, frame, the real-time panel, the navigation settings
+    // and the echogram hidden; or all of them back (the echogram while the echo sounder records).
+    void ShowChartOnly(bool chartOnly);
     // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
     // background, else black or white.
-    varnel::TColor ChartTextColor(varnel::TColor wanted) const;
+    TColor ChartTextColor(TColor wanted) const;
     // The language of the bilingual windows: Turkish while the hidden label lLanguage is enabled.
     bool TurkishChosen() const;
     // Clicks the real-time button unless real-time mode runs already (the button is down).
@@ -188,9 +179,9 @@ class TSondaraMainWindow : public QMainWindow {
     void bMouseSelectClick();
     void bSelectTracksClick();
     void bDelSelectedClick();
-    void ToolButton11Click();
-    void ToolButton5Click();
-    void ToolButton13Click();
+    void ClearUserShapesClick();
+    void FollowVesselClick();
+    void DoNotFollowVesselClick();
     void tbRunlineClick();
     void Generate1Click();
     void ConnectIconClick();
@@ -211,15 +202,15 @@ class TSondaraMainWindow : public QMainWindow {
     void bExitClick();
     void bRestartClick();
     // Shape tools.
-    void ToolButton10Click();
-    void ToolButton9Click();
-    void ToolButton16Click();
-    void ToolButton14Click();
-    void ToolButton19Click();
-    void ToolButton15Click();
-    void ToolButton17Click();
-    void ToolButton20Click();
-    void ToolButton18Click();
+    void PointToolClick();
+    void LineToolClick();
+    void RectangleToolClick();
+    void PolylineToolClick();
+    void EllipseToolClick();
+    void PolygonToolClick();
+    void SplineToolClick();
+    void ArcToolClick();
+    void CircleToolClick();
     // Events and tracks.
     void btEventAddClick();
     void btEventResetClick();
@@ -235,11 +226,7 @@ class TSondaraMainWindow : public QMainWindow {
     bool ShapeSelectPending = false;                 // the polygon being drawn selects shapes
     bool TrackEditMode = true;                       // a click on a shape toggles its pen width
 
-    // ---- Map timer state (MainWindowMap.cpp): lives for the program run ------------------------------
-    std::optional<varnel::TGridCache> GridCache; // read at the first tick that can read it
-    varnel::TTrackRule Track;
-    int LatencyCount = 0;
-    double LatencyAverage = 0.0;
+    // ---- Map tick state on the chart (MainWindowMap.cpp) ---------------------------------------------
     std::vector<long> VesselShapes; // numbers of the vessel symbol's shapes drawn by the last tick
     // Copies the offsets window's four values into the live state through the settings numbers; a
     // text that does not convert keeps the last value, a sound velocity counts only above 0.
@@ -265,17 +252,16 @@ class TSondaraMainWindow : public QMainWindow {
     void NoteSensorTelegram(const std::string& text);
     // The telegram of the chosen type scanned with the chosen format; none when the format is refused
     // (reported once) or the line is not such a telegram.
-    std::optional<varnel::TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type);
+    std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type);
     // The battery window's voltage, from a telegram that carries one.
-    void ShowBattery(const varnel::TTelegramValues& values);
+    void ShowBattery(const TTelegramValues& values);
     // The raw depths corrected by the draft and the sound velocity (profile or single value); a
     // correction that cannot be made is reported once until it can.
-    varnel::TDepthCorrection CorrectSoundings(const varnel::TTelegramValues& values);
+    TDepthCorrection CorrectSoundings(const TTelegramValues& values);
     // The true depths into the live state and the real-time panel, and the shallow-water colour.
-    void ShowSoundings(const varnel::TDepthCorrection& depths, const QString& type);
+    void ShowSoundings(const TDepthCorrection& depths, const QString& type);
     // One row into the coordinates log and, with a grid position, one into the simple XYZ log.
-    void LogSoundings(const varnel::TTelegramValues& values, const varnel::TDepthCorrection& depths,
-                      const QString& type);
+    void LogSoundings(const TTelegramValues& values, const TDepthCorrection& depths, const QString& type);
     // Steps of the map timer (MainWindowMap.cpp).
     // Fix, antenna height, tide and satellites into the real-time panel, and the canvas's status box;
     // returns the fix quality.
@@ -286,7 +272,7 @@ class TSondaraMainWindow : public QMainWindow {
     // The grid position of a WGS-84 position on the chosen projection with the cached values (the map
     // tick's and each depth row's own). Why there is none is reported once per start and shown in
     // GridStatus while it lasts; a position of 0,0 has none without a reason.
-    varnel::TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
+    TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
     // The vessel's grid position and heading into the live state; false when there is none.
     bool ProjectVessel();
     void KeepVesselInView();
@@ -303,8 +289,6 @@ class TSondaraMainWindow : public QMainWindow {
     void CreateMenus();
     void CreateToolBars();
     void BindComponents();
-    void SetShapeDrawing(bool drawing);
-    void UpdateMapTimer();
     // Empties the vessel and grid layers before a save.
     void ClearVesselAndGrid();
     // Writes the drawing without its vessel and grid to `file`; false with the reason in *error.
@@ -339,17 +323,15 @@ class TSondaraMainWindow : public QMainWindow {
     // Starts the program's copy when the application quits (restart).
     void StartCopyAtQuit();
 
-    varnel::TSondaraWindows& windows_;
-    // The survey logs' writing states (the raw port logs keep theirs in the serial components).
-    varnel::TAppendingLog coordinatesLog_{QStringLiteral("Coordinates log"), QStringLiteral("rows")};
-    varnel::TAppendingLog xyzLog_{QStringLiteral("Simple XYZ log"), QStringLiteral("rows")};
-    std::unique_ptr<varnel::TCanvasOverlaySource> overlay_;
-    bool mapWanted_ = false;
-    bool shapeDrawing_ = false;
+    TSondaraWindows& windows_;
+    TSurveySession& session_; // the windows object's
+    std::unique_ptr<TCanvasOverlaySource> overlay_;
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;
     bool closed_ = false;
-    varnel::TWheelSteps wheelSteps_;       // wheel angle over the window outside the canvas
+    TWheelSteps wheelSteps_;               // wheel angle over the window outside the canvas
     const QEvent* previewedKey_ = nullptr; // the key event FormKeyDown saw last, and where
     QPointer<QWidget> previewedAt_;
 };
+
+} // namespace varnel

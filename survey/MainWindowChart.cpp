@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
 #include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
 #include "survey/AboutWindow.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
@@ -25,6 +26,7 @@
 #include "survey/Runlines.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
 #include "survey/VesselShapeWindow.h"
@@ -44,16 +46,15 @@
 #include <cmath>
 #include <cstdlib>
 
-using varnel::TIniFile;
+namespace varnel {
 
 namespace {
 
 constexpr int kSelectAction = 0, kPolygonAction = 6, kPolylineAction = 5, kLineAction = 3;
 const char* const kSelectPolyLayer = "Varnel_SelectPoly";
 
-bool AskYes(varnel::TDialogSeam& dialogs, QWidget* parent, const QString& question) {
-    return dialogs.MessageDlg(parent, question, varnel::TMsgDlgType::mtWarning, varnel::mbYesNo) ==
-           varnel::mrYes;
+bool AskYes(TDialogSeam& dialogs, QWidget* parent, const QString& question) {
+    return dialogs.MessageDlg(parent, question, TMsgDlgType::mtWarning, mbYesNo) == mrYes;
 }
 
 } // namespace
@@ -67,35 +68,63 @@ void TSondaraMainWindow::SetShapeTool(int action) {
     fcad->CurrentAction = action;
 }
 
-void TSondaraMainWindow::ToolButton10Click() {
+void TSondaraMainWindow::PointToolClick() {
     SetShapeTool(17);
     // The point tool raises no draw begin: without this a point would land on the current layer,
     // which after start-up is the vessel layer that the map timer empties.
     fcad->CurrentLayer = windows_.Live.UserShapeLayer;
 }
-void TSondaraMainWindow::ToolButton9Click() {
+void TSondaraMainWindow::LineToolClick() {
     SetShapeTool(3);
 }
-void TSondaraMainWindow::ToolButton16Click() {
+void TSondaraMainWindow::RectangleToolClick() {
     SetShapeTool(1);
 }
-void TSondaraMainWindow::ToolButton14Click() {
+void TSondaraMainWindow::PolylineToolClick() {
     SetShapeTool(5);
 }
-void TSondaraMainWindow::ToolButton19Click() {
+void TSondaraMainWindow::EllipseToolClick() {
     SetShapeTool(4);
 }
-void TSondaraMainWindow::ToolButton15Click() {
+void TSondaraMainWindow::PolygonToolClick() {
     SetShapeTool(6);
 }
-void TSondaraMainWindow::ToolButton17Click() {
+void TSondaraMainWindow::SplineToolClick() {
     SetShapeTool(8);
 }
-void TSondaraMainWindow::ToolButton20Click() {
+void TSondaraMainWindow::ArcToolClick() {
     SetShapeTool(10);
 }
-void TSondaraMainWindow::ToolButton18Click() {
+void TSondaraMainWindow::CircleToolClick() {
     SetShapeTool(19);
+}
+
+void TSondaraMainWindow::ShowChartOnly(bool chartOnly) {
+    TRealtimeWindow* panel = windows_.fRealtime.get();
+    if (chartOnly) {
+        tRealtime->hide();
+        tDraw->hide();
+        pRealtime->hide();
+        if (windows_.Navset) windows_.Navset->close();
+        menuBar()->hide();
+        SetFrameless(*this, true);
+        if (panel) panel->SetBtHideImageIndex(1);
+        if (windows_.fCanvas) windows_.fCanvas->hide();
+        tShape->hide();
+        if (panel) panel->hide();
+        return;
+    }
+    if (panel) panel->show();
+    tRealtime->show();
+    tDraw->show();
+    pRealtime->show();
+    if (windows_.Navset) windows_.Navset->show();
+    menuBar()->show();
+    SetFrameless(*this, false);
+    if (panel) panel->SetBtHideImageIndex(0);
+    if (windows_.fCanvas && session_.ZSENSOR->Connected && session_.tEchogram->isActive())
+        windows_.fCanvas->show();
+    tShape->show();
 }
 
 void TSondaraMainWindow::ZoominClick() {
@@ -116,10 +145,10 @@ void TSondaraMainWindow::ZoomdynamicClick() {
     SetShapeTool(-4);
 }
 
-void TSondaraMainWindow::ToolButton5Click() {
+void TSondaraMainWindow::FollowVesselClick() {
     windows_.Live.FollowVesselFlag = true;
 }
-void TSondaraMainWindow::ToolButton13Click() {
+void TSondaraMainWindow::DoNotFollowVesselClick() {
     windows_.Live.FollowVesselFlag = false;
 }
 
@@ -188,7 +217,7 @@ void TSondaraMainWindow::bDelSelectedClick() {
     TrackEditMode = true;
 }
 
-void TSondaraMainWindow::ToolButton11Click() {
+void TSondaraMainWindow::ClearUserShapesClick() {
     if (!AskYes(windows_.Dialogs(), this, QStringLiteral("User added shapes to be deleted! Continue?")))
         return;
     if (windows_.Live.UserShapeLayer >= 0) fcad->CadClearShapes(windows_.Live.UserShapeLayer);
@@ -199,7 +228,7 @@ void TSondaraMainWindow::ToolButton11Click() {
 
 void TSondaraMainWindow::fcadShapeNumberSelected(QObject*, short, long ShapeNumber) {
     if (!TrackEditMode) return;
-    const int width = varnel::StrToInt(windows_.Navset->TrackWidthText());
+    const int width = StrToInt(windows_.Navset->TrackWidthText());
     if (fcad->GetShapePenWidth(ShapeNumber) == width) {
         fcad->SetShapePenWidth(ShapeNumber, 0); // stays selected
     } else {
@@ -212,15 +241,14 @@ void TSondaraMainWindow::fcadWorldMouseMove(QObject*, short, double X, double Y,
     PointerWorldX = X;
     PointerWorldY = Y;
     if (DistanceMeasureActive && DistanceOriginX != 0.0 && DistanceOriginY != 0.0) {
-        const double distance = varnel::Distance2D(DistanceOriginX, DistanceOriginY, X, Y);
-        const double bearing =
-            varnel::Azimuth2D(DistanceOriginX, DistanceOriginY, X, Y) * 180.0 / varnel::kPiDouble;
+        const double distance = Distance2D(DistanceOriginX, DistanceOriginY, X, Y);
+        const double bearing = Azimuth2D(DistanceOriginX, DistanceOriginY, X, Y) * 180.0 / kPiDouble;
         fcad->UpdateDistanceMeasure(X, Y, distance, bearing);
     }
 }
 
 void TSondaraMainWindow::fcadWorldMouseDown(QObject*, short Button, short, short, double X, double Y) {
-    if (Button == varnel::kButtonRight) {
+    if (Button == kButtonRight) {
         if (DistanceMeasureActive) {
             DistanceMeasureActive = false;
             fcad->EndDistanceMeasure();
@@ -232,10 +260,8 @@ void TSondaraMainWindow::fcadWorldMouseDown(QObject*, short Button, short, short
             fcad->StartDistanceMeasure(X, Y);
         }
     } else if (StatusPanels.size() >= 6) {
-        StatusPanels[4]->setText(QStringLiteral("Click E: ") +
-                                 QString::fromStdString(varnel::FloatToStrFixed(X, 2)));
-        StatusPanels[5]->setText(QStringLiteral("Click N: ") +
-                                 QString::fromStdString(varnel::FloatToStrFixed(Y, 2)));
+        StatusPanels[4]->setText(QStringLiteral("Click E: ") + QString::fromStdString(FloatToStrFixed(X, 2)));
+        StatusPanels[5]->setText(QStringLiteral("Click N: ") + QString::fromStdString(FloatToStrFixed(Y, 2)));
     }
 }
 
@@ -282,7 +308,7 @@ void TSondaraMainWindow::fcadDblClick(QObject*) {
         pRealtime->show();
         if (windows_.Navset) windows_.Navset->show();
         menuBar()->show();
-        varnel::SetFrameless(*this, false);
+        SetFrameless(*this, false);
         panel->SetBtHideImageIndex(0);
         if (windows_.Live.SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
         tShape->show();
@@ -338,7 +364,7 @@ void TSondaraMainWindow::FormKeyDown(int& Key, short) {
 void TSondaraMainWindow::wheelEvent(QWheelEvent* event) {
     // The canvas takes the wheel events it receives; these come from elsewhere on the window.
     const int steps = wheelSteps_.Add(event->angleDelta().y());
-    varnel::Guarded([&] {
+    Guarded([&] {
         for (int i = 0; i < std::abs(steps); ++i) {
             if (steps > 0)
                 FormMouseWheelUp();
@@ -421,7 +447,7 @@ void TSondaraMainWindow::bExitClick() {
 }
 
 void TSondaraMainWindow::StartCopyAtQuit() {
-    connect(qApp, &QCoreApplication::aboutToQuit, this, varnel::GuardedSlot([this] {
+    connect(qApp, &QCoreApplication::aboutToQuit, this, GuardedSlot([this] {
                 windows_.Dialogs().StartProgram(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                                                 {});
             }),
@@ -445,17 +471,17 @@ void TSondaraMainWindow::btEventAddClick() {
     fcad->AddEventLabel(live.VesselEasting, live.VesselNorthing, number);
     ini.WriteInteger(section, key, number);
 
-    varnel::TEventRecord record;
+    TEventRecord record;
     record.Number = number;
     const QDateTime now = windows_.Now();
-    record.DateTime = QString::fromStdString(varnel::DateTimeToStr(now));
+    record.DateTime = QString::fromStdString(DateTimeToStr(now));
     record.Easting = live.VesselEasting;
     record.Northing = live.VesselNorthing;
     record.DepthHi = windows_.fRealtime->DepthHiText();
     record.DepthLo = windows_.fRealtime->DepthLoText();
     record.Heading = live.VesselHeading;
     const QString log = varnel::EventLogPath(windows_.Paths(), now.date());
-    if (!varnel::AppendEventRecord(varnel::EventRecordText(record), log, now))
+    if (!AppendEventRecord(EventRecordText(record), log, now))
         windows_.FMsg->ShowLine(QStringLiteral("Event ") + QString::number(number) +
                                 QStringLiteral(" could not be written to the event log: ") + log);
 }
@@ -491,3 +517,5 @@ void TSondaraMainWindow::tbAutoClick() {
     ClearTrackLayer(QStringLiteral("Autonomous tracking points to be cleared. Continue?"), "track_nofix",
                     QStringLiteral("Cleared NoFix tracklines"));
 }
+
+} // namespace varnel

@@ -1,5 +1,5 @@
 // The main window's echo-sounder path: the depth telegram handler with the survey logs, the
-// sensor time-out, the echogram timer (sample and watchdog) and the echogram menu item.
+// sensor time-out, the echogram's sample and the echogram menu item.
 #include "canvas/VarnelCanvas.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
@@ -18,12 +18,15 @@
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 
 #include <QToolButton>
 #include <cmath>
 #include <limits>
 #include <optional>
+
+namespace varnel {
 
 namespace {
 
@@ -34,7 +37,7 @@ const QString kDraftKey = QStringLiteral("depth: no draft");
 const QString kErrorKey = QStringLiteral("depth: error");
 
 QString DepthText(const std::optional<double>& depth) {
-    return depth ? QString::fromStdString(varnel::FloatToStrF(*depth, varnel::TFloatFormat::ffFixed, 15, 2))
+    return depth ? QString::fromStdString(FloatToStrF(*depth, TFloatFormat::ffFixed, 15, 2))
                  : QStringLiteral("---");
 }
 
@@ -50,10 +53,10 @@ void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
         if (windows_.Navset) live.DepthAlarm = windows_.Navset->ShallowAlarmDepth(live.DepthAlarm);
         if (!windows_.FGPS) return;
         const QString type = windows_.FGPS->TelegramType();
-        const std::optional<varnel::TTelegramValues> values = ReadSensorTelegram(text, type);
+        const std::optional<TTelegramValues> values = ReadSensorTelegram(text, type);
         if (!values) return;
         ShowBattery(*values);
-        const varnel::TDepthCorrection depths = CorrectSoundings(*values);
+        const TDepthCorrection depths = CorrectSoundings(*values);
         ShowSoundings(depths, type);
         LogSoundings(*values, depths, type);
     } catch (const std::exception& e) {
@@ -66,7 +69,7 @@ void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
 
 void TSondaraMainWindow::NoteSensorTelegram(const std::string& text) {
     TLiveState& live = windows_.Live;
-    live.LastSensorTick = varnel::MonotonicTick();
+    live.LastSensorTick = MonotonicTick();
     live.SensorWatchdogFired = false;
     TRealtimeWindow* panel = windows_.fRealtime.get();
     if (!live.SensorSeen) {
@@ -75,16 +78,16 @@ void TSondaraMainWindow::NoteSensorTelegram(const std::string& text) {
         live.SensorSeen = true;
     }
     TDeviceSettingsWindow* settings = windows_.FGPS.get();
-    if (settings && settings->isVisible() && MemoUpdateAllowed)
-        settings->MonitorSensorLine(varnel::DecodeUtf8OrAnsi(QByteArrayView(text)));
+    if (settings && settings->isVisible() && session_.MemoUpdateAllowed)
+        settings->MonitorSensorLine(DecodeUtf8OrAnsi(QByteArrayView(text)));
     if (panel) panel->SetDepthFramesColor(Qt::green);
 }
 
-std::optional<varnel::TTelegramValues> TSondaraMainWindow::ReadSensorTelegram(const std::string& text,
-                                                                              const QString& type) {
-    varnel::TSettingNumbers& numbers = windows_.Numbers;
+std::optional<TTelegramValues> TSondaraMainWindow::ReadSensorTelegram(const std::string& text,
+                                                                      const QString& type) {
+    TSettingNumbers& numbers = windows_.Numbers;
     const std::string format = windows_.FGPS->TelegramFormat().toStdString();
-    varnel::TTelegramValues v = varnel::ReadDepthTelegram(text, type, format);
+    TTelegramValues v = ReadDepthTelegram(text, type, format);
     if (v.Count < 0) {
         numbers.ReportOnce(kFormatKey, QStringLiteral("The scan format \"") + QString::fromStdString(format) +
                                            QStringLiteral("\" of ") + type + QStringLiteral(" is refused: ") +
@@ -96,33 +99,32 @@ std::optional<varnel::TTelegramValues> TSondaraMainWindow::ReadSensorTelegram(co
     return v;
 }
 
-void TSondaraMainWindow::ShowBattery(const varnel::TTelegramValues& values) {
+void TSondaraMainWindow::ShowBattery(const TTelegramValues& values) {
     if (values.Battery && std::isfinite(*values.Battery) && windows_.fJoystick)
-        windows_.fJoystick->ShowBattery(QString::fromStdString(
-            varnel::FloatToStrF(*values.Battery, varnel::TFloatFormat::ffFixed, 15, 2)));
+        windows_.fJoystick->ShowBattery(
+            QString::fromStdString(FloatToStrF(*values.Battery, TFloatFormat::ffFixed, 15, 2)));
 }
 
-varnel::TDepthCorrection TSondaraMainWindow::CorrectSoundings(const varnel::TTelegramValues& values) {
-    varnel::TSettingNumbers& numbers = windows_.Numbers;
+TDepthCorrection TSondaraMainWindow::CorrectSoundings(const TTelegramValues& values) {
+    TSettingNumbers& numbers = windows_.Numbers;
     // The draft is read under the offsets window's caption "A", as the GNSS handler reads it, so one
     // bad text is reported once; none before it was ever valid.
     std::optional<double> draft;
     if (windows_.Offsets) {
-        const double d =
-            numbers.Float(QStringLiteral("A"), windows_.Offsets->Text(varnel::TOffsetEdit::OffsetA),
-                          std::numeric_limits<double>::quiet_NaN());
+        const double d = numbers.Float(QStringLiteral("A"), windows_.Offsets->Text(TOffsetEdit::OffsetA),
+                                       std::numeric_limits<double>::quiet_NaN());
         if (std::isfinite(d)) draft = d;
     }
     QStringList column;
-    varnel::TSoundVelocitySource source;
+    TSoundVelocitySource source;
     source.SoundVelocity = windows_.Live.SoundVelocity;
     if (windows_.fSVP && windows_.fSVP->UseProfile()) {
         source.UseProfile = true;
         column = windows_.fSVP->ProfileColumn();
         source.Column = &column;
     }
-    const varnel::TDepthCorrection c = varnel::CorrectDepths(
-        varnel::ChannelDepth(values.RawHi), varnel::ChannelDepth(values.RawLo), draft, source, numbers);
+    const TDepthCorrection c =
+        CorrectDepths(ChannelDepth(values.RawHi), ChannelDepth(values.RawLo), draft, source, numbers);
     if (c.NoSoundVelocity)
         numbers.ReportOnce(kSoundVelocityKey,
                            QStringLiteral("No valid sound velocity: depths are logged without correction."));
@@ -136,38 +138,38 @@ varnel::TDepthCorrection TSondaraMainWindow::CorrectSoundings(const varnel::TTel
     return c;
 }
 
-void TSondaraMainWindow::ShowSoundings(const varnel::TDepthCorrection& depths, const QString& type) {
+void TSondaraMainWindow::ShowSoundings(const TDepthCorrection& depths, const QString& type) {
     TLiveState& live = windows_.Live;
     live.TrueDepthHi = depths.TrueHi.value_or(0.0);
     live.TrueDepthLo = depths.TrueLo.value_or(0.0);
     if (windows_.fRealtime)
         windows_.fRealtime->ShowDepths(DepthText(depths.TrueHi), DepthText(depths.TrueLo));
     live.NewDepth = true;
-    const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
-    const varnel::TDepthAlarm alarm = varnel::DepthAlarmFor(followed, live.DepthAlarm, Realtime->isChecked());
-    if (alarm != varnel::TDepthAlarm::None && fcad) {
-        if (alarm == varnel::TDepthAlarm::Shallow)
-            fcad->SetBackColor(varnel::RGB(255, 0, 0));
+    const std::optional<double> followed = FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
+    const TDepthAlarm alarm = DepthAlarmFor(followed, live.DepthAlarm, Realtime->isChecked());
+    if (alarm != TDepthAlarm::None && fcad) {
+        if (alarm == TDepthAlarm::Shallow)
+            fcad->SetBackColor(RGB(255, 0, 0));
         else if (windows_.Navset)
             fcad->SetBackColor(windows_.Navset->CanvasColor());
         fcad->update();
     }
 }
 
-void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
-                                      const varnel::TDepthCorrection& depths, const QString& type) {
+void TSondaraMainWindow::LogSoundings(const TTelegramValues& values, const TDepthCorrection& depths,
+                                      const QString& type) {
     // The logs, each opened and closed for its row.
-    const std::optional<double> rawHi = varnel::ChannelDepth(values.RawHi);
-    const std::optional<double> rawLo = varnel::ChannelDepth(values.RawLo);
+    const std::optional<double> rawHi = ChannelDepth(values.RawHi);
+    const std::optional<double> rawLo = ChannelDepth(values.RawLo);
     if (!rawHi && !rawLo) return;
     const TLiveState& live = windows_.Live;
-    const varnel::SessionPaths& paths = windows_.Paths();
-    const bool position = varnel::HasPosition(live.GGALatitude, live.GGALongitude);
+    const SessionPaths& paths = windows_.Paths();
+    const bool position = HasPosition(live.GGALatitude, live.GGALongitude);
     // The row's grid position is the projection of its own latitude, longitude and height, not the
     // last map tick's, which is up to a tick older (a whole drawing older while one holds the timer).
-    varnel::TGridPosition grid;
+    TGridPosition grid;
     if (position) grid = GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
-    varnel::TDepthRow row;
+    TDepthRow row;
     row.When = windows_.Now();
     if (position) {
         row.Latitude = live.GGALatitude;
@@ -185,23 +187,15 @@ void TSondaraMainWindow::LogSoundings(const varnel::TTelegramValues& values,
     row.SoundVelocity = depths.SoundVelocityUsed;
     row.TransducerDraft = depths.DraftUsed;
     // A fix quality belongs to a position: a row without one (a silent or lost receiver) has none.
-    if (position && ZGPS1) row.Gps = ZGPS1->GetFixQuality();
+    if (position) row.Gps = session_.ZGPS1->GetFixQuality();
     row.RTKAntennaHeight = live.RTKAntennaHeight;
     row.ManualTide = live.ManualTide;
     row.RTKTide = live.RTKTide;
     // Each row whole or not at all; a log that fails is shown until it writes again.
-    const auto append = [](varnel::TAppendingLog& log, const QString& path, const QByteArray& header,
-                           const QByteArray& bytes) {
-        varnel::TAppendResult result;
-        varnel::AppendLogRow(path, header, bytes, &result);
-        log.Record(result);
-    };
-    append(coordinatesLog_, paths.CoordinatesLogPath, varnel::CoordinatesLogHeader(),
-           varnel::CoordinatesLogRow(row));
-    const std::optional<double> followed = varnel::FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
+    session_.LogCoordinatesRow(paths, row);
+    const std::optional<double> followed = FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
     if (grid.Ok && followed)
-        append(xyzLog_, varnel::SimpleXyzLogFile(paths), varnel::SimpleXyzHeader(),
-               varnel::SimpleXyzRow(grid.Easting, grid.Northing, live.ManualTide - *followed));
+        session_.LogXyzRow(paths, grid.Easting, grid.Northing, live.ManualTide - *followed);
 }
 
 void TSondaraMainWindow::ZSENSORTimeout() {
@@ -209,23 +203,18 @@ void TSondaraMainWindow::ZSENSORTimeout() {
     if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
 }
 
-void TSondaraMainWindow::tEchogramTimer() {
-    TLiveState& live = windows_.Live;
+void TSondaraMainWindow::DrawEchogramSample(double depth) {
     TEchogramWindow* echogram = windows_.fCanvas.get();
-    if (varnel::SensorWatchdogExpired(live, varnel::MonotonicTick())) {
-        if (echogram) echogram->hide();
-        ZSENSORTimeout();
-    }
-    if (echogram && echogram->isVisible() && live.NewDepth && ZSENSOR && ZSENSOR->Connected)
-        echogram->DrawEchogram(live.TrueDepthHi, 0, 50, echogram->DataWidth);
-    live.NewDepth = false;
+    if (echogram && echogram->isVisible()) echogram->DrawEchogram(depth, 0, 50, echogram->DataWidth);
 }
 
 void TSondaraMainWindow::Echogram1Click() {
-    if (ZSENSOR && ZSENSOR->Connected) {
+    if (session_.ZSENSOR->Connected) {
         if (windows_.fCanvas) windows_.fCanvas->show();
     } else {
         windows_.Dialogs().ShowMessage(
             this, QStringLiteral("Sensor is not connected. Connect sensor to view waterfall."));
     }
 }
+
+} // namespace varnel

@@ -15,6 +15,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -26,13 +27,15 @@
 #include <cmath>
 #include <exception>
 
+namespace varnel {
+
 namespace {
 
 // A button's face and text: the text in `text` where it reads on the face, else black or white.
 void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Button, face);
-    palette.setColor(QPalette::ButtonText, varnel::ReadableOn(face, text));
+    palette.setColor(QPalette::ButtonText, ReadableOn(face, text));
     widget->setPalette(palette);
 }
 
@@ -41,18 +44,18 @@ void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
 void TSondaraMainWindow::ShowRealtimeState(bool recording) {
     if (recording) {
         Realtime->setText(QStringLiteral("Stop"));
-        const QColor green = varnel::ToQColor(varnel::clGreen);
+        const QColor green = ToQColor(clGreen);
         SetButtonColors(Realtime, green, Qt::white);
-        varnel::PaintBackgroundAndBase(tRealtime, green);
+        PaintBackgroundAndBase(tRealtime, green);
         // The bar's flat buttons draw their captions straight on the green.
         QPalette bar = tRealtime->palette();
-        bar.setColor(QPalette::ButtonText, varnel::ReadableOn(green, bar.color(QPalette::ButtonText)));
+        bar.setColor(QPalette::ButtonText, ReadableOn(green, bar.color(QPalette::ButtonText)));
         tRealtime->setPalette(bar);
         return;
     }
     Realtime->setText(QStringLiteral("Start"));
     QPalette navy; // the style's face, navy text where it reads
-    navy.setColor(QPalette::ButtonText, varnel::ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
+    navy.setColor(QPalette::ButtonText, ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
     Realtime->setPalette(navy);
     tRealtime->setAutoFillBackground(false);
     tRealtime->setPalette(QPalette());
@@ -64,16 +67,14 @@ void TSondaraMainWindow::DeviceMessage(const QString& text) {
     windows_.LogAutoEvent(text);
 }
 
-void TSondaraMainWindow::LogStateChange(const varnel::TAppendingLog& log) {
+void TSondaraMainWindow::LogStateChange(const TAppendingLog& log) {
     DeviceMessage(log.Failing() ? log.StatusText() : log.RecoveredText());
     ShowLogStates();
 }
 
 void TSondaraMainWindow::ShowLogStates() {
-    QStringList failing;
-    for (const varnel::TAppendingLog* l : {&coordinatesLog_, &xyzLog_, &ZGPS1->RawLog, &ZSENSOR->RawLog})
-        if (l->Failing()) failing << l->StatusText();
-    const QString events = varnel::EventLogStatusText(windows_.EventLogPath());
+    QStringList failing = session_.FailingLogs();
+    const QString events = EventLogStatusText(windows_.EventLogPath());
     if (!events.isEmpty()) failing << events;
     const QString text = failing.join(QStringLiteral("; "));
     if (LogStatus->text() != text) LogStatus->setText(text);
@@ -81,23 +82,23 @@ void TSondaraMainWindow::ShowLogStates() {
 }
 
 void TSondaraMainWindow::ZGPS1Connect(QObject*, int) {
-    DeviceMessage(QStringLiteral("Connected to GPS on ") + ZGPS1->DevicePath());
+    DeviceMessage(QStringLiteral("Connected to GPS on ") + session_.ZGPS1->DevicePath());
     Realtime->setChecked(true);
     if (fcad) {
         windows_.Live.VesselLayer = fcad->LayerFindByName(QStringLiteral("~~Varnel Vessel"));
         if (windows_.Live.VesselLayer >= 0) fcad->SetLayerAction(windows_.Live.VesselLayer, 1);
     }
-    SetMapTimerWanted(true);
+    session_.SetMapTimerWanted(true);
 }
 
 void TSondaraMainWindow::ZGPS1Disconnect(QObject*, int) {
-    SetMapTimerWanted(false);
-    DeviceMessage(QStringLiteral("Disconnected from GPS on ") + ZGPS1->DevicePath());
+    session_.SetMapTimerWanted(false);
+    DeviceMessage(QStringLiteral("Disconnected from GPS on ") + session_.ZGPS1->DevicePath());
     Realtime->setChecked(false);
 }
 
 void TSondaraMainWindow::ZGPS1Idle(QObject*) {
-    SetMapTimerWanted(false);
+    session_.SetMapTimerWanted(false);
     DeviceMessage(QStringLiteral("GPS is idle!"));
     DropGnssPosition();
 }
@@ -127,7 +128,7 @@ void TSondaraMainWindow::ZGPS1SpeedChange(QObject*, long double speed) {
     const long double knots = speed / 1.852L;
     if (windows_.fRealtime)
         windows_.fRealtime->ShowSpeed(
-            QString::fromStdString(varnel::FloatToStrF(knots, varnel::TFloatFormat::ffFixed, 15, 1)));
+            QString::fromStdString(FloatToStrF(knots, TFloatFormat::ffFixed, 15, 1)));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -137,8 +138,8 @@ void TSondaraMainWindow::ReadOffsets() {
     if (!windows_.Offsets) return;
     const TOffsetsWindow& o = *windows_.Offsets;
     TLiveState& live = windows_.Live;
-    varnel::TSettingNumbers& numbers = windows_.Numbers;
-    using E = varnel::TOffsetEdit;
+    TSettingNumbers& numbers = windows_.Numbers;
+    using E = TOffsetEdit;
     const auto read = [&](const char* label, E edit, double& value, bool positive) {
         bool ok = false;
         const double v = numbers.Float(QString::fromLatin1(label), o.Text(edit), value, &ok);
@@ -170,48 +171,49 @@ void TSondaraMainWindow::RealtimeClick() {
             gps->SensorSetClick();
         }
         // A port that does not open is reported, and nothing starts.
-        ZGPS1->Open();
-        if (!ZGPS1->Connected) {
-            DeviceMessage(QStringLiteral("GPS port ") + ZGPS1->DevicePath() +
-                          QStringLiteral(" could not be opened: ") + ZGPS1->LastError);
+        session_.ZGPS1->Open();
+        if (!session_.ZGPS1->Connected) {
+            DeviceMessage(QStringLiteral("GPS port ") + session_.ZGPS1->DevicePath() +
+                          QStringLiteral(" could not be opened: ") + session_.ZGPS1->LastError);
             Realtime->setChecked(false);
             return;
         }
         // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
         // do not convert are reported again at this start.
-        varnel::ForgetGridTextReports(windows_.Numbers);
-        live.GpsStartTick = varnel::MonotonicTick();
+        ForgetGridTextReports(windows_.Numbers);
+        live.GpsStartTick = MonotonicTick();
         ReadOffsets();
         // The echo sounder.
         if (gps && gps->SensorOn()) {
-            ZSENSOR->Open();
-            const QString line = ZSENSOR->Connected
-                                     ? QStringLiteral("ZSENSOR Open called on port: ") + ZSENSOR->DevicePath()
-                                     : QStringLiteral("ZSENSOR Open failed: ") + ZSENSOR->LastError;
+            session_.ZSENSOR->Open();
+            const QString line =
+                session_.ZSENSOR->Connected
+                    ? QStringLiteral("ZSENSOR Open called on port: ") + session_.ZSENSOR->DevicePath()
+                    : QStringLiteral("ZSENSOR Open failed: ") + session_.ZSENSOR->LastError;
             if (windows_.FMsg) windows_.FMsg->AppendLine(line);
-            if (!ZSENSOR->Connected) windows_.LogAutoEvent(line);
-            tEchogram->start();
-            live.SensorStartTick = varnel::MonotonicTick();
+            if (!session_.ZSENSOR->Connected) windows_.LogAutoEvent(line);
+            session_.tEchogram->start();
+            live.SensorStartTick = MonotonicTick();
             live.SensorWatchdogFired = false;
             if (panel) panel->ShowDepthFrames(false);
         } else if (panel) {
             panel->ShowDepthFrames(false);
             panel->resize(panel->width(), 191);
-            varnel::FitToContent(panel);
+            FitToContent(panel);
         }
         // 6-8.
         ShowRealtimeState(true);
-        SetMapTimerWanted(true);
+        session_.SetMapTimerWanted(true);
         windows_.LogAutoEvent(QStringLiteral("Realtime STARTED"));
         live.RealtimeState = 1;
         return;
     }
     // Stop. The NTRIP client writes nothing more into the GNSS port before it closes.
     if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
-    ZGPS1->Close();
-    ZSENSOR->Close();
-    SetMapTimerWanted(false);
-    tEchogram->stop();
+    session_.ZGPS1->Close();
+    session_.ZSENSOR->Close();
+    session_.SetMapTimerWanted(false);
+    session_.tEchogram->stop();
     live.SensorSeen = false;
     live.LastSensorTick = 0;
     live.SensorStartTick = 0;
@@ -232,20 +234,21 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     TDeviceSettingsWindow* gps = windows_.FGPS.get();
     TRealtimeWindow* panel = windows_.fRealtime.get();
     // 1.
-    live.LastGpsTick = varnel::MonotonicTick();
+    live.LastGpsTick = MonotonicTick();
     // Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
-    if (!MapTimerWanted() && live.GpsStartTick != 0) {
-        SetMapTimerWanted(true);
+    if (!session_.MapTimerWanted() && live.GpsStartTick != 0) {
+        session_.SetMapTimerWanted(true);
         if (windows_.FMsg)
             windows_.FMsg->AppendLine(QStringLiteral("GPS data recovered - resuming operation"));
         windows_.LogAutoEvent(QStringLiteral("GPS DATA RECOVERED"));
-        if (panel) panel->ShowGnssColor(varnel::ToQColor(varnel::clLime));
+        if (panel) panel->ShowGnssColor(ToQColor(clLime));
         if (gps) gps->ShowGnssMonitorColor(Qt::white);
     }
     // The monitor.
-    if (gps && !gps->isHidden() && MemoUpdateAllowed) gps->MonitorGnssLine(QString::fromStdString(text));
+    if (gps && !gps->isHidden() && session_.MemoUpdateAllowed)
+        gps->MonitorGnssLine(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
-    const varnel::TSentenceValues values = varnel::ReadSentenceValues(text);
+    const TSentenceValues values = ReadSentenceValues(text);
     if (values.Heading) live.GyroHeading = *values.Heading;
     if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
     // The offsets, while their window is hidden.
@@ -256,9 +259,9 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
                                           : std::nullopt;
     }
     // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
-    const int quality = ZGPS1->GetFixQuality();
+    const int quality = session_.ZGPS1->GetFixQuality();
     if (quality != live.LastFixQuality) {
-        if (panel) panel->ShowGnssColor(varnel::ToQColor(varnel::FixQualityColor(quality)));
+        if (panel) panel->ShowGnssColor(ToQColor(FixQualityColor(quality)));
         live.LastFixQuality = quality;
     }
 }
@@ -270,7 +273,7 @@ void TSondaraMainWindow::ZGPS1Position3DChange(QObject*, long double latitude, l
     live.GGALongitude = static_cast<double>(longitude);
     live.GGAAltitude = static_cast<double>(altitude);
     // 0,0 is no position (a GGA without fix): no grid position, and the caster gets none.
-    if (!varnel::HasPosition(live.GGALatitude, live.GGALongitude)) {
+    if (!HasPosition(live.GGALatitude, live.GGALongitude)) {
         live.HasGridPosition = false;
         return;
     }
@@ -279,13 +282,15 @@ void TSondaraMainWindow::ZGPS1Position3DChange(QObject*, long double latitude, l
 }
 
 void TSondaraMainWindow::VarnelNTRIPClient1Click() {
-    varnel::TNTRIPSettingsWindow& ntrip = windows_.NTRIPSettings();
-    if (ZGPS1 && ZGPS1->Connected) {
-        ntrip.AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
-        const double latitude = static_cast<double>(ZGPS1->GetLatitude());
-        const double longitude = static_cast<double>(ZGPS1->GetLongitude());
-        if (varnel::HasPosition(latitude, longitude))
-            ntrip.FeedGpsPosition(latitude, longitude, static_cast<double>(ZGPS1->GetAltitude()));
+    TNTRIPSettingsWindow& ntrip = windows_.NTRIPSettings();
+    if (session_.ZGPS1 && session_.ZGPS1->Connected) {
+        ntrip.AttachGpsPort(session_.ZGPS1, session_.ZGPS1->DevicePath());
+        const double latitude = static_cast<double>(session_.ZGPS1->GetLatitude());
+        const double longitude = static_cast<double>(session_.ZGPS1->GetLongitude());
+        if (HasPosition(latitude, longitude))
+            ntrip.FeedGpsPosition(latitude, longitude, static_cast<double>(session_.ZGPS1->GetAltitude()));
     }
     ntrip.show();
 }
+
+} // namespace varnel

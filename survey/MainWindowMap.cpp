@@ -12,21 +12,24 @@
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/VesselShapeWindow.h"
 
 #include <QLabel>
 #include <QStatusBar>
 
+namespace varnel {
+
 namespace {
 
 QString Fixed(double value, int decimals) {
-    return QString::fromStdString(varnel::FloatToStrF(value, varnel::TFloatFormat::ffFixed, 15, decimals));
+    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
 }
 
 // The datum and projection texts of the device settings with the vessel shape's texts.
-varnel::TGridTexts GridTexts(const TDeviceSettingsWindow& settings, const TVesselShapeWindow& shape) {
-    varnel::TGridTexts t = settings.GridTexts();
-    const varnel::TVesselShapeTexts v = shape.ShapeTexts();
+TGridTexts GridTexts(const TDeviceSettingsWindow& settings, const TVesselShapeWindow& shape) {
+    TGridTexts t = settings.GridTexts();
+    const TVesselShapeTexts v = shape.ShapeTexts();
     t.CircleCount = v.Amount;
     t.CircleStep = v.Interval;
     t.FirstRadius = v.Radius;
@@ -63,7 +66,7 @@ void TSondaraMainWindow::ClearVesselSymbol() {
     for (long number : VesselShapes) {
         bool found = false;
         for (size_t k = 0; k < reach && k < shapes.size() && !found; ++k) {
-            const varnel::TVShape& shape = *shapes[shapes.size() - 1 - k];
+            const TVShape& shape = *shapes[shapes.size() - 1 - k];
             found = shape.Number == number && shape.Layer == layer;
         }
         atTheEnd = atTheEnd && found;
@@ -80,7 +83,7 @@ void TSondaraMainWindow::ClearVesselSymbol() {
 void TSondaraMainWindow::tMapTimer() {
     ShowLogStates();
     if (!windows_.FGPS || !windows_.fRealtime || !windows_.Navset || !windows_.FShape || !fcad) return;
-    const long long start = varnel::MonotonicTick();
+    const long long start = MonotonicTick();
     const int quality = ShowGnssStatus();
     if (!ProjectVessel()) {
         windows_.Live.HasGridPosition = false;
@@ -100,8 +103,8 @@ void TSondaraMainWindow::tMapTimer() {
 int TSondaraMainWindow::ShowGnssStatus() {
     TLiveState& live = windows_.Live;
     TRealtimeWindow& panel = *windows_.fRealtime;
-    const int quality = ZGPS1->GetFixQuality();
-    const int satellites = ZGPS1->GetSatellites();
+    const int quality = session_.ZGPS1->GetFixQuality();
+    const int satellites = session_.ZGPS1->GetSatellites();
     panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2),
                          (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
                              ? QStringLiteral("-")
@@ -109,29 +112,30 @@ int TSondaraMainWindow::ShowGnssStatus() {
                          QString::number(satellites));
     live.GGAFixQuality = quality;
     const QString status =
-        varnel::StatusText(quality, panel.SpeedText(), satellites, live.RTKAntennaHeight, panel.TideText());
-    live.GGAOverlayText = varnel::OverlayText(status, windows_.FGPS->SensorOn(), live.TrueDepthHi);
+        StatusText(quality, panel.SpeedText(), satellites, live.RTKAntennaHeight, panel.TideText());
+    live.GGAOverlayText = OverlayText(status, windows_.FGPS->SensorOn(), live.TrueDepthHi);
     return quality;
 }
 
 // The datum and vessel-shape values, and those of the chosen projection only, are read once for the
 // run; while any of them does not convert (reported once per start), nothing is projected.
 bool TSondaraMainWindow::ReadGridSettings(bool lambert, QString* reason) {
-    if (GridCache && (lambert ? GridCache->HasLambert : GridCache->HasTm)) return true;
-    varnel::TSettingNumbers& numbers = windows_.Numbers;
-    const varnel::TGridTexts texts = GridTexts(*windows_.FGPS, *windows_.FShape);
-    if (!GridCache) GridCache = varnel::BuildGridCache(texts, numbers, reason);
-    return GridCache && varnel::ReadProjectionTexts(*GridCache, texts, lambert, numbers, reason);
+    if (session_.GridCache && (lambert ? session_.GridCache->HasLambert : session_.GridCache->HasTm))
+        return true;
+    TSettingNumbers& numbers = windows_.Numbers;
+    const TGridTexts texts = GridTexts(*windows_.FGPS, *windows_.FShape);
+    if (!session_.GridCache) session_.GridCache = BuildGridCache(texts, numbers, reason);
+    return session_.GridCache && ReadProjectionTexts(*session_.GridCache, texts, lambert, numbers, reason);
 }
 
-varnel::TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double longitude, double altitude) {
-    varnel::TGridPosition grid;
+TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double longitude, double altitude) {
+    TGridPosition grid;
     if (!windows_.FGPS || !windows_.FShape) return grid;
     const bool lambert = windows_.FGPS->LambertChosen();
     if (ReadGridSettings(lambert, &grid.Error)) {
-        grid = varnel::ProjectToGrid(*GridCache, lambert, windows_.FGPS->LambertOneParallel(), latitude,
-                                     longitude, altitude);
-        if (!grid.Error.isEmpty()) varnel::ReportNoGridPosition(windows_.Numbers, grid.Error);
+        grid = ProjectToGrid(*session_.GridCache, lambert, windows_.FGPS->LambertOneParallel(), latitude,
+                             longitude, altitude);
+        if (!grid.Error.isEmpty()) ReportNoGridPosition(windows_.Numbers, grid.Error);
     }
     const QString status =
         grid.Error.isEmpty() ? QString() : QStringLiteral("No grid position: ") + grid.Error;
@@ -143,7 +147,7 @@ varnel::TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double
 // 0,0 and a failed projection give no grid position.
 bool TSondaraMainWindow::ProjectVessel() {
     TLiveState& live = windows_.Live;
-    const varnel::TGridPosition grid = GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
+    const TGridPosition grid = GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
     if (!grid.Ok) return false;
     live.VesselEasting = grid.Easting;
     live.VesselNorthing = grid.Northing;
@@ -151,7 +155,7 @@ bool TSondaraMainWindow::ProjectVessel() {
     live.HasGridPosition = true;
     // Heading on the grid.
     const double course =
-        windows_.FGPS->GyroOn() ? live.GyroHeading : static_cast<double>(ZGPS1->GetCourse());
+        windows_.FGPS->GyroOn() ? live.GyroHeading : static_cast<double>(session_.ZGPS1->GetCourse());
     live.VesselHeading = course + live.GridConvergence;
     return true;
 }
@@ -169,14 +173,14 @@ void TSondaraMainWindow::DrawVesselSymbol() {
     ClearVesselSymbol();
     const TLiveState& live = windows_.Live;
     if (live.VesselLayer < 0) return;
-    const varnel::TColor colour = windows_.Navset->VesselPenColor();
+    const TColor colour = windows_.Navset->VesselPenColor();
     const int width = windows_.Navset->VesselPenWidth();
     // The layer is empty: its pen alone needs setting, and only when it changes.
     if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
     if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
-    const varnel::TVesselSymbol symbol =
-        varnel::VesselSymbol(live.VesselEasting, live.VesselNorthing, live.VesselHeading, GridCache->Shape);
-    for (const varnel::TSegment& line : symbol.Lines)
+    const TVesselSymbol symbol =
+        VesselSymbol(live.VesselEasting, live.VesselNorthing, live.VesselHeading, session_.GridCache->Shape);
+    for (const TSegment& line : symbol.Lines)
         VesselShapes.push_back(fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, live.VesselLayer));
     for (double radius : symbol.Radii)
         VesselShapes.push_back(
@@ -195,7 +199,7 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
     TLiveState& live = windows_.Live;
     const TNavigationSettingsWindow& navset = *windows_.Navset;
     const auto step =
-        Track.Tick(live.VesselEasting, live.VesselNorthing, quality, navset.TrackTickInterval());
+        session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality, navset.TrackTickInterval());
     if (!step) return;
     const QString name = QString::fromLatin1(step->Layer.Name);
     int layer = fcad->LayerFindByName(name);
@@ -203,12 +207,12 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
         EnsureLayers();
         layer = fcad->LayerFindByName(name);
     }
-    int* id = step->Layer.Color == varnel::TTrackColor::Fixed   ? &live.TrackFixLayer
-              : step->Layer.Color == varnel::TTrackColor::Float ? &live.TrackFloatLayer
-                                                                : &live.TrackNoFixLayer;
+    int* id = step->Layer.Color == TTrackColor::Fixed   ? &live.TrackFixLayer
+              : step->Layer.Color == TTrackColor::Float ? &live.TrackFloatLayer
+                                                        : &live.TrackNoFixLayer;
     *id = layer;
-    const varnel::TColor colour = navset.TrackColor(step->Layer.Color);
-    const varnel::TSegment& s = step->Segment;
+    const TColor colour = navset.TrackColor(step->Layer.Color);
+    const TSegment& s = step->Segment;
     if (navset.TrackAsLines())
         fcad->DrawLine(s.E1, s.N1, s.E2, s.N2, layer);
     else
@@ -235,8 +239,8 @@ void TSondaraMainWindow::ShowDepthAndSpeed() {
 void TSondaraMainWindow::ShowLatency(long long start) {
     TLatencyWindow* latency = windows_.fLatency.get();
     if (!latency || latency->isHidden()) return;
-    const long long elapsed = varnel::MonotonicTick() - start;
-    ++LatencyCount;
-    LatencyAverage = ((LatencyCount - 1) * LatencyAverage + static_cast<double>(elapsed)) / LatencyCount;
-    latency->ShowLatency(QString::number(elapsed), Fixed(LatencyAverage, 1));
+    const long long elapsed = MonotonicTick() - start;
+    latency->ShowLatency(QString::number(elapsed), Fixed(session_.NoteLatency(elapsed), 1));
 }
+
+} // namespace varnel

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TMessageWindow::TMessageWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TMessageWindow::TMessageWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FMsg"));
     setWindowTitle(QStringLiteral("Message Window"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -27,7 +29,7 @@ TMessageWindow::TMessageWindow(varnel::TSondaraWindows& windows) : windows_(wind
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(4000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { HideTimer(); });
 }
 
 void TMessageWindow::ShowLine(const QString& line) {
@@ -47,7 +49,7 @@ void TMessageWindow::FormHide() {
     Timer1->stop();
 }
 
-void TMessageWindow::Timer1Timer() {
+void TMessageWindow::HideTimer() {
     hide();
 }
 
@@ -70,3 +72,5 @@ bool TMessageWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Msg->viewport() && event->type() == QEvent::MouseButtonRelease) MsgClick();
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace varnel

@@ -9,12 +9,12 @@ class QPlainTextEdit;
 class QTimer;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TMessageWindow : public QDialog {
   public:
-    explicit TMessageWindow(varnel::TSondaraWindows& windows);
+    explicit TMessageWindow(TSondaraWindows& windows);
 
     QPlainTextEdit* Msg;
     QTimer* Timer1; // 4000 ms, runs only while the window is visible
@@ -27,7 +27,7 @@ class TMessageWindow : public QDialog {
     // Handlers.
     void FormShow();
     void FormHide();
-    void Timer1Timer();
+    void HideTimer();
     void MsgClick();
 
   protected:
@@ -36,5 +36,7 @@ class TMessageWindow : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    [[maybe_unused]] varnel::TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };
+
+} // namespace varnel

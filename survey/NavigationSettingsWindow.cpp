@@ -5,7 +5,6 @@
 #include "platform/IniFile.h"
 #include "survey/ColorBox.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/MapTick.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"
@@ -19,12 +18,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TNavigationSettingsWindow::TNavigationSettingsWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("Navset"));
     setWindowTitle(QStringLiteral("Navigation Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    const auto colorBox = [this](const char* name, varnel::TColor color) {
+    const auto colorBox = [this](const char* name, TColor color) {
         auto* box = new TColorBox(this);
         box->setObjectName(QString::fromLatin1(name));
         box->SetSelected(color);
@@ -33,7 +34,7 @@ TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& wi
     // An edit with its up-down control; emptied, it takes its fall-back text.
     const auto upDown = [this](const char* name, int value, int minimum, int maximum, int step) {
         const QString objectName = QString::fromLatin1(name);
-        auto* e = new TUpDownEdit(minimum, maximum, step, varnel::EmptyTextFallback(objectName), this);
+        auto* e = new TUpDownEdit(minimum, maximum, step, EmptyTextFallback(objectName), this);
         e->setObjectName(objectName);
         e->setValue(value);
         return e;
@@ -43,11 +44,11 @@ TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& wi
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black); // readable in a dark theme too
     setPalette(white);
-    VesselColor = colorBox("VesselColor", varnel::clNavy);
+    VesselColor = colorBox("VesselColor", clNavy);
     VesselWidth = upDown("VesselWidth", 2, 0, 15, 1);
-    fcadColor = colorBox("fcadColor", varnel::clWhite);
-    ColorTracklines1 = colorBox("ColorTracklines1", varnel::clGreen);
-    ColorTracklines0 = colorBox("ColorTracklines0", varnel::clOlive);
+    fcadColor = colorBox("fcadColor", clWhite);
+    ColorTracklines1 = colorBox("ColorTracklines1", clGreen);
+    ColorTracklines0 = colorBox("ColorTracklines0", clOlive);
     TrackWidth = upDown("TrackWidth", 2, 0, 15, 1);
     TrackInterval = upDown("TrackInterval", 20, 0, 500, 1);
     eUpdateRate = upDown("eUpdateRate", 1000, 100, 5000, 100);
@@ -55,7 +56,7 @@ TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& wi
     cLineOrDot->setObjectName(QStringLiteral("cLineOrDot"));
     edDepthAlert1 = new QLineEdit(QStringLiteral("0.5"), this);
     edDepthAlert1->setObjectName(QStringLiteral("edDepthAlert1"));
-    GridColor = colorBox("GridColor", varnel::clGray);
+    GridColor = colorBox("GridColor", clGray);
 
     const auto group = [this](const QString& caption) {
         auto* box = new QGroupBox(caption, this);
@@ -80,18 +81,18 @@ TNavigationSettingsWindow::TNavigationSettingsWindow(varnel::TSondaraWindows& wi
     for (QGroupBox* box : {vessel, canvas, tracks, alerts})
         layout->addWidget(box);
 
-    connect(eUpdateRate, &QSpinBox::textChanged, this, varnel::GuardedSlot([this] { eUpdateRateChange(); }));
+    connect(eUpdateRate, &QSpinBox::textChanged, this, GuardedSlot([this] { eUpdateRateChange(); }));
     connect(edDepthAlert1, &QLineEdit::textChanged, this,
-            varnel::GuardedSlot([this] { EditChanged(edDepthAlert1); }));
+            GuardedSlot([this] { EditChanged(edDepthAlert1); }));
     // A colour chosen by the user (not from code) repaints the canvas.
-    connect(fcadColor, &QComboBox::activated, this, varnel::GuardedSlot([this] { fcadColorChange(); }));
+    connect(fcadColor, &QComboBox::activated, this, GuardedSlot([this] { fcadColorChange(); }));
 }
 
-varnel::TColor TNavigationSettingsWindow::CanvasColor() const {
+TColor TNavigationSettingsWindow::CanvasColor() const {
     return fcadColor->Selected();
 }
 
-varnel::TColor TNavigationSettingsWindow::VesselPenColor() const {
+TColor TNavigationSettingsWindow::VesselPenColor() const {
     return VesselColor->Selected();
 }
 
@@ -99,13 +100,13 @@ int TNavigationSettingsWindow::VesselPenWidth() const {
     return windows_.Numbers.Int(QStringLiteral("Vessel Width"), VesselWidth->text(), 2);
 }
 
-varnel::TColor TNavigationSettingsWindow::TrackColor(varnel::TTrackColor color) const {
+TColor TNavigationSettingsWindow::TrackColor(TTrackColor color) const {
     switch (color) {
-    case varnel::TTrackColor::Fixed:
+    case TTrackColor::Fixed:
         return ColorTracklines1->Selected();
-    case varnel::TTrackColor::Float:
+    case TTrackColor::Float:
         return ColorTracklines0->Selected();
-    case varnel::TTrackColor::Grid:
+    case TTrackColor::Grid:
         break;
     }
     return GridColor->Selected();
@@ -132,22 +133,21 @@ double TNavigationSettingsWindow::ShallowAlarmDepth(double previous) const {
 }
 
 void TNavigationSettingsWindow::EditChanged(QLineEdit* edit) {
-    if (edit->text().isEmpty()) edit->setText(varnel::EmptyTextFallback(edit->objectName()));
+    if (edit->text().isEmpty()) edit->setText(EmptyTextFallback(edit->objectName()));
 }
 
 void TNavigationSettingsWindow::eUpdateRateChange() {
-    const varnel::TUpdateRate rate = varnel::UpdateRateFor(eUpdateRate->text());
-    if (windows_.FNav && windows_.FNav->tMap) windows_.FNav->tMap->setInterval(rate.TimerInterval);
+    const TUpdateRate rate = UpdateRateFor(eUpdateRate->text());
+    windows_.SetMapInterval(rate.TimerInterval);
     TrackInterval->setText(rate.TrackInterval);
 }
 
 void TNavigationSettingsWindow::fcadColorChange() {
-    if (windows_.FNav && windows_.FNav->fcad) windows_.FNav->fcad->SetBackColor(fcadColor->Selected());
+    if (TVarnelCanvas* canvas = windows_.Canvas()) canvas->SetBackColor(fcadColor->Selected());
 }
 
 void TNavigationSettingsWindow::LoadSettings() {
-    const varnel::TNavigationValues v =
-        varnel::ReadNavigationValues(varnel::TIniFile(windows_.IniFileName()));
+    const TNavigationValues v = ReadNavigationValues(TIniFile(windows_.IniFileName()));
     VesselWidth->setText(v.VesselWidth);
     TrackWidth->setText(v.TrackWidth);
     TrackInterval->setText(v.TrackInterval);
@@ -162,7 +162,7 @@ void TNavigationSettingsWindow::LoadSettings() {
 }
 
 bool TNavigationSettingsWindow::SaveSettings() {
-    varnel::TNavigationValues v;
+    TNavigationValues v;
     v.VesselWidth = VesselWidth->text();
     v.TrackWidth = TrackWidth->text();
     v.TrackInterval = TrackInterval->text();
@@ -174,28 +174,29 @@ bool TNavigationSettingsWindow::SaveSettings() {
     v.LineOrDot = cLineOrDot->isChecked();
     v.DepthAlert = edDepthAlert1->text();
     v.UpdateRate = eUpdateRate->text();
-    varnel::TIniFile ini(windows_.IniFileName());
-    return varnel::WriteNavigationValues(ini, v);
+    TIniFile ini(windows_.IniFileName());
+    return WriteNavigationValues(ini, v);
 }
 
 void TNavigationSettingsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    varnel::Guarded([this] {
-        varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                                     windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+    Guarded([this] {
+        RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
         LoadSettings();
     });
 }
 
 void TNavigationSettingsWindow::closeEvent(QCloseEvent* event) {
-    varnel::Guarded([this] {
+    Guarded([this] {
         SaveSettings();
-        varnel::SaveFormPlacement(*this, windows_.IniFileName());
+        SaveFormPlacement(*this, windows_.IniFileName());
     });
     QDialog::closeEvent(event);
 }
 
 void TNavigationSettingsWindow::hideEvent(QHideEvent* event) {
-    varnel::SaveFormPlacement(*this, windows_.IniFileName());
+    SaveFormPlacement(*this, windows_.IniFileName());
     QDialog::hideEvent(event);
 }
+
+} // namespace varnel

@@ -12,20 +12,19 @@ class QLineEdit;
 class QShowEvent;
 class QCloseEvent;
 class QHideEvent;
+
+namespace varnel {
+
 class TColorBox;
 
-namespace varnel {
 class TSondaraWindows;
-} // namespace varnel
 class TUpDownEdit;
 
-namespace varnel {
 enum class TTrackColor;
-}
 
 class TNavigationSettingsWindow : public QDialog {
   public:
-    explicit TNavigationSettingsWindow(varnel::TSondaraWindows& windows);
+    explicit TNavigationSettingsWindow(TSondaraWindows& windows);
 
     TColorBox* VesselColor;      // navy
     TUpDownEdit* VesselWidth;    // "2", 0..15
@@ -41,10 +40,10 @@ class TNavigationSettingsWindow : public QDialog {
 
     // The live settings. A number that does not convert is reported once under its caption through
     // the settings numbers and gives the fall-back shown.
-    varnel::TColor CanvasColor() const;    // fcadColor
-    varnel::TColor VesselPenColor() const; // VesselColor
-    int VesselPenWidth() const;            // VesselWidth; 2
-    varnel::TColor TrackColor(varnel::TTrackColor color) const;
+    TColor CanvasColor() const;    // fcadColor
+    TColor VesselPenColor() const; // VesselColor
+    int VesselPenWidth() const;    // VesselWidth; 2
+    TColor TrackColor(TTrackColor color) const;
     bool TrackAsLines() const;      // cLineOrDot: lines, else points
     int TrackPenWidth() const;      // TrackWidth; 2
     QString TrackWidthText() const; // TrackWidth as typed
@@ -67,5 +66,7 @@ class TNavigationSettingsWindow : public QDialog {
     void eUpdateRateChange();
     void fcadColorChange();
 
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

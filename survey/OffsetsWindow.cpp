@@ -8,7 +8,6 @@
 #include "platform/NumberText.h"
 #include "platform/WindowFit.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -27,6 +26,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace varnel {
 
 namespace {
 
@@ -69,11 +70,11 @@ QPixmap PoleSketch() {
 
 } // namespace
 
-bool TurkishTexts(const varnel::TSondaraWindows& windows) {
-    return !windows.FNav || windows.FNav->TurkishChosen();
+bool TurkishTexts(const TSondaraWindows& windows) {
+    return windows.TurkishChosen();
 }
 
-TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TOffsetsWindow::TOffsetsWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("Offsets"));
     setWindowTitle(QStringLiteral("Offsets Essential for Post Processing / Recovery"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -106,8 +107,8 @@ TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(wind
     // Room for the longest usual values (offsets in metres to the millimetre, the sound velocity in
     // m/s to two decimals), so a value typed in shows whole.
     for (QLineEdit* e : {OffsetA, OffsetB, OffsetC, TideHt})
-        varnel::ReserveTextWidth(e, QStringLiteral("-00.000"));
-    varnel::ReserveTextWidth(SV, QStringLiteral("0000.00"));
+        ReserveTextWidth(e, QStringLiteral("-00.000"));
+    ReserveTextWidth(SV, QStringLiteral("0000.00"));
     edit(Location, "Location", "Location", "", 0, 3);
     edit(SurveyBoat, "SurveyBoat", "Vessel", "", 1, 3);
     edit(Surveyor, "Surveyor", "Surveyor", "", 2, 3);
@@ -115,7 +116,7 @@ TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(wind
     time = new QLabel(QStringLiteral("Time"), values);
     time->setObjectName(QStringLiteral("time"));
     grid->addWidget(time, 3, 4);
-    varnel::ReserveTextWidth(time, QStringLiteral("0000-00-00 000000000")); // the clock's text
+    ReserveTextWidth(time, QStringLiteral("0000-00-00 000000000")); // the clock's text
 
     const auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
@@ -139,27 +140,27 @@ TOffsetsWindow::TOffsetsWindow(varnel::TSondaraWindows& windows) : windows_(wind
     layout->addWidget(pSketch, 0, Qt::AlignTop);
     layout->addLayout(right, 1);
 
-    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
-    connect(BitBtn3, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn3Click(); }));
-    connect(bSVP, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bSVPClick(); }));
-    connect(bNTRIPShow, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bNTRIPShowClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { ApplyAndStartClick(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, GuardedSlot([this] { CloseClick(); }));
+    connect(bSVP, &QPushButton::clicked, this, GuardedSlot([this] { bSVPClick(); }));
+    connect(bNTRIPShow, &QPushButton::clicked, this, GuardedSlot([this] { bNTRIPShowClick(); }));
     for (QLineEdit* e : {OffsetA, OffsetB, OffsetC, SV, TideHt})
         e->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, GuardedSlot([this] { ClockTimer(); }));
     Timer1->start();
 }
 
-varnel::TOffsetTexts TOffsetsWindow::Texts() const {
+TOffsetTexts TOffsetsWindow::Texts() const {
     return {OffsetA->text(), OffsetB->text(),  OffsetC->text(),    SV->text(),
             TideHt->text(),  Location->text(), SurveyBoat->text(), Surveyor->text()};
 }
 
-QLineEdit* TOffsetsWindow::Edit(varnel::TOffsetEdit edit) const {
-    using E = varnel::TOffsetEdit;
+QLineEdit* TOffsetsWindow::Edit(TOffsetEdit edit) const {
+    using E = TOffsetEdit;
     switch (edit) {
     case E::OffsetA:
         return OffsetA;
@@ -181,7 +182,7 @@ QLineEdit* TOffsetsWindow::Edit(varnel::TOffsetEdit edit) const {
     return OffsetA;
 }
 
-QString TOffsetsWindow::Text(varnel::TOffsetEdit edit) const {
+QString TOffsetsWindow::Text(TOffsetEdit edit) const {
     return Edit(edit)->text();
 }
 
@@ -190,22 +191,22 @@ void TOffsetsWindow::ShowSoundVelocitySource(bool profile, const QString& captio
     bSVP->setText(caption);
 }
 
-void TOffsetsWindow::Timer1Timer() {
-    time->setText(QString::fromStdString(varnel::DateTimeToStr(windows_.Now())));
+void TOffsetsWindow::ClockTimer() {
+    time->setText(QString::fromStdString(DateTimeToStr(windows_.Now())));
 }
 
-void TOffsetsWindow::BitBtn1Click() {
+void TOffsetsWindow::ApplyAndStartClick() {
     const bool turkish = TurkishTexts(windows_);
     // The automatic save, on every press.
-    if (windows_.FNav) windows_.FNav->Save1Click();
+    windows_.SaveDrawing();
     // A colon in the clock means the computer's own time format: a warning only.
     if (time->text().contains(QLatin1Char(':')))
-        windows_.Dialogs().ShowMessage(this, varnel::OffsetsTimeFormatMessage(turkish));
+        windows_.Dialogs().ShowMessage(this, OffsetsTimeFormatMessage(turkish));
     // The day folders (a folder that cannot be made has shown its box; the start goes on).
-    varnel::CreateDayFolders(windows_.Now().date(), windows_.Environment.surveyRoot, windows_.Dialogs());
+    CreateDayFolders(windows_.Now().date(), windows_.Environment.surveyRoot, windows_.Dialogs());
     // The checks; the strict conversion's error ends the press in the error box.
-    const varnel::TOffsetTexts texts = Texts();
-    const varnel::TOffsetsCheck check = varnel::CheckOffsets(texts, turkish);
+    const TOffsetTexts texts = Texts();
+    const TOffsetsCheck check = CheckOffsets(texts, turkish);
     if (!check.Passed) {
         windows_.Dialogs().ShowMessage(this, check.Message);
         Edit(check.Focus)->setFocus();
@@ -213,28 +214,27 @@ void TOffsetsWindow::BitBtn1Click() {
     }
     // The log record; a log that cannot be written does not stop the start.
     const bool useSvp = windows_.fSVP && windows_.fSVP->UseProfile();
-    const QString log = varnel::OffsetsLogPath(windows_.Paths(), windows_.Now().date());
-    const varnel::TAppendResult logged =
-        varnel::AppendOffsetsLog(log, varnel::OffsetsLogRecord(texts, time->text(), useSvp, turkish));
+    const QString log = OffsetsLogPath(windows_.Paths(), windows_.Now().date());
+    const TAppendResult logged =
+        AppendOffsetsLog(log, OffsetsLogRecord(texts, time->text(), useSvp, turkish));
     if (!logged && windows_.FMsg)
         windows_.FMsg->ShowLine(QStringLiteral("The offsets log could not be written: ") + log +
                                 QStringLiteral(" (") + logged.Reason + QLatin1Char(')'));
     // The settings.
-    varnel::TIniFile ini(windows_.IniFileName());
-    if (!varnel::WriteOffsetsSettings(ini, texts, time->text()) && windows_.FMsg)
+    TIniFile ini(windows_.IniFileName());
+    if (!WriteOffsetsSettings(ini, texts, time->text()) && windows_.FMsg)
         windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") +
                                 windows_.IniFileName());
     // Real-time mode, unless it runs already.
-    if (windows_.FNav) windows_.FNav->StartRealtimeUnlessRunning();
+    windows_.StartRealtimeUnlessRunning();
     // 13.
-    varnel::SaveFormPlacement(*this, windows_.IniFileName());
+    SaveFormPlacement(*this, windows_.IniFileName());
     close();
 }
 
 void TOffsetsWindow::FormShow() {
     try {
-        const varnel::TOffsetTexts stored =
-            varnel::ReadOffsetsSettings(varnel::TIniFile(windows_.IniFileName()));
+        const TOffsetTexts stored = ReadOffsetsSettings(TIniFile(windows_.IniFileName()));
         OffsetA->setText(stored.OffsetA);
         OffsetB->setText(stored.OffsetB);
         OffsetC->setText(stored.OffsetC);
@@ -246,16 +246,15 @@ void TOffsetsWindow::FormShow() {
     } catch (...) {
         // A settings file that cannot be read leaves the edits as they are.
     }
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                                 windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+    RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
 }
 
 void TOffsetsWindow::FormDblClick() {
     setFixedHeight(410);
 }
 
-void TOffsetsWindow::BitBtn3Click() {
-    varnel::SaveFormPlacement(*this, windows_.IniFileName());
+void TOffsetsWindow::CloseClick() {
+    SaveFormPlacement(*this, windows_.IniFileName());
     close();
 }
 
@@ -289,8 +288,8 @@ void TOffsetsWindow::TideHtExit() {
 
 void TOffsetsWindow::NumericExit(QLineEdit* edit) {
     try {
-        varnel::StrToFloat(edit->text());
-    } catch (const varnel::EConvertError& error) {
+        StrToFloat(edit->text());
+    } catch (const EConvertError& error) {
         windows_.Dialogs().ShowMessage(this, QString::fromStdString(error.what()));
         edit->setFocus();
     }
@@ -299,11 +298,11 @@ void TOffsetsWindow::NumericExit(QLineEdit* edit) {
 void TOffsetsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A window restored by the window manager keeps the values typed in it.
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
 }
 
 void TOffsetsWindow::closeEvent(QCloseEvent* event) {
-    varnel::Guarded([this] { FormCloseQuery(); });
+    Guarded([this] { FormCloseQuery(); });
     QDialog::closeEvent(event);
 }
 
@@ -317,7 +316,7 @@ void TOffsetsWindow::keyPressEvent(QKeyEvent* event) {
 
 void TOffsetsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     QDialog::mouseDoubleClickEvent(event);
-    varnel::Guarded([this] { FormDblClick(); });
+    Guarded([this] { FormDblClick(); });
 }
 
 bool TOffsetsWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -331,7 +330,7 @@ bool TOffsetsWindow::eventFilter(QObject* watched, QEvent* event) {
             QPointer<QLineEdit> guard(edit);
             QTimer::singleShot(0, this, [this, guard] {
                 if (!guard || !isVisible()) return; // closed by the click that took the focus
-                varnel::Guarded([this, guard] {
+                Guarded([this, guard] {
                     if (guard == OffsetA)
                         OffsetAExit();
                     else if (guard == OffsetB)
@@ -348,3 +347,5 @@ bool TOffsetsWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace varnel

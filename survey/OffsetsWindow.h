@@ -13,16 +13,16 @@ class QPushButton;
 class QTimer;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 // The main window's language flag: true (Turkish) while its hidden label lLanguage is enabled, and
 // while there is no main window.
-bool TurkishTexts(const varnel::TSondaraWindows& windows);
+bool TurkishTexts(const TSondaraWindows& windows);
 
 class TOffsetsWindow : public QDialog {
   public:
-    explicit TOffsetsWindow(varnel::TSondaraWindows& windows);
+    explicit TOffsetsWindow(TSondaraWindows& windows);
 
     QWidget* pSketch;        // the pole sketch's panel
     QLabel* Image1;          // the sketch: pole, water line T/H, A, B, C
@@ -42,20 +42,20 @@ class TOffsetsWindow : public QDialog {
     QTimer* Timer1;          // the clock, 1000 ms from creation
 
     // The eight edits' texts as typed.
-    varnel::TOffsetTexts Texts() const;
-    QLineEdit* Edit(varnel::TOffsetEdit edit) const;
+    TOffsetTexts Texts() const;
+    QLineEdit* Edit(TOffsetEdit edit) const;
     // One edit's text as it stands at the call.
-    QString Text(varnel::TOffsetEdit edit) const;
+    QString Text(TOffsetEdit edit) const;
     // The sound velocity's source as the sound velocity window chose it: the profile locks the edit
     // SV; the button bSVP names the source.
     void ShowSoundVelocitySource(bool profile, const QString& caption);
 
     // Handlers.
-    void Timer1Timer();
-    void BitBtn1Click();
+    void ClockTimer();
+    void ApplyAndStartClick();
     void FormShow();
     void FormDblClick();
-    void BitBtn3Click();
+    void CloseClick();
     void FormCloseQuery();
     void bSVPClick();
     void bNTRIPShowClick();
@@ -77,5 +77,7 @@ class TOffsetsWindow : public QDialog {
     // message and takes the focus back.
     void NumericExit(QLineEdit* edit);
 
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

@@ -8,7 +8,6 @@
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
@@ -24,6 +23,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace varnel {
 
 namespace {
 
@@ -42,18 +43,18 @@ QLabel* ValueLabel(QWidget* parent, const char* name, const QColor& color) {
 // A depth frame's background, with its caption and depth in black or white, whichever reads on it.
 QPalette DepthFramePalette(QPalette palette, const QColor& background) {
     palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, varnel::ReadableOn(background, Qt::black));
+    palette.setColor(QPalette::WindowText, ReadableOn(background, Qt::black));
     return palette;
 }
 
 } // namespace
 
-TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TRealtimeWindow::TRealtimeWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fRealtime"));
     setWindowTitle(QStringLiteral("Realtime Data"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("Segoe UI")));
-    varnel::PaintBackground(this, Qt::white);
+    PaintBackground(this, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint); // the frames' methods set the height
@@ -63,8 +64,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     const auto row = [&] {
         bar = new QToolBar(this);
         QPalette barTexts = bar->palette(); // the buttons' texts lie on the white window
-        barTexts.setColor(QPalette::ButtonText,
-                          varnel::ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
+        barTexts.setColor(QPalette::ButtonText, ReadableOn(Qt::white, barTexts.color(QPalette::ButtonText)));
         bar->setPalette(barTexts);
         layout->addWidget(bar);
     };
@@ -75,14 +75,12 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
         member->setToolTip(QString::fromLatin1(hint));
         member->setText(QString::fromLatin1(text));
         bar->addWidget(member);
-        connect(member, &QToolButton::clicked, this,
-                varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(member, &QToolButton::clicked, this, GuardedSlot([this, handler] { (this->*handler)(); }));
     };
     row();
     button(btHide, "btHide", "Hide", "Hide Window", &TRealtimeWindow::btHideClick);
-    button(ToolButton2, "ToolButton2", "Navigation", "Navigation Settings",
-           &TRealtimeWindow::ToolButton2Click);
-    button(ToolButton3, "ToolButton3", "GPS", "GPS Settings", &TRealtimeWindow::ToolButton3Click);
+    button(ToolButton2, "ToolButton2", "Navigation", "Navigation Settings", &TRealtimeWindow::ZoomInClick);
+    button(ToolButton3, "ToolButton3", "GPS", "GPS Settings", &TRealtimeWindow::ZoomOutClick);
     row();
     button(btOpenLogFolder, "btOpenLogFolder", "Log Folder", "Open Log Folder",
            &TRealtimeWindow::btOpenLogFolderClick);
@@ -143,7 +141,7 @@ TRealtimeWindow::TRealtimeWindow(varnel::TSondaraWindows& windows) : windows_(wi
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true); // runs once per program run
     Timer1->setInterval(10000);
-    connect(Timer1, &QTimer::timeout, this, varnel::GuardedSlot([this] { Timer1Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, GuardedSlot([this] { TelegramTypeTimer(); }));
     Timer1->start();
 }
 
@@ -153,26 +151,25 @@ void TRealtimeWindow::SetBtHideImageIndex(int index) {
 
 void TRealtimeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) varnel::Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
 }
 
 void TRealtimeWindow::FormShow() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                                 windows_.FNav ? windows_.FNav->FirstStartPlace(*this) : std::nullopt);
+    RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
 }
 
 void TRealtimeWindow::ShowLowFrequencyDepth() {
     if (!DepthFrameLo->isHidden()) return;
     DepthFrameLo->show();
     resize(width(), 387);
-    varnel::FitToContent(this); // no taller than the rows need, never shorter
+    FitToContent(this); // no taller than the rows need, never shorter
 }
 
 void TRealtimeWindow::HideLowFrequencyDepth() {
     if (DepthFrameLo->isHidden()) return;
     DepthFrameLo->hide();
     resize(width(), 289);
-    varnel::FitToContent(this);
+    FitToContent(this);
 }
 
 void TRealtimeWindow::ShowDepthFrames(bool shown) {
@@ -206,10 +203,10 @@ void TRealtimeWindow::ShowGnssStatus(const QString& fix, const QString& antennaH
 }
 
 void TRealtimeWindow::ShowGnssColor(const QColor& color) {
-    varnel::PaintBackgroundAndBase(GPSGroupBox, color);
+    PaintBackgroundAndBase(GPSGroupBox, color);
     for (const auto& [label, own] : ownColors_) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, varnel::ReadableOn(color, own));
+        palette.setColor(QPalette::WindowText, ReadableOn(color, own));
         label->setPalette(palette);
     }
 }
@@ -232,51 +229,29 @@ void TRealtimeWindow::SetDepthFramesColor(const QColor& color) {
     }
 }
 
-void TRealtimeWindow::Timer1Timer() {
+void TRealtimeWindow::TelegramTypeTimer() {
     Timer1->stop();
     if (windows_.FGPS) windows_.FGPS->cSBESMessageChange();
 }
 
 void TRealtimeWindow::btHideClick() {
-    TSondaraMainWindow* nav = windows_.FNav.get();
-    if (!nav) return;
-    if (hideImageIndex_ == 0) {
-        nav->tRealtime->hide();
-        nav->tDraw->hide();
-        nav->pRealtime->hide();
-        if (windows_.Navset) windows_.Navset->close();
-        nav->menuBar()->hide();
-        varnel::SetFrameless(*nav, true);
-        SetBtHideImageIndex(1);
-        if (windows_.fCanvas) windows_.fCanvas->hide();
-        nav->tShape->hide();
-        hide();
-    } else if (hideImageIndex_ == 1) {
-        show();
-        nav->tRealtime->show();
-        nav->tDraw->show();
-        nav->pRealtime->show();
-        if (windows_.Navset) windows_.Navset->show();
-        nav->menuBar()->show();
-        varnel::SetFrameless(*nav, false);
-        SetBtHideImageIndex(0);
-        if (windows_.fCanvas && nav->ZSENSOR && nav->ZSENSOR->Connected && nav->tEchogram->isActive())
-            windows_.fCanvas->show();
-        nav->tShape->show();
-    }
+    if (hideImageIndex_ == 0)
+        windows_.ShowChartOnly(true);
+    else if (hideImageIndex_ == 1)
+        windows_.ShowChartOnly(false);
 }
 
-void TRealtimeWindow::ToolButton2Click() {
-    if (windows_.FNav) windows_.FNav->Zoomin->click();
+void TRealtimeWindow::ZoomInClick() {
+    windows_.ZoomIn();
 }
 
-void TRealtimeWindow::ToolButton3Click() {
-    if (windows_.FNav) windows_.FNav->Zoomout->click();
+void TRealtimeWindow::ZoomOutClick() {
+    windows_.ZoomOut();
 }
 
 void TRealtimeWindow::btOpenLogFolderClick() {
     QString folder;
-    const varnel::TVarnelSerialGPS* gps = windows_.FNav ? windows_.FNav->ZGPS1 : nullptr;
+    const TVarnelSerialGPS* gps = windows_.GpsPort();
     if (gps && !gps->LogFileName.isEmpty())
         folder = QFileInfo(gps->LogFileName).absolutePath();
     else
@@ -288,3 +263,5 @@ void TRealtimeWindow::btOpenLogFolderClick() {
 void TRealtimeWindow::btShowOffsetsClick() {
     if (windows_.Offsets) windows_.Offsets->show();
 }
+
+} // namespace varnel

@@ -15,12 +15,12 @@ class QTimer;
 class QToolButton;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TRealtimeWindow : public QDialog {
   public:
-    explicit TRealtimeWindow(varnel::TSondaraWindows& windows);
+    explicit TRealtimeWindow(TSondaraWindows& windows);
 
     QToolButton* btHide;                                          // "Hide Window"
     QToolButton* ToolButton2;                                     // "Navigation Settings": zooms in
@@ -62,10 +62,10 @@ class TRealtimeWindow : public QDialog {
 
     // Handlers.
     void FormShow();
-    void Timer1Timer();
+    void TelegramTypeTimer();
     void btHideClick();
-    void ToolButton2Click();
-    void ToolButton3Click();
+    void ZoomInClick();
+    void ZoomOutClick();
     void btOpenLogFolderClick();
     void btShowOffsetsClick();
 
@@ -73,9 +73,11 @@ class TRealtimeWindow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
     int hideImageIndex_ = 0;
     // The status rows' captions and values with their own colours, which ShowGnssColor keeps where
     // they read on the status colour.
     QList<std::pair<QLabel*, QColor>> ownColors_;
 };
+
+} // namespace varnel

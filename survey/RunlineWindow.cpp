@@ -6,7 +6,6 @@
 #include "platform/IniFile.h"
 #include "platform/WindowFit.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/Runlines.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -21,6 +20,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace varnel {
+
 namespace {
 
 const QString kSection = QStringLiteral("RUNLINE");
@@ -29,7 +30,7 @@ const char* const kRunlineLayer = "Varnel_Runlines";
 
 } // namespace
 
-TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TRunlineWindow::TRunlineWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fRunline1"));
     setWindowTitle(QStringLiteral("Runline Generator"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -74,8 +75,7 @@ TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(wind
     bold.setBold(true);
     bGenerate->setFont(bold);
     QPalette green = bGenerate->palette();
-    green.setColor(QPalette::ButtonText,
-                   varnel::ReadableOn(green.color(QPalette::Button), QColor(0, 128, 0)));
+    green.setColor(QPalette::ButtonText, ReadableOn(green.color(QPalette::Button), QColor(0, 128, 0)));
     bGenerate->setPalette(green);
     bClear = new QPushButton(QStringLiteral("Clear"), actions);
     bClear->setObjectName(QStringLiteral("bClear"));
@@ -89,7 +89,6 @@ TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(wind
 
     FormCreate();
 
-    using varnel::GuardedSlot;
     connect(bDrawRoute, &QPushButton::clicked, this, GuardedSlot([this] { bDrawRouteClick(); }));
     connect(bGenerate, &QPushButton::clicked, this, GuardedSlot([this] { bGenerateClick(); }));
     connect(bClear, &QPushButton::clicked, this, GuardedSlot([this] { bClearClick(); }));
@@ -97,15 +96,15 @@ TRunlineWindow::TRunlineWindow(varnel::TSondaraWindows& windows) : windows_(wind
     connect(eSpacing, &QLineEdit::textChanged, this, GuardedSlot([this] { eSpacingChange(); }));
     connect(eLength, &QLineEdit::textChanged, this, GuardedSlot([this] { eLengthChange(); }));
     connect(rbPerpendicular, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) varnel::Guarded([this] { rbPerpendicularClick(); });
+        if (on) Guarded([this] { rbPerpendicularClick(); });
     });
     connect(rbParallel, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) varnel::Guarded([this] { rbParallelClick(); });
+        if (on) Guarded([this] { rbParallelClick(); });
     });
 }
 
 void TRunlineWindow::FormCreate() {
-    const varnel::TIniFile ini(windows_.IniFileName());
+    const TIniFile ini(windows_.IniFileName());
     eSpacing->setText(ini.ReadString(kSection, QStringLiteral("Spacing"), QStringLiteral("10")));
     eLength->setText(ini.ReadString(kSection, QStringLiteral("Length"), QStringLiteral("100")));
     const bool perpendicular = ini.ReadBool(kSection, QStringLiteral("Perpendicular"), true);
@@ -116,9 +115,8 @@ void TRunlineWindow::FormCreate() {
 }
 
 void TRunlineWindow::RestorePlacement() {
-    varnel::RestoreFormPlacement(
-        *this, 0, windows_.IniFileName(),
-        varnel::CentredIn(varnel::ScreenArea(), varnel::FrameSize(*this, varnel::Decoration(*this))));
+    RestoreFormPlacement(*this, 0, windows_.IniFileName(),
+                         CentredIn(ScreenArea(), FrameSize(*this, Decoration(*this))));
 }
 
 void TRunlineWindow::showEvent(QShowEvent* event) {
@@ -129,12 +127,12 @@ void TRunlineWindow::showEvent(QShowEvent* event) {
 void TRunlineWindow::SetStatus(const QString& text, const QColor& colour) {
     lRouteStatus->setText(text);
     QPalette palette = lRouteStatus->palette();
-    palette.setColor(QPalette::WindowText, varnel::ReadableOn(palette.color(QPalette::Window), colour));
+    palette.setColor(QPalette::WindowText, ReadableOn(palette.color(QPalette::Window), colour));
     lRouteStatus->setPalette(palette);
 }
 
 void TRunlineWindow::ClearRunlines() {
-    varnel::TVarnelCanvas* canvas = windows_.FNav->fcad;
+    TVarnelCanvas* canvas = windows_.Canvas();
     if (RunlineLayer != -1) {
         canvas->CadClearShapes(RunlineLayer);
         canvas->update();
@@ -142,14 +140,13 @@ void TRunlineWindow::ClearRunlines() {
 }
 
 void TRunlineWindow::bDrawRouteClick() {
-    TSondaraMainWindow& nav = *windows_.FNav;
-    varnel::TVarnelCanvas* canvas = nav.fcad;
+    TVarnelCanvas* canvas = windows_.Canvas();
     ClearRunlines();
     RoutePoints.clear();
     RouteReady = false;
     // A drawing left unfinished ends here (and with it the map timer's pause).
-    nav.EndCanvasDrawing();
-    canvas->CurrentLayer = nav.OpenEmptyLayer(QString::fromLatin1(kRouteLayer));
+    windows_.EndCanvasDrawing();
+    canvas->CurrentLayer = windows_.OpenEmptyLayer(QString::fromLatin1(kRouteLayer));
     canvas->CurrentAction = 5;
     canvas->KeepAction = false;
     SetStatus(QStringLiteral("Drawing... (right-click to finish)"), QColor(0, 0, 255));
@@ -171,17 +168,17 @@ void TRunlineWindow::SetRoute(const std::vector<QPointF>& points) {
 void TRunlineWindow::GenerateRunlines() {
     if (RoutePoints.size() < 2) return;
     // Text that is not a number, 0 and negative values take the defaults.
-    const double spacing = varnel::RunlineValue(eSpacing->text(), 10.0);
-    const double length = varnel::RunlineValue(eLength->text(), 100.0);
+    const double spacing = RunlineValue(eSpacing->text(), 10.0);
+    const double length = RunlineValue(eLength->text(), 100.0);
     windows_.LogAutoEvent(QStringLiteral("Runlines generated - Spacing: ") + eSpacing->text() +
                           QStringLiteral(", Length: ") + eLength->text());
-    varnel::TVarnelCanvas* canvas = windows_.FNav->fcad;
-    RunlineLayer = windows_.FNav->OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
+    TVarnelCanvas* canvas = windows_.Canvas();
+    RunlineLayer = windows_.OpenEmptyLayer(QString::fromLatin1(kRunlineLayer));
     canvas->DrawPolyline(RoutePoints, RunlineLayer, false);
-    const std::vector<varnel::TRunline> lines =
-        rbPerpendicular->isChecked() ? varnel::PerpendicularRunlines(RoutePoints, spacing, length)
-                                     : varnel::ParallelRunlines(RoutePoints, spacing, length);
-    for (const varnel::TRunline& line : lines)
+    const std::vector<TRunline> lines = rbPerpendicular->isChecked()
+                                            ? PerpendicularRunlines(RoutePoints, spacing, length)
+                                            : ParallelRunlines(RoutePoints, spacing, length);
+    for (const TRunline& line : lines)
         canvas->DrawPolyline(line, RunlineLayer, false);
     canvas->update();
 }
@@ -192,7 +189,7 @@ void TRunlineWindow::bGenerateClick() {
         return;
     }
     GenerateRunlines();
-    varnel::TIniFile ini(windows_.IniFileName());
+    TIniFile ini(windows_.IniFileName());
     bool written = ini.WriteString(kSection, QStringLiteral("Spacing"), eSpacing->text());
     written = ini.WriteString(kSection, QStringLiteral("Length"), eLength->text()) && written;
     written =
@@ -200,7 +197,7 @@ void TRunlineWindow::bGenerateClick() {
     if (!written)
         windows_.Dialogs().MessageDlg(
             this, QStringLiteral("The settings could not be saved: ") + windows_.IniFileName(),
-            varnel::TMsgDlgType::mtWarning, varnel::mbOK);
+            TMsgDlgType::mtWarning, mbOK);
 }
 
 void TRunlineWindow::bClearClick() {
@@ -222,3 +219,5 @@ void TRunlineWindow::rbPerpendicularClick() {
 void TRunlineWindow::rbParallelClick() {
     if (RouteReady) GenerateRunlines();
 }
+
+} // namespace varnel

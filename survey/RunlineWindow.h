@@ -13,12 +13,12 @@ class QPushButton;
 class QRadioButton;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TRunlineWindow : public QDialog {
   public:
-    explicit TRunlineWindow(varnel::TSondaraWindows& windows);
+    explicit TRunlineWindow(TSondaraWindows& windows);
 
     QLabel* lRouteStatus;
     QPushButton* bDrawRoute;
@@ -57,5 +57,7 @@ class TRunlineWindow : public QDialog {
   private:
     void SetStatus(const QString& text, const QColor& colour);
 
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     int result = 1;
     varnel::Guarded([&] {
         varnel::TSondaraWindows windows(environment);
-        QObject::connect(windows.FNav.get(), &TSondaraMainWindow::Closed, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
+        QObject::connect(windows.FNav.get(), &varnel::TSondaraMainWindow::Closed, &app,
+                         &QCoreApplication::quit, Qt::QueuedConnection);
         varnel::CloseOnTerminate(windows.FNav.get());
         windows.FNav->show();
         result = QApplication::exec();

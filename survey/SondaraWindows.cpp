@@ -1,5 +1,7 @@
 #include "survey/SondaraWindows.h"
 
+#include "positioning/VarnelSerialGPS.h"
+
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowFit.h"
@@ -15,10 +17,14 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpGraphWindow.h"
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
 #include "survey/VesselShapeWindow.h"
+
+#include <QTimer>
+#include <QToolButton>
 
 namespace varnel {
 
@@ -48,6 +54,7 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
       }),
       paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
     FitWindowsWhenShown();
+    session_ = std::make_unique<TSurveySession>(Live, Environment.now);
     FNav = std::make_unique<TSondaraMainWindow>(*this);
     Navset = std::make_unique<TNavigationSettingsWindow>(*this);
     Navset->show(); // visible as designed
@@ -70,7 +77,7 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
 
 TSondaraWindows::~TSondaraWindows() {
     // A port's close raises its disconnection event, whose handler reads the other windows.
-    if (FNav) FNav->ReleasePorts();
+    session_->ReleasePorts();
     frmNTRIPSettings.reset();
     fSVPGraph.reset();
     fJoystick.reset();
@@ -87,6 +94,7 @@ TSondaraWindows::~TSondaraWindows() {
     FShape.reset();
     Navset.reset();
     FNav.reset();
+    session_.reset();
 }
 
 QString TSondaraWindows::EventLogPath() const {
@@ -101,6 +109,78 @@ TNTRIPSettingsWindow& TSondaraWindows::NTRIPSettings() {
     if (!frmNTRIPSettings)
         frmNTRIPSettings = std::make_unique<TNTRIPSettingsWindow>(nullptr, Environment.ntrip);
     return *frmNTRIPSettings;
+}
+
+TVarnelCanvas* TSondaraWindows::Canvas() const {
+    return FNav ? FNav->fcad : nullptr;
+}
+
+QWidget* TSondaraWindows::MainWidget() const {
+    return FNav.get();
+}
+
+std::optional<QPoint> TSondaraWindows::FirstStartPlace(const QWidget& window) const {
+    return FNav ? FNav->FirstStartPlace(window) : std::nullopt;
+}
+
+bool TSondaraWindows::TurkishChosen() const {
+    return !FNav || FNav->TurkishChosen();
+}
+
+void TSondaraWindows::SaveDrawing() {
+    if (FNav) FNav->Save1Click();
+}
+
+void TSondaraWindows::ZoomIn() {
+    if (FNav) FNav->Zoomin->click();
+}
+
+void TSondaraWindows::ZoomOut() {
+    if (FNav) FNav->Zoomout->click();
+}
+
+void TSondaraWindows::ShowRealtimeState(bool recording) {
+    if (FNav) FNav->ShowRealtimeState(recording);
+}
+
+void TSondaraWindows::StartRealtimeUnlessRunning() {
+    if (FNav) FNav->StartRealtimeUnlessRunning();
+}
+
+void TSondaraWindows::EndCanvasDrawing() {
+    if (FNav) FNav->EndCanvasDrawing();
+}
+
+int TSondaraWindows::OpenEmptyLayer(const QString& name) {
+    return FNav ? FNav->OpenEmptyLayer(name) : -1;
+}
+
+void TSondaraWindows::ShowChartOnly(bool chartOnly) {
+    if (FNav) FNav->ShowChartOnly(chartOnly);
+}
+
+TVarnelSerialGPS* TSondaraWindows::GpsPort() const {
+    return session_->ZGPS1;
+}
+
+TVarnelSerialGPS* TSondaraWindows::SensorPort() const {
+    return session_->ZSENSOR;
+}
+
+void TSondaraWindows::SetMapInterval(int milliseconds) {
+    session_->tMap->setInterval(milliseconds);
+}
+
+void TSondaraWindows::SetEchogramInterval(int milliseconds) {
+    session_->tEchogram->setInterval(milliseconds);
+}
+
+bool TSondaraWindows::EchogramRunning() const {
+    return session_->tEchogram->isActive();
+}
+
+void TSondaraWindows::SetMonitorUpdates(bool allowed) {
+    session_->MemoUpdateAllowed = allowed;
 }
 
 } // namespace varnel

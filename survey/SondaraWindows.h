@@ -1,10 +1,11 @@
 // The one object that owns Sondara's windows. The program's entry creates it; its members are the
-// windows under their global names, created in the start-up order with the main window first, and
-// the state the windows share. What the windows take from outside (settings file, survey root, start
-// date, clock, dialogs) comes in as one environment and reaches them through this object, so a test
-// builds a fresh set and two sets can live in one process. Process-wide remain the Qt application
-// with its style, the program's default dialog seam (an environment without dialogs falls back to
-// it), the writing state of each event-log file (by its path), and the Lambert projection's records.
+// windows under their global names, created in the start-up order with the main window first, the
+// live survey (ports, timers, survey logs) and the state the windows share. What the windows take from
+// outside (settings file, survey root, start date, clock, dialogs) comes in as one environment and
+// reaches them through this object, so a test builds a fresh set and two sets can live in one process.
+// Process-wide remain the Qt application with its style, the program's default dialog seam (an
+// environment without dialogs falls back to it), the writing state of each event-log file (by its
+// path), and the Lambert projection's records.
 #pragma once
 
 #include "platform/SurveyFolders.h"
@@ -15,10 +16,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QWidget;
+
+namespace varnel {
 class TSondaraMainWindow;
 class TNavigationSettingsWindow;
 class TVesselShapeWindow;
@@ -35,9 +41,10 @@ class TThemeWindow;
 class TBatteryWindow;
 class TSvpGraphWindow;
 
-namespace varnel {
-
 class TDialogSeam;
+class TVarnelCanvas;
+class TVarnelSerialGPS;
+class TSurveySession;
 
 // What the windows take from outside; empty members take the program's defaults.
 struct TSondaraEnvironment {
@@ -100,8 +107,49 @@ class TSondaraWindows {
     // Creates the NTRIP window anew when it is gone (its users re-create it on demand).
     TNTRIPSettingsWindow& NTRIPSettings();
 
+    // The live survey: the ports, the timers, the survey logs. Created before the windows and
+    // destroyed after them.
+    TSurveySession& Session() const { return *session_; }
+
+    // ---- The chart and the live survey, for the other windows ----------------------------------
+    // Each does nothing (or gives none) while the main window is gone.
+    // The drawing canvas.
+    TVarnelCanvas* Canvas() const;
+    // The main window as a widget, to place a window over it.
+    QWidget* MainWidget() const;
+    // Where a window that sits over the chart goes while no placement is stored; none for others.
+    std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
+    // The language of the bilingual windows: Turkish unless the main window says otherwise.
+    bool TurkishChosen() const;
+    // The drawing's save, as File > Save does it.
+    void SaveDrawing();
+    // The chart's zoom buttons.
+    void ZoomIn();
+    void ZoomOut();
+    // The real-time button as it shows while recording or not.
+    void ShowRealtimeState(bool recording);
+    // Clicks the real-time button unless real-time mode runs already.
+    void StartRealtimeUnlessRunning();
+    // Ends any drawing under way on the canvas and lets the map timer run again.
+    void EndCanvasDrawing();
+    // Id of the canvas layer of that name, opened when missing, else emptied; -1 without a canvas.
+    int OpenEmptyLayer(const QString& name);
+    // The chart alone (no tool bars, menu, status bar, frame or panels over it), or everything back.
+    void ShowChartOnly(bool chartOnly);
+    // The GNSS receiver's and the echo sounder's ports (the session's).
+    TVarnelSerialGPS* GpsPort() const;
+    TVarnelSerialGPS* SensorPort() const;
+    // The map and echogram timers' intervals (ms), and whether the echogram timer runs.
+    void SetMapInterval(int milliseconds);
+    void SetEchogramInterval(int milliseconds);
+    bool EchogramRunning() const;
+    // Whether the device settings' monitors take the lines the ports receive (not while the user
+    // holds the mouse on one).
+    void SetMonitorUpdates(bool allowed);
+
   private:
     SessionPaths paths_;
+    std::unique_ptr<TSurveySession> session_;
 };
 
 } // namespace varnel

@@ -15,13 +15,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-using varnel::TSvpProfile;
-using varnel::TSvpRow;
+namespace varnel {
 
 namespace {
 
 QString FixedText(double value, int decimals) {
-    return QString::fromStdString(varnel::FloatToStrF(value, varnel::TFloatFormat::ffFixed, 15, decimals));
+    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
 }
 
 } // namespace
@@ -34,17 +33,17 @@ TSvpPaintBox::TSvpPaintBox(TSvpGraphWindow& editor) : editor_(editor) {
 
 void TSvpPaintBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    editor_.PaintBox1Paint(painter);
+    editor_.GraphPaint(painter);
 }
 
 void TSvpPaintBox::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    editor_.PaintBox1MouseDown(event->button(), p.x(), p.y());
+    editor_.GraphMouseDown(event->button(), p.x(), p.y());
 }
 
 void TSvpPaintBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    editor_.PaintBox1MouseMove(p.x(), p.y());
+    editor_.GraphMouseMove(p.x(), p.y());
 }
 
 void TSvpPaintBox::wheelEvent(QWheelEvent* event) {
@@ -53,17 +52,17 @@ void TSvpPaintBox::wheelEvent(QWheelEvent* event) {
 }
 
 void TSvpPaintBox::mouseReleaseEvent(QMouseEvent* event) {
-    editor_.PaintBox1MouseUp(event->button());
+    editor_.GraphMouseUp(event->button());
 }
 
 // The second press of a double click: the double-click handler, then the press as any other.
 void TSvpPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) editor_.PaintBox1DblClick();
+    if (event->button() == Qt::LeftButton) editor_.GraphDblClick();
     const QPoint p = event->position().toPoint();
-    editor_.PaintBox1MouseDown(event->button(), p.x(), p.y());
+    editor_.GraphMouseDown(event->button(), p.x(), p.y());
 }
 
-TSvpGraphWindow::TSvpGraphWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TSvpGraphWindow::TSvpGraphWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fSVPGraph"));
     setWindowTitle(QStringLiteral("SVP Profile Graph - Drag Points or Lasso Select"));
     setModal(true);
@@ -136,11 +135,11 @@ TSvpGraphWindow::TSvpGraphWindow(varnel::TSondaraWindows& windows) : windows_(wi
         move(frame.topLeft());
     }
 
-    connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
+    connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { ProfileGridClick(); });
     // a click, or a move of the current cell by keys; not the first current cell the table takes
     // when it gets the focus
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int) {
-        if (previousRow >= 0) StringGrid1Click();
+        if (previousRow >= 0) ProfileGridClick();
     });
     connect(bDeleteSelected, &QPushButton::clicked, this, [this] { bDeleteSelectedClick(); });
     connect(bAddRow, &QPushButton::clicked, this, [this] { bAddRowClick(); });
@@ -181,7 +180,7 @@ void TSvpGraphWindow::resizeEvent(QResizeEvent* event) {
 
 // ---- painting ----
 
-void TSvpGraphWindow::PaintBox1Paint(QPainter& painter) {
+void TSvpGraphWindow::GraphPaint(QPainter& painter) {
     SyncPlotSize();
     painter.fillRect(PaintBox1->rect(), Qt::white);
     DrawAxes(painter);
@@ -194,14 +193,14 @@ void TSvpGraphWindow::DrawAxes(QPainter& painter) {
     const int w = m.Width, h = m.Height;
     const int ascent = painter.fontMetrics().ascent();
     painter.setPen(QPen(QColor(192, 192, 192), 1, Qt::DotLine));
-    for (double v : varnel::SvpGridValues(m.MinSV, m.MaxSV, 10)) {
+    for (double v : SvpGridValues(m.MinSV, m.MaxSV, 10)) {
         const int x = m.SvToX(v);
         if (x < m.MarginLeft || x > w - m.MarginRight) continue;
         painter.drawLine(x, m.MarginTop, x, h - m.MarginBottom);
         painter.drawText(x - 15, h - m.MarginBottom + 5 + ascent, FixedText(v, 0));
     }
-    const double step = varnel::SvpDepthGridStep(m.MaxDepth - m.MinDepth);
-    for (double d : varnel::SvpGridValues(m.MinDepth, m.MaxDepth, step)) {
+    const double step = SvpDepthGridStep(m.MaxDepth - m.MinDepth);
+    for (double d : SvpGridValues(m.MinDepth, m.MaxDepth, step)) {
         const int y = m.DepthToY(d);
         if (y < m.MarginTop || y > h - m.MarginBottom) continue;
         painter.drawLine(m.MarginLeft, y, w - m.MarginRight, y);
@@ -223,7 +222,7 @@ void TSvpGraphWindow::DrawProfile(QPainter& painter) {
     if (m.Points.empty()) return;
     std::vector<QPoint> pixels;
     pixels.reserve(m.Points.size());
-    for (const varnel::TSVPPoint& p : m.Points)
+    for (const TSVPPoint& p : m.Points)
         pixels.emplace_back(m.SvToX(p.Velocity), m.DepthToY(p.Depth));
     painter.setPen(QPen(QColor(0, 0, 255), 1, Qt::SolidLine));
     painter.drawPolyline(pixels.data(), int(pixels.size()));
@@ -248,7 +247,7 @@ void TSvpGraphWindow::DrawLasso(QPainter& painter) {
     if (m.LassoPath.size() < 2) return;
     std::vector<QPoint> path;
     path.reserve(m.LassoPath.size() + 1);
-    for (const varnel::TSvpPixel& p : m.LassoPath)
+    for (const TSvpPixel& p : m.LassoPath)
         path.emplace_back(p.X, p.Y);
     if (m.Lassoing) path.push_back(path.front());
     painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
@@ -259,13 +258,13 @@ void TSvpGraphWindow::DrawLasso(QPainter& painter) {
 
 // ---- mouse and wheel ----
 
-void TSvpGraphWindow::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
+void TSvpGraphWindow::GraphMouseDown(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton) return;
     SyncPlotSize();
     if (Profile.MouseDown(x, y)) PaintBox1->setCursor(Qt::SizeAllCursor);
 }
 
-void TSvpGraphWindow::PaintBox1MouseMove(int x, int y) {
+void TSvpGraphWindow::GraphMouseMove(int x, int y) {
     SyncPlotSize();
     switch (Profile.MouseMove(x, y)) {
     case TSvpProfile::TMove::Dragged:
@@ -286,7 +285,7 @@ void TSvpGraphWindow::PaintBox1MouseMove(int x, int y) {
                     " m/s  Depth: " + FixedText(Profile.YToDepth(y), 1) + " m  (Drag point to edit SV)");
 }
 
-void TSvpGraphWindow::PaintBox1MouseUp(Qt::MouseButton button) {
+void TSvpGraphWindow::GraphMouseUp(Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
     const bool dragging = Profile.Dragging;
     const bool lassoing = Profile.Lassoing;
@@ -300,7 +299,7 @@ void TSvpGraphWindow::PaintBox1MouseUp(Qt::MouseButton button) {
     if (dragging || lassoing) Repaint();
 }
 
-void TSvpGraphWindow::PaintBox1DblClick() {
+void TSvpGraphWindow::GraphDblClick() {
     Profile.FitRanges();
     Repaint();
 }
@@ -355,7 +354,7 @@ void TSvpGraphWindow::ApplyGrid() {
     Profile.ApplyGrid(GridCells());
 }
 
-void TSvpGraphWindow::StringGrid1Click() {
+void TSvpGraphWindow::ProfileGridClick() {
     if (Profile.SelectOnly(StringGrid1->currentRow())) Repaint();
 }
 
@@ -369,7 +368,7 @@ void TSvpGraphWindow::bAddRowClick() {
 
 void TSvpGraphWindow::bDeleteRowClick() {
     std::vector<TSvpRow> rows = GridCells();
-    varnel::DeleteSvpRow(rows, StringGrid1->currentRow());
+    DeleteSvpRow(rows, StringGrid1->currentRow());
     SetGridCells(rows);
     ApplyGrid();
     Repaint();
@@ -391,3 +390,5 @@ void TSvpGraphWindow::bSaveAndCloseClick() {
 void TSvpGraphWindow::bCancelClick() {
     reject();
 }
+
+} // namespace varnel

@@ -18,8 +18,8 @@ class QSplitter;
 class QTableWidget;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 class TSvpGraphWindow;
 
 // The plot's paint box: hands its paint, mouse and wheel events to the editor's handlers.
@@ -41,7 +41,7 @@ class TSvpPaintBox : public QWidget {
 
 class TSvpGraphWindow : public QDialog {
   public:
-    explicit TSvpGraphWindow(varnel::TSondaraWindows& windows);
+    explicit TSvpGraphWindow(TSondaraWindows& windows);
 
     // Replaces the points by those of the profile lines "depth,velocity,hits" and shows them; lines
     // that give no point are passed over. Modified is kept.
@@ -51,7 +51,7 @@ class TSvpGraphWindow : public QDialog {
     // Set by every change of the points since the window was created.
     bool Modified() const { return Profile.Modified; }
 
-    varnel::TSvpProfile Profile;
+    TSvpProfile Profile;
 
     TSvpPaintBox* PaintBox1 = nullptr;
     QSplitter* Splitter1 = nullptr;
@@ -66,14 +66,14 @@ class TSvpGraphWindow : public QDialog {
     QPushButton* bCancel = nullptr;
 
     // Handlers, called by the paint box and the controls.
-    void PaintBox1Paint(QPainter& painter);
-    void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
-    void PaintBox1MouseMove(int x, int y);
-    void PaintBox1MouseUp(Qt::MouseButton button);
-    void PaintBox1DblClick();
+    void GraphPaint(QPainter& painter);
+    void GraphMouseDown(Qt::MouseButton button, int x, int y);
+    void GraphMouseMove(int x, int y);
+    void GraphMouseUp(Qt::MouseButton button);
+    void GraphDblClick();
     // `at` in paint box pixels; only the vertical angle zooms.
     void FormMouseWheel(QPoint at, QPoint angleDelta);
-    void StringGrid1Click();
+    void ProfileGridClick();
     void bDeleteSelectedClick();
     void bAddRowClick();
     void bDeleteRowClick();
@@ -87,14 +87,16 @@ class TSvpGraphWindow : public QDialog {
   private:
     void FillGrid();
     void ApplyGrid();
-    std::vector<varnel::TSvpRow> GridCells() const;
-    void SetGridCells(const std::vector<varnel::TSvpRow>& rows);
+    std::vector<TSvpRow> GridCells() const;
+    void SetGridCells(const std::vector<TSvpRow>& rows);
     void SyncPlotSize();
     void Repaint();
     void DrawAxes(QPainter& painter);
     void DrawProfile(QPainter& painter);
     void DrawLasso(QPainter& painter);
 
-    [[maybe_unused]] varnel::TSondaraWindows& windows_;
-    varnel::TWheelSteps wheel_;
+    [[maybe_unused]] TSondaraWindows& windows_;
+    TWheelSteps wheel_;
 };
+
+} // namespace varnel

@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "survey/FormPlacement.h"
-#include "survey/MainWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SoundVelocityStages.h"
@@ -32,6 +31,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+namespace varnel {
+
 namespace {
 
 const QString kSection = QStringLiteral("SVP");
@@ -45,7 +46,7 @@ bool BlankText(const QString& text) {
 
 } // namespace
 
-TSvpWindow::TSvpWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+TSvpWindow::TSvpWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fSVP"));
     setWindowTitle(QStringLiteral("Sound Velocity"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -59,9 +60,9 @@ TSvpWindow::TSvpWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
     gParameters = new QGroupBox(this);
     gParameters->setObjectName(QStringLiteral("gParameters"));
     auto* form = new QFormLayout(gParameters);
-    eSearchString = new QLineEdit(QString::fromLatin1(varnel::kDefaultSvpSearchString), gParameters);
+    eSearchString = new QLineEdit(QString::fromLatin1(kDefaultSvpSearchString), gParameters);
     eSearchString->setObjectName(QStringLiteral("eSearchString"));
-    eMaxDepth = new QLineEdit(QString::fromLatin1(varnel::kDefaultSvpMaxDepth), gParameters);
+    eMaxDepth = new QLineEdit(QString::fromLatin1(kDefaultSvpMaxDepth), gParameters);
     eMaxDepth->setObjectName(QStringLiteral("eMaxDepth"));
     form->addRow(QStringLiteral("Format Identifier for SV && P"), eSearchString);
     form->addRow(QStringLiteral("Max Depth"), eMaxDepth);
@@ -137,20 +138,20 @@ TSvpWindow::TSvpWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
     layout->addLayout(bottom);
 
     const auto bind = [this](auto* sender, auto signal, void (TSvpWindow::*handler)()) {
-        connect(sender, signal, this, varnel::GuardedSlot([this, handler] { (this->*handler)(); }));
+        connect(sender, signal, this, GuardedSlot([this, handler] { (this->*handler)(); }));
     };
-    bind(BitBtn1, &QPushButton::clicked, &TSvpWindow::BitBtn1Click);
+    bind(BitBtn1, &QPushButton::clicked, &TSvpWindow::OpenRawDataClick);
     bind(bGraph, &QPushButton::clicked, &TSvpWindow::bGraphClick);
     bind(bRawToSVV, &QToolButton::clicked, &TSvpWindow::bRawToSVVClick);
     bind(bSVVtoAveragedSV, &QToolButton::clicked, &TSvpWindow::bSVVtoAveragedSVClick);
     bind(bAveragedSVtoSVP, &QToolButton::clicked, &TSvpWindow::bAveragedSVtoSVPClick);
-    bind(bSaveClose, &QPushButton::clicked, &TSvpWindow::BitBtn2Click);
+    bind(bSaveClose, &QPushButton::clicked, &TSvpWindow::SaveAndCloseClick);
     bind(cUseSVP, &QCheckBox::toggled, &TSvpWindow::cUseSVPClick); // also when code changes it
     bind(Defaults1, &QAction::triggered, &TSvpWindow::Defaults1Click);
     bind(AutoDedetct1, &QAction::triggered, &TSvpWindow::AutoDedetct1Click);
     eSearchString->installEventFilter(this);
 
-    varnel::Guarded([this] { FormCreate(); });
+    Guarded([this] { FormCreate(); });
 }
 
 QString TSvpWindow::MemoFolder() const {
@@ -197,15 +198,15 @@ void TSvpWindow::FormCreate() {
     // Each memo: the file beside the executable, then today's day-folder file instead.
     for (int stage = 1; stage <= 4; ++stage) {
         try {
-            const QString name = QString::fromLatin1(varnel::kSvpMemoNames[size_t(stage - 1)]);
-            if (auto lines = varnel::LoadSvpMemo(MemoFolder(), windows_.Paths(), name, windows_.Now().date()))
+            const QString name = QString::fromLatin1(kSvpMemoNames[size_t(stage - 1)]);
+            if (auto lines = LoadSvpMemo(MemoFolder(), windows_.Paths(), name, windows_.Now().date()))
                 Memo(stage)->setPlainText(lines->join(QLatin1Char('\n')));
         } catch (...) {
             // A memo that cannot be loaded is passed over.
         }
     }
     // The parameters.
-    const varnel::TIniFile ini(windows_.IniFileName());
+    const TIniFile ini(windows_.IniFileName());
     eSearchString->setText(ini.ReadString(kSection, QStringLiteral("eSearchString"), eSearchString->text()));
     eMaxDepth->setText(ini.ReadString(kSection, QStringLiteral("eMaxDepth"), eMaxDepth->text()));
     const bool svFirst = ini.ReadBool(kSection, QStringLiteral("rSVFirst"), true);
@@ -221,11 +222,11 @@ void TSvpWindow::FormCreate() {
 }
 
 void TSvpWindow::FormShow() {
-    varnel::RestoreFormPlacement(*this, 0, windows_.IniFileName());
+    RestoreFormPlacement(*this, 0, windows_.IniFileName());
 }
 
 void TSvpWindow::FormCloseQuery() {
-    varnel::TIniFile ini(windows_.IniFileName());
+    TIniFile ini(windows_.IniFileName());
     ini.WriteBool(kSection, QStringLiteral("cUseSVP"), cUseSVP->isChecked());
     ini.WriteString(kSection, QStringLiteral("eSearchString"), eSearchString->text());
     ini.WriteString(kSection, QStringLiteral("eMaxDepth"), eMaxDepth->text());
@@ -233,10 +234,10 @@ void TSvpWindow::FormCloseQuery() {
     ini.WriteBool(kSection, QStringLiteral("rDFirst"), rDFirst->isChecked());
 }
 
-void TSvpWindow::BitBtn1Click() {
-    const QString file = windows_.Dialogs().OpenFileName(
-        this, QStringLiteral("Open"), QString(),
-        varnel::QtFileFilter(QStringLiteral("Sound Velocity File [*.*]|*.*")));
+void TSvpWindow::OpenRawDataClick() {
+    const QString file =
+        windows_.Dialogs().OpenFileName(this, QStringLiteral("Open"), QString(),
+                                        QtFileFilter(QStringLiteral("Sound Velocity File [*.*]|*.*")));
     if (file.isEmpty()) return;
     for (int stage = 1; stage <= 4; ++stage)
         Memo(stage)->clear();
@@ -245,51 +246,49 @@ void TSvpWindow::BitBtn1Click() {
         Message(QStringLiteral("The file could not be read: ") + file);
         return;
     }
-    mRawSVData->setPlainText(varnel::SvpCastText(source.readAll()));
+    mRawSVData->setPlainText(SvpCastText(source.readAll()));
 }
 
 void TSvpWindow::bRawToSVVClick() {
     for (int stage = 2; stage <= 4; ++stage)
         Memo(stage)->clear();
-    const varnel::TSvpLines source = varnel::SvpLinesFromText(mRawSVData->toPlainText());
+    const TSvpLines source = SvpLinesFromText(mRawSVData->toPlainText());
     const auto ask = [this](double velocity, int lineNumber) {
-        return windows_.Dialogs().MessageDlg(this, varnel::SvpRangeWarning(velocity, lineNumber, Turkish()),
-                                             varnel::TMsgDlgType::mtWarning,
-                                             varnel::mbOKCancel) == varnel::mrOk;
+        return windows_.Dialogs().MessageDlg(this, SvpRangeWarning(velocity, lineNumber, Turkish()),
+                                             TMsgDlgType::mtWarning, mbOKCancel) == mrOk;
     };
-    const varnel::TSvpExtraction extraction = varnel::ExtractSoundVelocities(
-        source, varnel::StringToAnsiStd(eSearchString->text()), rSVFirst->isChecked(), ask);
+    const TSvpExtraction extraction =
+        ExtractSoundVelocities(source, StringToAnsiStd(eSearchString->text()), rSVFirst->isChecked(), ask);
     if (!extraction.FormatError.empty()) {
-        Message(varnel::SvpFormatRefused(extraction.FormatError));
+        Message(SvpFormatRefused(extraction.FormatError));
         return;
     }
-    mRawSVExtracted->setPlainText(varnel::SvpTextFromLines(extraction.Lines));
+    mRawSVExtracted->setPlainText(SvpTextFromLines(extraction.Lines));
 }
 
 void TSvpWindow::bSVVtoAveragedSVClick() {
     mSortedAveragedSV->clear();
     mSVPColumn->clear();
-    const int maxDepth = varnel::SvpMaxDepth(eMaxDepth->text());
-    const varnel::TSvpLines binned =
-        varnel::BinSoundVelocities(varnel::SvpLinesFromText(mRawSVExtracted->toPlainText()), maxDepth);
-    mSortedAveragedSV->setPlainText(varnel::SvpTextFromLines(binned));
+    const int maxDepth = SvpMaxDepth(eMaxDepth->text());
+    const TSvpLines binned = BinSoundVelocities(SvpLinesFromText(mRawSVExtracted->toPlainText()), maxDepth);
+    mSortedAveragedSV->setPlainText(SvpTextFromLines(binned));
 }
 
 void TSvpWindow::bAveragedSVtoSVPClick() {
     mSVPColumn->clear();
-    const int maxDepth = varnel::SvpMaxDepth(eMaxDepth->text());
-    const varnel::TSvpColumn column =
-        varnel::SoundVelocityColumn(varnel::SvpLinesFromText(mSortedAveragedSV->toPlainText()), maxDepth);
-    mSVPColumn->setPlainText(varnel::SvpTextFromLines(column.Lines));
+    const int maxDepth = SvpMaxDepth(eMaxDepth->text());
+    const TSvpColumn column =
+        SoundVelocityColumn(SvpLinesFromText(mSortedAveragedSV->toPlainText()), maxDepth);
+    mSVPColumn->setPlainText(SvpTextFromLines(column.Lines));
     switch (column.Status) {
-    case varnel::TSvpColumn::Done:
+    case TSvpColumn::Done:
         bSaveClose->setEnabled(true);
         return;
-    case varnel::TSvpColumn::BlankTop:
-        Message(varnel::SvpMessageText(varnel::TSvpMessage::BlankTop, Turkish()));
+    case TSvpColumn::BlankTop:
+        Message(SvpMessageText(TSvpMessage::BlankTop, Turkish()));
         break;
-    case varnel::TSvpColumn::OutOfRange:
-        Message(varnel::SvpOutOfRangeMessage(column.Depth, Turkish()));
+    case TSvpColumn::OutOfRange:
+        Message(SvpOutOfRangeMessage(column.Depth, Turkish()));
         break;
     }
     bSaveClose->setEnabled(false);
@@ -297,7 +296,7 @@ void TSvpWindow::bAveragedSVtoSVPClick() {
 
 void TSvpWindow::bGraphClick() {
     if (mSortedAveragedSV->toPlainText().isEmpty()) {
-        Message(varnel::SvpMessageText(varnel::TSvpMessage::NoGraphData, false));
+        Message(SvpMessageText(TSvpMessage::NoGraphData, false));
         return;
     }
     if (!windows_.fSVPGraph) windows_.fSVPGraph = std::make_unique<TSvpGraphWindow>(windows_);
@@ -309,7 +308,7 @@ void TSvpWindow::bGraphClick() {
     mSortedAveragedSV->setPlainText(lines.join(QLatin1Char('\n')));
     mSVPColumn->clear();
     bSaveClose->setEnabled(false);
-    Message(varnel::SvpMessageText(varnel::TSvpMessage::GraphUpdated, false));
+    Message(SvpMessageText(TSvpMessage::GraphUpdated, false));
 }
 
 void TSvpWindow::cUseSVPClick() {
@@ -317,29 +316,27 @@ void TSvpWindow::cUseSVPClick() {
     if (cUseSVP->isChecked()) {
         if (BlankText(mSVPColumn->toPlainText())) {
             cUseSVP->setChecked(false); // runs this handler for the off state first
-            Message(varnel::SvpMessageText(varnel::TSvpMessage::EmptyColumn, Turkish()));
+            Message(SvpMessageText(TSvpMessage::EmptyColumn, Turkish()));
             return;
         }
         if (offsets)
-            offsets->ShowSoundVelocitySource(
-                true, varnel::SvpMessageText(varnel::TSvpMessage::ProfileUsed, Turkish()));
+            offsets->ShowSoundVelocitySource(true, SvpMessageText(TSvpMessage::ProfileUsed, Turkish()));
     } else if (offsets) {
-        offsets->ShowSoundVelocitySource(
-            false, varnel::SvpMessageText(varnel::TSvpMessage::SingleSvUsed, Turkish()));
+        offsets->ShowSoundVelocitySource(false, SvpMessageText(TSvpMessage::SingleSvUsed, Turkish()));
     }
 }
 
-void TSvpWindow::BitBtn2Click() {
+void TSvpWindow::SaveAndCloseClick() {
     // The automatic save.
-    if (windows_.FNav) windows_.FNav->Save1Click();
+    windows_.SaveDrawing();
     // Both copies of each memo, switch on or off; a failed write stops the press.
-    const varnel::SessionPaths& paths = windows_.Paths();
+    const SessionPaths& paths = windows_.Paths();
     for (const bool dayFolder : {true, false}) {
         for (int stage = 1; stage <= 4; ++stage) {
-            const QString name = QString::fromLatin1(varnel::kSvpMemoNames[size_t(stage - 1)]);
-            const QString file = dayFolder ? varnel::SvpMemoFileName(paths, name, windows_.Now().date())
-                                           : varnel::SvpMemoFileBeside(MemoFolder(), name);
-            if (!varnel::SaveLinesToFile(file, MemoLines(*Memo(stage))))
+            const QString name = QString::fromLatin1(kSvpMemoNames[size_t(stage - 1)]);
+            const QString file = dayFolder ? SvpMemoFileName(paths, name, windows_.Now().date())
+                                           : SvpMemoFileBeside(MemoFolder(), name);
+            if (!SaveLinesToFile(file, MemoLines(*Memo(stage))))
                 throw std::runtime_error("Cannot create file \"" + file.toStdString() + "\"");
         }
     }
@@ -348,38 +345,38 @@ void TSvpWindow::BitBtn2Click() {
 }
 
 void TSvpWindow::eSearchStringDblClick() {
-    eSearchString->setText(QString::fromLatin1(varnel::kDefaultSvpSearchString));
+    eSearchString->setText(QString::fromLatin1(kDefaultSvpSearchString));
 }
 
 void TSvpWindow::Defaults1Click() {
-    eSearchString->setText(QString::fromLatin1(varnel::kDefaultSvpSearchString));
-    eMaxDepth->setText(QString::fromLatin1(varnel::kDefaultSvpMaxDepth));
+    eSearchString->setText(QString::fromLatin1(kDefaultSvpSearchString));
+    eMaxDepth->setText(QString::fromLatin1(kDefaultSvpMaxDepth));
     rSVFirst->setChecked(true);
 }
 
 void TSvpWindow::AutoDedetct1Click() {
-    const varnel::TSvpLines source = varnel::SvpLinesFromText(mRawSVData->toPlainText());
+    const TSvpLines source = SvpLinesFromText(mRawSVData->toPlainText());
     if (source.empty()) {
-        Message(varnel::SvpMessageText(varnel::TSvpMessage::NoData, false));
+        Message(SvpMessageText(TSvpMessage::NoData, false));
         return;
     }
-    const std::optional<varnel::TSvpDetectedFormat> detected = varnel::DetectSvpFormat(source);
+    const std::optional<TSvpDetectedFormat> detected = DetectSvpFormat(source);
     if (!detected) {
-        Message(varnel::SvpMessageText(varnel::TSvpMessage::NoHeader, false));
+        Message(SvpMessageText(TSvpMessage::NoHeader, false));
         return;
     }
-    eSearchString->setText(varnel::AnsiToString(detected->Format));
+    eSearchString->setText(AnsiToString(detected->Format));
     (detected->SvFirst ? rSVFirst : rDFirst)->setChecked(true);
-    Message(varnel::SvpDetectionSummary(*detected, Turkish()));
+    Message(SvpDetectionSummary(*detected, Turkish()));
 }
 
 void TSvpWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    varnel::Guarded([this] { FormShow(); });
+    Guarded([this] { FormShow(); });
 }
 
 void TSvpWindow::closeEvent(QCloseEvent* event) {
-    varnel::Guarded([this] { FormCloseQuery(); });
+    Guarded([this] { FormCloseQuery(); });
     QDialog::closeEvent(event);
 }
 
@@ -390,6 +387,8 @@ void TSvpWindow::keyPressEvent(QKeyEvent* event) {
 
 bool TSvpWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == eSearchString && event->type() == QEvent::MouseButtonDblClick)
-        varnel::Guarded([this] { eSearchStringDblClick(); });
+        Guarded([this] { eSearchStringDblClick(); });
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace varnel

@@ -18,12 +18,12 @@ class QRadioButton;
 class QToolButton;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TSvpWindow : public QDialog {
   public:
-    explicit TSvpWindow(varnel::TSondaraWindows& windows);
+    explicit TSvpWindow(TSondaraWindows& windows);
 
     QPushButton* BitBtn1;              // "SVP": load a cast file
     QPushButton* bGraph;               // "Graph"
@@ -62,13 +62,13 @@ class TSvpWindow : public QDialog {
     void FormCreate();
     void FormShow();
     void FormCloseQuery();
-    void BitBtn1Click();
+    void OpenRawDataClick();
     void bRawToSVVClick();
     void bSVVtoAveragedSVClick();
     void bAveragedSVtoSVPClick();
     void bGraphClick();
     void cUseSVPClick();
-    void BitBtn2Click();
+    void SaveAndCloseClick();
     void eSearchStringDblClick();
     void Defaults1Click();
     void AutoDedetct1Click();
@@ -84,5 +84,7 @@ class TSvpWindow : public QDialog {
     bool Turkish() const;
     void Message(const QString& text);
 
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

@@ -4,7 +4,6 @@
 #include "platform/Application.h"
 #include "platform/ColorQt.h"
 #include "platform/IniFile.h"
-#include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/ThemeStyle.h"
 
@@ -18,7 +17,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TThemeWindow::TThemeWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TThemeWindow::TThemeWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("fTheme"));
     setWindowTitle(QStringLiteral("Theme Selection"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -43,24 +44,23 @@ TThemeWindow::TThemeWindow(varnel::TSondaraWindows& windows) : windows_(windows)
     layout->addLayout(buttons);
 
     // The user's choice only: FormShow selects with the list's signals blocked.
-    connect(lbThemeList, &QListWidget::currentRowChanged, this,
-            varnel::GuardedSlot([this] { lbThemeListClick(); }));
-    connect(bSaveExit, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bSaveExitClick(); }));
-    connect(bCancel, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bCancelClick(); }));
+    connect(lbThemeList, &QListWidget::currentRowChanged, this, GuardedSlot([this] { lbThemeListClick(); }));
+    connect(bSaveExit, &QPushButton::clicked, this, GuardedSlot([this] { bSaveExitClick(); }));
+    connect(bCancel, &QPushButton::clicked, this, GuardedSlot([this] { bCancelClick(); }));
 }
 
 void TThemeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (windows_.FNav) move(windows_.FNav->geometry().center() - rect().center());
-    varnel::Guarded([this] { FormShow(); });
+    if (const QWidget* main = windows_.MainWidget()) move(main->geometry().center() - rect().center());
+    Guarded([this] { FormShow(); });
 }
 
 void TThemeWindow::FormShow() {
-    OpenedStyleName = varnel::ActiveStyleName();
+    OpenedStyleName = ActiveStyleName();
     const QSignalBlocker blocker(lbThemeList);
     lbThemeList->clear();
-    const QStringList names = varnel::StyleNames();
+    const QStringList names = StyleNames();
     lbThemeList->addItems(names);
     lInfo->setText(QStringLiteral("Available themes: %1. Select to preview.").arg(names.size()));
     const int index = names.indexOf(OpenedStyleName);
@@ -69,13 +69,13 @@ void TThemeWindow::FormShow() {
 
 void TThemeWindow::ApplyWithBackground(const QString& name) {
     try {
-        varnel::ApplyStyleOrReport(name, windows_.Dialogs());
-        varnel::TVarnelCanvas* canvas = windows_.FNav ? windows_.FNav->fcad : nullptr;
+        ApplyStyleOrReport(name, windows_.Dialogs());
+        TVarnelCanvas* canvas = windows_.Canvas();
         if (canvas) {
-            canvas->SetBackColor(varnel::FromQColor(QApplication::palette().color(QPalette::Window)));
+            canvas->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
             canvas->Update();
         }
-        if (windows_.FNav) windows_.FNav->ShowRealtimeState(windows_.Live.RealtimeState == 1);
+        windows_.ShowRealtimeState(windows_.Live.RealtimeState == 1);
     } catch (...) {
         // The window stays usable.
     }
@@ -89,7 +89,7 @@ void TThemeWindow::lbThemeListClick() {
 void TThemeWindow::bSaveExitClick() {
     const QListWidgetItem* item = lbThemeList->currentItem();
     if (item)
-        varnel::TIniFile(windows_.IniFileName())
+        TIniFile(windows_.IniFileName())
             .WriteString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), item->text());
     close();
 }
@@ -98,3 +98,5 @@ void TThemeWindow::bCancelClick() {
     ApplyWithBackground(OpenedStyleName);
     close();
 }
+
+} // namespace varnel

@@ -12,12 +12,12 @@ class QListWidget;
 class QPushButton;
 
 namespace varnel {
+
 class TSondaraWindows;
-} // namespace varnel
 
 class TThemeWindow : public QDialog {
   public:
-    explicit TThemeWindow(varnel::TSondaraWindows& windows);
+    explicit TThemeWindow(TSondaraWindows& windows);
 
     QLabel* lInfo; // "Available themes: N. Select to preview."
     QListWidget* lbThemeList;
@@ -39,5 +39,7 @@ class TThemeWindow : public QDialog {
     // palette's window colour.
     void ApplyWithBackground(const QString& name);
 
-    varnel::TSondaraWindows& windows_;
+    TSondaraWindows& windows_;
 };
+
+} // namespace varnel

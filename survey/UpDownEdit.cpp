@@ -2,6 +2,8 @@
 
 #include "platform/NumberText.h"
 
+namespace varnel {
+
 TUpDownEdit::TUpDownEdit(int minimum, int maximum, int step, const QString& fallback, QWidget* parent)
     : QSpinBox(parent), fallback_(fallback) {
     setRange(minimum, maximum);
@@ -10,8 +12,7 @@ TUpDownEdit::TUpDownEdit(int minimum, int maximum, int step, const QString& fall
 
 void TUpDownEdit::setText(const QString& text) {
     int number = 0;
-    if (!varnel::TryStrToInt(text.trimmed().toStdString(), number) &&
-        !varnel::TryStrToInt(fallback_.toStdString(), number))
+    if (!TryStrToInt(text.trimmed().toStdString(), number) && !TryStrToInt(fallback_.toStdString(), number))
         return;
     setValue(number);
 }
@@ -23,3 +24,5 @@ void TUpDownEdit::fixup(QString& input) const {
     }
     QSpinBox::fixup(input);
 }
+
+} // namespace varnel

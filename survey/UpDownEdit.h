@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QString>
 
+namespace varnel {
+
 class TUpDownEdit : public QSpinBox {
   public:
     TUpDownEdit(int minimum, int maximum, int step, const QString& fallback, QWidget* parent = nullptr);
@@ -22,3 +24,5 @@ class TUpDownEdit : public QSpinBox {
   private:
     QString fallback_;
 };
+
+} // namespace varnel

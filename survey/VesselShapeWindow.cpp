@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TVesselShapeWindow::TVesselShapeWindow(varnel::TSondaraWindows& windows) : windows_(windows) {
+namespace varnel {
+
+TVesselShapeWindow::TVesselShapeWindow(TSondaraWindows& windows) : windows_(windows) {
     setObjectName(QStringLiteral("FShape"));
     setWindowTitle(QStringLiteral("Vessel Geometry"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -38,11 +40,11 @@ TVesselShapeWindow::TVesselShapeWindow(varnel::TSondaraWindows& windows) : windo
     layout->addWidget(new QLabel(QStringLiteral("Changes requires restart of program."), this));
     layout->addWidget(bDefault);
     layout->addWidget(BitBtn1);
-    connect(bDefault, &QPushButton::clicked, this, varnel::GuardedSlot([this] { bDefaultClick(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, varnel::GuardedSlot([this] { BitBtn1Click(); }));
+    connect(bDefault, &QPushButton::clicked, this, GuardedSlot([this] { bDefaultClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { SaveShapeClick(); }));
 
     // FormCreate
-    const varnel::TVesselShapeTexts t = varnel::ReadVesselShape(varnel::TIniFile(windows_.IniFileName()));
+    const TVesselShapeTexts t = ReadVesselShape(TIniFile(windows_.IniFileName()));
     edAmount->setText(t.Amount);
     edInterval->setText(t.Interval);
     edRadious->setText(t.Radius);
@@ -51,7 +53,7 @@ TVesselShapeWindow::TVesselShapeWindow(varnel::TSondaraWindows& windows) : windo
 }
 
 void TVesselShapeWindow::bDefaultClick() {
-    const varnel::TVesselShapeTexts t = varnel::DefaultVesselShape();
+    const TVesselShapeTexts t = DefaultVesselShape();
     edRadious->setText(t.Radius);
     edInterval->setText(t.Interval);
     edBArrow->setText(t.BowArrow);
@@ -59,13 +61,15 @@ void TVesselShapeWindow::bDefaultClick() {
     edLArrow->setText(t.SideArrow);
 }
 
-varnel::TVesselShapeTexts TVesselShapeWindow::ShapeTexts() const {
+TVesselShapeTexts TVesselShapeWindow::ShapeTexts() const {
     return {edAmount->text(), edInterval->text(), edRadious->text(), edBArrow->text(), edLArrow->text()};
 }
 
-void TVesselShapeWindow::BitBtn1Click() {
-    varnel::TIniFile ini(windows_.IniFileName());
-    if (!varnel::WriteVesselShape(ini, ShapeTexts()))
+void TVesselShapeWindow::SaveShapeClick() {
+    TIniFile ini(windows_.IniFileName());
+    if (!WriteVesselShape(ini, ShapeTexts()))
         throw std::runtime_error("The settings could not be saved: " + windows_.IniFileName().toStdString());
     hide();
 }
+
+} // namespace varnel

@@ -8,16 +8,14 @@ class QLineEdit;
 class QPushButton;
 
 namespace varnel {
-class TSondaraWindows;
-} // namespace varnel
 
-namespace varnel {
+class TSondaraWindows;
+
 struct TVesselShapeTexts;
-}
 
 class TVesselShapeWindow : public QDialog {
   public:
-    explicit TVesselShapeWindow(varnel::TSondaraWindows& windows);
+    explicit TVesselShapeWindow(TSondaraWindows& windows);
 
     QLineEdit* edRadious;  // first circle's radius
     QLineEdit* edInterval; // radius added per circle
@@ -28,11 +26,13 @@ class TVesselShapeWindow : public QDialog {
     QPushButton* BitBtn1; // "Save && Hide"
 
     // The five texts as typed.
-    varnel::TVesselShapeTexts ShapeTexts() const;
+    TVesselShapeTexts ShapeTexts() const;
 
     void bDefaultClick();
-    void BitBtn1Click();
+    void SaveShapeClick();
 
   private:
-    [[maybe_unused]] varnel::TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };
+
+} // namespace varnel

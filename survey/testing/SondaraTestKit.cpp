@@ -99,6 +99,7 @@ void SondaraWindowTest::SetUp() {
     SondaraTest::SetUp();
     w = Start();
     nav = w->FNav.get();
+    session = &w->Session();
     canvas = nav->fcad;
 }
 

@@ -18,10 +18,11 @@
 #include <memory>
 #include <string>
 
-class TSondaraMainWindow;
 namespace varnel {
+class TSondaraMainWindow;
+class TSurveySession;
 class TVarnelCanvas;
-}
+} // namespace varnel
 
 namespace varnel::testing {
 
@@ -92,6 +93,7 @@ class SondaraWindowTest : public SondaraTest {
 
     std::unique_ptr<TSondaraWindows> w;
     TSondaraMainWindow* nav = nullptr;
+    TSurveySession* session = nullptr;
     TVarnelCanvas* canvas = nullptr;
 };
 

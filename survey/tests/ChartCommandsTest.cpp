@@ -7,6 +7,7 @@
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/UpDownEdit.h"
 #include "survey/testing/SondaraTestKit.h"
 
@@ -333,25 +334,25 @@ TEST_F(ChartCommands, MapTimerAroundDrawing) {
             for (Leave leave : {Ended, Cancelled, Abandoned}) {
                 const std::string name = std::string(tool.name) + (wanted ? " wanted " : " not wanted ") +
                                          std::to_string(static_cast<int>(leave));
-                nav->SetMapTimerWanted(wanted);
+                session->SetMapTimerWanted(wanted);
                 tool.button->click();
                 const double points[][2] = {{100, 100}, {300, 150}, {200, 400}};
                 Click(points[0][0], points[0][1]);
                 if (tool.clicks > 1) {
-                    EXPECT_FALSE(nav->tMap->isActive()) << name << " while drawing";
+                    EXPECT_FALSE(session->tMap->isActive()) << name << " while drawing";
                 }
                 for (int i = 1; i < tool.clicks && leave == Ended; ++i)
                     Click(points[i][0], points[i][1]);
                 if (leave == Ended && tool.clicks > 1) Click(250, 250, Qt::RightButton);
                 if (leave == Cancelled) Key(canvas, Qt::Key_Escape);
                 if (leave == Abandoned) nav->ToolButton31->click();
-                EXPECT_EQ(nav->tMap->isActive(), wanted) << name;
-                EXPECT_FALSE(nav->ShapeDrawing()) << name;
+                EXPECT_EQ(session->tMap->isActive(), wanted) << name;
+                EXPECT_FALSE(session->ShapeDrawing()) << name;
                 nav->EndCanvasDrawing();
             }
         }
     }
-    nav->SetMapTimerWanted(false);
+    session->SetMapTimerWanted(false);
 }
 
 } // namespace

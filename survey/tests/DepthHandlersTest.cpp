@@ -23,6 +23,7 @@
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 #include "survey/tests/CsvReference.h"
@@ -57,6 +58,7 @@ class DepthHandlersTest : public SondaraTest {
     void Begin() {
         w = Start();
         nav = w->FNav.get();
+        session = &w->Session();
         TLiveState& live = w->Live;
         live.SoundVelocity = 1500;
         live.ManualTide = 0.25;
@@ -76,7 +78,8 @@ class DepthHandlersTest : public SondaraTest {
     void BeginOnPorts(const TPtyPair& gps, const TPtyPair& sensor) {
         w = Start();
         nav = w->FNav.get();
-        nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
+        session = &w->Session();
+        session->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
         FillPortTabs(*w);
         SetGridSettings(*w);
         TDeviceSettingsWindow& g = *w->FGPS;
@@ -92,13 +95,14 @@ class DepthHandlersTest : public SondaraTest {
         w->FGPS->cSBESMessageChange();
         if (!format.isEmpty()) w->FGPS->eSBESFormat->setText(format);
     }
-    void Telegram(const std::string& line) { nav->ZSENSORNewCommand(nav->ZSENSOR, line); }
+    void Telegram(const std::string& line) { nav->ZSENSORNewCommand(session->ZSENSOR, line); }
     // Real-time mode on `gps` with "NMEA DPT" telegrams handed in by the test and the offsets given
     // (draft 0.5, sound velocity 1500, antenna height `c`, tide 0.25), copied at every GNSS line.
     void StartOnGnssPort(const TPtyPair& gps, int noDataInterval, const QString& c) {
         w = Start();
         nav = w->FNav.get();
-        nav->ZGPS1->NoDataInterval = noDataInterval;
+        session = &w->Session();
+        session->ZGPS1->NoDataInterval = noDataInterval;
         FillPortTabs(*w);
         w->FGPS->Port->setEditText(gps.Path());
         w->FGPS->SensorEnabled->setChecked(false);
@@ -109,7 +113,7 @@ class DepthHandlersTest : public SondaraTest {
         w->Offsets->TideHt->setText("0.25");
         w->Offsets->hide();
         nav->Realtime->click();
-        ASSERT_TRUE(nav->ZGPS1->Connected) << nav->ZGPS1->LastError.toStdString();
+        ASSERT_TRUE(session->ZGPS1->Connected) << session->ZGPS1->LastError.toStdString();
     }
     // Sends an RTK-fixed GGA at (lat, 28.98) and waits until the position event has taken it.
     void SendFix(const TPtyPair& gps, double lat) {
@@ -127,6 +131,7 @@ class DepthHandlersTest : public SondaraTest {
 
     std::unique_ptr<TSondaraWindows> w;
     TSondaraMainWindow* nav = nullptr;
+    TSurveySession* session = nullptr;
 };
 
 // The fixture's positions on the kit's grid (TM 27° E, k 0.9996, WGS-84), by PROJ's cs2cs:
@@ -171,10 +176,10 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
     TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
     Begin();
-    nav->ZSENSOR->PortPath = pty.Path();
-    nav->ZSENSOR->PollInterval = 5;
-    nav->ZSENSOR->Open();
-    ASSERT_TRUE(nav->ZSENSOR->Connected) << nav->ZSENSOR->LastError.toStdString();
+    session->ZSENSOR->PortPath = pty.Path();
+    session->ZSENSOR->PollInterval = 5;
+    session->ZSENSOR->Open();
+    ASSERT_TRUE(session->ZSENSOR->Connected) << session->ZSENSOR->LastError.toStdString();
     w->FGPS->show(); // the monitor echoes every line while the settings window is visible
 
     const std::string odc = "$ODC,B," + std::string(35, 'X');
@@ -205,7 +210,7 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
         writer.Join();
         // Every line feeds the watchdog; wait for the last one to have been handled.
         ASSERT_TRUE(WaitFor([&] {
-            return w->Live.LastSensorTick != before && nav->ZSENSOR->LineBuffer.empty();
+            return w->Live.LastSensorTick != before && session->ZSENSOR->LineBuffer.empty();
         })) << step.type;
         RunEvents(30);
         if (step.row.type) rows.push_back(step.row);
@@ -417,21 +422,21 @@ TEST_F(DepthHandlersTest, AFullDiskLosesWholeRowsShowsTheFailureAndCountsTheGap)
 // bar while it fails, and the event log gets its start and its end with the lines lost.
 TEST_F(DepthHandlersTest, FailingRawPortLogsAreShownTogetherAndLoggedWithTheirGap) {
     Begin();
-    nav->ZGPS1->LogEnabled = nav->ZSENSOR->LogEnabled = true;
-    nav->ZGPS1->LogFileName = Root() + "missing/gnss.log";
-    nav->ZSENSOR->LogFileName = Root() + "missing/sbes.log";
-    nav->ZGPS1->LogRawLine("$GPGGA,1");
-    nav->ZSENSOR->LogRawLine("$SDDPT,1");
+    session->ZGPS1->LogEnabled = session->ZSENSOR->LogEnabled = true;
+    session->ZGPS1->LogFileName = Root() + "missing/gnss.log";
+    session->ZSENSOR->LogFileName = Root() + "missing/sbes.log";
+    session->ZGPS1->LogRawLine("$GPGGA,1");
+    session->ZSENSOR->LogRawLine("$SDDPT,1");
     const QString reason = SystemErrorText(ENOENT);
     EXPECT_EQ(nav->LogStatus->text(), "GNSS raw log not written since 09:05:30: " + reason +
                                           "; Echo-sounder raw log not written since 09:05:30: " + reason);
-    nav->ZGPS1->LogRawLine("$GPGGA,2");
-    nav->ZGPS1->LogFileName = Root() + "gnss.log";
-    nav->ZGPS1->LogRawLine("$GPGGA,3");
+    session->ZGPS1->LogRawLine("$GPGGA,2");
+    session->ZGPS1->LogFileName = Root() + "gnss.log";
+    session->ZGPS1->LogRawLine("$GPGGA,3");
     EXPECT_EQ(nav->LogStatus->text(), "Echo-sounder raw log not written since 09:05:30: " + reason);
-    EXPECT_EQ(FileBytes(nav->ZGPS1->LogFileName), "$GPGGA,3\r\n");
-    nav->ZSENSOR->LogFileName = Root() + "sbes.log";
-    nav->ZSENSOR->LogRawLine("$SDDPT,2");
+    EXPECT_EQ(FileBytes(session->ZGPS1->LogFileName), "$GPGGA,3\r\n");
+    session->ZSENSOR->LogFileName = Root() + "sbes.log";
+    session->ZSENSOR->LogRawLine("$SDDPT,2");
     EXPECT_TRUE(nav->LogStatus->isHidden());
     const QByteArray events = EventLog();
     EXPECT_EQ(Count(events, "GNSS raw log not written since 09:05:30: "), 1) << events.toStdString();
@@ -495,12 +500,12 @@ TEST_F(DepthHandlersTest, WatchdogReportsOncePerSilenceAndTheNextTelegramShowsTh
     TPtyPair pty;
     Begin();
     Choose("NMEA DPT");
-    nav->ZSENSOR->PortPath = pty.Path();
-    nav->ZSENSOR->Open();
-    ASSERT_TRUE(nav->ZSENSOR->Connected);
+    session->ZSENSOR->PortPath = pty.Path();
+    session->ZSENSOR->Open();
+    ASSERT_TRUE(session->ZSENSOR->Connected);
     w->Live.SensorStartTick = MonotonicTick() - 10000;
     for (int i = 0; i < 3; ++i)
-        nav->tEchogramTimer();
+        session->tEchogramTimer();
     EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), 1);
     EXPECT_EQ(w->Live.LastMessage, "Sensor TimeOut.");
     EXPECT_TRUE(w->fCanvas->isHidden());
@@ -509,15 +514,15 @@ TEST_F(DepthHandlersTest, WatchdogReportsOncePerSilenceAndTheNextTelegramShowsTh
     Telegram("$SDDPT,10.0");
     EXPECT_TRUE(w->fCanvas->isVisible());
     EXPECT_EQ(w->fRealtime->DepthFrameLo->palette().color(QPalette::Window), QColor(0, 255, 0));
-    nav->tEchogramTimer(); // one sample for the telegram
+    session->tEchogramTimer(); // one sample for the telegram
     EXPECT_EQ(w->fCanvas->History.Depth[w->fCanvas->DataWidth - 1], 10.5);
     EXPECT_FALSE(w->Live.NewDepth);
     const auto history = w->fCanvas->History.Depth;
-    nav->tEchogramTimer(); // no new telegram: no sample
+    session->tEchogramTimer(); // no new telegram: no sample
     EXPECT_EQ(w->fCanvas->History.Depth, history);
     w->Live.LastSensorTick -= 6000;
-    nav->tEchogramTimer();
-    nav->tEchogramTimer();
+    session->tEchogramTimer();
+    session->tEchogramTimer();
     EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), 2);
 }
 
@@ -534,10 +539,10 @@ TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {
     EXPECT_TRUE(w->fJoystick->Timer1->isActive());
     EXPECT_TRUE(WaitFor([&] { return w->fJoystick->isHidden(); }, 5000));
     Choose("Varnel HXV");
-    w->fJoystick->Timer1Timer();
+    w->fJoystick->HideWithoutBatteryTimer();
     EXPECT_TRUE(w->fJoystick->isHidden()); // never shown again by the timer
     w->fJoystick->show();
-    w->fJoystick->Timer1Timer();
+    w->fJoystick->HideWithoutBatteryTimer();
     EXPECT_FALSE(w->fJoystick->isHidden());
 
     // The menu refuses while the echo sounder is not connected.
@@ -546,14 +551,14 @@ TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {
     EXPECT_EQ(dialogs.shown.last().text, "Sensor is not connected. Connect sensor to view waterfall.");
     EXPECT_TRUE(w->fCanvas->isHidden());
     TPtyPair pty;
-    nav->ZSENSOR->PortPath = pty.Path();
-    nav->ZSENSOR->Open();
+    session->ZSENSOR->PortPath = pty.Path();
+    session->ZSENSOR->Open();
     nav->Echogram1Click();
     EXPECT_TRUE(w->fCanvas->isVisible());
     // Out-of-range settings are kept within their limits when read and when written.
     EXPECT_EQ(w->fCanvas->DataWidth, 200);
     EXPECT_EQ(w->fCanvas->Interval, 20);
-    EXPECT_EQ(nav->tEchogram->interval(), 20);
+    EXPECT_EQ(session->tEchogram->interval(), 20);
     w->fCanvas->DataWidth = 0;
     w->fCanvas->close();
     const TIniFile ini(IniFile());
@@ -572,8 +577,8 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
     w->Offsets->SV->setText("1500");
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
-    ASSERT_TRUE(nav->ZSENSOR->Connected);
-    ASSERT_TRUE(nav->tMap->isActive()) << "the map timer runs at its own interval";
+    ASSERT_TRUE(session->ZSENSOR->Connected);
+    ASSERT_TRUE(session->tMap->isActive()) << "the map timer runs at its own interval";
 
     // Positions and depths at 10 Hz from a run's captures, the vessel at 5 kn to the north-east (0.26 m
     // per position): the receiver's epochs while RTK fixed, the sounder's telegrams before its dropout.
@@ -594,8 +599,8 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
         // A polyline begun on the chart holds the map timer until it is ended.
         nav->ToolButton23->click();
         QTest::mouseClick(nav->fcad, Qt::LeftButton, {}, middle);
-        ASSERT_TRUE(nav->ShapeDrawing());
-        ASSERT_FALSE(nav->tMap->isActive());
+        ASSERT_TRUE(session->ShapeDrawing());
+        ASSERT_FALSE(session->tMap->isActive());
         heldFrom = rows();
         ASSERT_TRUE(WaitFor([&] { return rows() >= 2 * n / 3; }, 20000));
         QTest::mouseClick(nav->fcad, Qt::LeftButton, {}, middle + QPoint(40, 20));
@@ -603,10 +608,10 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
         sounder.Join();
     }
     ASSERT_TRUE(WaitFor([&] { return rows() == n; }, 10000)) << rows();
-    EXPECT_FALSE(nav->tMap->isActive());
+    EXPECT_FALSE(session->tMap->isActive());
     EXPECT_GE(n - heldFrom, n / 2) << "rows written while the drawing held the map timer";
     QTest::mouseClick(nav->fcad, Qt::RightButton, {}, middle + QPoint(80, 0));
-    EXPECT_TRUE(nav->tMap->isActive());
+    EXPECT_TRUE(session->tMap->isActive());
     nav->Realtime->click();
 
     const std::vector<QStringList> read = ReadCsvWithPython(CoordinatesLog());
@@ -656,8 +661,8 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
 
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
-    ASSERT_TRUE(nav->ZSENSOR->Connected);
-    nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    ASSERT_TRUE(session->ZSENSOR->Connected);
+    session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     const double lat = 41.0123456, lon = 28.9876543;
     ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
     ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0 && w->Live.SoundVelocity == 1530; }, 10000));

@@ -8,6 +8,7 @@
 #include "survey/MessageWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -136,16 +137,16 @@ TEST_F(EventsAndRunlines, ADrawnRouteBecomesRunlinesAndEachKeystrokeRegenerates)
     nav->tbRunline->click();
     ASSERT_TRUE(r.isVisible());
     EXPECT_EQ(r.lRouteStatus->text(), "No route drawn");
-    nav->SetMapTimerWanted(true);
+    session->SetMapTimerWanted(true);
     r.bDrawRoute->click();
     EXPECT_EQ(r.lRouteStatus->text(), "Drawing... (right-click to finish)");
     EXPECT_EQ(canvas->CurrentAction, 5);
     Click(100, 500);
-    EXPECT_FALSE(nav->tMap->isActive());
+    EXPECT_FALSE(session->tMap->isActive());
     Click(125, 500);
     Click(125, 500, Qt::RightButton);
-    EXPECT_TRUE(nav->tMap->isActive());
-    nav->SetMapTimerWanted(false);
+    EXPECT_TRUE(session->tMap->isActive());
+    session->SetMapTimerWanted(false);
     ASSERT_EQ(r.RoutePoints.size(), 2u);
     EXPECT_TRUE(r.RouteReady);
     EXPECT_EQ(r.lRouteStatus->text(), "Route: 2 points");

@@ -3,11 +3,14 @@
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/MainWindow.h"
 #include "survey/RealtimeWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+
+using namespace varnel;
 
 using varnel::TSondaraWindows;
 
@@ -26,30 +29,31 @@ TEST_F(GnssHandlersTest, StatusEventsNameThePortByItsDevicePathAndSetTheMapTimer
     varnel::testing::TPtyPair pty;
     w = Start();
     TSondaraMainWindow& nav = *w->FNav;
-    nav.ZGPS1->PortPath = pty.Path();
-    nav.ZGPS1->Open();
-    ASSERT_TRUE(nav.ZGPS1->Connected) << nav.ZGPS1->LastError.toStdString();
+    varnel::TSurveySession& session = w->Session();
+    session.ZGPS1->PortPath = pty.Path();
+    session.ZGPS1->Open();
+    ASSERT_TRUE(session.ZGPS1->Connected) << session.ZGPS1->LastError.toStdString();
     EXPECT_TRUE(nav.Realtime->isChecked());
-    EXPECT_TRUE(nav.MapTimerWanted());
+    EXPECT_TRUE(session.MapTimerWanted());
     EXPECT_EQ(w->Live.LastMessage, "Connected to GPS on " + pty.Path());
 
-    nav.ZGPS1->OnSpeedChange(nav.ZGPS1, 18.52L);
+    session.ZGPS1->OnSpeedChange(session.ZGPS1, 18.52L);
     EXPECT_EQ(w->fRealtime->Speed->text(), "10.0");
 
-    nav.ZGPS1->Write("$PMTK,1\r\n");
+    session.ZGPS1->Write("$PMTK,1\r\n");
     EXPECT_EQ(w->Live.LastMessage, "Command sent to device: $PMTK,1\r\n");
 
     w->Live.GGALatitude = 41;
     w->Live.GGALongitude = 29;
-    nav.ZGPS1->OnIdle(nav.ZGPS1);
-    nav.ZGPS1->OnTimeout(nav.ZGPS1);
-    EXPECT_FALSE(nav.MapTimerWanted());
+    session.ZGPS1->OnIdle(session.ZGPS1);
+    session.ZGPS1->OnTimeout(session.ZGPS1);
+    EXPECT_FALSE(session.MapTimerWanted());
     EXPECT_EQ(w->Live.GGALatitude, 0);
     EXPECT_EQ(w->Live.GGALongitude, 0);
 
-    nav.ZGPS1->Close();
+    session.ZGPS1->Close();
     EXPECT_FALSE(nav.Realtime->isChecked());
-    EXPECT_FALSE(nav.tMap->isActive());
+    EXPECT_FALSE(session.tMap->isActive());
     const QByteArray log = EventLog();
     qsizetype at = 0;
     for (const QString& line : {"Connected to GPS on " + pty.Path(),

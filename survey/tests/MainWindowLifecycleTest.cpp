@@ -14,6 +14,7 @@
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -36,18 +37,19 @@ using namespace varnel;
 
 namespace {
 
-class FNavLifecycle : public varnel::testing::SondaraTest {};
+class SondaraMainWindowLifecycle : public varnel::testing::SondaraTest {};
 
 const char* const kLayerOrder[] = {"Varnel Grid",      "track_fix",        "track_nofix",  "track_float",
                                    "varnel_tempshape", "varnel_usershape", "event_number", "~~Varnel Vessel"};
 
-TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
+TEST_F(SondaraMainWindowLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
     auto w = Start();
     const QString day = Root() + "2024-05-01/";
     for (const char* sub : {"VQZ", "LOG", "XYZ", "SVP", "JPG", "MP4"})
         EXPECT_TRUE(QFileInfo(day + sub).isDir()) << sub;
 
     TSondaraMainWindow& nav = *w->FNav;
+    varnel::TSurveySession& session = w->Session();
     EXPECT_EQ(nav.windowTitle(), "Varnel Sondara - ");
     EXPECT_EQ(nav.fcad->WorldLeft, 0.0);
     EXPECT_EQ(nav.fcad->WorldRight, 1000.0);
@@ -68,7 +70,7 @@ TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
     EXPECT_EQ(nav.Realtime->text(), "Start");
     EXPECT_TRUE(nav.lLanguage->isEnabled());
     EXPECT_TRUE(nav.lLanguage->isHidden());
-    EXPECT_TRUE(nav.MemoUpdateAllowed);
+    EXPECT_TRUE(session.MemoUpdateAllowed);
     EXPECT_EQ(nav.fcad->BackColor, FromQColor(QApplication::palette().color(QPalette::Window)));
     EXPECT_FALSE(w->Navset->isHidden());
     EXPECT_FALSE(w->Offsets->isHidden());
@@ -77,7 +79,7 @@ TEST_F(FNavLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDefaultView) {
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('\n').toStdString();
 }
 
-TEST_F(FNavLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
+TEST_F(SondaraMainWindowLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
     auto w = Start();
     const TCanvasOverlaySource* source = w->FNav->fcad->OverlaySource;
     ASSERT_NE(source, nullptr);
@@ -97,7 +99,7 @@ TEST_F(FNavLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
     EXPECT_GE(varnel::ContrastRatio(onWhite, Qt::white), varnel::kReadableContrast);
 }
 
-TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestoresThem) {
+TEST_F(SondaraMainWindowLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestoresThem) {
     QString saved;
     {
         auto w = Start();
@@ -145,7 +147,7 @@ TEST_F(FNavLifecycle, CloseStoresDrawingViewAndPlacementsAndASecondStartRestores
     EXPECT_EQ(nav.pos(), QPoint(40, 30));
 }
 
-TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
+TEST_F(SondaraMainWindowLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
     const QString file = dir.filePath("plain.vqz");
     {
         TVarnelCanvas other;
@@ -163,7 +165,7 @@ TEST_F(FNavLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtShow) {
     EXPECT_EQ(w->Live.VesselLayer, canvas.LayerFindByName("~~Varnel Vessel"));
 }
 
-TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty) {
+TEST_F(SondaraMainWindowLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty) {
     // A small file that inflates to one line far beyond a drawing file's limit.
     const QString file = dir.filePath("bomb.vqz");
     {
@@ -188,7 +190,7 @@ TEST_F(FNavLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty
                                       " (The drawing file has a line longer than 1048576 bytes (line 2).)"});
 }
 
-TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
+TEST_F(SondaraMainWindowLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheCloseGoesOn) {
     auto w = Start();
     QFile::remove(IniFile());              // the latency window writes its tolerance at creation
     ASSERT_TRUE(QDir().mkpath(IniFile())); // a folder where the settings file should be
@@ -197,7 +199,7 @@ TEST_F(FNavLifecycle, SettingsThatCannotBeWrittenAtCloseAreReportedOnceAndTheClo
     EXPECT_EQ(dialogs.Texts().filter("The settings could not be saved: ").size(), 1)
         << dialogs.Texts().join('\n').toStdString();
     EXPECT_EQ(w->frmNTRIPSettings, nullptr);
-    EXPECT_FALSE(w->FNav->ZGPS1->Connected);
+    EXPECT_FALSE(w->Session().ZGPS1->Connected);
 }
 
 // A disk that takes no file beyond this size while a TFileSizeLimit lives: the settings file and the
@@ -217,7 +219,7 @@ int DrawSession(TVarnelCanvas& canvas, int layer) {
 
 // Closing on a full disk used to report the failed automatic save with only an OK button and close:
 // the session's drawing was lost.
-TEST_F(FNavLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartLoadsIt) {
+TEST_F(SondaraMainWindowLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartLoadsIt) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
@@ -261,16 +263,17 @@ TEST_F(FNavLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartL
     EXPECT_EQ(again->FNav->windowTitle(), "Varnel Sondara - " + elsewhere);
 }
 
-TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyToStartAgain) {
+TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyToStartAgain) {
     varnel::testing::TPtyPair gps;
     ASSERT_TRUE(gps.Ok());
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
+    varnel::TSurveySession& session = w->Session();
     varnel::testing::FillPortTabs(*w);
     w->FGPS->Port->setEditText(gps.Path());
     w->FGPS->SensorEnabled->setChecked(false);
     nav.Realtime->click();
-    ASSERT_TRUE(nav.ZGPS1->Connected);
+    ASSERT_TRUE(session.ZGPS1->Connected);
     const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
     dialogs.answers << varnel::mrCancel;
     {
@@ -287,7 +290,7 @@ TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyT
     EXPECT_EQ(LogTexts().filter("Realtime STOPPED").size(), 1);
     EXPECT_TRUE(nav.Realtime->isEnabled());
     nav.Realtime->click();
-    EXPECT_TRUE(nav.ZGPS1->Connected);
+    EXPECT_TRUE(session.ZGPS1->Connected);
 
     // With room on the disk the next close saves and closes.
     EXPECT_TRUE(nav.close());
@@ -297,7 +300,7 @@ TEST_F(FNavLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyT
     EXPECT_EQ(copy.ShapeCount, shapes);
 }
 
-TEST_F(FNavLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
+TEST_F(SondaraMainWindowLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     DrawSession(*nav.fcad, w->Live.UserShapeLayer);
@@ -313,32 +316,33 @@ TEST_F(FNavLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
     EXPECT_TRUE(TIniFile(IniFile()).SectionExists("CANVAS"));
 }
 
-TEST_F(FNavLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {
+TEST_F(SondaraMainWindowLifecycle, TheMapTimerRunsExactlyWhileWantedAndNoShapeIsDrawn) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
+    varnel::TSurveySession& session = w->Session();
     TVarnelCanvas& canvas = *nav.fcad;
-    EXPECT_FALSE(nav.tMap->isActive());
+    EXPECT_FALSE(session.tMap->isActive());
     canvas.OnDrawEnd(&canvas, 17, 0, 0); // a point drawn while real-time mode is off
-    EXPECT_FALSE(nav.tMap->isActive());
-    nav.SetMapTimerWanted(true);
-    EXPECT_TRUE(nav.tMap->isActive());
+    EXPECT_FALSE(session.tMap->isActive());
+    session.SetMapTimerWanted(true);
+    EXPECT_TRUE(session.tMap->isActive());
     canvas.OnDrawBegin(&canvas, 5, 0, 0);
-    EXPECT_FALSE(nav.tMap->isActive());
-    nav.SetMapTimerWanted(true); // a real-time handler while the shape is drawn
-    EXPECT_FALSE(nav.tMap->isActive());
+    EXPECT_FALSE(session.tMap->isActive());
+    session.SetMapTimerWanted(true); // a real-time handler while the shape is drawn
+    EXPECT_FALSE(session.tMap->isActive());
     canvas.OnDrawEnd(&canvas, 5, 0, 0);
-    EXPECT_TRUE(nav.tMap->isActive());
+    EXPECT_TRUE(session.tMap->isActive());
     canvas.OnDrawBegin(&canvas, 6, 0, 0);
     canvas.OnDrawCancel(&canvas);
-    EXPECT_TRUE(nav.tMap->isActive());
+    EXPECT_TRUE(session.tMap->isActive());
     canvas.OnDrawBegin(&canvas, 6, 0, 0);
     nav.EndCanvasDrawing();
-    EXPECT_TRUE(nav.tMap->isActive());
-    nav.SetMapTimerWanted(false);
-    EXPECT_FALSE(nav.tMap->isActive());
+    EXPECT_TRUE(session.tMap->isActive());
+    session.SetMapTimerWanted(false);
+    EXPECT_FALSE(session.tMap->isActive());
 }
 
-TEST_F(FNavLifecycle, ASharedShortcutBelongsToTheFirstItemInMenuOrder) {
+TEST_F(SondaraMainWindowLifecycle, ASharedShortcutBelongsToTheFirstItemInMenuOrder) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     struct Case {
@@ -364,7 +368,7 @@ namespace {
 
 // Writes the README's screenshot when SONDARA_SCREENSHOT names a file; otherwise only checks that
 // the window renders.
-TEST_F(FNavLifecycle, TheMainWindowRendersOffscreen) {
+TEST_F(SondaraMainWindowLifecycle, TheMainWindowRendersOffscreen) {
     auto w = Start();
     w->FNav->fcad->DrawLine(100, 100, 800, 700, w->Live.UserShapeLayer);
     w->FNav->fcad->DrawCircle(500, 500, 200, w->Live.UserShapeLayer);

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace varnel;
+
 using varnel::TSondaraWindows;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "survey/MainWindow.h"
 #include "survey/MapTick.h"
 #include "survey/NavigationSettingsWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/UpDownEdit.h"
 #include "survey/VesselShapeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+using namespace varnel;
 
 using varnel::TIniFile;
 
@@ -44,7 +47,7 @@ TEST_F(NavigationWindowsTest, AFirstStartTakesTheMissingKeyValues) {
     EXPECT_EQ(n.TrackWidth->text(), "3");
     EXPECT_EQ(n.eUpdateRate->text(), "100");   // the missing-key "20" below the up-down's range
     EXPECT_EQ(n.TrackInterval->text(), "100"); // the changed rate replaced the stored "20"
-    EXPECT_EQ(w->FNav->tMap->interval(), 100);
+    EXPECT_EQ(w->Session().tMap->interval(), 100);
     EXPECT_TRUE(n.cLineOrDot->isChecked());
     EXPECT_EQ(n.edDepthAlert1->text(), "1");
     // Mended: the colours of the design, not black on black.
@@ -143,18 +146,18 @@ TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {
     TIniFile(IniFile()).WriteString("NAVIGATION_SETTINGS", "TrackInterval", "7");
     w = Start();
     TNavigationSettingsWindow& n = *w->Navset;
-    EXPECT_EQ(w->FNav->tMap->interval(), 500); // stored "1000" equals the design text: no change handler
+    EXPECT_EQ(w->Session().tMap->interval(), 500); // stored "1000" equals the design text: no change handler
     EXPECT_EQ(n.TrackInterval->text(), "7");
 
     const std::tuple<const char*, int, const char*> typed[] = {
         {"2000", 2000, "5"}, {"", 1000, "10"}, {"5", 100, "100"}, {"9000", 5000, "2"}};
     for (auto [text, timer, track] : typed) {
         n.eUpdateRate->setText(QString::fromLatin1(text));
-        EXPECT_EQ(w->FNav->tMap->interval(), timer) << text;
+        EXPECT_EQ(w->Session().tMap->interval(), timer) << text;
         EXPECT_EQ(n.TrackInterval->text(), track) << text;
     }
     EXPECT_EQ(n.eUpdateRate->text(), "5000");
-    EXPECT_FALSE(w->FNav->tMap->isActive()); // the rate never starts the map timer
+    EXPECT_FALSE(w->Session().tMap->isActive()); // the rate never starts the map timer
 
     // Emptied by the user: the fall-back once the edit is left (Return), the rate's handler with it.
     const std::pair<TUpDownEdit*, const char*> emptied[] = {
@@ -166,7 +169,7 @@ TEST_F(NavigationWindowsTest, TheUpdateRateActsOnlyWhenItsTextChanges) {
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(edit->text(), fallback) << edit->objectName().toStdString();
     }
-    EXPECT_EQ(w->FNav->tMap->interval(), 1000);
+    EXPECT_EQ(w->Session().tMap->interval(), 1000);
     EXPECT_EQ(n.TrackInterval->text(), "10");
     n.edDepthAlert1->clear();
     EXPECT_EQ(n.edDepthAlert1->text(), "0");

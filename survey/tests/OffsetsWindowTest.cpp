@@ -168,7 +168,7 @@ TEST_F(OffsetsWindowTest, ALogThatCannotBeOpenedIsOneMessageLineAndTheStartGoesO
 }
 
 TEST_F(OffsetsWindowTest, TheClockTicksAndAColonWarnsWithoutStopping) {
-    offsets->Timer1Timer();
+    offsets->ClockTimer();
     EXPECT_EQ(offsets->time->text(), "2024-05-01 090530000");
     EXPECT_TRUE(offsets->Timer1->isActive());
     EXPECT_EQ(offsets->Timer1->interval(), 1000);

@@ -17,6 +17,7 @@
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/UpDownEdit.h"
 #include "survey/VesselShapeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
@@ -33,6 +34,8 @@
 #include <QToolButton>
 #include <atomic>
 #include <thread>
+
+using namespace varnel;
 
 using varnel::TSondaraWindows;
 
@@ -51,10 +54,11 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
         ASSERT_TRUE(pty.Ok());
         w = Start();
         nav = w->FNav.get();
-        nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
+        session = &w->Session();
+        session->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
         // Counts the lines the handler has seen.
-        auto handler = nav->ZGPS1->OnNewCommand;
-        nav->ZGPS1->OnNewCommand = [this, handler](QObject* sender, const std::string& line) {
+        auto handler = session->ZGPS1->OnNewCommand;
+        session->ZGPS1->OnNewCommand = [this, handler](QObject* sender, const std::string& line) {
             handler(sender, line);
             ++handled;
         };
@@ -86,6 +90,7 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
     TPtyPair pty;
     std::unique_ptr<TSondaraWindows> w;
     TSondaraMainWindow* nav = nullptr;
+    varnel::TSurveySession* session = nullptr;
     int handled = 0;
 };
 
@@ -98,12 +103,12 @@ TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTh
     nav->Realtime->click();
     TLiveState& live = w->Live;
     EXPECT_EQ(live.RealtimeState, 1);
-    EXPECT_TRUE(nav->ZGPS1->Connected);
-    EXPECT_TRUE(nav->ZSENSOR->Connected);
+    EXPECT_TRUE(session->ZGPS1->Connected);
+    EXPECT_TRUE(session->ZSENSOR->Connected);
     EXPECT_EQ(nav->Realtime->text(), "Stop");
     EXPECT_TRUE(nav->Realtime->isChecked());
-    EXPECT_TRUE(nav->tMap->isActive());
-    EXPECT_TRUE(nav->tEchogram->isActive());
+    EXPECT_TRUE(session->tMap->isActive());
+    EXPECT_TRUE(session->tEchogram->isActive());
     EXPECT_NE(live.GpsStartTick, 0);
     EXPECT_NE(live.SensorStartTick, 0);
     EXPECT_TRUE(w->fRealtime->DepthFrameHi->isHidden());
@@ -116,12 +121,12 @@ TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTh
 
     nav->Realtime->click();
     EXPECT_EQ(live.RealtimeState, 0);
-    EXPECT_FALSE(nav->ZGPS1->Connected);
-    EXPECT_FALSE(nav->ZSENSOR->Connected);
+    EXPECT_FALSE(session->ZGPS1->Connected);
+    EXPECT_FALSE(session->ZSENSOR->Connected);
     EXPECT_EQ(nav->Realtime->text(), "Start");
     EXPECT_FALSE(nav->Realtime->isChecked());
-    EXPECT_FALSE(nav->tMap->isActive());
-    EXPECT_FALSE(nav->tEchogram->isActive());
+    EXPECT_FALSE(session->tMap->isActive());
+    EXPECT_FALSE(session->tEchogram->isActive());
     EXPECT_EQ(live.GpsStartTick, 0);
     EXPECT_EQ(live.SensorStartTick, 0);
 
@@ -173,7 +178,7 @@ TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
         w->FGPS->Port->setEditText(c.path);
         w->FGPS->StopBits->setEditText(c.stopBits);
         nav->Realtime->click();
-        const QString reason = nav->ZGPS1->LastError;
+        const QString reason = session->ZGPS1->LastError;
         EXPECT_FALSE(reason.isEmpty());
         const QString line = "GPS port " + c.path + " could not be opened: " + reason;
         EXPECT_EQ(w->Live.LastMessage, line);
@@ -183,7 +188,7 @@ TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
         EXPECT_EQ(w->Live.GpsStartTick, 0);
         EXPECT_EQ(nav->Realtime->text(), "Start");
         EXPECT_FALSE(nav->Realtime->isChecked());
-        EXPECT_FALSE(nav->MapTimerWanted());
+        EXPECT_FALSE(session->MapTimerWanted());
         EXPECT_FALSE(LogTexts().contains("Realtime STARTED"));
     }
 
@@ -194,8 +199,8 @@ TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
     w->FGPS->SPort->setEditText("/nonexistent/ttySBES");
     nav->Realtime->click();
     EXPECT_EQ(w->Live.RealtimeState, 1);
-    const QString line = "ZSENSOR Open failed: " + nav->ZSENSOR->LastError;
-    EXPECT_FALSE(nav->ZSENSOR->LastError.isEmpty());
+    const QString line = "ZSENSOR Open failed: " + session->ZSENSOR->LastError;
+    EXPECT_FALSE(session->ZSENSOR->LastError.isEmpty());
     EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(line));
     EXPECT_TRUE(LogTexts().contains(line));
     EXPECT_FALSE(w->FMsg->Msg->toPlainText().contains("ZSENSOR Open called on port"));
@@ -249,22 +254,22 @@ TEST_F(RealtimeModeTest, RecoveryAsksForTheMapTimerWhenItIsNotWantedNotWhenADraw
     ASSERT_EQ(w->Live.RealtimeState, 1);
     // A shape being drawn holds the map timer: lines go on without a recovery.
     nav->fcad->OnDrawBegin(nav->fcad, 2, 0, 0);
-    ASSERT_FALSE(nav->tMap->isActive());
+    ASSERT_FALSE(session->tMap->isActive());
     Send({NmeaSentence("HEHDT,10.0,T")});
     EXPECT_FALSE(LogTexts().contains("GPS DATA RECOVERED"));
 
-    nav->ZGPS1->OnIdle(nav->ZGPS1);
-    nav->ZGPS1->OnTimeout(nav->ZGPS1);
-    EXPECT_FALSE(nav->MapTimerWanted());
+    session->ZGPS1->OnIdle(session->ZGPS1);
+    session->ZGPS1->OnTimeout(session->ZGPS1);
+    EXPECT_FALSE(session->MapTimerWanted());
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), QColor(Qt::red));
     EXPECT_EQ(Background(w->FGPS->MemoGPS), QColor(Qt::red));
     Send({NmeaSentence("HEHDT,11.0,T"), NmeaSentence("HEHDT,12.0,T")});
-    EXPECT_TRUE(nav->MapTimerWanted());
+    EXPECT_TRUE(session->MapTimerWanted());
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
     EXPECT_EQ(Background(w->FGPS->MemoGPS), QColor(Qt::white));
     EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains("GPS data recovered - resuming operation"));
     nav->fcad->OnDrawEnd(nav->fcad, 2, 0, 0);
-    EXPECT_TRUE(nav->tMap->isActive());
+    EXPECT_TRUE(session->tMap->isActive());
     EXPECT_EQ(LogTexts().filter("GPS DATA RECOVERED").size(), 1);
     const QStringList texts = LogTexts();
     EXPECT_LT(texts.indexOf("GPS Timeout!"), texts.indexOf("GPS DATA RECOVERED"));
@@ -297,7 +302,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     w->Navset->ColorTracklines1->SetSelected(varnel::clGreen);
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
-    nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     TLiveState& live = w->Live;
     varnel::TVarnelCanvas& canvas = *nav->fcad;
 
@@ -312,9 +317,9 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
         ASSERT_TRUE(live.HasGridPosition);
         grid.emplace_back(live.VesselEasting, live.VesselNorthing);
     }
-    ASSERT_TRUE(nav->GridCache);
+    ASSERT_TRUE(session->GridCache);
     const varnel::TGridPosition last =
-        varnel::ProjectToGrid(*nav->GridCache, false, false, 41.004, 27.0, 592.3);
+        varnel::ProjectToGrid(*session->GridCache, false, false, 41.004, 27.0, 592.3);
     EXPECT_NEAR(live.VesselEasting, last.Easting, 1e-6);
     EXPECT_NEAR(live.VesselNorthing, last.Northing, 1e-6);
     EXPECT_NEAR(live.VesselEasting, 500000.0, 1e-3);
@@ -324,8 +329,8 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     bool isNumber = false;
     EXPECT_GE(w->fLatency->eCurrentLatency->text().toLongLong(&isNumber), 0);
     EXPECT_TRUE(isNumber) << w->fLatency->eCurrentLatency->text().toStdString();
-    EXPECT_EQ(nav->LatencyCount, 5);
-    EXPECT_EQ(w->fLatency->eLatencyAveraged->text(), QString::number(nav->LatencyAverage, 'f', 1));
+    EXPECT_EQ(session->LatencyCount, 5);
+    EXPECT_EQ(w->fLatency->eLatencyAveraged->text(), QString::number(session->LatencyAverage, 'f', 1));
     EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: 0.0 kn | SV: 8 | Ant: 592.30 m"))
         << live.GGAOverlayText.toStdString();
 
@@ -385,7 +390,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
 
     // Mended: 0,0 after an idle receiver is no position: nothing projected, drawn or tracked.
     const size_t tracked = OnLayer(canvas, live.TrackFixLayer).size();
-    nav->ZGPS1->OnIdle(nav->ZGPS1);
+    session->ZGPS1->OnIdle(session->ZGPS1);
     EXPECT_FALSE(live.HasGridPosition);
     for (int i = 0; i < 4; ++i)
         nav->tMapTimer();
@@ -398,12 +403,12 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
 TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedOnceAndProjectNothing) {
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
-    nav->tMap->setInterval(3600 * 1000);
+    session->tMap->setInterval(3600 * 1000);
     Send({GgaSentence(38.2, 33.1, 4)});
     // A first start without geodetic settings: the texts are empty.
     nav->tMapTimer();
     nav->tMapTimer();
-    EXPECT_FALSE(nav->GridCache);
+    EXPECT_FALSE(session->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Semi-Major Axis: ").size(), 1);
     EXPECT_EQ(nav->GridStatus->text(),
@@ -416,7 +421,7 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     w->FGPS->cLambert1->setChecked(true);
     for (int i = 0; i < 3; ++i)
         nav->tMapTimer();
-    EXPECT_TRUE(nav->GridCache);
+    EXPECT_TRUE(session->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Lambert parameters rejected: bits 0x0040").size(), 1);
     EXPECT_EQ(w->FMsg->Msg->toPlainText().count("Lambert parameters rejected: bits 0x0040"), 1);
@@ -478,7 +483,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     EXPECT_EQ(got, before) << "byte for byte";
 
     nav->Realtime->click(); // withdraws the port from the client, then closes it
-    EXPECT_FALSE(nav->ZGPS1->Connected);
+    EXPECT_FALSE(session->ZGPS1->Connected);
     const qint64 received = ntrip.Client->BytesReceived;
     sendMore = true;
     ASSERT_TRUE(varnel::testing::WaitFor(

@@ -9,6 +9,7 @@
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/OffsetsWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
 #include "survey/tests/CsvReference.h"
 
@@ -38,11 +39,13 @@ class RealtimeStartSettingsTest : public SondaraTest {
     void Begin() {
         w = Start();
         nav = w->FNav.get();
-        nav->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
+        session = &w->Session();
+        session->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
     }
 
     std::unique_ptr<TSondaraWindows> w;
     TSondaraMainWindow* nav = nullptr;
+    TSurveySession* session = nullptr;
 };
 
 TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgramStart) {
@@ -68,8 +71,8 @@ TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgr
     ASSERT_FALSE(g->SensorSet->isEnabled());
     nav->Realtime->click();
     EXPECT_EQ(w->Live.RealtimeState, 1);
-    ASSERT_TRUE(nav->ZGPS1->Connected) << nav->ZGPS1->LastError.toStdString();
-    ASSERT_TRUE(nav->ZSENSOR->Connected) << nav->ZSENSOR->LastError.toStdString();
+    ASSERT_TRUE(session->ZGPS1->Connected) << session->ZGPS1->LastError.toStdString();
+    ASSERT_TRUE(session->ZSENSOR->Connected) << session->ZSENSOR->LastError.toStdString();
     EXPECT_TRUE(LogTexts().contains("Connected to GPS on " + gps.Path()));
     EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains("ZSENSOR Open called on port: " + sensor.Path()));
     // The stored line settings reached the devices.
@@ -78,7 +81,8 @@ TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgr
     const termios sensorLine = sensor.Settings();
     EXPECT_EQ(cfgetospeed(&sensorLine), speed_t(B4800));
     EXPECT_TRUE(sensorLine.c_cflag & CSTOPB);
-    EXPECT_EQ(nav->ZGPS1->LogFileName, PortLogFileName(Paths().LogFolder, " JXQ_GNSS_V3.log", now.date()));
+    EXPECT_EQ(session->ZGPS1->LogFileName,
+              PortLogFileName(Paths().LogFolder, " JXQ_GNSS_V3.log", now.date()));
     nav->Realtime->click();
 }
 
@@ -132,7 +136,7 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
 
         nav->Realtime->click();
         ASSERT_EQ(w->Live.RealtimeState, 1);
-        nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+        session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
         ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
         nav->tMapTimer();
@@ -180,12 +184,12 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
         SCOPED_TRACE(start);
         nav->Realtime->click();
         ASSERT_EQ(w->Live.RealtimeState, 1);
-        nav->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+        session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
         ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
         nav->tMapTimer();
         nav->tMapTimer();
-        nav->ZSENSORNewCommand(nav->ZSENSOR, "$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
+        nav->ZSENSORNewCommand(session->ZSENSOR, "$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
         EXPECT_FALSE(w->Live.HasGridPosition);
         EXPECT_EQ(nav->GridStatus->text(), "No grid position: " + refused);
         EXPECT_FALSE(nav->GridStatus->isHidden());
@@ -200,14 +204,14 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     // Mended in the field: the next tick reads it again and projects; the status bar clears.
     w->FGPS->edIF->setText("298.257223563");
     nav->Realtime->click();
-    nav->tMap->setInterval(3600 * 1000);
+    session->tMap->setInterval(3600 * 1000);
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
     ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
     nav->tMapTimer();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_TRUE(nav->GridStatus->isHidden());
     EXPECT_EQ(nav->GridStatus->text(), QString());
-    nav->ZSENSORNewCommand(nav->ZSENSOR, "$SDDPT,10.0,0.5");
+    nav->ZSENSORNewCommand(session->ZSENSOR, "$SDDPT,10.0,0.5");
     EXPECT_EQ(FileBytes(SimpleXyzLogFile(Paths())).count('\n'), 2);
     nav->Realtime->click();
 }
@@ -225,7 +229,7 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
         SCOPED_TRACE(start);
         nav->Realtime->click();
         ASSERT_EQ(w->Live.RealtimeState, 1);
-        nav->tMap->setInterval(3600 * 1000);
+        session->tMap->setInterval(3600 * 1000);
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
         ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
         nav->tMapTimer();
@@ -237,7 +241,7 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
     // Lambert chosen: its filled texts project; the empty TM meridian is not read.
     w->FGPS->cbUseLCCProjection->setChecked(true);
     nav->Realtime->click();
-    nav->tMap->setInterval(3600 * 1000);
+    session->tMap->setInterval(3600 * 1000);
     nav->tMapTimer();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), 2);

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+using namespace varnel;
+
 using varnel::TSondaraWindows;
 
 namespace {

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace varnel;
+
 namespace {
 
 using varnel::ScreenArea;

@@ -12,6 +12,7 @@
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/ThemeWindow.h"
 #include "survey/testing/SondaraTestKit.h"
 
@@ -32,6 +33,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+using namespace varnel;
 
 using varnel::TIniFile;
 
@@ -99,9 +102,9 @@ TEST_F(SettingsWindowTest, AFreshStartHasTheDefaultsAndTheCanvasGrid) {
     // Without port keys the lists are empty and the apply stops at the baud rate.
     EXPECT_EQ(g.Port->currentText(), "");
     w->FGPS->GPSSetClick();
-    EXPECT_EQ(w->FNav->ZGPS1->PortNumber, 1);
-    EXPECT_EQ(w->FNav->ZGPS1->BaudRate, 9600);
-    EXPECT_EQ(w->FNav->ZGPS1->LogFileName, "");
+    EXPECT_EQ(w->Session().ZGPS1->PortNumber, 1);
+    EXPECT_EQ(w->Session().ZGPS1->BaudRate, 9600);
+    EXPECT_EQ(w->Session().ZGPS1->LogFileName, "");
 }
 
 TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
@@ -187,7 +190,7 @@ TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
 
     // The restored texts keep their items in step: the apply reads the positions.
     w->FGPS->GPSSetClick();
-    const varnel::TVarnelSerialGPS& gps = *w->FNav->ZGPS1;
+    const varnel::TVarnelSerialGPS& gps = *w->Session().ZGPS1;
     EXPECT_EQ(gps.PortPath, "/dev/ttyUSB0");
     EXPECT_EQ(gps.BaudRate, 115200);
     EXPECT_EQ(gps.StopBits, 3);
@@ -197,9 +200,9 @@ TEST_F(SettingsWindowTest, SaveAndLockStoresEverythingASecondStartReadsItBack) {
     EXPECT_TRUE(gps.LogTimeStamp);
     EXPECT_EQ(gps.LogFileName, Paths().LogFolder + "2024-05-01 JXQ_GNSS_V3.log");
     w->FGPS->SensorSetClick();
-    EXPECT_EQ(w->FNav->ZSENSOR->PortNumber, 3);
-    EXPECT_EQ(w->FNav->ZSENSOR->PollInterval, 100);
-    EXPECT_EQ(w->FNav->ZSENSOR->LogFileName, Paths().LogFolder + "2024-05-01 JXQ_SBES_V3.log");
+    EXPECT_EQ(w->Session().ZSENSOR->PortNumber, 3);
+    EXPECT_EQ(w->Session().ZSENSOR->PollInterval, 100);
+    EXPECT_EQ(w->Session().ZSENSOR->LogFileName, Paths().LogFolder + "2024-05-01 JXQ_SBES_V3.log");
 
     // Unchecking writes only the lock key.
     const QByteArray before = FileBytes(IniFile());
@@ -355,9 +358,9 @@ TEST_F(SettingsWindowTest, MonitorMemos) {
     g.show();
     g.PageControl1->setCurrentWidget(g.TabSheet1);
     QTest::mousePress(g.MemoGPS->viewport(), Qt::LeftButton);
-    EXPECT_FALSE(w->FNav->MemoUpdateAllowed);
+    EXPECT_FALSE(w->Session().MemoUpdateAllowed);
     QTest::mouseRelease(g.MemoGPS->viewport(), Qt::LeftButton);
-    EXPECT_TRUE(w->FNav->MemoUpdateAllowed);
+    EXPECT_TRUE(w->Session().MemoUpdateAllowed);
     g.close();
     EXPECT_EQ(g.MemoGPS->toPlainText(), "");
 }
@@ -429,10 +432,11 @@ TEST_F(SettingsWindowTest, ThePanelSwitchesTheChartOnlyViewAndBack) {
     w = Start();
     TRealtimeWindow& panel = *w->fRealtime;
     TSondaraMainWindow& nav = *w->FNav;
+    varnel::TSurveySession& session = w->Session();
     panel.show();
     w->fCanvas->show();
-    nav.ZSENSOR->Connected = true; // the echo sounder is connected and the echogram timer runs
-    ASSERT_TRUE(nav.tEchogram->isActive());
+    session.ZSENSOR->Connected = true; // the echo sounder is connected and the echogram timer runs
+    ASSERT_TRUE(session.tEchogram->isActive());
     for (int round = 0; round < 2; ++round) {
         panel.btHide->click();
         EXPECT_EQ(panel.btHideImageIndex(), 1);
@@ -443,7 +447,7 @@ TEST_F(SettingsWindowTest, ThePanelSwitchesTheChartOnlyViewAndBack) {
              std::initializer_list<QWidget*>{nav.tRealtime, nav.tDraw, nav.tShape, nav.pRealtime,
                                              w->fCanvas.get(), w->Navset.get(), &panel})
             EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-        if (round == 1) nav.ZSENSOR->Connected = false;
+        if (round == 1) session.ZSENSOR->Connected = false;
         panel.btHide->click();
         EXPECT_EQ(panel.btHideImageIndex(), 0);
         EXPECT_FALSE(nav.windowFlags() & Qt::FramelessWindowHint);
@@ -454,7 +458,7 @@ TEST_F(SettingsWindowTest, ThePanelSwitchesTheChartOnlyViewAndBack) {
             EXPECT_FALSE(shown->isHidden()) << shown->objectName().toStdString();
         EXPECT_EQ(w->fCanvas->isHidden(), round == 1); // only while connected
     }
-    nav.ZSENSOR->Connected = false;
+    session.ZSENSOR->Connected = false;
 }
 
 TEST_F(SettingsWindowTest, PanelShortcutsAndTheLogFolder) {
@@ -476,7 +480,7 @@ TEST_F(SettingsWindowTest, PanelShortcutsAndTheLogFolder) {
     const QString logFolder = Paths().LogFolder;
     panel.btOpenLogFolder->click();
     // After it: the raw log's folder, made with its parents.
-    w->FNav->ZGPS1->LogFileName = dir.filePath("raw/a/b/x JXQ_GNSS_V3.log");
+    w->Session().ZGPS1->LogFileName = dir.filePath("raw/a/b/x JXQ_GNSS_V3.log");
     panel.btOpenLogFolder->click();
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown[0].kind, "Document");

@@ -802,4 +802,54 @@ void TSondaraMainWindow::Exit1Click() {
     close();
 }
 
+// The windows object's ways into the main window: the other windows reach the chart and its actions
+// only through these.
+TVarnelCanvas* TSondaraWindows::Canvas() const {
+    return FNav ? FNav->fcad : nullptr;
+}
+
+QWidget* TSondaraWindows::MainWidget() const {
+    return FNav.get();
+}
+
+std::optional<QPoint> TSondaraWindows::FirstStartPlace(const QWidget& window) const {
+    return FNav ? FNav->FirstStartPlace(window) : std::nullopt;
+}
+
+bool TSondaraWindows::TurkishChosen() const {
+    return !FNav || FNav->TurkishChosen();
+}
+
+void TSondaraWindows::SaveDrawing() {
+    if (FNav) FNav->Save1Click();
+}
+
+void TSondaraWindows::ZoomIn() {
+    if (FNav) FNav->Zoomin->click();
+}
+
+void TSondaraWindows::ZoomOut() {
+    if (FNav) FNav->Zoomout->click();
+}
+
+void TSondaraWindows::ShowRealtimeState(bool recording) {
+    if (FNav) FNav->ShowRealtimeState(recording);
+}
+
+void TSondaraWindows::StartRealtimeUnlessRunning() {
+    if (FNav) FNav->StartRealtimeUnlessRunning();
+}
+
+void TSondaraWindows::EndCanvasDrawing() {
+    if (FNav) FNav->EndCanvasDrawing();
+}
+
+int TSondaraWindows::OpenEmptyLayer(const QString& name) {
+    return FNav ? FNav->OpenEmptyLayer(name) : -1;
+}
+
+void TSondaraWindows::ShowChartOnly(bool chartOnly) {
+    if (FNav) FNav->ShowChartOnly(chartOnly);
+}
+
 } // namespace varnel

@@ -26,8 +26,18 @@ bool Framed(const QWidget& form) {
     return window && !window->frameMargins().isNull();
 }
 
+// Whether a frame at `at`, sent to `target`, stands where a window manager puts a window it frames
+// late: off by the frame's left margin, its title bar, or both, either way.
+bool FramingOffset(const QPoint& at, const QPoint& target, const QMargins& decoration) {
+    const QPoint off = at - target;
+    const auto either = [](int d, int margin) { return d == 0 || d == margin || d == -margin; };
+    return either(off.x(), decoration.left()) && either(off.y(), decoration.top());
+}
+
 // Follows one window: the frame it had while shown, and the place it was sent to until the window
-// manager has framed it there.
+// manager has framed it there. Within the watch only the window manager's framing offsets are
+// undone, also after the window once sat at its place; a move to any other place is the user's (or
+// the program's own) and ends the watch.
 class TFrameKeeper : public QObject {
   public:
     static constexpr const char* kName = "varnelFrameKeeper";
@@ -87,16 +97,24 @@ class TFrameKeeper : public QObject {
         if (form_->isVisible()) last_ = CurrentFrame(*form_);
     }
     void Poll() {
-        if (form_->isVisible() && target_ && Framed(*form_) && CurrentFrame(*form_).topLeft() != *target_ &&
-            moves_ < kMaxMoves) {
-            ++moves_;
-            form_->move(*target_);
+        if (form_->isVisible() && target_ && Framed(*form_)) {
+            const QPoint at = CurrentFrame(*form_).topLeft();
+            if (!FramingOffset(at, *target_, form_->windowHandle()->frameMargins())) {
+                Record();
+                StopWatch(); // moved away by someone else: left where it is
+                return;
+            }
+            if (at != *target_ && moves_ < kMaxMoves) {
+                ++moves_;
+                form_->move(*target_);
+            }
         }
         Record();
-        if (++polls_ >= kPolls) {
-            poll_.stop();
-            target_.reset();
-        }
+        if (++polls_ >= kPolls) StopWatch();
+    }
+    void StopWatch() {
+        poll_.stop();
+        target_.reset();
     }
 
     QWidget* form_;

@@ -459,15 +459,19 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
     const auto at = std::find(tiled.begin(), tiled.end(), &window);
     if (at == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
+    const QPoint inside = varnel::InsideOnScreen(*this).topLeft();
     const QRect chart =
-        QRect(varnel::InsideOnScreen(*this).topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
-        varnel::ScreenArea();
+        QRect(inside + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) & varnel::ScreenArea();
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
+    // The status box in its corner, as wide as the vessel's values make it.
+    const QRect statusBox = fcad ? fcad->GGAOverlayBox(varnel::WideStatusBoxText())
+                                       .translated(inside + fcad->mapTo(this, QPoint(0, 0)))
+                                 : QRect();
     const QMargins decoration = varnel::Decoration(*this);
     std::vector<QSize> frames;
     for (const QWidget* form : tiled)
         frames.push_back(form ? varnel::FrameSize(*form, decoration) : QSize());
-    return varnel::TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
+    return varnel::TileOnChart(chart, frames, 8, statusBox)[static_cast<size_t>(at - tiled.begin())];
 }
 
 void TSondaraMainWindow::EnsureLayers() {

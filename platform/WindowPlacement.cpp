@@ -35,9 +35,9 @@ bool FramingOffset(const QPoint& at, const QPoint& target, const QMargins& decor
 }
 
 // Follows one window: the frame it had while shown, and the place it was sent to until the window
-// manager has framed it there. Within the watch only the window manager's framing offsets are
-// undone, also after the window once sat at its place; a move to any other place is the user's (or
-// the program's own) and ends the watch.
+// manager has framed it there. Until the window has sat at its place, any other place is the window
+// manager's and is undone; after that only the window manager's late framing offsets are, and a
+// move to any other place is the user's and ends the watch.
 class TFrameKeeper : public QObject {
   public:
     static constexpr const char* kName = "varnelFrameKeeper";
@@ -65,6 +65,7 @@ class TFrameKeeper : public QObject {
         target_ = topLeft;
         moves_ = 0;
         polls_ = 0;
+        settled_ = false;
         if (form_->isVisible()) poll_.start();
     }
     const std::optional<QPoint>& Target() const { return target_; }
@@ -79,6 +80,7 @@ class TFrameKeeper : public QObject {
         case QEvent::Show:
             polls_ = 0;
             moves_ = 0;
+            settled_ = false;
             if (target_) poll_.start();
             Record();
             break;
@@ -99,12 +101,13 @@ class TFrameKeeper : public QObject {
     void Poll() {
         if (form_->isVisible() && target_ && Framed(*form_)) {
             const QPoint at = CurrentFrame(*form_).topLeft();
-            if (!FramingOffset(at, *target_, form_->windowHandle()->frameMargins())) {
+            if (at == *target_) {
+                settled_ = true;
+            } else if (settled_ && !FramingOffset(at, *target_, form_->windowHandle()->frameMargins())) {
                 Record();
-                StopWatch(); // moved away by someone else: left where it is
+                StopWatch(); // moved away by the user: left where it is
                 return;
-            }
-            if (at != *target_ && moves_ < kMaxMoves) {
+            } else if (moves_ < kMaxMoves) {
                 ++moves_;
                 form_->move(*target_);
             }
@@ -123,6 +126,7 @@ class TFrameKeeper : public QObject {
     std::optional<QRect> last_;
     int polls_ = 0;
     int moves_ = 0;
+    bool settled_ = false; // seen at its place since it was framed
 };
 
 int ClampStart(int start, int length, int areaStart, int areaLength) {

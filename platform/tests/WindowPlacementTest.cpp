@@ -148,8 +148,8 @@ void Spin(int ms) {
 }
 
 // Mended: a window dragged by the user within a second of its placing went back to where it was
-// sent. A window manager's late framing offsets are still undone, also after the window once sat at
-// its place.
+// sent. A window manager's own place before the window sat at its place, and its late framing
+// offsets after that, are still undone.
 TEST(WindowPlacement, AUsersMoveStaysAndAWindowManagersOffsetIsUndone) {
     const QRect area = varnel::ScreenArea();
     const QPoint sent = area.topLeft() + QPoint(60, 50);
@@ -159,8 +159,8 @@ TEST(WindowPlacement, AUsersMoveStaysAndAWindowManagersOffsetIsUndone) {
         std::function<QPoint(const QMargins&)> movedTo;
         bool kept; // the window stays where it was moved
     } cases[] = {
-        {"the user's move right after the show", 0, [&](const QMargins&) { return sent + QPoint(170, 90); },
-         true},
+        {"the user's move a moment after the show", 100,
+         [&](const QMargins&) { return sent + QPoint(170, 90); }, true},
         {"the user's move once the window sat at its place", 300,
          [&](const QMargins&) { return sent + QPoint(-40, 120); }, true},
         {"the user's move by a few pixels", 100, [&](const QMargins&) { return sent + QPoint(7, 3); }, true},
@@ -168,6 +168,8 @@ TEST(WindowPlacement, AUsersMoveStaysAndAWindowManagersOffsetIsUndone) {
          [&](const QMargins& d) { return sent - QPoint(d.left(), d.top()); }, false},
         {"framed again after it sat at its place", 300,
          [&](const QMargins& d) { return sent + QPoint(0, d.top()); }, false},
+        {"placed by the window manager before it sat at its place", 0,
+         [&](const QMargins&) { return sent + QPoint(280, 0); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -185,6 +185,15 @@ class TXClient {
             if (Text(window, "_NET_WM_NAME") == title) return window;
         return std::nullopt;
     }
+    // The window's top-left corner on the screen.
+    std::optional<QPoint> PlaceOf(xcb_window_t window) {
+        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        std::optional<QPoint> at;
+        if (reply) at = QPoint(reply->dst_x, reply->dst_y);
+        free(reply);
+        return at;
+    }
     // The frame's top-left corner to `at`.
     void MoveFrame(xcb_window_t window, const QPoint& at) {
         xcb_client_message_event_t event{};
@@ -248,13 +257,24 @@ TEST(SondaraOnX, AWindowMovedRightAfterItShowsStaysWhereTheUserPutIt) {
         << program.sondara.ErrorOutput().toStdString();
     TXClient client(x.Display());
     ASSERT_TRUE(client.Ok());
-    // The offsets window shows at the start; it is moved as soon as the window manager lists it.
+    // The offsets window shows at the start; it is moved once the window manager has framed it and
+    // it has stood still for 150 ms, as a user's drag comes at the earliest.
     std::optional<xcb_window_t> offsets;
     ASSERT_TRUE(WaitFor(
         [&] {
             return (offsets = client.Titled("Offsets Essential for Post Processing / Recovery")).has_value();
         },
         60000));
+    std::optional<QPoint> last;
+    int still = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::optional<QPoint> at = client.PlaceOf(*offsets);
+            still = at && at == last ? still + 1 : 0;
+            last = at;
+            return still >= 3;
+        },
+        10000));
     const QPoint dropped(310, 230);
     client.MoveFrame(*offsets, dropped);
     QThread::msleep(3000);

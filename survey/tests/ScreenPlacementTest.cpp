@@ -1,6 +1,7 @@
 // Sondara's windows on the screens the program meets (the suite runs these on 800×600, 1366×768 and
-// 1920×1080): first-start places clear of the tool bars and the chart's centre, places that come
-// back unchanged at every restart, and a status line that never widens the main window.
+// 1920×1080): first-start places clear of the tool bars, the chart's centre and its status box,
+// places that come back unchanged at every restart, and a status line that never widens the main
+// window.
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
 #include "survey/EchogramWindow.h"

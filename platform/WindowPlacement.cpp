@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,8 +43,10 @@ class TFrameKeeper : public QObject {
   public:
     static constexpr const char* kName = "varnelFrameKeeper";
     static constexpr int kPollMs = 25;
-    static constexpr int kPolls = 40;   // a second after the show
-    static constexpr int kMaxMoves = 3; // a window manager that refuses the place is left alone
+    static constexpr int kPolls = 40;     // a second after the window shows in its frame
+    static constexpr int kMaxWaits = 400; // ten seconds for the window manager to frame it
+    static constexpr int kSettleMs = 250; // at its place this long: what follows is the user's
+    static constexpr int kMaxMoves = 3;   // a window manager that refuses the place is left alone
 
     explicit TFrameKeeper(QWidget* form) : QObject(form), form_(form) {
         setObjectName(QString::fromLatin1(kName));
@@ -65,6 +68,8 @@ class TFrameKeeper : public QObject {
         target_ = topLeft;
         moves_ = 0;
         polls_ = 0;
+        waits_ = 0;
+        still_.invalidate();
         settled_ = false;
         if (form_->isVisible()) poll_.start();
     }
@@ -80,6 +85,8 @@ class TFrameKeeper : public QObject {
         case QEvent::Show:
             polls_ = 0;
             moves_ = 0;
+            waits_ = 0;
+            still_.invalidate();
             settled_ = false;
             if (target_) poll_.start();
             Record();
@@ -99,21 +106,29 @@ class TFrameKeeper : public QObject {
         if (form_->isVisible()) last_ = CurrentFrame(*form_);
     }
     void Poll() {
-        if (form_->isVisible() && target_ && Framed(*form_)) {
+        // The second counts from the window's first showing in its frame.
+        const bool framed = form_->isVisible() && target_ && Framed(*form_);
+        if (framed) {
             const QPoint at = CurrentFrame(*form_).topLeft();
             if (at == *target_) {
-                settled_ = true;
+                // At its place for a while: the window manager has answered (the first readings can
+                // be the place asked for, before the answer).
+                if (!still_.isValid()) still_.start();
+                settled_ = settled_ || still_.elapsed() >= kSettleMs;
             } else if (settled_ && !FramingOffset(at, *target_, form_->windowHandle()->frameMargins())) {
                 Record();
                 StopWatch(); // moved away by the user: left where it is
                 return;
-            } else if (moves_ < kMaxMoves) {
-                ++moves_;
-                form_->move(*target_);
+            } else {
+                still_.invalidate();
+                if (moves_ < kMaxMoves) {
+                    ++moves_;
+                    form_->move(*target_);
+                }
             }
         }
         Record();
-        if (++polls_ >= kPolls) StopWatch();
+        if (framed ? ++polls_ >= kPolls : ++waits_ >= kMaxWaits) StopWatch();
     }
     void StopWatch() {
         poll_.stop();
@@ -126,6 +141,8 @@ class TFrameKeeper : public QObject {
     std::optional<QRect> last_;
     int polls_ = 0;
     int moves_ = 0;
+    int waits_ = 0;        // polls before the window shows in its frame
+    QElapsedTimer still_;  // since it stands at its place
     bool settled_ = false; // seen at its place since it was framed
 };
 

@@ -159,11 +159,11 @@ TEST(WindowPlacement, AUsersMoveStaysAndAWindowManagersOffsetIsUndone) {
         std::function<QPoint(const QMargins&)> movedTo;
         bool kept; // the window stays where it was moved
     } cases[] = {
-        {"the user's move a moment after the show", 100,
+        {"the user's move a moment after the show", 400,
          [&](const QMargins&) { return sent + QPoint(170, 90); }, true},
-        {"the user's move once the window sat at its place", 300,
+        {"the user's move once the window sat at its place", 700,
          [&](const QMargins&) { return sent + QPoint(-40, 120); }, true},
-        {"the user's move by a few pixels", 100, [&](const QMargins&) { return sent + QPoint(7, 3); }, true},
+        {"the user's move by a few pixels", 400, [&](const QMargins&) { return sent + QPoint(7, 3); }, true},
         {"framed late: off by the margin and the title bar", 0,
          [&](const QMargins& d) { return sent - QPoint(d.left(), d.top()); }, false},
         {"framed again after it sat at its place", 300,

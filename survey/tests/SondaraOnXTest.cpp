@@ -258,7 +258,7 @@ TEST(SondaraOnX, AWindowMovedRightAfterItShowsStaysWhereTheUserPutIt) {
     TXClient client(x.Display());
     ASSERT_TRUE(client.Ok());
     // The offsets window shows at the start; it is moved once the window manager has framed it and
-    // it has stood still for 150 ms, as a user's drag comes at the earliest.
+    // it has stood still for half a second, as a user's drag comes at the earliest.
     std::optional<xcb_window_t> offsets;
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -272,7 +272,7 @@ TEST(SondaraOnX, AWindowMovedRightAfterItShowsStaysWhereTheUserPutIt) {
             const std::optional<QPoint> at = client.PlaceOf(*offsets);
             still = at && at == last ? still + 1 : 0;
             last = at;
-            return still >= 3;
+            return still >= 10;
         },
         10000));
     const QPoint dropped(310, 230);

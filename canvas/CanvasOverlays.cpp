@@ -144,12 +144,15 @@ void TVarnelCanvas::ToggleGGAOverlayPosition() {
 
 bool TVarnelCanvas::IsPointInGGAOverlay(int x, int y) const {
     const TCanvasOverlaySource& source = OverlaySource ? *OverlaySource : kNoOverlaySource;
-    const QString text = source.GGAOverlayText();
-    if (text.isEmpty()) return false;
+    return GGAOverlayBox(source.GGAOverlayText()).contains(x, y);
+}
+
+QRect TVarnelCanvas::GGAOverlayBox(const QString& text) const {
+    if (text.isEmpty()) return {};
     const QFontMetrics metrics(StatusFont());
     const int tw = metrics.horizontalAdvance(text), th = metrics.height();
     const QPoint c = StatusCorner(GGAOverlayPosition, tw, th, width(), height());
-    return x >= c.x() - 6 && x <= c.x() + tw + 6 && y >= c.y() - 6 && y <= c.y() + th + 6;
+    return QRect(QPoint(c.x() - 6, c.y() - 6), QPoint(c.x() + tw + 6, c.y() + th + 6));
 }
 
 // ---- painting

@@ -245,6 +245,9 @@ class TVarnelCanvas : public QWidget {
     QString DepthSpeedText() const;
     // Whether the client pixel lies on the status box as drawn (edges included).
     bool IsPointInGGAOverlay(int x, int y) const;
+    // The status box as it is drawn for `text` in its current corner (client pixels, edges
+    // included); empty for an empty text.
+    QRect GGAOverlayBox(const QString& text) const;
     void DrawDistanceOverlay(QPainter& painter);
     void DrawDepthLabelsOverlay(QPainter& painter);
     void DrawEventLabelsOverlay(QPainter& painter);

@@ -78,14 +78,20 @@ class TMeridaneSet : public TProgramSet {
         return faults;
     }
 
-    // The TM page in an 800-pixel main window; after a fit, the report and "Set As New Datum" with
+    // The TM page in the narrowest main window; after a fit, the report and "Set As New Datum" with
     // datum A's values; the progress window while a job runs.
     QStringList ActionFaults() override {
         TMeridaneMainWindow& main = *windows_->GeoForm;
         QStringList faults;
         main.TabDatum->setCurrentWidget(main.tmPage.page);
+        // Asked for 800 px, the window stops at the width its tab bar needs for all nine page tabs
+        // whole (about 1,050 px; the status panels' fixed widths take 876): the page is checked there.
         main.resize(800, main.height());
         QCoreApplication::processEvents();
+        if (main.width() > main.minimumSizeHint().width())
+            faults << QStringLiteral("GeoForm: %1 px wide when asked for 800, its narrowest is %2")
+                          .arg(main.width())
+                          .arg(main.minimumSizeHint().width());
         faults += LegibilityFaults(&main);
 
         const PlaneFit fit = FitAffine(

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,14 +27,26 @@ bool Framed(const QWidget& form) {
     return window && !window->frameMargins().isNull();
 }
 
+// Whether a frame at `at`, sent to `target`, stands where a window manager puts a window it frames
+// late: off by the frame's left margin, its title bar, or both, either way.
+bool FramingOffset(const QPoint& at, const QPoint& target, const QMargins& decoration) {
+    const QPoint off = at - target;
+    const auto either = [](int d, int margin) { return d == 0 || d == margin || d == -margin; };
+    return either(off.x(), decoration.left()) && either(off.y(), decoration.top());
+}
+
 // Follows one window: the frame it had while shown, and the place it was sent to until the window
-// manager has framed it there.
+// manager has framed it there. Until the window has sat at its place, any other place is the window
+// manager's and is undone; after that only the window manager's late framing offsets are, and a
+// move to any other place is the user's and ends the watch.
 class TFrameKeeper : public QObject {
   public:
     static constexpr const char* kName = "varnelFrameKeeper";
     static constexpr int kPollMs = 25;
-    static constexpr int kPolls = 40;   // a second after the show
-    static constexpr int kMaxMoves = 3; // a window manager that refuses the place is left alone
+    static constexpr int kPolls = 40;     // a second after the window shows in its frame
+    static constexpr int kMaxWaits = 400; // ten seconds for the window manager to frame it
+    static constexpr int kSettleMs = 250; // at its place this long: what follows is the user's
+    static constexpr int kMaxMoves = 3;   // a window manager that refuses the place is left alone
 
     explicit TFrameKeeper(QWidget* form) : QObject(form), form_(form) {
         setObjectName(QString::fromLatin1(kName));
@@ -55,6 +68,9 @@ class TFrameKeeper : public QObject {
         target_ = topLeft;
         moves_ = 0;
         polls_ = 0;
+        waits_ = 0;
+        still_.invalidate();
+        settled_ = false;
         if (form_->isVisible()) poll_.start();
     }
     const std::optional<QPoint>& Target() const { return target_; }
@@ -69,6 +85,9 @@ class TFrameKeeper : public QObject {
         case QEvent::Show:
             polls_ = 0;
             moves_ = 0;
+            waits_ = 0;
+            still_.invalidate();
+            settled_ = false;
             if (target_) poll_.start();
             Record();
             break;
@@ -87,16 +106,33 @@ class TFrameKeeper : public QObject {
         if (form_->isVisible()) last_ = CurrentFrame(*form_);
     }
     void Poll() {
-        if (form_->isVisible() && target_ && Framed(*form_) && CurrentFrame(*form_).topLeft() != *target_ &&
-            moves_ < kMaxMoves) {
-            ++moves_;
-            form_->move(*target_);
+        // The second counts from the window's first showing in its frame.
+        const bool framed = form_->isVisible() && target_ && Framed(*form_);
+        if (framed) {
+            const QPoint at = CurrentFrame(*form_).topLeft();
+            if (at == *target_) {
+                // At its place for a while: the window manager has answered (the first readings can
+                // be the place asked for, before the answer).
+                if (!still_.isValid()) still_.start();
+                settled_ = settled_ || still_.elapsed() >= kSettleMs;
+            } else if (settled_ && !FramingOffset(at, *target_, form_->windowHandle()->frameMargins())) {
+                Record();
+                StopWatch(); // moved away by the user: left where it is
+                return;
+            } else {
+                still_.invalidate();
+                if (moves_ < kMaxMoves) {
+                    ++moves_;
+                    form_->move(*target_);
+                }
+            }
         }
         Record();
-        if (++polls_ >= kPolls) {
-            poll_.stop();
-            target_.reset();
-        }
+        if (framed ? ++polls_ >= kPolls : ++waits_ >= kMaxWaits) StopWatch();
+    }
+    void StopWatch() {
+        poll_.stop();
+        target_.reset();
     }
 
     QWidget* form_;
@@ -105,6 +141,9 @@ class TFrameKeeper : public QObject {
     std::optional<QRect> last_;
     int polls_ = 0;
     int moves_ = 0;
+    int waits_ = 0;        // polls before the window shows in its frame
+    QElapsedTimer still_;  // since it stands at its place
+    bool settled_ = false; // seen at its place since it was framed
 };
 
 int ClampStart(int start, int length, int areaStart, int areaLength) {

@@ -1,6 +1,9 @@
 #include "survey/FormPlacement.h"
 
+#include "survey/MapTick.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace varnel {
 
@@ -14,48 +17,75 @@ struct TChartSide {
     int top;         // where the next frame in the column starts
     int columnWidth; // the widest frame in the column so far
 
-    // Where `frame` goes, and the side as it stands after it.
-    QPoint Place(const QRect& chart, const QSize& frame, int gap, TChartSide& after) const {
+    void NextColumn(const QRect& chart, int gap) {
+        edge += fromRight ? -(columnWidth + gap) : columnWidth + gap;
+        top = chart.top() + gap;
+        columnWidth = 0;
+    }
+
+    // Where `frame` goes, and the side as it stands after it. A frame over `avoid` goes below it in
+    // its column, else into the next column; nothing when no column on the chart keeps clear of it.
+    std::optional<QPoint> Place(const QRect& chart, const QSize& frame, int gap, const QRect& avoid,
+                                TChartSide& after) const {
         after = *this;
-        if (after.columnWidth > 0 && after.top + frame.height() > chart.top() + chart.height() - gap) {
-            after.edge += fromRight ? -(after.columnWidth + gap) : after.columnWidth + gap;
-            after.top = chart.top() + gap;
-            after.columnWidth = 0;
+        const int bottom = chart.top() + chart.height() - gap;
+        for (;;) {
+            if (after.columnWidth > 0 && after.top + frame.height() > bottom) after.NextColumn(chart, gap);
+            const int left =
+                fromRight ? std::max(chart.left(), after.edge - frame.width())
+                          : std::max(chart.left(),
+                                     std::min(after.edge, chart.left() + chart.width() - frame.width()));
+            const QPoint at(left, std::max(chart.top(), after.top));
+            if (avoid.isEmpty() || !QRect(at, frame).intersects(avoid)) {
+                after.top = at.y() + frame.height() + gap;
+                after.columnWidth = std::max(after.columnWidth, frame.width());
+                return at;
+            }
+            after.top = avoid.top() + avoid.height();
+            if (after.top + frame.height() <= bottom) continue;
+            after.columnWidth = std::max(after.columnWidth, frame.width());
+            after.NextColumn(chart, gap);
+            const bool offChart = fromRight ? after.edge - frame.width() < chart.left()
+                                            : after.edge + frame.width() > chart.left() + chart.width();
+            if (offChart) return std::nullopt;
         }
-        const int left =
-            fromRight
-                ? std::max(chart.left(), after.edge - frame.width())
-                : std::max(chart.left(), std::min(after.edge, chart.left() + chart.width() - frame.width()));
-        const QPoint at(left, std::max(chart.top(), after.top));
-        after.top += frame.height() + gap;
-        after.columnWidth = std::max(after.columnWidth, frame.width());
-        return at;
     }
 };
 
 } // namespace
 
-std::vector<QPoint> TileOnChart(const QRect& chart, const std::vector<QSize>& frames, int gap) {
+QString WideStatusBoxText() {
+    return OverlayText(StatusText(5, QStringLiteral("12.5"), 24, 10.25, QStringLiteral("-1.25")), true,
+                       123.45);
+}
+
+std::vector<QPoint> TileOnChart(const QRect& chart, const std::vector<QSize>& frames, int gap,
+                                const QRect& statusBox) {
     const int clear = kChartCentreClearance;
     const QRect centre(chart.center() - QPoint(clear, clear), QSize(2 * clear + 1, 2 * clear + 1));
+    const QRect box = statusBox.isEmpty() ? QRect() : statusBox.adjusted(-gap, -gap, gap, gap);
     TChartSide right{true, chart.left() + chart.width() - gap, chart.top() + gap, 0};
     TChartSide left{false, chart.left() + gap, chart.top() + gap, 0};
     std::vector<QPoint> places;
     for (const QSize& frame : frames) {
         TChartSide rightAfter{}, leftAfter{};
-        const QPoint onRight = right.Place(chart, frame, gap, rightAfter);
-        if (!QRect(onRight, frame).intersects(centre)) {
-            places.push_back(onRight);
+        const auto clearOfCentre = [&](const std::optional<QPoint>& at) {
+            return at && !QRect(*at, frame).intersects(centre);
+        };
+        const std::optional<QPoint> onRight = right.Place(chart, frame, gap, box, rightAfter);
+        if (clearOfCentre(onRight)) {
+            places.push_back(*onRight);
             right = rightAfter;
             continue;
         }
         // Over the centre (the followed vessel) on the right: the left side, when that keeps clear.
-        const QPoint onLeft = left.Place(chart, frame, gap, leftAfter);
-        if (!QRect(onLeft, frame).intersects(centre)) {
-            places.push_back(onLeft);
+        const std::optional<QPoint> onLeft = left.Place(chart, frame, gap, box, leftAfter);
+        if (clearOfCentre(onLeft) || (onLeft && !onRight)) {
+            places.push_back(*onLeft);
             left = leftAfter;
         } else {
-            places.push_back(onRight);
+            // On the right even over the centre; over the status box too when nothing keeps clear of it.
+            places.push_back(onRight ? *onRight : *right.Place(chart, frame, gap, QRect(), rightAfter));
             right = rightAfter;
         }
     }

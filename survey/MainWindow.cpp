@@ -434,15 +434,18 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
     const auto at = std::find(tiled.begin(), tiled.end(), &window);
     if (at == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
-    const QRect chart =
-        QRect(InsideOnScreen(*this).topLeft() + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) &
-        ScreenArea();
+    const QPoint inside = InsideOnScreen(*this).topLeft();
+    const QRect chart = QRect(inside + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) & ScreenArea();
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
+    // The status box in its corner, as wide as the vessel's values make it.
+    const QRect statusBox =
+        fcad ? fcad->GGAOverlayBox(WideStatusBoxText()).translated(inside + fcad->mapTo(this, QPoint(0, 0)))
+             : QRect();
     const QMargins decoration = Decoration(*this);
     std::vector<QSize> frames;
     for (const QWidget* form : tiled)
         frames.push_back(form ? FrameSize(*form, decoration) : QSize());
-    return TileOnChart(chart, frames, 8)[static_cast<size_t>(at - tiled.begin())];
+    return TileOnChart(chart, frames, 8, statusBox)[static_cast<size_t>(at - tiled.begin())];
 }
 
 void TSondaraMainWindow::EnsureLayers() {

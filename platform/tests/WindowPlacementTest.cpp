@@ -5,12 +5,16 @@
 #include "platform/WindowFit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +135,59 @@ TEST_F(WindowPlacementIni, APlaceFromALargerScreenIsClampedWithItsTitleBarOnTheS
     far.resize(300, 200);
     RestoreFormPlacement(far, 0, ini(), std::nullopt, QRect(0, 0, 1920, 1080));
     EXPECT_EQ(far.pos(), QPoint(0, 100));
+}
+
+// Runs the event loop for `ms` milliseconds.
+void Spin(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
+// Mended: a window dragged by the user within a second of its placing went back to where it was
+// sent. A window manager's own place before the window sat at its place, and its late framing
+// offsets after that, are still undone.
+TEST(WindowPlacement, AUsersMoveStaysAndAWindowManagersOffsetIsUndone) {
+    const QRect area = varnel::ScreenArea();
+    const QPoint sent = area.topLeft() + QPoint(60, 50);
+    struct Case {
+        const char* what;
+        int afterMs; // after the show
+        std::function<QPoint(const QMargins&)> movedTo;
+        bool kept; // the window stays where it was moved
+    } cases[] = {
+        {"the user's move a moment after the show", 400,
+         [&](const QMargins&) { return sent + QPoint(170, 90); }, true},
+        {"the user's move once the window sat at its place", 700,
+         [&](const QMargins&) { return sent + QPoint(-40, 120); }, true},
+        {"the user's move by a few pixels", 400, [&](const QMargins&) { return sent + QPoint(7, 3); }, true},
+        {"framed late: off by the margin and the title bar", 0,
+         [&](const QMargins& d) { return sent - QPoint(d.left(), d.top()); }, false},
+        {"framed again after it sat at its place", 300,
+         [&](const QMargins& d) { return sent + QPoint(0, d.top()); }, false},
+        {"placed by the window manager before it sat at its place", 0,
+         [&](const QMargins&) { return sent + QPoint(280, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget form;
+        form.resize(240, 160);
+        varnel::PlaceFrame(form, sent);
+        form.show();
+        QApplication::processEvents();
+        Spin(c.afterMs);
+        ASSERT_EQ(form.frameGeometry().topLeft(), sent);
+        const QMargins decoration = form.windowHandle()->frameMargins();
+        ASSERT_FALSE(decoration.isNull()) << "the offscreen windows are framed";
+        const QPoint moved = c.movedTo(decoration);
+        form.windowHandle()->setFramePosition(moved); // from outside the program
+        Spin(1300);                                   // past the watch
+        EXPECT_EQ(form.frameGeometry().topLeft(), c.kept ? moved : sent);
+        EXPECT_EQ(varnel::ShownFrame(form)->topLeft(), c.kept ? moved : sent);
+    }
 }
 
 // Mended: a long status text raised the status bar's minimum width, and fitting grew the window to

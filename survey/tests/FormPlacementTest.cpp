@@ -113,6 +113,31 @@ TEST(FormPlacement, TilesOverTheChartInColumnsFromTheRight) {
     }
 }
 
+// Mended: first-start places lay over the chart's status box.
+TEST(FormPlacement, TilesClearOfTheStatusBox) {
+    const QRect chart(40, 90, 1000, 600); // centre (539,389), bottom 690
+    struct Case {
+        QRect box;
+        std::vector<QSize> frames;
+        std::vector<QPoint> want;
+        const char* what;
+    } cases[] = {
+        {{42, 92, 700, 30},
+         {{200, 300}, {250, 250}, {300, 400}, {200, 150}},
+         {{832, 98}, {782, 406}, {48, 130}, {574, 130}},
+         "box top-left: frames under it start below it"},
+        {{290, 652, 742, 30},
+         {{200, 300}, {250, 250}},
+         {{832, 98}, {48, 98}},
+         "box bottom-right: no room below it; the next column covers the centre, so the left side"},
+        {{40, 300, 1000, 30}, {{200, 500}}, {{832, 98}}, "no column keeps clear of the box: as without it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TileOnChart(chart, c.frames, 8, c.box), c.want);
+    }
+}
+
 TEST_F(FormPlacementIni, AFirstStartTakesItsOwnPlaceAStoredOneWins) {
     QWidget form;
     form.setObjectName("Form");

@@ -1,10 +1,13 @@
 // Sondara's windows on the screens the program meets (the suite runs these on 800×600, 1366×768 and
-// 1920×1080): first-start places clear of the tool bars and the chart's centre, places that come
-// back unchanged at every restart, and a status line that never widens the main window.
+// 1920×1080): first-start places clear of the tool bars, the chart's centre and its status box,
+// places that come back unchanged at every restart, and a status line that never widens the main
+// window.
+#include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
 #include "survey/EchogramWindow.h"
 #include "survey/FormPlacement.h"
 #include "survey/MainWindow.h"
+#include "survey/MapTick.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
@@ -13,6 +16,7 @@
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -65,6 +69,33 @@ TEST_F(ScreenPlaces, FirstStartPlacesKeepClearOfTheToolBarsAndTheChartCentre) {
     for (QToolButton* button : {w->fRealtime->btHide, w->fRealtime->ToolButton2, w->fRealtime->btShowOffsets})
         EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
     Stop(w);
+}
+
+// Mended: a first-start window in the chart's top-left corner lay over the status box (the vessel's
+// fix, speed, satellites, antenna, tide and depth), in whichever corner the box stands.
+TEST_F(ScreenPlaces, FirstStartPlacesKeepClearOfTheStatusBox) {
+    const QString status = varnel::OverlayText(varnel::StatusText(4, "4.2", 18, 2.15, "0.35"), true, 12.48);
+    for (int corner = 0; corner < 4; ++corner) {
+        SCOPED_TRACE(corner);
+        QFile::remove(IniFile()); // a first start, the box in its corner
+        TIniFile(IniFile()).WriteInteger("CANVAS", "GGAOverlayPosition", corner);
+        auto w = Start();
+        TSondaraMainWindow& nav = *w->FNav;
+        nav.mRealtimeWindow1Click();
+        QApplication::processEvents();
+        w->Live.GGAOverlayText = status;
+        const QRect box = nav.fcad->GGAOverlayBox(status).translated(nav.fcad->mapToGlobal(QPoint(0, 0)));
+        for (const QWidget* tool :
+             std::initializer_list<const QWidget*>{w->fRealtime.get(), w->Navset.get(), w->Offsets.get()}) {
+            ASSERT_TRUE(tool->isVisible());
+            const QRect frame = tool->frameGeometry();
+            EXPECT_FALSE(frame.intersects(box))
+                << tool->objectName().toStdString() << " at " << frame.x() << "," << frame.y() << " "
+                << frame.width() << "x" << frame.height() << " over the box " << box.x() << "," << box.y()
+                << " " << box.width() << "x" << box.height();
+        }
+        Stop(w);
+    }
 }
 
 // Mended: restarts moved windows (the title bar by its height each time), and windows never shown

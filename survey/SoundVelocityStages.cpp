@@ -151,7 +151,9 @@ TSvpLines BinSoundVelocities(const TSvpLines& extracted, int maxDepth) {
         int skipped = 0, hits = 0;
         double velocity = 0;
         if (ReadProfileFields(lines[static_cast<size_t>(deepest)], skipped, velocity, hits) >= 2) {
-            const std::string tail = "," + Fixed(velocity, 2) + ",0";
+            std::string tail(1, ','); // appended, not prefixed: GCC 12 warns falsely on "," + string
+            tail += Fixed(velocity, 2);
+            tail += ",0";
             for (int d = deepest + 1; d <= maxDepth; ++d)
                 lines[static_cast<size_t>(d)] = std::to_string(d) + tail;
         }

@@ -164,6 +164,46 @@ TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTh
     EXPECT_EQ(texts, expected);
 }
 
+// The panel shown before Start once kept its height when the depth frames appeared, and the GNSS
+// status rows were drawn over each other. It fits what it shows whenever the frames appear or go.
+TEST_F(RealtimeModeTest, ThePanelShownBeforeStartFitsTheDepthFramesAsTheyAppearAndGo) {
+    TPtyPair sensor;
+    ASSERT_TRUE(sensor.Ok());
+    w->FGPS->SensorEnabled->setChecked(true);
+    w->FGPS->SPort->setEditText(sensor.Path());
+    w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+    TRealtimeWindow& panel = *w->fRealtime;
+    // As after every restart: the panel shown, then the telegram type restored 10 s after start-up.
+    panel.show();
+    panel.TelegramTypeTimer();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.DepthFrameLo->isHidden());
+    // Each box shown is as tall as its rows need, and the panel no taller than what it shows needs.
+    const auto fits = [&](const char* when) {
+        QCoreApplication::processEvents();
+        for (QGroupBox* box : {panel.GPSGroupBox, panel.DepthFrameHi, panel.DepthFrameLo})
+            if (!box->isHidden())
+                EXPECT_GE(box->height(), box->minimumSizeHint().height())
+                    << when << ": " << box->objectName().toStdString();
+        const int frames = !panel.DepthFrameHi->isHidden() + !panel.DepthFrameLo->isHidden();
+        const int design = frames == 0 ? 191 : frames == 1 ? 289 : 387;
+        EXPECT_LE(panel.height(), std::max(design, panel.minimumSizeHint().height())) << when;
+    };
+    fits("before Start");
+    for (int run = 0; run < 2; ++run) {
+        nav->Realtime->click();
+        ASSERT_TRUE(session->ZSENSOR->Connected);
+        EXPECT_TRUE(panel.DepthFrameHi->isHidden());
+        fits("at Start");
+        ASSERT_TRUE(sensor.Write("$SDDPT,10.0,0.5*6F\r\n"));
+        ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.SensorSeen; }, 10000));
+        EXPECT_FALSE(panel.DepthFrameHi->isHidden());
+        EXPECT_FALSE(panel.DepthFrameLo->isHidden());
+        fits("after the first telegram");
+        nav->Realtime->click();
+    }
+}
+
 TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
     struct Case {
         QString path;

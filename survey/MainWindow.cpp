@@ -128,6 +128,11 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     GridStatus->setStyleSheet(QStringLiteral("color: red"));
     GridStatus->hide();
     sStatusBar->addPermanentWidget(GridStatus);
+    PositionStatus = new TStatusText(sStatusBar);
+    PositionStatus->setObjectName(QStringLiteral("PositionStatus"));
+    PositionStatus->setStyleSheet(QStringLiteral("color: red"));
+    PositionStatus->hide();
+    sStatusBar->addPermanentWidget(PositionStatus);
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);

@@ -61,6 +61,9 @@ class TSondaraMainWindow : public QMainWindow {
     // Why the last position could not be projected ("No grid position: <reason>") while it cannot;
     // empty and hidden otherwise.
     TStatusText* GridStatus;
+    // Since when the depth rows have no position ("No position since hh:mm:ss", the last position's
+    // time) while they have none; empty and hidden otherwise.
+    TStatusText* PositionStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
 

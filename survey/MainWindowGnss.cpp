@@ -83,6 +83,8 @@ void TSondaraMainWindow::ShowLogStates() {
 
 void TSondaraMainWindow::ZGPS1Connect(QObject*, int) {
     DeviceMessage(QStringLiteral("Connected to GPS on ") + session_.ZGPS1->DevicePath());
+    // A GGA interval is measured within one opening of the port only.
+    windows_.Live.PositionAge.Forget();
     Realtime->setChecked(true);
     if (fcad) {
         windows_.Live.VesselLayer = fcad->LayerFindByName(QStringLiteral("~~Varnel Vessel"));
@@ -112,6 +114,7 @@ void TSondaraMainWindow::DropGnssPosition() {
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;
     windows_.Live.HasGridPosition = false;
+    windows_.Live.PositionAge.Forget();
     if (windows_.fRealtime) windows_.fRealtime->ShowGnssColor(Qt::red);
 }
 
@@ -249,6 +252,8 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
         gps->MonitorGnssLine(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
     const TSentenceValues values = ReadSentenceValues(text);
+    // The position that this GGA gives (the component decodes it after this handler) is recent from now.
+    if (values.Gga) live.PositionAge.NoteGga(live.LastGpsTick, windows_.Now(), values.GgaPosition);
     if (values.Heading) live.GyroHeading = *values.Heading;
     if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
     // The offsets, while their window is hidden.

@@ -186,7 +186,8 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
         ASSERT_EQ(w->Live.RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+        // The receiver's own position: the live one stays from the last start until a GGA comes.
+        ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, 10000));
         nav->tMapTimer();
         nav->tMapTimer();
         nav->ZSENSORNewCommand(session->ZSENSOR, "$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
@@ -206,7 +207,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     nav->Realtime->click();
     session->tMap->setInterval(3600 * 1000);
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, 10000));
     nav->tMapTimer();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_TRUE(nav->GridStatus->isHidden());

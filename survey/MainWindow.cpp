@@ -399,8 +399,12 @@ void TSondaraMainWindow::BindComponents() {
     session_.ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
     session_.ZGPS1->OnPortLost =
         guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
+    session_.ZGPS1->OnPortBack = guarded([this](QObject* s, int port) { ZGPS1PortBack(s, port); });
     session_.ZSENSOR->OnNewCommand =
         guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+    session_.ZSENSOR->OnPortLost =
+        guarded([this](QObject* s, const QString& reason) { ZSENSORPortLost(s, reason); });
+    session_.ZSENSOR->OnPortBack = guarded([this](QObject* s, int port) { ZSENSORPortBack(s, port); });
 
     fcad->OnShapeNumberSelected =
         guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });

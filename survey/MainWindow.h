@@ -133,6 +133,8 @@ class TSondaraMainWindow : public QMainWindow {
     // No position comes from the receiver: the position and the grid position are gone, the real-time
     // panel's GNSS group red.
     void DropGnssPosition();
+    // A lost GNSS port's device is back and open again: told; the position returns with its data.
+    void ZGPS1PortBack(QObject* Sender, int port);
     void ZGPS1NewCommand(QObject* Sender, const std::string& text);
     void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
                                long double altitude);
@@ -141,6 +143,11 @@ class TSondaraMainWindow : public QMainWindow {
     void ZSENSORNewCommand(QObject* Sender, const std::string& text);
     // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
     void ZSENSORTimeout();
+    // The echo sounder's port device failed or went away: told at once with the system's reason, and
+    // no depth is shown any more (depth frames red).
+    void ZSENSORPortLost(QObject* Sender, const QString& reason);
+    // A lost echo-sounder port's device is back and open again: told; depths return with its data.
+    void ZSENSORPortBack(QObject* Sender, int port);
     // Timers: the map tick's steps on the chart and the panels; the echogram's sample.
     void tMapTimer();
     void DrawEchogramSample(double depth);

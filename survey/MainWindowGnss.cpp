@@ -109,6 +109,10 @@ void TSondaraMainWindow::ZGPS1PortLost(QObject*, const QString& reason) {
     DropGnssPosition();
 }
 
+void TSondaraMainWindow::ZGPS1PortBack(QObject*, int) {
+    DeviceMessage(QStringLiteral("GNSS port reopened: ") + session_.ZGPS1->DevicePath());
+}
+
 void TSondaraMainWindow::DropGnssPosition() {
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;

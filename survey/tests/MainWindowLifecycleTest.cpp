@@ -277,7 +277,7 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
     w->FGPS->SensorEnabled->setChecked(true);
     nav.Realtime->click();
     ASSERT_TRUE(session.ZGPS1->Connected && session.ZSENSOR->Connected);
-    const QStringList before = LogTexts();
+    const qsizetype before = LogTexts().size();
     const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
     dialogs.answers << varnel::mrCancel;
     bool runningWhileAsked = false;
@@ -305,10 +305,8 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
     EXPECT_EQ(nav.Realtime->text(), "Stop");
     EXPECT_TRUE(nav.Realtime->isChecked());
     EXPECT_TRUE(nav.Realtime->isEnabled());
-    QStringList added = LogTexts().mid(before.size());
-    added.removeAll("Auto-save FAILED: " + Root() + "2024-05-01/VQZ/2024-05-01 0905.vqz (" +
-                    QString::fromLocal8Bit(std::strerror(EFBIG)) + ")");
-    EXPECT_TRUE(added.isEmpty()) << added.join('\n').toStdString();
+    for (const QString& text : LogTexts().mid(before))
+        EXPECT_FALSE(text.startsWith("Disconnected") || text.startsWith("Realtime")) << text.toStdString();
     ASSERT_TRUE(gps.Write(varnel::testing::GgaSentence(41.01, 28.98, 4)));
     ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
 

@@ -124,6 +124,8 @@ class TSondaraMainWindow : public QMainWindow {
     // LogStatus from the survey logs, the raw port logs and the day's event log.
     void ShowLogStates();
     void ZGPS1Connect(QObject* Sender, int port);
+    // A lost GNSS port's device is back and open again: told; the position returns with its data.
+    void ZGPS1PortBack(QObject* Sender, int port);
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);
     void ZGPS1Timeout(QObject* Sender);
@@ -133,8 +135,6 @@ class TSondaraMainWindow : public QMainWindow {
     // No position comes from the receiver: the position and the grid position are gone, the real-time
     // panel's GNSS group red.
     void DropGnssPosition();
-    // A lost GNSS port's device is back and open again: told; the position returns with its data.
-    void ZGPS1PortBack(QObject* Sender, int port);
     void ZGPS1NewCommand(QObject* Sender, const std::string& text);
     void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
                                long double altitude);

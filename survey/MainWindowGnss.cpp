@@ -109,10 +109,6 @@ void TSondaraMainWindow::ZGPS1PortLost(QObject*, const QString& reason) {
     DropGnssPosition();
 }
 
-void TSondaraMainWindow::ZGPS1PortBack(QObject*, int) {
-    DeviceMessage(QStringLiteral("GNSS port reopened: ") + session_.ZGPS1->DevicePath());
-}
-
 void TSondaraMainWindow::DropGnssPosition() {
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;
@@ -123,6 +119,10 @@ void TSondaraMainWindow::DropGnssPosition() {
 void TSondaraMainWindow::ZGPS1Timeout(QObject*) {
     DeviceMessage(QStringLiteral("GPS Timeout!"));
     if (windows_.FGPS) windows_.FGPS->ShowGnssMonitorColor(Qt::red);
+}
+
+void TSondaraMainWindow::ZGPS1PortBack(QObject*, int) {
+    DeviceMessage(QStringLiteral("GNSS port reopened: ") + session_.ZGPS1->DevicePath());
 }
 
 void TSondaraMainWindow::ZGPS1Send(QObject*, const std::string& text) {

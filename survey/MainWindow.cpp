@@ -404,8 +404,12 @@ void TSondaraMainWindow::BindComponents() {
     session_.ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
     session_.ZGPS1->OnPortLost =
         guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
+    session_.ZGPS1->OnPortBack = guarded([this](QObject* s, int port) { ZGPS1PortBack(s, port); });
     session_.ZSENSOR->OnNewCommand =
         guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+    session_.ZSENSOR->OnPortLost =
+        guarded([this](QObject* s, const QString& reason) { ZSENSORPortLost(s, reason); });
+    session_.ZSENSOR->OnPortBack = guarded([this](QObject* s, int port) { ZSENSORPortBack(s, port); });
 
     fcad->OnShapeNumberSelected =
         guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });
@@ -517,24 +521,23 @@ void TSondaraMainWindow::FormShow() {
 }
 
 bool TSondaraMainWindow::FormCloseQuery() {
-    // No new real-time start; pending events are handled.
+    // No new real-time start or stop; pending events are handled.
     Realtime->setEnabled(false);
     QCoreApplication::processEvents();
     QThread::msleep(50);
+    // The automatic save comes before anything stops: a drawing that cannot be written is not given
+    // up without the user's word, and a cancelled close leaves the survey as it was, ports and logs
+    // running.
+    if (!SaveDrawingAtClose()) {
+        Realtime->setEnabled(true);
+        return false;
+    }
     // The NTRIP client writes nothing more into the GNSS port, then both ports close.
     if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
     session_.ClosePorts();
     // The coordinates log, when a row was left open.
     QThread::msleep(50);
     windows_.Live.CoordinatesLog.reset();
-    // The automatic save. A drawing that cannot be written is not given up without the user's word;
-    // when the close is cancelled, real-time mode (whose ports are closed) is stopped and can start
-    // again.
-    if (!SaveDrawingAtClose()) {
-        if (windows_.Live.RealtimeState == 1) RealtimeClick();
-        Realtime->setEnabled(true);
-        return false;
-    }
     // Placements.
     const QString& iniFile = windows_.IniFileName();
     bool settingsWritten = true;

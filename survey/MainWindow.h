@@ -127,6 +127,8 @@ class TSondaraMainWindow : public QMainWindow {
     // LogStatus from the survey logs, the raw port logs and the day's event log.
     void ShowLogStates();
     void ZGPS1Connect(QObject* Sender, int port);
+    // A lost GNSS port's device is back and open again: told; the position returns with its data.
+    void ZGPS1PortBack(QObject* Sender, int port);
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);
     void ZGPS1Timeout(QObject* Sender);
@@ -144,6 +146,11 @@ class TSondaraMainWindow : public QMainWindow {
     void ZSENSORNewCommand(QObject* Sender, const std::string& text);
     // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
     void ZSENSORTimeout();
+    // The echo sounder's port device failed or went away: told at once with the system's reason, and
+    // no depth is shown any more (depth frames red).
+    void ZSENSORPortLost(QObject* Sender, const QString& reason);
+    // A lost echo-sounder port's device is back and open again: told; depths return with its data.
+    void ZSENSORPortBack(QObject* Sender, int port);
     // Timers: the map tick's steps on the chart and the panels; the echogram's sample.
     void tMapTimer();
     void DrawEchogramSample(double depth);

@@ -212,6 +212,23 @@ void TSondaraMainWindow::ZSENSORTimeout() {
     if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
 }
 
+void TSondaraMainWindow::ZSENSORPortLost(QObject*, const QString& reason) {
+    DeviceMessage(QStringLiteral("Echo sounder port closed: ") + reason);
+    TLiveState& live = windows_.Live;
+    live.TrueDepthHi = 0.0;
+    live.TrueDepthLo = 0.0;
+    live.NewDepth = false;
+    if (windows_.fRealtime) {
+        windows_.fRealtime->ShowDepths(DepthText(std::nullopt), DepthText(std::nullopt));
+        windows_.fRealtime->SetDepthFramesColor(Qt::red);
+    }
+    if (fcad) fcad->SetCurrentDepth(0.0, 0.0, true);
+}
+
+void TSondaraMainWindow::ZSENSORPortBack(QObject*, int) {
+    DeviceMessage(QStringLiteral("Echo sounder port reopened: ") + session_.ZSENSOR->DevicePath());
+}
+
 void TSondaraMainWindow::DrawEchogramSample(double depth) {
     TEchogramWindow* echogram = windows_.fCanvas.get();
     if (echogram && echogram->isVisible()) echogram->DrawEchogram(depth, 0, 50, echogram->DataWidth);

@@ -6,6 +6,7 @@
 #include "platform/WindowFit.h"
 #include "positioning/NTRIPSettingsWindow.h"
 #include "positioning/VarnelSerialGPS.h"
+#include "survey/DeviceSettings.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
 #include "survey/GnssSentences.h"
@@ -123,6 +124,10 @@ void TSondaraMainWindow::ZGPS1Timeout(QObject*) {
     if (windows_.FGPS) windows_.FGPS->ShowGnssMonitorColor(Qt::red);
 }
 
+void TSondaraMainWindow::ZGPS1PortBack(QObject*, int) {
+    DeviceMessage(QStringLiteral("GNSS port reopened: ") + session_.ZGPS1->DevicePath());
+}
+
 void TSondaraMainWindow::ZGPS1Send(QObject*, const std::string& text) {
     DeviceMessage(QStringLiteral("Command sent to device: ") + QString::fromStdString(text));
 }
@@ -173,7 +178,14 @@ void TSondaraMainWindow::RealtimeClick() {
             gps->GPSSetClick();
             gps->SensorSetClick();
         }
-        // A port that does not open is reported, and nothing starts.
+        // A port tab with an empty setting (a first start) or a port that does not open is reported,
+        // and nothing starts.
+        const QString gpsEmpty = gps ? EmptyPortSetting(gps->PortTabTexts(false)) : QString();
+        if (!gpsEmpty.isEmpty()) {
+            DeviceMessage(QStringLiteral("GPS port: ") + gpsEmpty);
+            Realtime->setChecked(false);
+            return;
+        }
         session_.ZGPS1->Open();
         if (!session_.ZGPS1->Connected) {
             DeviceMessage(QStringLiteral("GPS port ") + session_.ZGPS1->DevicePath() +
@@ -188,11 +200,13 @@ void TSondaraMainWindow::RealtimeClick() {
         ReadOffsets();
         // The echo sounder.
         if (gps && gps->SensorOn()) {
-            session_.ZSENSOR->Open();
+            const QString sensorEmpty = EmptyPortSetting(gps->PortTabTexts(true));
+            if (sensorEmpty.isEmpty()) session_.ZSENSOR->Open();
             const QString line =
                 session_.ZSENSOR->Connected
                     ? QStringLiteral("ZSENSOR Open called on port: ") + session_.ZSENSOR->DevicePath()
-                    : QStringLiteral("ZSENSOR Open failed: ") + session_.ZSENSOR->LastError;
+                    : QStringLiteral("ZSENSOR Open failed: ") +
+                          (sensorEmpty.isEmpty() ? session_.ZSENSOR->LastError : sensorEmpty);
             if (windows_.FMsg) windows_.FMsg->AppendLine(line);
             if (!session_.ZSENSOR->Connected) windows_.LogAutoEvent(line);
             session_.tEchogram->start();

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 using namespace varnel;
@@ -475,6 +478,75 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     EXPECT_EQ(OnLayer(*nav->fcad, w->Live.VesselLayer).size(), 7u);
     EXPECT_TRUE(nav->GridStatus->isHidden());
     nav->Realtime->click();
+}
+
+// A lost echo sounder was told only by "Sensor TimeOut." 5 s later, its last depth still shown, and
+// neither lost device was opened again until real-time mode was stopped and started.
+TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) {
+    using varnel::testing::WaitFor;
+    TPtyPair sensor;
+    ASSERT_TRUE(sensor.Ok());
+    // The devices' names, as udev links keep them while they are plugged in.
+    const QString gpsLink = dir.filePath("ttyGNSS");
+    const QString sensorLink = dir.filePath("ttySBES");
+    ASSERT_TRUE(QFile::link(pty.Path(), gpsLink));
+    ASSERT_TRUE(QFile::link(sensor.Path(), sensorLink));
+    w->FGPS->Port->setEditText(gpsLink);
+    w->FGPS->SPort->setEditText(sensorLink);
+    w->FGPS->SensorEnabled->setChecked(true);
+    w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+    w->FGPS->cSBESMessageChange();
+    varnel::testing::SetGridSettings(*w);
+    nav->Realtime->click();
+    ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+    const auto depthShown = [&] {
+        return w->Live.TrueDepthHi > 0 && w->fRealtime->DepthHiText() != "---" &&
+               nav->fcad->DepthSpeedText().contains("HF: ");
+    };
+    session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    Send({GgaSentence(41.0, 28.98, 4)});
+    ASSERT_TRUE(sensor.Write("$SDDPT,12.3,0.0\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, 10000));
+    nav->tMapTimer(); // the chart's depth box
+    ASSERT_TRUE(depthShown());
+
+    // Unplugged, one after the other: each told at once with the system's reason, the depth gone.
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    const struct {
+        TPtyPair* device;
+        QString link;
+        QString told;
+    } unplugs[] = {{&sensor, sensorLink, "Echo sounder port closed: " + reason},
+                   {&pty, gpsLink, "GNSS port closed: " + reason}};
+    for (const auto& u : unplugs) {
+        SCOPED_TRACE(u.told.toStdString());
+        u.device->Close();
+        ASSERT_TRUE(QFile::remove(u.link));
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(u.told); }, 5000));
+        EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(u.told));
+    }
+    EXPECT_FALSE(LogTexts().contains("Sensor TimeOut.")) << "told before the silence report";
+    EXPECT_EQ(w->Live.TrueDepthHi, 0.0);
+    EXPECT_EQ(w->fRealtime->DepthHiText(), "---");
+    EXPECT_FALSE(nav->fcad->DepthSpeedText().contains("HF: "));
+    EXPECT_EQ(w->Live.RealtimeState, 1);
+
+    // Plugged in again under the same names: both ports open again and are told, the data flows.
+    TPtyPair gpsAgain, sensorAgain;
+    ASSERT_TRUE(gpsAgain.Ok() && sensorAgain.Ok());
+    ASSERT_TRUE(QFile::link(gpsAgain.Path(), gpsLink));
+    ASSERT_TRUE(QFile::link(sensorAgain.Path(), sensorLink));
+    for (const QString& told :
+         {"GNSS port reopened: " + gpsLink, "Echo sounder port reopened: " + sensorLink}) {
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(told); }, 15000)) << told.toStdString();
+        EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(told));
+    }
+    ASSERT_TRUE(gpsAgain.Write(GgaSentence(41.01, 28.98, 4)));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+    ASSERT_TRUE(sensorAgain.Write("$SDDPT,10.0,0.0\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, 10000));
+    EXPECT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_FALSE(LogTexts().contains("Realtime STOPPED"));
 }
 
 TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUntilRealtimeStops) {

@@ -233,6 +233,20 @@ TEST_F(ScreenPlaces, RestartsBringEveryWindowBackWhereItWas) {
     }
 }
 
+// Mended: the battery window's place was stored at every close but never read back.
+TEST_F(ScreenPlaces, TheBatteryWindowComesBackWhereItWasStored) {
+    {
+        TIniFile ini(IniFile());
+        ini.WriteInteger("fJoystick", "WindowState", 0);
+        ini.WriteInteger("fJoystick", "Left", 310);
+        ini.WriteInteger("fJoystick", "Top", 250);
+    }
+    auto w = Start();
+    QApplication::processEvents();
+    EXPECT_EQ(w->fJoystick->frameGeometry().topLeft(), QPoint(310, 250));
+    Stop(w);
+}
+
 // Mended: a settings file from a 1920×1080 screen left the main window mostly off a smaller one.
 TEST_F(ScreenPlaces, ASettingsFileFromALargerScreenIsClamped) {
     {

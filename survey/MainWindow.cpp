@@ -439,22 +439,32 @@ void TSondaraMainWindow::BindComponents() {
 
 std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window) const {
     const std::vector<const QWidget*> tiled{windows_.fRealtime.get(), windows_.Navset.get(),
-                                            windows_.Offsets.get(), windows_.fCanvas.get()};
-    const auto at = std::find(tiled.begin(), tiled.end(), &window);
-    if (at == tiled.end()) return std::nullopt;
+                                            windows_.Offsets.get(),   windows_.fCanvas.get(),
+                                            windows_.fSVP.get(),      windows_.fJoystick.get()};
+    const bool ntrip = &window == windows_.frmNTRIPSettings.get();
+    if (!ntrip && std::find(tiled.begin(), tiled.end(), &window) == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
     const QPoint inside = InsideOnScreen(*this).topLeft();
-    const QRect chart = QRect(inside + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) & ScreenArea();
+    const QRect area = ScreenArea();
+    const QRect chart = QRect(inside + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) & area;
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
+    const QMargins decoration = Decoration(*this);
+    const QSize frame = FrameSize(window, decoration);
+    if (ntrip) {
+        // Centred on the main window's chart, below its menu and tool bars where the screen holds it.
+        const QPoint centred = CentredIn(chart, frame);
+        return ClampFrame(QRect(QPoint(centred.x(), std::max(centred.y(), chart.top())), frame), area)
+            .topLeft();
+    }
     // The status box in its corner, as wide as the vessel's values make it.
     const QRect statusBox =
         fcad ? fcad->GGAOverlayBox(WideStatusBoxText()).translated(inside + fcad->mapTo(this, QPoint(0, 0)))
              : QRect();
-    const QMargins decoration = Decoration(*this);
-    std::vector<QSize> frames;
+    // The first free place: clear of the windows of the set that stand on the screen now.
+    std::vector<QRect> standing;
     for (const QWidget* form : tiled)
-        frames.push_back(form ? FrameSize(*form, decoration) : QSize());
-    return TileOnChart(chart, frames, 8, statusBox)[static_cast<size_t>(at - tiled.begin())];
+        if (form && form != &window && form->isVisible()) standing.push_back(form->frameGeometry());
+    return TileOnChart(chart, {frame}, 8, statusBox, standing).front();
 }
 
 void TSondaraMainWindow::EnsureLayers() {
@@ -517,7 +527,11 @@ void TSondaraMainWindow::FormShow() {
     if (windows_.Navset && windows_.Navset->isVisible())
         RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName(), FirstStartPlace(*windows_.Navset));
     if (windows_.Offsets) windows_.Offsets->show();
-    if (windows_.fJoystick) windows_.fJoystick->show();
+    if (windows_.fJoystick) {
+        windows_.fJoystick->show();
+        RestoreFormPlacement(*windows_.fJoystick, 0, windows_.IniFileName(),
+                             FirstStartPlace(*windows_.fJoystick));
+    }
 }
 
 bool TSondaraMainWindow::FormCloseQuery() {

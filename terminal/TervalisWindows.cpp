@@ -4,9 +4,12 @@
 #include "platform/Dialogs.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
+#include "platform/WindowPlacement.h"
 #include "terminal/AboutWindow.h"
 #include "terminal/AverageWindow.h"
 #include "terminal/MainWindow.h"
+
+#include <QTimer>
 
 namespace varnel {
 
@@ -21,6 +24,9 @@ TTervalisEnvironment WithDefaults(TTervalisEnvironment e) {
     return e;
 }
 
+// What a window manager's side borders and bottom handle may take before it has framed a window.
+constexpr int kBorderAllowance = 8;
+
 } // namespace
 
 TTervalisWindows::TTervalisWindows(TTervalisEnvironment environment)
@@ -32,5 +38,28 @@ TTervalisWindows::TTervalisWindows(TTervalisEnvironment environment)
 }
 
 TTervalisWindows::~TTervalisWindows() = default;
+
+void TTervalisWindows::ShowMainWindow() {
+    QWidget& main = *fIOMonitor;
+    const QRect area = ScreenArea();
+    QMargins frame = Decoration(main);
+    if (frame.isNull()) // what a title bar and a border may take once a window manager frames the window
+        frame = QMargins(kBorderAllowance, kTitleBarAllowance, kBorderAllowance, kBorderAllowance);
+    // The layout keeps the content's least size.
+    main.resize(FrameSize(main).boundedTo(LargestInside(area, frame)));
+    PlaceFrame(main, CentredIn(area, main.size().grownBy(frame)));
+    main.show();
+    // The layout settles on its least size only as the window shows, and a window manager frames it
+    // later still: once framed (or after ten seconds without a frame), the frame is kept on the screen.
+    auto* framed = new QTimer(&main);
+    framed->setInterval(25);
+    QObject::connect(framed, &QTimer::timeout, &main, [&main, framed, polls = 0]() mutable {
+        if (Decoration(main).isNull() && ++polls < 400) return;
+        framed->stop();
+        framed->deleteLater();
+        KeepOnScreen(main);
+    });
+    framed->start();
+}
 
 } // namespace varnel

@@ -140,10 +140,19 @@ struct TCheck {
         }
         Contrast(l, l->palette().color(l->foregroundRole()), Background(l));
         if (l->wordWrap()) return;
-        if (dynamic_cast<const TStatusText*>(l)) {
-            // A status panel shortens its text with "…" where the bar has no room: whole in its tooltip.
+        if (const auto* status = dynamic_cast<const TStatusText*>(l)) {
+            // A status panel shortens its text with "…" where the bar has no room, or wraps it: whole
+            // in its tooltip, and a wrapped one whole on as many lines as it takes.
             if (l->toolTip() != l->text())
                 Fault(l, QStringLiteral("shortens \"%1\" without it whole in its tooltip").arg(text));
+            const QStringList lines = status->ShownLines();
+            if (status->Wrapping() && lines.join(QString()) != text)
+                Fault(l, QStringLiteral("cuts \"%1\" to \"%2\"").arg(text, lines.join(u'|')));
+            if (status->Wrapping() && l->height() < status->LinesHeight(static_cast<int>(lines.size())))
+                Fault(l, QStringLiteral("squeezes \"%1\" on %2 lines into %3 px")
+                             .arg(text)
+                             .arg(lines.size())
+                             .arg(l->height()));
         } else {
             const int room = l->contentsRect().width() - 2 * l->margin() - std::max(l->indent(), 0);
             Width(l, text, Advance(l, text), room);

@@ -1,5 +1,6 @@
 // Controls and windows sized for their texts, and the contrast rule.
 #include "platform/WindowFit.h"
+#include "platform/Application.h"
 #include "platform/testing/Legibility.h"
 
 #include <QApplication>
@@ -82,6 +83,25 @@ TEST(WindowFit, ChosenColoursKeepAMarginForTheShadePainted) {
               varnel::kLineContrast * varnel::kContrastMargin);
     EXPECT_EQ(track.hslHue(), 120) << track.name().toStdString(); // a fixed track stays green
     EXPECT_EQ(varnel::LineColourOn(Qt::white, QColor(0, 128, 0)), QColor(0, 128, 0));
+}
+
+// A failure text in red stays readable when the user applies another style while the program runs:
+// dark red on the light bar, light red on the dark one.
+TEST(WindowFit, ARedTextFollowsTheStyleApplied) {
+    QWidget window;
+    auto* label = new QLabel("Coordinates log not written since 09:05:30: No space left on device", &window);
+    varnel::KeepTextReadable(label, Qt::red);
+    for (const QString& style :
+         {QStringLiteral("Dark"), QStringLiteral("Light"), varnel::DefaultStyleName()}) {
+        SCOPED_TRACE(style.toStdString());
+        varnel::ApplyStyle(style);
+        QApplication::processEvents();
+        const QColor text = label->palette().color(QPalette::WindowText);
+        EXPECT_GE(varnel::ContrastRatio(text, label->palette().color(QPalette::Window)),
+                  varnel::kReadableContrast * varnel::kContrastMargin)
+            << text.name().toStdString();
+        EXPECT_EQ(text.hslHue(), 0) << text.name().toStdString();
+    }
 }
 
 // A fixed-size window whose pixel sizes were measured with narrower fonts: an edit 28 px wide

@@ -120,12 +120,12 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     }
     LogStatus = new TStatusText(sStatusBar);
     LogStatus->setObjectName(QStringLiteral("LogStatus"));
-    LogStatus->setStyleSheet(QStringLiteral("color: red"));
+    KeepTextReadable(LogStatus, Qt::red); // red where it reads on the style's bar
     LogStatus->hide();
     sStatusBar->addPermanentWidget(LogStatus);
     GridStatus = new TStatusText(sStatusBar);
     GridStatus->setObjectName(QStringLiteral("GridStatus"));
-    GridStatus->setStyleSheet(QStringLiteral("color: red"));
+    KeepTextReadable(GridStatus, Qt::red);
     GridStatus->hide();
     sStatusBar->addPermanentWidget(GridStatus);
     PositionStatus = new TStatusText(sStatusBar);
@@ -366,14 +366,19 @@ void TSondaraMainWindow::FormCreate() {
     QFont font(QStringLiteral("Segoe UI"), 10);
     font.setBold(true);
     Realtime->setFont(font);
+    Realtime->setAutoRaise(false); // a raised face, which its text colour is measured on
     ShowRealtimeState(false);
-    Realtime->setAutoRaise(false);
     EnsureLayers();
 }
 
 TColor TSondaraMainWindow::ChartTextColor(TColor wanted) const {
     const QColor back = ToQColor(fcad ? fcad->BackColor : clWhite);
     return FromQColor(ReadableOn(back, ToQColor(wanted)));
+}
+
+TColor TSondaraMainWindow::ChartLineColor(TColor wanted) const {
+    const QColor back = ToQColor(fcad ? fcad->BackColor : clWhite);
+    return FromQColor(LineColourOn(back, ToQColor(wanted)));
 }
 
 bool TSondaraMainWindow::TurkishChosen() const {

@@ -177,6 +177,9 @@ class TSondaraMainWindow : public QMainWindow {
     // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
     // background, else black or white.
     TColor ChartTextColor(TColor wanted) const;
+    // The colour the chart draws a track of colour `wanted` with: `wanted` where it stands out on the
+    // chart's background, else the same hue lighter or darker (a green track stays green).
+    TColor ChartLineColor(TColor wanted) const;
     // The language of the bilingual windows: Turkish while the hidden label lLanguage is enabled.
     bool TurkishChosen() const;
     // Clicks the real-time button unless real-time mode runs already (the button is down).

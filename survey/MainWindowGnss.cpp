@@ -32,12 +32,14 @@ namespace varnel {
 
 namespace {
 
-// A button's face and text: the text in `text` where it reads on the face, else black or white.
-void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
-    QPalette palette = widget->palette();
+// A button's face and text: the text in `text` where it reads on the face as the style paints it,
+// else darker or lighter.
+void SetButtonColors(QAbstractButton* button, const QColor& face, const QColor& text) {
+    QPalette palette = button->palette();
     palette.setColor(QPalette::Button, face);
-    palette.setColor(QPalette::ButtonText, ReadableOn(face, text));
-    widget->setPalette(palette);
+    button->setPalette(palette);
+    palette.setColor(QPalette::ButtonText, ReadableOnFace(button, text));
+    button->setPalette(palette);
 }
 
 } // namespace
@@ -55,8 +57,9 @@ void TSondaraMainWindow::ShowRealtimeState(bool recording) {
         return;
     }
     Realtime->setText(QStringLiteral("Start"));
-    QPalette navy; // the style's face, navy text where it reads
-    navy.setColor(QPalette::ButtonText, ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
+    Realtime->setPalette(QPalette()); // the style's face, navy text where it reads
+    QPalette navy;
+    navy.setColor(QPalette::ButtonText, ReadableOnFace(Realtime, QColor(0, 0, 128)));
     Realtime->setPalette(navy);
     tRealtime->setAutoFillBackground(false);
     tRealtime->setPalette(QPalette());

@@ -168,7 +168,9 @@ void TStatusPanels::Arrange() {
         static_cast<int>(std::count_if(needs.begin(), needs.end(), [](int n) { return n > 0; }));
     const std::vector<int> shares = ShareStatusWidth(needs, width() - kGap * std::max(shown - 1, 0));
     int lines = 1;
-    for (size_t i = 0; i < panels_.size(); ++i)
+    // Before it shows, the line has no width of its own yet: wrapping in it would ask a window for the
+    // height of a text cut into a hundred pixels.
+    for (size_t i = 0; i < panels_.size() && isVisible(); ++i)
         if (shares[i] > 0)
             lines = std::max(
                 lines, static_cast<int>(panels_[i]->WrappedLines(panels_[i]->TextRoom(shares[i])).size()));
@@ -192,7 +194,16 @@ QSize TStatusPanels::minimumSizeHint() const {
 }
 
 QSize TStatusPanels::sizeHint() const {
-    return minimumSizeHint();
+    // Wide enough for every text on one line.
+    const std::vector<int> needs = Needs();
+    int wide = 0, shown = 0;
+    for (const int need : needs) {
+        wide += need;
+        shown += need > 0;
+    }
+    wide += kGap * std::max(shown - 1, 0);
+    const QSize least = minimumSizeHint();
+    return {std::max(wide, least.width()), least.height()};
 }
 
 bool TStatusPanels::event(QEvent* event) {

@@ -9,7 +9,9 @@
 #include "terminal/AverageWindow.h"
 #include "terminal/MainWindow.h"
 
+#include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace varnel {
 
@@ -50,11 +52,24 @@ void TTervalisWindows::ShowMainWindow() {
     PlaceFrame(main, CentredIn(area, main.size().grownBy(frame)));
     main.show();
     // The layout settles on its least size only as the window shows, and a window manager frames it
-    // later still: once framed (or after ten seconds without a frame), the frame is kept on the screen.
+    // later still. Once framed (or after ten seconds without a frame) the window widens, where the
+    // screen has room, so that the status texts the show set read on one line instead of wrapping it
+    // taller; once it has that width, its frame is kept on the screen.
     auto* framed = new QTimer(&main);
     framed->setInterval(25);
-    QObject::connect(framed, &QTimer::timeout, &main, [&main, framed, polls = 0]() mutable {
-        if (Decoration(main).isNull() && ++polls < 400) return;
+    QObject::connect(framed, &QTimer::timeout, &main, [this, &main, framed, polls = 0, wide = 0]() mutable {
+        if (wide == 0) {
+            if (Decoration(main).isNull() && ++polls < 400) return;
+            wide = std::min(std::max(main.sizeHint().width(), fIOMonitor->statusBar()->sizeHint().width()),
+                            LargestInside(ScreenArea(), Decoration(main)).width());
+            polls = 0;
+            if (wide > main.width()) {
+                main.resize(wide, main.height());
+                return;
+            }
+        } else if (main.width() < wide && ++polls < 400) {
+            return;
+        }
         framed->stop();
         framed->deleteLater();
         KeepOnScreen(main);

@@ -311,9 +311,9 @@ TEST_F(RealtimeModeTest, TheHandlerTakesValuesFromTheLinesTheReceiverDecodes) {
     EXPECT_FALSE(live.PositionAge.Recent(varnel::MonotonicTick()));
     EXPECT_FALSE(live.PositionAge.LastPositionTime().isValid());
 
-    Send({"$GPGGAX," + gga.substr(4) + "\r\n"});
+    Send({"$GPGGAX,123519.00,4807.038,N,01131.000,E,4,08,0.9,610.0,M,40.0,M,,\r\n"});
     EXPECT_NEAR(session->ZGPS1->GetLatitude(), 48.1173, 1e-9);
-    EXPECT_NEAR(live.RTKAntennaHeight, 640.0, 1e-9);
+    EXPECT_NEAR(live.RTKAntennaHeight, 650.0, 1e-9);
     EXPECT_TRUE(live.PositionAge.LastPositionTime().isValid());
     nav->Realtime->click();
 }

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
     TVarnelSerialGPS gps;
     long lines = 0, positions = 0, speeds = 0;
-    gps.OnNewCommand = [&](QObject*, const std::string&) { ++lines; };
+    gps.OnNewCommand = [&](QObject*, const std::string&, const varnel::TNmeaSentence&) { ++lines; };
     gps.OnPosition3DChange = [&](QObject*, long double, long double, long double) { ++positions; };
     gps.OnSpeedChange = [&](QObject*, long double) { ++speeds; };
 

@@ -1,10 +1,12 @@
-// NMEA 0183 decoding: the field split, the checksum, the GGA fields by meaning, and the sentences a
-// receiver decodes (GGA, RMC, VTG from any talker) into its state. The serial receiver cuts lines and
-// calls DecodeNmeaSentence; Sondara's sentence handler reads the GGA's antenna height through
-// ReadGgaFields; the NTRIP client computes the checksum of the GGA it sends with NmeaChecksum. A GGA
-// inside a raw log line is read by ScanGgaLine (hydro/RawLogLine.h) with the C scanner's rules.
+// NMEA 0183 decoding: the field split, the checksum, the GGA fields by meaning, and one decoding of each
+// sentence a receiver's line may carry (GGA, RMC, VTG, HDT from any talker). The serial receiver cuts
+// lines and decodes each once with DecodeNmeaSentence: its state takes the values through
+// ApplyNmeaSentence, and Sondara's sentence handler reads the same decoded sentence. The NTRIP client
+// computes the checksum of the GGA it sends with NmeaChecksum. A GGA inside a raw log line is read by
+// ScanGgaLine (hydro/RawLogLine.h) with the C scanner's rules.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,42 @@ TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields);
 // without a decimal point at position 3 or later. Digits that do not convert count as 0.
 long double NmeaCoordToDegrees(std::string_view value, std::string_view hemisphere);
 
+// The sentence types decoded.
+enum class TNmeaType { None, GGA, RMC, VTG, HDT };
+
+// One received line decoded: the values a receiver's state takes and the ones Sondara's sentence handler
+// reads beside them.
+struct TNmeaSentence {
+    TNmeaType Type = TNmeaType::None;
+    // The sentence holds the fields the receiver's state needs (the address counted: GGA 10, RMC 9,
+    // VTG 8; HDT never). The receiver's values below are set only then.
+    bool Complete = false;
+
+    // The receiver's values: none for an empty field, 0 for a number that does not convert.
+    long double Latitude = 0;       // GGA fields 2-3, degrees, south negative
+    long double Longitude = 0;      // GGA fields 4-5, degrees, west negative
+    std::optional<int> FixQuality;  // GGA field 6
+    std::optional<int> Satellites;  // GGA field 7
+    std::optional<double> Altitude; // GGA field 9, as sent
+    std::optional<double> Speed;    // km/h: RMC field 7 (knots) × 1.852, VTG field 7
+    std::optional<double> Course;   // degrees: RMC field 8, VTG field 1
+
+    // Sondara's values, from a field that holds a finite number and nothing else, whatever the field count.
+    std::optional<double> Heading;          // HDT field 1, degrees
+    std::optional<double> SpeedKnots;       // RMC field 7 or VTG field 5; only a number of 0 or more
+    std::optional<double> RTKAntennaHeight; // GGA altitude + geoid separation, quality 4 with both present
+
+    // A GGA that the receiver's state takes, and whether it carries a position (not 0,0).
+    bool Gga() const { return Type == TNmeaType::GGA && Complete; }
+    bool GgaPosition() const { return Gga() && (Latitude != 0 || Longitude != 0); }
+};
+
+// Decodes one trimmed line. A sentence is a line that starts with '$', whose checksum matches or is
+// absent, and that holds at least 6 characters before its '*'; its type is characters 4 to 6 (after '$'
+// and the two-letter talker). Any other line, and other types (ZDA, GSA, ...), give Type None. Fields
+// are read by position with empty ones kept.
+TNmeaSentence DecodeNmeaSentence(std::string_view line);
+
 // What a receiver knows from the sentences decoded so far: degrees (south and west negative), altitude
 // as sent, km/h, degrees. The hooks run when a sentence changed the position or the speed; an
 // exception from a hook ends that sentence's decoding.
@@ -59,10 +97,10 @@ class TNmeaState {
     virtual void SpeedChanged() {}
 };
 
-// Decodes one trimmed line that starts with '$' into `state`. A line whose checksum does not match is
-// not decoded, one without a checksum is. Unknown sentences and sentences with too few fields change
-// nothing; a number that does not convert gives 0, an empty field keeps the value. Exceptions (from
-// the hooks too) end the sentence silently.
-void DecodeNmeaSentence(std::string_view line, TNmeaState& state);
+// Takes a complete GGA, RMC or VTG into `state`; other sentences change nothing. An empty field keeps
+// the value. A GGA raises PositionChanged when latitude, longitude or altitude changed; RMC stores the
+// speed (raising SpeedChanged when it changed) before the course, VTG the course before the speed.
+// Exceptions (from the hooks too) end the sentence silently, with the values stored before kept.
+void ApplyNmeaSentence(const TNmeaSentence& sentence, TNmeaState& state);
 
 } // namespace varnel

@@ -334,8 +334,10 @@ void TVarnelSerialGPS::ProcessBuffer() {
         LineBuffer.erase(0, lf + 1);
         if (line.empty()) continue;
         LogRawLine(line);
-        if (OnNewCommand) OnNewCommand(this, line);
-        if (line[0] == '$') DispatchSentence(line);
+        // Decoded once: the line's handler sees the sentence before the state takes it.
+        const TNmeaSentence sentence = DecodeNmeaSentence(line);
+        if (OnNewCommand) OnNewCommand(this, line, sentence);
+        DispatchSentence(sentence);
     }
     if (LineBuffer.size() > kBufferLimit) LineBuffer.erase(0, LineBuffer.size() - kBufferKeep);
 }
@@ -347,8 +349,8 @@ void TVarnelSerialGPS::LogRawLine(const std::string& line) {
     RawLog.Append(LogFileName, QByteArray::fromStdString(text), {}, true);
 }
 
-void TVarnelSerialGPS::DispatchSentence(std::string_view line) {
-    DecodeNmeaSentence(line, *this);
+void TVarnelSerialGPS::DispatchSentence(const TNmeaSentence& sentence) {
+    ApplyNmeaSentence(sentence, *this);
 }
 
 void TVarnelSerialGPS::PositionChanged() {

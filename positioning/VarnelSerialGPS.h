@@ -1,6 +1,7 @@
 // TVarnelSerialGPS: a serial device read by polling on the main thread. It cuts the received bytes
-// into lines at line feed, writes each line to an optional raw log, raises an event per line, decodes
-// the GGA, RMC and VTG sentences of an NMEA 0183 receiver and reports a port that falls silent.
+// into lines at line feed, writes each line to an optional raw log, decodes each line once
+// (hydro/NmeaDecoding.h), raises an event per line with its decoding, then takes the GGA, RMC and VTG
+// sentences of an NMEA 0183 receiver into its state, and reports a port that falls silent.
 //
 // Threads: everything runs on the thread that owns the component (the main thread), driven by two
 // timers; the one exception is WriteFromAnyThread, which any thread may call. Bytes from other threads
@@ -34,6 +35,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     using TNotifyEvent = std::function<void(QObject* Sender)>;
     using TPortEvent = std::function<void(QObject* Sender, int port)>;
     using TTextEvent = std::function<void(QObject* Sender, const std::string& text)>;
+    using TLineEvent =
+        std::function<void(QObject* Sender, const std::string& line, const TNmeaSentence& sentence)>;
     using TPositionEvent = std::function<void(QObject* Sender, long double latitude, long double longitude,
                                               long double altitude)>;
     using TSpeedEvent = std::function<void(QObject* Sender, long double speed)>;
@@ -81,7 +84,7 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     TPortEvent OnDisconnect;           // end of Close of an open port
     TNotifyEvent OnIdle;               // a silence is reported
     TNotifyEvent OnTimeout;            // right after OnIdle
-    TTextEvent OnNewCommand;           // every non-empty received line, trimmed
+    TLineEvent OnNewCommand;           // every non-empty received line, trimmed, with its decoding
     TTextEvent OnSend;                 // after every Write on the open port
     TPositionEvent OnPosition3DChange; // a GGA changed latitude, longitude or altitude
     TSpeedEvent OnSpeedChange;         // an RMC or VTG changed the speed
@@ -157,16 +160,17 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     static constexpr qint64 kReadChunk = 1023;
     // One silence check: reports a port that brought nothing since the last check, once per silence.
     void NoDataTimerTick();
-    // Cuts LineBuffer at line feeds; each trimmed non-empty line is logged, raised and, when it starts
-    // with '$', decoded. Beyond 4096 bytes without a line feed only the last 2048 are kept.
+    // Cuts LineBuffer at line feeds; each trimmed non-empty line is logged, decoded, raised with its
+    // decoding, and then taken into the state. Beyond 4096 bytes without a line feed only the last 2048
+    // are kept.
     void ProcessBuffer();
     // Appends a line to the raw log (with the date and time stamp when LogTimeStamp), ended by CR LF,
     // whole or not at all; the outcome goes to RawLog. Each line opens and closes the file.
     void LogRawLine(const std::string& line);
 
-    // Decodes one line with DecodeNmeaSentence: a changed position raises OnPosition3DChange, a changed
-    // speed OnSpeedChange.
-    void DispatchSentence(std::string_view line);
+    // Takes a decoded sentence into the state (ApplyNmeaSentence): a changed position raises
+    // OnPosition3DChange, a changed speed OnSpeedChange.
+    void DispatchSentence(const TNmeaSentence& sentence);
 
   private:
     void PositionChanged() override;

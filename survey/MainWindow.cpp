@@ -399,7 +399,9 @@ void TSondaraMainWindow::BindComponents() {
     session_.ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
     session_.ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
     session_.ZGPS1->OnNewCommand =
-        guarded([this](QObject* s, const std::string& t) { ZGPS1NewCommand(s, t); });
+        guarded([this](QObject* s, const std::string& t, const TNmeaSentence& sentence) {
+            ZGPS1NewCommand(s, t, sentence);
+        });
     session_.ZGPS1->OnPosition3DChange =
         guarded([this](QObject* s, long double lat, long double lon, long double alt) {
             ZGPS1Position3DChange(s, lat, lon, alt);
@@ -411,7 +413,7 @@ void TSondaraMainWindow::BindComponents() {
         guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
     session_.ZGPS1->OnPortBack = guarded([this](QObject* s, int port) { ZGPS1PortBack(s, port); });
     session_.ZSENSOR->OnNewCommand =
-        guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+        guarded([this](QObject* s, const std::string& t, const TNmeaSentence&) { ZSENSORNewCommand(s, t); });
     session_.ZSENSOR->OnPortLost =
         guarded([this](QObject* s, const QString& reason) { ZSENSORPortLost(s, reason); });
     session_.ZSENSOR->OnPortBack = guarded([this](QObject* s, int port) { ZSENSORPortBack(s, port); });

@@ -33,6 +33,7 @@ namespace varnel {
 class TSondaraWindows;
 class TSurveySession;
 struct TDepthCorrection;
+struct TNmeaSentence;
 struct TTelegramValues;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
@@ -138,7 +139,7 @@ class TSondaraMainWindow : public QMainWindow {
     // No position comes from the receiver: the position and the grid position are gone, the real-time
     // panel's GNSS group red.
     void DropGnssPosition();
-    void ZGPS1NewCommand(QObject* Sender, const std::string& text);
+    void ZGPS1NewCommand(QObject* Sender, const std::string& text, const TNmeaSentence& sentence);
     void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
                                long double altitude);
     void ZGPS1SpeedChange(QObject* Sender, long double speed);

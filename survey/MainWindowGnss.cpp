@@ -1,5 +1,6 @@
 // The main window's real-time mode, the GNSS receiver's events and the NTRIP hand-over.
 #include "canvas/VarnelCanvas.h"
+#include "hydro/NmeaDecoding.h"
 #include "platform/ColorQt.h"
 #include "platform/EventLog.h"
 #include "platform/NumberText.h"
@@ -249,7 +250,7 @@ void TSondaraMainWindow::RealtimeClick() {
 // ---------------------------------------------------------------------------------------------------
 // GNSS sentences and position
 
-void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
+void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text, const TNmeaSentence& sentence) {
     TLiveState& live = windows_.Live;
     TDeviceSettingsWindow* gps = windows_.FGPS.get();
     TRealtimeWindow* panel = windows_.fRealtime.get();
@@ -267,20 +268,20 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     // The monitor.
     if (gps && !gps->isHidden() && session_.MemoUpdateAllowed)
         gps->MonitorGnssLine(QString::fromStdString(text));
-    // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
-    const TSentenceValues values = ReadSentenceValues(text);
-    // The position that this GGA gives (the component decodes it after this handler) is recent from now.
-    if (values.Gga) live.PositionAge.NoteGga(live.LastGpsTick, windows_.Now(), values.GgaPosition);
-    if (values.Heading) live.GyroHeading = *values.Heading;
-    if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
+    // 4, 5 and 7: heading, speed and RTK antenna height, as the component decoded the line.
+    // The position that this GGA gives (the component takes it after this handler) is recent from now.
+    if (sentence.Gga()) live.PositionAge.NoteGga(live.LastGpsTick, windows_.Now(), sentence.GgaPosition());
+    if (sentence.Heading) live.GyroHeading = *sentence.Heading;
+    if (sentence.SpeedKnots) live.SpeedKnots = *sentence.SpeedKnots;
     // The offsets, while their window is hidden.
     if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
-    if (values.RTKAntennaHeight) {
-        live.RTKAntennaHeight = *values.RTKAntennaHeight;
+    if (sentence.RTKAntennaHeight) {
+        live.RTKAntennaHeight = *sentence.RTKAntennaHeight;
         live.RTKTide = live.AntennaHeight ? std::optional<double>(live.RTKAntennaHeight - *live.AntennaHeight)
                                           : std::nullopt;
     }
-    // The fix colour: the component decodes this line after the handler, so it follows the last GGA.
+    // The fix colour: the component takes this line into its state after the handler, so it follows the last
+    // GGA.
     const int quality = session_.ZGPS1->GetFixQuality();
     if (quality != live.LastFixQuality) {
         if (panel) panel->ShowGnssColor(ToQColor(FixQualityColor(quality)));

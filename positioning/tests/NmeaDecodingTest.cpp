@@ -1,4 +1,5 @@
-// Decoding of GGA, RMC and VTG into the receiver's members and events, fed line by line.
+// GGA, RMC and VTG taken into the receiver's members and events, fed line by line as the receiver
+// decodes them.
 #include "hydro/NmeaDecoding.h"
 #include "positioning/VarnelSerialGPS.h"
 
@@ -10,6 +11,11 @@
 using varnel::TVarnelSerialGPS;
 
 namespace {
+
+// A line as the receiver takes it: decoded once, then dispatched.
+void Dispatch(TVarnelSerialGPS& gps, const std::string& line) {
+    gps.DispatchSentence(varnel::DecodeNmeaSentence(line));
+}
 
 constexpr double kTol = 1e-9; // degrees, km/h, metres
 
@@ -26,7 +32,7 @@ Decoded Decode(const std::vector<std::string>& lines) {
     gps.OnPosition3DChange = [&](QObject*, long double, long double, long double) { ++d.positionEvents; };
     gps.OnSpeedChange = [&](QObject*, long double) { ++d.speedEvents; };
     for (const std::string& line : lines)
-        gps.DispatchSentence(line);
+        Dispatch(gps, line);
     d.latitude = gps.Latitude;
     d.longitude = gps.Longitude;
     d.altitude = gps.Altitude;
@@ -140,8 +146,8 @@ TEST(NmeaDecodingEvents, RmcRaisesSpeedBeforeCourseVtgAfter) {
         EXPECT_EQ(sender, &gps);
         courseSeenAtSpeedEvent.push_back(gps.Course);
     };
-    gps.DispatchSentence(kRmc); // course 84.4 is stored after the event
-    gps.DispatchSentence(kVtg); // course 54.7 is stored before the event
+    Dispatch(gps, kRmc); // course 84.4 is stored after the event
+    Dispatch(gps, kVtg); // course 54.7 is stored before the event
     ASSERT_EQ(courseSeenAtSpeedEvent.size(), 2u);
     EXPECT_DOUBLE_EQ(courseSeenAtSpeedEvent[0], 0);
     EXPECT_DOUBLE_EQ(courseSeenAtSpeedEvent[1], 54.7);
@@ -155,7 +161,7 @@ TEST(NmeaDecodingEvents, PositionEventCarriesTheNewValues) {
         lon = b;
         alt = c;
     };
-    gps.DispatchSentence(kGgaSouthWest);
+    Dispatch(gps, kGgaSouthWest);
     EXPECT_NEAR(static_cast<double>(lat), -kLat, kTol);
     EXPECT_NEAR(static_cast<double>(lon), -kLon, kTol);
     EXPECT_NEAR(static_cast<double>(alt), 545.4, kTol);
@@ -167,8 +173,8 @@ TEST(NmeaDecodingEvents, HandlerExceptionEndsTheSentenceSilently) {
         throw std::runtime_error("handler");
     };
     gps.OnSpeedChange = [](QObject*, long double) { throw std::runtime_error("handler"); };
-    EXPECT_NO_THROW(gps.DispatchSentence(kGga));
-    EXPECT_NO_THROW(gps.DispatchSentence(kRmc));
+    EXPECT_NO_THROW(Dispatch(gps, kGga));
+    EXPECT_NO_THROW(Dispatch(gps, kRmc));
     EXPECT_NEAR(gps.Latitude, kLat, kTol); // stored before the event
     EXPECT_NEAR(gps.Speed, 41.4848, kTol);
     EXPECT_DOUBLE_EQ(gps.Course, 0); // the RMC's course step did not run

@@ -62,7 +62,7 @@ class SerialGps : public ::testing::Test {
         ASSERT_TRUE(pty.Ok());
         ASSERT_TRUE(dir.isValid());
         gps.PortPath = pty.Path();
-        gps.OnNewCommand = [this](QObject* sender, const std::string& line) {
+        gps.OnNewCommand = [this](QObject* sender, const std::string& line, const varnel::TNmeaSentence&) {
             EXPECT_EQ(sender, &gps);
             lines.push_back(line);
         };
@@ -292,7 +292,7 @@ TEST_F(SerialGps, ReadsAtMostOneChunkPerTickAndCapsALineWithoutEnd) {
 TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
     varnel::TScriptedDialogs dialogs;
     gps.OnError = [](std::exception_ptr error) { varnel::ShowException(error); }; // as the program sets it
-    gps.OnNewCommand = [this](QObject*, const std::string& line) {
+    gps.OnNewCommand = [this](QObject*, const std::string& line, const varnel::TNmeaSentence&) {
         lines.push_back(line);
         if (line == "$PFAIL") throw std::runtime_error("handler failed");
     };
@@ -523,7 +523,7 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
 
     // Data every 20 ms for a while: no report; then silence: one report two intervals later.
     qint64 lastLine = 0;
-    gps.OnNewCommand = [&](QObject*, const std::string& line) {
+    gps.OnNewCommand = [&](QObject*, const std::string& line, const varnel::TNmeaSentence&) {
         lines.push_back(line);
         lastLine = clock.elapsed();
     };

@@ -2,6 +2,7 @@
 // real-time start, the exit handlers, the clock, and the reload at every show.
 #include "survey/testing/SondaraTestKit.h"
 
+#include "hydro/NmeaDecoding.h"
 #include "platform/AnsiText.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
@@ -220,7 +221,8 @@ TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel
     };
     // What the GNSS handler copies from the hidden window for the logs.
     const auto inUse = [this] {
-        nav->ZGPS1NewCommand(session->ZGPS1, GgaSentence(41.0, 29.0, 4));
+        const std::string gga = GgaSentence(41.0, 29.0, 4);
+        nav->ZGPS1NewCommand(session->ZGPS1, gga, varnel::DecodeNmeaSentence(gga));
         return std::pair(w->Live.TransducerDraft, w->Live.SoundVelocity);
     };
     ASSERT_TRUE(offsets->isVisible()) << "shown at the program start";

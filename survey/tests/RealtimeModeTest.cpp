@@ -11,6 +11,7 @@
 #include "positioning/testing/TestCaster.h"
 #include "survey/ColorBox.h"
 #include "survey/DeviceSettingsWindow.h"
+#include "survey/GnssSentences.h"
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
@@ -61,8 +62,9 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
         session->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence of the receiver
         // Counts the lines the handler has seen.
         auto handler = session->ZGPS1->OnNewCommand;
-        session->ZGPS1->OnNewCommand = [this, handler](QObject* sender, const std::string& line) {
-            handler(sender, line);
+        session->ZGPS1->OnNewCommand = [this, handler](QObject* sender, const std::string& line,
+                                                       const varnel::TNmeaSentence& sentence) {
+            handler(sender, line, sentence);
             ++handled;
         };
         varnel::testing::FillPortTabs(*w);
@@ -289,6 +291,30 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
           GgaSentence(48.1173, 11.516667, 1, 700.0, 40.0)});
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 22.4);
     EXPECT_NEAR(live.RTKAntennaHeight, 592.3, 1e-9);
+    nav->Realtime->click();
+}
+
+// Mended: the handler read the sentence type by a rule of its own (the address's last three characters,
+// any line), so lines that the receiver does not decode ("GPGGA" without '$', "$GGA" without a talker)
+// set the heading and the RTK antenna height and marked a recent position, and a GGA that it decodes
+// ("$GPGGAX") gave no antenna height. The handler now reads the receiver's own decoding of the line.
+TEST_F(RealtimeModeTest, TheHandlerTakesValuesFromTheLinesTheReceiverDecodes) {
+    w->Offsets->hide();
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    TLiveState& live = w->Live;
+    const std::string gga = "GGA,123519.00,4807.038,N,01131.000,E,4,08,0.9,600.0,M,40.0,M,,";
+    Send({"GP" + gga + "\r\n", "$" + gga + "\r\n", "HEHDT,274.07,T\r\n", "$HDT,274.07,T\r\n"});
+    EXPECT_EQ(session->ZGPS1->GetLatitude(), 0) << "the receiver decodes none of them";
+    EXPECT_EQ(live.GyroHeading, 0);
+    EXPECT_EQ(live.RTKAntennaHeight, 0);
+    EXPECT_FALSE(live.PositionAge.Recent(varnel::MonotonicTick()));
+    EXPECT_FALSE(live.PositionAge.LastPositionTime().isValid());
+
+    Send({"$GPGGAX,123519.00,4807.038,N,01131.000,E,4,08,0.9,610.0,M,40.0,M,,\r\n"});
+    EXPECT_NEAR(session->ZGPS1->GetLatitude(), 48.1173, 1e-9);
+    EXPECT_NEAR(live.RTKAntennaHeight, 650.0, 1e-9);
+    EXPECT_TRUE(live.PositionAge.LastPositionTime().isValid());
     nav->Realtime->click();
 }
 

@@ -146,8 +146,11 @@ class TFrameKeeper : public QObject {
         }
         ++moves_;
         pending_ = true;
-        // Through the window: the widget takes the report only after its window has.
-        form_->windowHandle()->setFramePosition(*target_);
+        // The inside's place, through the window: the widget takes a report only after its window
+        // and can still hold the place it was sent to.
+        QWindow* window = form_->windowHandle();
+        const QMargins decoration = window->frameMargins();
+        window->setPosition(*target_ + QPoint(decoration.left(), decoration.top()));
     }
 
     QWidget* form_;

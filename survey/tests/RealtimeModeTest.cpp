@@ -82,7 +82,7 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
         const int target = handled + static_cast<int>(lines.size());
         TPacedWriter writer(pty, lines, std::chrono::milliseconds(2));
         writer.Join();
-        ASSERT_TRUE(varnel::testing::WaitFor([&] { return handled >= target; }, 10000))
+        ASSERT_TRUE(varnel::testing::WaitFor([&] { return handled >= target; }, varnel::testing::kHangMs))
             << handled << " of " << target;
     }
     QColor Background(QWidget* widget) const { return widget->palette().color(QPalette::Window); }

@@ -276,7 +276,7 @@ TEST_F(TervalisMainWindow, TheTimerEmptiesATerminalOfMoreThan1000Lines) {
     EXPECT_EQ(w.mTerminal->document()->blockCount(), 1000); // exactly 1000 lines stay
 
     w.mTerminal->appendPlainText("one more");
-    EXPECT_TRUE(WaitFor([&] { return Terminal().isEmpty(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return Terminal().isEmpty(); }, varnel::testing::kHangMs));
 }
 
 TEST_F(TervalisMainWindow, MenuCommands) {
@@ -479,7 +479,8 @@ TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
 
     socat.terminate();
     ASSERT_TRUE(socat.waitForFinished(3000));
-    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000)); // the poll runs every millisecond
+    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); },
+                        varnel::testing::kHangMs)); // the poll runs every millisecond
     EXPECT_EQ(w.PortStatus->text(), "Port " + device + " closed: the device is gone (" +
                                         QString::fromLocal8Bit(strerror(ENOENT)) + ")");
 
@@ -511,7 +512,7 @@ TEST_F(TervalisMainWindow, AClosedPtyMasterIsReportedAsLost) {
     ASSERT_TRUE(w.zSerial->Active());
     const QString path = pty_.Path();
     pty_.Close();
-    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, varnel::testing::kHangMs));
     EXPECT_EQ(w.PortStatus->text().toStdString(), ("Port " + path + " closed: the device is gone (" +
                                                    QString::fromLocal8Bit(strerror(ENOENT)) + ")")
                                                       .toStdString());

@@ -337,7 +337,7 @@ TEST_F(NtripClientTest, GgaAtAcceptanceThenOnlyOnDataAtLeastTheIntervalApart) {
             total += static_cast<qint64>(bytes.size());
             QElapsedTimer t;
             t.start();
-            while (client.BytesReceived < total && t.elapsed() < 3000)
+            while (client.BytesReceived < total && t.elapsed() < varnel::testing::kHangMs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
         chunk("chunk1"); // 5 s after the first GGA: none

@@ -463,7 +463,8 @@ TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
     const auto startDevice = [&] {
         socat.start("socat",
                     {"pty,raw,echo=0,link=" + device, "pty,raw,echo=0,link=" + dir_.filePath("peer")});
-        return socat.waitForStarted(3000) && WaitFor([&] { return QFile::exists(device); }, 3000);
+        return socat.waitForStarted(varnel::testing::kHangMs) &&
+               WaitFor([&] { return QFile::exists(device); }, varnel::testing::kHangMs);
     };
     TTerminalSettings s = PtySettings();
     s.Port = device;
@@ -478,7 +479,7 @@ TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
     EXPECT_EQ(w.PortStatus->text(), "Connected to " + device);
 
     socat.terminate();
-    ASSERT_TRUE(socat.waitForFinished(3000));
+    ASSERT_TRUE(socat.waitForFinished(varnel::testing::kHangMs));
     ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); },
                         varnel::testing::kHangMs)); // the poll runs every millisecond
     EXPECT_EQ(w.PortStatus->text(), "Port " + device + " closed: the device is gone (" +
@@ -489,7 +490,7 @@ TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
     EXPECT_TRUE(w.zSerial->Active());
     EXPECT_EQ(w.PortStatus->text(), "Connected to " + device);
     socat.terminate();
-    socat.waitForFinished(3000);
+    socat.waitForFinished(varnel::testing::kHangMs);
 }
 
 // Fault guarded: a first start without a settings file blamed the port ("Port /dev/vcom1 could not

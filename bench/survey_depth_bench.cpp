@@ -12,6 +12,7 @@
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
 #include "survey/DeviceSettingsWindow.h"
+#include "survey/GnssSentences.h"
 #include "survey/MainWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     testing::SetGridSettings(windows);
     live.GGALatitude = 41.0123456789;
     live.GGALongitude = 28.98765432101;
+    // As from a receiver that sends a GGA once an hour: every row carries the position.
+    live.PositionAge.NoteGga(MonotonicTick() - 3600 * 1000, QDateTime(), true);
+    live.PositionAge.NoteGga(MonotonicTick(), QDateTime(), true);
 
     std::vector<std::string> lines;
     for (int i = 0; i < telegrams; ++i)

@@ -440,12 +440,11 @@ QString BatchResultText(const TBatchMember& member, const TBatchResult& result, 
     case TBatchStatus::NoParameters:
         return QStringLiteral("Please first calculate the transformation parameters.");
     case TBatchStatus::NoDatum:
-        return QStringLiteral("No datum selected for \"%1\": click its datum names to choose the datums.")
-            .arg(PageCaption(member.conversion));
+        return ParameterProblemText(member.conversion, TParameterProblem::NoDatum);
     case TBatchStatus::UnusableDatum:
-        return QStringLiteral("Cannot convert: the datum parameters are not usable.");
+        return ParameterProblemText(member.conversion, TParameterProblem::BadDatum);
     case TBatchStatus::UnusableTm:
-        return QStringLiteral("Cannot convert: the TM parameters are not usable.");
+        return ParameterProblemText(member.conversion, TParameterProblem::BadTm);
     case TBatchStatus::Converted:
         break;
     }

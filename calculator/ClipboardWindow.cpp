@@ -7,6 +7,7 @@
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -60,6 +61,11 @@ void TClipboardWindow::Paste(QLineEdit* first, QLineEdit* second, QLineEdit* thi
 
 void TClipboardWindow::BitBtn1Click() {
     hide();
+}
+
+void TClipboardWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);  // centres the window on its parent unless it has a place of its own
+    setAttribute(Qt::WA_Moved); // from now on it has: the user's drags move it
 }
 
 void TClipboardWindow::moveEvent(QMoveEvent* event) {

@@ -43,6 +43,8 @@ class TClipboardWindow : public QDialog {
   protected:
     // Snaps the window to the screen's edges where the window system lets a program place it.
     void moveEvent(QMoveEvent* event) override;
+    // Centred on the main window when first shown; shown again, where the user left it.
+    void showEvent(QShowEvent* event) override;
 
   private:
     bool snapping_ = false;

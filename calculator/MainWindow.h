@@ -353,6 +353,9 @@ class TMeridaneMainWindow : public QMainWindow {
     void ConvertPointFields(TPageConversion conversion, const std::array<QLineEdit*, 3>& source,
                             const std::array<QLineEdit*, 3>& target);
     void ConvertGridRows(TPageConversion conversion, TStringGrid* source, TStringGrid* target);
+    // Whether the texts can convert a point; if not, says why (no datum pair chosen, unusable datum or
+    // TM parameters) as the batch conversion does.
+    bool ParametersUsable(TPageConversion conversion, const TConversionTexts& texts);
     // Ends a 2-D fit: its message, or the labels and the report; `emptied` are the page's
     // conversion grids, emptied once the fit got past the point count.
     void FinishPlaneFit(const PlaneFit& fit, std::initializer_list<TStringGrid*> emptied,

@@ -220,14 +220,23 @@ TConversionTexts TMeridaneMainWindow::ConversionTexts(TPageConversion conversion
     return texts;
 }
 
+bool TMeridaneMainWindow::ParametersUsable(TPageConversion conversion, const TConversionTexts& texts) {
+    const TParameterProblem problem = CheckConversionTexts(conversion, texts);
+    if (problem == TParameterProblem::None) return true;
+    windows_.Dialogs().ShowMessage(this, ParameterProblemText(conversion, problem));
+    return false;
+}
+
 void TMeridaneMainWindow::ConvertPointFields(TPageConversion conversion, const Fields& source,
                                              const Fields& target) {
     std::array<QString, 3> in;
     for (int i = 0; i < 3; ++i)
         if (source[static_cast<size_t>(i)])
             in[static_cast<size_t>(i)] = source[static_cast<size_t>(i)]->text();
+    const TConversionTexts texts = ConversionTexts(conversion);
+    if (!ParametersUsable(conversion, texts)) return;
     std::array<QString, 3> out;
-    if (!ConvertFields(conversion, in, ConversionTexts(conversion), windows_.Precisions(), out)) return;
+    if (!ConvertFields(conversion, in, texts, windows_.Precisions(), out)) return;
     for (int i = 0; i < ResultCount(conversion); ++i)
         target[static_cast<size_t>(i)]->setText(out[static_cast<size_t>(i)]);
 }
@@ -235,6 +244,9 @@ void TMeridaneMainWindow::ConvertPointFields(TPageConversion conversion, const F
 void TMeridaneMainWindow::ConvertGridRows(TPageConversion conversion, TStringGrid* source,
                                           TStringGrid* target) {
     if (!source || !target) return; // the grids exist once they are generated
+    // Parameters that convert no point: said before the target grid is cleared.
+    const TConversionTexts texts = ConversionTexts(conversion);
+    if (!ParametersUsable(conversion, texts)) return;
     TProgressWindow& progress = *windows_.fProgressBar;
     const int n = source->RowCount();
     progress.Start(n);
@@ -244,7 +256,6 @@ void TMeridaneMainWindow::ConvertGridRows(TPageConversion conversion, TStringGri
         ~Hide() { p.Finish(0); }
     } hide{progress};
     if (n <= 1) return;
-    const TConversionTexts texts = ConversionTexts(conversion);
     std::vector<TGridRow> rows(static_cast<size_t>(n - 1));
     for (int r = 1; r < n; ++r)
         for (int c = 0; c < 4; ++c)

@@ -64,6 +64,21 @@ TParameterProblem CheckConversionTexts(TPageConversion conversion, const TConver
     return TParameterProblem::None;
 }
 
+QString ParameterProblemText(TPageConversion conversion, TParameterProblem problem) {
+    switch (problem) {
+    case TParameterProblem::NoDatum:
+        return QStringLiteral("No datum selected for \"%1\": click its datum names to choose the datums.")
+            .arg(PageCaption(conversion));
+    case TParameterProblem::BadDatum:
+        return QStringLiteral("Cannot convert: the datum parameters are not usable.");
+    case TParameterProblem::BadTm:
+        return QStringLiteral("Cannot convert: the TM parameters are not usable.");
+    case TParameterProblem::None:
+        break;
+    }
+    return {};
+}
+
 QString PageCaption(TPageConversion conversion) {
     switch (conversion) {
     case TPageConversion::GeographicToEcef:

@@ -53,6 +53,9 @@ struct TConversionTexts {
 // numbers with a scale factor > 0. None when the texts are usable.
 enum class TParameterProblem { None, NoDatum, BadDatum, BadTm };
 TParameterProblem CheckConversionTexts(TPageConversion conversion, const TConversionTexts& texts);
+// What a conversion says when the texts cannot convert a point: "No datum selected for \"Datum
+// Trans\": click its datum names to choose the datums." and the like; empty for None.
+QString ParameterProblemText(TPageConversion conversion, TParameterProblem problem);
 // The page's tab caption ("TM/UTM/GK Trans").
 QString PageCaption(TPageConversion conversion);
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,6 +67,11 @@ TUnitsWindow::TUnitsWindow(varnel::TMeridaneWindows&, QWidget* parent) : QDialog
     }
     (new QVBoxLayout(this))->addWidget(group);
     resize(131, 146);
+}
+
+void TUnitsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);  // centres the window on its parent unless it has a place of its own
+    setAttribute(Qt::WA_Moved); // from now on it has: the user's drags move it
 }
 
 std::string TUnitsWindow::UDist() const {

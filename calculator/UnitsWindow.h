@@ -31,6 +31,10 @@ class TUnitsWindow : public QDialog, public varnel::OutputPrecisions {
     TUpDown* UpDown2;
     TUpDown* UpDown3;
     TUpDown* UpDown4;
+
+  protected:
+    // Centred on the main window when first shown; shown again, where the user left it.
+    void showEvent(QShowEvent* event) override;
 };
 
 // An up-down button bound to an edit: a step writes the new position into the edit as text.

@@ -445,6 +445,13 @@ TShapeExtras& TVShape::MakeExtras() {
     return table.Entries[this];
 }
 
+void TVShape::DropExtras() {
+    TExtrasTable& table = ExtrasTable();
+    std::lock_guard lock(table.Mutex);
+    table.Entries.erase(this);
+    hasExtras_ = false;
+}
+
 QString TVShape::Text() const {
     if (const TShapeText* own = const_cast<TVShape*>(this)->OwnText()) return own->ToString();
     return Extra(&TShapeExtras::Text);

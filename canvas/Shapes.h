@@ -104,6 +104,8 @@ struct TShapeExtras {
     int ZOrder = 0;            // stored only: the drawing order is the order of the canvas's shapes
     QString Notes;             // free text of the caller
     QString Text;              // free text of the caller, for a class that does not keep its own
+
+    bool operator==(const TShapeExtras&) const = default;
 };
 
 // Base of all shapes. Its creator sets the type, layer, geometry, number and colours and then
@@ -187,8 +189,12 @@ class TVShape {
     }
     template <typename T> void SetExtra(T TShapeExtras::*field, const T& value) {
         if (!hasExtras_ && value == TShapeExtras().*field) return;
-        MakeExtras().*field = value;
+        TShapeExtras& extras = MakeExtras();
+        extras.*field = value;
+        if (extras == TShapeExtras()) DropExtras(); // every field back at its default
     }
+    // Removes the shape's extras from the table.
+    void DropExtras();
 
     bool hasExtras_ : 1 = false;
 };

@@ -88,8 +88,8 @@ class TSondaraSet : public TProgramSet {
                 ntrip.ReportWindow.data()};
     }
 
-    // The real-time tool bar while recording, the status bar with a position and a clicked point, the
-    // offsets window's clock, and the labels painted on the chart.
+    // The real-time tool bar while recording, the status bar with a position, a clicked point and the
+    // log and grid failures, the offsets window's clock, and the labels painted on the chart.
     QStringList StateFaults() override {
         TSondaraMainWindow& nav = *windows_->FNav;
         nav.ShowRealtimeState(true);
@@ -100,7 +100,17 @@ class TSondaraSet : public TProgramSet {
         nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
         windows_->Offsets->ClockTimer();
         QCoreApplication::processEvents();
+        nav.LogStatus->setText(
+            QStringLiteral("Coordinates log not written since 09:05:30: No space left on device"));
+        nav.LogStatus->show();
+        nav.GridStatus->setText(QStringLiteral("Grid: no projection"));
+        nav.GridStatus->show();
+        QCoreApplication::processEvents();
         QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
+        for (TStatusText* status : {nav.LogStatus, nav.GridStatus}) {
+            status->clear();
+            status->hide();
+        }
         // The offsets window with stored values, which its show handler fills in.
         TIniFile ini(windows_->IniFileName());
         WriteOffsetsSettings(
@@ -151,25 +161,37 @@ class TSondaraSet : public TProgramSet {
             QCoreApplication::processEvents();
             faults += LegibilityFaults(&panel);
         }
+        // After Start: the main window's real-time button and bar, the panel with its depth frames.
+        windows_->ShowRealtimeState(true);
+        QCoreApplication::processEvents();
+        faults += LegibilityFaults(&panel) + LegibilityFaults(&nav);
+        windows_->ShowRealtimeState(false);
+        QCoreApplication::processEvents();
 
-        // While recording, each depth telegram gives the chart the navigation settings' background.
+        // The tracks on the chart's background as the style gives it and, while recording, as each
+        // depth telegram gives it: the navigation settings' colour. The canvas does not swap the
+        // track's colour for black or white, so a fixed track stays green.
         const TColor shown = nav.fcad->BackColor;
-        nav.fcad->SetBackColor(windows_->Navset->CanvasColor());
-        const QColor back = ToQColor(nav.fcad->BackColor);
-        const struct {
-            const char* name;
-            TTrackColor quality;
-        } tracks[] = {
-            {"fixed", TTrackColor::Fixed}, {"float", TTrackColor::Float}, {"other", TTrackColor::Grid}};
-        for (const auto& t : tracks) {
-            const TColor chosen = windows_->Navset->TrackColor(t.quality);
-            const TColor drawn = nav.fcad->GetContrastColor(chosen);
-            const double ratio = ContrastRatio(back, ToQColor(drawn));
-            if (drawn != chosen || ratio < kLineContrast)
-                faults << QStringLiteral("FNav: fcad draws the %1 track %2 (chosen %3) on %4: contrast %5:1")
-                              .arg(QString::fromLatin1(t.name), ToQColor(drawn).name(),
-                                   ToQColor(chosen).name(), back.name())
-                              .arg(ratio, 0, 'f', 2);
+        for (const TColor background : {shown, windows_->Navset->CanvasColor()}) {
+            nav.fcad->SetBackColor(background);
+            const QColor back = ToQColor(nav.fcad->BackColor);
+            const struct {
+                const char* name;
+                TTrackColor quality;
+            } tracks[] = {
+                {"fixed", TTrackColor::Fixed}, {"float", TTrackColor::Float}, {"other", TTrackColor::Grid}};
+            for (const auto& t : tracks) {
+                const TColor chosen = windows_->Navset->TrackColor(t.quality);
+                const TColor pen = nav.ChartLineColor(chosen);
+                const TColor drawn = nav.fcad->GetContrastColor(pen);
+                const double ratio = ContrastRatio(back, ToQColor(drawn));
+                if (drawn != pen || ratio < kLineContrast)
+                    faults << QStringLiteral(
+                                  "FNav: fcad draws the %1 track %2 (chosen %3) on %4: contrast %5:1")
+                                  .arg(QString::fromLatin1(t.name), ToQColor(drawn).name(),
+                                       ToQColor(chosen).name(), back.name())
+                                  .arg(ratio, 0, 'f', 2);
+            }
         }
         nav.fcad->SetBackColor(shown);
         return faults;

@@ -41,7 +41,7 @@ const TStyleColours kLight = {
     QColor(243, 243, 243), QColor(26, 26, 26), Qt::white, QColor(247, 247, 247), QColor(251, 251, 251),
     QColor(0, 120, 212),   QColor(0, 95, 184), Qt::red,   QColor(160, 160, 160)};
 const TStyleColours kDark = {QColor(45, 45, 48),   QColor(230, 230, 230), QColor(30, 30, 30),
-                             QColor(50, 50, 52),   QColor(60, 60, 64),    QColor(38, 79, 120),
+                             QColor(50, 50, 52),   QColor(50, 50, 54),    QColor(38, 79, 120),
                              QColor(86, 156, 214), QColor(255, 80, 80),   QColor(120, 120, 120)};
 
 QString& DefaultStyleSlot() {

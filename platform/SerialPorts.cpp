@@ -85,6 +85,11 @@ QString OpenSerialPort(QSerialPort& port, const QString& path, const TSerialSett
     return QString();
 }
 
+const QString& RequiredSetting(const QString& text, const char* setting, const char* choice) {
+    if (text.trimmed().isEmpty()) throw EEmptySetting(std::string(setting) + " is empty: choose " + choice);
+    return text;
+}
+
 QStringList BaudRateItems() {
     return {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
             "19200", "38400", "56000", "57600", "115200", "128000", "256000"};

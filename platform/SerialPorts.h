@@ -2,6 +2,8 @@
 // opening a QSerialPort with the settings the programs keep.
 #pragma once
 
+#include "platform/ConvertError.h"
+
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,17 @@ QStringList ParityItems();
 QStringList PriorityItems();
 QStringList DelayItems();
 QStringList BooleanItems(); // "True", "False"
+
+// A port setting whose list holds no text (a first start leaves the lists empty); the message names
+// the setting and what to choose, e.g. "Baud Rate is empty: choose a rate".
+class EEmptySetting : public EConvertError {
+  public:
+    using EConvertError::EConvertError;
+};
+
+// The setting list's text; throws EEmptySetting "<setting> is empty: choose <choice>" when it holds
+// nothing but blanks.
+const QString& RequiredSetting(const QString& text, const char* setting, const char* choice);
 
 // Settings for OpenSerialPort. parity nullopt keeps the parity the device has before the open.
 struct TSerialSettings {

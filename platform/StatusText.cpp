@@ -1,8 +1,12 @@
 #include "platform/StatusText.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 
 namespace varnel {
@@ -15,14 +19,63 @@ TStatusText::TStatusText(QWidget* parent) : QLabel(parent) {
 void TStatusText::setText(const QString& text) {
     QLabel::setText(text);
     setToolTip(text);
+    // A line of panels shares its width anew at once.
+    if (auto* line = dynamic_cast<TStatusPanels*>(parentWidget())) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(line, &request);
+    }
 }
 
 void TStatusText::clear() {
     setText(QString());
 }
 
+void TStatusText::SetWrapping(bool wrapping) {
+    wrapping_ = wrapping;
+    update();
+}
+
+int TStatusText::TextRoom(int width) const {
+    return width - 2 * frameWidth() - 2 * margin();
+}
+
+QStringList TStatusText::WrappedLines(int width) const {
+    const QString whole = text();
+    if (whole.isEmpty()) return {QString()};
+    QTextLayout layout(whole, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1));
+        lines << whole.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int TStatusText::WholeWidth() const {
+    if (text().isEmpty()) return 0;
+    // The text's advance, with a pixel either side for a layout that measures it a little wider.
+    return fontMetrics().horizontalAdvance(text()) + 2 + 2 * frameWidth() + 2 * margin();
+}
+
+int TStatusText::LinesHeight(int lines) const {
+    const QFontMetrics metrics = fontMetrics();
+    return metrics.lineSpacing() * (std::max(lines, 1) - 1) + metrics.height() + 2 * frameWidth() +
+           2 * margin();
+}
+
+QStringList TStatusText::ShownLines() const {
+    const int room = contentsRect().width() - 2 * margin();
+    if (wrapping_) return WrappedLines(room);
+    return {fontMetrics().elidedText(text(), Qt::ElideRight, room)};
+}
+
 QString TStatusText::ShownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - 2 * margin());
+    return ShownLines().join(u'\n');
 }
 
 QSize TStatusText::minimumSizeHint() const {
@@ -44,8 +97,132 @@ void TStatusText::paintEvent(QPaintEvent*) {
     option.initFrom(this);
     drawFrame(&painter);
     const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
-    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
-                          option.palette, isEnabled(), ShownText(), foregroundRole());
+    const QStringList lines = ShownLines();
+    if (!wrapping_ || lines.size() == 1) {
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                              option.palette, isEnabled(), lines.value(0), foregroundRole());
+        return;
+    }
+    const QFontMetrics metrics = fontMetrics();
+    const Qt::Alignment across =
+        QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRect row(area.left(), area.top() + i * metrics.lineSpacing(), area.width(), metrics.height());
+        style()->drawItemText(&painter, row, across | Qt::AlignTop, option.palette, isEnabled(), lines[i],
+                              foregroundRole());
+    }
+}
+
+std::vector<int> ShareStatusWidth(const std::vector<int>& needs, int width) {
+    std::vector<int> shares(needs.size(), 0);
+    int left = std::max(width, 0);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < needs.size(); ++i)
+        if (needs[i] > 0) open.push_back(i);
+    while (!open.empty()) {
+        const int equal = left / static_cast<int>(open.size());
+        std::vector<size_t> rest;
+        for (const size_t i : open) {
+            if (needs[i] <= equal) {
+                shares[i] = needs[i];
+                left -= needs[i];
+            } else {
+                rest.push_back(i);
+            }
+        }
+        if (rest.size() == open.size()) {
+            // None fits in an equal share: they share what is left.
+            const int count = static_cast<int>(rest.size());
+            for (int k = 0; k < count; ++k)
+                shares[rest[static_cast<size_t>(k)]] = left / count + (k < left % count ? 1 : 0);
+            break;
+        }
+        open = std::move(rest);
+    }
+    return shares;
+}
+
+TStatusPanels::TStatusPanels(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+TStatusText* TStatusPanels::AddPanel() {
+    auto* panel = new TStatusText(this);
+    panel->SetWrapping(true);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panels_.push_back(panel);
+    Arrange();
+    return panel;
+}
+
+std::vector<int> TStatusPanels::Needs() const {
+    std::vector<int> needs;
+    for (const TStatusText* panel : panels_)
+        needs.push_back(panel->isHidden() ? 0 : panel->WholeWidth());
+    return needs;
+}
+
+void TStatusPanels::Arrange() {
+    const std::vector<int> needs = Needs();
+    const int shown =
+        static_cast<int>(std::count_if(needs.begin(), needs.end(), [](int n) { return n > 0; }));
+    const std::vector<int> shares = ShareStatusWidth(needs, width() - kGap * std::max(shown - 1, 0));
+    int lines = 1;
+    // Before it shows, the line has no width of its own yet: wrapping in it would ask a window for the
+    // height of a text cut into a hundred pixels.
+    for (size_t i = 0; i < panels_.size() && isVisible(); ++i)
+        if (shares[i] > 0)
+            lines = std::max(
+                lines, static_cast<int>(panels_[i]->WrappedLines(panels_[i]->TextRoom(shares[i])).size()));
+    const int high = panels_.empty() ? fontMetrics().height() : panels_.front()->LinesHeight(lines);
+    const int top = std::max((height() - high) / 2, 0);
+    int x = 0;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i]->setGeometry(x, top, shares[i], high);
+        if (shares[i] > 0) x += shares[i] + kGap;
+    }
+    if (high != height_) {
+        height_ = high;
+        updateGeometry();
+    }
+}
+
+QSize TStatusPanels::minimumSizeHint() const {
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("W…")) *
+                      static_cast<int>(std::max<size_t>(panels_.size(), 1));
+    return {least, std::max(height_, fontMetrics().height())};
+}
+
+QSize TStatusPanels::sizeHint() const {
+    // Wide enough for every text on one line.
+    const std::vector<int> needs = Needs();
+    int wide = 0, shown = 0;
+    for (const int need : needs) {
+        wide += need;
+        shown += need > 0;
+    }
+    wide += kGap * std::max(shown - 1, 0);
+    const QSize least = minimumSizeHint();
+    return {std::max(wide, least.width()), least.height()};
+}
+
+bool TStatusPanels::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Show:
+        Arrange();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TStatusPanels::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Arrange();
 }
 
 } // namespace varnel

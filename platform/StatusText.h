@@ -1,11 +1,17 @@
-// A status-bar panel: one line that is shortened with "…" where the bar has no room for it, the whole
-// text in its tooltip. Its text never widens the window.
+// Status-bar panels. A panel shows one line, shortened with "…" where the bar has no room for it, or,
+// in a status line of panels (TStatusPanels), its whole text wrapped onto as many lines as its share
+// of the line's width needs. The whole text is always in its tooltip; a text never widens the window.
 #pragma once
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
 
 namespace varnel {
+
+class TStatusPanels;
 
 class TStatusText : public QLabel {
   public:
@@ -14,8 +20,20 @@ class TStatusText : public QLabel {
     // Shows `text` and puts it whole into the tooltip (hides QLabel::setText).
     void setText(const QString& text);
     void clear();
-    // The text as it is drawn now: whole, or shortened to the panel's width.
+    // Shortened to one line (false, the default) or wrapped whole onto more lines (true).
+    void SetWrapping(bool wrapping);
+    bool Wrapping() const { return wrapping_; }
+    // The lines as they are drawn now in the panel's width: the whole text wrapped at blanks (inside
+    // a word only where the word alone is wider), or one line shortened with "…".
+    QStringList ShownLines() const;
+    // The same lines joined by line breaks.
     QString ShownText() const;
+    // The lines the whole text takes when wrapped in `width` pixels of text room (1 for an empty text).
+    QStringList WrappedLines(int width) const;
+    // The width the whole text needs on one line, frame and margins included; 0 for an empty text.
+    int WholeWidth() const;
+    // The height `lines` lines take, frame and margins included.
+    int LinesHeight(int lines) const;
 
     // As narrow as its minimum width (a reserved width stays), whatever its text.
     QSize minimumSizeHint() const override;
@@ -24,6 +42,44 @@ class TStatusText : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    friend class TStatusPanels;
+    // The room for text in a panel `width` pixels wide.
+    int TextRoom(int width) const;
+    bool wrapping_ = false;
+};
+
+// The widths of panels that share `width` pixels, in order: each gets the width its text needs
+// (`needs`) while they all fit; otherwise the panels that need less than an equal share keep their
+// need and the others share what is left equally (the first ones get the odd pixels). A need of 0 gets 0.
+std::vector<int> ShareStatusWidth(const std::vector<int>& needs, int width);
+
+// A status line of panels side by side that share its width (ShareStatusWidth, with a gap between
+// shown texts); a panel whose share is narrower than its text wraps it, and the line grows as high as
+// the most lines need. Add it to a status bar with a stretch.
+class TStatusPanels : public QWidget {
+  public:
+    explicit TStatusPanels(QWidget* parent = nullptr);
+
+    // Adds a panel at the right end and returns it; the line owns it.
+    TStatusText* AddPanel();
+    // The gap between two shown texts.
+    static constexpr int kGap = 12;
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // Places the panels in the current width and sets the line's height for their lines.
+    void Arrange();
+    std::vector<int> Needs() const;
+    std::vector<TStatusText*> panels_;
+    int height_ = 0;
 };
 
 } // namespace varnel

@@ -10,16 +10,20 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -224,8 +228,8 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ReadableOn(const QColor& background, const QColor& preferred) {
-    if (ContrastRatio(background, preferred) >= kReadableContrast) return preferred;
+QColor ContrastingOn(const QColor& background, const QColor& preferred, double ratio) {
+    if (ContrastRatio(background, preferred) >= ratio) return preferred;
     // Darker on a light background, lighter on a dark one, keeping the hue.
     const bool darker = ContrastRatio(background, Qt::black) >= ContrastRatio(background, Qt::white);
     const QColor hsl = preferred.toHsl();
@@ -234,9 +238,106 @@ QColor ReadableOn(const QColor& background, const QColor& preferred) {
                                 : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 20.0;
         const QColor candidate =
             QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), static_cast<float>(l)).toRgb();
-        if (ContrastRatio(background, candidate) >= kReadableContrast) return candidate;
+        if (ContrastRatio(background, candidate) >= ratio) return candidate;
     }
     return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor ReadableOn(const QColor& background, const QColor& preferred) {
+    return ContrastingOn(background, preferred, kReadableContrast * kContrastMargin);
+}
+
+QColor LineColourOn(const QColor& background, const QColor& preferred) {
+    return ContrastingOn(background, preferred, kLineContrast * kContrastMargin);
+}
+
+QColor ReadableOnFace(QAbstractButton* button, const QColor& preferred) {
+    // The face without the text, as the style paints it at the button's size (drawn here, so the
+    // button need not be shown or laid out yet).
+    QImage face(button->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    face.fill(button->palette().color(QPalette::Window));
+    {
+        QPainter painter(&face);
+        if (auto* tool = qobject_cast<QToolButton*>(button)) {
+            QStyleOptionToolButton option;
+            option.initFrom(tool);
+            option.subControls = QStyle::SC_ToolButton;
+            if (!tool->autoRaise()) option.state |= QStyle::State_Raised;
+            option.toolButtonStyle = tool->toolButtonStyle();
+            tool->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, tool);
+        } else {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.state |= QStyle::State_Raised;
+            if (const auto* push = qobject_cast<QPushButton*>(button); push && push->isFlat())
+                option.features |= QStyleOptionButton::Flat;
+            button->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, button);
+        }
+    }
+    // The band the text takes: a line high in the middle, clear of the frame.
+    const int high = button->fontMetrics().height();
+    const qreal scale = face.width() / static_cast<qreal>(std::max(button->width(), 1));
+    const QRect band =
+        QRect(4, (button->height() - high) / 2, button->width() - 8, high).intersected(button->rect());
+    QList<QRgb> pixels;
+    for (int y = static_cast<int>(band.top() * scale); y <= static_cast<int>(band.bottom() * scale); ++y)
+        for (int x = static_cast<int>(band.left() * scale); x <= static_cast<int>(band.right() * scale); ++x)
+            if (face.valid(x, y)) pixels << face.pixel(x, y);
+    if (pixels.isEmpty()) return ReadableOn(button->palette().color(QPalette::Button), preferred);
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    const auto least = [&](const QColor& c) {
+        double ratio = 21;
+        for (const QRgb p : pixels)
+            ratio = std::min(ratio, ContrastRatio(c, QColor(p)));
+        return ratio;
+    };
+    const double need = kReadableContrast * kContrastMargin;
+    if (least(preferred) >= need) return preferred;
+    const bool darker = least(Qt::black) >= least(Qt::white);
+    const QColor hsl = preferred.toHsl();
+    for (int step = 1; step <= 20; ++step) {
+        const double l = darker ? hsl.lightnessF() * (1.0 - step / 20.0)
+                                : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 20.0;
+        const QColor candidate =
+            QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), static_cast<float>(l)).toRgb();
+        if (least(candidate) >= need) return candidate;
+    }
+    return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+namespace {
+
+// Keeps a label's text colour readable on its window colour as the palette changes.
+class TReadableText : public QObject {
+  public:
+    TReadableText(QWidget* label, const QColor& preferred) : QObject(label), preferred_(preferred) {
+        label->installEventFilter(this);
+        Apply(label);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+            Apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    void Apply(QWidget* label) const {
+        const QColor wanted = ReadableOn(label->palette().color(QPalette::Window), preferred_);
+        if (label->palette().color(QPalette::WindowText) == wanted) return; // settles the change it caused
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, wanted);
+        label->setPalette(palette);
+    }
+
+    const QColor preferred_;
+};
+
+} // namespace
+
+void KeepTextReadable(QWidget* label, const QColor& preferred) {
+    new TReadableText(label, preferred);
 }
 
 void PaintBackground(QWidget* widget, const QColor& background) {

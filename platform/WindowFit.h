@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 namespace varnel {
@@ -16,9 +17,25 @@ double ContrastRatio(const QColor& a, const QColor& b);
 constexpr double kReadableContrast = 4.5;
 // The ratio a line or a symbol needs to stand out on its background.
 constexpr double kLineContrast = 3.0;
-// `preferred` when it reaches kReadableContrast on `background`; otherwise the same hue made darker
-// (on a light background) or lighter (on a dark one) until it does, at the end black or white.
+// A colour chosen for a background keeps this factor above the ratio it needs there, so it still
+// reads where a style paints the background a shade off or a screen of fewer colours shows it so
+// (#00FC00 for #00FF00): texts aim at 4.95:1, lines at 3.3:1.
+constexpr double kContrastMargin = 1.1;
+// `preferred` when it reaches `ratio` on `background`; otherwise the same hue made darker (on a light
+// background) or lighter (on a dark one) until it does, at the end black or white.
+QColor ContrastingOn(const QColor& background, const QColor& preferred, double ratio);
+// A text colour on `background`: ContrastingOn with kReadableContrast and the margin.
 QColor ReadableOn(const QColor& background, const QColor& preferred);
+// A line's or a symbol's colour on `background`: ContrastingOn with kLineContrast and the margin.
+QColor LineColourOn(const QColor& background, const QColor& preferred);
+// A text colour for `button` measured on its face as its style paints it now (a style shades a
+// button's face, lighter at the top): `preferred` when it reaches kReadableContrast with the margin
+// on every pixel of the face behind the text, else the same hue darker or lighter until it does, at
+// the end black or white, whichever reads better there.
+QColor ReadableOnFace(QAbstractButton* button, const QColor& preferred);
+// Gives `label`'s text `preferred`, made readable on the window colour it lies on (ReadableOn), and
+// again whenever its palette changes (a style applied while the program runs).
+void KeepTextReadable(QWidget* label, const QColor& preferred);
 
 // Gives `widget` its own background colour, filled, with its text colour made readable on it.
 void PaintBackground(QWidget* widget, const QColor& background);

@@ -1,6 +1,7 @@
 #include "positioning/NTRIPSettingsWindow.h"
 #include "platform/SaveFile.h"
 #include "platform/WindowFit.h"
+#include "platform/WindowPlacement.h"
 
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
+#include <QShowEvent>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +109,7 @@ TNTRIPSettingsWindow::TNTRIPSettingsWindow(QWidget* parent, TNTRIPSettingsEnviro
     }
     surveyRoot_ = environment.surveyRoot.isEmpty() ? SurveyRoot() : environment.surveyRoot;
     now_ = environment.now ? environment.now : [] { return QDateTime::currentDateTime(); };
+    firstPlace_ = environment.firstPlace;
     session_ = environment.session.Root.isEmpty() ? SessionPaths::Build(now_().date(), surveyRoot_)
                                                   : environment.session;
     dialogs_ = environment.dialogs ? environment.dialogs : &Dialogs();
@@ -776,6 +779,13 @@ void TNTRIPSettingsWindow::WriteOutputPort(const char* data, int length) {
     if (OutputHandle->bytesToWrite() + length > kMaxOutputBacklog)
         return; // the port cannot keep up: the whole chunk is dropped
     OutputHandle->write(data, length);
+}
+
+void TNTRIPSettingsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (placed_ || event->spontaneous() || !firstPlace_) return;
+    placed_ = true;
+    if (const std::optional<QPoint> at = firstPlace_(*this)) PlaceFrame(*this, *at);
 }
 
 } // namespace varnel

@@ -10,10 +10,12 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +43,9 @@ struct TNTRIPSettingsEnvironment {
     SessionPaths session;           // the session's day folders, for the event log: the clock's date's
     std::function<QDateTime()> now; // the clock of the event log and the report: the system clock
     TDialogSeam* dialogs = nullptr; // message boxes: the program's seam, Dialogs()
+    // Where the window's frame goes when it is first shown in a run; nothing, or no function: where
+    // the window system puts it. Later shows keep the place the user left it at.
+    std::function<std::optional<QPoint>(const QWidget&)> firstPlace;
 };
 
 // Speed of the output port for the index of the speed list: 4800 ... 115200; outside 0..5 115200.
@@ -153,6 +158,9 @@ class TNTRIPSettingsWindow : public QDialog {
     // Checks or unchecks the box as a click does (its handler runs).
     void SetOutputChecked(bool checked);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     // The building steps of the constructor, in order.
     void BuildControls();
@@ -175,6 +183,8 @@ class TNTRIPSettingsWindow : public QDialog {
     std::unique_ptr<TCorrectionPort> gpsPort_; // the handed-over GNSS port
     bool loadingSettings_ = false;
     QSet<QString> plainPasswordNoted_;
+    std::function<std::optional<QPoint>(const QWidget&)> firstPlace_;
+    bool placed_ = false; // the first show has placed the window
 };
 
 } // namespace varnel

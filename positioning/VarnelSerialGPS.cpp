@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTimer>
 #include <algorithm>
@@ -17,6 +18,9 @@ namespace {
 constexpr int kDefaultPollInterval = 50;
 constexpr int kDefaultNoDataInterval = 5000;
 constexpr int kDefaultWriteTimeout = 1000;
+constexpr int kDefaultReopenInterval = 3000;
+constexpr int kDefaultSettleGap = 100;
+constexpr int kDefaultSettleLimit = 500;
 constexpr size_t kBufferLimit = 4096; // LineBuffer without a line feed beyond this ...
 constexpr size_t kBufferKeep = 2048;  // ... keeps only its last bytes
 constexpr qint64 kInputBacklog = 64 * 1024;
@@ -59,7 +63,7 @@ template <typename F> void Catching(const TVarnelSerialGPS& port, F&& step) noex
 
 TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
     : QObject(owner), PollTimer(new QTimer(this)), NoDataTimer(new QTimer(this)),
-      port_(new QSerialPort(this)), writeStallTimer_(new QTimer(this)) {
+      port_(new QSerialPort(this)), writeStallTimer_(new QTimer(this)), reopenTimer_(new QTimer(this)) {
     PollTimer->setInterval(kDefaultPollInterval);
     NoDataTimer->setInterval(kDefaultNoDataInterval);
     writeStallTimer_->setSingleShot(true);
@@ -68,6 +72,7 @@ TVarnelSerialGPS::TVarnelSerialGPS(QObject* owner)
     // An exception from an event handler ends the tick and goes to OnError.
     connect(PollTimer, &QTimer::timeout, this, [this] { Catching(*this, [this] { PollTimerTick(); }); });
     connect(NoDataTimer, &QTimer::timeout, this, [this] { Catching(*this, [this] { NoDataTimerTick(); }); });
+    connect(reopenTimer_, &QTimer::timeout, this, [this] { Catching(*this, [this] { TryReopen(); }); });
     connect(port_, &QSerialPort::bytesWritten, this, [this] {
         UpdateBacklog();
         if (portBacklog_ == 0)
@@ -116,12 +121,24 @@ QString TVarnelSerialGPS::DevicePath() const {
 
 void TVarnelSerialGPS::Open() {
     if (Connected) return;
-    LastError.clear();
-    const QString path = DevicePath();
-    if (DataBits < 1 || DataBits > 4) {
-        LastError = QStringLiteral("%1: invalid data bits code %2").arg(path).arg(DataBits);
+    LastError = OpenDevice();
+    if (!LastError.isEmpty()) {
+        Handle = -1;
         return;
     }
+    Connected = true;
+    DataSeen = false;
+    IdleReported = false;
+    StartReading();
+    NoDataTimer->setInterval(NoDataInterval < 1 ? kDefaultNoDataInterval : NoDataInterval);
+    NoDataTimer->start();
+    if (OnConnect) OnConnect(this, PortNumber);
+}
+
+QString TVarnelSerialGPS::OpenDevice() {
+    const QString path = DevicePath();
+    if (DataBits < 1 || DataBits > 4)
+        return QStringLiteral("%1: invalid data bits code %2").arg(path).arg(DataBits);
     TSerialSettings settings;
     settings.baudRate = BaudRate;
     settings.dataBits = static_cast<QSerialPort::DataBits>(DataBits + 4);
@@ -137,25 +154,30 @@ void TVarnelSerialGPS::Open() {
         settings.parity.reset();
     settings.dtr = EnableDTR;
     settings.rts = EnableRTS;
-    const QString error = OpenSerialPort(*port_, path, settings);
-    if (!error.isEmpty()) {
-        LastError = error;
-        Handle = -1;
-        return;
-    }
+    return OpenSerialPort(*port_, path, settings);
+}
+
+void TVarnelSerialGPS::StartReading() {
     Handle = port_->handle();
     portBacklog_ = 0;
     ++opened_;
     lostPending_ = false;
-    Connected = true;
+    DiscardWaitingInput();
     LineBuffer.clear();
-    DataSeen = false;
-    IdleReported = false;
     PollTimer->setInterval(PollInterval < 1 ? kDefaultPollInterval : PollInterval);
-    NoDataTimer->setInterval(NoDataInterval < 1 ? kDefaultNoDataInterval : NoDataInterval);
     PollTimer->start();
-    NoDataTimer->start();
-    if (OnConnect) OnConnect(this, PortNumber);
+}
+
+void TVarnelSerialGPS::TryReopen() {
+    if (!Connected || Handle != -1) {
+        reopenTimer_->stop();
+        return;
+    }
+    LastError = OpenDevice();
+    if (!LastError.isEmpty()) return;
+    reopenTimer_->stop();
+    StartReading();
+    if (OnPortBack) OnPortBack(this, PortNumber);
 }
 
 void TVarnelSerialGPS::Close() {
@@ -163,6 +185,7 @@ void TVarnelSerialGPS::Close() {
     PollTimer->stop();
     NoDataTimer->stop();
     writeStallTimer_->stop();
+    reopenTimer_->stop();
     if (Handle != -1) {
         port_->close();
         Handle = -1;
@@ -184,6 +207,7 @@ void TVarnelSerialGPS::PortLost(const QString& reason) {
     portBacklog_ = 0;
     Latitude = Longitude = Altitude = Speed = Course = 0;
     FixQuality = Satellites = 0;
+    reopenTimer_->start(ReopenInterval < 1 ? kDefaultReopenInterval : ReopenInterval);
     if (OnPortLost) OnPortLost(this, reason);
 }
 
@@ -239,6 +263,30 @@ int TVarnelSerialGPS::ValidBaudRate(int rate) {
     return std::find(std::begin(kRates), std::end(kRates), rate) != std::end(kRates) ? rate : 9600;
 }
 
+void TVarnelSerialGPS::DiscardWaitingInput() {
+    const qint64 gap = InputSettleGap < 1 ? kDefaultSettleGap : InputSettleGap;
+    const qint64 limit = InputSettleLimit < 1 ? kDefaultSettleLimit : InputSettleLimit;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastByte = 0;
+    skipToLineEnd_ = false;
+    for (;;) {
+        const qint64 now = clock.elapsed();
+        if (now - lastByte >= gap) break;
+        if (now >= limit) {
+            skipToLineEnd_ = true;
+            break;
+        }
+        if (port_->waitForReadyRead(static_cast<int>(std::min(gap - (now - lastByte), limit - now)))) {
+            port_->skip(port_->bytesAvailable());
+            lastByte = clock.elapsed();
+        } else if (port_->error() != QSerialPort::NoError && port_->error() != QSerialPort::TimeoutError) {
+            break; // the device failed: told as a lost device
+        }
+    }
+    port_->clearError();
+}
+
 void TVarnelSerialGPS::PollTimerTick() {
     if (!Connected || Handle == -1) return;
     // Take up what the device has delivered, without waiting (the port reads in small pieces).
@@ -256,6 +304,11 @@ void TVarnelSerialGPS::PollTimerTick() {
     // Zero bytes are binary noise: drop them, keep what follows.
     for (qint64 i = 0; i < n; ++i)
         if (buffer[i] != '\0') LineBuffer.push_back(buffer[i]);
+    if (skipToLineEnd_) {
+        const size_t lf = LineBuffer.find('\n');
+        LineBuffer.erase(0, lf == std::string::npos ? LineBuffer.size() : lf + 1);
+        skipToLineEnd_ = lf == std::string::npos;
+    }
     DataSeen = true;
     NoDataTimer->start(); // the silence count starts again
     ProcessBuffer();

@@ -48,8 +48,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // write through WriteFromAnyThread, never into the descriptor.
     int Handle = -1;
     // Open was successful and Close has not run since. A port whose device went away (OnPortLost)
-    // stays Connected with Handle -1 until Close: nothing is read or written, and its silence is
-    // reported as any other.
+    // stays Connected with Handle -1 until its device is back (OnPortBack) or Close: nothing is read
+    // or written meanwhile, and its silence is reported as any other.
     bool Connected = false;
 
     // Settings, copied in by the owner before Open.
@@ -85,7 +85,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     TTextEvent OnSend;                 // after every Write on the open port
     TPositionEvent OnPosition3DChange; // a GGA changed latitude, longitude or altitude
     TSpeedEvent OnSpeedChange;         // an RMC or VTG changed the speed
-    TLostEvent OnPortLost;             // the open port's device failed or went away (once per Open)
+    TLostEvent OnPortLost;             // the open port's device failed or went away (once per open)
+    TPortEvent OnPortBack;             // a lost port's device is back and open again
     // An exception raised by an event handler during a poll, a silence report, a lost device or the
     // closing destructor ends that step and goes here: the program's error box. Without a handler
     // its text goes to the Qt log.
@@ -101,14 +102,26 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // Bytes that cannot go out for this long (ms) are dropped, as a write time-out would drop them
     // (below 1: 1000).
     int WriteTimeout = 1000;
+    // A port whose device went away is opened again every ReopenInterval ms (below 1: 3000) with the
+    // settings of the moment, until it opens or Close runs.
+    int ReopenInterval = 3000;
+    // Input that waited in the device while the port was closed (in a serial adapter, in a relay)
+    // comes in right after an open, behind the system's discard of what was queued. Every open
+    // discards what arrives until the line has been quiet for InputSettleGap ms (below 1: 100), for
+    // at most InputSettleLimit ms (below 1: 500), before it returns; a line that the limit cuts is
+    // dropped up to its end.
+    int InputSettleGap = 100;
+    int InputSettleLimit = 500;
     // Why the last Open failed (empty after a successful Open), for the program to show.
     QString LastError;
 
     // The device Open uses for the current settings: PortPath by the SerialDevicePath rules, or
     // "/dev/ttyS" + (PortNumber - 1) when PortPath is empty. Names the port in messages.
     QString DevicePath() const;
-    // Opens the port described by the settings; nothing when already open. A failure raises nothing,
-    // leaves Connected false and Handle -1, and keeps its reason in LastError.
+    // Opens the port described by the settings and discards the input that waited in the device
+    // (returning after InputSettleGap ms of quiet, within InputSettleLimit ms); nothing when already
+    // open. A failure raises nothing, leaves Connected false and Handle -1, and keeps its reason in
+    // LastError.
     void Open();
     // Closes an open port, zeroes the decoded values and raises OnDisconnect; nothing when closed.
     void Close();
@@ -159,17 +172,27 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     void PositionChanged() override;
     void SpeedChanged() override;
     // A read or write error, or the device removed, on the open port: the descriptor is closed, the
-    // decoded values are zeroed and OnPortLost gets the system's reason.
+    // decoded values are zeroed, OnPortLost gets the system's reason and the reopening starts.
     void PortLost(const QString& reason);
+    // Opens the device with the current settings; the empty text on success, else why not.
+    QString OpenDevice();
+    // After the device opened: the waiting input is discarded, polls start on an empty line buffer.
+    void StartReading();
+    // One reopening attempt of a lost port.
+    void TryReopen();
+    // Discards the input that waited in the device (see InputSettleGap).
+    void DiscardWaitingInput();
     void WriteToPort(const QByteArray& bytes);
     void UpdateBacklog();
 
     QSerialPort* port_;
     QTimer* writeStallTimer_;
+    QTimer* reopenTimer_;
     std::atomic<qint64> queuedBytes_{0}; // handed to WriteFromAnyThread, not yet at the port
     std::atomic<qint64> portBacklog_{0}; // in the port's output buffer
     quint64 opened_ = 0;                 // counts the successful opens
     bool lostPending_ = false;           // this open's lost device is being handled
+    bool skipToLineEnd_ = false;         // the settle limit cut a line: drop it up to its end
 };
 
 } // namespace varnel

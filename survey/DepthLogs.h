@@ -23,8 +23,9 @@ struct TDepthRow {
     QString MessageFormat;                                // the telegram type text
     std::optional<double> SoundVelocity, TransducerDraft; // the values the depths were corrected with
     std::optional<int> Gps;                               // fix quality; none without a position
-    double RTKAntennaHeight = 0, ManualTide = 0;
-    std::optional<double> RTKTide; // none without an antenna height
+    std::optional<double> RTKAntennaHeight;               // m; none without a position
+    double ManualTide = 0;
+    std::optional<double> RTKTide; // none without a position or without an antenna height
 };
 
 // "Date,Lat,Lon,Easting,Northing,Elevation (Hi),…,RTK Tide" and CR LF.

@@ -32,6 +32,17 @@ QString PortLogFileName(const QString& logFolder, const QString& suffix, const Q
     return logFolder + DateString(date) + suffix;
 }
 
+QString EmptyPortSetting(const TPortTabTexts& texts) {
+    try {
+        RequiredSetting(texts.BaudRate, "Baud Rate", "a rate");
+        RequiredSetting(texts.DataWidth, "Data Width", "a width");
+        RequiredSetting(texts.StopBits, "Stop Bits", "a number");
+    } catch (const EEmptySetting& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
+
 QString PaddedKey(const QString& name, int width) {
     return name.leftJustified(width, QLatin1Char(' '));
 }

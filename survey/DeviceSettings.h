@@ -49,6 +49,11 @@ struct TPortTabTexts {
         EnableRTS;
 };
 
+// Why a port tab cannot open its port: the first of the settings that reach the port (baud rate,
+// data width, stop bits) whose list holds no text, in the serial lists' words ("Data Width is empty:
+// choose a width"). Empty when each holds a text.
+QString EmptyPortSetting(const TPortTabTexts& texts);
+
 // The sections of the two port tabs and the gyro switch.
 inline QString GpsPortSection() {
     return QStringLiteral("GPS1 COMUNICATION SETTINGS");

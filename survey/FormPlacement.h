@@ -23,10 +23,12 @@ QString WideStatusBoxText();
 // the chart's top down, `gap` pixels between and around the frames; a frame that would pass the
 // chart's bottom starts the next column. A frame that would cover the chart's centre (within
 // kChartCentreClearance) goes into columns from the chart's left edge instead, unless it covers the
-// centre there too. A frame over `statusBox` (the chart's box of vessel values, `gap` around it)
-// goes below it in its column or into the next column, on either side; only when no column keeps
-// clear of the box does a frame lie over it. No place lies left of or above the chart.
+// centre there too. A frame over `statusBox` (the chart's box of vessel values) or over one of
+// `standing` (windows already on the screen), `gap` around each, goes below it in its column or into
+// the next column, on either side; when no column keeps clear of them all, it keeps clear of the box
+// alone, and only when no column keeps clear of the box does a frame lie over it. No place lies left
+// of or above the chart.
 std::vector<QPoint> TileOnChart(const QRect& chart, const std::vector<QSize>& frames, int gap,
-                                const QRect& statusBox = QRect());
+                                const QRect& statusBox = QRect(), const std::vector<QRect>& standing = {});
 
 } // namespace varnel

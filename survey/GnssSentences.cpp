@@ -48,6 +48,12 @@ TSentenceValues ReadSentenceValues(std::string_view line) {
         const auto separation = Number(gga.Separation);
         if (quality && *quality == 4 && altitude && separation)
             out.RTKAntennaHeight = *altitude + *separation;
+        // The receiver's decoding takes a GGA of 10 fields or more, and its position as these give it.
+        if (fields.size() >= 10) {
+            out.Gga = true;
+            out.GgaPosition = NmeaCoordToDegrees(gga.Latitude, gga.LatitudeHemisphere) != 0 ||
+                              NmeaCoordToDegrees(gga.Longitude, gga.LongitudeHemisphere) != 0;
+        }
     }
     return out;
 }

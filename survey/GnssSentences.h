@@ -14,6 +14,9 @@ struct TSentenceValues {
     std::optional<double> Heading;          // HDT field 1, degrees
     std::optional<double> SpeedKnots;       // RMC field 7 or VTG field 5; only a number of 0 or more
     std::optional<double> RTKAntennaHeight; // GGA altitude + geoid separation, quality 4 with both present
+    // A GGA that the receiver decodes (10 fields or more), and whether it carries a position (not 0,0).
+    bool Gga = false;
+    bool GgaPosition = false;
 };
 
 // The sentence type is the last three characters of the address field ("$GPRMC" → RMC), any talker.

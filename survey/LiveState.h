@@ -3,6 +3,8 @@
 // in milliseconds of the monotonic tick counter.
 #pragma once
 
+#include "survey/PositionAge.h"
+
 #include <QFile>
 #include <QString>
 #include <memory>
@@ -15,6 +17,8 @@ struct TLiveState {
     double GGALatitude = 0.0;
     double GGALongitude = 0.0;
     double GGAAltitude = 0.0;
+    // The GGA sentences' ticks: a depth row carries the position only while the last GGA is recent.
+    TPositionAge PositionAge;
     // GNSS sentence handler.
     double GyroHeading = 0.0;      // from HDT
     double SpeedKnots = 0.0;       // from RMC or VTG

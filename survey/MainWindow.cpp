@@ -120,14 +120,19 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     }
     LogStatus = new TStatusText(sStatusBar);
     LogStatus->setObjectName(QStringLiteral("LogStatus"));
-    LogStatus->setStyleSheet(QStringLiteral("color: red"));
+    KeepTextReadable(LogStatus, Qt::red); // red where it reads on the style's bar
     LogStatus->hide();
     sStatusBar->addPermanentWidget(LogStatus);
     GridStatus = new TStatusText(sStatusBar);
     GridStatus->setObjectName(QStringLiteral("GridStatus"));
-    GridStatus->setStyleSheet(QStringLiteral("color: red"));
+    KeepTextReadable(GridStatus, Qt::red);
     GridStatus->hide();
     sStatusBar->addPermanentWidget(GridStatus);
+    PositionStatus = new TStatusText(sStatusBar);
+    PositionStatus->setObjectName(QStringLiteral("PositionStatus"));
+    PositionStatus->setStyleSheet(QStringLiteral("color: red"));
+    PositionStatus->hide();
+    sStatusBar->addPermanentWidget(PositionStatus);
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);
@@ -361,14 +366,19 @@ void TSondaraMainWindow::FormCreate() {
     QFont font(QStringLiteral("Segoe UI"), 10);
     font.setBold(true);
     Realtime->setFont(font);
+    Realtime->setAutoRaise(false); // a raised face, which its text colour is measured on
     ShowRealtimeState(false);
-    Realtime->setAutoRaise(false);
     EnsureLayers();
 }
 
 TColor TSondaraMainWindow::ChartTextColor(TColor wanted) const {
     const QColor back = ToQColor(fcad ? fcad->BackColor : clWhite);
     return FromQColor(ReadableOn(back, ToQColor(wanted)));
+}
+
+TColor TSondaraMainWindow::ChartLineColor(TColor wanted) const {
+    const QColor back = ToQColor(fcad ? fcad->BackColor : clWhite);
+    return FromQColor(LineColourOn(back, ToQColor(wanted)));
 }
 
 bool TSondaraMainWindow::TurkishChosen() const {
@@ -399,8 +409,12 @@ void TSondaraMainWindow::BindComponents() {
     session_.ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
     session_.ZGPS1->OnPortLost =
         guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
+    session_.ZGPS1->OnPortBack = guarded([this](QObject* s, int port) { ZGPS1PortBack(s, port); });
     session_.ZSENSOR->OnNewCommand =
         guarded([this](QObject* s, const std::string& t) { ZSENSORNewCommand(s, t); });
+    session_.ZSENSOR->OnPortLost =
+        guarded([this](QObject* s, const QString& reason) { ZSENSORPortLost(s, reason); });
+    session_.ZSENSOR->OnPortBack = guarded([this](QObject* s, int port) { ZSENSORPortBack(s, port); });
 
     fcad->OnShapeNumberSelected =
         guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });
@@ -430,22 +444,32 @@ void TSondaraMainWindow::BindComponents() {
 
 std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window) const {
     const std::vector<const QWidget*> tiled{windows_.fRealtime.get(), windows_.Navset.get(),
-                                            windows_.Offsets.get(), windows_.fCanvas.get()};
-    const auto at = std::find(tiled.begin(), tiled.end(), &window);
-    if (at == tiled.end()) return std::nullopt;
+                                            windows_.Offsets.get(),   windows_.fCanvas.get(),
+                                            windows_.fSVP.get(),      windows_.fJoystick.get()};
+    const bool ntrip = &window == windows_.frmNTRIPSettings.get();
+    if (!ntrip && std::find(tiled.begin(), tiled.end(), &window) == tiled.end()) return std::nullopt;
     // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
     const QPoint inside = InsideOnScreen(*this).topLeft();
-    const QRect chart = QRect(inside + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) & ScreenArea();
+    const QRect area = ScreenArea();
+    const QRect chart = QRect(inside + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) & area;
     if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
+    const QMargins decoration = Decoration(*this);
+    const QSize frame = FrameSize(window, decoration);
+    if (ntrip) {
+        // Centred on the main window's chart, below its menu and tool bars where the screen holds it.
+        const QPoint centred = CentredIn(chart, frame);
+        return ClampFrame(QRect(QPoint(centred.x(), std::max(centred.y(), chart.top())), frame), area)
+            .topLeft();
+    }
     // The status box in its corner, as wide as the vessel's values make it.
     const QRect statusBox =
         fcad ? fcad->GGAOverlayBox(WideStatusBoxText()).translated(inside + fcad->mapTo(this, QPoint(0, 0)))
              : QRect();
-    const QMargins decoration = Decoration(*this);
-    std::vector<QSize> frames;
+    // The first free place: clear of the windows of the set that stand on the screen now.
+    std::vector<QRect> standing;
     for (const QWidget* form : tiled)
-        frames.push_back(form ? FrameSize(*form, decoration) : QSize());
-    return TileOnChart(chart, frames, 8, statusBox)[static_cast<size_t>(at - tiled.begin())];
+        if (form && form != &window && form->isVisible()) standing.push_back(form->frameGeometry());
+    return TileOnChart(chart, {frame}, 8, statusBox, standing).front();
 }
 
 void TSondaraMainWindow::EnsureLayers() {
@@ -508,28 +532,31 @@ void TSondaraMainWindow::FormShow() {
     if (windows_.Navset && windows_.Navset->isVisible())
         RestoreFormPlacement(*windows_.Navset, 0, windows_.IniFileName(), FirstStartPlace(*windows_.Navset));
     if (windows_.Offsets) windows_.Offsets->show();
-    if (windows_.fJoystick) windows_.fJoystick->show();
+    if (windows_.fJoystick) {
+        windows_.fJoystick->show();
+        RestoreFormPlacement(*windows_.fJoystick, 0, windows_.IniFileName(),
+                             FirstStartPlace(*windows_.fJoystick));
+    }
 }
 
 bool TSondaraMainWindow::FormCloseQuery() {
-    // No new real-time start; pending events are handled.
+    // No new real-time start or stop; pending events are handled.
     Realtime->setEnabled(false);
     QCoreApplication::processEvents();
     QThread::msleep(50);
+    // The automatic save comes before anything stops: a drawing that cannot be written is not given
+    // up without the user's word, and a cancelled close leaves the survey as it was, ports and logs
+    // running.
+    if (!SaveDrawingAtClose()) {
+        Realtime->setEnabled(true);
+        return false;
+    }
     // The NTRIP client writes nothing more into the GNSS port, then both ports close.
     if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
     session_.ClosePorts();
     // The coordinates log, when a row was left open.
     QThread::msleep(50);
     windows_.Live.CoordinatesLog.reset();
-    // The automatic save. A drawing that cannot be written is not given up without the user's word;
-    // when the close is cancelled, real-time mode (whose ports are closed) is stopped and can start
-    // again.
-    if (!SaveDrawingAtClose()) {
-        if (windows_.Live.RealtimeState == 1) RealtimeClick();
-        Realtime->setEnabled(true);
-        return false;
-    }
     // Placements.
     const QString& iniFile = windows_.IniFileName();
     bool settingsWritten = true;

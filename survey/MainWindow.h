@@ -61,6 +61,9 @@ class TSondaraMainWindow : public QMainWindow {
     // Why the last position could not be projected ("No grid position: <reason>") while it cannot;
     // empty and hidden otherwise.
     TStatusText* GridStatus;
+    // Since when the depth rows have no position ("No position since hh:mm:ss", the last position's
+    // time) while they have none; empty and hidden otherwise.
+    TStatusText* PositionStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
 
@@ -124,6 +127,8 @@ class TSondaraMainWindow : public QMainWindow {
     // LogStatus from the survey logs, the raw port logs and the day's event log.
     void ShowLogStates();
     void ZGPS1Connect(QObject* Sender, int port);
+    // A lost GNSS port's device is back and open again: told; the position returns with its data.
+    void ZGPS1PortBack(QObject* Sender, int port);
     void ZGPS1Disconnect(QObject* Sender, int port);
     void ZGPS1Idle(QObject* Sender);
     void ZGPS1Timeout(QObject* Sender);
@@ -141,6 +146,11 @@ class TSondaraMainWindow : public QMainWindow {
     void ZSENSORNewCommand(QObject* Sender, const std::string& text);
     // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
     void ZSENSORTimeout();
+    // The echo sounder's port device failed or went away: told at once with the system's reason, and
+    // no depth is shown any more (depth frames red).
+    void ZSENSORPortLost(QObject* Sender, const QString& reason);
+    // A lost echo-sounder port's device is back and open again: told; depths return with its data.
+    void ZSENSORPortBack(QObject* Sender, int port);
     // Timers: the map tick's steps on the chart and the panels; the echogram's sample.
     void tMapTimer();
     void DrawEchogramSample(double depth);
@@ -167,6 +177,9 @@ class TSondaraMainWindow : public QMainWindow {
     // The colour the chart paints a text of colour `wanted` with: `wanted` where it reads on the chart's
     // background, else black or white.
     TColor ChartTextColor(TColor wanted) const;
+    // The colour the chart draws a track of colour `wanted` with: `wanted` where it stands out on the
+    // chart's background, else the same hue lighter or darker (a green track stays green).
+    TColor ChartLineColor(TColor wanted) const;
     // The language of the bilingual windows: Turkish while the hidden label lLanguage is enabled.
     bool TurkishChosen() const;
     // Clicks the real-time button unless real-time mode runs already (the button is down).

@@ -66,13 +66,15 @@ void TSondaraMainWindow::SetShapeTool(int action) {
     // Leaving a drawing by changing the tool raises no canvas event: the window ends it here.
     EndCanvasDrawing();
     fcad->CurrentAction = action;
+    // A drawing tool puts its shapes on the user layer. The draw begin comes too late for the point
+    // (which raises none) and for the polyline, polygon, spline and arc (which take their layer at the
+    // first click, before it): they would land on the layer current after a start or a load, such as
+    // the vessel layer that the map timer empties and no drawing file keeps.
+    if (action > 0) fcad->CurrentLayer = windows_.Live.UserShapeLayer;
 }
 
 void TSondaraMainWindow::PointToolClick() {
     SetShapeTool(17);
-    // The point tool raises no draw begin: without this a point would land on the current layer,
-    // which after start-up is the vessel layer that the map timer empties.
-    fcad->CurrentLayer = windows_.Live.UserShapeLayer;
 }
 void TSondaraMainWindow::LineToolClick() {
     SetShapeTool(3);

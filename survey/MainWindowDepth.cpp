@@ -164,7 +164,13 @@ void TSondaraMainWindow::LogSoundings(const TTelegramValues& values, const TDept
     if (!rawHi && !rawLo) return;
     const TLiveState& live = windows_.Live;
     const SessionPaths& paths = windows_.Paths();
-    const bool position = HasPosition(live.GGALatitude, live.GGALongitude);
+    // A position older than its bound no longer stands for the vessel's: the row has none, as after a
+    // silence report, and the status bar says since when.
+    const bool position =
+        HasPosition(live.GGALatitude, live.GGALongitude) && live.PositionAge.Recent(MonotonicTick());
+    const QString missing = position ? QString() : live.PositionAge.MissingText();
+    if (PositionStatus->text() != missing) PositionStatus->setText(missing);
+    PositionStatus->setVisible(!missing.isEmpty());
     // The row's grid position is the projection of its own latitude, longitude and height, not the
     // last map tick's, which is up to a tick older (a whole drawing older while one holds the timer).
     TGridPosition grid;
@@ -186,11 +192,14 @@ void TSondaraMainWindow::LogSoundings(const TTelegramValues& values, const TDept
     row.MessageFormat = type;
     row.SoundVelocity = depths.SoundVelocityUsed;
     row.TransducerDraft = depths.DraftUsed;
-    // A fix quality belongs to a position: a row without one (a silent or lost receiver) has none.
-    if (position) row.Gps = session_.ZGPS1->GetFixQuality();
-    row.RTKAntennaHeight = live.RTKAntennaHeight;
+    // The fix quality and the RTK antenna height and tide belong to a position: a row without one (a
+    // silent or lost receiver, no fix) has none of them.
+    if (position) {
+        row.Gps = session_.ZGPS1->GetFixQuality();
+        row.RTKAntennaHeight = live.RTKAntennaHeight;
+        row.RTKTide = live.RTKTide;
+    }
     row.ManualTide = live.ManualTide;
-    row.RTKTide = live.RTKTide;
     // Each row whole or not at all; a log that fails is shown until it writes again.
     session_.LogCoordinatesRow(paths, row);
     const std::optional<double> followed = FollowsLowChannel(type) ? depths.TrueLo : depths.TrueHi;
@@ -201,6 +210,23 @@ void TSondaraMainWindow::LogSoundings(const TTelegramValues& values, const TDept
 void TSondaraMainWindow::ZSENSORTimeout() {
     DeviceMessage(QStringLiteral("Sensor TimeOut."));
     if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
+}
+
+void TSondaraMainWindow::ZSENSORPortLost(QObject*, const QString& reason) {
+    DeviceMessage(QStringLiteral("Echo sounder port closed: ") + reason);
+    TLiveState& live = windows_.Live;
+    live.TrueDepthHi = 0.0;
+    live.TrueDepthLo = 0.0;
+    live.NewDepth = false;
+    if (windows_.fRealtime) {
+        windows_.fRealtime->ShowDepths(DepthText(std::nullopt), DepthText(std::nullopt));
+        windows_.fRealtime->SetDepthFramesColor(Qt::red);
+    }
+    if (fcad) fcad->SetCurrentDepth(0.0, 0.0, true);
+}
+
+void TSondaraMainWindow::ZSENSORPortBack(QObject*, int) {
+    DeviceMessage(QStringLiteral("Echo sounder port reopened: ") + session_.ZSENSOR->DevicePath());
 }
 
 void TSondaraMainWindow::DrawEchogramSample(double depth) {

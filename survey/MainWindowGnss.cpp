@@ -6,6 +6,7 @@
 #include "platform/WindowFit.h"
 #include "positioning/NTRIPSettingsWindow.h"
 #include "positioning/VarnelSerialGPS.h"
+#include "survey/DeviceSettings.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
 #include "survey/GnssSentences.h"
@@ -31,12 +32,14 @@ namespace varnel {
 
 namespace {
 
-// A button's face and text: the text in `text` where it reads on the face, else black or white.
-void SetButtonColors(QWidget* widget, const QColor& face, const QColor& text) {
-    QPalette palette = widget->palette();
+// A button's face and text: the text in `text` where it reads on the face as the style paints it,
+// else darker or lighter.
+void SetButtonColors(QAbstractButton* button, const QColor& face, const QColor& text) {
+    QPalette palette = button->palette();
     palette.setColor(QPalette::Button, face);
-    palette.setColor(QPalette::ButtonText, ReadableOn(face, text));
-    widget->setPalette(palette);
+    button->setPalette(palette);
+    palette.setColor(QPalette::ButtonText, ReadableOnFace(button, text));
+    button->setPalette(palette);
 }
 
 } // namespace
@@ -54,8 +57,9 @@ void TSondaraMainWindow::ShowRealtimeState(bool recording) {
         return;
     }
     Realtime->setText(QStringLiteral("Start"));
-    QPalette navy; // the style's face, navy text where it reads
-    navy.setColor(QPalette::ButtonText, ReadableOn(navy.color(QPalette::Button), QColor(0, 0, 128)));
+    Realtime->setPalette(QPalette()); // the style's face, navy text where it reads
+    QPalette navy;
+    navy.setColor(QPalette::ButtonText, ReadableOnFace(Realtime, QColor(0, 0, 128)));
     Realtime->setPalette(navy);
     tRealtime->setAutoFillBackground(false);
     tRealtime->setPalette(QPalette());
@@ -83,6 +87,8 @@ void TSondaraMainWindow::ShowLogStates() {
 
 void TSondaraMainWindow::ZGPS1Connect(QObject*, int) {
     DeviceMessage(QStringLiteral("Connected to GPS on ") + session_.ZGPS1->DevicePath());
+    // A GGA interval is measured within one opening of the port only.
+    windows_.Live.PositionAge.Forget();
     Realtime->setChecked(true);
     if (fcad) {
         windows_.Live.VesselLayer = fcad->LayerFindByName(QStringLiteral("~~Varnel Vessel"));
@@ -112,12 +118,17 @@ void TSondaraMainWindow::DropGnssPosition() {
     windows_.Live.GGALatitude = 0;
     windows_.Live.GGALongitude = 0;
     windows_.Live.HasGridPosition = false;
+    windows_.Live.PositionAge.Forget();
     if (windows_.fRealtime) windows_.fRealtime->ShowGnssColor(Qt::red);
 }
 
 void TSondaraMainWindow::ZGPS1Timeout(QObject*) {
     DeviceMessage(QStringLiteral("GPS Timeout!"));
     if (windows_.FGPS) windows_.FGPS->ShowGnssMonitorColor(Qt::red);
+}
+
+void TSondaraMainWindow::ZGPS1PortBack(QObject*, int) {
+    DeviceMessage(QStringLiteral("GNSS port reopened: ") + session_.ZGPS1->DevicePath());
 }
 
 void TSondaraMainWindow::ZGPS1Send(QObject*, const std::string& text) {
@@ -170,7 +181,14 @@ void TSondaraMainWindow::RealtimeClick() {
             gps->GPSSetClick();
             gps->SensorSetClick();
         }
-        // A port that does not open is reported, and nothing starts.
+        // A port tab with an empty setting (a first start) or a port that does not open is reported,
+        // and nothing starts.
+        const QString gpsEmpty = gps ? EmptyPortSetting(gps->PortTabTexts(false)) : QString();
+        if (!gpsEmpty.isEmpty()) {
+            DeviceMessage(QStringLiteral("GPS port: ") + gpsEmpty);
+            Realtime->setChecked(false);
+            return;
+        }
         session_.ZGPS1->Open();
         if (!session_.ZGPS1->Connected) {
             DeviceMessage(QStringLiteral("GPS port ") + session_.ZGPS1->DevicePath() +
@@ -185,11 +203,13 @@ void TSondaraMainWindow::RealtimeClick() {
         ReadOffsets();
         // The echo sounder.
         if (gps && gps->SensorOn()) {
-            session_.ZSENSOR->Open();
+            const QString sensorEmpty = EmptyPortSetting(gps->PortTabTexts(true));
+            if (sensorEmpty.isEmpty()) session_.ZSENSOR->Open();
             const QString line =
                 session_.ZSENSOR->Connected
                     ? QStringLiteral("ZSENSOR Open called on port: ") + session_.ZSENSOR->DevicePath()
-                    : QStringLiteral("ZSENSOR Open failed: ") + session_.ZSENSOR->LastError;
+                    : QStringLiteral("ZSENSOR Open failed: ") +
+                          (sensorEmpty.isEmpty() ? session_.ZSENSOR->LastError : sensorEmpty);
             if (windows_.FMsg) windows_.FMsg->AppendLine(line);
             if (!session_.ZSENSOR->Connected) windows_.LogAutoEvent(line);
             session_.tEchogram->start();
@@ -249,6 +269,8 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
         gps->MonitorGnssLine(QString::fromStdString(text));
     // 4, 5 and 7: heading, speed and RTK antenna height, from a line whose checksum holds.
     const TSentenceValues values = ReadSentenceValues(text);
+    // The position that this GGA gives (the component decodes it after this handler) is recent from now.
+    if (values.Gga) live.PositionAge.NoteGga(live.LastGpsTick, windows_.Now(), values.GgaPosition);
     if (values.Heading) live.GyroHeading = *values.Heading;
     if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
     // The offsets, while their window is hidden.

@@ -211,7 +211,7 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
               : step->Layer.Color == TTrackColor::Float ? &live.TrackFloatLayer
                                                         : &live.TrackNoFixLayer;
     *id = layer;
-    const TColor colour = navset.TrackColor(step->Layer.Color);
+    const TColor colour = ChartLineColor(navset.TrackColor(step->Layer.Color));
     const TSegment& s = step->Segment;
     if (navset.TrackAsLines())
         fcad->DrawLine(s.E1, s.N1, s.E2, s.N2, layer);

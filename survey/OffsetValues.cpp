@@ -159,6 +159,14 @@ TOffsetTexts ReadOffsetsSettings(const TIniFile& ini) {
     return t;
 }
 
+TOffsetTexts OffsetsToShow(const TOffsetTexts& stored, const TOffsetTexts& inUse) {
+    const auto pick = [](const QString& s, const QString& used) { return s.isEmpty() ? used : s; };
+    return {pick(stored.OffsetA, inUse.OffsetA),       pick(stored.OffsetB, inUse.OffsetB),
+            pick(stored.OffsetC, inUse.OffsetC),       pick(stored.SV, inUse.SV),
+            pick(stored.TideHt, inUse.TideHt),         pick(stored.Location, inUse.Location),
+            pick(stored.SurveyBoat, inUse.SurveyBoat), pick(stored.Surveyor, inUse.Surveyor)};
+}
+
 bool WriteOffsetsSettings(TIniFile& ini, const TOffsetTexts& t, const QString& timeText) {
     const std::pair<const char*, const QString&> keys[] = {
         {"Offset A", t.OffsetA},        {"Offset B", t.OffsetB},

@@ -59,6 +59,10 @@ TAppendResult AppendOffsetsLog(const QString& fileName, const QByteArray& record
 // [ECHOSOUNDER_OFFSETS]: reads the eight keys (A, B, C, tide, SV, surveyor, boat, location), empty
 // when missing.
 TOffsetTexts ReadOffsetsSettings(const TIniFile& ini);
+// The edits' texts when the window is shown: the stored texts, but where none is stored (the offsets
+// were never accepted with the start button) the text in use stays, so the window never shows an empty
+// value while the survey goes on with the one typed before.
+TOffsetTexts OffsetsToShow(const TOffsetTexts& stored, const TOffsetTexts& inUse);
 // Writes the nine keys, padded with blanks to 13 characters, the clock text under "Time" (never read
 // back). False when the file cannot be written.
 bool WriteOffsetsSettings(TIniFile& ini, const TOffsetTexts& texts, const QString& timeText);

@@ -234,15 +234,16 @@ void TOffsetsWindow::ApplyAndStartClick() {
 
 void TOffsetsWindow::FormShow() {
     try {
-        const TOffsetTexts stored = ReadOffsetsSettings(TIniFile(windows_.IniFileName()));
-        OffsetA->setText(stored.OffsetA);
-        OffsetB->setText(stored.OffsetB);
-        OffsetC->setText(stored.OffsetC);
-        TideHt->setText(stored.TideHt);
-        SV->setText(stored.SV);
-        Surveyor->setText(stored.Surveyor);
-        SurveyBoat->setText(stored.SurveyBoat);
-        Location->setText(stored.Location);
+        const TOffsetTexts shown =
+            OffsetsToShow(ReadOffsetsSettings(TIniFile(windows_.IniFileName())), Texts());
+        OffsetA->setText(shown.OffsetA);
+        OffsetB->setText(shown.OffsetB);
+        OffsetC->setText(shown.OffsetC);
+        TideHt->setText(shown.TideHt);
+        SV->setText(shown.SV);
+        Surveyor->setText(shown.Surveyor);
+        SurveyBoat->setText(shown.SurveyBoat);
+        Location->setText(shown.Location);
     } catch (...) {
         // A settings file that cannot be read leaves the edits as they are.
     }

@@ -173,8 +173,13 @@ void TRealtimeWindow::HideLowFrequencyDepth() {
 }
 
 void TRealtimeWindow::ShowDepthFrames(bool shown) {
+    if (DepthFrameHi->isHidden() != shown && DepthFrameLo->isHidden() != shown) return; // as they are
     DepthFrameHi->setVisible(shown);
     DepthFrameLo->setVisible(shown);
+    // The panel fits what it shows now: the height of its design with both frames or none, grown to
+    // what the rows need, so the status rows are never squeezed over each other.
+    resize(width(), shown ? 387 : 191);
+    FitToContent(this);
 }
 
 bool TRealtimeWindow::LowFrequencyDepthShown() const {

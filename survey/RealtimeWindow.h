@@ -44,7 +44,8 @@ class TRealtimeWindow : public QDialog {
     void HideLowFrequencyDepth();
     // Colours both depth frames (lime while telegrams come, red after a silence).
     void SetDepthFramesColor(const QColor& color);
-    // Shows or hides both depth frames.
+    // Shows or hides both depth frames; the panel's height follows (387 with both, 191 with none, or
+    // what the rows need when more); nothing when they are so already.
     void ShowDepthFrames(bool shown);
     bool LowFrequencyDepthShown() const;
     // The depth labels' texts.

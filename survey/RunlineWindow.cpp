@@ -75,7 +75,7 @@ TRunlineWindow::TRunlineWindow(TSondaraWindows& windows) : windows_(windows) {
     bold.setBold(true);
     bGenerate->setFont(bold);
     QPalette green = bGenerate->palette();
-    green.setColor(QPalette::ButtonText, ReadableOn(green.color(QPalette::Button), QColor(0, 128, 0)));
+    green.setColor(QPalette::ButtonText, ReadableOnFace(bGenerate, QColor(0, 128, 0)));
     bGenerate->setPalette(green);
     bClear = new QPushButton(QStringLiteral("Clear"), actions);
     bClear->setObjectName(QStringLiteral("bClear"));

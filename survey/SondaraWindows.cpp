@@ -106,8 +106,11 @@ void TSondaraWindows::LogAutoEvent(const QString& text) const {
 }
 
 TNTRIPSettingsWindow& TSondaraWindows::NTRIPSettings() {
-    if (!frmNTRIPSettings)
-        frmNTRIPSettings = std::make_unique<TNTRIPSettingsWindow>(nullptr, Environment.ntrip);
+    if (!frmNTRIPSettings) {
+        TNTRIPSettingsEnvironment ntrip = Environment.ntrip;
+        ntrip.firstPlace = [this](const QWidget& window) { return FirstStartPlace(window); };
+        frmNTRIPSettings = std::make_unique<TNTRIPSettingsWindow>(nullptr, ntrip);
+    }
     return *frmNTRIPSettings;
 }
 

@@ -93,6 +93,7 @@ void TSurveySession::ReleasePorts() {
         port->OnPosition3DChange = nullptr;
         port->OnSpeedChange = nullptr;
         port->OnPortLost = nullptr;
+        port->OnPortBack = nullptr;
     }
 }
 

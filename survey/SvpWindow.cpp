@@ -222,7 +222,7 @@ void TSvpWindow::FormCreate() {
 }
 
 void TSvpWindow::FormShow() {
-    RestoreFormPlacement(*this, 0, windows_.IniFileName());
+    RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
 }
 
 void TSvpWindow::FormCloseQuery() {

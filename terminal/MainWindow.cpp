@@ -188,13 +188,13 @@ void TTervalisMainWindow::BuildControls() {
     row->addWidget(mTerminal, 1);
     row->addWidget(pSettings);
 
-    // The three share the line, each shortened where it has no room (whole in its tooltip).
-    SearchStatus = new TStatusText(this);
-    statusBar()->addWidget(SearchStatus, 1);
-    PortStatus = new TStatusText(this);
-    statusBar()->addPermanentWidget(PortStatus);
-    LogStatus = new TStatusText(this);
-    statusBar()->addPermanentWidget(LogStatus);
+    // The three share the line's width; a text longer than its share wraps onto more lines, so its
+    // reason, time and count stay readable (and whole in its tooltip).
+    auto* statusLine = new TStatusPanels(this);
+    SearchStatus = statusLine->AddPanel();
+    PortStatus = statusLine->AddPanel();
+    LogStatus = statusLine->AddPanel();
+    statusBar()->addWidget(statusLine, 1);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     About2 = help->addAction(QStringLiteral("About"));

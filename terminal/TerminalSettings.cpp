@@ -53,12 +53,6 @@ const TEditKey kEditKeys[] = {
 const QString kShowDateTimeKey = QStringLiteral("GV_SHOW_DATE_TIME");
 const QString kBroadcastKey = QStringLiteral("eBroadcast");
 
-// The list's text, or EEmptySetting naming the setting when it holds none.
-const QString& Required(const QString& text, const char* setting, const char* choice) {
-    if (text.trimmed().isEmpty()) throw EEmptySetting(std::string(setting) + " is empty: choose " + choice);
-    return text;
-}
-
 // The item a list text chooses, or EConvertError naming the list.
 int RequireItem(const QStringList& items, const QString& text, const char* what) {
     const int index = ChosenItem(items, text);
@@ -101,11 +95,12 @@ void ConnectTerminalPort(TTerminalPort& port, const TTerminalSettings& s, const 
     if (s.NMEALog == u"True") port.SetLogFile(terminalLogPath);
 
     port.SetCommPort(port.StringToCommPort(s.Port));
-    port.SetBaudRate(TTerminalPort::IntToBaudRate(StrToInt(Required(s.BaudRate, "Baud Rate", "a rate"))));
-    port.SetDataWidth(
-        5 + RequireItem(DataWidthItems(), Required(s.DataWidth, "Data Width", "a width"), "data width"));
+    port.SetBaudRate(
+        TTerminalPort::IntToBaudRate(StrToInt(RequiredSetting(s.BaudRate, "Baud Rate", "a rate"))));
+    port.SetDataWidth(5 + RequireItem(DataWidthItems(), RequiredSetting(s.DataWidth, "Data Width", "a width"),
+                                      "data width"));
     port.SetStopBits(static_cast<TTerminalPort::TStopBits>(
-        RequireItem(StopBitsItems(), Required(s.StopBits, "Stop Bits", "a number"), "stop bits")));
+        RequireItem(StopBitsItems(), RequiredSetting(s.StopBits, "Stop Bits", "a number"), "stop bits")));
 
     static const QSerialPort::Parity kParities[] = {QSerialPort::EvenParity, QSerialPort::MarkParity,
                                                     QSerialPort::NoParity, QSerialPort::OddParity,
@@ -120,9 +115,9 @@ void ConnectTerminalPort(TTerminalPort& port, const TTerminalSettings& s, const 
     const int priority = ChosenItem(PriorityItems(), s.Priority);
     port.SetPriority(priority < 0 ? TTerminalPort::tpIdle : kPriorities[priority]);
 
-    port.SetDelay(StrToInt(Required(s.Delay, "Delay", "a delay")));
-    port.SetNMEALog(StrToBool(Required(s.NMEALog, "NMEA LOG", "True or False")));
-    port.SetLogDateTime(StrToBool(Required(s.LogTime, "Log Time", "True or False")));
+    port.SetDelay(StrToInt(RequiredSetting(s.Delay, "Delay", "a delay")));
+    port.SetNMEALog(StrToBool(RequiredSetting(s.NMEALog, "NMEA LOG", "True or False")));
+    port.SetLogDateTime(StrToBool(RequiredSetting(s.LogTime, "Log Time", "True or False")));
     port.SetEnableDTROnOpen(ChosenItem(BooleanItems(), s.EnableDTR) == 0);
     port.SetEnableRTSOnOpen(ChosenItem(BooleanItems(), s.EnableRTS) == 0);
     port.Open();

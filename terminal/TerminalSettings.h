@@ -41,13 +41,6 @@ struct TTerminalSettings {
     bool operator==(const TTerminalSettings&) const = default;
 };
 
-// A port setting whose list holds no text (a first start leaves the lists empty); the message names
-// the setting and what to choose, e.g. "Baud Rate is empty: choose a rate".
-class EEmptySetting : public EConvertError {
-  public:
-    using EConvertError::EConvertError;
-};
-
 // Reads [TERMINAL]: the eleven port keys padded to 11 characters, the others as named; a missing
 // key gives the default above.
 TTerminalSettings ReadTerminalSettings(const TIniFile& ini);

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         environment.startDate = startDate;
         varnel::TTervalisWindows windows(environment);
         varnel::CloseOnTerminate(windows.fIOMonitor.get());
-        windows.fIOMonitor->show();
+        windows.ShowMainWindow();
         result = QApplication::exec();
         varnel::CloseOnTerminate(nullptr);
     });

@@ -4,9 +4,14 @@
 #include "platform/Dialogs.h"
 #include "platform/SurveyFolders.h"
 #include "platform/WindowFit.h"
+#include "platform/WindowPlacement.h"
 #include "terminal/AboutWindow.h"
 #include "terminal/AverageWindow.h"
 #include "terminal/MainWindow.h"
+
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 
 namespace varnel {
 
@@ -21,6 +26,9 @@ TTervalisEnvironment WithDefaults(TTervalisEnvironment e) {
     return e;
 }
 
+// What a window manager's side borders and bottom handle may take before it has framed a window.
+constexpr int kBorderAllowance = 8;
+
 } // namespace
 
 TTervalisWindows::TTervalisWindows(TTervalisEnvironment environment)
@@ -32,5 +40,41 @@ TTervalisWindows::TTervalisWindows(TTervalisEnvironment environment)
 }
 
 TTervalisWindows::~TTervalisWindows() = default;
+
+void TTervalisWindows::ShowMainWindow() {
+    QWidget& main = *fIOMonitor;
+    const QRect area = ScreenArea();
+    QMargins frame = Decoration(main);
+    if (frame.isNull()) // what a title bar and a border may take once a window manager frames the window
+        frame = QMargins(kBorderAllowance, kTitleBarAllowance, kBorderAllowance, kBorderAllowance);
+    // The layout keeps the content's least size.
+    main.resize(FrameSize(main).boundedTo(LargestInside(area, frame)));
+    PlaceFrame(main, CentredIn(area, main.size().grownBy(frame)));
+    main.show();
+    // The layout settles on its least size only as the window shows, and a window manager frames it
+    // later still. Once framed (or after ten seconds without a frame) the window widens, where the
+    // screen has room, so that the status texts the show set read on one line instead of wrapping it
+    // taller; once it has that width, its frame is kept on the screen.
+    auto* framed = new QTimer(&main);
+    framed->setInterval(25);
+    QObject::connect(framed, &QTimer::timeout, &main, [this, &main, framed, polls = 0, wide = 0]() mutable {
+        if (wide == 0) {
+            if (Decoration(main).isNull() && ++polls < 400) return;
+            wide = std::min(std::max(main.sizeHint().width(), fIOMonitor->statusBar()->sizeHint().width()),
+                            LargestInside(ScreenArea(), Decoration(main)).width());
+            polls = 0;
+            if (wide > main.width()) {
+                main.resize(wide, main.height());
+                return;
+            }
+        } else if (main.width() < wide && ++polls < 400) {
+            return;
+        }
+        framed->stop();
+        framed->deleteLater();
+        KeepOnScreen(main);
+    });
+    framed->start();
+}
 
 } // namespace varnel

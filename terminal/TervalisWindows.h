@@ -37,6 +37,12 @@ class TTervalisWindows {
     QDateTime Now() const { return Environment.now(); }
     TDialogSeam& Dialogs() const { return *Environment.dialogs; }
 
+    // Shows the main window centred on the screen's available area, its frame whole on it: the inside
+    // no larger than the area leaves beside the frame it takes or may take, never below the content's
+    // minimum; once a window manager has framed it, kept on the screen with that
+    // frame. No place is stored.
+    void ShowMainWindow();
+
     // The windows in start-up order; fAbout and fAverage belong to fIOMonitor.
     std::unique_ptr<TTervalisMainWindow> fIOMonitor;
     TTervalisAboutWindow* fAbout = nullptr;

@@ -23,15 +23,20 @@ std::optional<TFoundValue> TValueSearch::Find(std::string_view chunk, std::strin
         if (failure != nullptr) *failure = std::move(why);
         return std::nullopt;
     };
+    // Appended, not prefixed: GCC 12 warns falsely of an overlap on "'" + string.
+    const auto notAFloat = [](const std::string& text) {
+        std::string why(1, '\'');
+        why += text;
+        why += "' is not a valid floating point value";
+        return why;
+    };
     double x = 0;
     if (ScanWithFormat(chunk, format_, &x, 1) != 1)
         return fail("the received text does not match the scan format");
     long double factor = 0;
     long double offset = 0;
-    if (!TryStrToFloat(a.toStdString(), factor))
-        return fail("'" + a.toStdString() + "' is not a valid floating point value");
-    if (!TryStrToFloat(b.toStdString(), offset))
-        return fail("'" + b.toStdString() + "' is not a valid floating point value");
+    if (!TryStrToFloat(a.toStdString(), factor)) return fail(notAFloat(a.toStdString()));
+    if (!TryStrToFloat(b.toStdString(), offset)) return fail(notAFloat(b.toStdString()));
     TFoundValue found;
     found.Text = QString::fromStdString(FloatToStr(factor * static_cast<long double>(x) + offset));
     long double shown = 0;

@@ -7,6 +7,7 @@
 #include "calculator/MeridaneWindows.h"
 #include "calculator/ParameterTexts.h"
 #include "calculator/TmParametersWindow.h"
+#include "calculator/UnitsWindow.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/IniFile.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -599,6 +601,39 @@ TEST_F(MeridaneSettingsWindows, ClipboardSnapsToTheScreenEdges) {
     fc.move(area.left() + 60, area.top() + 100); // away from the edge it stays where it is put
     ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left() + 60; }, 120000));
     fc.BitBtn1->click();
+}
+
+// Mended: the units and clipboard windows went back to the main window's centre at every show; a
+// window shown again in the same run stands where the user left it.
+TEST_F(MeridaneSettingsWindows, TheUnitsAndClipboardWindowsStayWhereTheUserLeftThem) {
+    TMeridaneWindows w(Env());
+    w.GeoForm->show();
+    QApplication::processEvents();
+    const struct {
+        QWidget* window;
+        QAction* open;
+    } windows[] = {{w.FormUnits, w.GeoForm->Presicion1}, {w.fc, w.GeoForm->Clipboard1}};
+    for (const auto& entry : windows) {
+        QWidget* const window = entry.window;
+        QAction* const open = entry.open;
+        SCOPED_TRACE(window->objectName().toStdString());
+        open->trigger();
+        ASSERT_TRUE(window->isVisible());
+        const QPoint centre = w.GeoForm->frameGeometry().center();
+        EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 2)
+            << "first shown: centred on the main window";
+        // The user's move, through the window system as a drag arrives.
+        const QRect area = window->screen()->availableGeometry();
+        const QPoint left = area.topLeft() + QPoint(40, 60);
+        window->windowHandle()->setFramePosition(left);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == left; }, 120000))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y();
+        window->hide();
+        open->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(window->frameGeometry().topLeft(), left);
+        window->hide();
+    }
 }
 
 } // namespace

@@ -248,6 +248,70 @@ TEST(MeridaneMainWindowConversions, BatchAfterADatumEditCreatesNothingAndSaysWhy
     }
 }
 
+// Mended: after a datum edit (the choosers reset, as "Set As New Datum" leaves them) a grid conversion
+// emptied the target grid and wrote every row empty without a word. Each conversion button now says
+// what the batch says, and the target keeps what it held.
+TEST(MeridaneMainWindowConversions, AConversionWithoutADatumPairSaysSoAndKeepsTheTarget) {
+    QTemporaryDir dir;
+    Page p(dir.filePath("Meridane.INI"));
+    TMeridaneMainWindow& f = p.f;
+    f.RegenerateCells1Click();
+    DatumDefinition edited = kA;
+    edited.dx = "-84.2";
+    SetDatum(p.windows.fd->DatumA(), edited);
+    ASSERT_EQ(f.datumPage.leftDatum->text(), kChooserResetText);
+    const struct {
+        QPushButton* button;
+        TStringGrid* source;
+        TStringGrid* target;
+        const char* page;
+    } grids[] = {
+        {f.ecefPage.gridToEcef, f.ecefPage.ecefDMSgrd, f.ecefPage.ecefECEFgrd, "ECEF Trans"},
+        {f.ecefPage.gridToGeographic, f.ecefPage.ecefECEFgrd, f.ecefPage.ecefDMSgrd, "ECEF Trans"},
+        {f.datumPage.gridForward, f.datumPage.datumTrGrid1, f.datumPage.datumTrGrid2, "Datum Trans"},
+        {f.datumPage.gridReverse, f.datumPage.datumTrGrid2, f.datumPage.datumTrGrid1, "Datum Trans"},
+        {f.tmPage.gridToProjected, f.tmPage.utmDMS, f.tmPage.utmEN, "TM/UTM/GK Trans"},
+        {f.tmPage.gridToGeographic, f.tmPage.utmEN, f.tmPage.utmDMS, "TM/UTM/GK Trans"},
+        {f.xyzPage.gridForward, f.xyzPage.grdEcef2, f.xyzPage.grdEcef3, "3-D Coordinates Trans"},
+        {f.xyzPage.gridReverse, f.xyzPage.grdEcef3, f.xyzPage.grdEcef2, "3-D Coordinates Trans"},
+    };
+    const auto message = [](const char* page) {
+        return QStringLiteral("No datum selected for \"%1\": click its datum names to choose the datums.")
+            .arg(QString::fromLatin1(page));
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.button->objectName().toStdString() + " on " + g.page);
+        const QStringList row{"P1", "4000000", "2000000", "100"};
+        for (int c = 0; c < 4; ++c) {
+            g.source->SetCells(c, 1, row[c]);
+            g.target->SetCells(c, 1, row[c]);
+        }
+        p.dialogs.shown.clear();
+        QTest::mouseClick(g.button, Qt::LeftButton);
+        EXPECT_EQ(p.dialogs.Texts(), QStringList{message(g.page)});
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(g.target->Cells(c, 1), row[c]) << c;
+    }
+    const struct {
+        QPushButton* button;
+        QLineEdit* target;
+        const char* page;
+    } points[] = {
+        {f.ecefPage.pointToEcef, f.ecefPage.ECEFX, "ECEF Trans"},
+        {f.datumPage.pointForward, f.datumPage.North2, "Datum Trans"},
+        {f.tmPage.pointToProjected, f.tmPage.Easting, "TM/UTM/GK Trans"},
+        {f.xyzPage.pointReverse, f.xyzPage.ecefx2, "3-D Coordinates Trans"},
+    };
+    for (const auto& c : points) {
+        SCOPED_TRACE(c.button->objectName().toStdString() + " on " + c.page);
+        c.target->setText("kept");
+        p.dialogs.shown.clear();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(p.dialogs.Texts(), QStringList{message(c.page)});
+        EXPECT_EQ(c.target->text(), "kept");
+    }
+}
+
 // An over-long line is one unreadable line in both paths, and a line with a number that is not
 // finite is skipped: the grid's reader warns with the counts, and a TM direct conversion keeps its
 // status text and tells the counts in a message.

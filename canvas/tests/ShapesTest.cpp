@@ -390,6 +390,44 @@ TEST(ShapeExtras, DefaultsUntilSetAndCopiedDeeply) {
     EXPECT_TRUE(c.Notes().isEmpty());
 }
 
+// Mended: a shape whose extra fields were all set back to their defaults kept its entry in the
+// extras table, so a drawing whose notes were set and cleared kept one entry a shape.
+TEST(ShapeExtras, GoWhenEveryFieldIsBackAtItsDefault) {
+    struct Case {
+        const char* what;
+        void (*set)(TVLine&);
+        void (*reset)(TVLine&);
+    } cases[] = {
+        {"notes", [](TVLine& l) { l.SetNotes(QStringLiteral("n")); }, [](TVLine& l) { l.SetNotes({}); }},
+        {"pen style", [](TVLine& l) { l.SetPenStyle(2); }, [](TVLine& l) { l.SetPenStyle(0); }},
+        {"brush background", [](TVLine& l) { l.SetBrushBg(0x00FF00); },
+         [](TVLine& l) { l.SetBrushBg(0xFFFFFF); }},
+        {"brush mode", [](TVLine& l) { l.SetBrushMode(1); }, [](TVLine& l) { l.SetBrushMode(0); }},
+        {"z order", [](TVLine& l) { l.SetZOrder(-4); }, [](TVLine& l) { l.SetZOrder(0); }},
+        {"free text", [](TVLine& l) { l.SetText(QStringLiteral("t")); }, [](TVLine& l) { l.SetText({}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TVLine line;
+        c.set(line);
+        EXPECT_TRUE(line.HasExtras());
+        c.reset(line);
+        EXPECT_FALSE(line.HasExtras());
+    }
+    // Two fields set: the entry stays until the second is back too, and keeps the first's value.
+    TVLine line;
+    line.SetNotes(QStringLiteral("keep"));
+    line.SetZOrder(5);
+    line.SetNotes({});
+    ASSERT_TRUE(line.HasExtras());
+    EXPECT_EQ(line.ZOrder(), 5);
+    line.SetZOrder(0);
+    EXPECT_FALSE(line.HasExtras());
+    // A copy of a shape whose extras went has none either.
+    TVLine copy = line;
+    EXPECT_FALSE(copy.HasExtras());
+}
+
 TEST(ShapeExtras, GoWithTheirShapeAndAreNotHandedToTheNextInItsPlace) {
     // The extras are kept apart from the shape, by its address: a shape made in the block of a
     // deleted one starts without them, and a text shape keeps its free text itself.

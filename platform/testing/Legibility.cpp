@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 namespace varnel::testing {
 
@@ -77,6 +79,54 @@ bool InsideScrolledArea(const QWidget* w, const QWidget* window) {
     return false;
 }
 
+// A colour as a screen of 6 bits per channel shows it: such screens paint #00FF00 as #00FC00.
+QColor Shade(QRgb c) {
+    return {qRed(c) & 0xFC, qGreen(c) & 0xFC, qBlue(c) & 0xFC};
+}
+
+// The contrast of a control's text as painted, from a grab of the control with its text and one
+// without: the glyphs' colour (the pixel that stands out most from the face beneath it) against the
+// face's least contrasting pixel behind the text, both as a 6-bit screen shows them. 0 where no text
+// is painted; `colours` gets the two colours.
+double PaintedContrast(QWidget* w, const std::function<void(const QString&)>& setText, const QString& text,
+                       QString* colours) {
+    const QImage with = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setText(QString());
+    const QImage without = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setText(text);
+    if (with.size() != without.size() || with.isNull()) return 0;
+    QColor glyph;
+    double strongest = 0;
+    QList<QRgb> behind;
+    for (int y = 0; y < with.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        for (int x = 0; x < with.width(); ++x) {
+            if (a[x] == b[x]) continue;
+            behind << b[x];
+            const double ratio = ContrastRatio(Shade(a[x]), Shade(b[x]));
+            if (ratio > strongest) {
+                strongest = ratio;
+                glyph = Shade(a[x]);
+            }
+        }
+    }
+    if (behind.isEmpty()) return 0;
+    std::sort(behind.begin(), behind.end());
+    behind.erase(std::unique(behind.begin(), behind.end()), behind.end());
+    double least = strongest;
+    QColor lightest;
+    for (const QRgb face : behind) {
+        const double ratio = ContrastRatio(glyph, Shade(face));
+        if (ratio <= least) {
+            least = ratio;
+            lightest = Shade(face);
+        }
+    }
+    *colours = QStringLiteral("%1 on %2").arg(glyph.name(), lightest.name());
+    return least;
+}
+
 struct TCheck {
     const QWidget* window;
     QStringList faults;
@@ -106,6 +156,21 @@ struct TCheck {
             Fault(w, QStringLiteral("text %1 on %2: contrast %3:1")
                          .arg(text.name(), background.name())
                          .arg(ratio, 0, 'f', 2));
+    }
+
+    // The contrast of the text as the style paints it, measured on the grabbed pixels; false where
+    // no text is painted to measure.
+    bool PaintedText(const QWidget* w, const std::function<void(const QString&)>& setText,
+                     const QString& text) {
+        if (!w->isEnabled() || text.isEmpty() || w->width() <= 0 || w->height() <= 0) return false;
+        QString colours;
+        const double ratio = PaintedContrast(const_cast<QWidget*>(w), setText, text, &colours);
+        if (ratio <= 0) return false;
+        if (ratio < kReadableContrast)
+            Fault(w, QStringLiteral("text painted %1: contrast %2:1 (grabbed)")
+                         .arg(colours)
+                         .arg(ratio, 0, 'f', 2));
+        return true;
     }
 
     void InsideParents(const QWidget* w) {
@@ -139,11 +204,23 @@ struct TCheck {
             text = document.toPlainText();
         }
         Contrast(l, l->palette().color(l->foregroundRole()), Background(l));
+        auto* label = const_cast<QLabel*>(l);
+        PaintedText(
+            l, [label](const QString& t) { label->QLabel::setText(t); }, l->text());
         if (l->wordWrap()) return;
-        if (dynamic_cast<const TStatusText*>(l)) {
-            // A status panel shortens its text with "…" where the bar has no room: whole in its tooltip.
+        if (const auto* status = dynamic_cast<const TStatusText*>(l)) {
+            // A status panel shortens its text with "…" where the bar has no room, or wraps it: whole
+            // in its tooltip, and a wrapped one whole on as many lines as it takes.
             if (l->toolTip() != l->text())
                 Fault(l, QStringLiteral("shortens \"%1\" without it whole in its tooltip").arg(text));
+            const QStringList lines = status->ShownLines();
+            if (status->Wrapping() && lines.join(QString()) != text)
+                Fault(l, QStringLiteral("cuts \"%1\" to \"%2\"").arg(text, lines.join(u'|')));
+            if (status->Wrapping() && l->height() < status->LinesHeight(static_cast<int>(lines.size())))
+                Fault(l, QStringLiteral("squeezes \"%1\" on %2 lines into %3 px")
+                             .arg(text)
+                             .arg(lines.size())
+                             .arg(l->height()));
         } else {
             const int room = l->contentsRect().width() - 2 * l->margin() - std::max(l->indent(), 0);
             Width(l, text, Advance(l, text), room);
@@ -155,6 +232,11 @@ struct TCheck {
     void Button(const QAbstractButton* b) {
         const QString text = Caption(b->text());
         if (text.isEmpty()) return;
+        auto* button = const_cast<QAbstractButton*>(b);
+        // A button's face is shaded by its style: its text is measured as painted where it can be,
+        // else against the nominal face colour.
+        const bool painted = PaintedText(
+            b, [button](const QString& t) { button->setText(t); }, b->text());
         if (const auto* tool = qobject_cast<const QToolButton*>(b)) {
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) return;
             const int icon = tool->icon().isNull() || tool->toolButtonStyle() == Qt::ToolButtonTextOnly
@@ -164,7 +246,7 @@ struct TCheck {
             Width(b, text, Advance(b, text), room);
             const QColor face =
                 tool->autoRaise() ? Background(tool->parentWidget()) : b->palette().color(QPalette::Button);
-            Contrast(b, b->palette().color(QPalette::ButtonText), face);
+            if (!painted) Contrast(b, b->palette().color(QPalette::ButtonText), face);
         } else if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
             QStyleOptionButton option;
             option.initFrom(b);
@@ -173,7 +255,7 @@ struct TCheck {
             const QRect room = b->style()->subElementRect(
                 check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, b);
             Width(b, text, Advance(b, text), room.width());
-            Contrast(b, b->palette().color(b->foregroundRole()), Background(b));
+            if (!painted) Contrast(b, b->palette().color(b->foregroundRole()), Background(b));
         } else {
             const auto* push = qobject_cast<const QPushButton*>(b);
             QStyleOptionButton option;
@@ -183,7 +265,7 @@ struct TCheck {
             const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
             Width(b, text, Advance(b, text) + icon, contents.width());
             const QColor face = push && push->isFlat() ? Background(b) : b->palette().color(QPalette::Button);
-            Contrast(b, b->palette().color(QPalette::ButtonText), face);
+            if (!painted) Contrast(b, b->palette().color(QPalette::ButtonText), face);
         }
         Height(b, text);
         InsideParents(b);

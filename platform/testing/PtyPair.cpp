@@ -25,11 +25,12 @@ TPtyPair::TPtyPair() {
 
 TPtyPair::~TPtyPair() {
     Close();
+    if (heldSlave_ >= 0) ::close(heldSlave_);
 }
 
 void TPtyPair::Close() {
-    if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) heldSlave_ = slave_;
     slave_ = master_ = -1;
 }
 

@@ -35,13 +35,16 @@ class TPtyPair {
     std::string Read(std::size_t count, std::chrono::milliseconds wait = std::chrono::seconds(3)) const;
     // The slave's terminal settings (whoever set them last: a port applies them at open).
     termios Settings() const;
-    // Closes both sides: the device is gone for a component that has it open.
+    // Closes the master: the device is gone for a component that has it open, and its path names
+    // nothing. The slave stays held (hung up) until the pair is destroyed, so its number is not
+    // handed to another pair while a component may still try to open the path again.
     void Close();
 
   private:
     friend class TPacedWriter;
     int master_ = -1;
     int slave_ = -1;
+    int heldSlave_ = -1;
     QString path_;
 };
 

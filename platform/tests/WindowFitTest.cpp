@@ -1,5 +1,6 @@
 // Controls and windows sized for their texts, and the contrast rule.
 #include "platform/WindowFit.h"
+#include "platform/Application.h"
 #include "platform/testing/Legibility.h"
 
 #include <QApplication>
@@ -51,6 +52,55 @@ TEST(WindowFit, ContrastRatioOfKnownPairsAndTheReadableChoice) {
         EXPECT_GE(varnel::ContrastRatio(c.background, readable), varnel::kReadableContrast)
             << c.preferred.name().toStdString() << " on " << c.background.name().toStdString();
         if (c.preferred.hslSaturation() > 0) EXPECT_NEAR(readable.hslHue(), c.preferred.hslHue(), 2);
+    }
+}
+
+// Mended: a colour chosen at just 4.5:1 on the nominal background fell below it as painted (teal
+// values on the lime fix colour at 4.38:1 where the screen showed #00FC00); a green track stood at
+// 2.67:1 on the dark theme's chart. Chosen colours keep a margin that survives a 6-bit screen.
+TEST(WindowFit, ChosenColoursKeepAMarginForTheShadePainted) {
+    const auto shade = [](const QColor& c) {
+        return QColor(c.red() & 0xFC, c.green() & 0xFC, c.blue() & 0xFC);
+    };
+    const struct {
+        QColor background, preferred;
+    } texts[] = {
+        {QColor(0, 255, 0), QColor(0, 128, 128)},   // teal values on the fixed colour
+        {QColor(0, 255, 255), QColor(0, 128, 128)}, // on the float colour
+        {QColor(255, 0, 0), QColor(0, 128, 128)},   // on the no-fix colour
+        {QColor(255, 0, 0), QColor(26, 26, 26)},    // captions on it
+        {QColor(243, 243, 243), QColor(255, 0, 0)}, // a failure in red on the light status bar
+        {QColor(45, 45, 48), QColor(255, 0, 0)},    // and on the dark one
+    };
+    for (const auto& c : texts) {
+        const QColor chosen = varnel::ReadableOn(c.background, c.preferred);
+        EXPECT_GE(varnel::ContrastRatio(shade(c.background), shade(chosen)), varnel::kReadableContrast)
+            << chosen.name().toStdString() << " on " << c.background.name().toStdString();
+        EXPECT_NEAR(chosen.hslHue(), c.preferred.hslHue(), 2) << c.preferred.name().toStdString();
+    }
+    const QColor track = varnel::LineColourOn(QColor(45, 45, 48), QColor(0, 128, 0));
+    EXPECT_GE(varnel::ContrastRatio(QColor(45, 45, 48), track),
+              varnel::kLineContrast * varnel::kContrastMargin);
+    EXPECT_EQ(track.hslHue(), 120) << track.name().toStdString(); // a fixed track stays green
+    EXPECT_EQ(varnel::LineColourOn(Qt::white, QColor(0, 128, 0)), QColor(0, 128, 0));
+}
+
+// A failure text in red stays readable when the user applies another style while the program runs:
+// dark red on the light bar, light red on the dark one.
+TEST(WindowFit, ARedTextFollowsTheStyleApplied) {
+    QWidget window;
+    auto* label = new QLabel("Coordinates log not written since 09:05:30: No space left on device", &window);
+    varnel::KeepTextReadable(label, Qt::red);
+    for (const QString& style :
+         {QStringLiteral("Dark"), QStringLiteral("Light"), varnel::DefaultStyleName()}) {
+        SCOPED_TRACE(style.toStdString());
+        varnel::ApplyStyle(style);
+        QApplication::processEvents();
+        const QColor text = label->palette().color(QPalette::WindowText);
+        EXPECT_GE(varnel::ContrastRatio(text, label->palette().color(QPalette::Window)),
+                  varnel::kReadableContrast * varnel::kContrastMargin)
+            << text.name().toStdString();
+        EXPECT_EQ(text.hslHue(), 0) << text.name().toStdString();
     }
 }
 

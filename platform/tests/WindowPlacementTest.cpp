@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -248,6 +249,27 @@ TEST(StatusText, ALongTextIsShortenedAndWholeInItsTooltip) {
     EXPECT_LE(permanent->width(), window.width());
     permanent->clear();
     EXPECT_EQ(permanent->toolTip(), QString());
+}
+
+// Panels of a status line: what each gets of the line's width.
+TEST(StatusPanels, ThePanelsShareTheLineNarrowTextsFirst) {
+    const struct {
+        const char* what;
+        std::vector<int> needs;
+        int width;
+        std::vector<int> shares;
+    } cases[] = {
+        {"all fit: each its need", {100, 200, 300}, 700, {100, 200, 300}},
+        {"an empty panel gets nothing", {0, 200, 0}, 700, {0, 200, 0}},
+        {"the narrow keeps its need, the others share the rest", {100, 900, 800}, 700, {100, 300, 300}},
+        {"none fits an equal share: equal, odd pixels first", {500, 600, 700}, 301, {101, 100, 100}},
+        {"a need just below the share stays", {233, 900, 900}, 700, {233, 234, 233}},
+        {"no room at all", {100, 100}, 0, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(varnel::ShareStatusWidth(c.needs, c.width), c.shares);
+    }
 }
 
 // Fitting grows a window to its content's minimum, but never past the screen's available area.

@@ -6,12 +6,14 @@
 #include "platform/SerialPorts.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PtyPair.h"
+#include "platform/testing/ReferenceTool.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/SerialCaptures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -124,6 +126,68 @@ TEST_F(SerialGps, CutsLinesAcrossReadsAndLogsThemRaw) {
 
     // Without the time stamp the raw log holds exactly the trimmed lines, each ended by CR LF.
     EXPECT_EQ(LogBytes(), kGga + "\r\n" + kAis + "\r\n" + kRmc + "\r\n$PINNER\rCR\r\n");
+}
+
+// Bytes a device held while its port was closed (here the backlog of a relay between two
+// pseudo-terminals, as a serial adapter holds its buffer) used to be read at the next open, logged and
+// raised as the first new lines.
+TEST_F(SerialGps, InputThatWaitedInTheDeviceWhileThePortWasClosedIsDiscardedAtOpen) {
+    VARNEL_REQUIRE_TOOL("socat");
+    const QString port = dir.filePath("gnss");
+    const QString feed = dir.filePath("feed");
+    QProcess socat;
+    socat.start("socat", {"pty,raw,echo=0,link=" + port, "pty,raw,echo=0,link=" + feed});
+    ASSERT_TRUE(socat.waitForStarted(3000));
+    ASSERT_TRUE(
+        WaitFor([&] { return QFile::exists(port) && QFile::exists(feed); }, varnel::testing::kHangMs));
+    const int device = ::open(QFile::encodeName(feed).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(device, 0);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(device, &tio), 0);
+    ::cfmakeraw(&tio);
+    ASSERT_EQ(::tcsetattr(device, TCSANOW, &tio), 0);
+    // What the device end takes without waiting.
+    const auto send = [&](const std::string& bytes) {
+        const ssize_t n = ::write(device, bytes.data(), bytes.size());
+        return n > 0 ? static_cast<size_t>(n) : size_t(0);
+    };
+
+    // Bytes the device end takes once the line has room, while the port polls.
+    const auto deliver = [&](const std::string& bytes) {
+        std::string_view rest = bytes;
+        return PollUntil([&] {
+            rest.remove_prefix(send(std::string(rest)));
+            return rest.empty();
+        });
+    };
+
+    gps.PortPath = port;
+    gps.LogEnabled = true;
+    gps.LogFileName = dir.filePath("2024-03-07 JXQ_GNSS_V3.log");
+    OpenOrFail();
+    ASSERT_TRUE(deliver(kGga + "\r\n"));
+    ASSERT_TRUE(PollUntil([&] { return lines.size() == 1; }));
+    gps.Close();
+    // The device goes on sending while the port is closed, until the line holds no more.
+    size_t held = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = "$GPTXT,01,01,02,stale " + std::to_string(i) + "\r\n";
+        const size_t n = send(line);
+        held += n;
+        if (n < line.size()) break;
+    }
+    ASSERT_GT(held, 4096u);
+
+    OpenOrFail();
+    const std::string fresh = "$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4D";
+    ASSERT_TRUE(deliver(fresh + "\r\n"));
+    ASSERT_TRUE(PollUntil([&] { return std::find(lines.begin(), lines.end(), fresh) != lines.end(); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{kGga, fresh}));
+    EXPECT_EQ(LogBytes(), kGga + "\r\n" + fresh + "\r\n");
+    gps.Close();
+    ::close(device);
+    socat.terminate();
+    socat.waitForFinished(3000);
 }
 
 TEST_F(SerialGps, RawLogTimeStampAndAppend) {
@@ -518,6 +582,60 @@ TEST_F(SerialGps, ALostDeviceIsToldAtOnceWithItsReasonAndItsSilenceFollows) {
     EXPECT_EQ(order, (std::vector<std::string>{"lost", "idle", "disconnect"}));
     EXPECT_FALSE(gps.Connected);
     EXPECT_EQ(reasons.size(), 1u);
+}
+
+// A lost device stayed lost until the port was closed and opened again by hand.
+TEST_F(SerialGps, ALostDeviceIsOpenedAgainWhenItIsBackUntilThePortCloses) {
+    const QString link = dir.filePath("ttyGNSS"); // the device's name, as a udev link keeps it
+    ASSERT_TRUE(QFile::link(pty.Path(), link));
+    gps.PortPath = link;
+    gps.PollInterval = 5;
+    gps.ReopenInterval = 20;
+    std::vector<std::string> order;
+    gps.OnPortLost = [&](QObject*, const QString&) { order.push_back("lost"); };
+    gps.OnPortBack = [&](QObject* sender, int port) {
+        EXPECT_EQ(sender, &gps);
+        EXPECT_EQ(port, gps.PortNumber);
+        order.push_back("back");
+    };
+    gps.OnConnect = [&](QObject*, int) { order.push_back("connect"); };
+    gps.OnDisconnect = [&](QObject*, int) { order.push_back("disconnect"); };
+    gps.Open();
+    ASSERT_TRUE(gps.Connected) << gps.LastError.toStdString();
+
+    pty.Close(); // unplugged: the link names no device while it is away
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 2; }, varnel::testing::kHangMs));
+    RunEvents(100); // tries that find no device
+    EXPECT_EQ(order, (std::vector<std::string>{"connect", "lost"}));
+    EXPECT_EQ(gps.Handle, -1);
+    EXPECT_FALSE(gps.LastError.isEmpty());
+
+    TPtyPair again; // plugged in again: the same name, a new device
+    ASSERT_TRUE(again.Ok());
+    ASSERT_TRUE(QFile::link(again.Path(), link));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 3; }, varnel::testing::kHangMs));
+    EXPECT_EQ(order.back(), "back");
+    EXPECT_TRUE(gps.Connected);
+    EXPECT_NE(gps.Handle, -1);
+    EXPECT_TRUE(gps.LastError.isEmpty());
+    ASSERT_TRUE(again.Write(kGga + "\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, varnel::testing::kHangMs));
+    EXPECT_EQ(lines[0], kGga);
+    gps.Write("$PCMD\r\n");
+    EXPECT_EQ(again.Read(7), "$PCMD\r\n");
+
+    // Lost again and closed: no more tries.
+    again.Close();
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 4; }, varnel::testing::kHangMs));
+    gps.Close();
+    TPtyPair third;
+    ASSERT_TRUE(third.Ok());
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(third.Path(), link));
+    RunEvents(200);
+    EXPECT_EQ(order, (std::vector<std::string>{"connect", "lost", "back", "lost", "disconnect"}));
+    EXPECT_FALSE(gps.Connected);
 }
 
 TEST(SerialDeviceFailure, NoneWhileTheDeviceWorksTheSystemsReasonOnceItHungUp) {

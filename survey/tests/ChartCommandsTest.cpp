@@ -69,6 +69,62 @@ TEST_F(ChartCommands, EachShapeToolWritesItsModeAndThePointToolTheUserLayer) {
     EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
 }
 
+// The first shape after a start once took the current layer of the start (the vessel layer, or the
+// last layer of the drawing loaded) and was lost. Each start here draws its first shape with the next
+// tool, through the canvas's mouse handlers, saves and restarts; the last start loads them all.
+TEST_F(ChartCommands, TheFirstShapeOfEachStartLandsOnTheUserLayerWithEveryToolAndIsSaved) {
+    struct Tool {
+        const char* name;
+        QToolButton* TSondaraMainWindow::*button;
+        int clicks; // left clicks; then a right click ends the tool, except the point's
+        int type;   // the shape stored
+    };
+    const Tool tools[] = {
+        {"polyline", &TSondaraMainWindow::ToolButton23, 3, stPolyline},
+        {"polygon", &TSondaraMainWindow::ToolButton28, 3, stPolygon},
+        {"spline", &TSondaraMainWindow::ToolButton29, 3, stSpline},
+        {"arc", &TSondaraMainWindow::ToolButton30, 3, stArc},
+        {"point", &TSondaraMainWindow::ToolButton7, 1, stPoint},
+        {"line", &TSondaraMainWindow::ToolButton12, 2, stLine},
+        {"rectangle", &TSondaraMainWindow::ToolButton21, 2, stRectangle},
+        {"ellipse", &TSondaraMainWindow::ToolButton27, 2, stEllipse},
+        {"circle", &TSondaraMainWindow::ToolButton31, 2, stCircle},
+    };
+    const auto restart = [this] {
+        Stop(w);
+        w = Start();
+        nav = w->FNav.get();
+        session = &w->Session();
+        canvas = nav->fcad;
+        canvas->WorldSet(0, 1000, 1000, 0);
+    };
+    double x = 100;
+    for (const Tool& tool : tools) {
+        SCOPED_TRACE(tool.name);
+        EXPECT_NE(canvas->CurrentLayer, w->Live.UserShapeLayer) << "a start leaves another layer current";
+        (nav->*tool.button)->click();
+        const double points[][2] = {{x, 100}, {x + 40, 300}, {x, 500}};
+        for (int i = 0; i < tool.clicks; ++i)
+            Click(points[i][0], points[i][1]);
+        if (tool.clicks > 1) Click(x, 700, Qt::RightButton);
+        x += 90;
+        ASSERT_FALSE(canvas->Shapes.empty());
+        EXPECT_EQ(canvas->Shapes.back()->Type, tool.type);
+        EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
+        nav->Save1Click();
+        restart();
+    }
+    const int user = canvas->LayerFindByName("varnel_usershape");
+    ASSERT_GE(user, 0);
+    std::vector<int> loaded;
+    for (const auto& shape : canvas->Shapes)
+        if (shape->Layer == user) loaded.push_back(shape->Type);
+    std::vector<int> drawn;
+    for (const Tool& tool : tools)
+        drawn.push_back(tool.type);
+    EXPECT_EQ(loaded, drawn);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
 TEST_F(ChartCommands, ZoomInThenOutLeavesPoint96OfTheWidthAboutTheCentre) {
     const double width = canvas->GetWorldWidth();
     const double cx = (canvas->WorldLeft + canvas->WorldRight) / 2,

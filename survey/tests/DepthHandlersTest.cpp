@@ -4,6 +4,7 @@
 // folder, refused formats, missing corrections, the shallow-water alarm, the echogram painted
 // offscreen, the watchdog, the echogram's settings and menu item, and the battery window.
 #include "canvas/VarnelCanvas.h"
+#include "hydro/NmeaDecoding.h"
 #include "platform/AppendLog.h"
 #include "platform/ColorQt.h"
 #include "platform/IniFile.h"
@@ -40,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -65,6 +67,9 @@ class DepthHandlersTest : public SondaraTest {
         SetGridSettings(*w);
         live.GGALatitude = 41.0123456789;
         live.GGALongitude = 28.98765432101;
+        // As from a receiver that sends a GGA once an hour: the position stands for the whole test.
+        live.PositionAge.NoteGga(MonotonicTick() - 3600 * 1000, now, true);
+        live.PositionAge.NoteGga(MonotonicTick(), now, true);
         // The last map tick's position, 15 m off: rows carry the projection of their own position.
         live.HasGridPosition = true;
         live.VesselEasting = 667123.456;
@@ -75,8 +80,17 @@ class DepthHandlersTest : public SondaraTest {
     }
     // Started windows with the kit's grid settings, the GNSS and echo-sounder ports on the pseudo-
     // terminals, the echo sounder on, "NMEA DPT" chosen and a draft of 0.5 m; real-time mode not started.
-    void BeginOnPorts(const TPtyPair& gps, const TPtyPair& sensor) {
-        w = Start();
+    // With `wallClock` the windows take the local time, as the raw logs' stamps do, instead of the
+    // test's clock.
+    void BeginOnPorts(const TPtyPair& gps, const TPtyPair& sensor, bool wallClock = false) {
+        if (wallClock) {
+            TSondaraEnvironment environment = Environment();
+            environment.now = [] { return QDateTime::currentDateTime(); };
+            w = std::make_unique<TSondaraWindows>(environment);
+            w->FNav->show();
+        } else {
+            w = Start();
+        }
         nav = w->FNav.get();
         session = &w->Session();
         session->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
@@ -309,7 +323,7 @@ TEST_F(DepthHandlersTest, NoPositionNoCorrectionAndARefusedFormat) {
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(",41,29,668207.89,4540683.53,,,,,11,,NMEA DPT,,,0,2.35,0.25,-0.13\r"))
         << lines[2].toStdString();
-    EXPECT_TRUE(lines[4].endsWith(",,,,,-10.25,,10.50,,10,,NMEA DPT,1500.00,0.50,,2.35,0.25,-0.13\r"))
+    EXPECT_TRUE(lines[4].endsWith(",,,,,-10.25,,10.50,,10,,NMEA DPT,1500.00,0.50,,,0.25,\r"))
         << lines[4].toStdString();
     EXPECT_TRUE(lines[5].contains(",14.50,,14,,NMEA DPT,1500.00,0.50,")) << lines[5].toStdString();
     EXPECT_TRUE(lines[6].contains(",41,29,,,-15.25,,15.50,,15,,NMEA DPT,1500.00,0.50,"))
@@ -705,8 +719,8 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
 }
 
 // Rows logged after the receiver fell silent or its device went away used to keep the last fix
-// quality (4) beside their empty latitude and longitude, and a device that went away was told only by
-// the silence report, 10 s late.
+// quality (4), RTK antenna height and RTK tide beside their empty latitude and longitude, and a device
+// that went away was told only by the silence report, 10 s late.
 TEST_F(DepthHandlersTest, RowsWithoutAPositionCarryNoFixQualityWhenTheReceiverIsSilentOrGone) {
     const struct {
         const char* how;
@@ -741,8 +755,10 @@ TEST_F(DepthHandlersTest, RowsWithoutAPositionCarryNoFixQualityWhenTheReceiverIs
         EXPECT_TRUE(rows[0].contains(",41.01,28.98,,,")) << rows[0].toStdString();
         EXPECT_TRUE(rows[0].endsWith(",10,,NMEA DPT,1500.00,0.50,4,592.30,0.25,590.30\r"))
             << rows[0].toStdString();
-        EXPECT_TRUE(rows[1].endsWith(",,,,,-11.25,,11.50,,11,,NMEA DPT,1500.00,0.50,,592.30,0.25,590.30\r"))
+        EXPECT_TRUE(rows[1].endsWith(",,,,,-11.25,,11.50,,11,,NMEA DPT,1500.00,0.50,,,0.25,\r"))
             << rows[1].toStdString();
+        EXPECT_EQ(nav->PositionStatus->text(), "No position since 09:05:30");
+        EXPECT_FALSE(nav->PositionStatus->isHidden());
         Stop(w);
         ASSERT_TRUE(QFile::remove(CoordinatesLog()));
         ASSERT_TRUE(QFile::remove(EventLogPath(Paths(), now.date())));
@@ -770,6 +786,175 @@ TEST_F(DepthHandlersTest, TheRtkTideStaysEmptyWhileTheAntennaHeightIsNoNumber) {
     EXPECT_TRUE(rows[2].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,\r")) << rows[2].toStdString();
     nav->tMapTimer();
     EXPECT_EQ(w->fRealtime->TideText(), "-");
+}
+
+// One GGA of the GNSS raw log: its stamp (ms since the epoch), position (degrees, none for an empty or
+// 0,0 one) and fix quality.
+struct LoggedGga {
+    qint64 stamp = 0;
+    std::optional<double> lat, lon;
+    QString quality;
+};
+
+// "2024-05-01 143512345" (the rows' and the raw log's stamp) in ms since the epoch; -1 for other text.
+qint64 StampMs(const QByteArray& text) {
+    const QDate date = QDate::fromString(QString::fromLatin1(text.left(10)), "yyyy-MM-dd");
+    const QByteArray t = text.mid(11, 9);
+    const QTime time(t.left(2).toInt(), t.mid(2, 2).toInt(), t.mid(4, 2).toInt(), t.mid(6, 3).toInt());
+    const bool digits =
+        t.size() == 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits && date.isValid() && time.isValid() ? QDateTime(date, time).toMSecsSinceEpoch() : -1;
+}
+
+std::vector<LoggedGga> LoggedGgas(const QByteArray& log) {
+    std::vector<LoggedGga> out;
+    for (const QByteArray& line : log.split('\n')) {
+        const QByteArray sentence = line.mid(20).trimmed();
+        if (!sentence.startsWith("$GNGGA")) continue;
+        const std::string text = sentence.left(sentence.indexOf('*')).toStdString();
+        const std::vector<std::string_view> f = SplitNmeaFields(text);
+        LoggedGga g;
+        g.stamp = StampMs(line);
+        const double lat = static_cast<double>(NmeaCoordToDegrees(f[2], f[3]));
+        const double lon = static_cast<double>(NmeaCoordToDegrees(f[4], f[5]));
+        if (lat != 0 || lon != 0) {
+            g.lat = lat;
+            g.lon = lon;
+        }
+        g.quality = QString::fromStdString(std::string(f[6]));
+        out.push_back(g);
+    }
+    return out;
+}
+
+// Mended: while the receiver was silent, rows repeated its last position, grid position and fix
+// quality (4) until the silence report 10 s later, and rows without a position kept the last fix's
+// RTK antenna height and tide. A day of the run's captures at 10 Hz with a silence of the receiver
+// and an unplug, rows and raw GNSS log stamped by the wall clock: every row's position is at most its
+// bound old (2.5 GGA intervals, at least 2 s), no row lacks one that was well within it, and a row
+// without a position has no grid position, fix quality, RTK antenna height or RTK tide.
+TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderThanItsBound) {
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    BeginOnPorts(gps, sensor, true);
+    w->FGPS->NMEALog->setEditText("True");
+    w->FGPS->LogTime->setEditText("True");
+    w->Offsets->SV->setText("1500");
+    w->Offsets->OffsetC->setText("2.0");
+    w->Offsets->TideHt->setText("0.25");
+    w->Offsets->hide();
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+    const QString rawLog = session->ZGPS1->LogFileName;
+    ASSERT_FALSE(rawLog.isEmpty());
+
+    // 60 epochs: RTK fixed, float, lost (empty position), autonomous; the sounder's 60 telegrams (one cut
+    // short: no row) over and over.
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    const std::vector<std::string> capture = SerialCaptureEpochs("sounder-dpt-10hz.nmea", "DPT");
+    ASSERT_EQ(epochs.size(), 60u);
+    ASSERT_EQ(capture.size(), 60u);
+    size_t next = 0;
+    int expectedRows = 0;
+    const auto telegrams = [&](int n) {
+        std::vector<std::string> chunk;
+        for (int i = 0; i < n; ++i, ++next) {
+            chunk.push_back(capture[next % capture.size()]);
+            expectedRows += chunk.back().size() > 10; // the cut one, "$SDDPT," alone, gives no row
+        }
+        return chunk;
+    };
+    const auto rows = [&] { return static_cast<int>(Rows().size()); };
+    const auto ggas = [&] { return static_cast<int>(FileBytes(rawLog).count("$GNGGA")); };
+    const auto pace = std::chrono::milliseconds(100);
+    {
+        // Both devices for 3 s.
+        TPacedWriter receiver(gps, {epochs.begin(), epochs.begin() + 30}, pace);
+        TPacedWriter sounder(sensor, telegrams(30), pace);
+        ASSERT_TRUE(WaitFor([&] { return ggas() == 30 && rows() == expectedRows; }, 60000));
+        receiver.Join();
+        sounder.Join();
+    }
+    {
+        // The receiver silent for 4 s, well within the 10 s before the silence report.
+        TPacedWriter sounder(sensor, telegrams(40), pace);
+        ASSERT_TRUE(WaitFor([&] { return rows() == expectedRows; }, 60000));
+        sounder.Join();
+    }
+    {
+        // Both again, through the float and lost fixes.
+        TPacedWriter receiver(gps, {epochs.begin() + 30, epochs.end()}, pace);
+        TPacedWriter sounder(sensor, telegrams(30), pace);
+        ASSERT_TRUE(WaitFor([&] { return ggas() == 60 && rows() == expectedRows; }, 60000));
+        receiver.Join();
+        sounder.Join();
+    }
+    // The receiver unplugged.
+    const qint64 unplugged = QDateTime::currentMSecsSinceEpoch();
+    gps.Close();
+    {
+        TPacedWriter sounder(sensor, telegrams(20), pace);
+        ASSERT_TRUE(WaitFor([&] { return rows() == expectedRows; }, 60000));
+        sounder.Join();
+    }
+    nav->Realtime->click();
+
+    const std::vector<LoggedGga> logged = LoggedGgas(FileBytes(rawLog));
+    ASSERT_EQ(logged.size(), 60u);
+    const auto bound = [&](size_t k) {
+        return k == 0 ? qint64(2000)
+                      : std::max<qint64>(2000, (logged[k].stamp - logged[k - 1].stamp) * 5 / 2);
+    };
+    // The wall clock is read a little apart for a row and for the raw log's line.
+    const qint64 slack = 250;
+    int positioned = 0, droppedInSilence = 0, afterUnplug = 0;
+    const qint64 silenceFrom = logged[29].stamp + bound(29) + slack, silenceTo = logged[30].stamp;
+    for (const QByteArray& row : Rows()) {
+        SCOPED_TRACE(row.toStdString());
+        const QList<QByteArray> f = row.trimmed().split(',');
+        ASSERT_EQ(f.size(), 18);
+        const qint64 t = StampMs(f[0]);
+        ASSERT_GE(t, 0);
+        if (!f[1].isEmpty()) {
+            ++positioned;
+            // The GGA that gave the position: no older than its bound when the row was written.
+            size_t k = logged.size();
+            for (size_t i = 0; i < logged.size(); ++i)
+                if (logged[i].lat && std::abs(*logged[i].lat - f[1].toDouble()) < 1e-9 &&
+                    std::abs(*logged[i].lon - f[2].toDouble()) < 1e-9)
+                    k = i;
+            ASSERT_LT(k, logged.size()) << "a position no GGA gave";
+            EXPECT_LE(t - logged[k].stamp, bound(k) + slack) << "a position older than its bound";
+            EXPECT_EQ(f[14], logged[k].quality.toLatin1());
+            EXPECT_FALSE(f[3].isEmpty() || f[15].isEmpty() || f[17].isEmpty());
+            continue;
+        }
+        EXPECT_EQ(f[3] + f[4] + f[14] + f[15] + f[17], "") << "values of a position on a row without one";
+        droppedInSilence += t > silenceFrom && t < silenceTo;
+        afterUnplug += t > unplugged;
+        // No position that was well within its bound is missing: the last GGA before the row had one,
+        // none without one came after it, and the receiver was still there.
+        if (t >= unplugged) continue;
+        size_t j = logged.size();
+        for (size_t i = 0; i < logged.size(); ++i)
+            if (logged[i].stamp <= t - slack) j = i;
+        if (j == logged.size() || !logged[j].lat || t - logged[j].stamp > bound(j) - slack) continue;
+        bool lostSince = false;
+        for (size_t i = j + 1; i < logged.size(); ++i)
+            lostSince = lostSince || (logged[i].stamp <= t && !logged[i].lat);
+        EXPECT_TRUE(lostSince) << "a position " << t - logged[j].stamp << " ms old dropped";
+    }
+    EXPECT_GE(positioned, 40);
+    EXPECT_GE(droppedInSilence, 5) << "rows of the silence after the bound";
+    EXPECT_GE(afterUnplug, 10);
+    // The status bar names the time of the last position (autonomous, the last epoch).
+    const QString status = nav->PositionStatus->text();
+    ASSERT_TRUE(status.startsWith("No position since ")) << status.toStdString();
+    const QTime shown = QTime::fromString(status.mid(18), "hh:mm:ss");
+    const QTime last = QDateTime::fromMSecsSinceEpoch(logged.back().stamp).time();
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_LE(std::abs(shown.secsTo(last)), 1) << status.toStdString();
 }
 
 } // namespace

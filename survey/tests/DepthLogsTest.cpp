@@ -61,10 +61,11 @@ TEST(DepthLogs, RowsReadBackWithPythonsCsvFieldByField) {
     const QString path = dir.filePath("LOG/2024-05-01 Coordinates.csv");
     std::vector<TDepthRow> rows;
     rows.push_back(FullRow());
-    TDepthRow noPosition = FullRow(); // position 0,0, no grid, no fix quality, no RTK tide: six empty fields
+    // No position: no grid position, fix quality, RTK antenna height or RTK tide: seven empty fields.
+    TDepthRow noPosition = FullRow();
     noPosition.Latitude = noPosition.Longitude = noPosition.Easting = noPosition.Northing = std::nullopt;
     noPosition.Gps = std::nullopt;
-    noPosition.RTKTide = std::nullopt;
+    noPosition.RTKAntennaHeight = noPosition.RTKTide = std::nullopt;
     rows.push_back(noPosition);
     TDepthRow uncorrected = FullRow(); // no sound velocity: true depths, elevations, SV, draft empty
     uncorrected.TrueHi = uncorrected.TrueLo = uncorrected.SoundVelocity = uncorrected.TransducerDraft =

@@ -138,6 +138,30 @@ TEST(FormPlacement, TilesClearOfTheStatusBox) {
     }
 }
 
+// Mended: a window shown later took the tile computed for it at start, over windows that stood
+// elsewhere by then (their sizes had changed when they were shown).
+TEST(FormPlacement, TilesClearOfTheWindowsStandingOnTheScreen) {
+    const QRect chart(40, 90, 1000, 600); // centre (539,389), bottom 690
+    struct Case {
+        std::vector<QRect> standing;
+        QSize frame;
+        QPoint want;
+        const char* what;
+    } cases[] = {
+        {{{800, 98, 232, 200}}, {200, 150}, {832, 306}, "below the standing window in the right column"},
+        {{{800, 98, 232, 580}}, {200, 150}, {592, 98}, "a full right column: the next one, beside it"},
+        {{{820, 98, 212, 580}, {48, 98, 760, 300}},
+         {200, 150},
+         {612, 406},
+         "below the standing ones, beside the full column"},
+        {{{40, 90, 1000, 600}}, {200, 150}, {832, 98}, "no room anywhere: as if nothing stood"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TileOnChart(chart, {c.frame}, 8, QRect(), c.standing).front(), c.want);
+    }
+}
+
 TEST_F(FormPlacementIni, AFirstStartTakesItsOwnPlaceAStoredOneWins) {
     QWidget form;
     form.setObjectName("Form");

@@ -263,38 +263,57 @@ TEST_F(SondaraMainWindowLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAnd
     EXPECT_EQ(again->FNav->windowTitle(), "Varnel Sondara - " + elsewhere);
 }
 
-TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveKeepsTheProgramOpenAndReadyToStartAgain) {
-    varnel::testing::TPtyPair gps;
-    ASSERT_TRUE(gps.Ok());
+// A close on a full disk used to close both ports before it asked; after Cancel real-time mode was
+// stopped and nothing was recorded until Start was pressed again.
+TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurveyRunning) {
+    varnel::testing::TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
     varnel::TSurveySession& session = w->Session();
     varnel::testing::FillPortTabs(*w);
     w->FGPS->Port->setEditText(gps.Path());
-    w->FGPS->SensorEnabled->setChecked(false);
+    w->FGPS->SPort->setEditText(sensor.Path());
+    w->FGPS->SensorEnabled->setChecked(true);
     nav.Realtime->click();
-    ASSERT_TRUE(session.ZGPS1->Connected);
+    ASSERT_TRUE(session.ZGPS1->Connected && session.ZSENSOR->Connected);
+    const qsizetype before = LogTexts().size();
     const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
     dialogs.answers << varnel::mrCancel;
+    bool runningWhileAsked = false;
+    dialogs.whenShown = [&](const TScriptedDialogs::Shown&) {
+        runningWhileAsked = session.ZGPS1->Connected && session.ZSENSOR->Connected &&
+                            session.MapTimerWanted() && nav.Realtime->text() == "Stop";
+    };
     {
         varnel::testing::TFileSizeLimit full(kFullDisk);
         ASSERT_TRUE(full.Ok());
         EXPECT_FALSE(nav.close());
     }
+    dialogs.whenShown = nullptr;
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("The drawing could not be saved: "));
+    EXPECT_TRUE(runningWhileAsked) << "the ports are open while the user is asked";
     EXPECT_TRUE(nav.isVisible());
     EXPECT_EQ(nav.fcad->ShapeCount, shapes);
-    // The close had closed the ports: real-time mode has stopped and starts again.
-    EXPECT_EQ(w->Live.RealtimeState, 0);
-    EXPECT_EQ(LogTexts().filter("Realtime STOPPED").size(), 1);
-    EXPECT_TRUE(nav.Realtime->isEnabled());
-    nav.Realtime->click();
+    // The survey as it was: both ports open, real-time mode on, the receiver's lines still taken.
+    EXPECT_EQ(w->Live.RealtimeState, 1);
     EXPECT_TRUE(session.ZGPS1->Connected);
+    EXPECT_TRUE(session.ZSENSOR->Connected);
+    EXPECT_NE(session.ZGPS1->Handle, -1);
+    EXPECT_TRUE(session.MapTimerWanted());
+    EXPECT_EQ(nav.Realtime->text(), "Stop");
+    EXPECT_TRUE(nav.Realtime->isChecked());
+    EXPECT_TRUE(nav.Realtime->isEnabled());
+    for (const QString& text : LogTexts().mid(before))
+        EXPECT_FALSE(text.startsWith("Disconnected") || text.startsWith("Realtime")) << text.toStdString();
+    ASSERT_TRUE(gps.Write(varnel::testing::GgaSentence(41.01, 28.98, 4)));
+    ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
 
     // With room on the disk the next close saves and closes.
     EXPECT_TRUE(nav.close());
     EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_FALSE(session.ZGPS1->Connected);
     TVarnelCanvas copy;
     ASSERT_TRUE(copy.CadLoad(Root() + "2024-05-01/VQZ/2024-05-01 0905.vqz", -1, -1, 0));
     EXPECT_EQ(copy.ShapeCount, shapes);

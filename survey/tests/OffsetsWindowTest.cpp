@@ -5,12 +5,17 @@
 #include "platform/AnsiText.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "positioning/testing/QtPrint.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/OffsetValues.h"
 #include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 namespace varnel::testing {
 namespace {
@@ -201,6 +207,45 @@ TEST_F(OffsetsWindowTest, EveryShowReloadsTheStoredValues) {
     offsets->show();
     QTest::mouseDClick(offsets, Qt::LeftButton, {}, QPoint(480, 5));
     EXPECT_EQ(offsets->height(), 410);
+}
+
+// Offsets typed and cancelled but never accepted are the ones the survey uses; showing the window
+// again once emptied them (nothing stored), and its Cancel left them empty while the logs went on
+// with the typed draft and sound velocity.
+TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel) {
+    const auto texts = [this] {
+        const TOffsetTexts t = offsets->Texts();
+        return QStringList{t.OffsetA, t.OffsetB,  t.OffsetC,    t.SV,
+                           t.TideHt,  t.Location, t.SurveyBoat, t.Surveyor};
+    };
+    // What the GNSS handler copies from the hidden window for the logs.
+    const auto inUse = [this] {
+        nav->ZGPS1NewCommand(session->ZGPS1, GgaSentence(41.0, 29.0, 4));
+        return std::pair(w->Live.TransducerDraft, w->Live.SoundVelocity);
+    };
+    ASSERT_TRUE(offsets->isVisible()) << "shown at the program start";
+    TOffsetTexts typed = Good();
+    typed.OffsetC.clear();
+    typed.TideHt.clear();
+    Type(typed);
+    const QStringList expected = texts();
+    offsets->BitBtn3->click();
+    ASSERT_TRUE(offsets->isHidden());
+    EXPECT_EQ(inUse(), std::pair(1.20, 1500.0));
+
+    const std::pair<const char*, std::function<void()>> openers[] = {
+        {"Show Offsets", [this] { w->fRealtime->btShowOffsets->click(); }},
+        {"Offsets...", [this] { nav->OffsetsandValues1->trigger(); }},
+    };
+    for (const auto& [name, open] : openers) {
+        open();
+        ASSERT_TRUE(offsets->isVisible()) << name;
+        EXPECT_EQ(texts(), expected) << name << ": shown";
+        offsets->BitBtn3->click();
+        EXPECT_EQ(texts(), expected) << name << ": after Cancel";
+        EXPECT_EQ(inUse(), std::pair(1.20, 1500.0)) << name;
+    }
+    EXPECT_FALSE(TIniFile(IniFile()).SectionExists("ECHOSOUNDER_OFFSETS")) << "still never accepted";
 }
 
 TEST_F(OffsetsWindowTest, ExitChecksRunQueuedOnlyForAMoveInsideTheWindow) {

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 using namespace varnel;
@@ -162,6 +165,46 @@ TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTh
         std::remove_if(texts.begin(), texts.end(), [&](const QString& t) { return !expected.contains(t); }),
         texts.end());
     EXPECT_EQ(texts, expected);
+}
+
+// The panel shown before Start once kept its height when the depth frames appeared, and the GNSS
+// status rows were drawn over each other. It fits what it shows whenever the frames appear or go.
+TEST_F(RealtimeModeTest, ThePanelShownBeforeStartFitsTheDepthFramesAsTheyAppearAndGo) {
+    TPtyPair sensor;
+    ASSERT_TRUE(sensor.Ok());
+    w->FGPS->SensorEnabled->setChecked(true);
+    w->FGPS->SPort->setEditText(sensor.Path());
+    w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+    TRealtimeWindow& panel = *w->fRealtime;
+    // As after every restart: the panel shown, then the telegram type restored 10 s after start-up.
+    panel.show();
+    panel.TelegramTypeTimer();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.DepthFrameLo->isHidden());
+    // Each box shown is as tall as its rows need, and the panel no taller than what it shows needs.
+    const auto fits = [&](const char* when) {
+        QCoreApplication::processEvents();
+        for (QGroupBox* box : {panel.GPSGroupBox, panel.DepthFrameHi, panel.DepthFrameLo})
+            if (!box->isHidden())
+                EXPECT_GE(box->height(), box->minimumSizeHint().height())
+                    << when << ": " << box->objectName().toStdString();
+        const int frames = !panel.DepthFrameHi->isHidden() + !panel.DepthFrameLo->isHidden();
+        const int design = frames == 0 ? 191 : frames == 1 ? 289 : 387;
+        EXPECT_LE(panel.height(), std::max(design, panel.minimumSizeHint().height())) << when;
+    };
+    fits("before Start");
+    for (int run = 0; run < 2; ++run) {
+        nav->Realtime->click();
+        ASSERT_TRUE(session->ZSENSOR->Connected);
+        EXPECT_TRUE(panel.DepthFrameHi->isHidden());
+        fits("at Start");
+        ASSERT_TRUE(sensor.Write("$SDDPT,10.0,0.5*6F\r\n"));
+        ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.SensorSeen; }, varnel::testing::kHangMs));
+        EXPECT_FALSE(panel.DepthFrameHi->isHidden());
+        EXPECT_FALSE(panel.DepthFrameLo->isHidden());
+        fits("after the first telegram");
+        nav->Realtime->click();
+    }
 }
 
 TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
@@ -435,6 +478,75 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     EXPECT_EQ(OnLayer(*nav->fcad, w->Live.VesselLayer).size(), 7u);
     EXPECT_TRUE(nav->GridStatus->isHidden());
     nav->Realtime->click();
+}
+
+// A lost echo sounder was told only by "Sensor TimeOut." 5 s later, its last depth still shown, and
+// neither lost device was opened again until real-time mode was stopped and started.
+TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) {
+    using varnel::testing::WaitFor;
+    TPtyPair sensor;
+    ASSERT_TRUE(sensor.Ok());
+    // The devices' names, as udev links keep them while they are plugged in.
+    const QString gpsLink = dir.filePath("ttyGNSS");
+    const QString sensorLink = dir.filePath("ttySBES");
+    ASSERT_TRUE(QFile::link(pty.Path(), gpsLink));
+    ASSERT_TRUE(QFile::link(sensor.Path(), sensorLink));
+    w->FGPS->Port->setEditText(gpsLink);
+    w->FGPS->SPort->setEditText(sensorLink);
+    w->FGPS->SensorEnabled->setChecked(true);
+    w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+    w->FGPS->cSBESMessageChange();
+    varnel::testing::SetGridSettings(*w);
+    nav->Realtime->click();
+    ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+    const auto depthShown = [&] {
+        return w->Live.TrueDepthHi > 0 && w->fRealtime->DepthHiText() != "---" &&
+               nav->fcad->DepthSpeedText().contains("HF: ");
+    };
+    session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    Send({GgaSentence(41.0, 28.98, 4)});
+    ASSERT_TRUE(sensor.Write("$SDDPT,12.3,0.0\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, varnel::testing::kHangMs));
+    nav->tMapTimer(); // the chart's depth box
+    ASSERT_TRUE(depthShown());
+
+    // Unplugged, one after the other: each told at once with the system's reason, the depth gone.
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    const struct {
+        TPtyPair* device;
+        QString link;
+        QString told;
+    } unplugs[] = {{&sensor, sensorLink, "Echo sounder port closed: " + reason},
+                   {&pty, gpsLink, "GNSS port closed: " + reason}};
+    for (const auto& u : unplugs) {
+        SCOPED_TRACE(u.told.toStdString());
+        u.device->Close();
+        ASSERT_TRUE(QFile::remove(u.link));
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(u.told); }, varnel::testing::kHangMs));
+        EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(u.told));
+    }
+    EXPECT_FALSE(LogTexts().contains("Sensor TimeOut.")) << "told before the silence report";
+    EXPECT_EQ(w->Live.TrueDepthHi, 0.0);
+    EXPECT_EQ(w->fRealtime->DepthHiText(), "---");
+    EXPECT_FALSE(nav->fcad->DepthSpeedText().contains("HF: "));
+    EXPECT_EQ(w->Live.RealtimeState, 1);
+
+    // Plugged in again under the same names: both ports open again and are told, the data flows.
+    TPtyPair gpsAgain, sensorAgain;
+    ASSERT_TRUE(gpsAgain.Ok() && sensorAgain.Ok());
+    ASSERT_TRUE(QFile::link(gpsAgain.Path(), gpsLink));
+    ASSERT_TRUE(QFile::link(sensorAgain.Path(), sensorLink));
+    for (const QString& told :
+         {"GNSS port reopened: " + gpsLink, "Echo sounder port reopened: " + sensorLink}) {
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(told); }, 15000)) << told.toStdString();
+        EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(told));
+    }
+    ASSERT_TRUE(gpsAgain.Write(GgaSentence(41.01, 28.98, 4)));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
+    ASSERT_TRUE(sensorAgain.Write("$SDDPT,10.0,0.0\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, varnel::testing::kHangMs));
+    EXPECT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_FALSE(LogTexts().contains("Realtime STOPPED"));
 }
 
 TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUntilRealtimeStops) {

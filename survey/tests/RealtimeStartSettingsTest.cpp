@@ -86,6 +86,63 @@ TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgr
     nav->Realtime->click();
 }
 
+// A first start used to fail with "... could not be opened: ... invalid data bits code 0": the missing
+// port keys leave the Data Width, Stop Bits and Parity lists empty. The start names the empty setting.
+TEST_F(RealtimeStartSettingsTest, AFirstStartNamesTheEmptyPortSettingUntilEachIsChosen) {
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    Begin();
+    TDeviceSettingsWindow* g = w->FGPS.get();
+    for (QComboBox* list : {g->DataWidth, g->StopBits, g->Parity, g->SDataWidth, g->SStopBits, g->SParity})
+        EXPECT_EQ(list->currentText(), "") << list->objectName().toStdString(); // the lists stay empty
+    g->Port->setEditText(gps.Path());
+    g->SPort->setEditText(sensor.Path());
+    g->SensorEnabled->setChecked(true);
+    const struct {
+        QComboBox* list; // chosen before the start
+        const char* text;
+        const char* told; // the start's message, empty when the GNSS port opens
+    } steps[] = {
+        {nullptr, "", "GPS port: Baud Rate is empty: choose a rate"},
+        {g->BaudRate, "9600", "GPS port: Data Width is empty: choose a width"},
+        {g->DataWidth, "8", "GPS port: Stop Bits is empty: choose a number"},
+        {g->StopBits, "1", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        if (step.list) step.list->setEditText(step.text);
+        nav->Realtime->click();
+        if (*step.told) {
+            EXPECT_EQ(w->Live.LastMessage, step.told);
+            EXPECT_TRUE(LogTexts().contains(step.told));
+            EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(step.told));
+            EXPECT_EQ(w->Live.RealtimeState, 0);
+            EXPECT_FALSE(session->ZGPS1->Connected);
+            EXPECT_FALSE(LogTexts().contains("Realtime STARTED"));
+            EXPECT_FALSE(LogTexts().filter("invalid data bits").size() > 0);
+        }
+    }
+    // The GNSS port opened at 8 data bits without parity, the Parity list still empty; the echo
+    // sounder's tab names its own empty setting and the survey goes on without it.
+    EXPECT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_TRUE(session->ZGPS1->Connected) << session->ZGPS1->LastError.toStdString();
+    const termios line = gps.Settings();
+    EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_FALSE(line.c_cflag & PARENB);
+    EXPECT_EQ(g->Parity->currentText(), "");
+    EXPECT_FALSE(session->ZSENSOR->Connected);
+    const QString sensorLine = "ZSENSOR Open failed: Baud Rate is empty: choose a rate";
+    EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(sensorLine));
+    EXPECT_TRUE(LogTexts().contains(sensorLine));
+    nav->Realtime->click();
+    g->SBaudRate->setEditText("9600");
+    g->SDataWidth->setEditText("8");
+    nav->Realtime->click();
+    EXPECT_TRUE(LogTexts().contains("ZSENSOR Open failed: Stop Bits is empty: choose a number"));
+    EXPECT_FALSE(session->ZSENSOR->Connected);
+    nav->Realtime->click();
+}
+
 TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEditsAreEmpty) {
     // Mended: the first tick read the empty Lambert edits too, failed, and left every row without a
     // grid position. Mended too: the flattening typed as its inverse (the name of its key in the
@@ -187,7 +244,8 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
         ASSERT_EQ(w->Live.RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
+        // The receiver's own position: the live one stays from the last start until a GGA comes.
+        ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
         nav->tMapTimer();
         nav->tMapTimer();
         nav->ZSENSORNewCommand(session->ZSENSOR, "$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
@@ -207,7 +265,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     nav->Realtime->click();
     session->tMap->setInterval(3600 * 1000);
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
+    ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
     nav->tMapTimer();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_TRUE(nav->GridStatus->isHidden());

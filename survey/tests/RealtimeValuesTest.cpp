@@ -98,6 +98,28 @@ TEST(SentenceValues, FieldsAreReadByPositionWithEmptyFieldsKept) {
     }
 }
 
+// The GGAs that the receiver decodes mark the time of its position, with or without a fix.
+TEST(SentenceValues, GgaSentencesAreMarkedWithWhetherTheyCarryAPosition) {
+    const struct {
+        std::string line;
+        bool gga, position;
+    } cases[] = {
+        {"$GNGGA,090535.70,4100.1290592,N,02830.0752888,E,1,09,1.6,46.108,M,37.120,M,,*4D", true, true},
+        {"$GNGGA,090535.30,,,,,0,04,99.9,,M,,M,,*4C", true, false}, // fix lost: empty position
+        {"$GPGGA,123519.00,0000.000,N,00000.000,E,1,08,0.9,545.4,M,46.9,M,,", true, false}, // 0,0
+        {"$GPGGA,123519.00,4807.038,S,01131.000,W,4,08,0.9,545.4", true, true}, // 10 fields: decoded
+        {"$GPGGA,123519.00,4807.038,N,01131.000,E,4,08", false, false},         // too few fields
+        {"$GPGGA,123519.00,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,*00", false, false},
+        {"$GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TSentenceValues v = ReadSentenceValues(c.line);
+        EXPECT_EQ(v.Gga, c.gga);
+        EXPECT_EQ(v.GgaPosition, c.position);
+    }
+}
+
 TEST(SentenceValues, FixQualityColours) {
     const std::pair<int, TColor> cases[] = {{0, clRed},  {1, clRed},    {2, clAqua},   {3, clYellow},
                                             {4, clLime}, {5, clYellow}, {-1, clYellow}};

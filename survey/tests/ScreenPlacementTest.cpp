@@ -4,6 +4,8 @@
 // window.
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
+#include "positioning/NTRIPSettingsWindow.h"
+#include "survey/BatteryWindow.h"
 #include "survey/EchogramWindow.h"
 #include "survey/FormPlacement.h"
 #include "survey/MainWindow.h"
@@ -20,8 +22,12 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace varnel;
 
@@ -98,6 +104,99 @@ TEST_F(ScreenPlaces, FirstStartPlacesKeepClearOfTheStatusBox) {
     }
 }
 
+// Whether a frame of `size` fits somewhere on `chart` clear of every one of `taken` (each with the
+// tiles' gap of 8 px around it), tried on a 4-pixel grid.
+bool RoomOnChart(const QRect& chart, const QSize& size, const std::vector<QRect>& taken) {
+    for (int y = chart.top(); y + size.height() <= chart.top() + chart.height(); y += 4)
+        for (int x = chart.left(); x + size.width() <= chart.left() + chart.width(); x += 4) {
+            const QRect frame(QPoint(x, y), size);
+            if (std::none_of(taken.begin(), taken.end(),
+                             [&](const QRect& t) { return frame.intersects(t.adjusted(-8, -8, 8, 8)); }))
+                return true;
+        }
+    return false;
+}
+
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// Mended: the sound velocity window opened at 0,0 over the menu and both tool bars; the NTRIP window
+// covered the drawing tool bar or opened at 0,0; the battery window stood under the offsets window;
+// first-start windows were tiled with sizes they did not show with, and covered one another.
+TEST_F(ScreenPlaces, EveryOnDemandWindowsFirstPlaceKeepsClearOfTheBarsTheBoxAndTheFirstStartWindows) {
+    const std::vector<std::pair<const char*, std::function<QWidget*(varnel::TSondaraWindows&)>>> onDemand{
+        {"fRealtime",
+         [](varnel::TSondaraWindows& w) {
+             w.FNav->mRealtimeWindow1Click();
+             return w.fRealtime.get();
+         }},
+        {"fSVP",
+         [](varnel::TSondaraWindows& w) {
+             w.FNav->SoundVelocityProfile1Click();
+             return w.fSVP.get();
+         }},
+        {"fCanvas",
+         [](varnel::TSondaraWindows& w) {
+             w.fCanvas->show();
+             return w.fCanvas.get();
+         }},
+        {"frmNTRIPSettings",
+         [](varnel::TSondaraWindows& w) {
+             w.FNav->VarnelNTRIPClient1Click();
+             return static_cast<QWidget*>(&w.NTRIPSettings());
+         }},
+    };
+    for (const auto& [name, open] : onDemand) {
+        SCOPED_TRACE(name);
+        QFile::remove(IniFile()); // a first start
+        auto w = Start();
+        TSondaraMainWindow& nav = *w->FNav;
+        QApplication::processEvents();
+        const QRect area = ScreenArea();
+        const QRect chart = OnScreen(*nav.Panel4) & area;
+        const QRect box = nav.fcad->GGAOverlayBox(varnel::WideStatusBoxText())
+                              .translated(nav.fcad->mapToGlobal(QPoint(0, 0)));
+        // The first-start windows: each clear of the bars, the box and the ones placed before it, where
+        // the chart has room for that.
+        std::vector<QRect> firstStart;
+        for (const QWidget* form :
+             std::initializer_list<const QWidget*>{w->Navset.get(), w->Offsets.get(), w->fJoystick.get()}) {
+            ASSERT_TRUE(form->isVisible()) << form->objectName().toStdString();
+            const QRect frame = form->frameGeometry();
+            std::vector<QRect> taken{box};
+            if (RoomOnChart(chart, frame.size(), taken))
+                EXPECT_FALSE(frame.intersects(box)) << form->objectName().toStdString() << " " << Text(frame);
+            taken.insert(taken.end(), firstStart.begin(), firstStart.end());
+            if (RoomOnChart(chart, frame.size(), taken))
+                for (const QRect& other : firstStart)
+                    EXPECT_FALSE(frame.intersects(other))
+                        << form->objectName().toStdString() << " " << Text(frame) << " over " << Text(other);
+            firstStart.push_back(frame);
+        }
+        QWidget* window = open(*w);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(window->isVisible());
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << Text(frame);
+        EXPECT_NE(frame.topLeft(), area.topLeft()) << Text(frame);
+        for (const QWidget* bar :
+             std::initializer_list<const QWidget*>{nav.menuBar(), nav.tRealtime, nav.tDraw, nav.tShape})
+            EXPECT_FALSE(frame.intersects(OnScreen(*bar)))
+                << Text(frame) << " over " << bar->objectName().toStdString() << " " << Text(OnScreen(*bar));
+        EXPECT_FALSE(frame.intersects(box)) << Text(frame) << " over the box " << Text(box);
+        // The NTRIP window stands centred on the chart; the others take a free place where there is one.
+        std::vector<QRect> taken = firstStart;
+        taken.push_back(box);
+        if (window != &w->NTRIPSettings() && RoomOnChart(chart, frame.size(), taken))
+            for (const QRect& other : firstStart)
+                EXPECT_FALSE(frame.intersects(other)) << Text(frame) << " over " << Text(other);
+        Stop(w);
+    }
+}
+
 // Mended: restarts moved windows (the title bar by its height each time), and windows never shown
 // in a session were stored at 0,0 and came back at the top-left corner.
 TEST_F(ScreenPlaces, RestartsBringEveryWindowBackWhereItWas) {
@@ -132,6 +231,20 @@ TEST_F(ScreenPlaces, RestartsBringEveryWindowBackWhereItWas) {
             EXPECT_EQ(ini.ReadInteger(never, "Top", -1), 110) << never;
         }
     }
+}
+
+// Mended: the battery window's place was stored at every close but never read back.
+TEST_F(ScreenPlaces, TheBatteryWindowComesBackWhereItWasStored) {
+    {
+        TIniFile ini(IniFile());
+        ini.WriteInteger("fJoystick", "WindowState", 0);
+        ini.WriteInteger("fJoystick", "Left", 310);
+        ini.WriteInteger("fJoystick", "Top", 250);
+    }
+    auto w = Start();
+    QApplication::processEvents();
+    EXPECT_EQ(w->fJoystick->frameGeometry().topLeft(), QPoint(310, 250));
+    Stop(w);
 }
 
 // Mended: a settings file from a 1920×1080 screen left the main window mostly off a smaller one.

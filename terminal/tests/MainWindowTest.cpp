@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -562,6 +563,46 @@ TEST_F(TervalisMainWindow, LongStatusTextsAndPortPathsStayInsideTheWindow) {
         QApplication::processEvents();
     EXPECT_EQ(w.width(), width);
     EXPECT_TRUE(arrowInside());
+}
+
+// Mended: the status texts were cut just where they say what matters ("Port /dev/ttyUSB10 could not
+// be opened: No …", "Terminal log written again: 673 lines lost s…"), the last panel even in a
+// 1,300-px window. The panels share the line; a text longer than its share wraps and shows whole.
+TEST_F(TervalisMainWindow, StatusTextsShowWholeWithTheirReasonsAndCounts) {
+    TTerminalSettings s = PtySettings();
+    s.eFormatIdentifier = "$GPGGA,%s";
+    WriteSettings(s);
+    TTervalisMainWindow& w = Start();
+    const QString search = w.SearchStatus->text();
+    ASSERT_TRUE(search.startsWith("Value search off: The scan format ")) << search.toStdString();
+    w.PortStatus->setText("Port /dev/ttyUSB10 could not be opened: No such file or directory");
+
+    const auto expectWhole = [&](int width) {
+        SCOPED_TRACE(width);
+        w.resize(width, 600);
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(w.width(), width);
+        QRect taken;
+        for (const varnel::TStatusText* panel : {w.SearchStatus, w.PortStatus, w.LogStatus}) {
+            const QStringList lines = panel->ShownLines();
+            EXPECT_EQ(lines.join("").toStdString(), panel->text().toStdString());
+            EXPECT_EQ(panel->toolTip(), panel->text());
+            EXPECT_GE(panel->height(), panel->LinesHeight(static_cast<int>(lines.size())))
+                << panel->text().toStdString();
+            const QRect placed(panel->mapTo(&w, QPoint(0, 0)), panel->size());
+            EXPECT_TRUE(w.rect().contains(placed)) << panel->text().toStdString();
+            EXPECT_FALSE(taken.intersects(placed)) << panel->text().toStdString();
+            taken = taken.united(placed);
+        }
+    };
+    for (const QString& log :
+         {QStringLiteral("Terminal log not written since 12:32:13: No space left on device"),
+          QStringLiteral("Terminal log written again: 673 lines lost since 12:32:13")}) {
+        w.LogStatus->setText(log);
+        expectWhole(760);
+        expectWhole(std::max(w.minimumSizeHint().width(), 560)); // all three wrap
+    }
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "survey/PositionAge.h"
+
+#include <algorithm>
+
+namespace varnel {
+
+void TPositionAge::NoteGga(long long tick, const QDateTime& when, bool position) {
+    interval_ = seen_ ? std::max(0LL, tick - lastTick_) : 0;
+    lastTick_ = tick;
+    seen_ = true;
+    if (position) lastPosition_ = when;
+}
+
+void TPositionAge::Forget() {
+    seen_ = false;
+    lastTick_ = 0;
+    interval_ = 0;
+}
+
+long long TPositionAge::Bound() const {
+    return std::max(kMinimumBound, interval_ * 5 / 2);
+}
+
+bool TPositionAge::Recent(long long tick) const {
+    return seen_ && std::max(0LL, tick - lastTick_) <= Bound();
+}
+
+QString TPositionAge::MissingText() const {
+    if (!lastPosition_.isValid()) return QStringLiteral("No position");
+    return QStringLiteral("No position since ") + lastPosition_.toString(QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace varnel

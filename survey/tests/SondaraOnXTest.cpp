@@ -4,15 +4,13 @@
 // library is missing; an X server or window manager that starts late is waited for.
 #include "platform/IniFile.h"
 #include "platform/testing/ProgramCopy.h"
+#include "platform/testing/XServer.h"
 
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
@@ -59,8 +57,6 @@ class TXClient {
     ~TXClient() { xcb_disconnect(connection_); }
     bool Ok() const { return root_ != 0; }
 
-    // A window manager has taken the screen (it names itself on the root window).
-    bool Managed() { return !Property(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); }
     // The managed window whose title starts with `title`.
     std::optional<xcb_window_t> Titled(const QByteArray& title) {
         for (const uint32_t window : Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
@@ -157,75 +153,6 @@ class TXClient {
     uint32_t pings_ = 0;
 };
 
-// An X server on a display it chooses itself, with openbox managing it; both end with the object.
-class TXSession {
-  public:
-    // Whether both are installed; the reason in `why` when not.
-    static bool Installed(QString& why) {
-        if (!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
-            !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            return true;
-        why = QStringLiteral("Xvfb or openbox is not installed (packages xvfb, openbox)");
-        return false;
-    }
-    // Starts both and waits until the window manager has taken the screen; false, with the
-    // reason in `why`, when either ends first.
-    bool Start(QString& why) {
-        // The server writes its display's number once it takes connections.
-        server_.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QByteArray number;
-        WaitFor([&] {
-            server_.waitForReadyRead(50);
-            number += server_.readAllStandardOutput();
-            return number.contains('\n') || server_.state() == QProcess::NotRunning;
-        });
-        if (!number.contains('\n')) {
-            why = QStringLiteral("Xvfb did not start: ") +
-                  QString::fromLocal8Bit(server_.readAllStandardError());
-            return false;
-        }
-        display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        env.insert(QStringLiteral("HOME"), home_.path());
-        manager_.setProcessEnvironment(env);
-        manager_.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), QStringList());
-        TXClient client(display_);
-        if (!client.Ok()) {
-            why = QStringLiteral("no connection to the X server on ") + display_;
-            return false;
-        }
-        WaitFor([&] { return client.Managed() || manager_.state() == QProcess::NotRunning; });
-        if (!client.Managed()) {
-            why = QStringLiteral("openbox did not take the screen: ") +
-                  QString::fromLocal8Bit(manager_.readAllStandardError());
-            return false;
-        }
-        return true;
-    }
-    QString Display() const { return display_; }
-    ~TXSession() {
-        Stop(manager_);
-        Stop(server_);
-    }
-
-  private:
-    static void Stop(QProcess& process) {
-        if (process.state() == QProcess::NotRunning) return;
-        process.terminate();
-        if (!process.waitForFinished(kHangMs)) {
-            process.kill();
-            process.waitForFinished(kHangMs);
-        }
-    }
-    QProcess server_, manager_;
-    QTemporaryDir home_;
-    QString display_;
-};
-
 // Starts the program under `x` with the settings file it leaves and the X library's buffer past the
 // exit not counted as its leak.
 class TSondaraOnX {
@@ -273,9 +200,9 @@ TEST(SondaraOnX, RestartsKeepEveryWindowWhereItWas) {
     GTEST_SKIP() << "built without the X connection's library (libxcb1-dev)";
 #else
     QString why;
-    if (!TXSession::Installed(why)) GTEST_SKIP() << why.toStdString();
-    TXSession x;
-    ASSERT_TRUE(x.Start(why)) << why.toStdString();
+    if (!varnel::testing::TXServer::Installed(why)) GTEST_SKIP() << why.toStdString();
+    varnel::testing::TXServer x;
+    ASSERT_TRUE(x.Start(kWidth, kHeight, why)) << why.toStdString();
     TSondaraOnX program(x.Display());
     ASSERT_TRUE(program.Ok());
     varnel::testing::TProgramCopy& sondara = program.sondara;
@@ -327,9 +254,9 @@ TEST(SondaraOnX, AWindowMovedRightAfterItShowsStaysWhereTheUserPutIt) {
     GTEST_SKIP() << "built without the X connection's library (libxcb1-dev)";
 #else
     QString why;
-    if (!TXSession::Installed(why)) GTEST_SKIP() << why.toStdString();
-    TXSession x;
-    ASSERT_TRUE(x.Start(why)) << why.toStdString();
+    if (!varnel::testing::TXServer::Installed(why)) GTEST_SKIP() << why.toStdString();
+    varnel::testing::TXServer x;
+    ASSERT_TRUE(x.Start(kWidth, kHeight, why)) << why.toStdString();
     TSondaraOnX program(x.Display());
     ASSERT_TRUE(program.Ok());
     const QPoint stored(244, 126);

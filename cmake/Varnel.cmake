@@ -57,8 +57,9 @@ function(varnel_add_gtest)
     foreach(loc de_DE.UTF-8 tr_TR.UTF-8)
       add_test(NAME ${T_NAME}.locale.${loc}
         COMMAND ${T_NAME} --gtest_filter=${T_LOCALES})
+      # A rerun of many tests: a limit that only a hang reaches, on a busy machine too.
       set_tests_properties(${T_NAME}.locale.${loc} PROPERTIES
-        TIMEOUT ${T_TIMEOUT}
+        TIMEOUT 1200
         ENVIRONMENT "QT_QPA_PLATFORM=${platform};LC_ALL=${loc};LANG=${loc};VARNEL_EXPECT_LOCALE=${loc}")
     endforeach()
   endif()

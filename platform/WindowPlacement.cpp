@@ -3,11 +3,11 @@
 #include "platform/IniFile.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
+#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -35,24 +35,22 @@ bool FramingOffset(const QPoint& at, const QPoint& target, const QMargins& decor
     return either(off.x(), decoration.left()) && either(off.y(), decoration.top());
 }
 
-// Follows one window: the frame it had while shown, and the place it was sent to until the window
-// manager has framed it there. Until the window has sat at its place, any other place is the window
-// manager's and is undone; after that only the window manager's late framing offsets are, and a
-// move to any other place is the user's and ends the watch.
+// Follows one window: the place it was sent to, and the frame it had while shown. Only what the
+// window system reports decides, never how soon it reports it. Until the window system has reported
+// the frame at its place, since it was sent there and the window shows (a window manager places and
+// frames a window before it maps it), any other place is the window manager's and is undone; after
+// that only the window manager's framing offsets are, and a move to any other place is the user's.
+// Until the user moves it, the window's place is the one it was sent to, even before the window
+// manager has answered.
 class TFrameKeeper : public QObject {
   public:
     static constexpr const char* kName = "varnelFrameKeeper";
-    static constexpr int kPollMs = 25;
-    static constexpr int kPolls = 40;     // a second after the window shows in its frame
-    static constexpr int kMaxWaits = 400; // ten seconds for the window manager to frame it
-    static constexpr int kSettleMs = 250; // at its place this long: what follows is the user's
-    static constexpr int kMaxMoves = 3;   // a window manager that refuses the place is left alone
+    static constexpr int kMaxMoves = 3; // a window manager that refuses the place is left alone
 
     explicit TFrameKeeper(QWidget* form) : QObject(form), form_(form) {
         setObjectName(QString::fromLatin1(kName));
         form->installEventFilter(this);
-        poll_.setInterval(kPollMs);
-        connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+        WatchWindow();
         Record();
     }
 
@@ -64,86 +62,105 @@ class TFrameKeeper : public QObject {
         return keeper ? *keeper : *new TFrameKeeper(&form);
     }
 
-    void Aim(const QPoint& topLeft) {
+    // Sends the window's frame to `topLeft`.
+    void Send(const QPoint& topLeft) {
+        WatchWindow();
+        const QWindow* window = form_->windowHandle();
+        const bool mapped = form_->isVisible() && window && window->isExposed();
+        // Where the window system last put it: the place a move sent now is answered from.
+        const QPoint before = reported_ ? *reported_ : CurrentFrame(*form_).topLeft();
         target_ = topLeft;
         moves_ = 0;
-        polls_ = 0;
-        waits_ = 0;
-        still_.invalidate();
-        settled_ = false;
-        if (form_->isVisible()) poll_.start();
+        answered_ = mapped && before == topLeft;
+        // A mapped window is answered by a report; one still to be mapped by its mapping.
+        pending_ = mapped && !answered_;
+        form_->move(topLeft);
     }
     const std::optional<QPoint>& Target() const { return target_; }
+    // The frame as it stands, at the place it was sent to while the user has not moved it.
     std::optional<QRect> Frame() const {
-        if (form_->isVisible()) return CurrentFrame(*form_);
-        return last_;
+        std::optional<QRect> frame = form_->isVisible() ? CurrentFrame(*form_) : last_;
+        if (frame && target_) frame->moveTopLeft(*target_);
+        return frame;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != form_) return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            polls_ = 0;
-            moves_ = 0;
-            waits_ = 0;
-            still_.invalidate();
-            settled_ = false;
-            if (target_) poll_.start();
-            Record();
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            Record();
-            break;
-        default:
-            break;
+        if (watched == form_) {
+            switch (event->type()) {
+            case QEvent::Show:
+                WatchWindow();
+                reported_.reset();
+                answered_ = false;
+                pending_ = false;
+                moves_ = 0;
+                Record();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                Record();
+                break;
+            default:
+                break;
+            }
+        } else if (watched == form_->windowHandle()) {
+            const QWindow* window = form_->windowHandle();
+            if (event->type() == QEvent::Move) {
+                // The window system's report of the window's inside.
+                const QMargins decoration = window->frameMargins();
+                const QPoint inside = static_cast<QMoveEvent*>(event)->pos();
+                reported_ = inside - QPoint(decoration.left(), decoration.top());
+                pending_ = false;
+                if (window->isExposed()) Judge(*reported_);
+            } else if (event->type() == QEvent::Expose && window->isExposed() && !pending_ && !answered_) {
+                // Mapped: the window manager has placed and framed it.
+                reported_ = CurrentFrame(*form_).topLeft();
+                Judge(*reported_);
+            }
         }
         return false;
     }
 
   private:
+    void WatchWindow() {
+        if (QWindow* window = form_->windowHandle(); window && window != watched_) {
+            window->installEventFilter(this);
+            watched_ = window;
+        }
+    }
     void Record() {
         if (form_->isVisible()) last_ = CurrentFrame(*form_);
     }
-    void Poll() {
-        // The second counts from the window's first showing in its frame.
-        const bool framed = form_->isVisible() && target_ && Framed(*form_);
-        if (framed) {
-            const QPoint at = CurrentFrame(*form_).topLeft();
-            if (at == *target_) {
-                // At its place for a while: the window manager has answered (the first readings can
-                // be the place asked for, before the answer).
-                if (!still_.isValid()) still_.start();
-                settled_ = settled_ || still_.elapsed() >= kSettleMs;
-            } else if (settled_ && !FramingOffset(at, *target_, form_->windowHandle()->frameMargins())) {
-                Record();
-                StopWatch(); // moved away by the user: left where it is
-                return;
-            } else {
-                still_.invalidate();
-                if (moves_ < kMaxMoves) {
-                    ++moves_;
-                    form_->move(*target_);
-                }
-            }
+    // The window system has put the frame at `at`.
+    void Judge(const QPoint& at) {
+        if (!target_ || !form_->isVisible() || form_->windowState() != Qt::WindowNoState) return;
+        if (at == *target_) {
+            answered_ = true;
+            return;
         }
-        Record();
-        if (framed ? ++polls_ >= kPolls : ++waits_ >= kMaxWaits) StopWatch();
-    }
-    void StopWatch() {
-        poll_.stop();
-        target_.reset();
+        const bool windowManagers =
+            !answered_ || FramingOffset(at, *target_, form_->windowHandle()->frameMargins());
+        if (!windowManagers || moves_ >= kMaxMoves) {
+            target_.reset(); // moved by the user, or kept there by the window manager: left there
+            Record();
+            return;
+        }
+        ++moves_;
+        pending_ = true;
+        // The inside's place, through the window: the widget takes a report only after its window
+        // and can still hold the place it was sent to.
+        QWindow* window = form_->windowHandle();
+        const QMargins decoration = window->frameMargins();
+        window->setPosition(*target_ + QPoint(decoration.left(), decoration.top()));
     }
 
     QWidget* form_;
-    QTimer poll_;
-    std::optional<QPoint> target_;
-    std::optional<QRect> last_;
-    int polls_ = 0;
-    int moves_ = 0;
-    int waits_ = 0;        // polls before the window shows in its frame
-    QElapsedTimer still_;  // since it stands at its place
-    bool settled_ = false; // seen at its place since it was framed
+    QPointer<QWindow> watched_;
+    std::optional<QPoint> target_;   // sent there, and not moved by the user since
+    std::optional<QRect> last_;      // the frame while shown
+    std::optional<QPoint> reported_; // the frame where the window system last reported it
+    bool answered_ = false;          // reported at its target since it was sent there or shown
+    bool pending_ = false;           // a move sent to the mapped window, not yet reported
+    int moves_ = 0;                  // the window manager's places undone
 };
 
 int ClampStart(int start, int length, int areaStart, int areaLength) {
@@ -220,9 +237,7 @@ std::optional<QRect> ShownFrame(const QWidget& form) {
 }
 
 void PlaceFrame(QWidget& form, const QPoint& topLeft) {
-    TFrameKeeper& keeper = TFrameKeeper::For(form);
-    form.move(topLeft);
-    keeper.Aim(topLeft);
+    TFrameKeeper::For(form).Send(topLeft);
 }
 
 void CentreOn(QWidget& form, const QRect& area) {

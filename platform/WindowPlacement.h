@@ -4,8 +4,10 @@
 // "Width" and "Height" of the window's inside.
 //
 // A window manager frames a window only after it is mapped, so a position asked for before that can
-// land off by the title bar. A placed window therefore checks its frame once it is framed and moves it
-// to the asked place; the frame it had while shown is kept, so a hidden window stores that one.
+// land off by the title bar, or at a place of the window manager's own. A placed window keeps the
+// place it was sent to until the user moves it: what the window system reports decides whether a
+// move is the window manager's (undone) or the user's (kept), never how soon it comes. The frame it
+// had while shown is kept, so a hidden window stores that one.
 #pragma once
 
 #include <QMargins>
@@ -50,7 +52,7 @@ QRect InsideOnScreen(const QWidget& form);
 // sized) plus the decoration `decoration` adds.
 QSize FrameSize(const QWidget& form, const QMargins& decoration = QMargins());
 // The window's frame on the screen: now while it is shown, else the last one it had while shown;
-// nothing for a window that was never shown.
+// at the place it was sent to until the user moves it; nothing for a window that was never shown.
 std::optional<QRect> ShownFrame(const QWidget& form);
 
 // Moves the window's frame to `topLeft`, now and again once the window manager has framed it.

@@ -595,11 +595,11 @@ TEST_F(MeridaneSettingsWindows, ClipboardSnapsToTheScreenEdges) {
     fc.show();
     const QRect area = fc.screen()->availableGeometry();
     fc.move(area.left() + 6, area.top() + 100);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left(); }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left(); }, 120000))
         << fc.frameGeometry().left();
     EXPECT_EQ(fc.frameGeometry().top(), area.top() + 100);
     fc.move(area.left() + 60, area.top() + 100); // away from the edge it stays where it is put
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left() + 60; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left() + 60; }, 120000));
     fc.BitBtn1->click();
 }
 
@@ -626,7 +626,7 @@ TEST_F(MeridaneSettingsWindows, TheUnitsAndClipboardWindowsStayWhereTheUserLeftT
         const QRect area = window->screen()->availableGeometry();
         const QPoint left = area.topLeft() + QPoint(40, 60);
         window->windowHandle()->setFramePosition(left);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == left; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == left; }, 120000))
             << window->frameGeometry().x() << "," << window->frameGeometry().y();
         window->hide();
         open->trigger();

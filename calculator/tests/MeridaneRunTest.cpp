@@ -2,6 +2,7 @@
 // no display. The start-up report shows what the program started with; "Exit" ends it. A terminate
 // signal (log-out) ends it as a close does.
 #include "platform/IniFile.h"
+#include "platform/testing/EventWait.h"
 #include "platform/testing/ProgramCopy.h"
 
 #include <QDir>
@@ -28,8 +29,8 @@ TEST(MeridaneRun, StartsOnPageZeroWithItsWindowsInOrderAndEnds) {
     meridane.setProcessEnvironment(env);
     meridane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     meridane.start(program, QStringList());
-    ASSERT_TRUE(meridane.waitForStarted(10000));
-    ASSERT_TRUE(meridane.waitForFinished(60000)) << "the program did not end";
+    ASSERT_TRUE(meridane.waitForStarted(varnel::testing::kHangMs));
+    ASSERT_TRUE(meridane.waitForFinished(varnel::testing::kHangMs)) << "the program did not end";
     EXPECT_EQ(meridane.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(meridane.exitCode(), 0);
 
@@ -54,7 +55,8 @@ TEST(MeridaneRun, ATerminateSignalSavesTheSettingsAndEnds) {
         else
             ASSERT_TRUE(QDir().mkpath(meridane.IniFile())); // no file can replace a folder
         ASSERT_TRUE(meridane.StartAndWaitForTerminateHandler());
-        EXPECT_TRUE(meridane.TerminateAndWait(5000)) << meridane.ErrorOutput().toStdString();
+        EXPECT_TRUE(meridane.TerminateAndWait(varnel::testing::kHangMs))
+            << meridane.ErrorOutput().toStdString();
         if (writable) {
             const varnel::TIniFile ini(meridane.IniFile());
             for (const char* section :

@@ -37,7 +37,7 @@ bool TProgramCopy::StartAndWaitForTerminateHandler(int timeoutMs) {
     env.insert(extra_);
     process_.setProcessEnvironment(env);
     process_.start(program_, QStringList());
-    if (!process_.waitForStarted(10000)) return false;
+    if (!process_.waitForStarted(kHangMs)) return false;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs && process_.state() == QProcess::Running) {

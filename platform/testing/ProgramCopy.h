@@ -2,8 +2,10 @@
 // (its INI file beside it), a home folder of its own, no display.
 #pragma once
 
+#include "platform/testing/EventWait.h"
 #include <QProcess>
 #include <QString>
+
 #include <QTemporaryDir>
 
 namespace varnel::testing {
@@ -21,7 +23,7 @@ class TProgramCopy {
     void SetEnvironment(const QString& key, const QString& value) { extra_.insert(key, value); }
     // Starts the copy (offscreen, standard error kept) and waits until it handles SIGTERM itself,
     // at most `timeoutMs`.
-    bool StartAndWaitForTerminateHandler(int timeoutMs = 60000);
+    bool StartAndWaitForTerminateHandler(int timeoutMs = kHangMs);
     // Sends SIGTERM; true when the program ended by itself (exit code 0, no crash) within `timeoutMs`.
     bool TerminateAndWait(int timeoutMs);
     // What the program wrote to standard error so far.

@@ -44,7 +44,7 @@ bool TPtyPair::Write(std::string_view bytes) const {
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-        if (clock.elapsed() > 1000) return false;
+        if (clock.elapsed() > kHangMs) return false;
         RunEvents(1);
     }
     return true;

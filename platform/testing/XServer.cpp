@@ -1,5 +1,7 @@
 #include "platform/testing/XServer.h"
 
+#include "platform/testing/EventWait.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -14,57 +16,63 @@ namespace {
 void Stop(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
     process.terminate();
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(kHangMs)) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(kHangMs);
     }
 }
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+// Polls `done` until it holds or only a hang would still be waiting (no event loop needed).
+bool Until(const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QThread::msleep(50);
+        if (clock.elapsed() > kHangMs) return false;
+        QThread::msleep(20);
     }
     return true;
 }
 
 } // namespace
 
+bool TXServer::Installed(QString& why) {
+    if (!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
+        !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        return true;
+    why = QStringLiteral("Xvfb or openbox is not installed (packages xvfb, openbox)");
+    return false;
+}
+
 bool TXServer::Start(int width, int height, QString& why) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || openbox.isEmpty()) {
-        why = QStringLiteral("Xvfb or openbox is not installed (packages xvfb, openbox)");
+    if (!Installed(why)) return false;
+    // The server picks a free display itself and writes its number once it takes connections.
+    server_.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    Until([&] {
+        server_.waitForReadyRead(20);
+        number += server_.readAllStandardOutput();
+        return number.contains('\n') || server_.state() == QProcess::NotRunning;
+    });
+    if (!number.contains('\n')) {
+        why = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_.readAllStandardError());
         return false;
     }
-    for (int n = 79; n < 250 && display_.isEmpty(); n += 7) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-        server_.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        if (!server_.waitForStarted(5000)) break;
-        if (WaitFor([&] { return QFileInfo::exists(socket) || server_.state() != QProcess::Running; },
-                    5000) &&
-            server_.state() == QProcess::Running)
-            display_ = QStringLiteral(":%1").arg(n);
-        else
-            Stop(server_);
-    }
-    if (display_.isEmpty()) {
-        why = QStringLiteral("no X server could start");
-        return false;
-    }
+    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    // openbox runs its start-up command once it has taken the screen.
+    const QString ready = home_.filePath(QStringLiteral("ready"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("HOME"), home_.path());
     manager_.setProcessEnvironment(env);
-    manager_.start(openbox, QStringList());
-    // openbox takes the screen within a moment; one that ends at once cannot.
-    if (!manager_.waitForStarted(5000) || manager_.waitForFinished(1500)) {
-        why = QStringLiteral("openbox could not start");
+    manager_.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
+                   {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+    Until([&] { return QFileInfo::exists(ready) || manager_.state() == QProcess::NotRunning; });
+    if (!QFileInfo::exists(ready)) {
+        why = QStringLiteral("openbox did not take the screen: ") +
+              QString::fromLocal8Bit(manager_.readAllStandardError());
         return false;
     }
     return true;

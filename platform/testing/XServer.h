@@ -1,5 +1,5 @@
-// An X server with a window manager for tests that run a program as a user sees it: Xvfb on a free
-// display with openbox managing it; both end with the object.
+// An X server with a window manager for tests that run a program as a user sees it: Xvfb on a display
+// it chooses itself, with openbox managing it; both end with the object.
 #pragma once
 
 #include <QProcess>
@@ -10,8 +10,11 @@ namespace varnel::testing {
 
 class TXServer {
   public:
-    // Starts Xvfb with a screen of width × height and openbox; false with the reason in `why` when
-    // either is missing or cannot start (the caller skips).
+    // Whether Xvfb and openbox are installed; the reason in `why` when not (the caller skips).
+    static bool Installed(QString& why);
+    // Starts Xvfb with a screen of width × height and openbox, and waits until openbox has taken the
+    // screen, however long a busy machine takes; false with the reason in `why` when either ends
+    // first or is missing (a failure once they are installed).
     bool Start(int width, int height, QString& why);
     // ":n", once started.
     QString Display() const { return display_; }

@@ -5,12 +5,10 @@
 #include "platform/WindowFit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -138,39 +136,67 @@ TEST_F(WindowPlacementIni, APlaceFromALargerScreenIsClampedWithItsTitleBarOnTheS
     EXPECT_EQ(far.pos(), QPoint(0, 100));
 }
 
-// Runs the event loop for `ms` milliseconds.
-void Spin(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
+// Runs Qt's events until the window system's reports, and the moves they cause, are handled (the
+// offscreen platform reports a move at once).
+void HandleReports() {
+    for (int round = 0; round < 8; ++round)
         QApplication::processEvents();
-        QThread::msleep(5);
-    }
+}
+
+// Mended: a window manager that answered late, or a program ended soon after a start, stored the
+// window manager's place instead of the one the window was sent to (the watch decided by time).
+TEST_F(WindowPlacementIni, AWindowKeepsThePlaceItWasSentToUntilTheUserMovesIt) {
+    const QRect area = varnel::ScreenArea();
+    const QPoint sent = area.topLeft() + QPoint(83, 72);
+    Store("Form", sent.x(), sent.y(), 240, 160);
+    QWidget form;
+    form.setObjectName("Form");
+    RestoreFormPlacement(form, 1, ini());
+    form.show();
+    // The window manager puts the window at a place of its own; the program ends before it has
+    // handled that report.
+    form.windowHandle()->setFramePosition(sent + QPoint(280, 40));
+    ASSERT_TRUE(SaveFormPlacement(form, ini()));
+    EXPECT_EQ(Stored("Form"), QRect(sent, QSize(240, 160)));
+    // Once handled, the window goes back to its place.
+    HandleReports();
+    EXPECT_EQ(form.frameGeometry().topLeft(), sent);
+    ASSERT_TRUE(SaveFormPlacement(form, ini()));
+    EXPECT_EQ(Stored("Form").topLeft(), sent);
+    // The user's move is stored where the user put it, also once the window is hidden.
+    form.windowHandle()->setFramePosition(sent + QPoint(40, 30));
+    HandleReports();
+    form.hide();
+    ASSERT_TRUE(SaveFormPlacement(form, ini()));
+    EXPECT_EQ(Stored("Form").topLeft(), sent + QPoint(40, 30));
 }
 
 // Mended: a window dragged by the user within a second of its placing went back to where it was
-// sent. A window manager's own place before the window sat at its place, and its late framing
-// offsets after that, are still undone.
+// sent. A window manager's own place before it maps the window, and its framing offsets after
+// that, are still undone. Nothing here depends on how soon the reports come.
 TEST(WindowPlacement, AUsersMoveStaysAndAWindowManagersOffsetIsUndone) {
     const QRect area = varnel::ScreenArea();
     const QPoint sent = area.topLeft() + QPoint(60, 50);
     struct Case {
         const char* what;
-        int afterMs; // after the show
+        bool beforeMapping; // reported before the window manager has mapped the window
         std::function<QPoint(const QMargins&)> movedTo;
         bool kept; // the window stays where it was moved
     } cases[] = {
-        {"the user's move a moment after the show", 400,
+        {"the user's move as soon as the window shows", false,
          [&](const QMargins&) { return sent + QPoint(170, 90); }, true},
-        {"the user's move once the window sat at its place", 700,
-         [&](const QMargins&) { return sent + QPoint(-40, 120); }, true},
-        {"the user's move by a few pixels", 400, [&](const QMargins&) { return sent + QPoint(7, 3); }, true},
-        {"framed late: off by the margin and the title bar", 0,
+        {"the user's move by a few pixels", false, [&](const QMargins&) { return sent + QPoint(7, 3); },
+         true},
+        {"the user's move up and left", false, [&](const QMargins&) { return sent + QPoint(-40, -30); },
+         true},
+        {"framed late: off by the margin and the title bar", false,
          [&](const QMargins& d) { return sent - QPoint(d.left(), d.top()); }, false},
-        {"framed again after it sat at its place", 300,
+        {"framed again: off by the title bar", false,
          [&](const QMargins& d) { return sent + QPoint(0, d.top()); }, false},
-        {"placed by the window manager before it sat at its place", 0,
+        {"placed by the window manager before it maps the window", true,
          [&](const QMargins&) { return sent + QPoint(280, 0); }, false},
+        {"framed by the window manager before it maps the window", true,
+         [&](const QMargins& d) { return sent + QPoint(d.left(), d.top()); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,14 +204,15 @@ TEST(WindowPlacement, AUsersMoveStaysAndAWindowManagersOffsetIsUndone) {
         form.resize(240, 160);
         varnel::PlaceFrame(form, sent);
         form.show();
-        QApplication::processEvents();
-        Spin(c.afterMs);
-        ASSERT_EQ(form.frameGeometry().topLeft(), sent);
+        if (!c.beforeMapping) {
+            HandleReports();
+            ASSERT_EQ(form.frameGeometry().topLeft(), sent);
+        }
         const QMargins decoration = form.windowHandle()->frameMargins();
         ASSERT_FALSE(decoration.isNull()) << "the offscreen windows are framed";
         const QPoint moved = c.movedTo(decoration);
         form.windowHandle()->setFramePosition(moved); // from outside the program
-        Spin(1300);                                   // past the watch
+        HandleReports();
         EXPECT_EQ(form.frameGeometry().topLeft(), c.kept ? moved : sent);
         EXPECT_EQ(varnel::ShownFrame(form)->topLeft(), c.kept ? moved : sent);
     }

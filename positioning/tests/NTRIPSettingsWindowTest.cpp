@@ -385,7 +385,7 @@ TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
 
     // Lost while hidden: shown once more with its log line.
     w.hide();
-    ASSERT_TRUE(WaitFor([&] { return !w.ReceivingData; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !w.ReceivingData; }, varnel::testing::kHangMs));
     EXPECT_FALSE(w.isHidden());
     EXPECT_TRUE(Log().contains("Connection lost - showing NTRIP settings"));
     EXPECT_EQ(w.btnConnect->text(), "Connect");

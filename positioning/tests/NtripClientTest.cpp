@@ -73,7 +73,7 @@ class NtripClientTest : public ::testing::Test {
         client.Port = caster.Port();
         client.Connect();
     }
-    bool WaitForStatus(int status, int timeoutMs = 5000) {
+    bool WaitForStatus(int status, int timeoutMs = varnel::testing::kHangMs) {
         return WaitFor(
             [&] {
                 for (const auto& s : statuses)
@@ -82,7 +82,7 @@ class NtripClientTest : public ::testing::Test {
             },
             timeoutMs);
     }
-    bool WaitForLog(const QString& text, int timeoutMs = 5000) {
+    bool WaitForLog(const QString& text, int timeoutMs = varnel::testing::kHangMs) {
         return WaitFor([&] { return logs.contains(text); }, timeoutMs);
     }
     // Forgets what earlier connections of a test reported and tried.
@@ -337,7 +337,7 @@ TEST_F(NtripClientTest, GgaAtAcceptanceThenOnlyOnDataAtLeastTheIntervalApart) {
             total += static_cast<qint64>(bytes.size());
             QElapsedTimer t;
             t.start();
-            while (client.BytesReceived < total && t.elapsed() < 3000)
+            while (client.BytesReceived < total && t.elapsed() < varnel::testing::kHangMs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
         chunk("chunk1"); // 5 s after the first GGA: none
@@ -502,7 +502,7 @@ TEST_F(NtripClientTest, DisconnectWhileBlockedInAReceiveReturnsPromptly) {
     QElapsedTimer t;
     t.start();
     client.Disconnect();
-    EXPECT_LT(t.elapsed(), 2000) << "the receive time-out is 20 s";
+    EXPECT_LT(t.elapsed(), client.SocketTimeoutMs / 2) << "the receive time-out is 20 s";
     EXPECT_EQ(client.WorkerThread, nullptr);
     EXPECT_EQ(client.Status, 0);
     EXPECT_FALSE(client.Connected);
@@ -620,7 +620,7 @@ TEST_F(NtripClientTest, SourceTableBeyondTheCapIsRefused) {
     }});
     client.Port = caster.Port();
     client.FetchSourceTable();
-    ASSERT_TRUE(WaitForStatus(0, 10000));
+    ASSERT_TRUE(WaitForStatus(0));
     EXPECT_TRUE(tables.isEmpty());
     EXPECT_EQ(StatusCodes(), (QList<int>{1, 4, 0}));
     EXPECT_EQ(statuses[1].second, "Source table larger than 8 MiB");

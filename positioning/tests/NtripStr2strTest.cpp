@@ -51,14 +51,14 @@ class Str2strCaster {
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
-        started_ = process_.waitForStarted(3000);
+        started_ = process_.waitForStarted(varnel::testing::kHangMs);
     }
     ~Str2strCaster() {
         if (process_.state() != QProcess::NotRunning) {
             ::kill(static_cast<pid_t>(process_.processId()), SIGINT);
-            if (!process_.waitForFinished(3000)) {
+            if (!process_.waitForFinished(varnel::testing::kHangMs)) {
                 process_.kill();
-                process_.waitForFinished(3000);
+                process_.waitForFinished(varnel::testing::kHangMs);
             }
         }
     }

@@ -54,7 +54,7 @@ std::string ReadPort(QSerialPort& port, size_t want) {
     QElapsedTimer clock;
     clock.start();
     std::string got;
-    while (got.size() < want && clock.elapsed() < 3000) {
+    while (got.size() < want && clock.elapsed() < varnel::testing::kHangMs) {
         port.waitForReadyRead(50);
         got += port.readAll().toStdString();
     }

@@ -78,7 +78,7 @@ class SerialGps : public ::testing::Test {
 
     // Ticks the poll by hand until `done`.
     bool PollUntil(const std::function<bool()>& done) {
-        return WaitFor(done, 3000, [this] { gps.PollTimerTick(); });
+        return WaitFor(done, varnel::testing::kHangMs, [this] { gps.PollTimerTick(); });
     }
 
     std::string LogBytes() const {
@@ -138,7 +138,8 @@ TEST_F(SerialGps, InputThatWaitedInTheDeviceWhileThePortWasClosedIsDiscardedAtOp
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + port, "pty,raw,echo=0,link=" + feed});
     ASSERT_TRUE(socat.waitForStarted(3000));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(port) && QFile::exists(feed); }, 3000));
+    ASSERT_TRUE(
+        WaitFor([&] { return QFile::exists(port) && QFile::exists(feed); }, varnel::testing::kHangMs));
     const int device = ::open(QFile::encodeName(feed).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(device, 0);
     termios tio{};
@@ -304,12 +305,12 @@ TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
     for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.Slave()) != 16; ++wait)
         std::this_thread::sleep_for(1ms);
     gps.PollTimer->start();
-    ASSERT_TRUE(WaitFor([&] { return !dialogs.shown.isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.shown.isEmpty(); }, varnel::testing::kHangMs));
     EXPECT_EQ(lines, std::vector<std::string>{"$PFAIL"});
     EXPECT_EQ(gps.LineBuffer, "$PNEXT\r\n");
     EXPECT_TRUE(dialogs.Texts().join(QString()).contains(QLatin1String("handler failed")));
     pty.Write("$PLAST\r\n");
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 3; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 3; }, varnel::testing::kHangMs));
     EXPECT_EQ(lines, (std::vector<std::string>{"$PFAIL", "$PNEXT", "$PLAST"}));
     EXPECT_EQ(dialogs.shown.size(), 1);
 }
@@ -515,7 +516,7 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
     clock.start();
     gps.Open();
     ASSERT_TRUE(gps.Connected);
-    ASSERT_TRUE(WaitFor([&] { return reports.size() == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return reports.size() == 1; }, varnel::testing::kHangMs));
     EXPECT_GE(reports[0], kInterval - 10);
     EXPECT_EQ(order, (std::vector<std::string>{"idle", "timeout"}));
     RunEvents(3 * kInterval); // the silence goes on
@@ -538,7 +539,7 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
     }
     ASSERT_EQ(lines.size(), sent);
     EXPECT_EQ(reports.size(), 1u);
-    ASSERT_TRUE(WaitFor([&] { return reports.size() == 2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return reports.size() == 2; }, varnel::testing::kHangMs));
     EXPECT_GE(reports[1] - lastLine, 2 * kInterval - 15); // timers may fire 5 % early
     RunEvents(3 * kInterval);
     EXPECT_EQ(reports.size(), 2u);
@@ -561,11 +562,11 @@ TEST_F(SerialGps, ALostDeviceIsToldAtOnceWithItsReasonAndItsSilenceFollows) {
     gps.Open();
     ASSERT_TRUE(gps.Connected);
     ASSERT_TRUE(pty.Write(kGga + "\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, varnel::testing::kHangMs));
     EXPECT_EQ(gps.GetFixQuality(), 1);
 
     pty.Close(); // the other end of the line is gone: reads fail with EIO
-    ASSERT_TRUE(WaitFor([&] { return !reasons.empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !reasons.empty(); }, varnel::testing::kHangMs));
     EXPECT_EQ(order, std::vector<std::string>{"lost"}) << "before the silence report";
     EXPECT_EQ(reasons[0], QString::fromLocal8Bit(std::strerror(EIO)));
     EXPECT_TRUE(gps.Connected);
@@ -574,7 +575,7 @@ TEST_F(SerialGps, ALostDeviceIsToldAtOnceWithItsReasonAndItsSilenceFollows) {
     EXPECT_EQ(gps.GetLatitude(), 0);
     gps.Write("$PCMD\r\n"); // nothing to write to
     EXPECT_TRUE(gps.WriteFromAnyThread("$PCMD\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 2; }, varnel::testing::kHangMs));
     EXPECT_EQ(order.back(), "idle");
     RunEvents(100);
     gps.Close();
@@ -604,7 +605,7 @@ TEST_F(SerialGps, ALostDeviceIsOpenedAgainWhenItIsBackUntilThePortCloses) {
 
     pty.Close(); // unplugged: the link names no device while it is away
     ASSERT_TRUE(QFile::remove(link));
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 2; }, varnel::testing::kHangMs));
     RunEvents(100); // tries that find no device
     EXPECT_EQ(order, (std::vector<std::string>{"connect", "lost"}));
     EXPECT_EQ(gps.Handle, -1);
@@ -613,20 +614,20 @@ TEST_F(SerialGps, ALostDeviceIsOpenedAgainWhenItIsBackUntilThePortCloses) {
     TPtyPair again; // plugged in again: the same name, a new device
     ASSERT_TRUE(again.Ok());
     ASSERT_TRUE(QFile::link(again.Path(), link));
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 3; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 3; }, varnel::testing::kHangMs));
     EXPECT_EQ(order.back(), "back");
     EXPECT_TRUE(gps.Connected);
     EXPECT_NE(gps.Handle, -1);
     EXPECT_TRUE(gps.LastError.isEmpty());
     ASSERT_TRUE(again.Write(kGga + "\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, varnel::testing::kHangMs));
     EXPECT_EQ(lines[0], kGga);
     gps.Write("$PCMD\r\n");
     EXPECT_EQ(again.Read(7), "$PCMD\r\n");
 
     // Lost again and closed: no more tries.
     again.Close();
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 4; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 4; }, varnel::testing::kHangMs));
     gps.Close();
     TPtyPair third;
     ASSERT_TRUE(third.Ok());
@@ -667,7 +668,8 @@ TEST(SerialGpsTwoPorts, EachPortReportsItsOwnSilence) {
     }
     auto feedA = [&] {
         ptyA.Write("$GPGGA,1\r\n");
-        ASSERT_TRUE(WaitFor([&] { return a.DataSeen; }, 3000, [&] { a.PollTimerTick(); }));
+        ASSERT_TRUE(
+            WaitFor([&] { return a.DataSeen; }, varnel::testing::kHangMs, [&] { a.PollTimerTick(); }));
     };
 
     b.NoDataTimerTick(); // the sounder is silent from the start
@@ -745,7 +747,7 @@ TEST_F(SerialGps, WaitingBytesAreBoundedAndAStalledOutputIsDropped) {
     EXPECT_FALSE(gps.WriteFromAnyThread(kib));
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(WaitFor([&] { return gps.WriteFromAnyThread(kib); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return gps.WriteFromAnyThread(kib); }, varnel::testing::kHangMs));
     EXPECT_GE(clock.elapsed(), gps.WriteTimeout - 10);
 }
 

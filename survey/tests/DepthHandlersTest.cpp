@@ -132,7 +132,8 @@ class DepthHandlersTest : public SondaraTest {
     // Sends an RTK-fixed GGA at (lat, 28.98) and waits until the position event has taken it.
     void SendFix(const TPtyPair& gps, double lat) {
         ASSERT_TRUE(gps.Write(GgaSentence(lat, 28.98, 4)));
-        ASSERT_TRUE(WaitFor([&] { return std::abs(w->Live.GGALatitude - lat) < 1e-6; }, 10000));
+        ASSERT_TRUE(
+            WaitFor([&] { return std::abs(w->Live.GGALatitude - lat) < 1e-6; }, varnel::testing::kHangMs));
     }
     // The coordinates log's rows, without the header.
     QList<QByteArray> Rows() const {
@@ -551,7 +552,7 @@ TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {
     // The battery window hides itself within a second under another telegram type.
     EXPECT_EQ(w->fJoystick->Timer1->interval(), 1000);
     EXPECT_TRUE(w->fJoystick->Timer1->isActive());
-    EXPECT_TRUE(WaitFor([&] { return w->fJoystick->isHidden(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return w->fJoystick->isHidden(); }, varnel::testing::kHangMs));
     Choose("Varnel HXV");
     w->fJoystick->HideWithoutBatteryTimer();
     EXPECT_TRUE(w->fJoystick->isHidden()); // never shown again by the timer
@@ -609,19 +610,19 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
     {
         TPacedWriter receiver(gps, positions, std::chrono::milliseconds(100));
         TPacedWriter sounder(sensor, depths, std::chrono::milliseconds(100));
-        ASSERT_TRUE(WaitFor([&] { return rows() >= n / 3; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return rows() >= n / 3; }, varnel::testing::kHangMs));
         // A polyline begun on the chart holds the map timer until it is ended.
         nav->ToolButton23->click();
         QTest::mouseClick(nav->fcad, Qt::LeftButton, {}, middle);
         ASSERT_TRUE(session->ShapeDrawing());
         ASSERT_FALSE(session->tMap->isActive());
         heldFrom = rows();
-        ASSERT_TRUE(WaitFor([&] { return rows() >= 2 * n / 3; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return rows() >= 2 * n / 3; }, varnel::testing::kHangMs));
         QTest::mouseClick(nav->fcad, Qt::LeftButton, {}, middle + QPoint(40, 20));
         receiver.Join();
         sounder.Join();
     }
-    ASSERT_TRUE(WaitFor([&] { return rows() == n; }, 10000)) << rows();
+    ASSERT_TRUE(WaitFor([&] { return rows() == n; }, varnel::testing::kHangMs)) << rows();
     EXPECT_FALSE(session->tMap->isActive());
     EXPECT_GE(n - heldFrom, n / 2) << "rows written while the drawing held the map timer";
     QTest::mouseClick(nav->fcad, Qt::RightButton, {}, middle + QPoint(80, 0));
@@ -679,14 +680,15 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     const double lat = 41.0123456, lon = 28.9876543;
     ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0 && w->Live.SoundVelocity == 1530; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0 && w->Live.SoundVelocity == 1530; },
+                        varnel::testing::kHangMs));
     nav->tMapTimer();
     ASSERT_TRUE(w->Live.HasGridPosition);
 
     TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
                         std::chrono::milliseconds(20));
     writer.Join();
-    ASSERT_TRUE(WaitFor([&] { return FileBytes(XyzLog()).count('\n') == 3; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return FileBytes(XyzLog()).count('\n') == 3; }, varnel::testing::kHangMs));
     EXPECT_TRUE(w->fCanvas->isVisible());
     nav->Realtime->click();
 
@@ -738,7 +740,8 @@ TEST_F(DepthHandlersTest, RowsWithoutAPositionCarryNoFixQualityWhenTheReceiverIs
         Telegram("$SDDPT,10.0");
         const qsizetype toldBefore = LogTexts().filter(c.told).size(); // a silence before the first fix
         if (c.unplug) gps.Close();                                     // the port's reads fail from now on
-        ASSERT_TRUE(WaitFor([&] { return LogTexts().filter(c.told).size() > toldBefore; }, 5000));
+        ASSERT_TRUE(
+            WaitFor([&] { return LogTexts().filter(c.told).size() > toldBefore; }, varnel::testing::kHangMs));
         if (c.unplug) {
             const QString line = "GNSS port closed: " + QString::fromLocal8Bit(std::strerror(EIO));
             EXPECT_EQ(LogTexts().filter(c.told), QStringList{line});

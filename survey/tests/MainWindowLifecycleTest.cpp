@@ -308,7 +308,7 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
     for (const QString& text : LogTexts().mid(before))
         EXPECT_FALSE(text.startsWith("Disconnected") || text.startsWith("Realtime")) << text.toStdString();
     ASSERT_TRUE(gps.Write(varnel::testing::GgaSentence(41.01, 28.98, 4)));
-    ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+    ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
 
     // With room on the disk the next close saves and closes.
     EXPECT_TRUE(nav.close());

@@ -27,7 +27,7 @@ class FMsgTest : public varnel::testing::SondaraTest {
     qint64 WaitHidden() {
         QElapsedTimer clock;
         clock.start();
-        while (!msg->isHidden() && clock.elapsed() < 5000)
+        while (!msg->isHidden() && clock.elapsed() < 120000) // only a hang reaches it
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return clock.elapsed();
     }
@@ -37,10 +37,16 @@ class FMsgTest : public varnel::testing::SondaraTest {
 
 TEST_F(FMsgTest, ASecondNoticeDoesNotRestartTheCountdown) {
     EXPECT_TRUE(msg->testAttribute(Qt::WA_ShowWithoutActivating));
+    // A countdown no busy machine outlasts, to the millisecond: what it has left shows whether it was
+    // restarted.
+    msg->Timer1->setInterval(120000);
+    msg->Timer1->setTimerType(Qt::PreciseTimer);
     msg->ShowLine("GPS port connected");
-    QTest::qWait(200);
+    const int left = msg->Timer1->remainingTime();
+    QTest::qWait(50);
     msg->ShowLine("Echo sounder port connected");
-    EXPECT_LT(WaitHidden(), 250); // hidden about 300 ms after the first notice, not the second
+    EXPECT_LE(msg->Timer1->remainingTime(), left - 50) << "counted from the first notice, not the second";
+    QMetaObject::invokeMethod(msg->Timer1, "timeout"); // the countdown ends
     EXPECT_TRUE(msg->isHidden());
     EXPECT_EQ(msg->Msg->toPlainText(), "GPS port connected\nEcho sounder port connected");
     EXPECT_FALSE(msg->Timer1->isActive());

@@ -87,7 +87,7 @@ class RealtimeModeTest : public varnel::testing::SondaraTest {
         const int target = handled + static_cast<int>(lines.size());
         TPacedWriter writer(pty, lines, std::chrono::milliseconds(2));
         writer.Join();
-        ASSERT_TRUE(varnel::testing::WaitFor([&] { return handled >= target; }, 10000))
+        ASSERT_TRUE(varnel::testing::WaitFor([&] { return handled >= target; }, varnel::testing::kHangMs))
             << handled << " of " << target;
     }
     QColor Background(QWidget* widget) const { return widget->palette().color(QPalette::Window); }
@@ -201,7 +201,7 @@ TEST_F(RealtimeModeTest, ThePanelShownBeforeStartFitsTheDepthFramesAsTheyAppearA
         EXPECT_TRUE(panel.DepthFrameHi->isHidden());
         fits("at Start");
         ASSERT_TRUE(sensor.Write("$SDDPT,10.0,0.5*6F\r\n"));
-        ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.SensorSeen; }, 10000));
+        ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.SensorSeen; }, varnel::testing::kHangMs));
         EXPECT_FALSE(panel.DepthFrameHi->isHidden());
         EXPECT_FALSE(panel.DepthFrameLo->isHidden());
         fits("after the first telegram");
@@ -532,7 +532,7 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     Send({GgaSentence(41.0, 28.98, 4)});
     ASSERT_TRUE(sensor.Write("$SDDPT,12.3,0.0\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, varnel::testing::kHangMs));
     nav->tMapTimer(); // the chart's depth box
     ASSERT_TRUE(depthShown());
 
@@ -548,7 +548,7 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
         SCOPED_TRACE(u.told.toStdString());
         u.device->Close();
         ASSERT_TRUE(QFile::remove(u.link));
-        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(u.told); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(u.told); }, varnel::testing::kHangMs));
         EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(u.told));
     }
     EXPECT_FALSE(LogTexts().contains("Sensor TimeOut.")) << "told before the silence report";
@@ -568,9 +568,9 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
         EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(told));
     }
     ASSERT_TRUE(gpsAgain.Write(GgaSentence(41.01, 28.98, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
     ASSERT_TRUE(sensorAgain.Write("$SDDPT,10.0,0.0\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, varnel::testing::kHangMs));
     EXPECT_EQ(w->Live.RealtimeState, 1);
     EXPECT_FALSE(LogTexts().contains("Realtime STOPPED"));
 }

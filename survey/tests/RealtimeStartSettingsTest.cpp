@@ -195,7 +195,7 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
         ASSERT_EQ(w->Live.RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
-        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
         nav->tMapTimer();
         ASSERT_TRUE(w->Live.HasGridPosition);
         EXPECT_FALSE(LogTexts().join('\n').contains("Standard Parallel")) << "the Lambert texts are not read";
@@ -204,7 +204,8 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
                             std::chrono::milliseconds(20));
         writer.Join();
         const QString xyz = SimpleXyzLogFile(Paths());
-        ASSERT_TRUE(WaitFor([&] { return FileBytes(xyz).count('\n') == 3; }, 10000)) << "the simple XYZ log";
+        ASSERT_TRUE(WaitFor([&] { return FileBytes(xyz).count('\n') == 3; }, varnel::testing::kHangMs))
+            << "the simple XYZ log";
         nav->Realtime->click();
         EXPECT_TRUE(nav->GridStatus->isHidden());
         EXPECT_EQ(g.edIF->text(), flattening) << "kept as typed";
@@ -244,7 +245,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
         // The receiver's own position: the live one stays from the last start until a GGA comes.
-        ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
         nav->tMapTimer();
         nav->tMapTimer();
         nav->ZSENSORNewCommand(session->ZSENSOR, "$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
@@ -264,7 +265,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     nav->Realtime->click();
     session->tMap->setInterval(3600 * 1000);
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-    ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
     nav->tMapTimer();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_TRUE(nav->GridStatus->isHidden());
@@ -289,7 +290,7 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
         ASSERT_EQ(w->Live.RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000);
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
         nav->tMapTimer();
         nav->tMapTimer();
         EXPECT_FALSE(w->Live.HasGridPosition);

@@ -329,8 +329,7 @@ TEST_F(SettingsWindowTest, ThePanelTimerAppliesTheRestoredTypeOnce) {
         const int heightBefore = panel.height();
         EXPECT_EQ(w->FGPS->eSBESFormat->text(), c.storedFormat); // restoring ran no handler
         panel.Timer1->setInterval(20);
-        QTest::qWait(200);
-        EXPECT_FALSE(panel.Timer1->isActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.Timer1->isActive(); }, 120000));
         EXPECT_EQ(panel.DepthFrameLo->isHidden(), !c.lowShown);
         EXPECT_EQ(panel.height(), c.height ? c.height : heightBefore);
         EXPECT_EQ(w->FGPS->eSBESFormat->text(), c.format);

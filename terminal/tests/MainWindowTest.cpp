@@ -277,7 +277,7 @@ TEST_F(TervalisMainWindow, TheTimerEmptiesATerminalOfMoreThan1000Lines) {
     EXPECT_EQ(w.mTerminal->document()->blockCount(), 1000); // exactly 1000 lines stay
 
     w.mTerminal->appendPlainText("one more");
-    EXPECT_TRUE(WaitFor([&] { return Terminal().isEmpty(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return Terminal().isEmpty(); }, varnel::testing::kHangMs));
 }
 
 TEST_F(TervalisMainWindow, MenuCommands) {
@@ -464,7 +464,8 @@ TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
     const auto startDevice = [&] {
         socat.start("socat",
                     {"pty,raw,echo=0,link=" + device, "pty,raw,echo=0,link=" + dir_.filePath("peer")});
-        return socat.waitForStarted(3000) && WaitFor([&] { return QFile::exists(device); }, 3000);
+        return socat.waitForStarted(varnel::testing::kHangMs) &&
+               WaitFor([&] { return QFile::exists(device); }, varnel::testing::kHangMs);
     };
     TTerminalSettings s = PtySettings();
     s.Port = device;
@@ -479,8 +480,9 @@ TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
     EXPECT_EQ(w.PortStatus->text(), "Connected to " + device);
 
     socat.terminate();
-    ASSERT_TRUE(socat.waitForFinished(3000));
-    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000)); // the poll runs every millisecond
+    ASSERT_TRUE(socat.waitForFinished(varnel::testing::kHangMs));
+    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); },
+                        varnel::testing::kHangMs)); // the poll runs every millisecond
     EXPECT_EQ(w.PortStatus->text(), "Port " + device + " closed: the device is gone (" +
                                         QString::fromLocal8Bit(strerror(ENOENT)) + ")");
 
@@ -489,7 +491,7 @@ TEST_F(TervalisMainWindow, ThePortStateIsShownInTheStatusLine) {
     EXPECT_TRUE(w.zSerial->Active());
     EXPECT_EQ(w.PortStatus->text(), "Connected to " + device);
     socat.terminate();
-    socat.waitForFinished(3000);
+    socat.waitForFinished(varnel::testing::kHangMs);
 }
 
 // Fault guarded: a first start without a settings file blamed the port ("Port /dev/vcom1 could not
@@ -512,7 +514,7 @@ TEST_F(TervalisMainWindow, AClosedPtyMasterIsReportedAsLost) {
     ASSERT_TRUE(w.zSerial->Active());
     const QString path = pty_.Path();
     pty_.Close();
-    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return !w.zSerial->Active(); }, varnel::testing::kHangMs));
     EXPECT_EQ(w.PortStatus->text().toStdString(), ("Port " + path + " closed: the device is gone (" +
                                                    QString::fromLocal8Bit(strerror(ENOENT)) + ")")
                                                       .toStdString());

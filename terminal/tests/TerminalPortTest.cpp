@@ -199,7 +199,7 @@ TEST(TerminalPort, ADeviceThatGoesAwayClosesThePort) {
     port.Open();
     ASSERT_TRUE(port.Active());
     pty.reset();
-    EXPECT_TRUE(varnel::testing::WaitFor([&] { return !port.Active(); }, 2000));
+    EXPECT_TRUE(varnel::testing::WaitFor([&] { return !port.Active(); }, varnel::testing::kHangMs));
 }
 
 TEST_F(TerminalPortOnPty, LogsTheSentencesThatBeginWithThePrefix) {

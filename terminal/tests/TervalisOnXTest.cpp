@@ -104,9 +104,10 @@ TEST(TervalisOnX, TheFirstStartFrameLiesWholeOnTheScreen) {
 #else
     for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
-        varnel::testing::TXServer x;
         QString why;
-        if (!x.Start(screen.width(), screen.height(), why)) GTEST_SKIP() << why.toStdString();
+        if (!varnel::testing::TXServer::Installed(why)) GTEST_SKIP() << why.toStdString();
+        varnel::testing::TXServer x;
+        ASSERT_TRUE(x.Start(screen.width(), screen.height(), why)) << why.toStdString();
         varnel::testing::TProgramCopy tervalis(TERVALIS_EXECUTABLE, QStringLiteral("Tervalis"));
         ASSERT_TRUE(tervalis.Ok());
         tervalis.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

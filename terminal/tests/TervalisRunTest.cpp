@@ -45,7 +45,7 @@ TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
     tervalis.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QDate firstDay = QDate::currentDate();
     tervalis.start(program, QStringList());
-    ASSERT_TRUE(tervalis.waitForStarted(10000));
+    ASSERT_TRUE(tervalis.waitForStarted(varnel::testing::kHangMs));
     const QDate lastDay = QDate::currentDate();
 
     // The log of the start date (a start at midnight may give either day).
@@ -64,7 +64,7 @@ TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
                 if (QFile::exists(logOf(d))) log = logOf(d);
             return !log.isEmpty() || tervalis.state() != QProcess::Running;
         },
-        30000);
+        varnel::testing::kHangMs);
     ASSERT_TRUE(ready && !log.isEmpty()) << "no terminal log";
     ASSERT_EQ(tervalis.state(), QProcess::Running);
 
@@ -78,7 +78,8 @@ TEST(TervalisRun, LogsTheReceivedSentencesInTheDayFolder) {
         QThread::msleep(20);
     }
     ASSERT_TRUE(varnel::testing::WaitFor(
-        [&] { return varnel::testing::FileLines(log).filter("$GPGGA,120001.00").size() == 1; }, 10000))
+        [&] { return varnel::testing::FileLines(log).filter("$GPGGA,120001.00").size() == 1; },
+        varnel::testing::kHangMs))
         << varnel::testing::FileLines(log).join('\n').toStdString();
     QThread::msleep(100);
     tervalis.kill();
@@ -106,7 +107,8 @@ TEST(TervalisRun, ATerminateSignalSavesTheSettingsAndEnds) {
         ASSERT_TRUE(tervalis.Ok());
         if (!writable) ASSERT_TRUE(QDir().mkpath(tervalis.IniFile())); // no file can replace a folder
         ASSERT_TRUE(tervalis.StartAndWaitForTerminateHandler());
-        EXPECT_TRUE(tervalis.TerminateAndWait(5000)) << tervalis.ErrorOutput().toStdString();
+        EXPECT_TRUE(tervalis.TerminateAndWait(varnel::testing::kHangMs))
+            << tervalis.ErrorOutput().toStdString();
         if (writable) {
             // A first start: the defaults of the first show are what the close writes.
             const varnel::TIniFile ini(tervalis.IniFile());

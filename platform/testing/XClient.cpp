@@ -1,0 +1,132 @@
+#include "platform/testing/XClient.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace varnel::testing {
+
+bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+TXClient::TXClient(const QString& display)
+    : connection_(xcb_connect(display.toLatin1().constData(), nullptr)) {
+    if (xcb_connection_has_error(connection_)) return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    // Answers to pings come to the root window.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+}
+
+TXClient::~TXClient() {
+    xcb_disconnect(connection_);
+}
+
+std::optional<TXClient::TWindow> TXClient::Titled(const QByteArray& title) {
+    for (const uint32_t window : Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
+        if (Raw(window, "_NET_WM_NAME", Atom("UTF8_STRING")).startsWith(title)) return window;
+    return std::nullopt;
+}
+
+std::optional<QRect> TXClient::Frame(TWindow window) {
+    const std::vector<uint32_t> extents = Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (extents.size() != 4) return std::nullopt; // left, right, top, bottom
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+    xcb_get_geometry_reply_t* size =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    std::optional<QRect> frame;
+    if (at && size)
+        frame = QRect(at->dst_x, at->dst_y, size->width, size->height)
+                    .adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
+                              static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+    free(at);
+    free(size);
+    return frame;
+}
+
+std::optional<QPoint> TXClient::FrameOf(TWindow window) {
+    const std::optional<QRect> frame = Frame(window);
+    return frame ? std::optional<QPoint>(frame->topLeft()) : std::nullopt;
+}
+
+void TXClient::MoveFrame(TWindow window, const QPoint& at) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("_NET_MOVERESIZE_WINDOW");
+    // North-west gravity (the frame's corner), x and y given, from a pager.
+    event.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (2u << 12);
+    event.data.data32[1] = static_cast<uint32_t>(at.x());
+    event.data.data32[2] = static_cast<uint32_t>(at.y());
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+}
+
+bool TXClient::Ping(TWindow window) {
+    const uint32_t token = ++pings_;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("_NET_WM_PING");
+    event.data.data32[1] = token;
+    event.data.data32[2] = window;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+    return PollUntil([&] {
+               bool answered = false;
+               while (xcb_generic_event_t* next = xcb_poll_for_event(connection_)) {
+                   if ((next->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                       const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(next);
+                       answered = answered || (answer->data.data32[0] == event.data.data32[0] &&
+                                               answer->data.data32[1] == token);
+                   }
+                   free(next);
+               }
+               return answered || xcb_connection_has_error(connection_);
+           }) &&
+           !xcb_connection_has_error(connection_);
+}
+
+uint32_t TXClient::Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
+}
+
+QByteArray TXClient::Raw(TWindow window, const char* name, uint32_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, 4096), nullptr);
+    QByteArray value;
+    if (reply)
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply)); // in bytes
+    free(reply);
+    return value;
+}
+
+std::vector<uint32_t> TXClient::Property(TWindow window, const char* name, uint32_t type) {
+    const QByteArray raw = Raw(window, name, type);
+    std::vector<uint32_t> values(static_cast<size_t>(raw.size()) / sizeof(uint32_t));
+    if (!values.empty()) memcpy(values.data(), raw.constData(), values.size() * sizeof(uint32_t));
+    return values;
+}
+
+} // namespace varnel::testing

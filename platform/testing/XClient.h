@@ -1,0 +1,59 @@
+// A client of the X server beside a program under test (built where the X connection's library is
+// found, which defines VARNEL_HAVE_XCB): finds the program's windows by title, reads their frames as
+// the window manager draws them, moves a frame as a pager and a user's drag do, and pings a window's
+// program.
+#pragma once
+
+#include "platform/testing/EventWait.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace varnel::testing {
+
+// Polls `done` every 20 ms without running Qt's events (the program runs in its own process) until it
+// holds or `timeoutMs` passes; returns whether it held.
+bool PollUntil(const std::function<bool()>& done, int timeoutMs = kHangMs);
+
+class TXClient {
+  public:
+    using TWindow = std::uint32_t;
+
+    explicit TXClient(const QString& display);
+    ~TXClient();
+    TXClient(const TXClient&) = delete;
+    TXClient& operator=(const TXClient&) = delete;
+    bool Ok() const { return root_ != 0; }
+
+    // The managed window whose title starts with `title`.
+    std::optional<TWindow> Titled(const QByteArray& title);
+    // The window's frame on the screen, title bar and borders included, once the window manager has
+    // framed it (its frame extents set).
+    std::optional<QRect> Frame(TWindow window);
+    // The frame's top-left corner, once framed.
+    std::optional<QPoint> FrameOf(TWindow window);
+    // Moves the frame's top-left corner to `at`, as a pager does and as a user's drag ends.
+    void MoveFrame(TWindow window, const QPoint& at);
+    // Pings the window's program and waits for its answer: the program has then handled every event
+    // the X server sent it before the ping.
+    bool Ping(TWindow window);
+
+  private:
+    std::uint32_t Atom(const char* name);
+    QByteArray Raw(TWindow window, const char* name, std::uint32_t type);
+    std::vector<std::uint32_t> Property(TWindow window, const char* name, std::uint32_t type);
+
+    xcb_connection_t* connection_;
+    TWindow root_ = 0;
+    std::uint32_t pings_ = 0;
+};
+
+} // namespace varnel::testing

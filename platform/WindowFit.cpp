@@ -32,6 +32,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace varnel {
 
@@ -228,19 +229,29 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ContrastingOn(const QColor& background, const QColor& preferred, double ratio) {
-    if (ContrastRatio(background, preferred) >= ratio) return preferred;
-    // Darker on a light background, lighter on a dark one, keeping the hue.
-    const bool darker = ContrastRatio(background, Qt::black) >= ContrastRatio(background, Qt::white);
+namespace {
+
+// `preferred`, or the first of its shades, darker where black reads better than white and lighter
+// where not, whose least contrast `least` reaches `need`; black or white when none does.
+QColor ShadeReaching(const std::function<double(const QColor&)>& least, const QColor& preferred,
+                     double need) {
+    if (least(preferred) >= need) return preferred;
+    const bool darker = least(Qt::black) >= least(Qt::white);
     const QColor hsl = preferred.toHsl();
     for (int step = 1; step <= 20; ++step) {
         const double l = darker ? hsl.lightnessF() * (1.0 - step / 20.0)
                                 : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 20.0;
         const QColor candidate =
             QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), static_cast<float>(l)).toRgb();
-        if (ContrastRatio(background, candidate) >= ratio) return candidate;
+        if (least(candidate) >= need) return candidate;
     }
     return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+} // namespace
+
+QColor ContrastingOn(const QColor& background, const QColor& preferred, double ratio) {
+    return ShadeReaching([&](const QColor& c) { return ContrastRatio(background, c); }, preferred, ratio);
 }
 
 QColor ReadableOn(const QColor& background, const QColor& preferred) {
@@ -292,18 +303,7 @@ QColor ReadableOnFace(QAbstractButton* button, const QColor& preferred) {
             ratio = std::min(ratio, ContrastRatio(c, QColor(p)));
         return ratio;
     };
-    const double need = kReadableContrast * kContrastMargin;
-    if (least(preferred) >= need) return preferred;
-    const bool darker = least(Qt::black) >= least(Qt::white);
-    const QColor hsl = preferred.toHsl();
-    for (int step = 1; step <= 20; ++step) {
-        const double l = darker ? hsl.lightnessF() * (1.0 - step / 20.0)
-                                : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 20.0;
-        const QColor candidate =
-            QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), static_cast<float>(l)).toRgb();
-        if (least(candidate) >= need) return candidate;
-    }
-    return darker ? QColor(Qt::black) : QColor(Qt::white);
+    return ShadeReaching(least, preferred, kReadableContrast * kContrastMargin);
 }
 
 namespace {

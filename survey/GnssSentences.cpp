@@ -3,7 +3,6 @@
 #include "hydro/NmeaDecoding.h"
 #include "platform/NumberText.h"
 
-#include <QElapsedTimer>
 #include <cmath>
 #include <string>
 
@@ -70,15 +69,6 @@ TColor FixQualityColor(int quality) {
     default:
         return clYellow;
     }
-}
-
-long long MonotonicTick() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed() + 1;
 }
 
 } // namespace varnel

@@ -9,6 +9,7 @@
 #include "positioning/testing/RtcmFrames.h"
 #include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,8 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One set of windows with what it takes from outside: a folder, a clock that the test sets, a
-// recording dialog seam and a keyring in memory.
+// One set of windows with what it takes from outside: a folder, a clock and a tick that the test
+// sets, a recording dialog seam and a keyring in memory.
 struct TWindowSet {
     TWindowSet(const QString& folder, const QDateTime& start)
         : folder(folder), startDate(start.date()), now(start) {
@@ -46,6 +47,7 @@ struct TWindowSet {
         environment.surveyRoot = Root();
         environment.startDate = startDate;
         environment.now = [this] { return now; };
+        environment.tick = [this] { return tick; };
         environment.dialogs = &dialogs;
         environment.ntrip.profilesFileName = folder + "/profiles.txt";
         environment.ntrip.passwordStore = &store;
@@ -60,6 +62,7 @@ struct TWindowSet {
     QString folder;
     QDate startDate;
     QDateTime now;
+    long long tick = 1;
     TScriptedDialogs dialogs;
     varnel::testing::TMemoryPasswordStore store;
     std::unique_ptr<TSondaraWindows> windows;
@@ -119,6 +122,34 @@ TEST(SondaraWindowSets, EachSetWritesIntoItsOwnFoldersByItsOwnClockAndAsksThroug
     EXPECT_EQ(days(a), QStringList{"2024-05-01"});
     EXPECT_EQ(days(b), QStringList{"2031-12-30"});
     EXPECT_TRUE(process.shown.isEmpty()) << process.Texts().join('\n').toStdString();
+}
+
+TEST(SondaraWindowSets, EachSetTimesItsReceiversByItsOwnTick) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TWindowSet a(dir.filePath("a"), QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30)));
+    TWindowSet b(dir.filePath("b"), QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30)));
+    a.tick = 1000;
+    b.tick = 50000000;
+    a.Start();
+    b.Start();
+    EXPECT_EQ(a.windows->Tick(), 1000);
+
+    // A sentence is noted at the set's own tick.
+    a.windows->FNav->ZGPS1NewCommand(nullptr, "$GPZDA,090530.00,01,05,2024,00,00*69");
+    b.windows->FNav->ZGPS1NewCommand(nullptr, "$GPZDA,090530.00,01,05,2024,00,00*69");
+    EXPECT_EQ(a.windows->Live.LastGpsTick, 1000);
+    EXPECT_EQ(b.windows->Live.LastGpsTick, 50000000);
+
+    // The echo sounder's watch: set A's tick passes its limit, set B's stands still.
+    a.windows->Live.SensorStartTick = a.tick;
+    b.windows->Live.SensorStartTick = b.tick;
+    a.tick += 5001;
+    a.windows->Session().tEchogramTimer();
+    b.windows->Session().tEchogramTimer();
+    EXPECT_TRUE(a.windows->Live.SensorWatchdogFired);
+    EXPECT_FALSE(b.windows->Live.SensorWatchdogFired);
+    EXPECT_EQ(a.windows->Live.LastMessage, "Sensor TimeOut.");
 }
 
 } // namespace

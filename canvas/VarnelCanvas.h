@@ -17,6 +17,7 @@
 #include "platform/Color.h"
 #include "platform/WheelSteps.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -466,6 +467,8 @@ class TVarnelCanvas : public QWidget {
     // The vertices that a save writes as vertex lines: those of the polylines, polygons, splines
     // and three-point arcs held as TVPolyline. Defined in canvas/CadFile.cpp.
     long long PolylineVertexCount() const;
+    // The clock that dates a saved drawing's header ("Created on"); empty: ClockNow().
+    std::function<QDateTime()> Clock;
     // Fits the world window to the visible shapes (5 % margin, the control's aspect); Dirty and
     // invalidates. Defined in canvas/CanvasWorldExtents.cpp.
     void WorldExtents();

@@ -343,6 +343,7 @@ void TSondaraMainWindow::FormCreate() {
         port->OnError = [](std::exception_ptr error) { ShowException(error); };
     fcad = new TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
+    fcad->Clock = [this] { return windows_.Now(); };
     Panel4->layout()->addWidget(fcad);
     fcad->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_);

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <zlib.h>
 
 using namespace varnel;
 
@@ -28,6 +29,19 @@ namespace {
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The record text of a drawing file: what follows "VQZ1", inflated.
+QByteArray DrawingText(const QString& path) {
+    const QByteArray bytes = FileBytes(path);
+    QByteArray text(1 << 22, Qt::Uninitialized);
+    uLongf size = static_cast<uLongf>(text.size());
+    if (bytes.size() < 4 || uncompress(reinterpret_cast<Bytef*>(text.data()), &size,
+                                       reinterpret_cast<const Bytef*>(bytes.constData() + 4),
+                                       static_cast<uLong>(bytes.size() - 4)) != Z_OK)
+        return {};
+    text.resize(static_cast<qsizetype>(size));
+    return text;
 }
 
 // One set of windows with what it takes from outside: a folder, a clock and a tick that the test
@@ -119,6 +133,11 @@ TEST(SondaraWindowSets, EachSetWritesIntoItsOwnFoldersByItsOwnClockAndAsksThroug
     EXPECT_TRUE(QFileInfo::exists(a.Day() + "VQZ/2024-05-01 0905.vqz"));
     EXPECT_TRUE(QFileInfo::exists(b.Day() + "VQZ/2031-12-31 0000.vqz"));
     EXPECT_TRUE(b.EventLog().endsWith("\tAuto-saved: " + (b.Day() + "VQZ/2031-12-31 0000.vqz").toUtf8()));
+    // Each drawing is dated by its set's clock.
+    EXPECT_TRUE(DrawingText(a.Day() + "VQZ/2024-05-01 0905.vqz")
+                    .contains("\n# Created on: 2024-05-01 09:05:30.00\n"));
+    EXPECT_TRUE(DrawingText(b.Day() + "VQZ/2031-12-31 0000.vqz")
+                    .contains("\n# Created on: 2031-12-31 00:00:01.00\n"));
     EXPECT_EQ(days(a), QStringList{"2024-05-01"});
     EXPECT_EQ(days(b), QStringList{"2031-12-30"});
     EXPECT_TRUE(process.shown.isEmpty()) << process.Texts().join('\n').toStdString();

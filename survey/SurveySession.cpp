@@ -32,6 +32,7 @@ TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now,
     }
     // Raw-log stamps.
     for (TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        port->Clock = now;
         port->LogTimeFormat = kRawLogTimeFormat;
         port->LogDateFormat = kRawLogDateFormat;
     }

@@ -147,7 +147,6 @@ int ImportChild(const QString& file, int rounds) {
     double first = 0, best = 0;
     for (int i = 0; i < rounds; ++i) {
         auto canvas = std::make_unique<TVarnelCanvas>();
-        canvas->MessageBoxHook = [](const QString&) {};
         const auto start = std::chrono::steady_clock::now();
         if (!DXFLoad(*canvas, file)) {
             std::fprintf(stderr, "import failed\n");
@@ -166,7 +165,6 @@ int ImportChild(const QString& file, int rounds) {
 
 int ExportChild(const QString& file, const QString& out) {
     TVarnelCanvas canvas;
-    canvas.MessageBoxHook = [](const QString&) {};
     if (!DXFLoad(canvas, file)) return 1;
     const double s = bench::BestSeconds(3, [&] {
         if (!DXFSave(canvas, out)) std::_Exit(1);

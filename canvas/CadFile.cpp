@@ -26,6 +26,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/NumberText.h"
+#include "platform/SurveyFolders.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -99,8 +100,7 @@ std::string FontNameToken(const QString& name) {
     return bytes;
 }
 
-void AppendHeader(std::string& out) {
-    const QDateTime now = QDateTime::currentDateTime();
+void AppendHeader(std::string& out, const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
     auto two = [&out](int v) {
@@ -893,7 +893,7 @@ bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
         constexpr size_t kChunk = 1 << 20;
         std::string text;
         text.reserve(kChunk + 4096);
-        AppendHeader(text);
+        AppendHeader(text, Clock ? Clock() : ClockNow());
         text += "WORLD";
         Reals(text, {WorldLeft, WorldRight, WorldBottom, WorldTop});
         text += '\n';

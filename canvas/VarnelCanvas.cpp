@@ -27,11 +27,11 @@ void TVarnelCanvas::Refresh() {
     Update();
 }
 
-void TVarnelCanvas::AboutBox() {
-    Dialogs().MessageBox(this,
-                         QStringLiteral("TVarnelCanvas: vector drawing component of the Varnel suite.\n"
-                                        "A native drawing control that replaces an ActiveX drawing control."),
-                         QStringLiteral("About TVarnelCanvas"), MB_OK | MB_ICONINFORMATION);
+void TVarnelCanvas::AboutBox(TDialogSeam& dialogs) {
+    dialogs.MessageBox(this,
+                       QStringLiteral("TVarnelCanvas: vector drawing component of the Varnel suite.\n"
+                                      "A native drawing control that replaces an ActiveX drawing control."),
+                       QStringLiteral("About TVarnelCanvas"), MB_OK | MB_ICONINFORMATION);
 }
 
 bool TVarnelCanvas::MetafileSave(const QString&) {

@@ -17,6 +17,7 @@
 #include "platform/Color.h"
 #include "platform/WheelSteps.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace varnel {
+
+class TDialogSeam;
 
 // Button codes of the mouse events.
 inline constexpr short kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
@@ -265,8 +268,8 @@ class TVarnelCanvas : public QWidget {
     // Sets Dirty and invalidates: the next paint redraws the back buffer.
     void Update();
     void Refresh();
-    // A message box describing the component.
-    void AboutBox();
+    // A message box describing the component, through the caller's dialog seam.
+    void AboutBox(TDialogSeam& dialogs);
     // Kept for a complete interface; they do nothing.
     bool MetafileSave(const QString& file);
     bool MetafileToClipboard();
@@ -464,8 +467,8 @@ class TVarnelCanvas : public QWidget {
     // The vertices that a save writes as vertex lines: those of the polylines, polygons, splines
     // and three-point arcs held as TVPolyline. Defined in canvas/CadFile.cpp.
     long long PolylineVertexCount() const;
-    // Message boxes of the canvas go to this hook when it is set, else to Dialogs().ShowMessage.
-    std::function<void(const QString& text)> MessageBoxHook;
+    // The clock that dates a saved drawing's header ("Created on"); empty: ClockNow().
+    std::function<QDateTime()> Clock;
     // Fits the world window to the visible shapes (5 % margin, the control's aspect); Dirty and
     // invalidates. Defined in canvas/CanvasWorldExtents.cpp.
     void WorldExtents();

@@ -146,7 +146,4 @@ class TDxfImport {
     std::string_view handedBack_; // a record type for the entity loop to handle next
 };
 
-// Shows a message through the canvas's hook, or the program's dialog seam.
-void ShowCanvasMessage(TVarnelCanvas& canvas, const QString& text);
-
 } // namespace varnel

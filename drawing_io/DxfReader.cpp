@@ -5,7 +5,6 @@
 #include "drawing_io/DxfImport.h"
 
 #include "platform/AnsiText.h"
-#include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 
 #include <QFile>
@@ -44,13 +43,6 @@ int DxfColorIndexToColor(int index) {
     const int green = (37 * index) % 256;
     const int blue = (53 * index) % 256;
     return red | (green << 8) | (blue << 16);
-}
-
-void ShowCanvasMessage(TVarnelCanvas& canvas, const QString& text) {
-    if (canvas.MessageBoxHook)
-        canvas.MessageBoxHook(text);
-    else
-        Dialogs().ShowMessage(&canvas, text);
 }
 
 namespace {
@@ -185,19 +177,23 @@ void TDxfImport::ReadEntities() {
     }
 }
 
-bool DXFLoad(TVarnelCanvas& canvas, const QString& file) {
+bool DXFLoad(TVarnelCanvas& canvas, const QString& file, QString* message) {
+    auto report = [message](const QString& text) {
+        if (message) *message = text;
+    };
+    if (message) message->clear();
     const QFileInfo info(file);
     if (!info.exists() || info.isDir()) return false;
     try {
         TDxfFileBytes bytes;
         if (!bytes.Open(QFile::encodeName(file).toStdString())) return false;
         if (IsBinaryDxf(bytes)) {
-            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: Binary DXF files are not supported"));
+            report(QStringLiteral("DXF load failed: Binary DXF files are not supported"));
             return false;
         }
         TDxfImport import(canvas, bytes);
         if (!import.HasEntities()) {
-            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: ENTITIES section not found"));
+            report(QStringLiteral("DXF load failed: ENTITIES section not found"));
             return false;
         }
         import.ReadLayerTable();
@@ -216,7 +212,7 @@ bool DXFLoad(TVarnelCanvas& canvas, const QString& file) {
                          .arg(canvas.DXFVertexLimit);
 
         if (import.Imported() == 0) {
-            ShowCanvasMessage(canvas, QStringLiteral("DXF load failed: No entities found") + notes);
+            report(QStringLiteral("DXF load failed: No entities found") + notes);
             canvas.WorldExtents();
             canvas.Dirty = true;
             canvas.update();
@@ -250,16 +246,15 @@ bool DXFLoad(TVarnelCanvas& canvas, const QString& file) {
         if (firstText)
             textPart = QStringLiteral("\nFirst text: '") + firstText->Caption() +
                        QStringLiteral("' FontSize=") + QString::fromStdString(FloatToStr(firstText->Height));
-        ShowCanvasMessage(canvas,
-                          QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
-                                         "Polylines: %5\nBlocks: %6")
-                                  .arg(import.Imported())
-                                  .arg(lines)
-                                  .arg(circles)
-                                  .arg(texts)
-                                  .arg(polylines)
-                                  .arg(static_cast<qsizetype>(canvas.Blocks.size())) +
-                              textPart + notes);
+        report(QStringLiteral("DXF loaded: %1 entities\nLines: %2, Circles: %3, Texts: %4, "
+                              "Polylines: %5\nBlocks: %6")
+                   .arg(import.Imported())
+                   .arg(lines)
+                   .arg(circles)
+                   .arg(texts)
+                   .arg(polylines)
+                   .arg(static_cast<qsizetype>(canvas.Blocks.size())) +
+               textPart + notes);
         canvas.WorldExtents();
         canvas.Dirty = true;
         canvas.update();

@@ -13,14 +13,14 @@ namespace varnel {
 class TVarnelCanvas;
 
 // Adds an ASCII DXF file's layer table ("_dxf_" layers), blocks and entities to the canvas's
-// drawing, fits the view and shows a summary. False (with a message) when the file is a binary DXF
-// or has no ENTITIES section or no usable entity; false without a message when it is missing or
-// unreadable. An import stops before the drawing would hold more shapes than the canvas's
-// DXFShapeLimit or more polyline vertices than its DXFVertexLimit, so that the drawing saves as a
-// file that loads again: what was read stays, and the summary says that the import was cut. An
-// entity whose extrusion direction's length overflows or underflows is skipped and counted in the
-// summary.
-bool DXFLoad(TVarnelCanvas& canvas, const QString& file);
+// drawing and fits the view. The text for the caller to show goes to `message` when given: the
+// summary, or the failure. False (with a message) when the file is a binary DXF or has no ENTITIES
+// section or no usable entity; false with an empty message when it is missing or unreadable. An import stops
+// before the drawing would hold more shapes than the canvas's DXFShapeLimit or more polyline vertices than
+// its DXFVertexLimit, so that the drawing saves as a file that loads again: what was read stays, and the
+// summary says that the import was cut. An entity whose extrusion direction's length overflows or underflows
+// is skipped and counted in the summary.
+bool DXFLoad(TVarnelCanvas& canvas, const QString& file, QString* message = nullptr);
 
 // A DXF colour index to a colour: 1-9 the standard colours (1 red, 2 yellow, 3 green, 4 cyan,
 // 5 blue, 6 magenta, 7 white, 8 grey, 9 light grey), 10-255 computed as red 17·i, green 37·i,

@@ -16,7 +16,6 @@ using varnel::fuzz::Check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString in = varnel::fuzz::ScratchFile("in.dxf", reinterpret_cast<const char*>(data), size);
     TVarnelCanvas canvas;
-    canvas.MessageBoxHook = [](const QString&) {};
     canvas.DXFShapeLimit = 20000;
     canvas.DXFVertexLimit = 100000;
     const bool loaded = DXFLoad(canvas, in);

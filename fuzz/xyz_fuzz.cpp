@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString in = varnel::fuzz::ScratchFile("in.xyz", reinterpret_cast<const char*>(data), size);
     for (const auto& [zMin, zMax] : {std::pair{0.0, 0.0}, std::pair{-5.0, 20.0}}) {
         TVarnelCanvas canvas;
-        canvas.MessageBoxHook = [](const QString&) {};
         const int layer = canvas.LayerOpen(QStringLiteral("Soundings"));
         const bool loaded = XYZLoad(canvas, in, layer, zMin, zMax);
         Check(loaded || canvas.Shapes.empty(), "shapes only from a successful import");

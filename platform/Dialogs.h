@@ -1,7 +1,7 @@
 // One seam per program for everything that asks the user or leaves the program: message boxes,
 // confirmations, open and save dialogs, opening documents and starting other programs, and the
 // question whether a tray exists. Windows call the seam of their windows object, which the program
-// sets to Dialogs(); the catch point's error box, the canvas and the DXF reader call Dialogs().
+// sets to Dialogs(); the catch point's error box calls Dialogs().
 // Tests hand a scripted seam to the windows object, or install one with SetDialogs().
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "platform/SurveyFolders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace varnel {
 
@@ -13,6 +14,15 @@ QString DateString(const QDate& date) {
 
 QDateTime ClockNow() {
     return QDateTime::currentDateTime();
+}
+
+long long MonotonicTick() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed() + 1;
 }
 
 QString HourMinuteString(const QDateTime& when) {

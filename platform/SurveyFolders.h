@@ -11,6 +11,9 @@ namespace varnel {
 // The system clock's local date and time: the default clock of the programs' environments, which
 // date folders, file names and log records.
 QDateTime ClockNow();
+// Milliseconds of a monotonic clock, never 0: the default tick of Sondara's environment, which times
+// the receivers' silence, the position's age and the map tick.
+long long MonotonicTick();
 
 // A time's hour and minute as four digits ("0905").
 QString HourMinuteString(const QDateTime& when);

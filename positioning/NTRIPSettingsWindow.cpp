@@ -113,7 +113,7 @@ TNTRIPSettingsWindow::TNTRIPSettingsWindow(QWidget* parent, TNTRIPSettingsEnviro
     session_ = environment.session.Root.isEmpty() ? SessionPaths::Build(now_().date(), surveyRoot_)
                                                   : environment.session;
     dialogs_ = environment.dialogs ? environment.dialogs : &Dialogs();
-    LastDataTime = QDateTime::currentDateTime();
+    LastDataTime = now_();
 
     BuildControls();
     BuildLayout();
@@ -326,8 +326,7 @@ void TNTRIPSettingsWindow::FeedGpsPosition(double latitude, double longitude, do
 // Log
 
 void TNTRIPSettingsWindow::AddLogLine(const QString& text) {
-    memoLog->appendPlainText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
-                             text);
+    memoLog->appendPlainText(now_().time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text);
 }
 
 QStringList TNTRIPSettingsWindow::LogLines() const {
@@ -629,7 +628,7 @@ void TNTRIPSettingsWindow::ShowStatus(int status) {
 }
 
 void TNTRIPSettingsWindow::ClientDataReceived(const char* data, int length) {
-    LastDataTime = QDateTime::currentDateTime();
+    LastDataTime = now_();
     if (OutputOpen) WriteOutputPort(data, length);
     ScanBaseStations(data, length);
 }
@@ -656,8 +655,7 @@ void TNTRIPSettingsWindow::tmrUpdateTimer() {
             btnConnectClick();
         }
     }
-    if (ReceivingData && Client->Connected && LastDataTime.msecsTo(QDateTime::currentDateTime()) > 30000 &&
-        isHidden()) {
+    if (ReceivingData && Client->Connected && LastDataTime.msecsTo(now_()) > 30000 && isHidden()) {
         show();
         AddLogLine(QStringLiteral("No data received for 30 seconds - showing NTRIP settings"));
     }
@@ -691,7 +689,7 @@ void TNTRIPSettingsWindow::Button1Click() {
     ReportWindow->show();
     TRtcmReportInput input;
     input.buffer = tail;
-    input.now = QDateTime::currentDateTime();
+    input.now = now_();
     input.utcOffsetMinutes = QTimeZone::systemTimeZone().standardTimeOffset(input.now) / 60;
     input.vesselLatitude = Client->Latitude;
     input.vesselLongitude = Client->Longitude;

@@ -41,7 +41,7 @@ struct TNTRIPSettingsEnvironment {
     TPasswordStore* passwordStore = nullptr; // the desktop keyring (not owned when given)
     QString surveyRoot;                      // folder of the day folders, for the RTCM report: SurveyRoot()
     SessionPaths session;           // the session's day folders, for the event log: the clock's date's
-    std::function<QDateTime()> now; // the clock of the event log and the report: the system clock
+    std::function<QDateTime()> now; // the clock of the logs, the data watch and the report: the system clock
     TDialogSeam* dialogs = nullptr; // message boxes: the program's seam, Dialogs()
     // Where the window's frame goes when it is first shown in a run; nothing, or no function: where
     // the window system puts it. Later shows keep the place the user left it at.

@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/SerialPorts.h"
+#include "platform/SurveyFolders.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -345,7 +346,7 @@ void TVarnelSerialGPS::ProcessBuffer() {
 void TVarnelSerialGPS::LogRawLine(const std::string& line) {
     if (!LogEnabled || LogFileName.isEmpty()) return;
     const std::string text =
-        RawLogLine(line, LogTimeStamp, QDateTime::currentDateTime(), LogDateFormat, LogTimeFormat);
+        RawLogLine(line, LogTimeStamp, Clock ? Clock() : ClockNow(), LogDateFormat, LogTimeFormat);
     RawLog.Append(LogFileName, QByteArray::fromStdString(text), {}, true);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/AppendLog.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -72,6 +73,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // The raw log's writing state: failing while lines cannot be written, and the lines lost. The
     // owner names it and sets its OnChange to show the failure.
     TAppendingLog RawLog{QStringLiteral("Raw log")};
+    // The clock of the raw log's time stamps; empty: ClockNow().
+    std::function<QDateTime()> Clock;
 
     std::string LineBuffer;    // received bytes not yet cut into lines
     QTimer* PollTimer;         // runs PollTimerTick

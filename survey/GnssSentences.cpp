@@ -1,7 +1,5 @@
 #include "survey/GnssSentences.h"
 
-#include <QElapsedTimer>
-
 namespace varnel {
 
 TColor FixQualityColor(int quality) {
@@ -16,15 +14,6 @@ TColor FixQualityColor(int quality) {
     default:
         return clYellow;
     }
-}
-
-long long MonotonicTick() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed() + 1;
 }
 
 } // namespace varnel

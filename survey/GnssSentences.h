@@ -10,7 +10,4 @@ namespace varnel {
 // Group box colour of the fix quality: 0 and 1 red, 2 aqua, 4 lime, any other yellow.
 TColor FixQualityColor(int quality);
 
-// The tick counter that latency and device watch use: monotonic milliseconds, never 0.
-long long MonotonicTick();
-
 } // namespace varnel

@@ -343,18 +343,11 @@ void TSondaraMainWindow::FormCreate() {
         port->OnError = [](std::exception_ptr error) { ShowException(error); };
     fcad = new TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
+    fcad->Clock = [this] { return windows_.Now(); };
     Panel4->layout()->addWidget(fcad);
     fcad->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_);
     fcad->OverlaySource = overlay_.get();
-    // The canvas's notices (the DXF import's summary or failure) go to the message window, so an
-    // import left to run unattended does not wait for a click.
-    fcad->MessageBoxHook = [this](const QString& text) {
-        if (windows_.FMsg)
-            windows_.FMsg->ShowLine(text);
-        else
-            windows_.Dialogs().ShowMessage(this, text);
-    };
     BindComponents();
     // Key preview: the window sees the keys of all its controls before they do.
     qApp->installEventFilter(this);
@@ -804,10 +797,20 @@ void TSondaraMainWindow::Import1Click() {
         const bool readable = QFileInfo(file).isFile() && probe.open(QIODevice::ReadOnly);
         probe.close();
         bool loaded = false;
-        if (!readable)
+        if (!readable) {
             Warn(QStringLiteral("The file could not be read: ") + file);
-        else
-            loaded = DXFLoad(*fcad, file); // shows its own summary or failure
+        } else {
+            QString message;
+            loaded = DXFLoad(*fcad, file, &message);
+            // The import's summary or failure goes to the message window, so an import left to run
+            // unattended does not wait for a click.
+            if (!message.isEmpty()) {
+                if (windows_.FMsg)
+                    windows_.FMsg->ShowLine(message);
+                else
+                    windows_.Dialogs().ShowMessage(this, message);
+            }
+        }
         windows_.LogAutoEvent(
             (loaded ? QStringLiteral("Imported DXF: ") : QStringLiteral("Import FAILED: ")) + file);
     }

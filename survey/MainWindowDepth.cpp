@@ -69,7 +69,7 @@ void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
 
 void TSondaraMainWindow::NoteSensorTelegram(const std::string& text) {
     TLiveState& live = windows_.Live;
-    live.LastSensorTick = MonotonicTick();
+    live.LastSensorTick = windows_.Tick();
     live.SensorWatchdogFired = false;
     TRealtimeWindow* panel = windows_.fRealtime.get();
     if (!live.SensorSeen) {
@@ -167,7 +167,7 @@ void TSondaraMainWindow::LogSoundings(const TTelegramValues& values, const TDept
     // A position older than its bound no longer stands for the vessel's: the row has none, as after a
     // silence report, and the status bar says since when.
     const bool position =
-        HasPosition(live.GGALatitude, live.GGALongitude) && live.PositionAge.Recent(MonotonicTick());
+        HasPosition(live.GGALatitude, live.GGALongitude) && live.PositionAge.Recent(windows_.Tick());
     const QString missing = position ? QString() : live.PositionAge.MissingText();
     if (PositionStatus->text() != missing) PositionStatus->setText(missing);
     PositionStatus->setVisible(!missing.isEmpty());

@@ -200,7 +200,7 @@ void TSondaraMainWindow::RealtimeClick() {
         // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still
         // do not convert are reported again at this start.
         ForgetGridTextReports(windows_.Numbers);
-        live.GpsStartTick = MonotonicTick();
+        live.GpsStartTick = windows_.Tick();
         ReadOffsets();
         // The echo sounder.
         if (gps && gps->SensorOn()) {
@@ -214,7 +214,7 @@ void TSondaraMainWindow::RealtimeClick() {
             if (windows_.FMsg) windows_.FMsg->AppendLine(line);
             if (!session_.ZSENSOR->Connected) windows_.LogAutoEvent(line);
             session_.tEchogram->start();
-            live.SensorStartTick = MonotonicTick();
+            live.SensorStartTick = windows_.Tick();
             live.SensorWatchdogFired = false;
             if (panel) panel->ShowDepthFrames(false);
         } else if (panel) {
@@ -255,7 +255,7 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text, cons
     TDeviceSettingsWindow* gps = windows_.FGPS.get();
     TRealtimeWindow* panel = windows_.fRealtime.get();
     // 1.
-    live.LastGpsTick = MonotonicTick();
+    live.LastGpsTick = windows_.Tick();
     // Recovery after a silence: the map timer is wanted again (a shape being drawn may hold it).
     if (!session_.MapTimerWanted() && live.GpsStartTick != 0) {
         session_.SetMapTimerWanted(true);

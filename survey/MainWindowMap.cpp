@@ -83,7 +83,7 @@ void TSondaraMainWindow::ClearVesselSymbol() {
 void TSondaraMainWindow::tMapTimer() {
     ShowLogStates();
     if (!windows_.FGPS || !windows_.fRealtime || !windows_.Navset || !windows_.FShape || !fcad) return;
-    const long long start = MonotonicTick();
+    const long long start = windows_.Tick();
     const int quality = ShowGnssStatus();
     if (!ProjectVessel()) {
         windows_.Live.HasGridPosition = false;
@@ -239,7 +239,7 @@ void TSondaraMainWindow::ShowDepthAndSpeed() {
 void TSondaraMainWindow::ShowLatency(long long start) {
     TLatencyWindow* latency = windows_.fLatency.get();
     if (!latency || latency->isHidden()) return;
-    const long long elapsed = MonotonicTick() - start;
+    const long long elapsed = windows_.Tick() - start;
     latency->ShowLatency(QString::number(elapsed), Fixed(session_.NoteLatency(elapsed), 1));
 }
 

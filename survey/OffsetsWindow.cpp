@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/WindowFit.h"
+#include "survey/DayFolderBox.h"
 #include "survey/FormPlacement.h"
 #include "survey/MessageWindow.h"
 #include "survey/SondaraWindows.h"

@@ -35,6 +35,7 @@ TSondaraEnvironment WithDefaults(TSondaraEnvironment e) {
     if (e.surveyRoot.isEmpty()) e.surveyRoot = SurveyRoot();
     if (!e.now) e.now = [] { return QDateTime::currentDateTime(); };
     if (!e.startDate.isValid()) e.startDate = e.now().date();
+    if (!e.tick) e.tick = MonotonicTick;
     if (e.dialogs == nullptr) e.dialogs = &varnel::Dialogs();
     TNTRIPSettingsEnvironment& n = e.ntrip;
     if (n.iniFileName.isEmpty()) n.iniFileName = e.iniFileName;
@@ -54,7 +55,7 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
       }),
       paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
     FitWindowsWhenShown();
-    session_ = std::make_unique<TSurveySession>(Live, Environment.now);
+    session_ = std::make_unique<TSurveySession>(Live, Environment.now, Environment.tick);
     FNav = std::make_unique<TSondaraMainWindow>(*this);
     Navset = std::make_unique<TNavigationSettingsWindow>(*this);
     Navset->show(); // visible as designed

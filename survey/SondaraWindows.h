@@ -52,6 +52,9 @@ struct TSondaraEnvironment {
     QString surveyRoot;             // the folder of the day folders: SurveyRoot()
     QDate startDate;                // the date of the session's day folders: the clock's date at start
     std::function<QDateTime()> now; // the clock that dates folders, file names and records: the system clock
+    // The monotonic milliseconds (never 0) that time the receivers' silence, the position's age and the
+    // map tick: MonotonicTick().
+    std::function<long long()> tick;
     TDialogSeam* dialogs = nullptr; // message boxes and file dialogs: the program's seam, Dialogs()
     // The NTRIP window's; its settings file, survey root, session folders, clock and dialogs default to
     // the ones above.
@@ -70,6 +73,7 @@ class TSondaraWindows {
     // The environment with its defaults filled in.
     const TSondaraEnvironment Environment;
     QDateTime Now() const { return Environment.now(); }
+    long long Tick() const { return Environment.tick(); }
     TDialogSeam& Dialogs() const { return *Environment.dialogs; }
     // The session's day folders (the start date's, under the survey root).
     const SessionPaths& Paths() const { return paths_; }

@@ -2,12 +2,10 @@
 #include "platform/SaveFile.h"
 
 #include "platform/AnsiText.h"
-#include "platform/Dialogs.h"
 #include "platform/EventLog.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 namespace varnel {
 
@@ -20,20 +18,15 @@ QStringList DayFolderList(const QDate& date, const QString& root) {
     return {p.Root, p.DayFolder, p.DrawingFolder, p.LogFolder, p.SvpFolder};
 }
 
-bool CreateDayFolders(const QDate& date, const QString& root, TDialogSeam& dialogs) {
+QString MakeDayFolders(const QDate& date, const QString& root) {
     for (const QString& folder : DayFolderList(date, root)) {
         if (QFileInfo(folder).isDir()) continue;
         QDir().mkdir(folder);
-        if (!QFileInfo(folder).isDir()) {
-            dialogs.MessageBox(
-                nullptr,
-                QStringLiteral("Cannot create log folder ") + folder +
-                    QStringLiteral(". Check if you are authorized create folder at this address."),
-                QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
-            return false;
-        }
+        if (!QFileInfo(folder).isDir())
+            return QStringLiteral("Cannot create log folder ") + folder +
+                   QStringLiteral(". Check if you are authorized create folder at this address.");
     }
-    return true;
+    return {};
 }
 
 QString AutoSaveName(const SessionPaths& paths, const QDateTime& now) {

@@ -11,8 +11,6 @@
 
 namespace varnel {
 
-class TDialogSeam;
-
 // Appends an "Auto Event" record stamped `now` to the day's event log (EventLogPath of the session's
 // folders and now's date); a log that cannot be opened is skipped.
 void LogAutoEvent(const QString& text, const SessionPaths& paths, const QDateTime& now);
@@ -21,10 +19,10 @@ void LogAutoEvent(const QString& text, const SessionPaths& paths, const QDateTim
 // "SVP" (no "XYZ"); each ends with '/'.
 QStringList DayFolderList(const QDate& date, const QString& root);
 // Makes the folders of DayFolderList for a date (the clock's), one level at a time, each only when
-// missing. A folder still missing afterwards is reported in an error box ("Cannot create log folder
-// " + its path + ". Check if you are authorized create folder at this address.") and ends the
-// work; returns false then.
-bool CreateDayFolders(const QDate& date, const QString& root, TDialogSeam& dialogs);
+// missing. A folder still missing afterwards ends the work: returns the text that reports it
+// ("Cannot create log folder " + its path + ". Check if you are authorized create folder at this
+// address."); empty when every folder is there. The windows show it (DayFolderBox.h).
+QString MakeDayFolders(const QDate& date, const QString& root);
 
 // The automatic save's drawing: DrawingFolder + the date of `now` + " " + HourMinuteString(now) + ".vqz".
 QString AutoSaveName(const SessionPaths& paths, const QDateTime& now);

@@ -3,15 +3,15 @@
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
 #include "survey/Echogram.h"
-#include "survey/GnssSentences.h"
 #include "survey/LiveState.h"
 
 #include <QTimer>
 
 namespace varnel {
 
-TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now, QObject* parent)
-    : QObject(parent), live_(live) {
+TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now,
+                               std::function<long long()> tick, QObject* parent)
+    : QObject(parent), live_(live), tick_(std::move(tick)) {
     tMap = new QTimer(this);
     tMap->setObjectName(QStringLiteral("tMap"));
     tMap->setInterval(500);
@@ -32,6 +32,7 @@ TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now,
     }
     // Raw-log stamps.
     for (TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        port->Clock = now;
         port->LogTimeFormat = kRawLogTimeFormat;
         port->LogDateFormat = kRawLogDateFormat;
     }
@@ -66,7 +67,7 @@ double TSurveySession::NoteLatency(long long elapsed) {
 }
 
 void TSurveySession::tEchogramTimer() {
-    if (SensorWatchdogExpired(live_, MonotonicTick())) emit SensorSilent();
+    if (SensorWatchdogExpired(live_, tick_())) emit SensorSilent();
     if (live_.NewDepth && ZSENSOR->Connected) emit EchogramSample(live_.TrueDepthHi);
     live_.NewDepth = false;
 }

@@ -26,8 +26,10 @@ class TSurveySession : public QObject {
     Q_OBJECT
 
   public:
-    // `live` outlives the session; `now` stamps the logs' failures and recoveries.
-    TSurveySession(TLiveState& live, std::function<QDateTime()> now, QObject* parent = nullptr);
+    // `live` outlives the session; `now` stamps the logs' failures and recoveries; `tick` (monotonic
+    // milliseconds) times the echo sounder's silence.
+    TSurveySession(TLiveState& live, std::function<QDateTime()> now, std::function<long long()> tick,
+                   QObject* parent = nullptr);
     ~TSurveySession() override;
     TSurveySession(const TSurveySession&) = delete;
     TSurveySession& operator=(const TSurveySession&) = delete;
@@ -86,6 +88,7 @@ class TSurveySession : public QObject {
     void UpdateMapTimer();
 
     TLiveState& live_;
+    std::function<long long()> tick_;
     // The survey logs' writing states (the raw port logs keep theirs in the serial components).
     TAppendingLog coordinatesLog_{QStringLiteral("Coordinates log"), QStringLiteral("rows")};
     TAppendingLog xyzLog_{QStringLiteral("Simple XYZ log"), QStringLiteral("rows")};

@@ -66,6 +66,7 @@ TTervalisMainWindow::TTervalisMainWindow(TTervalisWindows& windows, QWidget* par
     zSerial = new TTerminalPort(this);
     zSerial->CustomPortName = QStringLiteral("vcom1");
     zSerial->SetLogFile(QStringLiteral("varnel_GPS.log"));
+    zSerial->Clock = [this] { return windows_.Now(); };
     zSerial->OnReceive = [this](QObject* sender, const std::string& text) { zSerialReceive(sender, text); };
     zSerial->OnUnknownCommand = [this](QObject* sender, const std::string& s) {
         zSerialUnknownCommand(sender, s);

@@ -1,6 +1,7 @@
 #include "terminal/TerminalPort.h"
 
 #include "platform/SerialPorts.h"
+#include "platform/SurveyFolders.h"
 
 #include <QFile>
 #include <algorithm>
@@ -194,7 +195,7 @@ void TTerminalPort::Poll() {
     const QByteArray bytes = serial_.readAll();
     if (bytes.isEmpty()) return;
     const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock ? Clock() : ClockNow();
     // A handler's error stops that handler only; polling goes on.
     for (const std::string& sentence : splitter_.Add(text)) {
         if (nmeaLog_) logState_.Record(log_.Append(sentence, now));

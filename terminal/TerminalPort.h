@@ -5,6 +5,7 @@
 
 #include "terminal/SentenceLog.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -113,6 +114,8 @@ class TTerminalPort : public QObject {
     TReceiveEvent OnReceive;
     TSentenceEvent OnUnknownCommand;
     TLostEvent OnLost;
+    // The clock that stamps the sentence log's lines; empty: ClockNow().
+    std::function<QDateTime()> Clock;
 
   private:
     void Raise(const QString& message) const;

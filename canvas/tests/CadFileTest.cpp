@@ -286,6 +286,16 @@ TEST_F(CadFile, EmptyDrawingWritesHeaderWorldAndLayersOnly) {
     EXPECT_EQ(text->count('\n'), 7);
 }
 
+TEST_F(CadFile, TheHeaderIsDatedByTheCanvasClock) {
+    VARNEL_REQUIRE_TOOL("python3");
+    TVarnelCanvas c;
+    c.Clock = [] { return QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7, 456)); };
+    ASSERT_TRUE(c.CadSave(Path("dated.vqz")));
+    auto text = PythonInflate(Path("dated.vqz"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->split('\n').value(2), QByteArray("# Created on: 2031-12-30 23:58:07.45"));
+}
+
 TEST_F(CadFile, FileMadeByZlibElsewhereLoads) {
     VARNEL_REQUIRE_TOOL("python3");
     const QByteArray text = QByteArray("# made elsewhere\n") + QByteArray::fromStdString(kSampleRecords);

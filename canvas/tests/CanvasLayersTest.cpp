@@ -1,5 +1,7 @@
 // The canvas's state after construction, its numbering, layers, lookups, accessors, fonts and blocks.
 #include "canvas/VarnelCanvas.h"
+#include "platform/Dialogs.h"
+#include "platform/testing/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -57,6 +59,19 @@ TEST(CanvasState, InertMethodsDoNothing) {
     EXPECT_FALSE(c.MetafileToClipboard());
     EXPECT_EQ(c.ViewDialogShow(1, 2), 0);
     EXPECT_EQ(c.ShapeAdd(1, 2), -1);
+}
+
+TEST(CanvasState, TheAboutBoxGoesToTheCallersSeam) {
+    TScriptedDialogs processWide;
+    TScriptedDialogs callers{TScriptedDialogs::TNotInstalled{}};
+    TVarnelCanvas c;
+    c.AboutBox(callers);
+    ASSERT_EQ(callers.shown.size(), 1);
+    EXPECT_EQ(callers.shown[0].kind, "MessageBox");
+    EXPECT_EQ(callers.shown[0].caption, "About TVarnelCanvas");
+    EXPECT_TRUE(callers.shown[0].text.startsWith("TVarnelCanvas: "));
+    EXPECT_EQ(callers.shown[0].flags, unsigned(MB_OK | MB_ICONINFORMATION));
+    EXPECT_TRUE(processWide.shown.isEmpty());
 }
 
 TEST(CanvasState, NumbersAreNeverReused) {

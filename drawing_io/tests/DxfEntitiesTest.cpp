@@ -258,7 +258,7 @@ TEST_P(DxfFromEzdxf, ImportMatchesEzdxfsReading) {
     const QString file = Path(QStringLiteral("drawing.dxf"));
     const auto expected = MakeDrawing(QString::fromLatin1(GetParam()), file);
     ASSERT_TRUE(expected.has_value());
-    ASSERT_TRUE(DXFLoad(*canvas, file));
+    ASSERT_TRUE(Import(file));
 
     EXPECT_EQ(CompareDumps(DumpShapes(*canvas), expected->shapes), QString());
     for (const auto& [name, color] : expected->layers) {

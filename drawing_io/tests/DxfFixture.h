@@ -28,15 +28,21 @@ class DxfFixture : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         canvas = std::make_unique<TVarnelCanvas>();
-        canvas->MessageBoxHook = [this](const QString& text) { messages << text; };
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
+    // Imports a file; the text the import gives its caller to show joins the messages.
+    bool Import(const QString& file) {
+        QString message;
+        const bool loaded = DXFLoad(*canvas, file, &message);
+        if (!message.isEmpty()) messages << message;
+        return loaded;
+    }
     // Writes the bytes to a file of the folder and imports it.
     bool Load(const QByteArray& bytes, const QString& name = QStringLiteral("in.dxf")) {
         EXPECT_TRUE(WriteFile(Path(name), bytes));
-        return DXFLoad(*canvas, Path(name));
+        return Import(Path(name));
     }
 
     // Id of the canvas layer of that name, or -1.
@@ -45,7 +51,7 @@ class DxfFixture : public ::testing::Test {
 
     QTemporaryDir dir;
     std::unique_ptr<TVarnelCanvas> canvas;
-    QStringList messages;
+    QStringList messages; // the texts the imports gave to show
 };
 
 } // namespace varnel::testing

@@ -326,9 +326,9 @@ TEST_F(DxfReader, NamesAreCaseSensitive) {
 TEST_F(DxfReader, MissingOrUnreadableFilesFailSilently) {
     canvas->DrawLine(0, 0, 10, 10, 0);
     canvas->WorldLeft = -5;
-    EXPECT_FALSE(DXFLoad(*canvas, Path("missing.dxf")));
-    EXPECT_FALSE(DXFLoad(*canvas, dir.path())) << "a folder";
-    EXPECT_FALSE(DXFLoad(*canvas, QString()));
+    EXPECT_FALSE(Import(Path("missing.dxf")));
+    EXPECT_FALSE(Import(dir.path())) << "a folder";
+    EXPECT_FALSE(Import(QString()));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(canvas->Shapes.size(), 1u);
     EXPECT_EQ(canvas->Layers.size(), 1u);
@@ -377,7 +377,7 @@ TEST_F(DxfReader, BinaryDxfIsRecognisedAndRefused) {
     canvas->WorldLeft = -5;
     for (const auto& [name, file] : files) {
         messages.clear();
-        EXPECT_FALSE(DXFLoad(*canvas, file)) << name;
+        EXPECT_FALSE(Import(file)) << name;
         EXPECT_EQ(messages, QStringList{"DXF load failed: Binary DXF files are not supported"}) << name;
         EXPECT_EQ(canvas->Shapes.size(), 1u) << name;
         EXPECT_EQ(canvas->Layers.size(), 1u) << name;
@@ -616,13 +616,21 @@ TEST_F(DxfReader, PolylineVerticesCountAgainstTheVertexLimitOfTheWholeDrawing) {
     }
 }
 
-TEST_F(DxfReader, WithoutAHookTheBoxGoesThroughTheDialogSeam) {
+TEST_F(DxfReader, TheSummaryAndTheFailureGoToTheCallerNeverToTheDialogSeam) {
     TScriptedDialogs dialogs;
-    canvas->MessageBoxHook = nullptr;
-    ASSERT_TRUE(Load(EntitiesFile("0\nCIRCLE\n40\n1\n")));
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown[0].kind, "ShowMessage");
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith("DXF loaded: 1 entities\n"));
+    ASSERT_TRUE(WriteFile(Path("one.dxf"), EntitiesFile("0\nCIRCLE\n40\n1\n")));
+    ASSERT_TRUE(WriteFile(Path("none.dxf"), Section("TABLES", "") + "0\nEOF\n"));
+    QString message = "left from before";
+    ASSERT_TRUE(DXFLoad(*canvas, Path("one.dxf"), &message));
+    EXPECT_TRUE(message.startsWith("DXF loaded: 1 entities\n")) << message.toStdString();
+    EXPECT_FALSE(DXFLoad(*canvas, Path("none.dxf"), &message));
+    EXPECT_EQ(message, "DXF load failed: ENTITIES section not found");
+    EXPECT_FALSE(DXFLoad(*canvas, Path("missing.dxf"), &message));
+    EXPECT_EQ(message, QString());
+    // A caller that takes no message gets none shown.
+    EXPECT_TRUE(DXFLoad(*canvas, Path("one.dxf")));
+    EXPECT_FALSE(DXFLoad(*canvas, Path("none.dxf")));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(DxfReader, SummaryWithoutTexts) {

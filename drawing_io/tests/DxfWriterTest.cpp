@@ -131,7 +131,6 @@ TEST_F(DxfWriter, ShapeExtrasChangeNoByteAndImportsMakeNone) {
     EXPECT_EQ(ReadFile(Path("extras.dxf")), ReadFile(Path("plain.dxf")));
 
     TVarnelCanvas back;
-    back.MessageBoxHook = [](const QString&) {};
     ASSERT_TRUE(DXFLoad(back, Path("extras.dxf")));
     ASSERT_FALSE(back.Shapes.empty());
     for (const auto& s : back.Shapes)
@@ -239,7 +238,6 @@ TEST_P(DxfRoundTrip, ImportExportImportKeepsTheGeometry) {
     const QString exported = Path("exported.dxf");
     ASSERT_TRUE(DXFSave(*canvas, exported));
     TVarnelCanvas again;
-    again.MessageBoxHook = [](const QString&) {};
     ASSERT_TRUE(DXFLoad(again, exported));
     EXPECT_EQ(CompareDumps(DumpGeometry(again), DumpGeometry(*canvas), 1e-6), QString());
 

@@ -49,6 +49,12 @@ TEST(SurveyClock, TheDefaultClockIsTheSystemClock) {
     EXPECT_EQ(now.timeSpec(), Qt::LocalTime);
 }
 
+TEST(SurveyClock, TheTickIsMonotonicAndNeverZero) {
+    const long long first = MonotonicTick();
+    EXPECT_GT(first, 0);
+    EXPECT_GE(MonotonicTick(), first);
+}
+
 class AppendLogLineTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;

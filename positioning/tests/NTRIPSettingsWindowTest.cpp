@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -91,6 +92,7 @@ class NTRIPSettingsTest : public ::testing::Test {
     FakeStore store;
     TScriptedDialogs dialogs;
     std::unique_ptr<TNTRIPSettingsWindow> window;
+    std::function<QDateTime()> now; // the window's clock when set, else the system clock
 
     QString Ini() const { return dir.filePath("Sondara.INI"); }
     QString Profiles() const { return dir.filePath("profiles.txt"); }
@@ -101,6 +103,7 @@ class NTRIPSettingsTest : public ::testing::Test {
         env.profilesFileName = Profiles();
         env.passwordStore = &store;
         env.surveyRoot = dir.filePath("VQZ");
+        env.now = now;
         window = std::make_unique<TNTRIPSettingsWindow>(nullptr, env);
         window->tmrUpdate->stop(); // the tests run its handler themselves
         window->Client->ReconnectTimer->setInterval(60000);
@@ -322,6 +325,19 @@ TEST_F(NTRIPSettingsTest, LogKeepsTheLast100Lines) {
     EXPECT_EQ(lines.last().mid(9), "149");
     EXPECT_EQ(lines.first().mid(9), "50");
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d 149$").match(lines.last()).hasMatch());
+}
+
+TEST_F(NTRIPSettingsTest, TheLogAndTheDataWatchGoByTheWindowsClock) {
+    // The clock outlives the test's body: the window still logs while the fixture ends it.
+    const auto clock = std::make_shared<QDateTime>(QDate(2024, 5, 1), QTime(3, 4, 5));
+    now = [clock] { return *clock; };
+    TNTRIPSettingsWindow& w = Open();
+    EXPECT_EQ(w.LastDataTime, *clock);
+    w.AddLogLine("x");
+    EXPECT_EQ(w.LogLines().last(), "03:04:05 x");
+    *clock = clock->addSecs(31);
+    w.ClientDataReceived("", 0);
+    EXPECT_EQ(w.LastDataTime, *clock);
 }
 
 TEST_F(NTRIPSettingsTest, AutoConnectNeedsASavedMountPoint) {

@@ -51,10 +51,4 @@ TEST(SentenceValues, FixQualityColours) {
         EXPECT_EQ(FixQualityColor(quality), colour) << quality;
 }
 
-TEST(SentenceValues, TheTickIsMonotonicAndNeverZero) {
-    const long long first = MonotonicTick();
-    EXPECT_GT(first, 0);
-    EXPECT_GE(MonotonicTick(), first);
-}
-
 } // namespace

@@ -1,6 +1,5 @@
 #include "survey/SurveyFiles.h"
 #include "platform/SurveyFolders.h"
-#include "platform/testing/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,22 +20,20 @@ class SurveyFilesTest : public ::testing::Test {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QTemporaryDir dir;
-    TScriptedDialogs dialogs;
     QDateTime now{QDate(2024, 1, 5), QTime(9, 5, 59)};
 };
 
 TEST_F(SurveyFilesTest, DayFoldersOfTheClocksDateWithoutXyz) {
-    ASSERT_TRUE(CreateDayFolders(now.date(), Root(), dialogs));
+    ASSERT_EQ(MakeDayFolders(now.date(), Root()), QString());
     const QString day = dir.filePath("VQZ/2024-01-05/");
     EXPECT_EQ(QDir(day).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"LOG", "SVP", "VQZ"}));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(SurveyFilesTest, PastMidnightTheNewDayGetsItsFoldersAndTheLogStaysInTheStartDay) {
     const SessionPaths session = SessionPaths::Build(QDate(2024, 5, 1), Root());
     now = QDateTime(QDate(2024, 5, 2), QTime(0, 0, 1));
-    ASSERT_TRUE(CreateDayFolders(now.date(), Root(), dialogs));
+    ASSERT_EQ(MakeDayFolders(now.date(), Root()), QString());
     EXPECT_TRUE(QFileInfo(dir.filePath("VQZ/2024-05-02/LOG")).isDir());
     EXPECT_EQ(EventLogPath(session, now.date()), dir.filePath("VQZ/2024-05-01/LOG/2024-05-02 Events.log"));
     ASSERT_TRUE(QDir().mkpath(dir.filePath("VQZ/2024-05-01/LOG")));
@@ -45,13 +42,14 @@ TEST_F(SurveyFilesTest, PastMidnightTheNewDayGetsItsFoldersAndTheLogStaysInTheSt
               "\r\nAuto Event:\t2024-05-02 000001000\tAuto-saved: x");
 }
 
-TEST_F(SurveyFilesTest, AFolderThatCannotBeMadeIsReportedOnce) {
+TEST_F(SurveyFilesTest, AFolderThatCannotBeMadeEndsTheWorkWithItsText) {
     QFile blocker(dir.filePath("VQZ")); // a file where the root folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(CreateDayFolders(now.date(), Root(), dialogs));
-    EXPECT_EQ(dialogs.Texts(), QStringList{"Cannot create log folder " + dir.filePath("VQZ/") +
-                                           ". Check if you are authorized create folder at this address."});
+    EXPECT_EQ(MakeDayFolders(now.date(), Root()),
+              "Cannot create log folder " + dir.filePath("VQZ/") +
+                  ". Check if you are authorized create folder at this address.");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("VQZ/2024-01-05")));
 }
 
 TEST_F(SurveyFilesTest, AutoSaveAndMemoNames) {

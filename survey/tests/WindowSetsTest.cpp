@@ -1,6 +1,7 @@
 // Two sets of Sondara's windows in one process, each with its own settings file, survey root, clock and
 // dialogs: what a set writes lands in its own day folders, dated by its own clock, and its questions
 // reach its own seam only.
+#include "hydro/NmeaDecoding.h"
 #include "platform/Dialogs.h"
 #include "platform/SurveyFolders.h"
 #include "platform/testing/ScriptedDialogs.h"
@@ -9,6 +10,7 @@
 #include "positioning/testing/RtcmFrames.h"
 #include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <zlib.h>
 
 using namespace varnel;
 
@@ -29,8 +32,21 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One set of windows with what it takes from outside: a folder, a clock that the test sets, a
-// recording dialog seam and a keyring in memory.
+// The record text of a drawing file: what follows "VQZ1", inflated.
+QByteArray DrawingText(const QString& path) {
+    const QByteArray bytes = FileBytes(path);
+    QByteArray text(1 << 22, Qt::Uninitialized);
+    uLongf size = static_cast<uLongf>(text.size());
+    if (bytes.size() < 4 || uncompress(reinterpret_cast<Bytef*>(text.data()), &size,
+                                       reinterpret_cast<const Bytef*>(bytes.constData() + 4),
+                                       static_cast<uLong>(bytes.size() - 4)) != Z_OK)
+        return {};
+    text.resize(static_cast<qsizetype>(size));
+    return text;
+}
+
+// One set of windows with what it takes from outside: a folder, a clock and a tick that the test
+// sets, a recording dialog seam and a keyring in memory.
 struct TWindowSet {
     TWindowSet(const QString& folder, const QDateTime& start)
         : folder(folder), startDate(start.date()), now(start) {
@@ -46,6 +62,7 @@ struct TWindowSet {
         environment.surveyRoot = Root();
         environment.startDate = startDate;
         environment.now = [this] { return now; };
+        environment.tick = [this] { return tick; };
         environment.dialogs = &dialogs;
         environment.ntrip.profilesFileName = folder + "/profiles.txt";
         environment.ntrip.passwordStore = &store;
@@ -60,6 +77,7 @@ struct TWindowSet {
     QString folder;
     QDate startDate;
     QDateTime now;
+    long long tick = 1;
     TScriptedDialogs dialogs;
     varnel::testing::TMemoryPasswordStore store;
     std::unique_ptr<TSondaraWindows> windows;
@@ -116,9 +134,43 @@ TEST(SondaraWindowSets, EachSetWritesIntoItsOwnFoldersByItsOwnClockAndAsksThroug
     EXPECT_TRUE(QFileInfo::exists(a.Day() + "VQZ/2024-05-01 0905.vqz"));
     EXPECT_TRUE(QFileInfo::exists(b.Day() + "VQZ/2031-12-31 0000.vqz"));
     EXPECT_TRUE(b.EventLog().endsWith("\tAuto-saved: " + (b.Day() + "VQZ/2031-12-31 0000.vqz").toUtf8()));
+    // Each drawing is dated by its set's clock.
+    EXPECT_TRUE(DrawingText(a.Day() + "VQZ/2024-05-01 0905.vqz")
+                    .contains("\n# Created on: 2024-05-01 09:05:30.00\n"));
+    EXPECT_TRUE(DrawingText(b.Day() + "VQZ/2031-12-31 0000.vqz")
+                    .contains("\n# Created on: 2031-12-31 00:00:01.00\n"));
     EXPECT_EQ(days(a), QStringList{"2024-05-01"});
     EXPECT_EQ(days(b), QStringList{"2031-12-30"});
     EXPECT_TRUE(process.shown.isEmpty()) << process.Texts().join('\n').toStdString();
+}
+
+TEST(SondaraWindowSets, EachSetTimesItsReceiversByItsOwnTick) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TWindowSet a(dir.filePath("a"), QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30)));
+    TWindowSet b(dir.filePath("b"), QDateTime(QDate(2024, 5, 1), QTime(9, 5, 30)));
+    a.tick = 1000;
+    b.tick = 50000000;
+    a.Start();
+    b.Start();
+    EXPECT_EQ(a.windows->Tick(), 1000);
+
+    // A sentence is noted at the set's own tick.
+    const std::string zda = "$GPZDA,090530.00,01,05,2024,00,00*69";
+    a.windows->FNav->ZGPS1NewCommand(nullptr, zda, DecodeNmeaSentence(zda));
+    b.windows->FNav->ZGPS1NewCommand(nullptr, zda, DecodeNmeaSentence(zda));
+    EXPECT_EQ(a.windows->Live.LastGpsTick, 1000);
+    EXPECT_EQ(b.windows->Live.LastGpsTick, 50000000);
+
+    // The echo sounder's watch: set A's tick passes its limit, set B's stands still.
+    a.windows->Live.SensorStartTick = a.tick;
+    b.windows->Live.SensorStartTick = b.tick;
+    a.tick += 5001;
+    a.windows->Session().tEchogramTimer();
+    b.windows->Session().tEchogramTimer();
+    EXPECT_TRUE(a.windows->Live.SensorWatchdogFired);
+    EXPECT_FALSE(b.windows->Live.SensorWatchdogFired);
+    EXPECT_EQ(a.windows->Live.LastMessage, "Sensor TimeOut.");
 }
 
 } // namespace

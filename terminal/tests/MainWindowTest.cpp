@@ -378,6 +378,11 @@ TEST_F(TervalisMainWindow, TerminalStampsComeFromTheGivenClock) {
     monitor_->show();
     Receive("$GPRMC,1*00");
     EXPECT_TRUE(Terminal().contains("\n2024-03-07 09:08:07 $GPRMC,1*00\n")) << Terminal().toStdString();
+    // The day log's lines too.
+    QStringList lines;
+    ASSERT_TRUE(
+        WaitFor([&] { return !(lines = varnel::testing::FileLines(monitor_->TerminalLogPath)).isEmpty(); }));
+    EXPECT_EQ(lines[0], "2024-03-07 09:08:07.000 $GPRMC,1*00");
 }
 
 // Fault guarded: the log took the piece from the last occurrence of the catch string, so tails of

@@ -15,7 +15,6 @@
 #include "survey/MainWindow.h"
 #include "survey/MapTick.h"
 #include "survey/NavigationSettingsWindow.h"
-#include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
@@ -110,8 +109,8 @@ TDepthCorrection TSondaraMainWindow::CorrectSoundings(const TTelegramValues& val
     // The draft is read under the offsets window's caption "A", as the GNSS handler reads it, so one
     // bad text is reported once; none before it was ever valid.
     std::optional<double> draft;
-    if (windows_.Offsets) {
-        const double d = numbers.Float(QStringLiteral("A"), windows_.Offsets->Text(TOffsetEdit::OffsetA),
+    if (session_.Settings.Offsets) {
+        const double d = numbers.Float(QStringLiteral("A"), session_.Settings.Offsets->OffsetA,
                                        std::numeric_limits<double>::quiet_NaN());
         if (std::isfinite(d)) draft = d;
     }

@@ -146,22 +146,21 @@ void TSondaraMainWindow::ZGPS1SpeedChange(QObject*, long double speed) {
 // Real-time mode
 
 void TSondaraMainWindow::ReadOffsets() {
-    if (!windows_.Offsets) return;
-    const TOffsetsWindow& o = *windows_.Offsets;
+    if (!session_.Settings.Offsets) return;
+    const TOffsetSettings& o = *session_.Settings.Offsets;
     TLiveState& live = windows_.Live;
     TSettingNumbers& numbers = windows_.Numbers;
-    using E = TOffsetEdit;
-    const auto read = [&](const char* label, E edit, double& value, bool positive) {
+    const auto read = [&](const char* label, const TSettingText& setting, double& value, bool positive) {
         bool ok = false;
-        const double v = numbers.Float(QString::fromLatin1(label), o.Text(edit), value, &ok);
+        const double v = numbers.Float(QString::fromLatin1(label), setting, value, &ok);
         if (ok && std::isfinite(v) && (!positive || v > 0)) value = v;
     };
-    read("A", E::OffsetA, live.TransducerDraft, false);
-    read("SV", E::SV, live.SoundVelocity, true);
+    read("A", o.OffsetA, live.TransducerDraft, false);
+    read("SV", o.SV, live.SoundVelocity, true);
     bool antenna = false;
-    const double c = numbers.Float(QStringLiteral("C"), o.Text(E::OffsetC), 0.0, &antenna);
+    const double c = numbers.Float(QStringLiteral("C"), o.OffsetC, 0.0, &antenna);
     live.AntennaHeight = antenna && std::isfinite(c) ? std::optional<double>(c) : std::nullopt;
-    read("Tide Ht", E::TideHt, live.ManualTide, false);
+    read("Tide Ht", o.TideHt, live.ManualTide, false);
 }
 
 void TSondaraMainWindow::RealtimeClick() {

@@ -1,33 +1,37 @@
 #include "survey/SettingNumbers.h"
 
-#include "platform/ConvertError.h"
-#include "platform/NumberText.h"
+#include "survey/SurveySettings.h"
 
 namespace varnel {
 
-template <typename Convert>
-double TSettingNumbers::Read(const QString& label, const QString& text, double fallback, bool* ok,
-                             Convert convert) {
+double TSettingNumbers::Take(const QString& label, const TSettingText& setting, double fallback, bool* ok) {
     TEntry& entry = values_[label];
-    try {
-        entry.Value = static_cast<double>(convert(text));
+    if (setting.Value) {
+        entry.Value = *setting.Value;
         entry.HasValue = true;
         Clear(label);
         if (ok) *ok = true;
         return entry.Value;
-    } catch (const EConvertError& e) {
-        ReportOnce(label, label + ": " + QString::fromStdString(e.what()));
-        if (ok) *ok = false;
-        return entry.HasValue ? entry.Value : fallback;
     }
+    ReportOnce(label, label + ": " + setting.Error);
+    if (ok) *ok = false;
+    return entry.HasValue ? entry.Value : fallback;
 }
 
 double TSettingNumbers::Float(const QString& label, const QString& text, double fallback, bool* ok) {
-    return Read(label, text, fallback, ok, [](const QString& t) { return StrToFloat(t); });
+    return Take(label, FloatSetting(text), fallback, ok);
 }
 
 int TSettingNumbers::Int(const QString& label, const QString& text, int fallback, bool* ok) {
-    return static_cast<int>(Read(label, text, fallback, ok, [](const QString& t) { return StrToInt(t); }));
+    return static_cast<int>(Take(label, IntSetting(text), fallback, ok));
+}
+
+double TSettingNumbers::Float(const QString& label, const TSettingText& setting, double fallback, bool* ok) {
+    return Take(label, setting, fallback, ok);
+}
+
+int TSettingNumbers::Int(const QString& label, const TSettingText& setting, int fallback, bool* ok) {
+    return static_cast<int>(Take(label, setting, fallback, ok));
 }
 
 void TSettingNumbers::ReportOnce(const QString& key, const QString& line) {

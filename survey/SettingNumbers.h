@@ -10,6 +10,8 @@
 
 namespace varnel {
 
+struct TSettingText;
+
 class TSettingNumbers {
   public:
     using TReport = std::function<void(const QString& line)>;
@@ -20,6 +22,10 @@ class TSettingNumbers {
     // value read under `label` (`fallback` before any), *ok false, and one report per failing text.
     double Float(const QString& label, const QString& text, double fallback = 0.0, bool* ok = nullptr);
     int Int(const QString& label, const QString& text, int fallback = 0, bool* ok = nullptr);
+    // The same for a text read when it was typed: its number, or its conversion error reported now.
+    double Float(const QString& label, const TSettingText& setting, double fallback = 0.0,
+                 bool* ok = nullptr);
+    int Int(const QString& label, const TSettingText& setting, int fallback = 0, bool* ok = nullptr);
 
     // Reports `line` once under `key` until a different line is reported there or the key is cleared.
     void ReportOnce(const QString& key, const QString& line);
@@ -33,8 +39,7 @@ class TSettingNumbers {
         double Value = 0.0;
         bool HasValue = false;
     };
-    template <typename Convert>
-    double Read(const QString& label, const QString& text, double fallback, bool* ok, Convert convert);
+    double Take(const QString& label, const TSettingText& setting, double fallback, bool* ok);
 
     QHash<QString, TEntry> values_;
     QHash<QString, QString> reported_;

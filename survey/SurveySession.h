@@ -6,6 +6,7 @@
 
 #include "platform/AppendLog.h"
 #include "survey/MapTick.h"
+#include "survey/SurveySettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -38,6 +39,8 @@ class TSurveySession : public QObject {
     QTimer* tEchogram = nullptr;         // echogram timer, 200 ms: runs from the start
     // The device settings' monitors take the received lines (not while the user holds one).
     bool MemoUpdateAllowed = true;
+    // The settings the live survey reads, as the settings windows last wrote them.
+    TSurveySettings Settings;
 
     // ---- Map timer gate --------------------------------------------------------------------------
     // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape

@@ -1,0 +1,55 @@
+#include "survey/SurveySettings.h"
+
+#include "platform/ConvertError.h"
+#include "platform/NumberText.h"
+
+namespace varnel {
+
+namespace {
+
+template <typename Convert> TSettingText Parsed(const QString& text, Convert convert) {
+    TSettingText s;
+    s.Text = text;
+    try {
+        s.Value = static_cast<double>(convert(text));
+    } catch (const EConvertError& e) {
+        s.Error = QString::fromStdString(e.what());
+    }
+    return s;
+}
+
+} // namespace
+
+TSettingText FloatSetting(const QString& text) {
+    return Parsed(text, [](const QString& t) { return StrToFloat(t); });
+}
+
+TSettingText IntSetting(const QString& text) {
+    return Parsed(text, [](const QString& t) { return StrToInt(t); });
+}
+
+TColor TNavigationSettingsValues::TrackColor(TTrackColor color) const {
+    switch (color) {
+    case TTrackColor::Fixed:
+        return TrackFixedColor;
+    case TTrackColor::Float:
+        return TrackFloatColor;
+    case TTrackColor::Grid:
+        break;
+    }
+    return TrackGridColor;
+}
+
+std::optional<TGridTexts> GridTextsOf(const TSurveySettings& settings) {
+    if (!settings.Device || !settings.Shape) return std::nullopt;
+    TGridTexts t = settings.Device->Grid;
+    const TVesselShapeSettings& v = *settings.Shape;
+    t.CircleCount = v.Amount;
+    t.CircleStep = v.Interval;
+    t.FirstRadius = v.Radius;
+    t.SideArrow = v.SideArrow;
+    t.BowArrow = v.BowArrow;
+    return t;
+}
+
+} // namespace varnel

@@ -50,9 +50,10 @@ void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
         NoteSensorTelegram(text);
         TLiveState& live = windows_.Live;
         if (windows_.Navset) live.DepthAlarm = windows_.Navset->ShallowAlarmDepth(live.DepthAlarm);
-        if (!windows_.FGPS) return;
-        const QString type = windows_.FGPS->TelegramType();
-        const std::optional<TTelegramValues> values = ReadSensorTelegram(text, type);
+        if (!session_.Settings.Device) return;
+        const QString type = session_.Settings.Device->TelegramType;
+        const std::optional<TTelegramValues> values =
+            ReadSensorTelegram(text, type, session_.Settings.Device->TelegramFormat);
         if (!values) return;
         ShowBattery(*values);
         const TDepthCorrection depths = CorrectSoundings(*values);
@@ -83,9 +84,10 @@ void TSondaraMainWindow::NoteSensorTelegram(const std::string& text) {
 }
 
 std::optional<TTelegramValues> TSondaraMainWindow::ReadSensorTelegram(const std::string& text,
-                                                                      const QString& type) {
+                                                                      const QString& type,
+                                                                      const QString& scanFormat) {
     TSettingNumbers& numbers = windows_.Numbers;
-    const std::string format = windows_.FGPS->TelegramFormat().toStdString();
+    const std::string format = scanFormat.toStdString();
     TTelegramValues v = ReadDepthTelegram(text, type, format);
     if (v.Count < 0) {
         numbers.ReportOnce(kFormatKey, QStringLiteral("The scan format \"") + QString::fromStdString(format) +

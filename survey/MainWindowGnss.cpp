@@ -201,7 +201,7 @@ void TSondaraMainWindow::RealtimeClick() {
         live.GpsStartTick = MonotonicTick();
         ReadOffsets();
         // The echo sounder.
-        if (gps && gps->SensorOn()) {
+        if (gps && session_.Settings.Device && session_.Settings.Device->SensorOn) {
             const QString sensorEmpty = EmptyPortSetting(gps->PortTabTexts(true));
             if (sensorEmpty.isEmpty()) session_.ZSENSOR->Open();
             const QString line =

@@ -3,7 +3,6 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/NumberText.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/DeviceSettingsWindow.h"
 #include "survey/GnssSentences.h"
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
@@ -13,7 +12,6 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
-#include "survey/VesselShapeWindow.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -24,18 +22,6 @@ namespace {
 
 QString Fixed(double value, int decimals) {
     return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
-}
-
-// The datum and projection texts of the device settings with the vessel shape's texts.
-TGridTexts GridTexts(const TDeviceSettingsWindow& settings, const TVesselShapeWindow& shape) {
-    TGridTexts t = settings.GridTexts();
-    const TVesselShapeTexts v = shape.ShapeTexts();
-    t.CircleCount = v.Amount;
-    t.CircleStep = v.Interval;
-    t.FirstRadius = v.Radius;
-    t.SideArrow = v.SideArrow;
-    t.BowArrow = v.BowArrow;
-    return t;
 }
 
 // Holds the canvas's painting for the tick: emptying the vessel layer repaints at once, and the pan
@@ -82,7 +68,8 @@ void TSondaraMainWindow::ClearVesselSymbol() {
 
 void TSondaraMainWindow::tMapTimer() {
     ShowLogStates();
-    if (!windows_.FGPS || !windows_.fRealtime || !windows_.Navset || !windows_.FShape || !fcad) return;
+    const TSurveySettings& settings = session_.Settings;
+    if (!settings.Device || !windows_.fRealtime || !windows_.Navset || !settings.Shape || !fcad) return;
     const long long start = MonotonicTick();
     const int quality = ShowGnssStatus();
     if (!ProjectVessel()) {
@@ -113,7 +100,7 @@ int TSondaraMainWindow::ShowGnssStatus() {
     live.GGAFixQuality = quality;
     const QString status =
         StatusText(quality, panel.SpeedText(), satellites, live.RTKAntennaHeight, panel.TideText());
-    live.GGAOverlayText = OverlayText(status, windows_.FGPS->SensorOn(), live.TrueDepthHi);
+    live.GGAOverlayText = OverlayText(status, session_.Settings.Device->SensorOn, live.TrueDepthHi);
     return quality;
 }
 
@@ -123,17 +110,18 @@ bool TSondaraMainWindow::ReadGridSettings(bool lambert, QString* reason) {
     if (session_.GridCache && (lambert ? session_.GridCache->HasLambert : session_.GridCache->HasTm))
         return true;
     TSettingNumbers& numbers = windows_.Numbers;
-    const TGridTexts texts = GridTexts(*windows_.FGPS, *windows_.FShape);
+    const TGridTexts texts = *GridTextsOf(session_.Settings);
     if (!session_.GridCache) session_.GridCache = BuildGridCache(texts, numbers, reason);
     return session_.GridCache && ReadProjectionTexts(*session_.GridCache, texts, lambert, numbers, reason);
 }
 
 TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double longitude, double altitude) {
     TGridPosition grid;
-    if (!windows_.FGPS || !windows_.FShape) return grid;
-    const bool lambert = windows_.FGPS->LambertChosen();
+    const TSurveySettings& settings = session_.Settings;
+    if (!settings.Device || !settings.Shape) return grid;
+    const bool lambert = settings.Device->Lambert;
     if (ReadGridSettings(lambert, &grid.Error)) {
-        grid = ProjectToGrid(*session_.GridCache, lambert, windows_.FGPS->LambertOneParallel(), latitude,
+        grid = ProjectToGrid(*session_.GridCache, lambert, settings.Device->LambertOneParallel, latitude,
                              longitude, altitude);
         if (!grid.Error.isEmpty()) ReportNoGridPosition(windows_.Numbers, grid.Error);
     }
@@ -154,8 +142,8 @@ bool TSondaraMainWindow::ProjectVessel() {
     live.GridConvergence = grid.Convergence;
     live.HasGridPosition = true;
     // Heading on the grid.
-    const double course =
-        windows_.FGPS->GyroOn() ? live.GyroHeading : static_cast<double>(session_.ZGPS1->GetCourse());
+    const double course = session_.Settings.Device->GyroOn ? live.GyroHeading
+                                                           : static_cast<double>(session_.ZGPS1->GetCourse());
     live.VesselHeading = course + live.GridConvergence;
     return true;
 }

@@ -14,7 +14,6 @@
 #include "survey/GnssSentences.h"
 #include "survey/MainWindow.h"
 #include "survey/MapTick.h"
-#include "survey/NavigationSettingsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
@@ -49,7 +48,10 @@ void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
     try {
         NoteSensorTelegram(text);
         TLiveState& live = windows_.Live;
-        if (windows_.Navset) live.DepthAlarm = windows_.Navset->ShallowAlarmDepth(live.DepthAlarm);
+        if (session_.Settings.Navigation)
+            live.DepthAlarm =
+                windows_.Numbers.Float(QStringLiteral("Shallow Water Alarm"),
+                                       session_.Settings.Navigation->ShallowAlarmDepth, live.DepthAlarm);
         if (!session_.Settings.Device) return;
         const QString type = session_.Settings.Device->TelegramType;
         const std::optional<TTelegramValues> values =
@@ -151,8 +153,8 @@ void TSondaraMainWindow::ShowSoundings(const TDepthCorrection& depths, const QSt
     if (alarm != TDepthAlarm::None && fcad) {
         if (alarm == TDepthAlarm::Shallow)
             fcad->SetBackColor(RGB(255, 0, 0));
-        else if (windows_.Navset)
-            fcad->SetBackColor(windows_.Navset->CanvasColor());
+        else if (session_.Settings.Navigation)
+            fcad->SetBackColor(session_.Settings.Navigation->CanvasColor);
         fcad->update();
     }
 }

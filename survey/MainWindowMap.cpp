@@ -7,7 +7,6 @@
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettings.h"
-#include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
@@ -69,7 +68,7 @@ void TSondaraMainWindow::ClearVesselSymbol() {
 void TSondaraMainWindow::tMapTimer() {
     ShowLogStates();
     const TSurveySettings& settings = session_.Settings;
-    if (!settings.Device || !windows_.fRealtime || !windows_.Navset || !settings.Shape || !fcad) return;
+    if (!settings.Device || !windows_.fRealtime || !settings.Navigation || !settings.Shape || !fcad) return;
     const long long start = MonotonicTick();
     const int quality = ShowGnssStatus();
     if (!ProjectVessel()) {
@@ -161,8 +160,9 @@ void TSondaraMainWindow::DrawVesselSymbol() {
     ClearVesselSymbol();
     const TLiveState& live = windows_.Live;
     if (live.VesselLayer < 0) return;
-    const TColor colour = windows_.Navset->VesselPenColor();
-    const int width = windows_.Navset->VesselPenWidth();
+    const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
+    const TColor colour = navigation.VesselPenColor;
+    const int width = windows_.Numbers.Int(QStringLiteral("Vessel Width"), navigation.VesselPenWidth, 2);
     // The layer is empty: its pen alone needs setting, and only when it changes.
     if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
     if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
@@ -185,9 +185,11 @@ void TSondaraMainWindow::ShowPositionStatus() {
 
 void TSondaraMainWindow::ExtendTrack(int quality) {
     TLiveState& live = windows_.Live;
-    const TNavigationSettingsWindow& navset = *windows_.Navset;
+    const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
+    TSettingNumbers& numbers = windows_.Numbers;
     const auto step =
-        session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality, navset.TrackTickInterval());
+        session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality,
+                            numbers.Int(QStringLiteral("Track Interval"), navigation.TrackTickInterval, 20));
     if (!step) return;
     const QString name = QString::fromLatin1(step->Layer.Name);
     int layer = fcad->LayerFindByName(name);
@@ -199,14 +201,14 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
               : step->Layer.Color == TTrackColor::Float ? &live.TrackFloatLayer
                                                         : &live.TrackNoFixLayer;
     *id = layer;
-    const TColor colour = ChartLineColor(navset.TrackColor(step->Layer.Color));
+    const TColor colour = ChartLineColor(navigation.TrackColor(step->Layer.Color));
     const TSegment& s = step->Segment;
-    if (navset.TrackAsLines())
+    if (navigation.TrackAsLines)
         fcad->DrawLine(s.E1, s.N1, s.E2, s.N2, layer);
     else
         fcad->DrawPoint(s.E1, s.N1, layer);
     fcad->SetLayerPenFg(layer, colour);
-    fcad->SetLayerPenWidth(layer, navset.TrackPenWidth());
+    fcad->SetLayerPenWidth(layer, numbers.Int(QStringLiteral("Track Width"), navigation.TrackPenWidth, 2));
 }
 
 void TSondaraMainWindow::ShowDepthAndSpeed() {

@@ -1,6 +1,6 @@
 // TNavigationSettingsWindow: the navigation settings window (vessel, canvas and track display, update rate,
-// alarm). Its controls are the live settings; the map timer, the depth handler and the echogram read them
-// through the accessors below, each at the moment of the call.
+// alarm). Its controls write the live survey's navigation settings at every change, which the map timer
+// and the depth handler read; the accessors below read the controls at the moment of the call.
 #pragma once
 
 #include "platform/Color.h"
@@ -25,6 +25,7 @@ enum class TTrackColor;
 class TNavigationSettingsWindow : public QDialog {
   public:
     explicit TNavigationSettingsWindow(TSondaraWindows& windows);
+    ~TNavigationSettingsWindow() override;
 
     TColorBox* VesselColor;      // navy
     TUpDownEdit* VesselWidth;    // "2", 0..15
@@ -62,6 +63,8 @@ class TNavigationSettingsWindow : public QDialog {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // The live survey's navigation settings from the controls.
+    void WriteSettings();
     void EditChanged(QLineEdit* edit);
     void eUpdateRateChange();
     void fcadColorChange();

@@ -137,6 +137,7 @@ void TSondaraMainWindow::ZGPS1Send(QObject*, const std::string& text) {
 
 void TSondaraMainWindow::ZGPS1SpeedChange(QObject*, long double speed) {
     const long double knots = speed / 1.852L;
+    windows_.Live.ReceiverSpeedKnots = static_cast<double>(knots);
     if (windows_.fRealtime)
         windows_.fRealtime->ShowSpeed(
             QString::fromStdString(FloatToStrF(knots, TFloatFormat::ffFixed, 15, 1)));

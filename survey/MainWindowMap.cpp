@@ -91,14 +91,14 @@ int TSondaraMainWindow::ShowGnssStatus() {
     TRealtimeWindow& panel = *windows_.fRealtime;
     const int quality = session_.ZGPS1->GetFixQuality();
     const int satellites = session_.ZGPS1->GetSatellites();
-    panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2),
-                         (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
+    const QString tide = (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
                              ? QStringLiteral("-")
-                             : Fixed(*live.RTKTide, 2),
+                             : Fixed(*live.RTKTide, 2);
+    panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2), tide,
                          QString::number(satellites));
     live.GGAFixQuality = quality;
     const QString status =
-        StatusText(quality, panel.SpeedText(), satellites, live.RTKAntennaHeight, panel.TideText());
+        StatusText(quality, live.ReceiverSpeedKnots, satellites, live.RTKAntennaHeight, tide);
     live.GGAOverlayText = OverlayText(status, session_.Settings.Device->SensorOn, live.TrueDepthHi);
     return quality;
 }

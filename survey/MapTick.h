@@ -17,6 +17,9 @@ QString FixText(int quality);
 // the speed label's text counts as 0 when it is not a number.
 QString StatusText(int quality, const QString& speedLabel, int satellites, double rtkAntennaHeight,
                    const QString& tideLabel);
+// The same with the speed in knots (0 when not finite) and the tide's text.
+QString StatusText(int quality, double speedKnots, int satellites, double rtkAntennaHeight,
+                   const QString& tide);
 // The status text with " | Depth: <2 decimals> m" when the sensor is enabled and the depth above 0.
 QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi);
 

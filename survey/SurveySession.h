@@ -1,7 +1,8 @@
 // TSurveySession: Sondara's live survey without its windows. It owns the GNSS receiver's and the echo
 // sounder's serial components, the map and echogram timers with the map timer's gate, the echogram
-// tick's watchdog, the survey logs' appenders and what the map ticks keep for the program run. The
-// windows object owns it; the main window binds the ports' events and draws what the timers report.
+// tick's watchdog, the survey logs' appenders, what the map ticks keep for the program run and the
+// settings the live handlers read (written by the settings windows). The windows object owns it; the
+// main window binds the ports' events and draws what the timers report.
 #pragma once
 
 #include "platform/AppendLog.h"

@@ -50,8 +50,7 @@ void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
         TLiveState& live = windows_.Live;
         if (session_.Settings.Navigation)
             live.DepthAlarm =
-                windows_.Numbers.Float(QStringLiteral("Shallow Water Alarm"),
-                                       session_.Settings.Navigation->ShallowAlarmDepth, live.DepthAlarm);
+                ShallowAlarmDepthOf(*session_.Settings.Navigation, windows_.Numbers, live.DepthAlarm);
         if (!session_.Settings.Device) return;
         const QString type = session_.Settings.Device->TelegramType;
         const std::optional<TTelegramValues> values =

@@ -162,7 +162,7 @@ void TSondaraMainWindow::DrawVesselSymbol() {
     if (live.VesselLayer < 0) return;
     const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
     const TColor colour = navigation.VesselPenColor;
-    const int width = windows_.Numbers.Int(QStringLiteral("Vessel Width"), navigation.VesselPenWidth, 2);
+    const int width = VesselPenWidthOf(navigation, windows_.Numbers);
     // The layer is empty: its pen alone needs setting, and only when it changes.
     if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
     if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
@@ -187,9 +187,8 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
     TLiveState& live = windows_.Live;
     const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
     TSettingNumbers& numbers = windows_.Numbers;
-    const auto step =
-        session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality,
-                            numbers.Int(QStringLiteral("Track Interval"), navigation.TrackTickInterval, 20));
+    const auto step = session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality,
+                                          TrackTickIntervalOf(navigation, numbers));
     if (!step) return;
     const QString name = QString::fromLatin1(step->Layer.Name);
     int layer = fcad->LayerFindByName(name);
@@ -208,7 +207,7 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
     else
         fcad->DrawPoint(s.E1, s.N1, layer);
     fcad->SetLayerPenFg(layer, colour);
-    fcad->SetLayerPenWidth(layer, numbers.Int(QStringLiteral("Track Width"), navigation.TrackPenWidth, 2));
+    fcad->SetLayerPenWidth(layer, TrackPenWidthOf(navigation, numbers));
 }
 
 void TSondaraMainWindow::ShowDepthAndSpeed() {

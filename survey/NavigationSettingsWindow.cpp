@@ -126,7 +126,7 @@ TColor TNavigationSettingsWindow::VesselPenColor() const {
 }
 
 int TNavigationSettingsWindow::VesselPenWidth() const {
-    return windows_.Numbers.Int(QStringLiteral("Vessel Width"), VesselWidth->text(), 2);
+    return VesselPenWidthOf(*windows_.Session().Settings.Navigation, windows_.Numbers);
 }
 
 TColor TNavigationSettingsWindow::TrackColor(TTrackColor color) const {
@@ -146,7 +146,7 @@ bool TNavigationSettingsWindow::TrackAsLines() const {
 }
 
 int TNavigationSettingsWindow::TrackPenWidth() const {
-    return windows_.Numbers.Int(QStringLiteral("Track Width"), TrackWidth->text(), 2);
+    return TrackPenWidthOf(*windows_.Session().Settings.Navigation, windows_.Numbers);
 }
 
 QString TNavigationSettingsWindow::TrackWidthText() const {
@@ -154,11 +154,11 @@ QString TNavigationSettingsWindow::TrackWidthText() const {
 }
 
 int TNavigationSettingsWindow::TrackTickInterval() const {
-    return windows_.Numbers.Int(QStringLiteral("Track Interval"), TrackInterval->text(), 20);
+    return TrackTickIntervalOf(*windows_.Session().Settings.Navigation, windows_.Numbers);
 }
 
 double TNavigationSettingsWindow::ShallowAlarmDepth(double previous) const {
-    return windows_.Numbers.Float(QStringLiteral("Shallow Water Alarm"), edDepthAlert1->text(), previous);
+    return ShallowAlarmDepthOf(*windows_.Session().Settings.Navigation, windows_.Numbers, previous);
 }
 
 void TNavigationSettingsWindow::EditChanged(QLineEdit* edit) {

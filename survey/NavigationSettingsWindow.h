@@ -1,6 +1,6 @@
 // TNavigationSettingsWindow: the navigation settings window (vessel, canvas and track display, update rate,
 // alarm). Its controls write the live survey's navigation settings at every change, which the map timer
-// and the depth handler read; the accessors below read the controls at the moment of the call.
+// and the depth handler read; the accessors below give the same values at the moment of the call.
 #pragma once
 
 #include "platform/Color.h"
@@ -40,7 +40,8 @@ class TNavigationSettingsWindow : public QDialog {
     TColorBox* GridColor;        // grey: "track_nofix"
 
     // The live settings. A number that does not convert is reported once under its caption through
-    // the settings numbers and gives the fall-back shown.
+    // the settings numbers and gives the fall-back shown (the numbers as the live survey's settings
+    // hold them).
     TColor CanvasColor() const;    // fcadColor
     TColor VesselPenColor() const; // VesselColor
     int VesselPenWidth() const;    // VesselWidth; 2

@@ -40,6 +40,22 @@ TColor TNavigationSettingsValues::TrackColor(TTrackColor color) const {
     return TrackGridColor;
 }
 
+int VesselPenWidthOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers) {
+    return numbers.Int(QStringLiteral("Vessel Width"), n.VesselPenWidth, 2);
+}
+
+int TrackPenWidthOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers) {
+    return numbers.Int(QStringLiteral("Track Width"), n.TrackPenWidth, 2);
+}
+
+int TrackTickIntervalOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers) {
+    return numbers.Int(QStringLiteral("Track Interval"), n.TrackTickInterval, 20);
+}
+
+double ShallowAlarmDepthOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers, double previous) {
+    return numbers.Float(QStringLiteral("Shallow Water Alarm"), n.ShallowAlarmDepth, previous);
+}
+
 std::optional<TGridTexts> GridTextsOf(const TSurveySettings& settings) {
     if (!settings.Device || !settings.Shape) return std::nullopt;
     TGridTexts t = settings.Device->Grid;

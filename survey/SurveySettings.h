@@ -6,6 +6,7 @@
 
 #include "platform/Color.h"
 #include "survey/MapTick.h"
+#include "survey/SettingNumbers.h"
 
 #include <QString>
 #include <optional>
@@ -61,6 +62,14 @@ struct TNavigationSettingsValues {
     TSettingText ShallowAlarmDepth; // m
     TColor TrackColor(TTrackColor color) const;
 };
+
+// The navigation numbers as the live path reads them: a text that does not convert is reported under
+// the caption named through `numbers`, and the last valid value (else the fall-back) stays in use.
+int VesselPenWidthOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers);    // "Vessel Width"; 2
+int TrackPenWidthOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers);     // "Track Width"; 2
+int TrackTickIntervalOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers); // "Track Interval"; 20
+// "Shallow Water Alarm", m; `previous` before any valid text.
+double ShallowAlarmDepthOf(const TNavigationSettingsValues& n, TSettingNumbers& numbers, double previous);
 
 // One part per settings window; a part is none while its window does not exist.
 struct TSurveySettings {

@@ -170,7 +170,7 @@ void TDeviceSettingsWindow::WriteSettings() {
     v.GyroOn = GyroEnabled->isChecked();
     v.Lambert = cbUseLCCProjection->isChecked();
     v.LambertOneParallel = cLambert1->isChecked();
-    v.Grid = GridTexts();
+    v.Grid = GridSettingsOf(GridTexts());
     windows_.Session().Settings.Device = std::move(v);
 }
 

@@ -109,7 +109,7 @@ bool TSondaraMainWindow::ReadGridSettings(bool lambert, QString* reason) {
     if (session_.GridCache && (lambert ? session_.GridCache->HasLambert : session_.GridCache->HasTm))
         return true;
     TSettingNumbers& numbers = windows_.Numbers;
-    const TGridTexts texts = *GridTextsOf(session_.Settings);
+    const TGridSettings texts = *LiveGridSettings(session_.Settings);
     if (!session_.GridCache) session_.GridCache = BuildGridCache(texts, numbers, reason);
     return session_.GridCache && ReadProjectionTexts(*session_.GridCache, texts, lambert, numbers, reason);
 }

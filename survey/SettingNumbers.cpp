@@ -1,8 +1,32 @@
 #include "survey/SettingNumbers.h"
 
-#include "survey/SurveySettings.h"
+#include "platform/ConvertError.h"
+#include "platform/NumberText.h"
 
 namespace varnel {
+
+namespace {
+
+template <typename Convert> TSettingText Parsed(const QString& text, Convert convert) {
+    TSettingText s;
+    s.Text = text;
+    try {
+        s.Value = static_cast<double>(convert(text));
+    } catch (const EConvertError& e) {
+        s.Error = QString::fromStdString(e.what());
+    }
+    return s;
+}
+
+} // namespace
+
+TSettingText FloatSetting(const QString& text) {
+    return Parsed(text, [](const QString& t) { return StrToFloat(t); });
+}
+
+TSettingText IntSetting(const QString& text) {
+    return Parsed(text, [](const QString& t) { return StrToInt(t); });
+}
 
 double TSettingNumbers::Take(const QString& label, const TSettingText& setting, double fallback, bool* ok) {
     TEntry& entry = values_[label];

@@ -7,10 +7,21 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace varnel {
 
-struct TSettingText;
+// A number typed as text: the text, and the number it reads as (class-library rules, blanks around
+// it ignored) or the conversion error's message ("'abc' is not a valid floating point value").
+struct TSettingText {
+    QString Text;
+    std::optional<double> Value;
+    QString Error; // empty when Value holds the number
+};
+// The text read as a floating-point number (StrToFloat rules).
+TSettingText FloatSetting(const QString& text);
+// The text read as an integer (StrToInt rules).
+TSettingText IntSetting(const QString& text);
 
 class TSettingNumbers {
   public:

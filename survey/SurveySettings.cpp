@@ -1,32 +1,6 @@
 #include "survey/SurveySettings.h"
 
-#include "platform/ConvertError.h"
-#include "platform/NumberText.h"
-
 namespace varnel {
-
-namespace {
-
-template <typename Convert> TSettingText Parsed(const QString& text, Convert convert) {
-    TSettingText s;
-    s.Text = text;
-    try {
-        s.Value = static_cast<double>(convert(text));
-    } catch (const EConvertError& e) {
-        s.Error = QString::fromStdString(e.what());
-    }
-    return s;
-}
-
-} // namespace
-
-TSettingText FloatSetting(const QString& text) {
-    return Parsed(text, [](const QString& t) { return StrToFloat(t); });
-}
-
-TSettingText IntSetting(const QString& text) {
-    return Parsed(text, [](const QString& t) { return StrToInt(t); });
-}
 
 TColor TNavigationSettingsValues::TrackColor(TTrackColor color) const {
     switch (color) {
@@ -56,9 +30,9 @@ double ShallowAlarmDepthOf(const TNavigationSettingsValues& n, TSettingNumbers& 
     return numbers.Float(QStringLiteral("Shallow Water Alarm"), n.ShallowAlarmDepth, previous);
 }
 
-std::optional<TGridTexts> GridTextsOf(const TSurveySettings& settings) {
+std::optional<TGridSettings> LiveGridSettings(const TSurveySettings& settings) {
     if (!settings.Device || !settings.Shape) return std::nullopt;
-    TGridTexts t = settings.Device->Grid;
+    TGridSettings t = settings.Device->Grid;
     const TVesselShapeSettings& v = *settings.Shape;
     t.CircleCount = v.Amount;
     t.CircleStep = v.Interval;

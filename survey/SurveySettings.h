@@ -13,18 +13,6 @@
 
 namespace varnel {
 
-// A number typed as text: the text, and the number it reads as (class-library rules, blanks around
-// it ignored) or the conversion error's message ("'abc' is not a valid floating point value").
-struct TSettingText {
-    QString Text;
-    std::optional<double> Value;
-    QString Error; // empty when Value holds the number
-};
-// The text read as a floating-point number (StrToFloat rules).
-TSettingText FloatSetting(const QString& text);
-// The text read as an integer (StrToInt rules).
-TSettingText IntSetting(const QString& text);
-
 // The offsets window's numbers that the live survey uses.
 struct TOffsetSettings {
     TSettingText OffsetA; // transducer draft, m
@@ -42,12 +30,12 @@ struct TDeviceSettingsValues {
     bool GyroOn = false;             // the heading comes from the gyro sentence
     bool Lambert = false;            // Lambert conformal conic, else transverse Mercator
     bool LambertOneParallel = false; // Lambert with one standard parallel
-    TGridTexts Grid;                 // datum and projection texts as typed
+    TGridSettings Grid;              // datum and projection (the vessel shape's fields stay empty)
 };
 
-// The vessel shape window's five texts as typed.
+// The vessel shape window's five numbers: the circle count an integer, the others metres.
 struct TVesselShapeSettings {
-    QString Amount, Interval, Radius, BowArrow, SideArrow;
+    TSettingText Amount, Interval, Radius, BowArrow, SideArrow;
 };
 
 // The navigation settings window's: vessel pen, canvas, track rule and the shallow-water alarm.
@@ -79,7 +67,7 @@ struct TSurveySettings {
     std::optional<TNavigationSettingsValues> Navigation;
 };
 
-// The grid texts of the device settings with the vessel shape's texts; none while either is missing.
-std::optional<TGridTexts> GridTextsOf(const TSurveySettings& settings);
+// The datum and projection of the device settings with the vessel shape; none while either is missing.
+std::optional<TGridSettings> LiveGridSettings(const TSurveySettings& settings);
 
 } // namespace varnel

@@ -63,7 +63,8 @@ TVesselShapeWindow::~TVesselShapeWindow() {
 
 void TVesselShapeWindow::WriteSettings() {
     windows_.Session().Settings.Shape = TVesselShapeSettings{
-        edAmount->text(), edInterval->text(), edRadious->text(), edBArrow->text(), edLArrow->text()};
+        IntSetting(edAmount->text()), FloatSetting(edInterval->text()), FloatSetting(edRadious->text()),
+        FloatSetting(edBArrow->text()), FloatSetting(edLArrow->text())};
 }
 
 void TVesselShapeWindow::bDefaultClick() {

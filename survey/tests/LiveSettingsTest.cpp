@@ -74,10 +74,10 @@ TEST_F(LiveSettingsTest, EditsChangedInHiddenWindowsReachTheLivePath) {
     EXPECT_EQ(settings.Device->TelegramFormat, "%*6s,%lf");
     EXPECT_EQ(settings.Device->TelegramType, "NMEA DPT");
     EXPECT_TRUE(settings.Device->Lambert);
-    EXPECT_EQ(settings.Device->Grid.CentralMeridian, "33");
+    EXPECT_EQ(settings.Device->Grid.CentralMeridian.Value, 33.0);
     w->FShape->edRadious->setText("25");
     ASSERT_TRUE(settings.Shape);
-    EXPECT_EQ(settings.Shape->Radius, "25");
+    EXPECT_EQ(settings.Shape->Radius.Value, 25.0);
     w->Navset->TrackInterval->setText("3");
     w->Navset->edDepthAlert1->setText("1.75");
     w->Navset->ColorTracklines1->SetSelected(clRed); // by code: no change handler runs, the copy follows

@@ -33,6 +33,13 @@ const FieldCase kCases[] = {
     {"SV", Kind::Float, "fast", std::nullopt, "'fast' is not a valid floating point value"},
     {"TideHt", Kind::Float, "-0.35", -0.35, ""},
     {"TideHt", Kind::Float, "0.3.5", std::nullopt, "'0.3.5' is not a valid floating point value"},
+    // Datum and projection: decimals; the vessel shape's circle count an integer.
+    {"SemiMajorAxis", Kind::Float, "6378137", 6378137.0, ""},
+    {"SemiMajorAxis", Kind::Float, "", std::nullopt, "'' is not a valid floating point value"},
+    {"CentralMeridian", Kind::Float, "27", 27.0, ""},
+    {"ScaleFactor", Kind::Float, "0,9996", std::nullopt, "'0,9996' is not a valid floating point value"},
+    {"CircleCount", Kind::Int, "2", 2.0, ""},
+    {"CircleCount", Kind::Int, "2.5", std::nullopt, "'2.5' is not a valid integer value"},
     // Navigation: integers for widths and the track interval, metres for the alarm.
     {"VesselPenWidth", Kind::Int, "2", 2.0, ""},
     {"VesselPenWidth", Kind::Int, "2.5", std::nullopt, "'2.5' is not a valid integer value"},
@@ -88,7 +95,7 @@ TEST(SurveySettings, ReadingTheParseStateReportsAsReadingTheText) {
     }
     EXPECT_EQ(fromSettings, fromTexts);
     // The table's bad texts, each reported once, under its field's label.
-    ASSERT_EQ(fromSettings.size(), 9u);
+    ASSERT_EQ(fromSettings.size(), 12u);
     EXPECT_EQ(fromSettings.front(), "OffsetA: '1,5' is not a valid floating point value");
     EXPECT_EQ(fromSettings.back(), "ShallowAlarmDepth: 'deep' is not a valid floating point value");
 }
@@ -104,23 +111,41 @@ TEST(SurveySettings, ABadTextKeepsTheLastValidValueUntilItIsMended) {
     EXPECT_EQ(numbers.Int("Track Interval", IntSetting("7"), 20), 7);
 }
 
-TEST(SurveySettings, TheGridTextsNeedTheDeviceSettingsAndTheVesselShape) {
+TEST(SurveySettings, TheGridNeedsTheDeviceSettingsAndTheVesselShape) {
     TSurveySettings settings;
-    EXPECT_FALSE(GridTextsOf(settings));
+    EXPECT_FALSE(LiveGridSettings(settings));
     settings.Device = TDeviceSettingsValues{};
-    settings.Device->Grid.SemiMajorAxis = "6378137";
-    settings.Device->Grid.CentralMeridian = "27";
-    EXPECT_FALSE(GridTextsOf(settings)) << "no vessel shape yet";
-    settings.Shape = TVesselShapeSettings{"2", "10", "15", "100", "12"};
-    const std::optional<TGridTexts> t = GridTextsOf(settings);
+    settings.Device->Grid.SemiMajorAxis = FloatSetting("6378137");
+    settings.Device->Grid.CentralMeridian = FloatSetting("27");
+    EXPECT_FALSE(LiveGridSettings(settings)) << "no vessel shape yet";
+    settings.Shape = TVesselShapeSettings{IntSetting("2"), FloatSetting("10"), FloatSetting("15"),
+                                          FloatSetting("100"), FloatSetting("12")};
+    const std::optional<TGridSettings> t = LiveGridSettings(settings);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->SemiMajorAxis, "6378137");
-    EXPECT_EQ(t->CentralMeridian, "27");
-    EXPECT_EQ(t->CircleCount, "2");
-    EXPECT_EQ(t->CircleStep, "10");
-    EXPECT_EQ(t->FirstRadius, "15");
-    EXPECT_EQ(t->BowArrow, "100");
-    EXPECT_EQ(t->SideArrow, "12");
+    EXPECT_EQ(t->SemiMajorAxis.Value, 6378137.0);
+    EXPECT_EQ(t->CentralMeridian.Text, "27");
+    EXPECT_EQ(t->CircleCount.Value, 2.0);
+    EXPECT_EQ(t->CircleStep.Value, 10.0);
+    EXPECT_EQ(t->FirstRadius.Value, 15.0);
+    EXPECT_EQ(t->BowArrow.Value, 100.0);
+    EXPECT_EQ(t->SideArrow.Value, 12.0);
+}
+
+// The grid texts read as the settings hold them: the circle count as an integer, every other field
+// as a decimal, each keeping its text.
+TEST(SurveySettings, GridTextsKeepTheirParseStates) {
+    TGridTexts texts;
+    texts.Flattening = " 298.257223563 ";
+    texts.LccFalseNorthing = "5e5";
+    texts.CircleCount = "3.0";
+    texts.BowArrow = "3.0";
+    const TGridSettings s = GridSettingsOf(texts);
+    EXPECT_EQ(s.Flattening.Text, " 298.257223563 ");
+    EXPECT_DOUBLE_EQ(*s.Flattening.Value, 298.257223563);
+    EXPECT_EQ(s.LccFalseNorthing.Value, 500000.0);
+    EXPECT_EQ(s.CircleCount.Error, "'3.0' is not a valid integer value");
+    EXPECT_EQ(s.BowArrow.Value, 3.0);
+    EXPECT_EQ(s.SemiMajorAxis.Error, "'' is not a valid floating point value");
 }
 
 TEST(SurveySettings, TrackColoursByFixQuality) {

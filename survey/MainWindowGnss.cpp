@@ -12,7 +12,6 @@
 #include "survey/GnssSentences.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
-#include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -274,7 +273,7 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text) {
     if (values.Heading) live.GyroHeading = *values.Heading;
     if (values.SpeedKnots) live.SpeedKnots = *values.SpeedKnots;
     // The offsets, while their window is hidden.
-    if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
+    if (session_.Settings.Offsets && !session_.Settings.Offsets->Shown) ReadOffsets();
     if (values.RTKAntennaHeight) {
         live.RTKAntennaHeight = *values.RTKAntennaHeight;
         live.RTKTide = live.AntennaHeight ? std::optional<double>(live.RTKAntennaHeight - *live.AntennaHeight)

@@ -7,7 +7,6 @@
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettings.h"
-#include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
@@ -91,7 +90,7 @@ int TSondaraMainWindow::ShowGnssStatus() {
     TRealtimeWindow& panel = *windows_.fRealtime;
     const int quality = session_.ZGPS1->GetFixQuality();
     const int satellites = session_.ZGPS1->GetSatellites();
-    const QString tide = (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
+    const QString tide = (session_.Settings.Offsets && session_.Settings.Offsets->Shown) || !live.RTKTide
                              ? QStringLiteral("-")
                              : Fixed(*live.RTKTide, 2);
     panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2), tide,

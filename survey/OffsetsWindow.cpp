@@ -166,7 +166,12 @@ TOffsetsWindow::~TOffsetsWindow() {
 void TOffsetsWindow::WriteSettings() {
     windows_.Session().Settings.Offsets =
         TOffsetSettings{FloatSetting(OffsetA->text()), FloatSetting(OffsetC->text()),
-                        FloatSetting(SV->text()), FloatSetting(TideHt->text())};
+                        FloatSetting(SV->text()), FloatSetting(TideHt->text()), !isHidden()};
+}
+
+void TOffsetsWindow::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    WriteSettings();
 }
 
 TOffsetTexts TOffsetsWindow::Texts() const {

@@ -67,6 +67,9 @@ class TOffsetsWindow : public QDialog {
     void SVExit();
     void TideHtExit();
 
+    // Shows or hides the window; the live survey's settings follow (see TOffsetSettings::Shown).
+    void setVisible(bool visible) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -19,6 +19,8 @@ struct TOffsetSettings {
     TSettingText OffsetC; // antenna height above the water, m
     TSettingText SV;      // sound velocity, m/s
     TSettingText TideHt;  // tide height, m
+    // The window is shown: its values are being edited, and the live copies wait until it is hidden.
+    bool Shown = false;
 };
 
 // The device settings window's: the depth telegram, the sensor and gyro switches, the projection

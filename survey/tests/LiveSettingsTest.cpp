@@ -49,6 +49,16 @@ TEST_F(LiveSettingsTest, EditsChangedInHiddenWindowsReachTheLivePath) {
     EXPECT_EQ(live.AntennaHeight, 1.5);
     EXPECT_EQ(live.SoundVelocity, 1490.0);
     EXPECT_EQ(live.ManualTide, 0.25);
+    // While the window is shown its values are being edited: the live copies wait until it is hidden.
+    offsets.show();
+    EXPECT_TRUE(settings.Offsets->Shown);
+    offsets.TideHt->setText("0.40");
+    Gga();
+    EXPECT_EQ(live.ManualTide, 0.25);
+    offsets.hide();
+    EXPECT_FALSE(settings.Offsets->Shown);
+    Gga();
+    EXPECT_EQ(live.ManualTide, 0.40);
 
     // A bad text is reported when the live path reads it, not when it is typed; the last valid draft
     // stays in use.

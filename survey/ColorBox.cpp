@@ -32,6 +32,9 @@ QIcon Swatch(TColor color) {
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
     for (const TNamedColor& c : kStandardColors)
         addItem(Swatch(c.color), QString::fromLatin1(c.name), QVariant::fromValue<qint64>(c.color));
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (OnChosen) OnChosen();
+    });
 }
 
 TColor TColorBox::Selected() const {
@@ -39,15 +42,18 @@ TColor TColorBox::Selected() const {
 }
 
 void TColorBox::SetSelected(TColor color) {
-    const QSignalBlocker block(this);
-    int index = findData(QVariant::fromValue<qint64>(color));
-    if (index < 0) {
-        addItem(Swatch(color),
-                QStringLiteral("$%1").arg(static_cast<quint32>(color), 8, 16, QLatin1Char('0')).toUpper(),
-                QVariant::fromValue<qint64>(color));
-        index = count() - 1;
+    {
+        const QSignalBlocker block(this);
+        int index = findData(QVariant::fromValue<qint64>(color));
+        if (index < 0) {
+            addItem(Swatch(color),
+                    QStringLiteral("$%1").arg(static_cast<quint32>(color), 8, 16, QLatin1Char('0')).toUpper(),
+                    QVariant::fromValue<qint64>(color));
+            index = count() - 1;
+        }
+        setCurrentIndex(index);
     }
-    setCurrentIndex(index);
+    if (OnChosen) OnChosen();
 }
 
 } // namespace varnel

@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 
 #include <QComboBox>
+#include <functional>
 
 namespace varnel {
 
@@ -14,6 +15,9 @@ class TColorBox : public QComboBox {
     TColor Selected() const;
     // Chooses a colour; one that is not in the list is added at the end. Runs no change handler.
     void SetSelected(TColor color);
+    // Told of every change of the chosen colour, by the user or by code (copies of the colour follow
+    // it; a change handler does not belong here).
+    std::function<void()> OnChosen;
 };
 
 } // namespace varnel

@@ -17,6 +17,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -126,6 +127,51 @@ TDeviceSettingsWindow::TDeviceSettingsWindow(TSondaraWindows& windows) : windows
     connect(LockStateCheck1, &QCheckBox::toggled, this, GuardedSlot([this] { LockStateCheck1Click(); }));
 
     FormCreate();
+    // The live survey's copy follows every change of what it reads (a list's text changes in its edit).
+    const auto write = [this] { Guarded([this] { WriteSettings(); }); };
+    for (QLineEdit* e : {cSBESMessage->lineEdit(),
+                         eSBESFormat,
+                         edSMA,
+                         edIF,
+                         edPPM,
+                         edRX,
+                         edRY,
+                         edRZ,
+                         edSX,
+                         edSY,
+                         edSZ,
+                         edCM,
+                         edRL,
+                         edSF,
+                         edFE,
+                         edFN,
+                         eLCCSP1,
+                         eLCCSP2,
+                         eLCCSF,
+                         eLCCCP,
+                         eLCCM,
+                         eLCCFE,
+                         eLCCFN})
+        connect(e, &QLineEdit::textChanged, this, write);
+    for (QCheckBox* b : {SensorEnabled, GyroEnabled, cbUseLCCProjection, cLambert1})
+        connect(b, &QCheckBox::toggled, this, write);
+    WriteSettings();
+}
+
+TDeviceSettingsWindow::~TDeviceSettingsWindow() {
+    windows_.Session().Settings.Device.reset();
+}
+
+void TDeviceSettingsWindow::WriteSettings() {
+    TDeviceSettingsValues v;
+    v.TelegramType = cSBESMessage->currentText();
+    v.TelegramFormat = eSBESFormat->text();
+    v.SensorOn = SensorEnabled->isChecked();
+    v.GyroOn = GyroEnabled->isChecked();
+    v.Lambert = cbUseLCCProjection->isChecked();
+    v.LambertOneParallel = cLambert1->isChecked();
+    v.Grid = GridSettingsOf(GridTexts());
+    windows_.Session().Settings.Device = std::move(v);
 }
 
 void TDeviceSettingsWindow::CreatePortTab(QWidget* pageWidget, bool sensor) {

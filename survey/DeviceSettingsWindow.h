@@ -27,6 +27,7 @@ struct TGridTexts;
 class TDeviceSettingsWindow : public QDialog {
   public:
     explicit TDeviceSettingsWindow(TSondaraWindows& windows);
+    ~TDeviceSettingsWindow() override;
 
     QTabWidget* PageControl1;
     QWidget* GPSTabSheet;        // "GPS Settings"
@@ -102,7 +103,7 @@ class TDeviceSettingsWindow : public QDialog {
     TPortTabValues PortTabValues(bool sensor) const;
     TDisplaySettings DisplaySettings() const;
 
-    // The settings the real-time handlers read, at the moment of the call.
+    // The settings the live survey reads (it takes them through its settings at every change).
     QString TelegramType() const;    // cSBESMessage
     QString TelegramFormat() const;  // eSBESFormat
     bool SensorOn() const;           // SensorEnabled
@@ -123,6 +124,8 @@ class TDeviceSettingsWindow : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The live survey's device settings from the controls.
+    void WriteSettings();
     void CreatePortTab(QWidget* page, bool sensor);
     void CreateParametersTab();
     void CreateGlobalSettingTab();

@@ -25,6 +25,8 @@ struct TLiveState {
     double RTKAntennaHeight = 0.0; // GGA altitude + geoid separation of the last RTK-fixed GGA
     // RTKAntennaHeight − AntennaHeight at the last RTK-fixed GGA; none when that had no antenna height.
     std::optional<double> RTKTide = 0.0;
+    // The receiver component's last speed event, knots (the real-time panel shows it).
+    double ReceiverSpeedKnots = 0.0;
     // Copies of the offsets window's values (draft m, sound velocity m/s, antenna height m, tide m).
     // The antenna height is none while its text is not a number (no last value stands in for it).
     double TransducerDraft = 0.0;

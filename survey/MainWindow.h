@@ -264,9 +264,10 @@ class TSondaraMainWindow : public QMainWindow {
     // Steps of the depth telegram handler (MainWindowDepth.cpp).
     // Watchdog, first telegram (echogram and depth frames shown), monitor line, frames green.
     void NoteSensorTelegram(const std::string& text);
-    // The telegram of the chosen type scanned with the chosen format; none when the format is refused
-    // (reported once) or the line is not such a telegram.
-    std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type);
+    // The telegram of the chosen type scanned with the chosen scan format; none when the format is
+    // refused (reported once) or the line is not such a telegram.
+    std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type,
+                                                      const QString& scanFormat);
     // The battery window's voltage, from a telegram that carries one.
     void ShowBattery(const TTelegramValues& values);
     // The raw depths corrected by the draft and the sound velocity (profile or single value); a

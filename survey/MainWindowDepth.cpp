@@ -14,8 +14,6 @@
 #include "survey/GnssSentences.h"
 #include "survey/MainWindow.h"
 #include "survey/MapTick.h"
-#include "survey/NavigationSettingsWindow.h"
-#include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
@@ -50,10 +48,13 @@ void TSondaraMainWindow::ZSENSORNewCommand(QObject*, const std::string& text) {
     try {
         NoteSensorTelegram(text);
         TLiveState& live = windows_.Live;
-        if (windows_.Navset) live.DepthAlarm = windows_.Navset->ShallowAlarmDepth(live.DepthAlarm);
-        if (!windows_.FGPS) return;
-        const QString type = windows_.FGPS->TelegramType();
-        const std::optional<TTelegramValues> values = ReadSensorTelegram(text, type);
+        if (session_.Settings.Navigation)
+            live.DepthAlarm =
+                ShallowAlarmDepthOf(*session_.Settings.Navigation, windows_.Numbers, live.DepthAlarm);
+        if (!session_.Settings.Device) return;
+        const QString type = session_.Settings.Device->TelegramType;
+        const std::optional<TTelegramValues> values =
+            ReadSensorTelegram(text, type, session_.Settings.Device->TelegramFormat);
         if (!values) return;
         ShowBattery(*values);
         const TDepthCorrection depths = CorrectSoundings(*values);
@@ -84,9 +85,10 @@ void TSondaraMainWindow::NoteSensorTelegram(const std::string& text) {
 }
 
 std::optional<TTelegramValues> TSondaraMainWindow::ReadSensorTelegram(const std::string& text,
-                                                                      const QString& type) {
+                                                                      const QString& type,
+                                                                      const QString& scanFormat) {
     TSettingNumbers& numbers = windows_.Numbers;
-    const std::string format = windows_.FGPS->TelegramFormat().toStdString();
+    const std::string format = scanFormat.toStdString();
     TTelegramValues v = ReadDepthTelegram(text, type, format);
     if (v.Count < 0) {
         numbers.ReportOnce(kFormatKey, QStringLiteral("The scan format \"") + QString::fromStdString(format) +
@@ -110,8 +112,8 @@ TDepthCorrection TSondaraMainWindow::CorrectSoundings(const TTelegramValues& val
     // The draft is read under the offsets window's caption "A", as the GNSS handler reads it, so one
     // bad text is reported once; none before it was ever valid.
     std::optional<double> draft;
-    if (windows_.Offsets) {
-        const double d = numbers.Float(QStringLiteral("A"), windows_.Offsets->Text(TOffsetEdit::OffsetA),
+    if (session_.Settings.Offsets) {
+        const double d = numbers.Float(QStringLiteral("A"), session_.Settings.Offsets->OffsetA,
                                        std::numeric_limits<double>::quiet_NaN());
         if (std::isfinite(d)) draft = d;
     }
@@ -150,8 +152,8 @@ void TSondaraMainWindow::ShowSoundings(const TDepthCorrection& depths, const QSt
     if (alarm != TDepthAlarm::None && fcad) {
         if (alarm == TDepthAlarm::Shallow)
             fcad->SetBackColor(RGB(255, 0, 0));
-        else if (windows_.Navset)
-            fcad->SetBackColor(windows_.Navset->CanvasColor());
+        else if (session_.Settings.Navigation)
+            fcad->SetBackColor(session_.Settings.Navigation->CanvasColor);
         fcad->update();
     }
 }

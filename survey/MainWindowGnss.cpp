@@ -13,7 +13,6 @@
 #include "survey/GnssSentences.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
-#include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -138,6 +137,7 @@ void TSondaraMainWindow::ZGPS1Send(QObject*, const std::string& text) {
 
 void TSondaraMainWindow::ZGPS1SpeedChange(QObject*, long double speed) {
     const long double knots = speed / 1.852L;
+    windows_.Live.ReceiverSpeedKnots = static_cast<double>(knots);
     if (windows_.fRealtime)
         windows_.fRealtime->ShowSpeed(
             QString::fromStdString(FloatToStrF(knots, TFloatFormat::ffFixed, 15, 1)));
@@ -147,22 +147,21 @@ void TSondaraMainWindow::ZGPS1SpeedChange(QObject*, long double speed) {
 // Real-time mode
 
 void TSondaraMainWindow::ReadOffsets() {
-    if (!windows_.Offsets) return;
-    const TOffsetsWindow& o = *windows_.Offsets;
+    if (!session_.Settings.Offsets) return;
+    const TOffsetSettings& o = *session_.Settings.Offsets;
     TLiveState& live = windows_.Live;
     TSettingNumbers& numbers = windows_.Numbers;
-    using E = TOffsetEdit;
-    const auto read = [&](const char* label, E edit, double& value, bool positive) {
+    const auto read = [&](const char* label, const TSettingText& setting, double& value, bool positive) {
         bool ok = false;
-        const double v = numbers.Float(QString::fromLatin1(label), o.Text(edit), value, &ok);
+        const double v = numbers.Float(QString::fromLatin1(label), setting, value, &ok);
         if (ok && std::isfinite(v) && (!positive || v > 0)) value = v;
     };
-    read("A", E::OffsetA, live.TransducerDraft, false);
-    read("SV", E::SV, live.SoundVelocity, true);
+    read("A", o.OffsetA, live.TransducerDraft, false);
+    read("SV", o.SV, live.SoundVelocity, true);
     bool antenna = false;
-    const double c = numbers.Float(QStringLiteral("C"), o.Text(E::OffsetC), 0.0, &antenna);
+    const double c = numbers.Float(QStringLiteral("C"), o.OffsetC, 0.0, &antenna);
     live.AntennaHeight = antenna && std::isfinite(c) ? std::optional<double>(c) : std::nullopt;
-    read("Tide Ht", E::TideHt, live.ManualTide, false);
+    read("Tide Ht", o.TideHt, live.ManualTide, false);
 }
 
 void TSondaraMainWindow::RealtimeClick() {
@@ -203,7 +202,7 @@ void TSondaraMainWindow::RealtimeClick() {
         live.GpsStartTick = windows_.Tick();
         ReadOffsets();
         // The echo sounder.
-        if (gps && gps->SensorOn()) {
+        if (gps && session_.Settings.Device && session_.Settings.Device->SensorOn) {
             const QString sensorEmpty = EmptyPortSetting(gps->PortTabTexts(true));
             if (sensorEmpty.isEmpty()) session_.ZSENSOR->Open();
             const QString line =
@@ -274,7 +273,7 @@ void TSondaraMainWindow::ZGPS1NewCommand(QObject*, const std::string& text, cons
     if (sentence.Heading) live.GyroHeading = *sentence.Heading;
     if (sentence.SpeedKnots) live.SpeedKnots = *sentence.SpeedKnots;
     // The offsets, while their window is hidden.
-    if (windows_.Offsets && windows_.Offsets->isHidden()) ReadOffsets();
+    if (session_.Settings.Offsets && !session_.Settings.Offsets->Shown) ReadOffsets();
     if (sentence.RTKAntennaHeight) {
         live.RTKAntennaHeight = *sentence.RTKAntennaHeight;
         live.RTKTide = live.AntennaHeight ? std::optional<double>(live.RTKAntennaHeight - *live.AntennaHeight)

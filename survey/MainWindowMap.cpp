@@ -3,17 +3,13 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/NumberText.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/DeviceSettingsWindow.h"
 #include "survey/GnssSentences.h"
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/NavigationSettings.h"
-#include "survey/NavigationSettingsWindow.h"
-#include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
-#include "survey/VesselShapeWindow.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -24,18 +20,6 @@ namespace {
 
 QString Fixed(double value, int decimals) {
     return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
-}
-
-// The datum and projection texts of the device settings with the vessel shape's texts.
-TGridTexts GridTexts(const TDeviceSettingsWindow& settings, const TVesselShapeWindow& shape) {
-    TGridTexts t = settings.GridTexts();
-    const TVesselShapeTexts v = shape.ShapeTexts();
-    t.CircleCount = v.Amount;
-    t.CircleStep = v.Interval;
-    t.FirstRadius = v.Radius;
-    t.SideArrow = v.SideArrow;
-    t.BowArrow = v.BowArrow;
-    return t;
 }
 
 // Holds the canvas's painting for the tick: emptying the vessel layer repaints at once, and the pan
@@ -82,7 +66,8 @@ void TSondaraMainWindow::ClearVesselSymbol() {
 
 void TSondaraMainWindow::tMapTimer() {
     ShowLogStates();
-    if (!windows_.FGPS || !windows_.fRealtime || !windows_.Navset || !windows_.FShape || !fcad) return;
+    const TSurveySettings& settings = session_.Settings;
+    if (!settings.Device || !windows_.fRealtime || !settings.Navigation || !settings.Shape || !fcad) return;
     const long long start = windows_.Tick();
     const int quality = ShowGnssStatus();
     if (!ProjectVessel()) {
@@ -105,15 +90,15 @@ int TSondaraMainWindow::ShowGnssStatus() {
     TRealtimeWindow& panel = *windows_.fRealtime;
     const int quality = session_.ZGPS1->GetFixQuality();
     const int satellites = session_.ZGPS1->GetSatellites();
-    panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2),
-                         (windows_.Offsets && !windows_.Offsets->isHidden()) || !live.RTKTide
+    const QString tide = (session_.Settings.Offsets && session_.Settings.Offsets->Shown) || !live.RTKTide
                              ? QStringLiteral("-")
-                             : Fixed(*live.RTKTide, 2),
+                             : Fixed(*live.RTKTide, 2);
+    panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2), tide,
                          QString::number(satellites));
     live.GGAFixQuality = quality;
     const QString status =
-        StatusText(quality, panel.SpeedText(), satellites, live.RTKAntennaHeight, panel.TideText());
-    live.GGAOverlayText = OverlayText(status, windows_.FGPS->SensorOn(), live.TrueDepthHi);
+        StatusText(quality, live.ReceiverSpeedKnots, satellites, live.RTKAntennaHeight, tide);
+    live.GGAOverlayText = OverlayText(status, session_.Settings.Device->SensorOn, live.TrueDepthHi);
     return quality;
 }
 
@@ -123,17 +108,18 @@ bool TSondaraMainWindow::ReadGridSettings(bool lambert, QString* reason) {
     if (session_.GridCache && (lambert ? session_.GridCache->HasLambert : session_.GridCache->HasTm))
         return true;
     TSettingNumbers& numbers = windows_.Numbers;
-    const TGridTexts texts = GridTexts(*windows_.FGPS, *windows_.FShape);
+    const TGridSettings texts = *LiveGridSettings(session_.Settings);
     if (!session_.GridCache) session_.GridCache = BuildGridCache(texts, numbers, reason);
     return session_.GridCache && ReadProjectionTexts(*session_.GridCache, texts, lambert, numbers, reason);
 }
 
 TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double longitude, double altitude) {
     TGridPosition grid;
-    if (!windows_.FGPS || !windows_.FShape) return grid;
-    const bool lambert = windows_.FGPS->LambertChosen();
+    const TSurveySettings& settings = session_.Settings;
+    if (!settings.Device || !settings.Shape) return grid;
+    const bool lambert = settings.Device->Lambert;
     if (ReadGridSettings(lambert, &grid.Error)) {
-        grid = ProjectToGrid(*session_.GridCache, lambert, windows_.FGPS->LambertOneParallel(), latitude,
+        grid = ProjectToGrid(*session_.GridCache, lambert, settings.Device->LambertOneParallel, latitude,
                              longitude, altitude);
         if (!grid.Error.isEmpty()) ReportNoGridPosition(windows_.Numbers, grid.Error);
     }
@@ -154,8 +140,8 @@ bool TSondaraMainWindow::ProjectVessel() {
     live.GridConvergence = grid.Convergence;
     live.HasGridPosition = true;
     // Heading on the grid.
-    const double course =
-        windows_.FGPS->GyroOn() ? live.GyroHeading : static_cast<double>(session_.ZGPS1->GetCourse());
+    const double course = session_.Settings.Device->GyroOn ? live.GyroHeading
+                                                           : static_cast<double>(session_.ZGPS1->GetCourse());
     live.VesselHeading = course + live.GridConvergence;
     return true;
 }
@@ -173,8 +159,9 @@ void TSondaraMainWindow::DrawVesselSymbol() {
     ClearVesselSymbol();
     const TLiveState& live = windows_.Live;
     if (live.VesselLayer < 0) return;
-    const TColor colour = windows_.Navset->VesselPenColor();
-    const int width = windows_.Navset->VesselPenWidth();
+    const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
+    const TColor colour = navigation.VesselPenColor;
+    const int width = VesselPenWidthOf(navigation, windows_.Numbers);
     // The layer is empty: its pen alone needs setting, and only when it changes.
     if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
     if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
@@ -197,9 +184,10 @@ void TSondaraMainWindow::ShowPositionStatus() {
 
 void TSondaraMainWindow::ExtendTrack(int quality) {
     TLiveState& live = windows_.Live;
-    const TNavigationSettingsWindow& navset = *windows_.Navset;
-    const auto step =
-        session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality, navset.TrackTickInterval());
+    const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
+    TSettingNumbers& numbers = windows_.Numbers;
+    const auto step = session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality,
+                                          TrackTickIntervalOf(navigation, numbers));
     if (!step) return;
     const QString name = QString::fromLatin1(step->Layer.Name);
     int layer = fcad->LayerFindByName(name);
@@ -211,14 +199,14 @@ void TSondaraMainWindow::ExtendTrack(int quality) {
               : step->Layer.Color == TTrackColor::Float ? &live.TrackFloatLayer
                                                         : &live.TrackNoFixLayer;
     *id = layer;
-    const TColor colour = ChartLineColor(navset.TrackColor(step->Layer.Color));
+    const TColor colour = ChartLineColor(navigation.TrackColor(step->Layer.Color));
     const TSegment& s = step->Segment;
-    if (navset.TrackAsLines())
+    if (navigation.TrackAsLines)
         fcad->DrawLine(s.E1, s.N1, s.E2, s.N2, layer);
     else
         fcad->DrawPoint(s.E1, s.N1, layer);
     fcad->SetLayerPenFg(layer, colour);
-    fcad->SetLayerPenWidth(layer, navset.TrackPenWidth());
+    fcad->SetLayerPenWidth(layer, TrackPenWidthOf(navigation, numbers));
 }
 
 void TSondaraMainWindow::ShowDepthAndSpeed() {

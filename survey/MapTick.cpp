@@ -50,10 +50,16 @@ QString FixText(int quality) {
 QString StatusText(int quality, const QString& speedLabel, int satellites, double rtkAntennaHeight,
                    const QString& tideLabel) {
     long double speed = 0;
-    if (!TryStrToFloat(speedLabel.toStdString(), speed) || !std::isfinite(speed)) speed = 0;
+    if (!TryStrToFloat(speedLabel.toStdString(), speed)) speed = 0;
+    return StatusText(quality, static_cast<double>(speed), satellites, rtkAntennaHeight, tideLabel);
+}
+
+QString StatusText(int quality, double speedKnots, int satellites, double rtkAntennaHeight,
+                   const QString& tide) {
+    if (!std::isfinite(speedKnots)) speedKnots = 0;
     return QStringLiteral("%1 | Spd: %2 kn | SV: %3 | Ant: %4 m | Tide: %5 m")
-        .arg(FixText(quality), Fixed(static_cast<double>(speed), 1), QString::number(satellites),
-             Fixed(rtkAntennaHeight, 2), tideLabel);
+        .arg(FixText(quality), Fixed(speedKnots, 1), QString::number(satellites), Fixed(rtkAntennaHeight, 2),
+             tide);
 }
 
 QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi) {
@@ -92,13 +98,13 @@ const QString kFlatteningKey = QStringLiteral("Flattening range");
 // `reason` (when still empty) gets the first failing text's report.
 template <size_t N>
 bool ReadNumbers(TSettingNumbers& numbers, const char* const (&labels)[N],
-                 std::initializer_list<const QString*> texts, double* values, QString* reason) {
+                 std::initializer_list<const TSettingText*> settings, double* values, QString* reason) {
     bool all = true;
     size_t i = 0;
-    for (const QString* text : texts) {
+    for (const TSettingText* setting : settings) {
         bool ok = false;
         const QString label = QString::fromLatin1(labels[i]);
-        values[i] = numbers.Float(label, *text, 0.0, &ok);
+        values[i] = numbers.Float(label, *setting, 0.0, &ok);
         if (!ok && reason && reason->isEmpty()) *reason = numbers.Reported(label);
         all = all && ok;
         ++i;
@@ -119,7 +125,47 @@ std::optional<std::pair<double, std::string>> Flattening(double value, const QSt
 
 } // namespace
 
-std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& numbers, QString* reason) {
+TGridSettings GridSettingsOf(const TGridTexts& t) {
+    TGridSettings s;
+    s.SemiMajorAxis = FloatSetting(t.SemiMajorAxis);
+    s.Flattening = FloatSetting(t.Flattening);
+    s.Ppm = FloatSetting(t.Ppm);
+    s.RotX = FloatSetting(t.RotX);
+    s.RotY = FloatSetting(t.RotY);
+    s.RotZ = FloatSetting(t.RotZ);
+    s.ShiftX = FloatSetting(t.ShiftX);
+    s.ShiftY = FloatSetting(t.ShiftY);
+    s.ShiftZ = FloatSetting(t.ShiftZ);
+    s.CentralMeridian = FloatSetting(t.CentralMeridian);
+    s.ReferenceLatitude = FloatSetting(t.ReferenceLatitude);
+    s.ScaleFactor = FloatSetting(t.ScaleFactor);
+    s.FalseEasting = FloatSetting(t.FalseEasting);
+    s.FalseNorthing = FloatSetting(t.FalseNorthing);
+    s.LccParallel1 = FloatSetting(t.LccParallel1);
+    s.LccParallel2 = FloatSetting(t.LccParallel2);
+    s.LccScaleFactor = FloatSetting(t.LccScaleFactor);
+    s.LccOriginLatitude = FloatSetting(t.LccOriginLatitude);
+    s.LccCentralMeridian = FloatSetting(t.LccCentralMeridian);
+    s.LccFalseEasting = FloatSetting(t.LccFalseEasting);
+    s.LccFalseNorthing = FloatSetting(t.LccFalseNorthing);
+    s.CircleCount = IntSetting(t.CircleCount);
+    s.CircleStep = FloatSetting(t.CircleStep);
+    s.FirstRadius = FloatSetting(t.FirstRadius);
+    s.SideArrow = FloatSetting(t.SideArrow);
+    s.BowArrow = FloatSetting(t.BowArrow);
+    return s;
+}
+
+std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers, QString* reason) {
+    return BuildGridCache(GridSettingsOf(texts), numbers, reason);
+}
+
+bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, bool lambert, TSettingNumbers& numbers,
+                         QString* reason) {
+    return ReadProjectionTexts(cache, GridSettingsOf(texts), lambert, numbers, reason);
+}
+
+std::optional<TGridCache> BuildGridCache(const TGridSettings& t, TSettingNumbers& numbers, QString* reason) {
     QString firstFailure;
     double datum[9];
     bool all = ReadNumbers(
@@ -129,9 +175,9 @@ std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& n
     // A flattening that converts but is unusable, reported under a key of its own: the label's report
     // is cleared by every conversion that succeeds.
     const bool flatteningConverts = numbers.Reported(QString::fromLatin1(kDatumLabels[1])).isEmpty();
-    const auto flattening = Flattening(datum[1], t.Flattening);
+    const auto flattening = Flattening(datum[1], t.Flattening.Text);
     if (flatteningConverts && !flattening) {
-        const QString refused = QStringLiteral("Flattening: ") + t.Flattening.trimmed() +
+        const QString refused = QStringLiteral("Flattening: ") + t.Flattening.Text.trimmed() +
                                 QStringLiteral(" is neither a flattening (between 0 and 1) nor an inverse "
                                                "flattening (above 1)");
         numbers.ReportOnce(kFlatteningKey, refused);
@@ -158,14 +204,14 @@ std::optional<TGridCache> BuildGridCache(const TGridTexts& t, TSettingNumbers& n
     }
     c.Grid[1] = flattening->first;
     const QString f = QString::fromStdString(flattening->second);
-    c.DatumText =
-        "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
-        Joined({&t.SemiMajorAxis, &f, &t.Ppm, &t.RotX, &t.RotY, &t.RotZ, &t.ShiftX, &t.ShiftY, &t.ShiftZ});
-    c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis, &f});
+    c.DatumText = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
+                  Joined({&t.SemiMajorAxis.Text, &f, &t.Ppm.Text, &t.RotX.Text, &t.RotY.Text, &t.RotZ.Text,
+                          &t.ShiftX.Text, &t.ShiftY.Text, &t.ShiftZ.Text});
+    c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis.Text, &f});
     return c;
 }
 
-bool ReadProjectionTexts(TGridCache& c, const TGridTexts& t, bool lambert, TSettingNumbers& numbers,
+bool ReadProjectionTexts(TGridCache& c, const TGridSettings& t, bool lambert, TSettingNumbers& numbers,
                          QString* reason) {
     if (lambert) {
         if (c.HasLambert) return true;
@@ -193,8 +239,8 @@ bool ReadProjectionTexts(TGridCache& c, const TGridTexts& t, bool lambert, TSett
             reason))
         return false;
     std::copy(v, v + 5, c.Grid + 2);
-    c.TmText =
-        Joined({&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing});
+    c.TmText = Joined({&t.CentralMeridian.Text, &t.ReferenceLatitude.Text, &t.ScaleFactor.Text,
+                       &t.FalseEasting.Text, &t.FalseNorthing.Text});
     c.HasTm = true;
     return true;
 }

@@ -17,6 +17,9 @@ QString FixText(int quality);
 // the speed label's text counts as 0 when it is not a number.
 QString StatusText(int quality, const QString& speedLabel, int satellites, double rtkAntennaHeight,
                    const QString& tideLabel);
+// The same with the speed in knots (0 when not finite) and the tide's text.
+QString StatusText(int quality, double speedKnots, int satellites, double rtkAntennaHeight,
+                   const QString& tide);
 // The status text with " | Depth: <2 decimals> m" when the sensor is enabled and the depth above 0.
 QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi);
 
@@ -33,6 +36,17 @@ struct TGridTexts {
         LccFalseEasting, LccFalseNorthing;
     QString CircleCount, CircleStep, FirstRadius, SideArrow, BowArrow;
 };
+
+// The same fields, each with what its text reads as: the circle count as an integer, the others as
+// decimals.
+struct TGridSettings {
+    TSettingText SemiMajorAxis, Flattening, Ppm, RotX, RotY, RotZ, ShiftX, ShiftY, ShiftZ;
+    TSettingText CentralMeridian, ReferenceLatitude, ScaleFactor, FalseEasting, FalseNorthing;
+    TSettingText LccParallel1, LccParallel2, LccScaleFactor, LccOriginLatitude, LccCentralMeridian,
+        LccFalseEasting, LccFalseNorthing;
+    TSettingText CircleCount, CircleStep, FirstRadius, SideArrow, BowArrow;
+};
+TGridSettings GridSettingsOf(const TGridTexts& texts);
 
 struct TVesselShape {
     int CircleCount = 0;
@@ -59,12 +73,16 @@ struct TGridCache {
 // typed); any other value is refused. The projection texts are not read here.
 std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers,
                                          QString* reason = nullptr);
+std::optional<TGridCache> BuildGridCache(const TGridSettings& settings, TSettingNumbers& numbers,
+                                         QString* reason = nullptr);
 // Reads the texts of one projection (Lambert or Transverse Mercator) into the cache once; the other
 // projection's texts are not read. Returns whether the cache holds that projection; when a text does
 // not convert (reported once, `reason` given the report), the cache is unchanged and the next call
 // reads the texts again.
 bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, bool lambert, TSettingNumbers& numbers,
                          QString* reason = nullptr);
+bool ReadProjectionTexts(TGridCache& cache, const TGridSettings& settings, bool lambert,
+                         TSettingNumbers& numbers, QString* reason = nullptr);
 // Reports why a position has no grid position, once under one key until the reports are forgotten.
 void ReportNoGridPosition(TSettingNumbers& numbers, const QString& reason);
 // Forgets the reports of the grid texts and of the projection, so that a cause that remains is

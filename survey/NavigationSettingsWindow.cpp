@@ -8,6 +8,7 @@
 #include "survey/MapTick.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/UpDownEdit.h"
 
 #include <QTimer>
@@ -86,6 +87,34 @@ TNavigationSettingsWindow::TNavigationSettingsWindow(TSondaraWindows& windows) :
             GuardedSlot([this] { EditChanged(edDepthAlert1); }));
     // A colour chosen by the user (not from code) repaints the canvas.
     connect(fcadColor, &QComboBox::activated, this, GuardedSlot([this] { fcadColorChange(); }));
+    // The live survey's copy follows every change of what it reads.
+    const auto write = [this] { Guarded([this] { WriteSettings(); }); };
+    for (TColorBox* box : {VesselColor, fcadColor, ColorTracklines1, ColorTracklines0, GridColor})
+        box->OnChosen = write;
+    for (TUpDownEdit* e : {VesselWidth, TrackWidth, TrackInterval})
+        connect(e, &QSpinBox::textChanged, this, write);
+    connect(edDepthAlert1, &QLineEdit::textChanged, this, write);
+    connect(cLineOrDot, &QCheckBox::toggled, this, write);
+    WriteSettings();
+}
+
+TNavigationSettingsWindow::~TNavigationSettingsWindow() {
+    windows_.Session().Settings.Navigation.reset();
+}
+
+void TNavigationSettingsWindow::WriteSettings() {
+    TNavigationSettingsValues v;
+    v.CanvasColor = fcadColor->Selected();
+    v.VesselPenColor = VesselColor->Selected();
+    v.VesselPenWidth = IntSetting(VesselWidth->text());
+    v.TrackFixedColor = ColorTracklines1->Selected();
+    v.TrackFloatColor = ColorTracklines0->Selected();
+    v.TrackGridColor = GridColor->Selected();
+    v.TrackAsLines = cLineOrDot->isChecked();
+    v.TrackPenWidth = IntSetting(TrackWidth->text());
+    v.TrackTickInterval = IntSetting(TrackInterval->text());
+    v.ShallowAlarmDepth = FloatSetting(edDepthAlert1->text());
+    windows_.Session().Settings.Navigation = std::move(v);
 }
 
 TColor TNavigationSettingsWindow::CanvasColor() const {
@@ -97,7 +126,7 @@ TColor TNavigationSettingsWindow::VesselPenColor() const {
 }
 
 int TNavigationSettingsWindow::VesselPenWidth() const {
-    return windows_.Numbers.Int(QStringLiteral("Vessel Width"), VesselWidth->text(), 2);
+    return VesselPenWidthOf(*windows_.Session().Settings.Navigation, windows_.Numbers);
 }
 
 TColor TNavigationSettingsWindow::TrackColor(TTrackColor color) const {
@@ -117,7 +146,7 @@ bool TNavigationSettingsWindow::TrackAsLines() const {
 }
 
 int TNavigationSettingsWindow::TrackPenWidth() const {
-    return windows_.Numbers.Int(QStringLiteral("Track Width"), TrackWidth->text(), 2);
+    return TrackPenWidthOf(*windows_.Session().Settings.Navigation, windows_.Numbers);
 }
 
 QString TNavigationSettingsWindow::TrackWidthText() const {
@@ -125,11 +154,11 @@ QString TNavigationSettingsWindow::TrackWidthText() const {
 }
 
 int TNavigationSettingsWindow::TrackTickInterval() const {
-    return windows_.Numbers.Int(QStringLiteral("Track Interval"), TrackInterval->text(), 20);
+    return TrackTickIntervalOf(*windows_.Session().Settings.Navigation, windows_.Numbers);
 }
 
 double TNavigationSettingsWindow::ShallowAlarmDepth(double previous) const {
-    return windows_.Numbers.Float(QStringLiteral("Shallow Water Alarm"), edDepthAlert1->text(), previous);
+    return ShallowAlarmDepthOf(*windows_.Session().Settings.Navigation, windows_.Numbers, previous);
 }
 
 void TNavigationSettingsWindow::EditChanged(QLineEdit* edit) {

@@ -1,6 +1,6 @@
 // TNavigationSettingsWindow: the navigation settings window (vessel, canvas and track display, update rate,
-// alarm). Its controls are the live settings; the map timer, the depth handler and the echogram read them
-// through the accessors below, each at the moment of the call.
+// alarm). Its controls write the live survey's navigation settings at every change, which the map timer
+// and the depth handler read; the accessors below give the same values at the moment of the call.
 #pragma once
 
 #include "platform/Color.h"
@@ -25,6 +25,7 @@ enum class TTrackColor;
 class TNavigationSettingsWindow : public QDialog {
   public:
     explicit TNavigationSettingsWindow(TSondaraWindows& windows);
+    ~TNavigationSettingsWindow() override;
 
     TColorBox* VesselColor;      // navy
     TUpDownEdit* VesselWidth;    // "2", 0..15
@@ -39,7 +40,8 @@ class TNavigationSettingsWindow : public QDialog {
     TColorBox* GridColor;        // grey: "track_nofix"
 
     // The live settings. A number that does not convert is reported once under its caption through
-    // the settings numbers and gives the fall-back shown.
+    // the settings numbers and gives the fall-back shown (the numbers as the live survey's settings
+    // hold them).
     TColor CanvasColor() const;    // fcadColor
     TColor VesselPenColor() const; // VesselColor
     int VesselPenWidth() const;    // VesselWidth; 2
@@ -62,6 +64,8 @@ class TNavigationSettingsWindow : public QDialog {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // The live survey's navigation settings from the controls.
+    void WriteSettings();
     void EditChanged(QLineEdit* edit);
     void eUpdateRateChange();
     void fcadColorChange();

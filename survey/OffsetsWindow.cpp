@@ -12,6 +12,7 @@
 #include "survey/MessageWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 
 #include <QCloseEvent>
@@ -147,12 +148,31 @@ TOffsetsWindow::TOffsetsWindow(TSondaraWindows& windows) : windows_(windows) {
     connect(bNTRIPShow, &QPushButton::clicked, this, GuardedSlot([this] { bNTRIPShowClick(); }));
     for (QLineEdit* e : {OffsetA, OffsetB, OffsetC, SV, TideHt})
         e->installEventFilter(this);
+    // The live survey's copy follows every change of the numbers it uses.
+    for (QLineEdit* e : {OffsetA, OffsetC, SV, TideHt})
+        connect(e, &QLineEdit::textChanged, this, GuardedSlot([this] { WriteSettings(); }));
+    WriteSettings();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, GuardedSlot([this] { ClockTimer(); }));
     Timer1->start();
+}
+
+TOffsetsWindow::~TOffsetsWindow() {
+    windows_.Session().Settings.Offsets.reset();
+}
+
+void TOffsetsWindow::WriteSettings() {
+    windows_.Session().Settings.Offsets =
+        TOffsetSettings{FloatSetting(OffsetA->text()), FloatSetting(OffsetC->text()),
+                        FloatSetting(SV->text()), FloatSetting(TideHt->text()), !isHidden()};
+}
+
+void TOffsetsWindow::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    WriteSettings();
 }
 
 TOffsetTexts TOffsetsWindow::Texts() const {

@@ -1,6 +1,7 @@
 // TOffsetsWindow: the offsets window. Draft, offsets, sound velocity, tide and the survey's names as typed
 // texts; its start button checks them, logs them, stores them and starts real-time mode. The real-time
-// handlers read its edits' texts through Text (copied while it is hidden).
+// survey's settings take the draft, antenna height, sound velocity and tide texts at every change (the
+// real-time handlers copy them while the window is hidden).
 #pragma once
 
 #include "survey/OffsetValues.h"
@@ -23,6 +24,7 @@ bool TurkishTexts(const TSondaraWindows& windows);
 class TOffsetsWindow : public QDialog {
   public:
     explicit TOffsetsWindow(TSondaraWindows& windows);
+    ~TOffsetsWindow() override;
 
     QWidget* pSketch;        // the pole sketch's panel
     QLabel* Image1;          // the sketch: pole, water line T/H, A, B, C
@@ -65,6 +67,9 @@ class TOffsetsWindow : public QDialog {
     void SVExit();
     void TideHtExit();
 
+    // Shows or hides the window; the live survey's settings follow (see TOffsetSettings::Shown).
+    void setVisible(bool visible) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +78,8 @@ class TOffsetsWindow : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The live survey's offsets from the edits.
+    void WriteSettings();
     // The exit check of a numeric edit: a text that does not convert shows the conversion error's own
     // message and takes the focus back.
     void NumericExit(QLineEdit* edit);

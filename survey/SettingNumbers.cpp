@@ -5,29 +5,57 @@
 
 namespace varnel {
 
-template <typename Convert>
-double TSettingNumbers::Read(const QString& label, const QString& text, double fallback, bool* ok,
-                             Convert convert) {
-    TEntry& entry = values_[label];
+namespace {
+
+template <typename Convert> TSettingText Parsed(const QString& text, Convert convert) {
+    TSettingText s;
+    s.Text = text;
     try {
-        entry.Value = static_cast<double>(convert(text));
+        s.Value = static_cast<double>(convert(text));
+    } catch (const EConvertError& e) {
+        s.Error = QString::fromStdString(e.what());
+    }
+    return s;
+}
+
+} // namespace
+
+TSettingText FloatSetting(const QString& text) {
+    return Parsed(text, [](const QString& t) { return StrToFloat(t); });
+}
+
+TSettingText IntSetting(const QString& text) {
+    return Parsed(text, [](const QString& t) { return StrToInt(t); });
+}
+
+double TSettingNumbers::Take(const QString& label, const TSettingText& setting, double fallback, bool* ok) {
+    TEntry& entry = values_[label];
+    if (setting.Value) {
+        entry.Value = *setting.Value;
         entry.HasValue = true;
         Clear(label);
         if (ok) *ok = true;
         return entry.Value;
-    } catch (const EConvertError& e) {
-        ReportOnce(label, label + ": " + QString::fromStdString(e.what()));
-        if (ok) *ok = false;
-        return entry.HasValue ? entry.Value : fallback;
     }
+    ReportOnce(label, label + ": " + setting.Error);
+    if (ok) *ok = false;
+    return entry.HasValue ? entry.Value : fallback;
 }
 
 double TSettingNumbers::Float(const QString& label, const QString& text, double fallback, bool* ok) {
-    return Read(label, text, fallback, ok, [](const QString& t) { return StrToFloat(t); });
+    return Take(label, FloatSetting(text), fallback, ok);
 }
 
 int TSettingNumbers::Int(const QString& label, const QString& text, int fallback, bool* ok) {
-    return static_cast<int>(Read(label, text, fallback, ok, [](const QString& t) { return StrToInt(t); }));
+    return static_cast<int>(Take(label, IntSetting(text), fallback, ok));
+}
+
+double TSettingNumbers::Float(const QString& label, const TSettingText& setting, double fallback, bool* ok) {
+    return Take(label, setting, fallback, ok);
+}
+
+int TSettingNumbers::Int(const QString& label, const TSettingText& setting, int fallback, bool* ok) {
+    return static_cast<int>(Take(label, setting, fallback, ok));
 }
 
 void TSettingNumbers::ReportOnce(const QString& key, const QString& line) {

@@ -7,8 +7,21 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace varnel {
+
+// A number typed as text: the text, and the number it reads as (class-library rules, blanks around
+// it ignored) or the conversion error's message ("'abc' is not a valid floating point value").
+struct TSettingText {
+    QString Text;
+    std::optional<double> Value;
+    QString Error; // empty when Value holds the number
+};
+// The text read as a floating-point number (StrToFloat rules).
+TSettingText FloatSetting(const QString& text);
+// The text read as an integer (StrToInt rules).
+TSettingText IntSetting(const QString& text);
 
 class TSettingNumbers {
   public:
@@ -20,6 +33,10 @@ class TSettingNumbers {
     // value read under `label` (`fallback` before any), *ok false, and one report per failing text.
     double Float(const QString& label, const QString& text, double fallback = 0.0, bool* ok = nullptr);
     int Int(const QString& label, const QString& text, int fallback = 0, bool* ok = nullptr);
+    // The same for a text read when it was typed: its number, or its conversion error reported now.
+    double Float(const QString& label, const TSettingText& setting, double fallback = 0.0,
+                 bool* ok = nullptr);
+    int Int(const QString& label, const TSettingText& setting, int fallback = 0, bool* ok = nullptr);
 
     // Reports `line` once under `key` until a different line is reported there or the key is cleared.
     void ReportOnce(const QString& key, const QString& line);
@@ -33,8 +50,7 @@ class TSettingNumbers {
         double Value = 0.0;
         bool HasValue = false;
     };
-    template <typename Convert>
-    double Read(const QString& label, const QString& text, double fallback, bool* ok, Convert convert);
+    double Take(const QString& label, const TSettingText& setting, double fallback, bool* ok);
 
     QHash<QString, TEntry> values_;
     QHash<QString, QString> reported_;

@@ -1,11 +1,13 @@
 // TSurveySession: Sondara's live survey without its windows. It owns the GNSS receiver's and the echo
 // sounder's serial components, the map and echogram timers with the map timer's gate, the echogram
-// tick's watchdog, the survey logs' appenders and what the map ticks keep for the program run. The
-// windows object owns it; the main window binds the ports' events and draws what the timers report.
+// tick's watchdog, the survey logs' appenders, what the map ticks keep for the program run and the
+// settings the live handlers read (written by the settings windows). The windows object owns it; the
+// main window binds the ports' events and draws what the timers report.
 #pragma once
 
 #include "platform/AppendLog.h"
 #include "survey/MapTick.h"
+#include "survey/SurveySettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -40,6 +42,8 @@ class TSurveySession : public QObject {
     QTimer* tEchogram = nullptr;         // echogram timer, 200 ms: runs from the start
     // The device settings' monitors take the received lines (not while the user holds one).
     bool MemoUpdateAllowed = true;
+    // The settings the live survey reads, as the settings windows last wrote them.
+    TSurveySettings Settings;
 
     // ---- Map timer gate --------------------------------------------------------------------------
     // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "survey/NavigationSettings.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -50,6 +51,20 @@ TVesselShapeWindow::TVesselShapeWindow(TSondaraWindows& windows) : windows_(wind
     edRadious->setText(t.Radius);
     edBArrow->setText(t.BowArrow);
     edLArrow->setText(t.SideArrow);
+    // The live survey's copy follows every change.
+    for (QLineEdit* e : {edAmount, edInterval, edRadious, edBArrow, edLArrow})
+        connect(e, &QLineEdit::textChanged, this, GuardedSlot([this] { WriteSettings(); }));
+    WriteSettings();
+}
+
+TVesselShapeWindow::~TVesselShapeWindow() {
+    windows_.Session().Settings.Shape.reset();
+}
+
+void TVesselShapeWindow::WriteSettings() {
+    windows_.Session().Settings.Shape = TVesselShapeSettings{
+        IntSetting(edAmount->text()), FloatSetting(edInterval->text()), FloatSetting(edRadious->text()),
+        FloatSetting(edBArrow->text()), FloatSetting(edLArrow->text())};
 }
 
 void TVesselShapeWindow::bDefaultClick() {

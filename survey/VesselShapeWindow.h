@@ -1,5 +1,6 @@
 // TVesselShapeWindow: the vessel shape window. Five numbers of the vessel symbol, loaded from [VESSEL_SHAPE]
-// at creation and stored by "Save && Hide"; the map timer reads them once per program run.
+// at creation and stored by "Save && Hide"; the live survey's settings take them at every change, and the
+// map timer reads them once per program run.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +17,7 @@ struct TVesselShapeTexts;
 class TVesselShapeWindow : public QDialog {
   public:
     explicit TVesselShapeWindow(TSondaraWindows& windows);
+    ~TVesselShapeWindow() override;
 
     QLineEdit* edRadious;  // first circle's radius
     QLineEdit* edInterval; // radius added per circle
@@ -32,7 +34,10 @@ class TVesselShapeWindow : public QDialog {
     void SaveShapeClick();
 
   private:
-    [[maybe_unused]] TSondaraWindows& windows_;
+    // The live survey's vessel shape from the edits.
+    void WriteSettings();
+
+    TSondaraWindows& windows_;
 };
 
 } // namespace varnel

@@ -134,21 +134,27 @@ pair() {
 # share, the /dev/null setting, the floor and ours / floor. A ratio below GOAL (0: none) or ours /
 # floor above FLOOR_GOAL is marked as missed.
 settings() {
-  local name=$1 goal=$2 floorGoal=${3:-0} f n p pn fl
+  local name=$1 goal=$2 floorGoal=${3:-0} f n p pn fl failed
+  failed=$(wc -l <"$work/failures")
   rounds ours peer ours_null peer_null floor
+  [ "$(wc -l <"$work/failures")" = "$failed" ] || name="$name (a run failed, see below)"
   f=$(medians "$work/times.ours") p=$(medians "$work/times.peer")
   n=$(medians "$work/times.ours_null") pn=$(medians "$work/times.peer_null")
   fl=$([ -s "$work/times.floor" ] && medians "$work/times.floor" || echo "- -1 - -")
   awk -v n="$name" -v f="$f" -v p="$p" -v on="$n" -v pn="$pn" -v fl="$fl" -v goal="$goal" -v fgoal="$floorGoal" '
     function div(a, b) { return b > 0 ? a / b : 0 }
-    function ratio(r) { return sprintf("**%.2f**", r) (goal > 0 && r < goal ? " (goal " goal ": missed)" : "") }
+    function plain(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "—" }
+    function ratio(a, b) {
+      if (b <= 0) return "—"
+      return sprintf("**%.2f**", a / b) (goal > 0 && a / b < goal ? " (goal " goal ": missed)" : "")
+    }
     BEGIN {
       split(f, o); split(p, q); split(on, a); split(pn, b); split(fl, t)
       floor = t[2] < 0 ? "— | —" : t[2] == 0 ? sprintf("%.2f s | —", t[2]) : sprintf("%.2f s | **%.2f**%s",
         t[2], o[2] / t[2], fgoal > 0 && o[2] / t[2] > fgoal ? " (goal " fgoal ": missed)" : "")
-      printf "| %s | %.2f s | %.2f s | %.2f s | %.2f s | %s | %.2f | %.0f %% | %.2f s | %.2f s | %s | %s |\n",
-        n, o[2], o[1], q[2], q[1], ratio(div(q[2], o[2])), div(q[1], o[1]), 100 * div(q[4], q[2]), a[2], b[2],
-        ratio(div(b[2], a[2])), floor
+      printf "| %s | %.2f s | %.2f s | %.2f s | %.2f s | %s | %s | %.0f %% | %.2f s | %.2f s | %s | %s |\n",
+        n, o[2], o[1], q[2], q[1], ratio(q[2], o[2]), plain(q[1], o[1]), 100 * div(q[4], q[2]), a[2], b[2],
+        ratio(b[2], a[2]), floor
     }'
 }
 
@@ -224,7 +230,7 @@ frame_runs() {
     { echo "$name missed its goal in $missed of $pairs runs; the last such run:"; sed 's/^/    /' "$work/missed.$name"; } \
       >>"$work/notes"
   fi
-  mark=$([ "$missed" -gt 0 ] && echo " (goal missed: see below)" || true)
+  mark=$([ "$missed" -gt 0 ] && echo "; goal missed, see below" || true)
 }
 : >"$work/notes"
 
@@ -234,7 +240,7 @@ if [[ canvas =~ $only ]] && built canvas_draw_bench; then
       END { print "" }'
   small=$(median $(cut -d' ' -f1 "$work/frames")) large=$(median $(cut -d' ' -f2 "$work/frames"))
   awk -v s="$small" -v l="$large" -v m="$mark" 'BEGIN {
-    printf "| canvas frame alone (canvas_draw_bench) | %.2f ms | %.2f ms | %.2f%s |\n", s, l, s > 0 ? l / s : 0, m }'
+    printf "| canvas frame alone (canvas_draw_bench%s) | %.2f ms | %.2f ms | %.2f |\n", m, s, l, (s > 0 ? l / s : 0) }'
 fi
 
 if [[ tick =~ $only ]] && built survey_map_tick_bench; then
@@ -242,7 +248,7 @@ if [[ tick =~ $only ]] && built survey_map_tick_bench; then
       for (k = 1; k <= NF; k++) if ($k == "ms") printf "%s ", $(k - 1) } END { print "" }'
   small=$(median $(cut -d' ' -f1 "$work/frames")) large=$(median $(cut -d' ' -f2 "$work/frames"))
   awk -v s="$small" -v l="$large" -v m="$mark" 'BEGIN {
-    printf "| map tick + frame (survey_map_tick_bench) | %.2f ms | %.2f ms | %.2f%s |\n", s, l, s > 0 ? l / s : 0, m }'
+    printf "| map tick + frame (survey_map_tick_bench%s) | %.2f ms | %.2f ms | %.2f |\n", m, s, l, (s > 0 ? l / s : 0) }'
 fi
 if [ -s "$work/notes" ]; then
   echo
@@ -269,7 +275,7 @@ if [[ dxf =~ $only ]] && built dxf_bench; then
       read -r pw pc pm ps <<<"$(medians "$work/times.peer")"
       awk -v n="$name" -v e="$entities" -v oc="$oc" -v ow="$ow" -v om="$om" -v pc="$pc" -v pw="$pw" -v pm="$pm" -v g="$goal" 'BEGIN {
         printf "| %s | %.2f s | %.2f s | **%.0f MiB** (%.0f B each)%s | %.2f s | %.2f s | %.0f MiB | %.2f |\n",
-          n, oc, ow, om / 1024, om * 1024 / e, g, pc, pw, pm / 1024, oc > 0 ? pc / oc : 0 }'
+          n, oc, ow, om / 1024, om * 1024 / e, g, pc, pw, pm / 1024, (oc > 0 ? pc / oc : 0) }'
     else
       awk -v n="$name" -v e="$entities" -v oc="$oc" -v ow="$ow" -v om="$om" -v g="$goal" 'BEGIN {
         printf "| %s | %.2f s | %.2f s | **%.0f MiB** (%.0f B each)%s | not installed | — | — | — |\n",

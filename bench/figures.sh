@@ -113,7 +113,7 @@ rounds() {
   done
 }
 
-# pair NAME [GOAL]: runs ours_cmd (stdin ours_in) and peer_cmd (stdin peer_in) in $pairs alternating
+# pair NAME: runs ours_cmd (stdin ours_in) and peer_cmd (stdin peer_in) in $pairs alternating
 # pairs and prints the row. The arrays ours_cmd and peer_cmd and the files ours_in, peer_in are set
 # by the caller; an empty peer_cmd gives our figures alone.
 pair() {

@@ -15,13 +15,17 @@
 // the order of the report, bands 0-3:
 //   calculator_batch_bench --write member band lines ours.txt cct.txt   both input files
 //   calculator_batch_bench --cct member                                 cct's arguments, one a line
-//   calculator_batch_bench --convert member in.txt out.txt lines        our conversion
+//   calculator_batch_bench --convert member in.txt out.txt lines        our conversion (out.txt may
+//                                                                       be /dev/null)
+//   calculator_batch_bench --floor member                               the text floor's decimals
 #include "bench/PeerProcess.h"
 #include "calculator/BatchConversion.h"
 #include "calculator/PageConversions.h"
 #include "calculator/ParameterTexts.h"
 #include "calculator/testing/ConversionDatums.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -251,6 +255,10 @@ int Step(int argc, char** argv) {
         WriteFiles(m, kBands[band], static_cast<size_t>(std::atoll(argv[4])), argv[5], argv[6]);
         return 0;
     }
+    if (step == "--floor" && argc == 3) {
+        std::printf("%s\n", m.angles ? "8 8 3" : "3 3 3");
+        return 0;
+    }
     if (step == "--cct" && argc == 3) {
         for (const std::string& a : CctArgs(m))
             std::printf("%s\n", a.c_str());
@@ -258,9 +266,19 @@ int Step(int argc, char** argv) {
     }
     if (step == "--convert" && argc == 6) {
         const TBatchMember& batch = *FindBatchMember(QString::fromLatin1(m.handler));
-        const TBatchResult r =
-            ConvertBatchFile(batch, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), "\t",
-                             Parameters(batch.conversion), DefaultOutputPrecisions(), std::atoll(argv[5]));
+        const QString in = QString::fromLocal8Bit(argv[3]), out = QString::fromLocal8Bit(argv[4]);
+        const QFileInfo target(out);
+        TBatchResult r;
+        if (target.exists() && !target.isFile()) {
+            // A device (/dev/null): written through, since a save file would replace it.
+            QFile device(out);
+            if (!device.open(QIODevice::WriteOnly)) return 1;
+            r = ConvertBatchToDevice(batch, in, device, "\t", Parameters(batch.conversion),
+                                     DefaultOutputPrecisions(), std::atoll(argv[5]));
+        } else {
+            r = ConvertBatchFile(batch, in, out, "\t", Parameters(batch.conversion),
+                                 DefaultOutputPrecisions(), std::atoll(argv[5]));
+        }
         return r.status == TBatchStatus::Converted ? 0 : 1;
     }
     return 2;
@@ -271,7 +289,8 @@ int Step(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const int step = Step(argc, argv); step >= 0) {
         if (step == 2)
-            std::fprintf(stderr, "usage: calculator_batch_bench --write|--cct|--convert member ...\n");
+            std::fprintf(stderr,
+                         "usage: calculator_batch_bench --write|--cct|--floor|--convert member ...\n");
         return step;
     }
     const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;

@@ -5,6 +5,18 @@
 # time, and a ratio is the peer's median over ours (above 1: we are faster). Rows without a peer
 # give our figure alone. Prints the date, the core count and the load average before and after.
 #
+# Batch and routine rows run in two settings in the same rounds: the file setting (both sides write
+# their output to a file) and the /dev/null setting (both write to /dev/null). The peers write one
+# line per system call, so their file figures grow with what a system call costs on the machine;
+# the peer's system-time share (system / processor time, file setting) shows how much, and the
+# /dev/null ratio is the one that carries to another machine. A batch row also times the text floor
+# (text_floor: the member's numbers read and written again, 64 KiB blocks, nothing computed) in the
+# file setting: ours / floor is what a member spends beyond reading and writing its numbers.
+#
+# A row that misses a goal (batch ratio >= 1.2 and ours / floor <= 4, `EcefToGeodetic` ratio >= 1.5,
+# the frame benchmarks' own targets, the 5,000,000-LINE DXF peak below 400 MiB) says so in its cell,
+# and a run that fails is named under its table; the script goes on with the next row.
+#
 #   bash bench/figures.sh [bench build dir]      (default build/bench; `scripts/dev.sh figures` builds it)
 #
 # Settings from the environment: CPU (the core to pin to, default 2), PAIRS (5), LINES (points per
@@ -32,6 +44,7 @@ for tool in taskset /usr/bin/time cct cs2cs; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
 done
 
+ours_cmd=() peer_cmd=() ours_null_cmd=() floor_cmd=()
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -42,39 +55,73 @@ median() { # numbers as arguments
   printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-# One pinned run: stdin from $1, stdout to $2, the command after $3. Appends "wall processor
-# peak-kB" to the file $3.
-timed() {
-  local in=$1 out=$2 times=$3
-  shift 3
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time" taskset -c "$cpu" "$@" <"$in" >"$out"
-  tail -n 1 "$work/time" | awk '{printf "%s %.3f %s\n", $1, $2 + $3, $4}' >>"$times"
+# Runs that failed, named under their table.
+: >"$work/failures"
+failures() {
+  if [ -s "$work/failures" ]; then
+    echo
+    sort "$work/failures" | uniq -c | awk '{n = $1; $1 = ""; printf "Failed:%s (%d of the runs).\n", $0, n}'
+  fi
+  : >"$work/failures"
 }
 
-# The figures of one side from $work/times.<side>: median wall, median processor time, median peak.
+# One pinned run: stdin from $1, stdout to $2, the command after $3. Appends "wall processor
+# peak-kB system" to the file $3; a run that exits with an error is also named in $work/failures.
+timed() {
+  local in=$1 out=$2 times=$3 status=0
+  shift 3
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time" taskset -c "$cpu" "$@" <"$in" >"$out" 2>"$work/stderr" ||
+    status=$?
+  if [ "$status" != 0 ]; then
+    echo "\`${1##*/} ${2:-}\` ended with status $status: $(tail -n 1 "$work/stderr")" >>"$work/failures"
+  fi
+  tail -n 1 "$work/time" | awk '{printf "%s %.3f %s %.3f\n", $1, $2 + $3, $4, $3}' >>"$times"
+}
+
+# The figures of one side from $work/times.<side>: median wall, median processor time, median peak,
+# median system time.
 medians() {
   local file=$1
-  echo "$(median $(cut -d' ' -f1 "$file")) $(median $(cut -d' ' -f2 "$file")) $(median $(cut -d' ' -f3 "$file"))"
+  echo "$(median $(cut -d' ' -f1 "$file")) $(median $(cut -d' ' -f2 "$file")) $(median $(cut -d' ' -f3 "$file"))" \
+    "$(median $(cut -d' ' -f4 "$file"))"
 }
 
-# pair NAME: runs ours_cmd (stdin ours_in) and peer_cmd (stdin peer_in) in $pairs alternating pairs
-# and prints the row. The arrays ours_cmd and peer_cmd and the files ours_in, peer_in are set by the
-# caller; an empty peer_cmd gives our figures alone.
-pair() {
-  local name=$1 i side ow oc om pw pc pm
-  rm -f "$work/times.ours" "$work/times.peer"
+# side NAME: the command (array cmd), its stdin (in) and stdout (out) of a side of a row. ours and
+# peer: the file setting; ours_null and peer_null: the /dev/null setting; floor: the text floor.
+side() {
+  case $1 in
+  ours) cmd=("${ours_cmd[@]}") in=$ours_in out=$work/out.ours ;;
+  peer) cmd=("${peer_cmd[@]}") in=$peer_in out=$work/out.peer ;;
+  ours_null) cmd=("${ours_null_cmd[@]}") in=$ours_in out=/dev/null ;;
+  peer_null) cmd=("${peer_cmd[@]}") in=$peer_in out=/dev/null ;;
+  floor) cmd=("${floor_cmd[@]}") in=$ours_in out=$work/out.floor ;;
+  esac
+}
+
+# rounds SIDE...: the sides' commands in $pairs rounds, one after the other, the order reversed in
+# every other round; the times of each side in $work/times.SIDE. A side with no command is left out.
+rounds() {
+  local i k s order=()
+  for s in "$@"; do rm -f "$work/times.$s"; done
   for ((i = 1; i <= pairs; i++)); do
-    for side in $( ((i % 2)) && echo ours peer || echo peer ours); do
-      if [ "$side" = ours ]; then
-        timed "$ours_in" "$work/out.ours" "$work/times.ours" "${ours_cmd[@]}"
-      elif [ ${#peer_cmd[@]} -gt 0 ]; then
-        timed "$peer_in" "$work/out.peer" "$work/times.peer" "${peer_cmd[@]}"
-      fi
+    order=()
+    for s in "$@"; do ((i % 2)) && order+=("$s") || order=("$s" "${order[@]}"); done
+    for s in "${order[@]}"; do
+      side "$s"
+      if [ ${#cmd[@]} -gt 0 ]; then timed "$in" "$out" "$work/times.$s" "${cmd[@]}"; fi
     done
   done
-  read -r ow oc om <<<"$(medians "$work/times.ours")"
+}
+
+# pair NAME: runs ours_cmd (stdin ours_in) and peer_cmd (stdin peer_in) in $pairs alternating
+# pairs and prints the row. The arrays ours_cmd and peer_cmd and the files ours_in, peer_in are set
+# by the caller; an empty peer_cmd gives our figures alone.
+pair() {
+  local name=$1 ow oc om os pw pc pm ps
+  rounds ours peer
+  read -r ow oc om os <<<"$(medians "$work/times.ours")"
   if [ -s "$work/times.peer" ]; then
-    read -r pw pc pm <<<"$(medians "$work/times.peer")"
+    read -r pw pc pm ps <<<"$(medians "$work/times.peer")"
     awk -v n="$name" -v oc="$oc" -v ow="$ow" -v pc="$pc" -v pw="$pw" 'BEGIN {
       printf "| %s | %.2f s | %.2f s | %.2f s | %.2f s | **%.2f** | %.2f |\n", n, oc, ow, pc, pw, pc / oc, pw / ow }'
   else
@@ -82,13 +129,44 @@ pair() {
   fi
 }
 
+# settings NAME GOAL [FLOOR_GOAL]: ours and the peer in both settings (and the text floor when
+# floor_cmd is set) in the same rounds, and the row: the file setting, the peer's system-time
+# share, the /dev/null setting, the floor and ours / floor. A ratio below GOAL (0: none) or ours /
+# floor above FLOOR_GOAL is marked as missed.
+settings() {
+  local name=$1 goal=$2 floorGoal=${3:-0} f n p pn fl failed
+  failed=$(wc -l <"$work/failures")
+  rounds ours peer ours_null peer_null floor
+  [ "$(wc -l <"$work/failures")" = "$failed" ] || name="$name (a run failed, see below)"
+  f=$(medians "$work/times.ours") p=$(medians "$work/times.peer")
+  n=$(medians "$work/times.ours_null") pn=$(medians "$work/times.peer_null")
+  fl=$([ -s "$work/times.floor" ] && medians "$work/times.floor" || echo "- -1 - -")
+  awk -v n="$name" -v f="$f" -v p="$p" -v on="$n" -v pn="$pn" -v fl="$fl" -v goal="$goal" -v fgoal="$floorGoal" '
+    function div(a, b) { return b > 0 ? a / b : 0 }
+    function plain(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "—" }
+    function ratio(a, b) {
+      if (b <= 0) return "—"
+      return sprintf("**%.2f**", a / b) (goal > 0 && a / b < goal ? " (goal " goal ": missed)" : "")
+    }
+    BEGIN {
+      split(f, o); split(p, q); split(on, a); split(pn, b); split(fl, t)
+      floor = t[2] < 0 ? "— | —" : t[2] == 0 ? sprintf("%.2f s | —", t[2]) : sprintf("%.2f s | **%.2f**%s",
+        t[2], o[2] / t[2], fgoal > 0 && o[2] / t[2] > fgoal ? " (goal " fgoal ": missed)" : "")
+      printf "| %s | %.2f s | %.2f s | %.2f s | %.2f s | %s | %s | %.0f %% | %.2f s | %.2f s | %s | %s |\n",
+        n, o[2], o[1], q[2], q[1], ratio(q[2], o[2]), plain(q[1], o[1]), 100 * div(q[4], q[2]), a[2], b[2],
+        ratio(b[2], a[2]), floor
+    }'
+}
+
 echo "Figures of $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(load) at the start;"
 echo "each row $pairs alternating pairs of whole processes pinned to core $cpu, medians; ratio = peer / ours."
 echo
 
 if [[ batch =~ $only ]] || [[ routines =~ $only ]]; then
-  echo "| work ($lines points) | ours processor | ours wall | peer processor | peer wall | ratio processor | ratio wall |"
-  echo "|---|---|---|---|---|---|---|"
+  echo "| work ($lines points) | ours processor | ours wall | peer processor | peer wall | ratio processor | ratio wall" \
+    "| peer system share | ours processor, /dev/null | peer processor, /dev/null | ratio processor, /dev/null" \
+    "| text floor processor | ours / floor |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 fi
 
 if [[ batch =~ $only ]] && built calculator_batch_bench; then
@@ -97,13 +175,18 @@ if [[ batch =~ $only ]] && built calculator_batch_bench; then
   bands=("0–15°" "36–42°" "45–60°" "60–75°")
   for m in ${MEMBERS:-0 1 2 3 4 5 6 7}; do
     mapfile -t peer_cmd < <("$bin/calculator_batch_bench" --cct "$m")
+    floor_cmd=()
+    [ -x "$bin/text_floor" ] && read -r -a decimals <<<"$("$bin/calculator_batch_bench" --floor "$m")" &&
+      floor_cmd=("$bin/text_floor" "$work/ours.txt" "$work/floor.txt" "${decimals[@]}")
     for band in 0 1 2 3; do
       "$bin/calculator_batch_bench" --write "$m" "$band" "$lines" "$work/ours.txt" "$work/peer.txt"
       ours_cmd=("$bin/calculator_batch_bench" --convert "$m" "$work/ours.txt" "$work/converted.txt" "$lines")
+      ours_null_cmd=("$bin/calculator_batch_bench" --convert "$m" "$work/ours.txt" /dev/null "$lines")
       ours_in=/dev/null peer_in=$work/peer.txt
-      pair "batch ${members[$m]} × cct, ${bands[$band]}"
+      settings "batch ${members[$m]} × cct, ${bands[$band]}" 1.2 4
     done
   done
+  floor_cmd=()
 fi
 
 if [[ routines =~ $only ]] && built geodesy_bench; then
@@ -114,10 +197,12 @@ if [[ routines =~ $only ]] && built geodesy_bench; then
       mapfile -t peer < <("$bin/geodesy_bench" --peer "$routine")
       peer_in=$work/${peer[0]} peer_cmd=("${peer[@]:1}")
       ours_cmd=("$bin/geodesy_bench" --run "$routine" "$work") ours_in=/dev/null
-      pair "\`$routine\` × ${peer_cmd[0]}, $south–$north°"
+      ours_null_cmd=("$bin/geodesy_bench" --run "$routine" "$work" /dev/null)
+      settings "\`$routine\` × ${peer_cmd[0]}, $south–$north°" "$([ "$routine" = EcefToGeodetic ] && echo 1.5 || echo 0)"
     done
   done
 fi
+failures
 
 if [[ canvas =~ $only ]] || [[ tick =~ $only ]]; then
   echo
@@ -125,27 +210,49 @@ if [[ canvas =~ $only ]] || [[ tick =~ $only ]]; then
   echo "|---|---|---|---|"
 fi
 
-if [[ canvas =~ $only ]] && built canvas_draw_bench; then
+# frame_runs BENCH ARG AWK: $pairs pinned runs of BENCH ARG, each run's two figures (AWK picks them
+# from its output) a line of $work/frames. A run that prints MISSED or ends with an error is counted
+# and its lines about the targets are kept for the note under the table; the rows go on.
+frame_runs() {
+  local name=$1 arg=$2 program=$3 i status missed=0
   : >"$work/frames"
   for ((i = 1; i <= pairs; i++)); do
-    taskset -c "$cpu" "$bin/canvas_draw_bench" 10 | awk '/^track of .*500x300/ {
-      for (k = 1; k <= NF; k++) if ($k == "processor") printf "%s ", $(k + 1) }
-      END { print "" }' >>"$work/frames"
+    status=0
+    taskset -c "$cpu" "$bin/$name" "$arg" >"$work/run" 2>"$work/stderr" || status=$?
+    awk "$program" "$work/run" >>"$work/frames"
+    if [ "$status" != 0 ] || grep -q MISSED "$work/run"; then
+      missed=$((missed + 1))
+      grep -h -e MISSED -e target "$work/run" | grep MISSED >"$work/missed.$name" ||
+        echo "ended with status $status: $(tail -n 1 "$work/stderr")" >"$work/missed.$name"
+    fi
   done
+  if [ "$missed" -gt 0 ]; then
+    { echo "$name missed its goal in $missed of $pairs runs; the last such run:"; sed 's/^/    /' "$work/missed.$name"; } \
+      >>"$work/notes"
+  fi
+  mark=$([ "$missed" -gt 0 ] && echo "; goal missed, see below" || true)
+}
+: >"$work/notes"
+
+if [[ canvas =~ $only ]] && built canvas_draw_bench; then
+  frame_runs canvas_draw_bench 10 '/^track of .*500x300/ {
+      for (k = 1; k <= NF; k++) if ($k == "processor") printf "%s ", $(k + 1) }
+      END { print "" }'
   small=$(median $(cut -d' ' -f1 "$work/frames")) large=$(median $(cut -d' ' -f2 "$work/frames"))
-  awk -v s="$small" -v l="$large" 'BEGIN {
-    printf "| canvas frame alone (canvas_draw_bench) | %.2f ms | %.2f ms | %.2f |\n", s, l, l / s }'
+  awk -v s="$small" -v l="$large" -v m="$mark" 'BEGIN {
+    printf "| canvas frame alone (canvas_draw_bench%s) | %.2f ms | %.2f ms | %.2f |\n", m, s, l, (s > 0 ? l / s : 0) }'
 fi
 
 if [[ tick =~ $only ]] && built survey_map_tick_bench; then
-  : >"$work/ticks"
-  for ((i = 1; i <= pairs; i++)); do
-    taskset -c "$cpu" "$bin/survey_map_tick_bench" 3 | awk '/^\(c\)/ {
-      for (k = 1; k <= NF; k++) if ($k == "ms") printf "%s ", $(k - 1) } END { print "" }' >>"$work/ticks"
-  done
-  small=$(median $(cut -d' ' -f1 "$work/ticks")) large=$(median $(cut -d' ' -f2 "$work/ticks"))
-  awk -v s="$small" -v l="$large" 'BEGIN {
-    printf "| map tick + frame (survey_map_tick_bench) | %.2f ms | %.2f ms | %.2f |\n", s, l, l / s }'
+  frame_runs survey_map_tick_bench 3 '/^\(c\)/ {
+      for (k = 1; k <= NF; k++) if ($k == "ms") printf "%s ", $(k - 1) } END { print "" }'
+  small=$(median $(cut -d' ' -f1 "$work/frames")) large=$(median $(cut -d' ' -f2 "$work/frames"))
+  awk -v s="$small" -v l="$large" -v m="$mark" 'BEGIN {
+    printf "| map tick + frame (survey_map_tick_bench%s) | %.2f ms | %.2f ms | %.2f |\n", m, s, l, (s > 0 ? l / s : 0) }'
+fi
+if [ -s "$work/notes" ]; then
+  echo
+  cat "$work/notes"
 fi
 
 if [[ dxf =~ $only ]] && built dxf_bench; then
@@ -160,20 +267,23 @@ if [[ dxf =~ $only ]] && built dxf_bench; then
     peer_cmd=() peer_in=/dev/null
     [ "$havePeer" = 1 ] && peer_cmd=("$bin/dxf_bench" --peer "$work/drawing.dxf" 1)
     pair "$kind" >/dev/null
-    read -r ow oc om <<<"$(medians "$work/times.ours")"
+    read -r ow oc om os <<<"$(medians "$work/times.ours")"
+    # The goal: a 5,000,000-LINE import below 400 MiB.
+    goal=$([ "$kind" = lines ] && [ "$entities" = 5000000 ] && awk -v m="$om" 'BEGIN { if (m >= 400 * 1024) print " (goal 400 MiB: missed)" }' || true)
     name=$([ "$kind" = lines ] && echo "LINE only" || echo "mix (LINE, LWPOLYLINE, TEXT, CIRCLE)")
     if [ -s "$work/times.peer" ]; then
-      read -r pw pc pm <<<"$(medians "$work/times.peer")"
-      awk -v n="$name" -v e="$entities" -v oc="$oc" -v ow="$ow" -v om="$om" -v pc="$pc" -v pw="$pw" -v pm="$pm" 'BEGIN {
-        printf "| %s | %.2f s | %.2f s | **%.0f MiB** (%.0f B each) | %.2f s | %.2f s | %.0f MiB | %.2f |\n",
-          n, oc, ow, om / 1024, om * 1024 / e, pc, pw, pm / 1024, pc / oc }'
+      read -r pw pc pm ps <<<"$(medians "$work/times.peer")"
+      awk -v n="$name" -v e="$entities" -v oc="$oc" -v ow="$ow" -v om="$om" -v pc="$pc" -v pw="$pw" -v pm="$pm" -v g="$goal" 'BEGIN {
+        printf "| %s | %.2f s | %.2f s | **%.0f MiB** (%.0f B each)%s | %.2f s | %.2f s | %.0f MiB | %.2f |\n",
+          n, oc, ow, om / 1024, om * 1024 / e, g, pc, pw, pm / 1024, (oc > 0 ? pc / oc : 0) }'
     else
-      awk -v n="$name" -v e="$entities" -v oc="$oc" -v ow="$ow" -v om="$om" 'BEGIN {
-        printf "| %s | %.2f s | %.2f s | **%.0f MiB** (%.0f B each) | not installed | — | — | — |\n",
-          n, oc, ow, om / 1024, om * 1024 / e }'
+      awk -v n="$name" -v e="$entities" -v oc="$oc" -v ow="$ow" -v om="$om" -v g="$goal" 'BEGIN {
+        printf "| %s | %.2f s | %.2f s | **%.0f MiB** (%.0f B each)%s | not installed | — | — | — |\n",
+          n, oc, ow, om / 1024, om * 1024 / e, g }'
     fi
     rm -f "$work/drawing.dxf"
   done
+  failures
 fi
 
 echo

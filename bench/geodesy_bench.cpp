@@ -228,9 +228,11 @@ std::vector<Routine> Routines() {
 }
 
 // The single steps of the figures script, one a process; -1 when argv names none:
-//   geodesy_bench --write south north points dir    the band's input files into dir
-//   geodesy_bench --peer routine                    the peer's input file name, then its arguments, one a
-//   line geodesy_bench --run routine dir                 our routine from dir's input file to dir/ours.txt
+//   geodesy_bench --write south north points dir   the band's input files into dir
+//   geodesy_bench --peer routine                   the peer's input file name, then its arguments,
+//                                                  one a line
+//   geodesy_bench --run routine dir [out]          our routine from dir's input file to
+//                                                  dir/ours.txt (or to out, e.g. /dev/null)
 int Step(int argc, char** argv) {
     const std::string step = argc > 1 ? argv[1] : "";
     if (step.rfind("--", 0) != 0) return -1;
@@ -247,13 +249,13 @@ int Step(int argc, char** argv) {
                 std::printf("%s\n", a.c_str());
             return 0;
         }
-        if (step == "--run" && argc == 4) {
+        if (step == "--run" && (argc == 4 || argc == 5)) {
             const std::string dir = argv[3];
-            return RunOurs(dir + "/" + r.ourInput, dir + "/ours.txt", r.ours) ? 0 : 1;
+            return RunOurs(dir + "/" + r.ourInput, argc == 5 ? argv[4] : dir + "/ours.txt", r.ours) ? 0 : 1;
         }
     }
     std::fprintf(stderr, "usage: geodesy_bench --write south north points dir | --peer routine | --run "
-                         "routine dir\n");
+                         "routine dir [out]\n");
     return 2;
 }
 

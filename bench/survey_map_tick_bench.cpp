@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     const double small = timeTicks(1000);
     const double large = timeTicks(100000);
     std::printf("(a) tick alone: %.3f ms mean with %d shapes (100,000 segments); %.3f ms with 1,000 segments "
-                "(target < 1 ms)\n",
-                large, canvas.ShapeCount, small);
+                "(target < 1 ms): %s\n",
+                large, canvas.ShapeCount, small, large < 1.0 ? "met" : "MISSED");
 
     // (b) A 500 m x 300 m view around the vessel; the pan keeps it there.
     canvas.WorldSet(live.VesselEasting - 250, live.VesselNorthing + 150, live.VesselEasting + 250,
@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
         }
     };
     const double withFrames = bench::BestSeconds(rounds, ticksWithFrames) / frames * 1000.0;
-    std::printf("(b) tick + frame at %dx%d on %.0f m x %.0f m: %.3f ms mean (target < 10 ms)\n",
-                frame.width(), frame.height(), canvas.GetWorldWidth(), canvas.GetWorldHeight(), withFrames);
+    std::printf("(b) tick + frame at %dx%d on %.0f m x %.0f m: %.3f ms mean (target < 10 ms): %s\n",
+                frame.width(), frame.height(), canvas.GetWorldWidth(), canvas.GetWorldHeight(), withFrames,
+                withFrames < 10.0 ? "met" : "MISSED");
 
     // (c) The same view and vessel on 1,000 and on 300,000 track segments, in this run.
     const auto tickAndFrame = [&](int segments) {
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     const double many = tickAndFrame(300000);
     const double ratio = many / few;
     std::printf("(c) tick + frame on 500 m x 300 m, processor time: %.3f ms at 1,000 segments, %.3f ms at "
-                "300,000: ratio %.2f (target <= 1.5)\n",
-                few, many, ratio);
+                "300,000: ratio %.2f (target <= 1.5): %s\n",
+                few, many, ratio, ratio <= 1.5 ? "met" : "MISSED");
     return large < 1.0 && withFrames < 10.0 && ratio <= 1.5 ? 0 : 1;
 }

@@ -304,27 +304,26 @@ bool FittedParametersUsable(TFittedTransform fitted, const QStringList& captions
     return PrepareFitted(fitted, captions, t);
 }
 
-TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath, const QString& outPath,
-                              const std::string& separator, const TBatchParameters& parameters,
-                              const OutputPrecisions& precisions, long long lineCount,
-                              const std::function<void(long long)>& progress) {
-    TBatchResult result;
-    Affine fit;
+namespace {
+
+// The parameters and the input checked before any output exists; false with result.status set.
+bool BatchUsable(const TBatchMember& member, const QString& inPath, const TBatchParameters& parameters,
+                 Affine& fit, TBatchResult& result) {
     if (member.fitted != TFittedTransform::None && !PrepareFitted(member.fitted, parameters.captions, fit)) {
         result.status = TBatchStatus::NoParameters;
-        return result;
+        return false;
     }
     if (member.fitted == TFittedTransform::None) {
         switch (CheckConversionTexts(member.conversion, parameters.texts)) {
         case TParameterProblem::NoDatum:
             result.status = TBatchStatus::NoDatum;
-            return result;
+            return false;
         case TParameterProblem::BadDatum:
             result.status = TBatchStatus::UnusableDatum;
-            return result;
+            return false;
         case TParameterProblem::BadTm:
             result.status = TBatchStatus::UnusableTm;
-            return result;
+            return false;
         case TParameterProblem::None:
             break;
         }
@@ -332,15 +331,17 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
     FilePtr probe = OpenInput(inPath);
     if (!probe) {
         result.status = TBatchStatus::CannotOpenInput;
-        return result;
+        return false;
     }
-    probe.reset();
-    QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        result.status = TBatchStatus::CannotCreateOutput;
-        result.reason = out.errorString();
-        return result;
-    }
+    return true;
+}
+
+// The conversion into `out`, once the checks passed; false when a write failed (result.reason set).
+bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIODevice& out,
+                         const std::string& separator, const TBatchParameters& parameters,
+                         const OutputPrecisions& precisions, long long lineCount,
+                         const std::function<void(long long)>& progress, const Affine& fit,
+                         TBatchResult& result) {
     const int deg = DegreeDecimals(precisions);
     const int dist = DistanceDecimals(precisions);
     const long long step = lineCount / 100 + 1;
@@ -420,10 +421,42 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
     });
     result.lines = k + result.longLines; // the long lines are not in k
     flush();
-    if (writeFailed || !CommitSaveFile(out, &result.reason)) {
+    return !writeFailed;
+}
+
+} // namespace
+
+TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath, const QString& outPath,
+                              const std::string& separator, const TBatchParameters& parameters,
+                              const OutputPrecisions& precisions, long long lineCount,
+                              const std::function<void(long long)>& progress) {
+    TBatchResult result;
+    Affine fit;
+    if (!BatchUsable(member, inPath, parameters, fit, result)) return result;
+    QSaveFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.status = TBatchStatus::CannotCreateOutput;
+        result.reason = out.errorString();
+        return result;
+    }
+    if (!WriteConvertedLines(member, inPath, out, separator, parameters, precisions, lineCount, progress, fit,
+                             result) ||
+        !CommitSaveFile(out, &result.reason)) {
         out.cancelWriting();
         result.status = TBatchStatus::CannotWriteOutput;
     }
+    return result;
+}
+
+TBatchResult ConvertBatchToDevice(const TBatchMember& member, const QString& inPath, QIODevice& out,
+                                  const std::string& separator, const TBatchParameters& parameters,
+                                  const OutputPrecisions& precisions, long long lineCount) {
+    TBatchResult result;
+    Affine fit;
+    if (!BatchUsable(member, inPath, parameters, fit, result)) return result;
+    if (!WriteConvertedLines(member, inPath, out, separator, parameters, precisions, lineCount, {}, fit,
+                             result))
+        result.status = TBatchStatus::CannotWriteOutput;
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "calculator/PageConversions.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -120,6 +121,12 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
                               const std::string& separator, const TBatchParameters& parameters,
                               const OutputPrecisions& precisions, long long lineCount,
                               const std::function<void(long long)>& progress = {});
+
+// The same conversion into an open device that stays open (no save file: a device such as /dev/null
+// is written, never replaced); CannotWriteOutput when a write failed.
+TBatchResult ConvertBatchToDevice(const TBatchMember& member, const QString& inPath, QIODevice& out,
+                                  const std::string& separator, const TBatchParameters& parameters,
+                                  const OutputPrecisions& precisions, long long lineCount);
 
 // The message or status text of a finished run ("Conversion complete.\n3 points converted.\nOutput: x"),
 // followed by the counts of unreadable long lines and of lines with numbers that are not finite,

@@ -149,6 +149,7 @@ case "${1:-}" in
     cmake --build "$here/build/bench" -j "$jobs"
     for b in "$here"/build/bench/bench/*; do
       [ -x "$b" ] || continue
+      [ "$(basename "$b")" = text_floor ] && continue # a step of figures.sh, not a benchmark
       echo "== $(basename "$b")"
       "$b"
     done
@@ -156,7 +157,7 @@ case "${1:-}" in
   figures)
     configure_bench
     cmake --build "$here/build/bench" -j "$jobs" --target calculator_batch_bench geodesy_bench \
-      canvas_draw_bench survey_map_tick_bench dxf_bench
+      text_floor canvas_draw_bench survey_map_tick_bench dxf_bench
     bash "$here/bench/figures.sh" "$here/build/bench"
     ;;
   fuzz)

@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -550,6 +551,53 @@ TEST(BatchConversion, AnOutputThatCannotBeCreatedGivesTheSystemsReason) {
                                             Parameters(m.conversion), precisions, 1);
     EXPECT_EQ(r.status, TBatchStatus::CannotCreateOutput);
     EXPECT_EQ(BatchResultText(m, r, {}), "Cannot create output file: No such file or directory");
+}
+
+// Into an open device (the benchmarks' /dev/null): the bytes the file gets, the same checks
+// before anything is written, and a failed write reported.
+TEST(BatchConversion, ADeviceGetsTheFilesBytes) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString geographic =
+        Write(dir, "g.txt", "P1 48.5 16.26 10\n\n48.25 16.5 3.5\nbad\nP3 47.1 15.9 120\n");
+    const QString planar =
+        Write(dir, "p.txt", "P1 592345.678 5372345.123 7\n0 0 1\nP2 601000 5400000 12.5\n");
+    const QString ecef =
+        Write(dir, "x.txt", "Q 4100100.5 1150200.25 4700300.75\nR 4100000 1150000 4700000\n");
+    for (const TBatchMember& m : BatchMembers()) {
+        if (m.fitted != TFittedTransform::None) continue;
+        SCOPED_TRACE(m.handler);
+        const QString in = m.input == TBatchInput::Geographic ? geographic
+                           : m.input == TBatchInput::Planar   ? planar
+                                                              : ecef;
+        const QString out = dir.filePath("o.txt");
+        const TBatchResult file = ConvertBatchFile(m, in, out, "\t", Parameters(m.conversion), precisions, 5);
+        ASSERT_EQ(file.status, TBatchStatus::Converted);
+        ASSERT_GE(file.count, 2);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const TBatchResult device =
+            ConvertBatchToDevice(m, in, buffer, "\t", Parameters(m.conversion), precisions, 5);
+        EXPECT_EQ(device.status, TBatchStatus::Converted);
+        EXPECT_EQ(device.count, file.count);
+        EXPECT_EQ(device.lines, file.lines);
+        EXPECT_EQ(buffer.data(), Read(out));
+    }
+    const TBatchMember& m = Member("sGeoFileOpen1Click");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_EQ(ConvertBatchToDevice(m, geographic, buffer, "\t", TBatchParameters{}, precisions, 5).status,
+              TBatchStatus::NoDatum);
+    EXPECT_EQ(ConvertBatchToDevice(m, dir.filePath("none.txt"), buffer, "\t", Parameters(m.conversion),
+                                   precisions, 5)
+                  .status,
+              TBatchStatus::CannotOpenInput);
+    EXPECT_TRUE(buffer.data().isEmpty());
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_EQ(
+        ConvertBatchToDevice(m, geographic, readOnly, "\t", Parameters(m.conversion), precisions, 5).status,
+        TBatchStatus::CannotWriteOutput);
 }
 
 TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {

@@ -102,8 +102,8 @@ bool TDxfImport::HasEntities() {
             blocksRead_ = true;
         }
         if (cursor_.MetSectionStart()) {
-            // A section without its end ran on over the start of another: where each section is
-            // found is then the search from the start's to say.
+            // A section without its end ran on over the start of another, which this scan then did
+            // not see: each section is searched for from the start instead.
             searchEach_ = true;
             layerTable_.clear();
             blocks_.clear();

@@ -168,7 +168,9 @@ bool TDxfCursor::NextLine(std::string_view& line, std::string_view* raw) {
     }
     const char* stop = lf ? lf : end_;
     std::string_view whole(p_, static_cast<std::size_t>(stop - p_));
-    p_ = lf ? lf + 1 : end_;
+    const char* next = lf ? lf + 1 : end_;
+    passed_ += static_cast<std::size_t>(next - p_);
+    p_ = next;
     line = TrimBlanks(whole);
     if (raw) {
         if (!whole.empty() && whole.back() == '\r') whole.remove_suffix(1);
@@ -183,28 +185,38 @@ bool TDxfCursor::NextRecord(std::string_view& type) {
             std::string_view code, value;
             if (!NextLine(code)) return false;
             if (code == "0") break;
+            if (code == "SECTION") metSectionStart_ = true;
             if (!NextLine(value)) return false;
         }
     }
     pending_ = false;
     if (file_) file_->Keep(static_cast<std::size_t>(p_ - data_));
-    return NextLine(type);
+    if (!NextLine(type)) return false;
+    NoteRecordType(type);
+    return true;
 }
 
-bool TDxfCursor::FindSection(std::string_view name, std::size_t start) {
-    Seek(start);
+bool TDxfCursor::NextSection(std::string_view& name) {
+    if (file_) file_->Keep(TDxfFileBytes::kKeepNone);
     std::string_view line;
     bool afterZero = false; // the previous line read "0"
     while (NextLine(line)) {
         if (afterZero && line == "SECTION") {
-            std::string_view skipped, sectionName;
-            if (!NextLine(skipped) || !NextLine(sectionName)) return false;
-            if (sectionName == name) return true;
-            afterZero = false;
-            continue;
+            std::string_view skipped;
+            if (!NextLine(skipped) || !NextLine(name)) return false;
+            pending_ = false;
+            return true;
         }
         afterZero = line == "0";
     }
+    return false;
+}
+
+bool TDxfCursor::FindSection(std::string_view name, std::size_t start) {
+    Seek(start);
+    std::string_view found;
+    while (NextSection(found))
+        if (found == name) return true;
     return false;
 }
 

@@ -1,7 +1,6 @@
 // The group-pair mechanics of an ASCII DXF file held in memory: lines trimmed of blanks, tabs and
 // carriage returns, group lists that end at the next code line "0" (leaving a record start
-// pending), the record loop of a section and the section search. Every pass of the reader starts
-// a fresh cursor over the same buffer.
+// pending), the record loop of a section and the section scan.
 #pragma once
 
 #include <cstddef>
@@ -105,6 +104,7 @@ class TDxfCursor {
                 pending_ = true;
                 return;
             }
+            if (code == "SECTION") metSectionStart_ = true;
             TDxfGroup g;
             if (!NextLine(g.Value, &g.Raw)) return;
             g.Code = DxfAtol(code);
@@ -130,9 +130,27 @@ class TDxfCursor {
     // follows it) stay readable until the next call or Seek.
     bool NextRecord(std::string_view& type);
 
+    // Moves on line by line to the next section start ("0", "SECTION", a line, the name), whatever
+    // the lines between are, and places the cursor after the name, with no record start pending.
+    // False at the end of the data.
+    bool NextSection(std::string_view& name);
     // Positions the cursor after the name of the first section called `name`, searching from `start`.
     // False when there is none.
     bool FindSection(std::string_view name, std::size_t start);
+
+    // True once the records or groups read have stepped over a line "SECTION" where a record type or
+    // a group code stands, or read a record type "0" (after which a "SECTION" may stand): a section
+    // start, or what may be one, that NextSection did not see.
+    bool MetSectionStart() const { return metSectionStart_; }
+    // Notes a record type read by other means than NextRecord, as NextRecord does.
+    void NoteRecordType(std::string_view type) {
+        if (type == "SECTION" || type == "0") metSectionStart_ = true;
+    }
+
+    // Bytes of the lines read so far, line ends included, counted again where a search goes back.
+    std::size_t Passed() const { return passed_; }
+    // The offset of the cursor in the data.
+    std::size_t Offset() const { return static_cast<std::size_t>(p_ - data_); }
 
     bool Pending() const { return pending_; }
     void SetPending(bool pending) { pending_ = pending; }
@@ -157,6 +175,8 @@ class TDxfCursor {
     const char* ahead_; // the end of the file's bytes read in so far
     TDxfFileBytes* file_ = nullptr;
     bool pending_ = false;
+    bool metSectionStart_ = false;
+    std::size_t passed_ = 0;
 };
 
 } // namespace varnel

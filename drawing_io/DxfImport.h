@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace varnel {
 
@@ -78,10 +79,13 @@ class TDxfImport {
   public:
     TDxfImport(TVarnelCanvas& canvas, TDxfFileBytes& bytes);
 
-    // The passes over the file; each searches its section from the start of the data.
+    // Reads the sections in file order up to the ENTITIES section and stops there: the layer table
+    // and the blocks met on the way are kept for the entities, the canvas is not touched yet. False
+    // when the file has no ENTITIES section.
     bool HasEntities();
-    void ReadLayerTable();
-    void ReadBlocks();
+    // Adds the kept layer table and blocks to the canvas and reads the ENTITIES section. Where the
+    // first TABLES or BLOCKS section comes after it, the entities made are taken back and read once
+    // more after that section, so the drawing is the same whatever the order of the sections.
     void ReadEntities();
 
     // Shapes made by the entity pass (every line of an INSERT counts once).
@@ -92,6 +96,8 @@ class TDxfImport {
     TCut Cut() const { return cut_; }
     // Entities not made because their extrusion direction gives no coordinate system.
     int SkippedExtrusions() const { return skippedExtrusions_; }
+    // Bytes of the file's lines the import has read, counted again where it went back.
+    std::size_t BytesPassed() const { return cursor_.Passed(); }
 
   private:
     struct TLayerRef {
@@ -100,6 +106,26 @@ class TDxfImport {
     };
     // The canvas layer of a DXF layer name (GetOrCreateDXFLayer), cached by the name's bytes.
     TLayerRef Layer(std::string_view dxfName);
+
+    // The section readers: each reads the records of its section from the cursor, after the name.
+    // TABLES: the LAYER records, kept in layerTable_.
+    void ReadLayerTable();
+    // BLOCKS: the blocks, kept in blocks_.
+    void ReadBlocks();
+    // Makes the kept layers and colours and hands the kept blocks to the canvas.
+    void AddTablesAndBlocks();
+    // ENTITIES: the shapes.
+    void ReadEntityRecords();
+
+    // What the entity reader changes in the canvas, as it stood before, to take its shapes and
+    // layers back.
+    struct TCanvasMark {
+        std::size_t Layers = 0, Shapes = 0;
+        int NextLayerId = 0, CurrentLayer = 0, ShapeCount = 0, NextShapeNumber = 0;
+        bool Dirty = false;
+    };
+    TCanvasMark Mark() const;
+    void Restore(const TCanvasMark& mark);
 
     // Whether the drawing may take one more shape of `vertices` polyline vertices: true, counting
     // the vertices, when it stays within the canvas's limits; else false with cut_ set.
@@ -135,6 +161,16 @@ class TDxfImport {
     TVarnelCanvas& canvas_;
     std::size_t start_ = 0; // after a UTF-8 byte-order mark
     TDxfCursor cursor_;
+    struct TTableLayer {
+        std::string Name;
+        int ColorIndex = 7;
+    };
+    std::vector<TTableLayer> layerTable_;          // the LAYER records of the first TABLES section
+    std::vector<std::unique_ptr<TVBlock>> blocks_; // the blocks of the first BLOCKS section
+    bool tablesRead_ = false, blocksRead_ = false;
+    std::size_t entities_ = 0; // after the name of the first ENTITIES section
+    // A section reader ran over a section start: each section is then searched from the start.
+    bool searchEach_ = false;
     std::unordered_map<std::string, TLayerRef> layers_;
     std::string lastLayerName_;
     TLayerRef lastLayer_;

@@ -1,6 +1,6 @@
-// DXFLoad: the passes over an ASCII DXF file (check, layer table, blocks,
-// entities) and the summary. The file is read into memory once; each pass searches its section
-// from the start of the bytes, so the order of the sections does not matter.
+// DXFLoad: one pass over an ASCII DXF file in file order (layer table, blocks, entities) and the
+// summary. The layer table and the blocks apply to the entities wherever the sections stand: one
+// after the entities makes them read again.
 #include "drawing_io/DxfReader.h"
 #include "drawing_io/DxfImport.h"
 
@@ -79,13 +79,37 @@ TDxfImport::TLayerRef TDxfImport::Layer(std::string_view dxfName) {
 }
 
 bool TDxfImport::HasEntities() {
-    return cursor_.FindSection("ENTITIES", start_);
+    cursor_.Seek(start_);
+    std::string_view name;
+    while (cursor_.NextSection(name)) {
+        if (name == "ENTITIES") {
+            entities_ = cursor_.Offset();
+            return true;
+        }
+        if (name == "TABLES" && !tablesRead_) {
+            ReadLayerTable();
+            tablesRead_ = true;
+        } else if (name == "BLOCKS" && !blocksRead_) {
+            ReadBlocks();
+            blocksRead_ = true;
+        }
+        if (cursor_.MetSectionStart()) {
+            // A section without its end ran on over the start of another, which this scan then did
+            // not see: each section is searched for from the start instead.
+            searchEach_ = true;
+            layerTable_.clear();
+            blocks_.clear();
+            if (!cursor_.FindSection("ENTITIES", start_)) return false;
+            entities_ = cursor_.Offset();
+            return true;
+        }
+    }
+    return false;
 }
 
 // TABLES section: every LAYER record becomes a "_dxf_" layer coloured from its group 62.
 //   0 LAYER  2 name  70 flags  62 colour (negative: switched off)  6 line type
 void TDxfImport::ReadLayerTable() {
-    if (!cursor_.FindSection("TABLES", start_)) return;
     std::string_view type;
     while (cursor_.NextRecord(type)) {
         if (type == "ENDSEC") return;
@@ -98,17 +122,13 @@ void TDxfImport::ReadLayerTable() {
             else if (g.Code == 62)
                 colorIndex = DxfAtol(g.Value);
         });
-        if (name.empty()) continue;
-        const TLayerRef layer = Layer(name);
-        const int color = DxfColorIndexToColor(colorIndex);
-        if (color >= 0 && layer.Id >= 0 && layer.Record) layer.Record->PenFg = static_cast<TColor>(color);
+        if (!name.empty()) layerTable_.push_back({std::string(name), colorIndex});
     }
 }
 
 // BLOCKS section: each BLOCK ... ENDBLK becomes a TVBlock holding its LINE entities only.
 //   0 BLOCK  2 name  10 base x  20 base y      0 LINE  10 20 first end  11 21 second end
 void TDxfImport::ReadBlocks() {
-    if (!cursor_.FindSection("BLOCKS", start_)) return;
     std::unique_ptr<TVBlock> open;
     std::string_view type;
     while (cursor_.NextRecord(type)) {
@@ -122,7 +142,7 @@ void TDxfImport::ReadBlocks() {
                         QByteArrayView(g.Value.data(), static_cast<qsizetype>(g.Value.size())));
             });
         } else if (type == "ENDBLK") {
-            if (open) canvas_.Blocks.push_back(std::move(open));
+            if (open) blocks_.push_back(std::move(open));
         } else if (type == "LINE" && open) {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             cursor_.ReadGroupList({{10, &x1}, {20, &y1}, {11, &x2}, {21, &y2}}, [](const TDxfGroup&) {});
@@ -135,7 +155,75 @@ void TDxfImport::ReadBlocks() {
     // A block still open here had no ENDBLK: it is dropped.
 }
 
+void TDxfImport::AddTablesAndBlocks() {
+    for (const TTableLayer& entry : layerTable_) {
+        const TLayerRef layer = Layer(entry.Name);
+        const int color = DxfColorIndexToColor(entry.ColorIndex);
+        if (color >= 0 && layer.Id >= 0 && layer.Record) layer.Record->PenFg = static_cast<TColor>(color);
+    }
+    layerTable_.clear();
+    for (auto& block : blocks_)
+        canvas_.Blocks.push_back(std::move(block));
+    blocks_.clear();
+}
+
+TDxfImport::TCanvasMark TDxfImport::Mark() const {
+    return {canvas_.Layers.size(), canvas_.Shapes.size(),   canvas_.NextLayerId, canvas_.CurrentLayer,
+            canvas_.ShapeCount,    canvas_.NextShapeNumber, canvas_.Dirty};
+}
+
+void TDxfImport::Restore(const TCanvasMark& mark) {
+    canvas_.Shapes.erase(canvas_.Shapes.begin() + static_cast<std::ptrdiff_t>(mark.Shapes),
+                         canvas_.Shapes.end());
+    canvas_.ShapesChanged();
+    canvas_.Layers.erase(canvas_.Layers.begin() + static_cast<std::ptrdiff_t>(mark.Layers),
+                         canvas_.Layers.end());
+    canvas_.NextLayerId = mark.NextLayerId;
+    canvas_.CurrentLayer = mark.CurrentLayer;
+    canvas_.ShapeCount = mark.ShapeCount;
+    canvas_.NextShapeNumber = mark.NextShapeNumber;
+    canvas_.Dirty = mark.Dirty;
+    layers_.clear(); // it may name layers just taken back
+    hasLastLayer_ = false;
+    imported_ = 0;
+    cut_ = TCut::None;
+    skippedExtrusions_ = 0;
+    handedBack_ = {};
+}
+
 void TDxfImport::ReadEntities() {
+    if (searchEach_) {
+        if (cursor_.FindSection("TABLES", start_)) ReadLayerTable();
+        if (cursor_.FindSection("BLOCKS", start_)) ReadBlocks();
+        AddTablesAndBlocks();
+        cursor_.Seek(entities_);
+        ReadEntityRecords();
+        return;
+    }
+    AddTablesAndBlocks();
+    cursor_.Seek(entities_);
+    if (tablesRead_ && blocksRead_) { // nothing after the entities changes them
+        ReadEntityRecords();
+        return;
+    }
+    const TCanvasMark mark = Mark();
+    ReadEntityRecords();
+    // The first TABLES or BLOCKS section may still come, after the entities or inside a section
+    // without its end.
+    bool again = cursor_.MetSectionStart();
+    std::string_view name;
+    while (!again && cursor_.NextSection(name))
+        again = (name == "TABLES" && !tablesRead_) || (name == "BLOCKS" && !blocksRead_);
+    if (!again) return;
+    Restore(mark);
+    if (!tablesRead_ && cursor_.FindSection("TABLES", start_)) ReadLayerTable();
+    if (!blocksRead_ && cursor_.FindSection("BLOCKS", start_)) ReadBlocks();
+    AddTablesAndBlocks();
+    cursor_.Seek(entities_);
+    ReadEntityRecords();
+}
+
+void TDxfImport::ReadEntityRecords() {
     using TConverter = void (TDxfImport::*)();
     static constexpr std::pair<std::string_view, TConverter> kConverters[] = {
         {"LINE", &TDxfImport::ConvertLine},
@@ -152,7 +240,6 @@ void TDxfImport::ReadEntities() {
         {"POLYLINE", &TDxfImport::ConvertPolyline},
         {"INSERT", &TDxfImport::ConvertInsert},
     };
-    if (!cursor_.FindSection("ENTITIES", start_)) return;
     vertices_ = canvas_.PolylineVertexCount();
     // The list's room for the shapes the section can make, taken at once: at most the limit, and an
     // entity takes at least 7 bytes (more shapes, from INSERTs, grow it as usual). Grown by doubling
@@ -165,6 +252,7 @@ void TDxfImport::ReadEntities() {
         if (!handedBack_.empty()) {
             type = handedBack_;
             handedBack_ = {};
+            cursor_.NoteRecordType(type);
         } else if (!cursor_.NextRecord(type)) {
             return;
         }
@@ -196,8 +284,6 @@ bool DXFLoad(TVarnelCanvas& canvas, const QString& file, QString* message) {
             report(QStringLiteral("DXF load failed: ENTITIES section not found"));
             return false;
         }
-        import.ReadLayerTable();
-        import.ReadBlocks();
         import.ReadEntities();
 
         // Notes after the summary: entities left out, and where the import stopped.

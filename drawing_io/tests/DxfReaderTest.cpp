@@ -741,3 +741,155 @@ TEST_F(DxfReader, ARecordLongerThanTheReadWindowsKeepsItsEarlyValues) {
 }
 
 } // namespace
+
+// ---- section order
+
+// What an import leaves in the canvas: each shape's number and dump, each layer's id, name, pen and
+// flag, the blocks, the current layer and the counters, then the messages.
+QStringList CanvasState(const TVarnelCanvas& canvas, const QStringList& messages) {
+    QStringList state;
+    const QStringList shapes = DumpShapes(canvas);
+    for (std::size_t i = 0; i < canvas.Shapes.size(); ++i)
+        state << QStringLiteral("#%1 %2").arg(canvas.Shapes[i]->Number).arg(shapes[qsizetype(i)]);
+    for (const auto& layer : canvas.Layers)
+        state << QStringLiteral("layer %1 %2 %3 %4")
+                     .arg(layer->Id)
+                     .arg(layer->Name)
+                     .arg(layer->PenFg, 6, 16, QLatin1Char('0'))
+                     .arg(layer->Imported ? "imported" : "own");
+    for (const auto& block : canvas.Blocks)
+        state << QStringLiteral("block %1 %2").arg(block->Name).arg(block->Shapes.size());
+    state << QStringLiteral("current %1 next layer %2 count %3 next shape %4")
+                 .arg(canvas.CurrentLayer)
+                 .arg(canvas.NextLayerId)
+                 .arg(canvas.ShapeCount)
+                 .arg(canvas.NextShapeNumber);
+    return state + messages;
+}
+
+// Layers Red and Green in the table, block K of one line, and entities on Red, on a layer the table
+// does not name, an INSERT of K on Green, and a circle with its own colour.
+const QByteArray kOrderTables = Section("TABLES", "0\nTABLE\n2\nLAYER\n"
+                                                  "0\nLAYER\n2\nRed\n62\n1\n"
+                                                  "0\nLAYER\n2\nGreen\n62\n3\n"
+                                                  "0\nENDTAB\n");
+const QByteArray kOrderBlocks = Section("BLOCKS", "0\nBLOCK\n2\nK\n10\n0\n20\n0\n"
+                                                  "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                                  "0\nENDBLK\n");
+const QByteArray kOrderEntities = Section("ENTITIES", "0\nLINE\n8\nOther\n10\n0\n20\n0\n11\n2\n21\n0\n"
+                                                      "0\nLINE\n8\nRed\n10\n0\n20\n0\n11\n0\n21\n2\n"
+                                                      "0\nINSERT\n2\nK\n8\nGreen\n10\n10\n20\n10\n"
+                                                      "0\nCIRCLE\n8\nGreen\n62\n5\n10\n5\n20\n5\n40\n1\n");
+const QByteArray kOrderHeader = Section("HEADER", "9\n$ACADVER\n1\nAC1009\n");
+
+TEST_F(DxfReader, SectionsInEveryOrderGiveTheSameDrawing) {
+    // Into a canvas that holds a line already: numbers go on from it, layers after its own.
+    const QStringList before{"#1 3 Default 000000 0 0 9 9"};
+    const QStringList layersAndBlocks{
+        "layer 0 Default 000000 own",
+        "layer 1 _dxf_Red 0000ff imported",
+        "layer 2 _dxf_Green 00ff00 imported",
+        "layer 3 _dxf_Other 000000 imported",
+        "block K 1",
+    };
+    const QStringList all = before +
+                            QStringList{
+                                "#2 3 _dxf_Other 000000 0 0 2 0",
+                                "#3 3 _dxf_Red 0000ff 0 0 0 2",
+                                "#4 3 _dxf_Green 000000 10 10 11 11", // a block line keeps its black pen
+                                "#5 19 _dxf_Green ff0000 5 5 1",
+                            } +
+                            layersAndBlocks +
+                            QStringList{"current 3 next layer 4 count 5 next shape 6",
+                                        "DXF loaded: 4 entities\nLines: 4, Circles: 1, Texts: 0, "
+                                        "Polylines: 0\nBlocks: 1"};
+    const struct {
+        const char* order;
+        QByteArray file;
+        int shapeLimit;
+        QStringList expected;
+    } cases[] = {
+        {"entities only", kOrderEntities + "0\nEOF\n", 1000,
+         before +
+             QStringList{"#2 3 _dxf_Other 000000 0 0 2 0", "#3 3 _dxf_Red 000000 0 0 0 2",
+                         "#4 19 _dxf_Green ff0000 5 5 1", "layer 0 Default 000000 own",
+                         "layer 1 _dxf_Other 000000 imported", "layer 2 _dxf_Red 000000 imported",
+                         "layer 3 _dxf_Green 000000 imported", "current 3 next layer 4 count 4 next shape 5",
+                         "DXF loaded: 3 entities\nLines: 3, Circles: 1, Texts: 0, Polylines: 0\nBlocks: 0"}},
+        {"header, tables, blocks, entities",
+         kOrderHeader + kOrderTables + kOrderBlocks + kOrderEntities + "0\nEOF\n", 1000, all},
+        {"entities, tables, blocks", kOrderEntities + kOrderTables + kOrderBlocks + "0\nEOF\n", 1000, all},
+        {"tables, entities, blocks", kOrderTables + kOrderEntities + kOrderBlocks + "0\nEOF\n", 1000, all},
+        {"blocks, entities, tables", kOrderBlocks + kOrderEntities + kOrderTables + "0\nEOF\n", 1000, all},
+        {"tables, blocks, entities, a second tables and blocks",
+         kOrderTables + kOrderBlocks + kOrderEntities +
+             Section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nRed\n62\n5\n0\nENDTAB\n") +
+             Section("BLOCKS", "0\nBLOCK\n2\nL\n0\nENDBLK\n") + "0\nEOF\n",
+         1000, all},
+        {"entities cut at the shape limit, then tables and blocks",
+         kOrderEntities + kOrderTables + kOrderBlocks + "0\nEOF\n", 3,
+         before + QStringList{"#2 3 _dxf_Other 000000 0 0 2 0", "#3 3 _dxf_Red 0000ff 0 0 0 2"} +
+             layersAndBlocks +
+             QStringList{"current 3 next layer 4 count 3 next shape 4",
+                         "DXF loaded: 2 entities\nLines: 3, Circles: 0, Texts: 0, Polylines: 0\nBlocks: "
+                         "1\nDXF load stopped: more than 3 shapes"}},
+        // A section without ENDSEC runs on into the next: the readers still find every section.
+        {"tables without ENDSEC, then blocks and entities",
+         kOrderTables.left(kOrderTables.size() - 9) + kOrderBlocks + kOrderEntities + "0\nEOF\n", 1000, all},
+        {"tables without ENDSEC, then entities and blocks",
+         kOrderTables.left(kOrderTables.size() - 9) + kOrderEntities + kOrderBlocks + "0\nEOF\n", 1000, all},
+        {"entities without ENDSEC, then tables and blocks",
+         kOrderEntities.left(kOrderEntities.size() - 9) + kOrderTables + kOrderBlocks + "0\nEOF\n", 1000,
+         all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        SetUp();
+        messages.clear();
+        canvas->DrawLine(0, 0, 9, 9, 0);
+        canvas->DXFShapeLimit = c.shapeLimit;
+        ASSERT_TRUE(Load(c.file));
+        EXPECT_EQ(CanvasState(*canvas, messages).join('\n').toStdString(),
+                  c.expected.join('\n').toStdString());
+    }
+}
+
+// The calls DXFLoad makes.
+void ImportSections(TDxfImport& import) {
+    ASSERT_TRUE(import.HasEntities());
+    import.ReadEntities();
+}
+
+TEST_F(DxfReader, EveryLineOfTheFileIsReadOnce) {
+    // The file's lines are read once whether the ENTITIES section stands alone (as a fast R12 writer
+    // makes it) or after the other sections: no section search starts again from the top.
+    QByteArray lines, blockLines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "0\nLINE\n8\nL" + QByteArray::number(i % 8) + "\n10\n" + QByteArray::number(i) +
+                 ".5\n20\n1.25\n11\n2\n21\n3\n";
+    for (int i = 0; i < 20000; ++i)
+        blockLines += "0\nLINE\n10\n" + QByteArray::number(i) + "\n20\n0\n11\n1\n21\n1\n";
+    const QByteArray blocks = Section("BLOCKS", "0\nBLOCK\n2\nB\n" + blockLines + "0\nENDBLK\n");
+    const struct {
+        const char* order;
+        QByteArray file;
+    } cases[] = {
+        {"entities only", Section("ENTITIES", lines) + "0\nEOF\n"},
+        {"header, tables, blocks, entities, objects", kOrderHeader + kOrderTables + blocks +
+                                                          Section("ENTITIES", lines) +
+                                                          Section("OBJECTS", "0\nDICTIONARY\n") + "0\nEOF\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString path = Path(QStringLiteral("once.dxf"));
+        ASSERT_TRUE(WriteFile(path, c.file));
+        ASSERT_GT(c.file.size(), qsizetype(2 * (kTestWindow + kTestKeepBehind)));
+        TVarnelCanvas drawing;
+        TDxfFileBytes bytes(kTestWindow, kTestKeepBehind);
+        ASSERT_TRUE(bytes.Open(path.toStdString()));
+        TDxfImport import(drawing, bytes);
+        ImportSections(import);
+        EXPECT_EQ(drawing.Shapes.size(), 20000u);
+        EXPECT_LE(import.BytesPassed(), std::size_t(c.file.size()));
+    }
+}

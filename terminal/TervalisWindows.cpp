@@ -9,6 +9,7 @@
 #include "terminal/AverageWindow.h"
 #include "terminal/MainWindow.h"
 
+#include <QLayout>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
@@ -54,7 +55,8 @@ void TTervalisWindows::ShowMainWindow() {
     // The layout settles on its least size only as the window shows, and a window manager frames it
     // later still. Once framed (or after ten seconds without a frame) the window widens, where the
     // screen has room, so that the status texts the show set read on one line instead of wrapping it
-    // taller; once it has that width, its frame is kept on the screen.
+    // taller. Once it has that width, it is kept on the screen until its frame fits: the status line
+    // re-wraps to the new width, and only then does the window's least height come down.
     auto* framed = new QTimer(&main);
     framed->setInterval(25);
     QObject::connect(framed, &QTimer::timeout, &main, [this, &main, framed, polls = 0, wide = 0]() mutable {
@@ -67,12 +69,14 @@ void TTervalisWindows::ShowMainWindow() {
                 main.resize(wide, main.height());
                 return;
             }
-        } else if (main.width() < wide && ++polls < 400) {
-            return;
         }
+        if (main.width() < wide && ++polls < 400) return;
+        if (QLayout* layout = main.layout()) layout->activate();
+        KeepOnScreen(main);
+        const QSize largest = LargestInside(ScreenArea(), Decoration(main));
+        if (main.size().boundedTo(largest) != main.size() && ++polls < 400) return;
         framed->stop();
         framed->deleteLater();
-        KeepOnScreen(main);
     });
     framed->start();
 }

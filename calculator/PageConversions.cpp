@@ -275,28 +275,33 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
         values = {v[0], v[1], 0};
         return true;
     }
+    // The other conversions' result texts read back as numbers, found without the texts.
+    long double blh[3];
     std::string result;
     switch (conversion) {
+    case TPageConversion::EcefToGeographic:
+        if (!TransformEcefDatumBlh(input, texts.datum, precisions, blh)) return false;
+        values = {blh[0], blh[1], blh[2]};
+        return true;
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse: {
+        double point[3];
+        if (ScanDoubles(input, point, 3, true) < 3 ||
+            !TransformGeodeticDatumBlh(point, texts.datum, precisions, blh))
+            return false;
+        values = {blh[0], blh[1], blh[2]};
+        return true;
+    }
     case TPageConversion::GeographicToEcef:
         result = TransformGeodeticDatum("XYZ", input, texts.datum, precisions);
-        break;
-    case TPageConversion::EcefToGeographic:
-        result = TransformEcefDatum("BLH", input, texts.datum, precisions);
-        break;
-    case TPageConversion::DatumForward:
-    case TPageConversion::DatumReverse:
-        result = TransformGeodeticDatum("BLH", input, texts.datum, precisions);
-        break;
-    case TPageConversion::GeographicToTm:
-        result = GeodeticToTm(input, texts.datum, texts.tm, texts.ellipsoid, precisions);
-        break;
-    case TPageConversion::TmToGeographic:
-        result = TmToGeodetic(input, texts.datum, texts.tm, texts.ellipsoid, precisions);
         break;
     case TPageConversion::EcefDatumForward:
     case TPageConversion::EcefDatumReverse:
         result = TransformEcefDatum("XYZ", input, texts.datum, precisions);
         break;
+    case TPageConversion::GeographicToTm:
+    case TPageConversion::TmToGeographic:
+        return false; // read above
     }
     const int count = ResultCount(conversion);
     long double v[3] = {0, 0, 0};

@@ -140,4 +140,15 @@ bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long doub
            ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, angles[1]);
 }
 
+bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,
+                          const OutputPrecisions& precisions, long double (&blh)[3]) {
+    GeodeticRadians g;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
+    const int degrees = DegreeDecimals(precisions);
+    const int distance = DistanceDecimals(precisions);
+    return ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), degrees, blh[0]) &&
+           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, blh[1]) &&
+           ReadBackFixed(g.height, distance, blh[2]);
+}
+
 } // namespace varnel

@@ -35,6 +35,12 @@ std::string EcefToGeodetic(long double X, long double Y, long double Z, long dou
 bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
                           const OutputPrecisions& precisions, long double (&angles)[2]);
 
+// The latitude, longitude and height that EcefToGeodetic's text reads back as (ScanLongDoubles),
+// found without the text: false where the text does not read as three finite numbers. Throws as it
+// does.
+bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,
+                          const OutputPrecisions& precisions, long double (&blh)[3]);
+
 // Latitude, longitude (radians) and height (metres) of an ECEF point.
 struct GeodeticRadians {
     long double latitude = 0;

@@ -134,10 +134,48 @@ template <typename T> bool ReadDatum(const std::string& datum, const DatumParame
     return true;
 }
 
+bool IsScannerSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whether `text` is exactly three plain decimals ([+-]digits[.digits], a digit somewhere) between
+// white space: the scanner then reads each whole, and reads the same three numbers from the text
+// followed by anything that begins with white space.
+bool IsThreePlainDecimals(std::string_view text) {
+    size_t i = 0;
+    int words = 0;
+    while (true) {
+        while (i < text.size() && IsScannerSpace(text[i]))
+            ++i;
+        if (i == text.size()) return words == 3;
+        if (++words > 3) return false;
+        if (text[i] == '+' || text[i] == '-') ++i;
+        bool digit = false, point = false;
+        for (; i < text.size() && !IsScannerSpace(text[i]); ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9')
+                digit = true;
+            else if (c == '.' && !point)
+                point = true;
+            else
+                return false;
+        }
+        if (!digit) return false;
+    }
+}
+
 // Helmert7 on `point` followed by a datum's seven parameters, `point` read as Helmert7 reads the
 // joined text: the datum's transformation serves when the text's last seven numbers are its own.
+// A point of three plain decimals is read alone: the seven that follow it are then the datum's own,
+// and the joined text reads as ten finite numbers exactly when both parts read as finite numbers.
 template <typename T>
 bool HelmertOnText(const std::string& point, const DatumSide<T>& side, bool toWgs, long double (&out)[3]) {
+    if (IsThreePlainDecimals(point)) {
+        double xyz[3];
+        if (!side.readable || ScanDoubles(point, xyz, 3, true) < 3) return false;
+        ApplyHelmert(side.helmert, toWgs, xyz, out);
+        return true;
+    }
     thread_local std::string joined;
     joined.assign(point).append(side.seven);
     double v[10];
@@ -211,22 +249,50 @@ bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum
            EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, angles);
 }
 
+bool TransformGeodeticDatumBlh(const double (&p)[3], const std::string& datum,
+                               const OutputPrecisions& precisions, long double (&blh)[3]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, blh);
+}
+
+namespace {
+
+// TransformEcefDatum up to the point on the first datum: false where it gives "0".
+bool EcefDatumStep(const std::string& point, const std::string& datum, const DatumParameters<long double>*& d,
+                   long double (&local)[3]) {
+    if (!ReadDatum(datum, d)) return false;
+    // The point text comes first: numbers of its own may stand in for the second datum's.
+    if (!d->first.readable) return false;
+
+    long double wgs[3];
+    double wgsRead[3];
+    if (!HelmertOnText(point, d->second, true, wgs)) return false;
+    if (!ReadBack(wgs, wgsRead)) return false;
+    ApplyHelmert(d->first.helmert, false, wgsRead, local);
+    return true;
+}
+
+} // namespace
+
 std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
                                const OutputPrecisions& precisions) {
     const DatumParameters<long double>* d = nullptr;
-    if (!ReadDatum(datum, d)) return "0";
-    // The point text comes first: numbers of its own may stand in for the second datum's.
-    if (!d->first.readable) return "0";
-
-    long double wgs[3], local[3];
-    double wgsRead[3];
-    if (!HelmertOnText(point, d->second, true, wgs)) return "0";
-    if (!ReadBack(wgs, wgsRead)) return "0";
-    ApplyHelmert(d->first.helmert, false, wgsRead, local);
+    long double local[3];
+    if (!EcefDatumStep(point, datum, d, local)) return "0";
     if (mode == "XYZ") return JoinTabs(local);
     long double xyz[3];
     if (!ReadBack(local, xyz)) return "0";
     return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions);
+}
+
+bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
+                           const OutputPrecisions& precisions, long double (&blh)[3]) {
+    const DatumParameters<long double>* d = nullptr;
+    long double local[3], xyz[3];
+    return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions, blh);
 }
 
 } // namespace varnel

@@ -39,6 +39,12 @@ std::string TransformGeodeticDatumValues(const std::string& mode, const double (
 bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& datum,
                                   const OutputPrecisions& precisions, long double (&angles)[2]);
 
+// The latitude, longitude and height that TransformGeodeticDatumValues("BLH", point, datum, precisions)'s
+// text reads back as (ScanLongDoubles), found without the text: false where it does not read as three
+// finite numbers.
+bool TransformGeodeticDatumBlh(const double (&point)[3], const std::string& datum,
+                               const OutputPrecisions& precisions, long double (&blh)[3]);
+
 // point: X Y Z (metres) on the second datum of `datum`; the datum text is read as 18 extended values.
 // Converts to the first datum (the reverse of TransformGeodeticDatum for the same text): mode "XYZ"
 // gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid with
@@ -46,5 +52,11 @@ bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& d
 // "0" when the point text holds fewer than three or the datum text fewer than 18 finite numbers.
 std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
                                const OutputPrecisions& precisions);
+
+// The latitude, longitude and height that TransformEcefDatum("BLH", point, datum, precisions)'s text
+// reads back as (ScanLongDoubles), found without the text: false where it does not read as three
+// finite numbers.
+bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
+                           const OutputPrecisions& precisions, long double (&blh)[3]);
 
 } // namespace varnel

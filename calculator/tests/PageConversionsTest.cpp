@@ -5,13 +5,16 @@
 #include "calculator/testing/ConversionDatums.h"
 
 #include "calculator/ParameterTexts.h"
+#include "geodesy/Helmert.h"
 #include "geodesy/testing/TestPrecisions.h"
+#include "platform/ConvertError.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 using namespace varnel;
@@ -320,4 +323,66 @@ TEST(PageConversions, NumberCellsGiveTheJoinedTexts) {
     for (const auto& t : cases)
         EXPECT_EQ(InputText(t.c, t.c1, t.c2, t.c3), t.expected)
             << "[" << t.c1.toStdString() << "] [" << t.c2.toStdString() << "] [" << t.c3.toStdString() << "]";
+}
+
+// The "BLH" conversions take their values without the routines' result texts: the same values as
+// reading those texts, and the same failures, for points at the poles, at height 0 and below, and
+// datum texts that fail every point.
+TEST(PageConversions, BlhValuesAreTheResultTextsReadBack) {
+    TestPrecisions coarse;
+    coarse.deg = "5";
+    coarse.dist = "1";
+    const TestPrecisions usual;
+    const char* const geographic[] = {"90 0 0",       "-90 180 0",    "48.5 16.26 0",    "48.5 16.26 -35.125",
+                                      "-0 -0 -0",     "0 0 -6000000", "89.99999999 0 1", "48.5 16.26",
+                                      "48.5 16.26 x", "1e400 0 0"};
+    const char* const ecef[] = {"4027894.006 1150000.000 4700000.000",
+                                "0.000 0.000 6356752.314",
+                                "0.000 0.000 -6356752.314",
+                                "0 0 0",
+                                "6378137 0 0",
+                                "-4027894.006 -1150000 -4700000",
+                                "4027894.006 1150000 4700000 1.5",
+                                "4027894.006 1150000 4.7e6",
+                                "4027894.006 1150000 4700000x",
+                                "4027894.006 1150000"};
+    for (const TPageConversion c :
+         {TPageConversion::DatumForward, TPageConversion::DatumReverse, TPageConversion::EcefToGeographic}) {
+        const bool fromEcef = c == TPageConversion::EcefToGeographic;
+        for (const std::string& datum : {Texts(c).datum,
+                                         std::string("6378137 0.0033528106647474 0 0 0 0 0 0 0 "
+                                                     "6378388 0.003367003367003367 0 0 0 1e400 0 0 0"),
+                                         std::string("6378137 0.0033528106647474 0 0 0")}) {
+            TConversionTexts texts;
+            texts.datum = datum;
+            for (const OutputPrecisions* precisions : {static_cast<const OutputPrecisions*>(&usual),
+                                                       static_cast<const OutputPrecisions*>(&coarse)}) {
+                for (const char* input : fromEcef ? ecef : geographic) {
+                    const std::string text = fromEcef
+                                                 ? TransformEcefDatum("BLH", input, datum, *precisions)
+                                                 : TransformGeodeticDatum("BLH", input, datum, *precisions);
+                    long double expected[3];
+                    const bool readable = ScanLongDoubles(text, expected, 3, true) == 3;
+                    std::array<long double, 3> values{};
+                    ASSERT_EQ(ConvertPoint(c, input, texts, *precisions, values), readable)
+                        << input << " [" << datum << "]";
+                    for (int i = 0; i < 3 && readable; ++i)
+                        EXPECT_EQ(std::memcmp(&values[i], &expected[i], 10), 0) << input << " " << text;
+                }
+            }
+        }
+    }
+    // A decimals setting that is not a number throws from both paths alike.
+    TestPrecisions bad;
+    bad.dist = "x";
+    std::array<long double, 3> values{};
+    EXPECT_THROW(
+        TransformGeodeticDatum("BLH", "48.5 16.26 0", Texts(TPageConversion::DatumForward).datum, bad),
+        EConvertError);
+    EXPECT_THROW(ConvertPoint(TPageConversion::DatumForward, "48.5 16.26 0",
+                              Texts(TPageConversion::DatumForward), bad, values),
+                 EConvertError);
+    EXPECT_THROW(ConvertPoint(TPageConversion::EcefToGeographic, "4027894.006 1150000 4700000",
+                              Texts(TPageConversion::EcefToGeographic), bad, values),
+                 EConvertError);
 }

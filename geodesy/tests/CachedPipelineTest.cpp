@@ -39,6 +39,10 @@ std::vector<std::string> DatumTexts() {
         "6378137 0.0033528106647474 1.7976931348623157e308 0 0 0 0 0 0 "
         "6378388 0.003367003367003367 0 0 0 0 0 0 0",
         "1e300 2 0 0 0 0 0 0 0 1e-300 0.5 0 0 0 0 0 0 0",
+        // The same failures on the second datum, which the ECEF pipeline applies first.
+        "6378388 0.003367003367003367 0 0 0 0 0 0 0 "
+        "6378137 0.0033528106647474 0 0 0 1.7976931348623157e308 0 0 0",
+        "6378388 0.003367003367003367 0 0 0 0 0 0 0 6378137 0.0033528106647474 0 0 0 0 0 0 1e400",
     };
 }
 
@@ -70,8 +74,28 @@ void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
         text);
 }
 
+// The three numbers a "BLH" routine finds without its result text: those the text reads as.
+void ExpectBlhReadAsText(bool read, const long double (&v)[3], const std::string& text) {
+    long double expected[3];
+    const bool readable = ScanLongDoubles(text, expected, 3, true) == 3;
+    ASSERT_EQ(read, readable) << "[" << text << "]";
+    for (int i = 0; i < 3 && readable; ++i)
+        ASSERT_EQ(std::memcmp(&v[i], &expected[i], 10), 0) << "[" << text << "] number " << i;
+}
+
 // Every pipeline on one point: the cached routine and the uncached one must agree byte for byte.
 void ExpectSame(const std::string& geographic, const std::string& ecef, const std::string& datum) {
+    long double blh[3];
+    double point[3];
+    const std::string geographicText =
+        uncached::TransformGeodeticDatum("BLH", geographic, datum, varnel::DefaultOutputPrecisions());
+    ExpectBlhReadAsText(ScanDoubles(geographic, point, 3, true) == 3 &&
+                            TransformGeodeticDatumBlh(point, datum, varnel::DefaultOutputPrecisions(), blh),
+                        blh, geographicText);
+    const std::string ecefText =
+        uncached::TransformEcefDatum("BLH", ecef, datum, varnel::DefaultOutputPrecisions());
+    ExpectBlhReadAsText(TransformEcefDatumBlh(ecef, datum, varnel::DefaultOutputPrecisions(), blh), blh,
+                        ecefText);
     for (const char* mode : {"BLH", "XYZ"}) {
         ASSERT_EQ(
             TransformGeodeticDatum(mode, geographic, datum, varnel::DefaultOutputPrecisions()),
@@ -161,6 +185,8 @@ TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
         "89.9999999999999 179.999999999999 -10000",
         "41 29", // two numbers: "0"
         "41 29 0 junk",
+        "41 29 -0.001",
+        "-41.5 -29.25 -120.5",
         "41 29x",
         "41 29 nan",
         "41 29 inf",
@@ -183,12 +209,27 @@ TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
         "1 2 3 4 5",            // the datum's numbers fill in after these
         "NAN 0 0",
         "1.7976931348623157e308 0 0",
+        // Plain decimals, read alone, and texts that only look like them.
+        "+4208830. -.5 0004171267.389",
+        "  4208830.512\t2334850.023\n4171267.389\r ",
+        "4208830.512 2334850.023 4171267.389x",
+        "4208830.512 2334850.023 4171267.3e",
+        "4208830.512 2334850.023 4171267.3e1",
+        "4208830.512 2334850.023 4171267.3.9",
+        "4208830.512 2334850.023 -",
+        "4208830.512 2334850.023 .",
+        "4208830.512 2334850.023 +-1",
+        "4208830.512 2334850.023 0x10",
+        "4208830.512 2334850.023 4171267.389 1.5", // a fourth number of its own
+        "4208830.512,2334850.023,4171267.389",
+        "-0 -0 -0",
     };
     for (const std::string& datum : DatumTexts()) {
         for (const char* g : geographic)
             ExpectSame(g, "4208830.512 2334850.023 4171267.389", datum);
         for (const char* e : ecef)
             ExpectSame("41 29 0", e, datum);
+        ExpectSame("41 29 0", "4208830 2334850 " + std::string(400, '9'), datum); // beyond a double
     }
     for (const char* grid : {"500000 4500000", "0 0", "1e300 1e300", "500000", "x", "500000 nan", ""})
         for (const std::string& datum : DatumTexts())

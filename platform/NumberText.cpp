@@ -62,6 +62,12 @@ Decimal ExpandPrinted(long double mag) {
 
 using u128 = unsigned __int128;
 
+// The x87 extended format: the 64-bit mantissa (leading bit explicit) in the low 8 bytes, the sign
+// and the 15-bit biased exponent in the next 2.
+constexpr bool kX87 = std::numeric_limits<long double>::digits == 64 &&
+                      std::numeric_limits<long double>::max_exponent == 16384 &&
+                      std::endian::native == std::endian::little;
+
 template <int Base, int Count> constexpr std::array<u128, Count> PowerTable() {
     std::array<u128, Count> t{};
     t[0] = 1;
@@ -105,11 +111,6 @@ void WriteDigits(uint64_t v, char* out, int count) {
 // RoundAt reads no digit beyond the 19th (it keeps at most 18), and an exact tie is a 5 followed by
 // zeros in both expansions, which it rounds up alike.
 bool ExactLeadingDigits(long double mag, u128& q, int& k) {
-    // The x87 extended format: the 64-bit mantissa (leading bit explicit) in the low 8 bytes, the
-    // sign and the 15-bit biased exponent in the next 2.
-    constexpr bool kX87 = std::numeric_limits<long double>::digits == 64 &&
-                          std::numeric_limits<long double>::max_exponent == 16384 &&
-                          std::endian::native == std::endian::little;
     if constexpr (!kX87) {
         return false;
     } else {
@@ -381,7 +382,49 @@ void Exponent(long double value, int precision, int minExpDigits, ExpandFunction
     if (value < 0 && !d.zero) out.Negate();
 }
 
-void Fixed(long double value, int precision, int decimals, ExpandFunction expand, TextBuffer& out) {
+// Fixed's text without the decimal expansion, where one extended multiplication settles it: with
+// s = |value| * 10^decimals below 10^(precision - 1), the text holds point + decimals < precision
+// significant digits, so it is N = s rounded half up to an integer, written with `decimals`
+// decimals. The extended product (64-bit mantissa, rounded to nearest) is the exact one within half
+// a unit of s's last place, and s < 10^17 < 2^57 keeps that unit at most 2^-7, so the tie k + 1/2 is
+// a multiple of it: unless s is the tie itself, the exact product lies on the same side of the tie
+// as s and rounds to the same N. A value at a tie, and a magnitude below 2^-42 (which Expand takes from
+// printf), go to the expansion. False where it does not apply.
+bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
+    if constexpr (!kX87) {
+        return false;
+    } else {
+        const long double mag = std::fabs(value);
+        if (mag != 0 && !(mag >= 0x1p-42L)) return false;
+        const long double s =
+            mag * static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
+        if (!(s <
+              static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(precision - 1)]))))
+            return false;
+        uint64_t n = static_cast<uint64_t>(s);                        // floor: s >= 0
+        const long double fraction = s - static_cast<long double>(n); // exact
+        if (fraction == 0.5L) return false;
+        if (fraction > 0.5L) ++n;
+        if (value < 0 && n != 0) out.Add('-');
+        const uint64_t scale = static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]);
+        const uint64_t whole = n / scale;
+        int wholeDigits = 1;
+        while (wholeDigits < 19 && whole >= static_cast<uint64_t>(kPow10[static_cast<size_t>(wholeDigits)]))
+            ++wholeDigits;
+        WriteDigits(whole, out.text + out.size, wholeDigits);
+        out.size += wholeDigits;
+        if (decimals > 0) {
+            out.Add('.');
+            WriteDigits(n % scale, out.text + out.size, decimals);
+            out.size += decimals;
+        }
+        return true;
+    }
+}
+
+void Fixed(long double value, int precision, int decimals, ExpandFunction expand, bool direct,
+           TextBuffer& out) {
+    if (direct && expand == Expand && FixedDirect(value, precision, decimals, out)) return;
     const Expansion x(std::fabs(value), expand);
     // More integer digits than the precision: exponent notation, as the library does. Rounding
     // moves the point up by one place at most, so only a point at the precision needs the rounding.
@@ -407,7 +450,7 @@ void Fixed(long double value, int precision, int decimals, ExpandFunction expand
 
 // The formats over one source of decimal expansions.
 void FormatFloat(long double value, TFloatFormat format, int precision, int digits, ExpandFunction expand,
-                 TextBuffer& out) {
+                 TextBuffer& out, bool direct = true) {
     if (!std::isfinite(value)) return NonFinite(value, out);
     precision = std::clamp(precision, 1, 18);
     switch (format) {
@@ -416,7 +459,7 @@ void FormatFloat(long double value, TFloatFormat format, int precision, int digi
     case TFloatFormat::ffExponent:
         return Exponent(value, precision, std::clamp(digits, 0, 4), expand, out);
     case TFloatFormat::ffFixed:
-        return Fixed(value, precision, std::clamp(digits, 0, 18), expand, out);
+        return Fixed(value, precision, std::clamp(digits, 0, 18), expand, direct, out);
     }
 }
 
@@ -568,6 +611,13 @@ namespace detail {
 // FloatToStrF with every expansion from printf: the reference the exact digits are tested against.
 std::string FloatToStrFPrinted(long double value, TFloatFormat format, int precision, int digits) {
     return FormatFloat(value, format, precision, digits, ExpandPrinted);
+}
+
+// FloatToStrF always through the decimal expansion (the fixed form without its direct path).
+std::string FloatToStrFExpanded(long double value, TFloatFormat format, int precision, int digits) {
+    TextBuffer out;
+    FormatFloat(value, format, precision, digits, Expand, out, false);
+    return std::string(out.text, static_cast<size_t>(out.size));
 }
 
 } // namespace detail

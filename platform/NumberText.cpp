@@ -401,22 +401,33 @@ bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out
         if (!(s <
               static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(precision - 1)]))))
             return false;
-        uint64_t n = static_cast<uint64_t>(s);                        // floor: s >= 0
-        const long double fraction = s - static_cast<long double>(n); // exact
-        if (fraction == 0.5L) return false;
-        if (fraction > 0.5L) ++n;
+        // s + 2^63 lies in [2^63, 2^64), where the unit of the last place is 1: its mantissa is
+        // 2^63 + the integer nearest s (a tie to even), and its difference from s is exact.
+        const long double shifted = s + 0x1p63L;
+        uint64_t n = 0;
+        std::memcpy(&n, &shifted, sizeof n);
+        n -= uint64_t{1} << 63;
+        const long double rest = s - (shifted - 0x1p63L);
+        if (rest == 0.5L || rest == -0.5L) return false;
         if (value < 0 && n != 0) out.Add('-');
-        const uint64_t scale = static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]);
-        const uint64_t whole = n / scale;
-        int wholeDigits = 1;
-        while (wholeDigits < 19 && whole >= static_cast<uint64_t>(kPow10[static_cast<size_t>(wholeDigits)]))
-            ++wholeDigits;
-        WriteDigits(whole, out.text + out.size, wholeDigits);
-        out.size += wholeDigits;
+        // N's digits, at least one before the point: N < 10^17, so at most 19 with the decimals.
+        int count = decimals + 1;
+        while (n >= static_cast<uint64_t>(kPow10[static_cast<size_t>(count)]))
+            ++count;
+        // Two halves written independently where the digits are many.
+        char digits[20];
+        constexpr uint64_t kTen8 = 100000000;
+        if (count > 8) {
+            WriteDigits(n / kTen8, digits, count - 8);
+            WriteDigits(n % kTen8, digits + count - 8, 8);
+        } else {
+            WriteDigits(n, digits, count);
+        }
+        const int whole = count - decimals;
+        out.Add(digits, whole);
         if (decimals > 0) {
             out.Add('.');
-            WriteDigits(n % scale, out.text + out.size, decimals);
-            out.size += decimals;
+            out.Add(digits + whole, decimals);
         }
         return true;
     }

@@ -62,6 +62,12 @@ Decimal ExpandPrinted(long double mag) {
 
 using u128 = unsigned __int128;
 
+// The x87 extended format: the 64-bit mantissa (leading bit explicit) in the low 8 bytes, the sign
+// and the 15-bit biased exponent in the next 2.
+constexpr bool kX87 = std::numeric_limits<long double>::digits == 64 &&
+                      std::numeric_limits<long double>::max_exponent == 16384 &&
+                      std::endian::native == std::endian::little;
+
 template <int Base, int Count> constexpr std::array<u128, Count> PowerTable() {
     std::array<u128, Count> t{};
     t[0] = 1;
@@ -105,11 +111,6 @@ void WriteDigits(uint64_t v, char* out, int count) {
 // RoundAt reads no digit beyond the 19th (it keeps at most 18), and an exact tie is a 5 followed by
 // zeros in both expansions, which it rounds up alike.
 bool ExactLeadingDigits(long double mag, u128& q, int& k) {
-    // The x87 extended format: the 64-bit mantissa (leading bit explicit) in the low 8 bytes, the
-    // sign and the 15-bit biased exponent in the next 2.
-    constexpr bool kX87 = std::numeric_limits<long double>::digits == 64 &&
-                          std::numeric_limits<long double>::max_exponent == 16384 &&
-                          std::endian::native == std::endian::little;
     if constexpr (!kX87) {
         return false;
     } else {
@@ -381,7 +382,60 @@ void Exponent(long double value, int precision, int minExpDigits, ExpandFunction
     if (value < 0 && !d.zero) out.Negate();
 }
 
-void Fixed(long double value, int precision, int decimals, ExpandFunction expand, TextBuffer& out) {
+// Fixed's text without the decimal expansion, where one extended multiplication settles it: with
+// s = |value| * 10^decimals below 10^(precision - 1), the text holds point + decimals < precision
+// significant digits, so it is N = s rounded half up to an integer, written with `decimals`
+// decimals. The extended product (64-bit mantissa, rounded to nearest) is the exact one within half
+// a unit of s's last place, and s < 10^17 < 2^57 keeps that unit at most 2^-7, so the tie k + 1/2 is
+// a multiple of it: unless s is the tie itself, the exact product lies on the same side of the tie
+// as s and rounds to the same N. A value at a tie, and a magnitude below 2^-42 (which Expand takes from
+// printf), go to the expansion. False where it does not apply.
+bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
+    if constexpr (!kX87) {
+        return false;
+    } else {
+        const long double mag = std::fabs(value);
+        if (mag != 0 && !(mag >= 0x1p-42L)) return false;
+        const long double s =
+            mag * static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
+        if (!(s <
+              static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(precision - 1)]))))
+            return false;
+        // s + 2^63 lies in [2^63, 2^64), where the unit of the last place is 1: its mantissa is
+        // 2^63 + the integer nearest s (a tie to even), and its difference from s is exact.
+        const long double shifted = s + 0x1p63L;
+        uint64_t n = 0;
+        std::memcpy(&n, &shifted, sizeof n);
+        n -= uint64_t{1} << 63;
+        const long double rest = s - (shifted - 0x1p63L);
+        if (rest == 0.5L || rest == -0.5L) return false;
+        if (value < 0 && n != 0) out.Add('-');
+        // N's digits, at least one before the point: N < 10^17, so at most 19 with the decimals.
+        int count = decimals + 1;
+        while (n >= static_cast<uint64_t>(kPow10[static_cast<size_t>(count)]))
+            ++count;
+        // Two halves written independently where the digits are many.
+        char digits[20];
+        constexpr uint64_t kTen8 = 100000000;
+        if (count > 8) {
+            WriteDigits(n / kTen8, digits, count - 8);
+            WriteDigits(n % kTen8, digits + count - 8, 8);
+        } else {
+            WriteDigits(n, digits, count);
+        }
+        const int whole = count - decimals;
+        out.Add(digits, whole);
+        if (decimals > 0) {
+            out.Add('.');
+            out.Add(digits + whole, decimals);
+        }
+        return true;
+    }
+}
+
+void Fixed(long double value, int precision, int decimals, ExpandFunction expand, bool direct,
+           TextBuffer& out) {
+    if (direct && expand == Expand && FixedDirect(value, precision, decimals, out)) return;
     const Expansion x(std::fabs(value), expand);
     // More integer digits than the precision: exponent notation, as the library does. Rounding
     // moves the point up by one place at most, so only a point at the precision needs the rounding.
@@ -407,7 +461,7 @@ void Fixed(long double value, int precision, int decimals, ExpandFunction expand
 
 // The formats over one source of decimal expansions.
 void FormatFloat(long double value, TFloatFormat format, int precision, int digits, ExpandFunction expand,
-                 TextBuffer& out) {
+                 TextBuffer& out, bool direct = true) {
     if (!std::isfinite(value)) return NonFinite(value, out);
     precision = std::clamp(precision, 1, 18);
     switch (format) {
@@ -416,7 +470,7 @@ void FormatFloat(long double value, TFloatFormat format, int precision, int digi
     case TFloatFormat::ffExponent:
         return Exponent(value, precision, std::clamp(digits, 0, 4), expand, out);
     case TFloatFormat::ffFixed:
-        return Fixed(value, precision, std::clamp(digits, 0, 18), expand, out);
+        return Fixed(value, precision, std::clamp(digits, 0, 18), expand, direct, out);
     }
 }
 
@@ -568,6 +622,13 @@ namespace detail {
 // FloatToStrF with every expansion from printf: the reference the exact digits are tested against.
 std::string FloatToStrFPrinted(long double value, TFloatFormat format, int precision, int digits) {
     return FormatFloat(value, format, precision, digits, ExpandPrinted);
+}
+
+// FloatToStrF always through the decimal expansion (the fixed form without its direct path).
+std::string FloatToStrFExpanded(long double value, TFloatFormat format, int precision, int digits) {
+    TextBuffer out;
+    FormatFloat(value, format, precision, digits, Expand, out, false);
+    return std::string(out.text, static_cast<size_t>(out.size));
 }
 
 } // namespace detail

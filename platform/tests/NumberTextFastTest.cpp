@@ -17,6 +17,8 @@
 namespace varnel::detail {
 // Defined in NumberText.cpp: FloatToStrF with every expansion taken from printf.
 std::string FloatToStrFPrinted(long double value, TFloatFormat format, int precision, int digits);
+// FloatToStrF with the fixed form always taken through the decimal expansion.
+std::string FloatToStrFExpanded(long double value, TFloatFormat format, int precision, int digits);
 } // namespace varnel::detail
 
 using namespace varnel;
@@ -388,4 +390,166 @@ TEST(FloatTextDigits, ScannersReadAsTheCLibrary) {
             }
         }
     }
+}
+
+namespace {
+
+// Counts (and shows the first few of) the fixed texts that differ from the expansion's.
+class FixedComparison {
+  public:
+    // FloatToStrF's text, and with `appended` also AppendFloatToStrF's after a text of its own.
+    void Check(long double v, int precision, int decimals, bool appended = false) {
+        const std::string direct = FloatToStrF(v, TFloatFormat::ffFixed, precision, decimals);
+        const std::string expanded =
+            detail::FloatToStrFExpanded(v, TFloatFormat::ffFixed, precision, decimals);
+        std::string line = "x";
+        if (appended) AppendFloatToStrF(line, v, TFloatFormat::ffFixed, precision, decimals);
+        if ((direct != expanded || (appended && line != "x" + expanded)) && ++failures_ <= 20)
+            ADD_FAILURE() << std::hexfloat << v << " precision " << precision << " decimals " << decimals
+                          << ": " << direct << " / " << line << " != " << expanded;
+    }
+    // Every decimals count, at the batch's precision and at a few others.
+    void CheckAll(long double v) {
+        for (int decimals = 0; decimals <= 18; ++decimals) {
+            for (int precision : {20, 17, 9, 1})
+                Check(v, precision, decimals, true);
+        }
+    }
+    int Failures() const { return failures_; }
+
+  private:
+    int failures_ = 0;
+};
+
+// v and its neighbours one and two units of the last place away, in long double and in double.
+std::vector<long double> WithNeighbours(long double v) {
+    std::vector<long double> out = {v};
+    long double down = v, up = v;
+    for (int i = 0; i < 2; ++i) {
+        down = std::nextafter(down, -1e4000L);
+        up = std::nextafter(up, 1e4000L);
+        out.push_back(down);
+        out.push_back(up);
+    }
+    const double d = static_cast<double>(v);
+    out.push_back(d);
+    out.push_back(std::nextafter(d, -1e300));
+    out.push_back(std::nextafter(d, 1e300));
+    return out;
+}
+
+} // namespace
+
+// The fixed form's direct path writes the texts the decimal expansion gives, at the places where a
+// shortcut would go wrong: exact ties (which round up), values one unit beside a tie, decimal
+// fractions just below a tie in binary (2.675), the ends of the digit limits, the smallest
+// magnitudes, zeros of either sign, and non-finite values.
+TEST(FloatTextDigits, FixedDirectAsTheExpansion) {
+    EXPECT_EQ(FloatToStrFixed(0.125L, 2), "0.13");
+    EXPECT_EQ(FloatToStrFixed(-0.125L, 2), "-0.13");
+    EXPECT_EQ(FloatToStrFixed(2.5L, 0), "3");
+    EXPECT_EQ(FloatToStrFixed(2.675, 2), "2.67"); // the double lies below the tie
+    EXPECT_EQ(FloatToStrFixed(1.0000000000000005L, 15), "1.000000000000001");
+    EXPECT_EQ(FloatToStrFixed(-0.0004L, 3), "0.000"); // no sign when every digit is zero
+    EXPECT_EQ(FloatToStrFixed(-0x1p-10L, 3), "-0.001");
+    EXPECT_EQ(FloatToStrFixed(-0.0L, 2), "0.00");
+    EXPECT_EQ(FloatToStrFixed(99.995L, 2), "100.00");
+    EXPECT_EQ(FloatToStrFixed(std::numeric_limits<long double>::quiet_NaN(), 3), "NAN");
+    EXPECT_EQ(FloatToStrFixed(-std::numeric_limits<long double>::infinity(), 3), "-INF");
+
+    FixedComparison compare;
+    std::vector<long double> values = {0.0L,
+                                       -0.0L,
+                                       0.5L,
+                                       1.5L,
+                                       2.5L,
+                                       0.125L,
+                                       0.375L,
+                                       0.0625L,
+                                       1.005,
+                                       2.675,
+                                       0.045,
+                                       1.115,
+                                       8.345,
+                                       1e-12L,
+                                       0x1p-42L,
+                                       0x1p-43L,
+                                       1e16L,
+                                       1e17L,
+                                       1e18L,
+                                       9e17L,
+                                       99999999999999999.5L,
+                                       6378137.0L,
+                                       4208830.512,
+                                       -41.12345678,
+                                       179.999999995L,
+                                       0.99999999999999999995L};
+    // Ties at every decimals count that binary holds: (2j + 1) / 2^s for s <= decimals, scaled up
+    // to larger whole parts.
+    for (int s = 1; s <= 18; ++s)
+        for (uint64_t j : {0, 1, 7, 499, 123456, 987654321})
+            for (uint64_t whole : {0, 1, 45, 180, 6378137})
+                values.push_back(static_cast<long double>(whole) +
+                                 std::ldexp(static_cast<long double>(2 * j + 1), -s) -
+                                 std::floor(std::ldexp(static_cast<long double>(2 * j + 1), -s)));
+    // Decimal ties k + 1/2 at the last decimal, as long double and double round them, and their
+    // neighbours; 0.5, 0.95, 0.995, ... (which carry into a new digit) among them.
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+        const long double unit = std::pow(10.0L, -decimals);
+        for (long double k : {0.0L, 1.0L, 9.0L, 99.0L, 267.0L, 4159.0L, 123456.0L, 6378136.0L})
+            values.push_back((k + 0.5L) * unit);
+        values.push_back(1 - unit / 2);
+        values.push_back(100 - unit / 2);
+    }
+    // Powers of ten and the largest values the digit limits allow, beside them.
+    for (int p = -13; p <= 19; ++p)
+        values.push_back(std::pow(10.0L, p));
+    for (long double base : values) {
+        for (long double v : WithNeighbours(base)) {
+            compare.CheckAll(v);
+            compare.CheckAll(-v);
+        }
+    }
+    for (long double v :
+         {std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::infinity(),
+          -std::numeric_limits<long double>::infinity(), std::numeric_limits<long double>::max(),
+          std::numeric_limits<long double>::denorm_min()})
+        compare.CheckAll(v);
+    EXPECT_EQ(compare.Failures(), 0);
+}
+
+// A few million random values in the batch's magnitudes and beyond, half of them beside a decimal
+// tie, compared with the expansion at random decimals.
+TEST(FloatTextDigits, FixedDirectAsTheExpansionRandom) {
+    std::mt19937_64 random(20261214);
+    FixedComparison compare;
+    for (int i = 0; i < 2000000 && compare.Failures() == 0; ++i) {
+        const int decimals = static_cast<int>(random() % 19);
+        const int precision = i % 8 == 0 ? 1 + static_cast<int>(random() % 18) : 20;
+        long double v = 0;
+        switch (i % 4) {
+        case 0: { // full mantissa, 2^-45 .. 2^64
+            const uint64_t m = random() | (uint64_t{1} << 63);
+            v = std::ldexp(static_cast<long double>(m), static_cast<int>(random() % 110) - 45 - 63);
+            break;
+        }
+        case 1: // a double of degree or metre size
+            v = static_cast<double>(std::ldexp(static_cast<long double>(random() >> 11), -53) *
+                                    std::pow(10.0L, static_cast<int>(random() % 8)));
+            break;
+        default: { // beside the tie k + 1/2 at the last decimal, a few units of the last place away
+            const long double unit = std::pow(10.0L, -decimals);
+            const uint64_t digits = 1 + random() % 17;
+            const long double k =
+                static_cast<long double>(random() % static_cast<uint64_t>(std::pow(10.0L, digits)));
+            v = (k + 0.5L) * unit;
+            if (i % 4 == 3) v = static_cast<double>(v);
+            const int steps = static_cast<int>(random() % 7) - 3;
+            for (int s = 0; s < std::abs(steps); ++s)
+                v = std::nextafter(v, steps < 0 ? 0.0L : 1e4000L);
+        }
+        }
+        compare.Check(random() & 1 ? -v : v, precision, decimals);
+    }
+    EXPECT_EQ(compare.Failures(), 0);
 }

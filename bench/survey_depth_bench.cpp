@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             }
             const double seconds = bench::BestSeconds(1, [&] {
                 for (const std::string& line : lines)
-                    nav.ZSENSORNewCommand(session.ZSENSOR, line);
+                    session.SensorLine(line);
             });
             if (round == 0 || seconds < best) best = seconds;
         }

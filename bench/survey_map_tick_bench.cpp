@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         latitude += 1e-6; // about 0.11 m north per tick: 5.5 m/s at 20 ms
         live.GGALatitude = latitude;
         live.GGALongitude = kLongitude;
-        nav.tMapTimer();
+        session.MapTick();
     };
 
     std::printf("map tick, interval %d ms, track interval %s ticks, follow mode\n", session.tMap->interval(),

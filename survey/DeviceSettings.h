@@ -42,6 +42,8 @@ void ApplyPortTab(const TPortTabValues& tab, TVarnelSerialGPS& port, const QStri
 // A raw log's name: logFolder + the date ("YYYY-MM-DD", the clock's) + suffix (" JXQ_GNSS_V3.log" or
 // " JXQ_SBES_V3.log").
 QString PortLogFileName(const QString& logFolder, const QString& suffix, const QDate& date);
+inline const QString kGnssLogSuffix = QStringLiteral(" JXQ_GNSS_V3.log");
+inline const QString kSensorLogSuffix = QStringLiteral(" JXQ_SBES_V3.log");
 
 // The texts a port tab keeps in the settings file.
 struct TPortTabTexts {

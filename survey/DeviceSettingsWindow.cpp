@@ -38,8 +38,6 @@ namespace varnel {
 
 namespace {
 
-const QString kGnssLogSuffix = QStringLiteral(" JXQ_GNSS_V3.log");
-const QString kSensorLogSuffix = QStringLiteral(" JXQ_SBES_V3.log");
 const QString kSensorEnabledKey = varnel::PaddedKey(QStringLiteral("Sensor Enabled"), 19);
 const QString kGyroEnabledKey = varnel::PaddedKey(QStringLiteral("Gyro Enabled"), 17);
 constexpr int kGpsPortKeyWidth = 15;
@@ -155,6 +153,13 @@ TDeviceSettingsWindow::TDeviceSettingsWindow(TSondaraWindows& windows) : windows
         connect(e, &QLineEdit::textChanged, this, write);
     for (QCheckBox* b : {SensorEnabled, GyroEnabled, cbUseLCCProjection, cLambert1})
         connect(b, &QCheckBox::toggled, this, write);
+    for (QComboBox* list :
+         {Port,      BaudRate,  DataWidth, StopBits, Parity,     Priority,   Delay,     NMEALog,
+          LogTime,   EnableDTR, EnableRTS, SPort,    SBaudRate,  SDataWidth, SStopBits, SParity,
+          SPriority, SDelay,    SNMEALog,  SLogTime, SEnableDTR, SEnableRTS}) {
+        connect(list, &QComboBox::currentIndexChanged, this, write);
+        if (list->lineEdit()) connect(list->lineEdit(), &QLineEdit::textChanged, this, write);
+    }
     WriteSettings();
 }
 
@@ -171,6 +176,10 @@ void TDeviceSettingsWindow::WriteSettings() {
     v.Lambert = cbUseLCCProjection->isChecked();
     v.LambertOneParallel = cLambert1->isChecked();
     v.Grid = GridSettingsOf(GridTexts());
+    v.GpsPort = PortTabValues(false);
+    v.SensorPort = PortTabValues(true);
+    v.GpsPortTexts = PortTabTexts(false);
+    v.SensorPortTexts = PortTabTexts(true);
     windows_.Session().Settings.Device = std::move(v);
 }
 
@@ -582,15 +591,11 @@ TPortTabValues TDeviceSettingsWindow::PortTabValues(bool sensor) const {
 }
 
 void TDeviceSettingsWindow::GPSSetClick() {
-    const QString& logFolder = windows_.Paths().LogFolder;
-    ApplyPortTab(PortTabValues(false), *windows_.GpsPort(),
-                 PortLogFileName(logFolder, kGnssLogSuffix, windows_.Now().date()));
+    windows_.Session().ApplyGpsPortSettings();
 }
 
 void TDeviceSettingsWindow::SensorSetClick() {
-    const QString& logFolder = windows_.Paths().LogFolder;
-    ApplyPortTab(PortTabValues(true), *windows_.SensorPort(),
-                 PortLogFileName(logFolder, kSensorLogSuffix, windows_.Now().date()));
+    windows_.Session().ApplySensorPortSettings();
 }
 
 void TDeviceSettingsWindow::cSBESMessageChange() {

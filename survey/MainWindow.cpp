@@ -137,15 +137,6 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     column->addWidget(pRealtime);
     setCentralWidget(central);
 
-    connect(session_.tMap, &QTimer::timeout, this, GuardedSlot([this] { tMapTimer(); }));
-    connect(session_.tEchogram, &QTimer::timeout, this, GuardedSlot([this] { session_.tEchogramTimer(); }));
-    connect(&session_, &TSurveySession::SensorSilent, this, [this] {
-        if (windows_.fCanvas) windows_.fCanvas->hide();
-        ZSENSORTimeout();
-    });
-    connect(&session_, &TSurveySession::EchogramSample, this,
-            [this](double depth) { DrawEchogramSample(depth); });
-
     CreateToolBars();
     CreateMenus();
     FormCreate();
@@ -336,11 +327,11 @@ void TSondaraMainWindow::FormCreate() {
         QApplication::setWindowIcon(QIcon(icon));
         setWindowIcon(QIcon(icon));
     }
-    // The survey logs' failures and recoveries, then the canvas and the events of the ports and the canvas.
-    connect(&session_, &TSurveySession::LogChanged, this,
-            [this](const TAppendingLog& changed) { LogStateChange(changed); });
+    // The live survey's events and errors, then the canvas and its events.
     for (TVarnelSerialGPS* port : {session_.ZGPS1, session_.ZSENSOR})
         port->OnError = [](std::exception_ptr error) { ShowException(error); };
+    session_.OnHandlerError = [](std::exception_ptr error) { ShowException(error); };
+    BindSession();
     fcad = new TVarnelCanvas(Panel4);
     fcad->setObjectName(QStringLiteral("fcad"));
     fcad->Clock = [this] { return windows_.Now(); };
@@ -387,29 +378,6 @@ void TSondaraMainWindow::BindComponents() {
     const auto guarded = [](auto handler) {
         return [handler](auto&&... args) { Guarded([&] { handler(args...); }); };
     };
-    session_.ZGPS1->OnConnect = guarded([this](QObject* s, int port) { ZGPS1Connect(s, port); });
-    session_.ZGPS1->OnDisconnect = guarded([this](QObject* s, int port) { ZGPS1Disconnect(s, port); });
-    session_.ZGPS1->OnIdle = guarded([this](QObject* s) { ZGPS1Idle(s); });
-    session_.ZGPS1->OnTimeout = guarded([this](QObject* s) { ZGPS1Timeout(s); });
-    session_.ZGPS1->OnNewCommand =
-        guarded([this](QObject* s, const std::string& t, const TNmeaSentence& sentence) {
-            ZGPS1NewCommand(s, t, sentence);
-        });
-    session_.ZGPS1->OnPosition3DChange =
-        guarded([this](QObject* s, long double lat, long double lon, long double alt) {
-            ZGPS1Position3DChange(s, lat, lon, alt);
-        });
-    session_.ZGPS1->OnSpeedChange =
-        guarded([this](QObject* s, long double speed) { ZGPS1SpeedChange(s, speed); });
-    session_.ZGPS1->OnSend = guarded([this](QObject* s, const std::string& t) { ZGPS1Send(s, t); });
-    session_.ZGPS1->OnPortLost =
-        guarded([this](QObject* s, const QString& reason) { ZGPS1PortLost(s, reason); });
-    session_.ZGPS1->OnPortBack = guarded([this](QObject* s, int port) { ZGPS1PortBack(s, port); });
-    session_.ZSENSOR->OnNewCommand =
-        guarded([this](QObject* s, const std::string& t, const TNmeaSentence&) { ZSENSORNewCommand(s, t); });
-    session_.ZSENSOR->OnPortLost =
-        guarded([this](QObject* s, const QString& reason) { ZSENSORPortLost(s, reason); });
-    session_.ZSENSOR->OnPortBack = guarded([this](QObject* s, int port) { ZSENSORPortBack(s, port); });
 
     fcad->OnShapeNumberSelected =
         guarded([this](QObject* s, short type, long number) { fcadShapeNumberSelected(s, type, number); });
@@ -546,8 +514,7 @@ bool TSondaraMainWindow::FormCloseQuery() {
         Realtime->setEnabled(true);
         return false;
     }
-    // The NTRIP client writes nothing more into the GNSS port, then both ports close.
-    if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(nullptr, QString());
+    // Both ports close (the correction link lets go of the GNSS port first).
     session_.ClosePorts();
     // The coordinates log, when a row was left open.
     QThread::msleep(50);

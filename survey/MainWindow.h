@@ -1,7 +1,7 @@
 // TSondaraMainWindow: Sondara's main window, the navigation display. It owns the drawing canvas, keeps
 // the fixed canvas layers, carries the menus, the tool bars and the file commands, and handles the
-// events of the live survey's ports and timers (TSurveySession), drawing what they bring. The real-time,
-// chart, event and settings handlers are named slots that their issues fill.
+// events of the live survey (TSurveySession), drawing what it decided. The real-time, chart, event and
+// settings handlers are named slots.
 #pragma once
 
 #include "platform/AppendLog.h"
@@ -32,9 +32,7 @@ namespace varnel {
 
 class TSondaraWindows;
 class TSurveySession;
-struct TDepthCorrection;
-struct TNmeaSentence;
-struct TTelegramValues;
+struct TMapTickResult;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
@@ -118,42 +116,14 @@ class TSondaraMainWindow : public QMainWindow {
     void Import1Click();
     void Export1Click();
 
-    // ---- Handlers filled by the later issues -----------------------------------------------------
-    // Serial components.
-    // A device status text: kept as the last message, shown in the message window, logged.
-    void DeviceMessage(const QString& text);
-    // An appending log started or stopped failing: the start (with its reason) and the end (with the
-    // count of records lost) go out as device messages, and LogStatus shows what fails now.
-    void LogStateChange(const TAppendingLog& log);
+    // ---- The live survey's views ------------------------------------------------------------------
     // LogStatus from the survey logs, the raw port logs and the day's event log.
     void ShowLogStates();
-    void ZGPS1Connect(QObject* Sender, int port);
-    // A lost GNSS port's device is back and open again: told; the position returns with its data.
-    void ZGPS1PortBack(QObject* Sender, int port);
-    void ZGPS1Disconnect(QObject* Sender, int port);
-    void ZGPS1Idle(QObject* Sender);
-    void ZGPS1Timeout(QObject* Sender);
-    // The GNSS port's device failed or went away: told at once with the system's reason; no position
-    // comes from it any more.
-    void ZGPS1PortLost(QObject* Sender, const QString& reason);
-    // No position comes from the receiver: the position and the grid position are gone, the real-time
-    // panel's GNSS group red.
-    void DropGnssPosition();
-    void ZGPS1NewCommand(QObject* Sender, const std::string& text, const TNmeaSentence& sentence);
-    void ZGPS1Position3DChange(QObject* Sender, long double latitude, long double longitude,
-                               long double altitude);
-    void ZGPS1SpeedChange(QObject* Sender, long double speed);
-    void ZGPS1Send(QObject* Sender, const std::string& text);
-    void ZSENSORNewCommand(QObject* Sender, const std::string& text);
-    // The echo sounder fell silent (the echogram timer's watchdog): reported, depth frames red.
-    void ZSENSORTimeout();
-    // The echo sounder's port device failed or went away: told at once with the system's reason, and
-    // no depth is shown any more (depth frames red).
-    void ZSENSORPortLost(QObject* Sender, const QString& reason);
-    // A lost echo-sounder port's device is back and open again: told; depths return with its data.
-    void ZSENSORPortBack(QObject* Sender, int port);
-    // Timers: the map tick's steps on the chart and the panels; the echogram's sample.
-    void tMapTimer();
+    // A map tick on the chart and the panels: the receiver's status, the vessel kept in view and drawn,
+    // the track's new segment, the position and depth boxes, the latency.
+    void DrawMapTick(const TMapTickResult& result);
+    // An echo-sounder telegram arrived (`first` of the run: the echogram and the depth frames shown).
+    void ShowSensorTelegram(const std::string& text, bool first);
     void DrawEchogramSample(double depth);
     // Canvas.
     void fcadShapeNumberSelected(QObject* Sender, short ShapeType, long ShapeNumber);
@@ -242,9 +212,6 @@ class TSondaraMainWindow : public QMainWindow {
 
     // ---- Map tick state on the chart (MainWindowMap.cpp) ---------------------------------------------
     std::vector<long> VesselShapes; // numbers of the vessel symbol's shapes drawn by the last tick
-    // Copies the offsets window's four values into the live state through the settings numbers; a
-    // text that does not convert keeps the last value, a sound velocity counts only above 0.
-    void ReadOffsets();
     // Empties the vessel layer. The last tick's symbol lies at the end of the drawing, so its shapes
     // are looked for from the back and a tick costs the same in a long session; when any of them is
     // not there (the drawing was cleared or loaded) the whole layer is emptied.
@@ -261,41 +228,13 @@ class TSondaraMainWindow : public QMainWindow {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
-    // Steps of the depth telegram handler (MainWindowDepth.cpp).
-    // Watchdog, first telegram (echogram and depth frames shown), monitor line, frames green.
-    void NoteSensorTelegram(const std::string& text);
-    // The telegram of the chosen type scanned with the chosen scan format; none when the format is
-    // refused (reported once) or the line is not such a telegram.
-    std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type,
-                                                      const QString& scanFormat);
-    // The battery window's voltage, from a telegram that carries one.
-    void ShowBattery(const TTelegramValues& values);
-    // The raw depths corrected by the draft and the sound velocity (profile or single value); a
-    // correction that cannot be made is reported once until it can.
-    TDepthCorrection CorrectSoundings(const TTelegramValues& values);
-    // The true depths into the live state and the real-time panel, and the shallow-water colour.
-    void ShowSoundings(const TDepthCorrection& depths, const QString& type);
-    // One row into the coordinates log and, with a grid position, one into the simple XYZ log.
-    void LogSoundings(const TTelegramValues& values, const TDepthCorrection& depths, const QString& type);
-    // Steps of the map timer (MainWindowMap.cpp).
-    // Fix, antenna height, tide and satellites into the real-time panel, and the canvas's status box;
-    // returns the fix quality.
-    int ShowGnssStatus();
-    // The grid cache's datum, shape and chosen projection values; false while any does not convert
-    // (reported by the settings numbers, `reason` given the report).
-    bool ReadGridSettings(bool lambert, QString* reason);
-    // The grid position of a WGS-84 position on the chosen projection with the cached values (the map
-    // tick's and each depth row's own). Why there is none is reported once per start and shown in
-    // GridStatus while it lasts; a position of 0,0 has none without a reason.
-    TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
-    // The vessel's grid position and heading into the live state; false when there is none.
-    bool ProjectVessel();
+    // Steps of a map tick's drawing (MainWindowMap.cpp).
     void KeepVesselInView();
     // The vessel symbol on its layer, drawn anew.
     void DrawVesselSymbol();
     void ShowPositionStatus();
-    // A track segment every TrackInterval ticks on the layer of the fix quality.
-    void ExtendTrack(int quality);
+    // The track's new segment on the layer of its fix quality.
+    void DrawTrackStep(const TTrackRule::TStep& step);
     // Depth label, depth and speed boxes on the canvas.
     void ShowDepthAndSpeed();
     // The tick's duration since `start` and the running average, while the latency window shows.
@@ -304,6 +243,8 @@ class TSondaraMainWindow : public QMainWindow {
     void CreateMenus();
     void CreateToolBars();
     void BindComponents();
+    // The live survey's events to the views (MainWindowGnss.cpp).
+    void BindSession();
     // Empties the vessel and grid layers before a save.
     void ClearVesselAndGrid();
     // Writes the drawing without its vessel and grid to `file`; false with the reason in *error.

@@ -1,5 +1,5 @@
-// The main window's map timer: one tick projects the last position onto the grid, keeps the vessel in
-// view, redraws the vessel symbol, extends the track and refreshes the status texts and the latency.
+// The main window as a view of the map ticks: the receiver's status on the panel, the vessel kept in
+// view and drawn anew, the track's new segment, the status texts and the latency.
 #include "canvas/VarnelCanvas.h"
 #include "platform/NumberText.h"
 #include "positioning/VarnelSerialGPS.h"
@@ -64,86 +64,21 @@ void TSondaraMainWindow::ClearVesselSymbol() {
     VesselShapes.clear();
 }
 
-void TSondaraMainWindow::tMapTimer() {
+void TSondaraMainWindow::DrawMapTick(const TMapTickResult& result) {
     ShowLogStates();
-    const TSurveySettings& settings = session_.Settings;
-    if (!settings.Device || !windows_.fRealtime || !settings.Navigation || !settings.Shape || !fcad) return;
-    const long long start = windows_.Tick();
-    const int quality = ShowGnssStatus();
-    if (!ProjectVessel()) {
-        windows_.Live.HasGridPosition = false;
-        return;
-    }
+    if (!result.Status || !windows_.fRealtime || !fcad) return;
+    windows_.fRealtime->ShowGnssStatus(QString::number(result.FixQuality), Fixed(result.RTKAntennaHeight, 2),
+                                       result.TideText, QString::number(result.Satellites));
+    if (!result.Vessel) return;
     {
         const TPaintHold hold(fcad);
         KeepVesselInView();
         DrawVesselSymbol();
         ShowPositionStatus();
-        ExtendTrack(quality);
+        if (result.Track) DrawTrackStep(*result.Track);
         ShowDepthAndSpeed();
     }
-    ShowLatency(start);
-}
-
-int TSondaraMainWindow::ShowGnssStatus() {
-    TLiveState& live = windows_.Live;
-    TRealtimeWindow& panel = *windows_.fRealtime;
-    const int quality = session_.ZGPS1->GetFixQuality();
-    const int satellites = session_.ZGPS1->GetSatellites();
-    const QString tide = (session_.Settings.Offsets && session_.Settings.Offsets->Shown) || !live.RTKTide
-                             ? QStringLiteral("-")
-                             : Fixed(*live.RTKTide, 2);
-    panel.ShowGnssStatus(QString::number(quality), Fixed(live.RTKAntennaHeight, 2), tide,
-                         QString::number(satellites));
-    live.GGAFixQuality = quality;
-    const QString status =
-        StatusText(quality, live.ReceiverSpeedKnots, satellites, live.RTKAntennaHeight, tide);
-    live.GGAOverlayText = OverlayText(status, session_.Settings.Device->SensorOn, live.TrueDepthHi);
-    return quality;
-}
-
-// The datum and vessel-shape values, and those of the chosen projection only, are read once for the
-// run; while any of them does not convert (reported once per start), nothing is projected.
-bool TSondaraMainWindow::ReadGridSettings(bool lambert, QString* reason) {
-    if (session_.GridCache && (lambert ? session_.GridCache->HasLambert : session_.GridCache->HasTm))
-        return true;
-    TSettingNumbers& numbers = windows_.Numbers;
-    const TGridSettings texts = *LiveGridSettings(session_.Settings);
-    if (!session_.GridCache) session_.GridCache = BuildGridCache(texts, numbers, reason);
-    return session_.GridCache && ReadProjectionTexts(*session_.GridCache, texts, lambert, numbers, reason);
-}
-
-TGridPosition TSondaraMainWindow::GridPositionOf(double latitude, double longitude, double altitude) {
-    TGridPosition grid;
-    const TSurveySettings& settings = session_.Settings;
-    if (!settings.Device || !settings.Shape) return grid;
-    const bool lambert = settings.Device->Lambert;
-    if (ReadGridSettings(lambert, &grid.Error)) {
-        grid = ProjectToGrid(*session_.GridCache, lambert, settings.Device->LambertOneParallel, latitude,
-                             longitude, altitude);
-        if (!grid.Error.isEmpty()) ReportNoGridPosition(windows_.Numbers, grid.Error);
-    }
-    const QString status =
-        grid.Error.isEmpty() ? QString() : QStringLiteral("No grid position: ") + grid.Error;
-    if (GridStatus->text() != status) GridStatus->setText(status);
-    GridStatus->setVisible(!status.isEmpty());
-    return grid;
-}
-
-// 0,0 and a failed projection give no grid position.
-bool TSondaraMainWindow::ProjectVessel() {
-    TLiveState& live = windows_.Live;
-    const TGridPosition grid = GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
-    if (!grid.Ok) return false;
-    live.VesselEasting = grid.Easting;
-    live.VesselNorthing = grid.Northing;
-    live.GridConvergence = grid.Convergence;
-    live.HasGridPosition = true;
-    // Heading on the grid.
-    const double course = session_.Settings.Device->GyroOn ? live.GyroHeading
-                                                           : static_cast<double>(session_.ZGPS1->GetCourse());
-    live.VesselHeading = course + live.GridConvergence;
-    return true;
+    ShowLatency(result.Start);
 }
 
 void TSondaraMainWindow::KeepVesselInView() {
@@ -161,7 +96,7 @@ void TSondaraMainWindow::DrawVesselSymbol() {
     if (live.VesselLayer < 0) return;
     const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
     const TColor colour = navigation.VesselPenColor;
-    const int width = VesselPenWidthOf(navigation, windows_.Numbers);
+    const int width = VesselPenWidthOf(navigation, session_.Numbers());
     // The layer is empty: its pen alone needs setting, and only when it changes.
     if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
     if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
@@ -182,31 +117,27 @@ void TSondaraMainWindow::ShowPositionStatus() {
     StatusPanels[3]->setText(QStringLiteral("N: ") + Fixed(live.VesselNorthing, 2));
 }
 
-void TSondaraMainWindow::ExtendTrack(int quality) {
+void TSondaraMainWindow::DrawTrackStep(const TTrackRule::TStep& step) {
     TLiveState& live = windows_.Live;
     const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
-    TSettingNumbers& numbers = windows_.Numbers;
-    const auto step = session_.Track.Tick(live.VesselEasting, live.VesselNorthing, quality,
-                                          TrackTickIntervalOf(navigation, numbers));
-    if (!step) return;
-    const QString name = QString::fromLatin1(step->Layer.Name);
+    const QString name = QString::fromLatin1(step.Layer.Name);
     int layer = fcad->LayerFindByName(name);
     if (layer < 0) {
         EnsureLayers();
         layer = fcad->LayerFindByName(name);
     }
-    int* id = step->Layer.Color == TTrackColor::Fixed   ? &live.TrackFixLayer
-              : step->Layer.Color == TTrackColor::Float ? &live.TrackFloatLayer
-                                                        : &live.TrackNoFixLayer;
+    int* id = step.Layer.Color == TTrackColor::Fixed   ? &live.TrackFixLayer
+              : step.Layer.Color == TTrackColor::Float ? &live.TrackFloatLayer
+                                                       : &live.TrackNoFixLayer;
     *id = layer;
-    const TColor colour = ChartLineColor(navigation.TrackColor(step->Layer.Color));
-    const TSegment& s = step->Segment;
+    const TColor colour = ChartLineColor(navigation.TrackColor(step.Layer.Color));
+    const TSegment& s = step.Segment;
     if (navigation.TrackAsLines)
         fcad->DrawLine(s.E1, s.N1, s.E2, s.N2, layer);
     else
         fcad->DrawPoint(s.E1, s.N1, layer);
     fcad->SetLayerPenFg(layer, colour);
-    fcad->SetLayerPenWidth(layer, TrackPenWidthOf(navigation, numbers));
+    fcad->SetLayerPenWidth(layer, TrackPenWidthOf(navigation, session_.Numbers()));
 }
 
 void TSondaraMainWindow::ShowDepthAndSpeed() {

@@ -48,6 +48,22 @@ TSondaraEnvironment WithDefaults(TSondaraEnvironment e) {
 
 } // namespace
 
+// The live survey's correction link: the NTRIP window's client, while the window exists.
+class TSondaraWindows::TNtripLink final : public TCorrectionLink {
+  public:
+    explicit TNtripLink(TSondaraWindows& windows) : windows_(windows) {}
+    void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) override {
+        if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(port, portName);
+    }
+    void FeedGpsPosition(double latitude, double longitude, double altitude) override {
+        if (windows_.frmNTRIPSettings)
+            windows_.frmNTRIPSettings->FeedGpsPosition(latitude, longitude, altitude);
+    }
+
+  private:
+    TSondaraWindows& windows_;
+};
+
 TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
     : Environment(WithDefaults(std::move(environment))), Numbers([this](const QString& line) {
           if (FMsg) FMsg->ShowLine(line);
@@ -55,7 +71,10 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
       }),
       paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
     FitWindowsWhenShown();
-    session_ = std::make_unique<TSurveySession>(Live, Environment.now, Environment.tick);
+    session_ = std::make_unique<TSurveySession>(
+        Live, TSurveyContext{Environment.now, Environment.tick, paths_, Environment.iniFileName, &Numbers});
+    correctionLink_ = std::make_unique<TNtripLink>(*this);
+    session_->CorrectionLink = correctionLink_.get();
     FNav = std::make_unique<TSondaraMainWindow>(*this);
     Navset = std::make_unique<TNavigationSettingsWindow>(*this);
     Navset->show(); // visible as designed
@@ -96,6 +115,7 @@ TSondaraWindows::~TSondaraWindows() {
     Navset.reset();
     FNav.reset();
     session_.reset();
+    correctionLink_.reset();
 }
 
 QString TSondaraWindows::EventLogPath() const {

@@ -152,8 +152,10 @@ class TSondaraWindows {
     void SetMonitorUpdates(bool allowed);
 
   private:
+    class TNtripLink;
     SessionPaths paths_;
     std::unique_ptr<TSurveySession> session_;
+    std::unique_ptr<TNtripLink> correctionLink_;
 };
 
 } // namespace varnel

@@ -1,17 +1,34 @@
 #include "survey/SurveySession.h"
 
+#include "platform/IniFile.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
+#include "survey/DeviceSettings.h"
 #include "survey/Echogram.h"
+#include "survey/GeodeticSettings.h"
 #include "survey/LiveState.h"
+#include "survey/SurveyFiles.h"
 
 #include <QTimer>
+#include <QtGlobal>
 
 namespace varnel {
 
 TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now,
                                std::function<long long()> tick, QObject* parent)
-    : QObject(parent), live_(live), tick_(std::move(tick)) {
+    : TSurveySession(live, TSurveyContext{std::move(now), std::move(tick), {}, {}, nullptr}, parent) {}
+
+TSurveySession::TSurveySession(TLiveState& live, TSurveyContext context, QObject* parent)
+    : QObject(parent), live_(live), context_(std::move(context)) {
+    if (context_.numbers) {
+        numbers_ = context_.numbers;
+    } else {
+        ownNumbers_ = std::make_unique<TSettingNumbers>([this](const QString& line) {
+            emit Told(line);
+            LogEvent(line);
+        });
+        numbers_ = ownNumbers_.get();
+    }
     tMap = new QTimer(this);
     tMap->setObjectName(QStringLiteral("tMap"));
     tMap->setInterval(500);
@@ -19,6 +36,8 @@ TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now,
     tEchogram->setObjectName(QStringLiteral("tEchogram"));
     tEchogram->setInterval(200);
     tEchogram->start();
+    connect(tMap, &QTimer::timeout, this, [this] { Handle([this] { MapTick(); }); });
+    connect(tEchogram, &QTimer::timeout, this, [this] { Handle([this] { tEchogramTimer(); }); });
 
     ZGPS1 = new TVarnelSerialGPS(this);
     ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
@@ -27,20 +46,200 @@ TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now,
     ZGPS1->RawLog = TAppendingLog(QStringLiteral("GNSS raw log"));
     ZSENSOR->RawLog = TAppendingLog(QStringLiteral("Echo-sounder raw log"));
     for (TAppendingLog* log : {&ZGPS1->RawLog, &ZSENSOR->RawLog, &coordinatesLog_, &xyzLog_}) {
-        log->OnChange = [this](const TAppendingLog& changed) { emit LogChanged(changed); };
-        log->Clock = now;
+        // A log's failure (with its reason) and its recovery (with the count of records lost) are told.
+        log->OnChange = [this](const TAppendingLog& changed) {
+            Tell(changed.Failing() ? changed.StatusText() : changed.RecoveredText());
+            emit LogChanged(changed);
+        };
+        log->Clock = context_.now;
     }
     // Raw-log stamps.
     for (TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        port->Clock = now;
+        port->Clock = context_.now;
         port->LogTimeFormat = kRawLogTimeFormat;
         port->LogDateFormat = kRawLogDateFormat;
     }
+    BindPorts();
 }
 
 TSurveySession::~TSurveySession() {
     ReleasePorts();
 }
+
+template <typename F> void TSurveySession::Handle(F&& step) noexcept {
+    try {
+        std::forward<F>(step)();
+    } catch (...) {
+        if (OnHandlerError) {
+            try {
+                OnHandlerError(std::current_exception());
+            } catch (...) {
+                qWarning("Survey event handler failed");
+            }
+        } else {
+            qWarning("Survey event handler failed");
+        }
+    }
+}
+
+void TSurveySession::BindPorts() {
+    // Each event is handled here and goes no further: the port goes on with its later lines.
+    ZGPS1->OnConnect = [this](QObject*, int) { Handle([this] { GnssConnected(); }); };
+    ZGPS1->OnDisconnect = [this](QObject*, int) { Handle([this] { GnssDisconnected(); }); };
+    ZGPS1->OnIdle = [this](QObject*) { Handle([this] { GnssIdle(); }); };
+    ZGPS1->OnTimeout = [this](QObject*) { Handle([this] { GnssTimeout(); }); };
+    ZGPS1->OnNewCommand = [this](QObject*, const std::string& text, const TNmeaSentence& sentence) {
+        Handle([&] { GnssLine(text, sentence); });
+    };
+    ZGPS1->OnPosition3DChange = [this](QObject*, long double latitude, long double longitude,
+                                       long double altitude) {
+        Handle([&] {
+            GnssPosition(static_cast<double>(latitude), static_cast<double>(longitude),
+                         static_cast<double>(altitude));
+        });
+    };
+    ZGPS1->OnSpeedChange = [this](QObject*, long double speed) { Handle([&] { GnssSpeed(speed); }); };
+    ZGPS1->OnSend = [this](QObject*, const std::string& text) { Handle([&] { GnssSent(text); }); };
+    ZGPS1->OnPortLost = [this](QObject*, const QString& reason) { Handle([&] { GnssLost(reason); }); };
+    ZGPS1->OnPortBack = [this](QObject*, int) { Handle([this] { GnssBack(); }); };
+    ZSENSOR->OnNewCommand = [this](QObject*, const std::string& text, const TNmeaSentence&) {
+        Handle([&] { SensorLine(text); });
+    };
+    ZSENSOR->OnPortLost = [this](QObject*, const QString& reason) { Handle([&] { SensorLost(reason); }); };
+    ZSENSOR->OnPortBack = [this](QObject*, int) { Handle([this] { SensorBack(); }); };
+}
+
+void TSurveySession::LogEvent(const QString& text) const {
+    if (context_.paths.LogFolder.isEmpty()) return;
+    LogAutoEvent(text, context_.paths, Now());
+}
+
+void TSurveySession::Tell(const QString& text) {
+    live_.LastMessage = text;
+    emit Told(text);
+    LogEvent(text);
+}
+
+void TSurveySession::SetRecording(bool recording) {
+    recording_ = recording;
+    emit RecordingChanged(recording);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Real-time mode
+
+bool TSurveySession::Realtime() const {
+    return live_.RealtimeState != 0;
+}
+
+void TSurveySession::ApplyGpsPortSettings() {
+    if (!Settings.Device) return;
+    ApplyPortTab(Settings.Device->GpsPort, *ZGPS1,
+                 PortLogFileName(context_.paths.LogFolder, kGnssLogSuffix, Now().date()));
+}
+
+void TSurveySession::ApplySensorPortSettings() {
+    if (!Settings.Device) return;
+    ApplyPortTab(Settings.Device->SensorPort, *ZSENSOR,
+                 PortLogFileName(context_.paths.LogFolder, kSensorLogSuffix, Now().date()));
+}
+
+bool TSurveySession::StartRealtime() {
+    TLiveState& live = live_;
+    const std::optional<TDeviceSettingsValues>& device = Settings.Device;
+    if (device) {
+        // The day's geodesy header; a file that cannot be written does not stop the start.
+        if (!context_.iniFileName.isEmpty() && !context_.paths.LogFolder.isEmpty()) {
+            try {
+                const QDateTime now = Now();
+                WriteGeodesyLog(GeodesyLogPath(context_.paths.LogFolder, now.date()),
+                                TIniFile(context_.iniFileName), now);
+            } catch (const std::exception& e) {
+                Tell(QString::fromStdString(e.what()));
+            }
+        }
+        ApplyGpsPortSettings();
+        ApplySensorPortSettings();
+    }
+    // A port setting that is empty (a first start) or a port that does not open is told, and
+    // nothing starts.
+    const QString gpsEmpty = device ? EmptyPortSetting(device->GpsPortTexts) : QString();
+    if (!gpsEmpty.isEmpty()) {
+        Tell(QStringLiteral("GPS port: ") + gpsEmpty);
+        SetRecording(false);
+        return false;
+    }
+    ZGPS1->Open();
+    if (!ZGPS1->Connected) {
+        Tell(QStringLiteral("GPS port ") + ZGPS1->DevicePath() + QStringLiteral(" could not be opened: ") +
+             ZGPS1->LastError);
+        SetRecording(false);
+        return false;
+    }
+    // The watch of the GNSS data, and the offsets as they stand now. Grid settings that still do not
+    // convert are reported again at this start.
+    ForgetGridTextReports(*numbers_);
+    live.GpsStartTick = Tick();
+    ReadOffsets();
+    // The echo sounder.
+    const bool sensor = device && device->SensorOn;
+    if (sensor) {
+        const QString sensorEmpty = EmptyPortSetting(device->SensorPortTexts);
+        if (sensorEmpty.isEmpty()) ZSENSOR->Open();
+        const QString line = ZSENSOR->Connected
+                                 ? QStringLiteral("ZSENSOR Open called on port: ") + ZSENSOR->DevicePath()
+                                 : QStringLiteral("ZSENSOR Open failed: ") +
+                                       (sensorEmpty.isEmpty() ? ZSENSOR->LastError : sensorEmpty);
+        emit Noted(line);
+        if (!ZSENSOR->Connected) LogEvent(line);
+        tEchogram->start();
+        live.SensorStartTick = Tick();
+        live.SensorWatchdogFired = false;
+    }
+    SetMapTimerWanted(true);
+    LogEvent(QStringLiteral("Realtime STARTED"));
+    live.RealtimeState = 1;
+    // The corrections reach the receiver while real time runs.
+    if (CorrectionLink) {
+        CorrectionLink->AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
+        gpsHanded_ = true;
+    }
+    emit RealtimeStarted(sensor);
+    return true;
+}
+
+void TSurveySession::StopRealtime() {
+    TLiveState& live = live_;
+    // The correction link writes nothing more into the GNSS port before it closes.
+    if (CorrectionLink) CorrectionLink->AttachGpsPort(nullptr, QString());
+    gpsHanded_ = false;
+    ZGPS1->Close();
+    ZSENSOR->Close();
+    SetMapTimerWanted(false);
+    tEchogram->stop();
+    live.SensorSeen = false;
+    live.LastSensorTick = 0;
+    live.SensorStartTick = 0;
+    live.SensorWatchdogFired = false;
+    live.LastGpsTick = 0;
+    live.GpsStartTick = 0;
+    LogEvent(QStringLiteral("Realtime STOPPED"));
+    live.RealtimeState = 0;
+    emit RealtimeStopped();
+}
+
+void TSurveySession::HandGpsPortToCorrections() {
+    if (!CorrectionLink || !ZGPS1->Connected) return;
+    CorrectionLink->AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
+    gpsHanded_ = true;
+    const double latitude = static_cast<double>(ZGPS1->GetLatitude());
+    const double longitude = static_cast<double>(ZGPS1->GetLongitude());
+    if (HasPosition(latitude, longitude))
+        CorrectionLink->FeedGpsPosition(latitude, longitude, static_cast<double>(ZGPS1->GetAltitude()));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Map timer gate
 
 void TSurveySession::SetMapTimerWanted(bool wanted) {
     mapWanted_ = wanted;
@@ -66,13 +265,24 @@ double TSurveySession::NoteLatency(long long elapsed) {
     return LatencyAverage;
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Echogram timer
+
 void TSurveySession::tEchogramTimer() {
-    if (SensorWatchdogExpired(live_, tick_())) emit SensorSilent();
+    if (SensorWatchdogExpired(live_, Tick())) {
+        Tell(QStringLiteral("Sensor TimeOut."));
+        emit SensorSilent();
+    }
     if (live_.NewDepth && ZSENSOR->Connected) emit EchogramSample(live_.TrueDepthHi);
     live_.NewDepth = false;
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Ports
+
 void TSurveySession::ClosePorts() {
+    if (gpsHanded_ && CorrectionLink) CorrectionLink->AttachGpsPort(nullptr, QString());
+    gpsHanded_ = false;
     for (TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
         try {
             port->Close();
@@ -98,6 +308,9 @@ void TSurveySession::ReleasePorts() {
     }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Survey logs
+
 namespace {
 
 // Each row whole or not at all; a log that fails is shown until it writes again.
@@ -109,12 +322,17 @@ void Append(TAppendingLog& log, const QString& path, const QByteArray& header, c
 
 } // namespace
 
-void TSurveySession::LogCoordinatesRow(const SessionPaths& paths, const TDepthRow& row) {
-    Append(coordinatesLog_, paths.CoordinatesLogPath, CoordinatesLogHeader(), CoordinatesLogRow(row));
+void TSurveySession::LogCoordinatesRow(const TDepthRow& row) {
+    if (context_.paths.CoordinatesLogPath.isEmpty()) return;
+    Append(coordinatesLog_, context_.paths.CoordinatesLogPath, CoordinatesLogHeader(),
+           CoordinatesLogRow(row));
+    emit SoundingLogged(row);
 }
 
-void TSurveySession::LogXyzRow(const SessionPaths& paths, double easting, double northing, double elevation) {
-    Append(xyzLog_, SimpleXyzLogFile(paths), SimpleXyzHeader(), SimpleXyzRow(easting, northing, elevation));
+void TSurveySession::LogXyzRow(double easting, double northing, double elevation) {
+    if (context_.paths.XyzFolder.isEmpty()) return;
+    Append(xyzLog_, SimpleXyzLogFile(context_.paths), SimpleXyzHeader(),
+           SimpleXyzRow(easting, northing, elevation));
 }
 
 QStringList TSurveySession::FailingLogs() const {

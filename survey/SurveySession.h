@@ -1,19 +1,26 @@
-// TSurveySession: Sondara's live survey without its windows. It owns the GNSS receiver's and the echo
-// sounder's serial components, the map and echogram timers with the map timer's gate, the echogram
-// tick's watchdog, the survey logs' appenders, what the map ticks keep for the program run and the
-// settings the live handlers read (written by the settings windows). The windows object owns it; the
-// main window binds the ports' events and draws what the timers report.
+// TSurveySession: Sondara's live survey without its windows, and the one place that decides about it.
+// It owns the GNSS receiver's and the echo sounder's serial components, binds their events and judges
+// what they bring: the sentences and positions, the offsets, the depth telegrams with their correction
+// and the survey logs' rows, the vessel's grid position and the track, the start and stop of real-time
+// mode, lost ports and their return, the hand-over of the GNSS port to the correction link. It reads
+// the typed settings the settings windows write (Settings) and tells its views what happened through
+// its signals; the windows only show it.
 #pragma once
 
 #include "platform/AppendLog.h"
+#include "platform/SurveyFolders.h"
+#include "survey/DepthTelegram.h"
 #include "survey/MapTick.h"
 #include "survey/SurveySettings.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 class QTimer;
 
@@ -21,15 +28,48 @@ namespace varnel {
 
 struct TLiveState;
 class TVarnelSerialGPS;
-struct SessionPaths;
 struct TDepthRow;
+struct TNmeaSentence;
+
+// Where the live survey's GNSS port and positions go for corrections (the NTRIP client's owner).
+class TCorrectionLink {
+  public:
+    virtual ~TCorrectionLink() = default;
+    // The open GNSS port and its device path; nullptr withdraws it (before the port closes).
+    virtual void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) = 0;
+    // A new position of the receiver (WGS-84 degrees, metres).
+    virtual void FeedGpsPosition(double latitude, double longitude, double altitude) = 0;
+};
+
+// What the live survey reads beside its settings: clocks, the day folders and the settings file.
+struct TSurveyContext {
+    std::function<QDateTime()> now;     // stamps logs, records and rows
+    std::function<long long()> tick;    // monotonic ms: silences, the position's age, the map tick
+    SessionPaths paths;                 // the day folders; no logs are written while empty
+    QString iniFileName;                // the settings file the day's geodesy header is written from
+    TSettingNumbers* numbers = nullptr; // reports of settings texts; the session's own when none
+};
+
+// What one map tick decided: the receiver's status for the panel and, when the last position has a
+// grid position, the vessel's place and the track segment that this tick adds.
+struct TMapTickResult {
+    long long Start = 0; // the tick it began at
+    bool Status = false; // the settings it needs exist: the receiver's status below is set
+    int FixQuality = 0;
+    int Satellites = 0;
+    double RTKAntennaHeight = 0.0;
+    QString TideText;    // "-" while the offsets are edited or there is no RTK tide
+    bool Vessel = false; // the vessel has a grid position: Live's vessel fields hold it
+    std::optional<TTrackRule::TStep> Track;
+};
 
 class TSurveySession : public QObject {
     Q_OBJECT
 
   public:
-    // `live` outlives the session; `now` stamps the logs' failures and recoveries; `tick` (monotonic
-    // milliseconds) times the echo sounder's silence.
+    // `live` outlives the session.
+    TSurveySession(TLiveState& live, TSurveyContext context, QObject* parent = nullptr);
+    // A session without day folders or settings file (no survey logs, no geodesy header).
     TSurveySession(TLiveState& live, std::function<QDateTime()> now, std::function<long long()> tick,
                    QObject* parent = nullptr);
     ~TSurveySession() override;
@@ -44,16 +84,69 @@ class TSurveySession : public QObject {
     bool MemoUpdateAllowed = true;
     // The settings the live survey reads, as the settings windows last wrote them.
     TSurveySettings Settings;
+    // Where the GNSS port is handed for corrections; none: nowhere.
+    TCorrectionLink* CorrectionLink = nullptr;
+    // An exception raised while the session handles a port's event: it goes no further than this (the
+    // port goes on with its later lines).
+    std::function<void(std::exception_ptr)> OnHandlerError;
 
-    // ---- Map timer gate --------------------------------------------------------------------------
-    // tMap runs exactly while it is wanted (set and cleared by the real-time handlers) and no shape
-    // is being drawn on the canvas.
-    void SetMapTimerWanted(bool wanted);
-    bool MapTimerWanted() const { return mapWanted_; }
-    void SetShapeDrawing(bool drawing);
-    bool ShapeDrawing() const { return shapeDrawing_; }
+    const SessionPaths& Paths() const { return context_.paths; }
+    TSettingNumbers& Numbers() { return *numbers_; }
+    QDateTime Now() const { return context_.now(); }
+    long long Tick() const { return context_.tick(); }
+    // Appends an "Auto Event" record to the day's event log (none without day folders).
+    void LogEvent(const QString& text) const;
 
-    // ---- Map ticks: what lives for the program run -------------------------------------------------
+    // ---- Real-time mode ----------------------------------------------------------------------------
+    // Starts real time: the day's geodesy header, the port settings into both components, the GNSS
+    // port opened (an empty port setting or a port that does not open is told and nothing starts),
+    // the offsets read, the echo sounder opened while it is switched on, the GNSS port handed to the
+    // correction link. True when real time runs.
+    bool StartRealtime();
+    // Stops real time: the correction link lets go of the GNSS port before both ports close.
+    void StopRealtime();
+    bool Realtime() const;
+    // Real time shows as recording: set by the start and the GNSS port's opening, cleared by a start
+    // that fails and by the GNSS port's closing.
+    bool Recording() const { return recording_; }
+    // The GNSS port's settings into its component, as the port tab's "Set" button does; the same for
+    // the echo sounder's.
+    void ApplyGpsPortSettings();
+    void ApplySensorPortSettings();
+    // Hands the open GNSS port and the last position to the correction link (the NTRIP menu command).
+    void HandGpsPortToCorrections();
+
+    // ---- The receiver's events ---------------------------------------------------------------------
+    void GnssConnected();
+    void GnssDisconnected();
+    void GnssIdle();
+    void GnssTimeout();
+    void GnssLost(const QString& reason);
+    void GnssBack();
+    void GnssSent(const std::string& text);
+    // One received line, decoded once by the receiver (it takes the line into its state after this).
+    void GnssLine(const std::string& text, const TNmeaSentence& sentence);
+    void GnssPosition(double latitude, double longitude, double altitude);
+    void GnssSpeed(long double kilometresPerHour);
+    // Copies the offsets into the live values; a text that does not convert keeps the last value, a
+    // sound velocity counts only above 0.
+    void ReadOffsets();
+
+    // ---- The echo sounder's events -----------------------------------------------------------------
+    // One received line, e.g. "$SDDPT,12.3,0.5*hh" for "NMEA DPT": taken when it carries the chosen
+    // type's marker, scanned with the chosen format, corrected and logged.
+    void SensorLine(const std::string& text);
+    void SensorLost(const QString& reason);
+    void SensorBack();
+
+    // ---- Map ticks ---------------------------------------------------------------------------------
+    // One tick: the receiver's status and the overlay text, the vessel's grid position and heading,
+    // the track rule. Emits MapTicked with what it decided.
+    void MapTick();
+    // The grid position of a WGS-84 position on the chosen projection with the cached values (the map
+    // tick's and each depth row's own). Why there is none is reported once per start and told through
+    // GridStatusChanged while it lasts; a position of 0,0 has none without a reason.
+    TGridPosition GridPositionOf(double latitude, double longitude, double altitude);
     std::optional<TGridCache> GridCache; // read at the first tick that can read it
     TTrackRule Track;
     int LatencyCount = 0;
@@ -61,43 +154,108 @@ class TSurveySession : public QObject {
     // Counts a tick that took `elapsed` ms into the running average, which it returns.
     double NoteLatency(long long elapsed);
 
+    // ---- Map timer gate ----------------------------------------------------------------------------
+    // tMap runs exactly while it is wanted and no shape is being drawn on the canvas.
+    void SetMapTimerWanted(bool wanted);
+    bool MapTimerWanted() const { return mapWanted_; }
+    void SetShapeDrawing(bool drawing);
+    bool ShapeDrawing() const { return shapeDrawing_; }
+
     // ---- Echogram timer ----------------------------------------------------------------------------
     // The watchdog of the echo sounder (SensorSilent when it fell silent), then the depth of a telegram
     // received since the last tick (EchogramSample while the sounder's port is open).
     void tEchogramTimer();
 
     // ---- Ports -------------------------------------------------------------------------------------
-    // Closes both ports; a port that fails to close does not stop the other.
+    // Closes both ports; a port that fails to close does not stop the other. The correction link
+    // lets go of the GNSS port first.
     void ClosePorts();
     // Closes both ports (raising their events) and unbinds every event of the two components.
     void ReleasePorts();
 
     // ---- Survey logs -------------------------------------------------------------------------------
-    // One row into the day's coordinates log, whole or not at all.
-    void LogCoordinatesRow(const SessionPaths& paths, const TDepthRow& row);
-    // One row (grid metres, elevation = tide − depth) into the day's simple XYZ log.
-    void LogXyzRow(const SessionPaths& paths, double easting, double northing, double elevation);
+    void LogCoordinatesRow(const TDepthRow& row);
+    void LogXyzRow(double easting, double northing, double elevation);
     // The status texts of the survey logs and the raw port logs that cannot be written now.
     QStringList FailingLogs() const;
 
   signals:
+    // ---- Texts -------------------------------------------------------------------------------------
+    // A device status text (kept as the last message and logged): shown as the message window's line.
+    void Told(const QString& text);
+    // A line added to the message window's list.
+    void Noted(const QString& text);
     // A log started or stopped failing.
     void LogChanged(const TAppendingLog& log);
-    // The echo sounder sent nothing within the watchdog's time.
+
+    // ---- Real time and the receiver ----------------------------------------------------------------
+    // Real time started (`sensor`: the echo sounder is switched on) or stopped.
+    void RealtimeStarted(bool sensor);
+    void RealtimeStopped();
+    // The real-time button's state.
+    void RecordingChanged(bool recording);
+    // A line of the receiver for its monitor.
+    void GnssLineReceived(const std::string& text);
+    // No position comes from the receiver any more (idle, lost).
+    void GnssDropped();
+    // Data came again after a silence.
+    void GnssRecovered();
+    void GnssSilent();
+    void FixQualityChanged(int quality);
+    // The receiver's speed event, knots.
+    void SpeedChanged(long double knots);
+    // Why the depth rows have no position ("No position since hh:mm:ss"); empty while they have one.
+    void PositionStatusChanged(const QString& text);
+    // Why the last position has no grid position ("No grid position: <reason>"); empty while it has.
+    void GridStatusChanged(const QString& text);
+    // The map tick's outcome.
+    void MapTicked(const TMapTickResult& result);
+
+    // ---- The echo sounder --------------------------------------------------------------------------
+    // A telegram line arrived; `first` for the first one of the run.
+    void SensorHeard(const std::string& text, bool first);
+    // The sounder sent nothing within the watchdog's time.
     void SensorSilent();
+    // The sounder's port device failed or went away: no depth any more.
+    void SensorDropped();
+    // A battery voltage from a telegram that carries one.
+    void BatteryVoltage(double volts);
+    // The corrected depths (none: "---").
+    void DepthsChanged(std::optional<double> high, std::optional<double> low);
+    // The shallow-water alarm's verdict for a telegram (not None).
+    void DepthAlarmChanged(TDepthAlarm alarm);
+    // A row written into the coordinates log.
+    void SoundingLogged(const TDepthRow& row);
     // A corrected depth (m, high-frequency or only channel) for the echogram.
     void EchogramSample(double depth);
 
   private:
+    void BindPorts();
+    template <typename F> void Handle(F&& step) noexcept;
+    void Tell(const QString& text);
+    void DropGnssPosition();
+    void SetRecording(bool recording);
+    std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type,
+                                                      const QString& scanFormat);
+    TDepthCorrection CorrectSoundings(const TTelegramValues& values);
+    void KeepSoundings(const TDepthCorrection& depths, const QString& type);
+    void LogSoundings(const TTelegramValues& values, const TDepthCorrection& depths, const QString& type);
+    bool ReadGridSettings(bool lambert, QString* reason);
     void UpdateMapTimer();
 
     TLiveState& live_;
-    std::function<long long()> tick_;
+    TSurveyContext context_;
+    std::unique_ptr<TSettingNumbers> ownNumbers_;
+    TSettingNumbers* numbers_;
     // The survey logs' writing states (the raw port logs keep theirs in the serial components).
     TAppendingLog coordinatesLog_{QStringLiteral("Coordinates log"), QStringLiteral("rows")};
     TAppendingLog xyzLog_{QStringLiteral("Simple XYZ log"), QStringLiteral("rows")};
     bool mapWanted_ = false;
     bool shapeDrawing_ = false;
+    bool recording_ = false;
+    bool gpsHanded_ = false; // the correction link holds the GNSS port
+    QString gridStatus_;
+    QString positionStatus_;
 };
 
 } // namespace varnel

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "survey/DeviceSettings.h"
 #include "survey/MapTick.h"
 #include "survey/SettingNumbers.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace varnel {
@@ -33,6 +35,16 @@ struct TDeviceSettingsValues {
     bool Lambert = false;            // Lambert conformal conic, else transverse Mercator
     bool LambertOneParallel = false; // Lambert with one standard parallel
     TGridSettings Grid;              // datum and projection (the vessel shape's fields stay empty)
+    // The two port tabs: as the apply reads them, and their texts.
+    TPortTabValues GpsPort, SensorPort;
+    TPortTabTexts GpsPortTexts, SensorPortTexts;
+};
+
+// The sound velocity window's: the profile's column (one velocity per line, line k for k metres) and
+// whether the depths are corrected with it instead of the single value.
+struct TSvpSettings {
+    bool UseProfile = false;
+    QStringList Column;
 };
 
 // The vessel shape window's five numbers: the circle count an integer, the others metres.
@@ -67,6 +79,7 @@ struct TSurveySettings {
     std::optional<TDeviceSettingsValues> Device;
     std::optional<TVesselShapeSettings> Shape;
     std::optional<TNavigationSettingsValues> Navigation;
+    std::optional<TSvpSettings> Svp;
 };
 
 // The datum and projection of the device settings with the vessel shape; none while either is missing.

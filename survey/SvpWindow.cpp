@@ -9,6 +9,7 @@
 #include "survey/SondaraWindows.h"
 #include "survey/SoundVelocityStages.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpGraphWindow.h"
 
 #include <QAction>
@@ -152,6 +153,18 @@ TSvpWindow::TSvpWindow(TSondaraWindows& windows) : windows_(windows) {
     eSearchString->installEventFilter(this);
 
     Guarded([this] { FormCreate(); });
+    // The live survey reads the profile as the window holds it.
+    connect(cUseSVP, &QCheckBox::toggled, this, [this] { WriteSettings(); });
+    connect(mSVPColumn, &QPlainTextEdit::textChanged, this, [this] { WriteSettings(); });
+    WriteSettings();
+}
+
+TSvpWindow::~TSvpWindow() {
+    windows_.Session().Settings.Svp.reset();
+}
+
+void TSvpWindow::WriteSettings() {
+    windows_.Session().Settings.Svp = TSvpSettings{UseProfile(), ProfileColumn()};
 }
 
 QString TSvpWindow::MemoFolder() const {

@@ -24,6 +24,7 @@ class TSondaraWindows;
 class TSvpWindow : public QDialog {
   public:
     explicit TSvpWindow(TSondaraWindows& windows);
+    ~TSvpWindow() override;
 
     QPushButton* BitBtn1;              // "SVP": load a cast file
     QPushButton* bGraph;               // "Graph"
@@ -80,6 +81,8 @@ class TSvpWindow : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The profile into the live survey's settings.
+    void WriteSettings();
     QPlainTextEdit* Memo(int stage) const; // 1 .. 4
     bool Turkish() const;
     void Message(const QString& text);

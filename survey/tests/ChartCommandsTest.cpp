@@ -335,7 +335,7 @@ TEST_F(ChartCommands, MapTimerLeavesTheSelectionPrompt) {
     w->Live.GGALatitude = 40.00146889;
     w->Live.GGALongitude = 29.5;
     nav->bSelectTracks->click();
-    nav->tMapTimer();
+    session->MapTick();
     EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),
               "Draw polygon to select tracks (right-click to finish)");
     EXPECT_EQ(Panel(0), "Lat: 40.00146889");

@@ -109,7 +109,7 @@ class DepthHandlersTest : public SondaraTest {
         w->FGPS->cSBESMessageChange();
         if (!format.isEmpty()) w->FGPS->eSBESFormat->setText(format);
     }
-    void Telegram(const std::string& line) { nav->ZSENSORNewCommand(session->ZSENSOR, line); }
+    void Telegram(const std::string& line) { session->SensorLine(line); }
     // Real-time mode on `gps` with "NMEA DPT" telegrams handed in by the test and the offsets given
     // (draft 0.5, sound velocity 1500, antenna height `c`, tide 0.25), copied at every GNSS line.
     void StartOnGnssPort(const TPtyPair& gps, int noDataInterval, const QString& c) {
@@ -342,7 +342,6 @@ TEST_F(DepthHandlersTest, ShallowWaterAlarmOnlyWithTheRealtimeButtonDown) {
     Choose("NMEA DPT");
     w->Navset->edDepthAlert1->setText("2.0");
     w->Navset->fcadColor->SetSelected(0x00FF00);
-    nav->Realtime->setChecked(true);
     const struct {
         const char* line;
         bool down;
@@ -354,7 +353,12 @@ TEST_F(DepthHandlersTest, ShallowWaterAlarmOnlyWithTheRealtimeButtonDown) {
         {"$SDDPT,0.0", true, 0x00FF00},  // no depth: no alarm
     };
     for (const auto& c : cases) {
-        nav->Realtime->setChecked(c.down);
+        // The button is down while the GNSS port records (its events as the port raises them).
+        if (c.down)
+            session->GnssConnected();
+        else
+            session->GnssDisconnected();
+        ASSERT_EQ(nav->Realtime->isChecked(), c.down) << c.line;
         Telegram(c.line);
         EXPECT_EQ(nav->fcad->BackColor, c.colour) << c.line;
     }
@@ -682,7 +686,7 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
     ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
     ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0 && w->Live.SoundVelocity == 1530; },
                         varnel::testing::kHangMs));
-    nav->tMapTimer();
+    session->MapTick();
     ASSERT_TRUE(w->Live.HasGridPosition);
 
     TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
@@ -784,7 +788,7 @@ TEST_F(DepthHandlersTest, TheRtkTideStaysEmptyWhileTheAntennaHeightIsNoNumber) {
     EXPECT_TRUE(rows[0].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,\r")) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,590.30\r")) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].endsWith(",NMEA DPT,1500.00,0.50,4,592.30,0.25,\r")) << rows[2].toStdString();
-    nav->tMapTimer();
+    session->MapTick();
     EXPECT_EQ(w->fRealtime->TideText(), "-");
 }
 

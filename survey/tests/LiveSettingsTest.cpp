@@ -33,7 +33,7 @@ class LiveSettingsTest : public varnel::testing::SondaraWindowTest {
     }
     void Gga() {
         const std::string line = GgaSentence(41.0, 29.0, 4);
-        nav->ZGPS1NewCommand(session->ZGPS1, line, DecodeNmeaSentence(line));
+        session->GnssLine(line, DecodeNmeaSentence(line));
     }
 };
 
@@ -107,7 +107,7 @@ TEST_F(LiveSettingsTest, TheStatusTextTakesTheSpeedFromTheSpeedEventNotFromTheLa
     session->ZGPS1->OnSpeedChange(session->ZGPS1, 18.52L); // km/h
     ASSERT_EQ(w->fRealtime->Speed->text(), "10.0");
     w->fRealtime->Speed->setText("99.9");
-    nav->tMapTimer();
+    session->MapTick();
     EXPECT_TRUE(w->Live.GGAOverlayText.contains(" | Spd: 10.0 kn | "))
         << w->Live.GGAOverlayText.toStdString();
     EXPECT_TRUE(w->Live.GGAOverlayText.endsWith(" | Tide: " + w->fRealtime->TideText() + " m"))

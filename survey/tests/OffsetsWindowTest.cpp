@@ -222,7 +222,7 @@ TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel
     // What the GNSS handler copies from the hidden window for the logs.
     const auto inUse = [this] {
         const std::string gga = GgaSentence(41.0, 29.0, 4);
-        nav->ZGPS1NewCommand(session->ZGPS1, gga, varnel::DecodeNmeaSentence(gga));
+        session->GnssLine(gga, varnel::DecodeNmeaSentence(gga));
         return std::pair(w->Live.TransducerDraft, w->Live.SoundVelocity);
     };
     ASSERT_TRUE(offsets->isVisible()) << "shown at the program start";

@@ -382,7 +382,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
         const double lat = 41.0 + 0.001 * i;
         Send({NmeaSentence("HEHDT,0.0,T"), GgaSentence(lat, 27.0, 4)});
         ASSERT_NEAR(live.GGALatitude, lat, 1e-9);
-        nav->tMapTimer();
+        session->MapTick();
         ASSERT_TRUE(live.HasGridPosition);
         grid.emplace_back(live.VesselEasting, live.VesselNorthing);
     }
@@ -442,7 +442,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     };
     flush();
     paints.count = 0;
-    nav->tMapTimer();
+    session->MapTick();
     flush();
     EXPECT_EQ(paints.count, 1);
     canvas.removeEventFilter(&paints);
@@ -452,8 +452,8 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     canvas.CadClearShapes(-1);
     for (int i = 0; i < 10; ++i)
         canvas.DrawLine(i, 0, i, 1, live.UserShapeLayer);
-    nav->tMapTimer();
-    nav->tMapTimer();
+    session->MapTick();
+    session->MapTick();
     EXPECT_EQ(OnLayer(canvas, live.UserShapeLayer).size(), 10u);
     EXPECT_EQ(OnLayer(canvas, live.VesselLayer).size(), 7u);
 
@@ -462,7 +462,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     session->ZGPS1->OnIdle(session->ZGPS1);
     EXPECT_FALSE(live.HasGridPosition);
     for (int i = 0; i < 4; ++i)
-        nav->tMapTimer();
+        session->MapTick();
     EXPECT_FALSE(live.HasGridPosition);
     EXPECT_EQ(OnLayer(canvas, live.TrackFixLayer).size(), tracked);
     EXPECT_EQ(OnLayer(canvas, live.TrackNoFixLayer).size(), 0u);
@@ -475,8 +475,8 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     session->tMap->setInterval(3600 * 1000);
     Send({GgaSentence(38.2, 33.1, 4)});
     // A first start without geodetic settings: the texts are empty.
-    nav->tMapTimer();
-    nav->tMapTimer();
+    session->MapTick();
+    session->MapTick();
     EXPECT_FALSE(session->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Semi-Major Axis: ").size(), 1);
@@ -489,7 +489,7 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     w->FGPS->cbUseLCCProjection->setChecked(true);
     w->FGPS->cLambert1->setChecked(true);
     for (int i = 0; i < 3; ++i)
-        nav->tMapTimer();
+        session->MapTick();
     EXPECT_TRUE(session->GridCache);
     EXPECT_FALSE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Lambert parameters rejected: bits 0x0040").size(), 1);
@@ -499,7 +499,7 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
 
     // Two parallels take the scale factor from the parallels: the same cache projects.
     w->FGPS->cLambert1->setChecked(false);
-    nav->tMapTimer();
+    session->MapTick();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_EQ(OnLayer(*nav->fcad, w->Live.VesselLayer).size(), 7u);
     EXPECT_TRUE(nav->GridStatus->isHidden());
@@ -533,7 +533,7 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
     Send({GgaSentence(41.0, 28.98, 4)});
     ASSERT_TRUE(sensor.Write("$SDDPT,12.3,0.0\r\n"));
     ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, varnel::testing::kHangMs));
-    nav->tMapTimer(); // the chart's depth box
+    session->MapTick(); // the chart's depth box
     ASSERT_TRUE(depthShown());
 
     // Unplugged, one after the other: each told at once with the system's reason, the depth gone.

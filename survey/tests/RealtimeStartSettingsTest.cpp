@@ -196,7 +196,7 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
         ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
-        nav->tMapTimer();
+        session->MapTick();
         ASSERT_TRUE(w->Live.HasGridPosition);
         EXPECT_FALSE(LogTexts().join('\n').contains("Standard Parallel")) << "the Lambert texts are not read";
 
@@ -246,9 +246,9 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
         // The receiver's own position: the live one stays from the last start until a GGA comes.
         ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
-        nav->tMapTimer();
-        nav->tMapTimer();
-        nav->ZSENSORNewCommand(session->ZSENSOR, "$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
+        session->MapTick();
+        session->MapTick();
+        session->SensorLine("$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
         EXPECT_FALSE(w->Live.HasGridPosition);
         EXPECT_EQ(nav->GridStatus->text(), "No grid position: " + refused);
         EXPECT_FALSE(nav->GridStatus->isHidden());
@@ -266,11 +266,11 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     session->tMap->setInterval(3600 * 1000);
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
     ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
-    nav->tMapTimer();
+    session->MapTick();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_TRUE(nav->GridStatus->isHidden());
     EXPECT_EQ(nav->GridStatus->text(), QString());
-    nav->ZSENSORNewCommand(session->ZSENSOR, "$SDDPT,10.0,0.5");
+    session->SensorLine("$SDDPT,10.0,0.5");
     EXPECT_EQ(FileBytes(SimpleXyzLogFile(Paths())).count('\n'), 2);
     nav->Realtime->click();
 }
@@ -291,8 +291,8 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
         session->tMap->setInterval(3600 * 1000);
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
         ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
-        nav->tMapTimer();
-        nav->tMapTimer();
+        session->MapTick();
+        session->MapTick();
         EXPECT_FALSE(w->Live.HasGridPosition);
         EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), start) << "once per start";
         nav->Realtime->click();
@@ -301,7 +301,7 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
     w->FGPS->cbUseLCCProjection->setChecked(true);
     nav->Realtime->click();
     session->tMap->setInterval(3600 * 1000);
-    nav->tMapTimer();
+    session->MapTick();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), 2);
     nav->Realtime->click();

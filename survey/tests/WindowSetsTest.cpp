@@ -157,8 +157,8 @@ TEST(SondaraWindowSets, EachSetTimesItsReceiversByItsOwnTick) {
 
     // A sentence is noted at the set's own tick.
     const std::string zda = "$GPZDA,090530.00,01,05,2024,00,00*69";
-    a.windows->FNav->ZGPS1NewCommand(nullptr, zda, DecodeNmeaSentence(zda));
-    b.windows->FNav->ZGPS1NewCommand(nullptr, zda, DecodeNmeaSentence(zda));
+    a.windows->Session().GnssLine(zda, DecodeNmeaSentence(zda));
+    b.windows->Session().GnssLine(zda, DecodeNmeaSentence(zda));
     EXPECT_EQ(a.windows->Live.LastGpsTick, 1000);
     EXPECT_EQ(b.windows->Live.LastGpsTick, 50000000);
 

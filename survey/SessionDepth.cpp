@@ -161,10 +161,12 @@ void TSurveySession::SensorLost(const QString& reason) {
     live_.TrueDepthLo = 0.0;
     live_.NewDepth = false;
     emit SensorDropped();
+    emit PortLost(TSurveyPort::Sensor, reason);
 }
 
 void TSurveySession::SensorBack() {
     Tell(QStringLiteral("Echo sounder port reopened: ") + ZSENSOR->DevicePath());
+    emit PortBack(TSurveyPort::Sensor);
 }
 
 } // namespace varnel

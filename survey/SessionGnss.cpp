@@ -40,6 +40,7 @@ void TSurveySession::GnssIdle() {
 void TSurveySession::GnssLost(const QString& reason) {
     Tell(QStringLiteral("GNSS port closed: ") + reason);
     DropGnssPosition();
+    emit PortLost(TSurveyPort::Gnss, reason);
 }
 
 void TSurveySession::DropGnssPosition() {
@@ -57,6 +58,7 @@ void TSurveySession::GnssTimeout() {
 
 void TSurveySession::GnssBack() {
     Tell(QStringLiteral("GNSS port reopened: ") + ZGPS1->DevicePath());
+    emit PortBack(TSurveyPort::Gnss);
 }
 
 void TSurveySession::GnssSent(const std::string& text) {

@@ -50,6 +50,9 @@ struct TSurveyContext {
     TSettingNumbers* numbers = nullptr; // reports of settings texts; the session's own when none
 };
 
+// The live survey's two serial devices.
+enum class TSurveyPort { Gnss, Sensor };
+
 // What one map tick decided: the receiver's status for the panel and, when the last position has a
 // grid position, the vessel's place and the track segment that this tick adds.
 struct TMapTickResult {
@@ -187,6 +190,9 @@ class TSurveySession : public QObject {
     void Noted(const QString& text);
     // A log started or stopped failing.
     void LogChanged(const TAppendingLog& log);
+    // A port's device failed or went away (the system's reason), and its device is open again.
+    void PortLost(TSurveyPort port, const QString& reason);
+    void PortBack(TSurveyPort port);
 
     // ---- Real time and the receiver ----------------------------------------------------------------
     // Real time started (`sensor`: the echo sounder is switched on) or stopped.

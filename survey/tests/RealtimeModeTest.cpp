@@ -632,4 +632,39 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     ntrip.Client->Disconnect();
 }
 
+TEST_F(RealtimeModeTest, TheGnssPortIsHandedToTheCorrectionsAtStartWithoutTheMenuAndWithdrawnAtStop) {
+    const std::string frames = rtcmtest::PlainFrame(1077, 40).toStdString();
+    TestCaster caster({[&](CasterConnection& c) {
+        c.ReadRequest();
+        c.Send("ICY 200 OK\r\n" + frames);
+        c.WaitClosed(10000);
+    }});
+    varnel::TNTRIPSettingsWindow& ntrip = w->NTRIPSettings();
+    ASSERT_TRUE(ntrip.isHidden());
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_TRUE(ntrip.isHidden()) << "the window is not needed for the hand-over";
+    EXPECT_EQ(ntrip.GpsPortName, pty.Path());
+    EXPECT_NE(ntrip.Client->SerialHandle(), nullptr);
+    Send({GgaSentence(41.25, 29.0, 1)});
+    EXPECT_EQ(ntrip.edtLatitude->text(), "41.25000000") << "positions are fed from the start";
+    ntrip.Client->Host = "127.0.0.1";
+    ntrip.Client->Port = caster.Port();
+    ntrip.Client->MountPoint = "M";
+    ntrip.Client->Connect();
+    std::string got;
+    varnel::testing::WaitFor(
+        [&] {
+            got +=
+                pty.Read(frames.size() - std::min(frames.size(), got.size()), std::chrono::milliseconds(1));
+            return got.size() >= frames.size();
+        },
+        varnel::testing::kHangMs);
+    EXPECT_EQ(got, frames) << "the caster's frames reach the receiver's port";
+    nav->Realtime->click();
+    EXPECT_EQ(ntrip.Client->SerialHandle(), nullptr) << "withdrawn before the port closed";
+    EXPECT_FALSE(session->ZGPS1->Connected);
+    ntrip.Client->Disconnect();
+}
+
 } // namespace

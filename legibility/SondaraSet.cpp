@@ -22,6 +22,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/SvpGraphWindow.h"
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
@@ -96,7 +97,7 @@ class TSondaraSet : public TProgramSet {
         SetGridSettings(*windows_);
         windows_->Live.GGALatitude = 40.00146889;
         windows_->Live.GGALongitude = 29.12345678;
-        nav.tMapTimer();
+        windows_->Session().MapTick();
         nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
         windows_->Offsets->ClockTimer();
         QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
-// The values that Sondara's real-time handlers share: one instance, owned by the windows object and
-// read and written by the main window's handlers. Angles in decimal degrees, lengths in metres, ticks
+// The values of Sondara's live survey: one instance, owned by the windows object, written by the survey
+// session as it decides and read by the views (the canvas layers' ids and the follow flag are the
+// chart's own). Angles in decimal degrees, lengths in metres, ticks
 // in milliseconds of the monotonic tick counter.
 #pragma once
 

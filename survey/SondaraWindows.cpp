@@ -139,10 +139,6 @@ TVarnelSerialGPS* TSondaraWindows::GpsPort() const {
     return session_->ZGPS1;
 }
 
-TVarnelSerialGPS* TSondaraWindows::SensorPort() const {
-    return session_->ZSENSOR;
-}
-
 void TSondaraWindows::SetMapInterval(int milliseconds) {
     session_->tMap->setInterval(milliseconds);
 }

@@ -140,9 +140,8 @@ class TSondaraWindows {
     int OpenEmptyLayer(const QString& name);
     // The chart alone (no tool bars, menu, status bar, frame or panels over it), or everything back.
     void ShowChartOnly(bool chartOnly);
-    // The GNSS receiver's and the echo sounder's ports (the session's).
+    // The GNSS receiver's port (the session's).
     TVarnelSerialGPS* GpsPort() const;
-    TVarnelSerialGPS* SensorPort() const;
     // The map and echogram timers' intervals (ms), and whether the echogram timer runs.
     void SetMapInterval(int milliseconds);
     void SetEchogramInterval(int milliseconds);

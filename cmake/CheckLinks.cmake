@@ -40,4 +40,5 @@ endfunction()
 
 varnel_check_no_widgets(varnel_calculator)
 varnel_check_no_widgets(varnel_positioning)
+varnel_check_no_widgets(varnel_ntrip_client)
 varnel_check_no_widgets(varnel_survey)

@@ -110,6 +110,7 @@ TNTRIPSettingsWindow::TNTRIPSettingsWindow(QWidget* parent, TNTRIPSettingsEnviro
     surveyRoot_ = environment.surveyRoot.isEmpty() ? SurveyRoot() : environment.surveyRoot;
     now_ = environment.now ? environment.now : [] { return QDateTime::currentDateTime(); };
     firstPlace_ = environment.firstPlace;
+    sharedClient_ = environment.client;
     session_ = environment.session.Root.isEmpty() ? SessionPaths::Build(now_().date(), surveyRoot_)
                                                   : environment.session;
     dialogs_ = environment.dialogs ? environment.dialogs : &Dialogs();
@@ -274,7 +275,7 @@ void TNTRIPSettingsWindow::ConnectControls() {
 // The output ports, the client, the profiles and the stored settings; then the update timer runs.
 void TNTRIPSettingsWindow::CreateClientAndLoadSettings() {
     FillOutputPorts();
-    Client = new TVarnelNTRIPClient(this);
+    Client = sharedClient_ ? sharedClient_ : new TVarnelNTRIPClient(this);
     connect(Client, &TVarnelNTRIPClient::OnStatusChange, this, &TNTRIPSettingsWindow::ClientStatusChange);
     connect(Client, &TVarnelNTRIPClient::OnDataReceived, this, &TNTRIPSettingsWindow::ClientDataReceived);
     connect(Client, &TVarnelNTRIPClient::OnSourceTable, this, &TNTRIPSettingsWindow::ClientSourceTable);
@@ -289,7 +290,12 @@ TNTRIPSettingsWindow::~TNTRIPSettingsWindow() {
     tmrUpdate->stop();
     SaveSettings();
     CloseOutputPort();
-    if (Client) {
+    if (Client && Client == sharedClient_) {
+        // The owner's client goes on without its view (and without a port this window handed it).
+        if (gpsPort_ && Client->SerialHandle() == gpsPort_.get()) Client->SetSerialHandle(nullptr);
+        disconnect(Client, nullptr, this, nullptr);
+        Client = nullptr;
+    } else if (Client) {
         Client->SetSerialHandle(nullptr);
         Client->Disconnect();
         delete Client;
@@ -306,8 +312,12 @@ void TNTRIPSettingsWindow::AttachGpsPort(TVarnelSerialGPS* port, const QString& 
         if (port) handle = std::make_unique<TCorrectionPortOf<TVarnelSerialGPS>>(port);
         Client->SetSerialHandle(handle.get());
         gpsPort_ = std::move(handle); // the previous one is no longer used once the handle changed
-        AddLogLine(QStringLiteral("Serial port handle connected"));
     }
+    ShowGpsPort(portName);
+}
+
+void TNTRIPSettingsWindow::ShowGpsPort(const QString& portName) {
+    if (Client) AddLogLine(QStringLiteral("Serial port handle connected"));
     if (!portName.isEmpty()) {
         GpsPortName = portName;
         if (boxOutputPort->count() > 0)
@@ -317,9 +327,14 @@ void TNTRIPSettingsWindow::AttachGpsPort(TVarnelSerialGPS* port, const QString& 
 
 void TNTRIPSettingsWindow::FeedGpsPosition(double latitude, double longitude, double altitude) {
     if (rbManual->isChecked()) return;
+    ShowGpsPosition(latitude, longitude);
+    if (Client) Client->UpdatePosition(latitude, longitude, altitude);
+}
+
+void TNTRIPSettingsWindow::ShowGpsPosition(double latitude, double longitude) {
+    if (rbManual->isChecked()) return;
     edtLatitude->setText(QString::number(latitude, 'f', 8));
     edtLongitude->setText(QString::number(longitude, 'f', 8));
-    if (Client) Client->UpdatePosition(latitude, longitude, altitude);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ namespace varnel {
 
 class TDialogSeam;
 class TVarnelSerialGPS;
+class TVarnelNTRIPClient;
 class TRtcmReportWindow;
 
 // Files and services the window uses; empty members take the program's defaults.
@@ -45,7 +46,11 @@ struct TNTRIPSettingsEnvironment {
     TDialogSeam* dialogs = nullptr; // message boxes: the program's seam, Dialogs()
     // Where the window's frame goes when it is first shown in a run; nothing, or no function: where
     // the window system puts it. Later shows keep the place the user left it at.
-    std::function<std::optional<QPoint>(const QWidget&)> firstPlace;
+    std::function<std::optional<QPoint>(const QWidget&)>
+        firstPlace; // The client the window shows and drives, owned elsewhere (the live survey's); none: a
+                    // client of the
+    // window's own, which it ends with itself.
+    TVarnelNTRIPClient* client = nullptr;
 };
 
 // Speed of the output port for the index of the speed list: 4800 ... 115200; outside 0..5 115200.
@@ -128,6 +133,11 @@ class TNTRIPSettingsWindow : public QDialog {
     // closes) and its port name (empty keeps the last one).
     void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName);
     void FeedGpsPosition(double latitude, double longitude, double altitude);
+    // The same as views, for a client whose port and positions its owner hands over itself: the
+    // hand-over logged and the port's name shown (empty keeps the last one); the position shown
+    // unless it is typed by hand.
+    void ShowGpsPort(const QString& portName);
+    void ShowGpsPosition(double latitude, double longitude);
 
     // Handlers and operations.
     void AddLogLine(const QString& text);
@@ -184,7 +194,8 @@ class TNTRIPSettingsWindow : public QDialog {
     bool loadingSettings_ = false;
     QSet<QString> plainPasswordNoted_;
     std::function<std::optional<QPoint>(const QWidget&)> firstPlace_;
-    bool placed_ = false; // the first show has placed the window
+    bool placed_ = false;                        // the first show has placed the window
+    TVarnelNTRIPClient* sharedClient_ = nullptr; // the owner's client, when the window shows one
 };
 
 } // namespace varnel

@@ -86,6 +86,7 @@ void TSondaraMainWindow::RealtimeClick() {
 }
 
 void TSondaraMainWindow::VarnelNTRIPClient1Click() {
+    // The port handed over and the last position fed, then the window shown.
     TNTRIPSettingsWindow& ntrip = windows_.NTRIPSettings();
     session_.HandGpsPortToCorrections();
     ntrip.show();
@@ -153,6 +154,12 @@ void TSondaraMainWindow::BindSession() {
     connect(s, &TSurveySession::GridStatusChanged, this, [this](const QString& status) {
         GridStatus->setText(status);
         GridStatus->setVisible(!status.isEmpty());
+    });
+    connect(s, &TSurveySession::CorrectionPortChanged, this, [this](const QString& portName) {
+        if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->ShowGpsPort(portName);
+    });
+    connect(s, &TSurveySession::CorrectionPosition, this, [this](double latitude, double longitude) {
+        if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->ShowGpsPosition(latitude, longitude);
     });
     connect(s, &TSurveySession::MapTicked, this,
             [this](const TMapTickResult& result) { Guarded([&] { DrawMapTick(result); }); });

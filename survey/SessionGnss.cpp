@@ -1,6 +1,7 @@
 // The live survey's receiver: its events, the offsets, the position's grid place and the map tick.
 #include "hydro/NmeaDecoding.h"
 #include "platform/NumberText.h"
+#include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/LiveState.h"
 #include "survey/SurveySession.h"
@@ -131,7 +132,8 @@ void TSurveySession::GnssPosition(double latitude, double longitude, double alti
         live.HasGridPosition = false;
         return;
     }
-    if (CorrectionLink) CorrectionLink->FeedGpsPosition(latitude, longitude, altitude);
+    Corrections->UpdatePosition(latitude, longitude, altitude);
+    emit CorrectionPosition(latitude, longitude);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -48,22 +48,6 @@ TSondaraEnvironment WithDefaults(TSondaraEnvironment e) {
 
 } // namespace
 
-// The live survey's correction link: the NTRIP window's client, while the window exists.
-class TSondaraWindows::TNtripLink final : public TCorrectionLink {
-  public:
-    explicit TNtripLink(TSondaraWindows& windows) : windows_(windows) {}
-    void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) override {
-        if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->AttachGpsPort(port, portName);
-    }
-    void FeedGpsPosition(double latitude, double longitude, double altitude) override {
-        if (windows_.frmNTRIPSettings)
-            windows_.frmNTRIPSettings->FeedGpsPosition(latitude, longitude, altitude);
-    }
-
-  private:
-    TSondaraWindows& windows_;
-};
-
 TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
     : Environment(WithDefaults(std::move(environment))), Numbers([this](const QString& line) {
           if (FMsg) FMsg->ShowLine(line);
@@ -73,8 +57,6 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
     FitWindowsWhenShown();
     session_ = std::make_unique<TSurveySession>(
         Live, TSurveyContext{Environment.now, Environment.tick, paths_, Environment.iniFileName, &Numbers});
-    correctionLink_ = std::make_unique<TNtripLink>(*this);
-    session_->CorrectionLink = correctionLink_.get();
     FNav = std::make_unique<TSondaraMainWindow>(*this);
     Navset = std::make_unique<TNavigationSettingsWindow>(*this);
     Navset->show(); // visible as designed
@@ -115,7 +97,6 @@ TSondaraWindows::~TSondaraWindows() {
     Navset.reset();
     FNav.reset();
     session_.reset();
-    correctionLink_.reset();
 }
 
 QString TSondaraWindows::EventLogPath() const {
@@ -130,6 +111,7 @@ TNTRIPSettingsWindow& TSondaraWindows::NTRIPSettings() {
     if (!frmNTRIPSettings) {
         TNTRIPSettingsEnvironment ntrip = Environment.ntrip;
         ntrip.firstPlace = [this](const QWidget& window) { return FirstStartPlace(window); };
+        ntrip.client = session_->Corrections; // the live survey's client, which the window shows
         frmNTRIPSettings = std::make_unique<TNTRIPSettingsWindow>(nullptr, ntrip);
     }
     return *frmNTRIPSettings;

@@ -105,7 +105,8 @@ class TSondaraWindows {
     std::unique_ptr<TThemeWindow> fTheme;
     std::unique_ptr<TBatteryWindow> fJoystick;
     std::unique_ptr<TSvpGraphWindow> fSVPGraph;
-    // Owns the NTRIP client and its report window (fRTCMParsing, created on demand by this window).
+    // Shows the live survey's NTRIP client with its settings and log, and owns its report window
+    // (fRTCMParsing, created on demand by this window).
     std::unique_ptr<TNTRIPSettingsWindow> frmNTRIPSettings;
 
     // Creates the NTRIP window anew when it is gone (its users re-create it on demand).
@@ -151,10 +152,8 @@ class TSondaraWindows {
     void SetMonitorUpdates(bool allowed);
 
   private:
-    class TNtripLink;
     SessionPaths paths_;
     std::unique_ptr<TSurveySession> session_;
-    std::unique_ptr<TNtripLink> correctionLink_;
 };
 
 } // namespace varnel

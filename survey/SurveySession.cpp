@@ -1,6 +1,7 @@
 #include "survey/SurveySession.h"
 
 #include "platform/IniFile.h"
+#include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
 #include "survey/DeviceSettings.h"
@@ -60,10 +61,15 @@ TSurveySession::TSurveySession(TLiveState& live, TSurveyContext context, QObject
         port->LogDateFormat = kRawLogDateFormat;
     }
     BindPorts();
+    Corrections = new TVarnelNTRIPClient(this);
+    Corrections->setObjectName(QStringLiteral("Corrections"));
 }
 
 TSurveySession::~TSurveySession() {
     ReleasePorts();
+    // The client's connection ends while the session still stands.
+    delete Corrections;
+    Corrections = nullptr;
 }
 
 template <typename F> void TSurveySession::Handle(F&& step) noexcept {
@@ -200,19 +206,15 @@ bool TSurveySession::StartRealtime() {
     LogEvent(QStringLiteral("Realtime STARTED"));
     live.RealtimeState = 1;
     // The corrections reach the receiver while real time runs.
-    if (CorrectionLink) {
-        CorrectionLink->AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
-        gpsHanded_ = true;
-    }
+    HandGpsPort(true);
     emit RealtimeStarted(sensor);
     return true;
 }
 
 void TSurveySession::StopRealtime() {
     TLiveState& live = live_;
-    // The correction link writes nothing more into the GNSS port before it closes.
-    if (CorrectionLink) CorrectionLink->AttachGpsPort(nullptr, QString());
-    gpsHanded_ = false;
+    // The NTRIP client writes nothing more into the GNSS port before it closes.
+    HandGpsPort(false);
     ZGPS1->Close();
     ZSENSOR->Close();
     SetMapTimerWanted(false);
@@ -228,14 +230,23 @@ void TSurveySession::StopRealtime() {
     emit RealtimeStopped();
 }
 
+void TSurveySession::HandGpsPort(bool hand) {
+    std::unique_ptr<TCorrectionPort> handle;
+    if (hand) handle = std::make_unique<TCorrectionPortOf<TVarnelSerialGPS>>(ZGPS1);
+    Corrections->SetSerialHandle(handle.get());
+    gpsHandle_ = std::move(handle); // the previous one is no longer used once the handle changed
+    emit CorrectionPortChanged(hand ? ZGPS1->DevicePath() : QString());
+}
+
 void TSurveySession::HandGpsPortToCorrections() {
-    if (!CorrectionLink || !ZGPS1->Connected) return;
-    CorrectionLink->AttachGpsPort(ZGPS1, ZGPS1->DevicePath());
-    gpsHanded_ = true;
+    if (!ZGPS1->Connected) return;
+    HandGpsPort(true);
     const double latitude = static_cast<double>(ZGPS1->GetLatitude());
     const double longitude = static_cast<double>(ZGPS1->GetLongitude());
-    if (HasPosition(latitude, longitude))
-        CorrectionLink->FeedGpsPosition(latitude, longitude, static_cast<double>(ZGPS1->GetAltitude()));
+    if (HasPosition(latitude, longitude)) {
+        Corrections->UpdatePosition(latitude, longitude, static_cast<double>(ZGPS1->GetAltitude()));
+        emit CorrectionPosition(latitude, longitude);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -281,8 +292,7 @@ void TSurveySession::tEchogramTimer() {
 // Ports
 
 void TSurveySession::ClosePorts() {
-    if (gpsHanded_ && CorrectionLink) CorrectionLink->AttachGpsPort(nullptr, QString());
-    gpsHanded_ = false;
+    if (gpsHandle_) HandGpsPort(false);
     for (TVarnelSerialGPS* port : {ZGPS1, ZSENSOR}) {
         try {
             port->Close();

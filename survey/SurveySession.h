@@ -28,18 +28,10 @@ namespace varnel {
 
 struct TLiveState;
 class TVarnelSerialGPS;
+class TVarnelNTRIPClient;
+class TCorrectionPort;
 struct TDepthRow;
 struct TNmeaSentence;
-
-// Where the live survey's GNSS port and positions go for corrections (the NTRIP client's owner).
-class TCorrectionLink {
-  public:
-    virtual ~TCorrectionLink() = default;
-    // The open GNSS port and its device path; nullptr withdraws it (before the port closes).
-    virtual void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) = 0;
-    // A new position of the receiver (WGS-84 degrees, metres).
-    virtual void FeedGpsPosition(double latitude, double longitude, double altitude) = 0;
-};
 
 // What the live survey reads beside its settings: clocks, the day folders and the settings file.
 struct TSurveyContext {
@@ -87,8 +79,9 @@ class TSurveySession : public QObject {
     bool MemoUpdateAllowed = true;
     // The settings the live survey reads, as the settings windows last wrote them.
     TSurveySettings Settings;
-    // Where the GNSS port is handed for corrections; none: nowhere.
-    TCorrectionLink* CorrectionLink = nullptr;
+    // The NTRIP client: the GNSS port is handed to it while real time runs and it gets every position
+    // (the NTRIP window shows it, its settings and its log).
+    TVarnelNTRIPClient* Corrections = nullptr;
     // An exception raised while the session handles a port's event: it goes no further than this (the
     // port goes on with its later lines).
     std::function<void(std::exception_ptr)> OnHandlerError;
@@ -116,7 +109,8 @@ class TSurveySession : public QObject {
     // the echo sounder's.
     void ApplyGpsPortSettings();
     void ApplySensorPortSettings();
-    // Hands the open GNSS port and the last position to the correction link (the NTRIP menu command).
+    // Hands the open GNSS port and the receiver's last position to the NTRIP client (the NTRIP menu
+    // command).
     void HandGpsPortToCorrections();
 
     // ---- The receiver's events ---------------------------------------------------------------------
@@ -170,8 +164,8 @@ class TSurveySession : public QObject {
     void tEchogramTimer();
 
     // ---- Ports -------------------------------------------------------------------------------------
-    // Closes both ports; a port that fails to close does not stop the other. The correction link
-    // lets go of the GNSS port first.
+    // Closes both ports; a port that fails to close does not stop the other. The NTRIP client lets
+    // go of the GNSS port first.
     void ClosePorts();
     // Closes both ports (raising their events) and unbinds every event of the two components.
     void ReleasePorts();
@@ -216,6 +210,10 @@ class TSurveySession : public QObject {
     void GridStatusChanged(const QString& text);
     // The map tick's outcome.
     void MapTicked(const TMapTickResult& result);
+    // The GNSS port was handed to the NTRIP client (its device path) or withdrawn (empty).
+    void CorrectionPortChanged(const QString& portName);
+    // A position went to the NTRIP client.
+    void CorrectionPosition(double latitude, double longitude);
 
     // ---- The echo sounder --------------------------------------------------------------------------
     // A telegram line arrived; `first` for the first one of the run.
@@ -259,7 +257,8 @@ class TSurveySession : public QObject {
     bool mapWanted_ = false;
     bool shapeDrawing_ = false;
     bool recording_ = false;
-    bool gpsHanded_ = false; // the correction link holds the GNSS port
+    void HandGpsPort(bool hand);
+    std::unique_ptr<TCorrectionPort> gpsHandle_; // the GNSS port as the NTRIP client holds it
     QString gridStatus_;
     QString positionStatus_;
 };

@@ -641,6 +641,7 @@ TEST_F(RealtimeModeTest, TheGnssPortIsHandedToTheCorrectionsAtStartWithoutTheMen
     }});
     varnel::TNTRIPSettingsWindow& ntrip = w->NTRIPSettings();
     ASSERT_TRUE(ntrip.isHidden());
+    EXPECT_EQ(ntrip.Client, session->Corrections) << "the window shows the live survey's client";
     nav->Realtime->click();
     ASSERT_EQ(w->Live.RealtimeState, 1);
     EXPECT_TRUE(ntrip.isHidden()) << "the window is not needed for the hand-over";

@@ -10,6 +10,7 @@
 #include "platform/testing/ReferenceTool.h"
 #include "platform/testing/SerialCaptures.h"
 #include "positioning/VarnelSerialGPS.h"
+#include "positioning/testing/QtPrint.h"
 #include "survey/DepthLogs.h"
 #include "survey/GeodeticSettings.h"
 #include "survey/LiveState.h"
@@ -193,6 +194,23 @@ std::vector<std::vector<double>> Cs2csGrid(const std::vector<std::pair<double, d
     return ::testing::AssertionSuccess();
 }
 
+// The correction link's calls in order: "attach <port name>" (with whether the port was open),
+// "feed <latitude> <longitude>", "detach".
+class TRecordedLink : public TCorrectionLink {
+  public:
+    void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) override {
+        calls << (port ? "attach " + portName : QString("detach"));
+        portOpen.push_back(port ? port->Connected : held && held->Connected);
+        held = port ? port : held;
+    }
+    void FeedGpsPosition(double latitude, double longitude, double) override {
+        calls << QString("feed %1 %2").arg(latitude, 0, 'f', 9).arg(longitude, 0, 'f', 9);
+    }
+    QStringList calls;
+    std::vector<bool> portOpen; // at each attach and detach: whether the GNSS port was open
+    TVarnelSerialGPS* held = nullptr;
+};
+
 // ---- The session ----------------------------------------------------------------------------------
 
 class LiveSessionTest : public ::testing::Test {
@@ -207,6 +225,7 @@ class LiveSessionTest : public ::testing::Test {
         ++sessions_;
         live = TLiveState();
         told.clear();
+        toldAt.clear();
         recordings.clear();
         gridStatuses.clear();
         positionStatuses.clear();
@@ -251,7 +270,7 @@ class LiveSessionTest : public ::testing::Test {
         return texts;
     }
     QList<QByteArray> Rows() const { return RowsOf(paths.CoordinatesLogPath); }
-    // Hands one capture line (or epoch) to the receiver as its port would: decoded, raised, taken.
+    // Hands capture lines (an epoch) to the receiver as its port would: decoded, raised, taken.
     void Receive(const std::string& lines) {
         session->ZGPS1->LineBuffer += lines;
         session->ZGPS1->ProcessBuffer();
@@ -276,9 +295,9 @@ class LiveSessionTest : public ::testing::Test {
     int sessions_ = 0;
 };
 
-// Mended in the windows before, now judged by the session: while the receiver was silent, rows
-// repeated its last position and fix quality until the silence report; a lost device was told only by
-// the silence report and was not opened again until real time was started anew. A day of the run's
+// Guards the live survey's mended faults, now in the session's hands: while the receiver was silent,
+// rows repeated its last position and fix quality until the silence report; a lost device was told
+// only by the silence report and was not opened again until real time was started anew. A day of the run's
 // captures at 10 Hz on two pseudo-terminals under udev-like links, rows and the GNSS raw log stamped
 // by the wall clock: a silence of the receiver, the receiver unplugged and back, the sounder unplugged
 // and back. Every row's position is at most its bound old (2.5 GGA intervals, at least 2 s), none
@@ -384,6 +403,9 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     for (const QString& text : sequence)
         EXPECT_EQ(told.count(text), 1) << text.toStdString();
     EXPECT_FALSE(told.contains("GPS Timeout!"));
+    const qsizetype silence = told.indexOf("Sensor TimeOut.");
+    EXPECT_TRUE(silence < 0 || silence > told.indexOf("Echo sounder port closed: " + reason))
+        << "the lost sounder told before its silence";
     QStringList logged = sequence;
     logged.insert(1, "Realtime STARTED");
     logged.append("Realtime STOPPED");
@@ -502,6 +524,8 @@ TEST_F(LiveSessionTest, AStartThatCannotOpenTheGnssPortStartsNothing) {
         BeginOnTestClock();
         session->Settings = Settings(PortTab(gps.Path()), PortTab(sensor.Path()), "20");
         c.spoil(session->Settings.Device->GpsPort, session->Settings.Device->GpsPortTexts);
+        TRecordedLink link;
+        session->CorrectionLink = &link;
 
         EXPECT_FALSE(session->StartRealtime());
         EXPECT_FALSE(session->Realtime());
@@ -518,6 +542,7 @@ TEST_F(LiveSessionTest, AStartThatCannotOpenTheGnssPortStartsNothing) {
         const QStringList events = EventTexts(clock.date());
         EXPECT_TRUE(events.contains(expected));
         EXPECT_FALSE(events.contains("Realtime STARTED"));
+        EXPECT_TRUE(link.calls.isEmpty()) << "no port for the corrections";
 
         // Mended, real time starts and stops.
         session->Settings.Device->GpsPort = PortTab(gps.Path());
@@ -527,7 +552,67 @@ TEST_F(LiveSessionTest, AStartThatCannotOpenTheGnssPortStartsNothing) {
         session->StopRealtime();
         EXPECT_EQ(recordings, (std::vector<bool>{false, true, false}));
         EXPECT_TRUE((InOrder(EventTexts(clock.date()), {expected, "Realtime STARTED", "Realtime STOPPED"})));
+        session->CorrectionLink = nullptr;
     }
+}
+
+// An echo sounder that does not open does not stop real time: the receiver runs, the failure is
+// noted with its reason and logged, and the sounder's watch starts.
+TEST_F(LiveSessionTest, AnEchoSounderThatDoesNotOpenIsNotedAndRealTimeStarts) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    BeginOnTestClock();
+    QStringList noted;
+    QObject::connect(session.get(), &TSurveySession::Noted, [&](const QString& line) { noted << line; });
+    std::vector<bool> sensorOn;
+    QObject::connect(session.get(), &TSurveySession::RealtimeStarted,
+                     [&](bool on) { sensorOn.push_back(on); });
+    const QString gone = dir.filePath("ttyGone");
+    session->Settings = Settings(PortTab(gps.Path()), PortTab(gone), "20");
+
+    ASSERT_TRUE(session->StartRealtime());
+    EXPECT_TRUE(session->ZGPS1->Connected);
+    EXPECT_FALSE(session->ZSENSOR->Connected);
+    EXPECT_EQ(sensorOn, std::vector<bool>{true});
+    EXPECT_EQ(live.SensorStartTick, tick);
+    ASSERT_FALSE(session->ZSENSOR->LastError.isEmpty());
+    const QString failed = "ZSENSOR Open failed: " + session->ZSENSOR->LastError;
+    EXPECT_EQ(noted.join("\n"), failed);
+    EXPECT_TRUE((InOrder(EventTexts(clock.date()), {failed, "Realtime STARTED"})));
+    session->StopRealtime();
+}
+
+// Real time hands the open GNSS port to the correction link with every position but 0,0 (a GGA
+// without fix), and takes the port back before it closes it.
+TEST_F(LiveSessionTest, TheCorrectionLinkHoldsTheOpenGnssPortWhileRealTimeRuns) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    BeginOnTestClock();
+    TRecordedLink link;
+    session->CorrectionLink = &link;
+    session->Settings = Settings(PortTab(gps.Path()), PortTab(gps.Path()), "20");
+    session->Settings.Device->SensorOn = false;
+    ASSERT_TRUE(session->StartRealtime());
+    EXPECT_EQ(link.calls.join("\n"), "attach " + gps.Path());
+
+    // RTK fixed, lost (an empty position), autonomous.
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    ASSERT_EQ(epochs.size(), 60u);
+    QStringList expected = link.calls;
+    for (const auto& [e, quality] : {std::pair{0, 4}, {53, 0}, {57, 1}}) {
+        ASSERT_TRUE(gps.Write(epochs[e]));
+        ASSERT_TRUE(WaitFor([&, quality = quality] { return session->ZGPS1->GetFixQuality() == quality; }));
+        const std::string gga = epochs[e].substr(0, epochs[e].find('\r'));
+        const std::vector<std::string_view> f = SplitNmeaFields(gga);
+        if (quality != 0)
+            expected << QString("feed %1 %2")
+                            .arg(static_cast<double>(NmeaCoordToDegrees(f[2], f[3])), 0, 'f', 9)
+                            .arg(static_cast<double>(NmeaCoordToDegrees(f[4], f[5])), 0, 'f', 9);
+    }
+    session->StopRealtime();
+    expected << "detach";
+    EXPECT_EQ(link.calls.join("\n"), expected.join("\n"));
+    EXPECT_EQ(link.portOpen, (std::vector<bool>{true, true})) << "taken back before the port closes";
 }
 
 // The map tick over the run's capture, without a window: the receiver's status, the vessel at its
@@ -653,14 +738,14 @@ TEST_F(LiveSessionTest, ABadGridSettingIsToldOnceAndKeepsTheVesselOffTheGridUnti
         EXPECT_FALSE(live.HasGridPosition);
         EXPECT_EQ(told.count(c.told), 1) << told.join("\n").toStdString();
         EXPECT_TRUE(EventTexts(clock.date()).contains(c.told));
-        EXPECT_EQ(gridStatuses, QStringList{"No grid position: " + c.told});
+        EXPECT_EQ(gridStatuses.join("\n"), "No grid position: " + c.told);
 
         c.mend(session->Settings);
         tick += 500;
         session->MapTick();
         EXPECT_TRUE(ticks.back().Vessel);
         EXPECT_TRUE(live.HasGridPosition);
-        EXPECT_EQ(gridStatuses, (QStringList{"No grid position: " + c.told, ""}));
+        EXPECT_EQ(gridStatuses.join("\n"), "No grid position: " + c.told + "\n") << "cleared";
     }
 }
 

@@ -304,7 +304,6 @@ class LiveSessionTest : public ::testing::Test {
 // that was well within it is missing, a row without one has no grid position, fix quality or RTK
 // values, each row with a grid position is in the simple XYZ log, and the losses are told in order.
 TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionOlderThanItsBound) {
-    VARNEL_REQUIRE_TOOL("cs2cs");
     Begin([] { return QDateTime::currentDateTime(); }, MonotonicTick);
     const QDate day = QDate::currentDate();
     const auto gps = std::make_unique<TPtyPair>(), sensor = std::make_unique<TPtyPair>();
@@ -469,19 +468,6 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     EXPECT_GE(droppedInSilence, 5) << "rows of the silence after the bound";
     EXPECT_GE(whileLost, 10) << "rows while the receiver was unplugged";
 
-    // Each row's grid position is its own position's (PROJ), and the simple XYZ log holds it with the
-    // elevation (tide − corrected depth), row for row.
-    const std::vector<std::vector<double>> en = Cs2csGrid(positions);
-    ASSERT_EQ(en.size(), positionedRows.size());
-    const QList<QByteArray> xyz = RowsOf(SimpleXyzLogFile(paths));
-    ASSERT_EQ(xyz.size(), positionedRows.size());
-    for (size_t i = 0; i < positionedRows.size(); ++i) {
-        const QList<QByteArray>& f = positionedRows[i];
-        EXPECT_NEAR(f[3].toDouble(), en[i][0], 0.011) << f.join(',').toStdString();
-        EXPECT_NEAR(f[4].toDouble(), en[i][1], 0.011) << f.join(',').toStdString();
-        EXPECT_EQ(xyz[i].trimmed(), f[3] + "," + f[4] + "," + f[5]) << i;
-    }
-
     // The views were told since when the rows have no position: the silence's, and at the end the
     // last position's time (the autonomous fix of the last epoch).
     EXPECT_TRUE(std::any_of(positionStatuses.begin(), positionStatuses.end(),
@@ -494,6 +480,23 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     ASSERT_TRUE(shown.isValid());
     EXPECT_LE(std::abs(shown.secsTo(QDateTime::fromMSecsSinceEpoch(gga.back().stamp).time())), 1)
         << status.toStdString();
+
+    // The simple XYZ log holds each row's grid position with its elevation (tide − corrected depth),
+    // row for row; each grid position is that of the row's own position (PROJ).
+    const QList<QByteArray> xyz = RowsOf(SimpleXyzLogFile(paths));
+    ASSERT_EQ(xyz.size(), positionedRows.size());
+    for (size_t i = 0; i < positionedRows.size(); ++i) {
+        const QList<QByteArray>& f = positionedRows[i];
+        EXPECT_EQ(xyz[i].trimmed(), f[3] + "," + f[4] + "," + f[5]) << i;
+    }
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    const std::vector<std::vector<double>> en = Cs2csGrid(positions);
+    ASSERT_EQ(en.size(), positionedRows.size());
+    for (size_t i = 0; i < positionedRows.size(); ++i) {
+        const QList<QByteArray>& f = positionedRows[i];
+        EXPECT_NEAR(f[3].toDouble(), en[i][0], 0.011) << f.join(',').toStdString();
+        EXPECT_NEAR(f[4].toDouble(), en[i][1], 0.011) << f.join(',').toStdString();
+    }
 }
 
 // A start whose GNSS port setting is empty or whose port does not open is told and starts nothing:
@@ -620,7 +623,6 @@ TEST_F(LiveSessionTest, TheCorrectionLinkHoldsTheOpenGnssPortWhileRealTimeRuns) 
 // end, on the layer of the fix quality at that tick; the lost fix (an empty position) places no
 // vessel, counts no tick and is no grid fault.
 TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfTheFixQuality) {
-    VARNEL_REQUIRE_TOOL("cs2cs");
     BeginOnTestClock();
     session->Settings = Settings(PortTab("/dev/null"), PortTab("/dev/null"), "3");
     const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
@@ -672,13 +674,6 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
     EXPECT_NEAR(ticks.front().RTKAntennaHeight, 82.432, 1e-9);
     EXPECT_EQ(ticks.front().TideText, "80.43");
 
-    const std::vector<std::vector<double>> en = Cs2csGrid(positions);
-    ASSERT_EQ(en.size(), vessels.size());
-    for (size_t i = 0; i < vessels.size(); ++i) {
-        EXPECT_NEAR(vessels[i].first, en[i][0], 0.005) << i;
-        EXPECT_NEAR(vessels[i].second, en[i][1], 0.005) << i;
-    }
-
     // While the offsets are edited the tide shows as "-"; without the navigation settings the tick
     // reads no status.
     session->Settings.Offsets->Shown = true;
@@ -688,6 +683,15 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
     session->MapTick();
     EXPECT_FALSE(ticks.back().Status);
     EXPECT_FALSE(ticks.back().Vessel);
+
+    // Each vessel at its own position's grid place.
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    const std::vector<std::vector<double>> en = Cs2csGrid(positions);
+    ASSERT_EQ(en.size(), vessels.size());
+    for (size_t i = 0; i < vessels.size(); ++i) {
+        EXPECT_NEAR(vessels[i].first, en[i][0], 0.005) << i;
+        EXPECT_NEAR(vessels[i].second, en[i][1], 0.005) << i;
+    }
 }
 
 // A grid setting that cannot give a grid position: told once however many ticks, shown as the grid

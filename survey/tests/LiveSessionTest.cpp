@@ -1,0 +1,756 @@
+// The live survey without any window: a survey day on two pseudo-terminals with the captured runs of
+// testdata/serial/ (rows, a silence, unplugged devices and their return), the starts that fail, and
+// the map tick's vessel, track and grid status. The session gets typed settings, as the settings
+// windows write them, and day folders of its own.
+#include "hydro/EchoTelegrams.h"
+#include "hydro/NmeaDecoding.h"
+#include "platform/SurveyFolders.h"
+#include "platform/testing/EventWait.h"
+#include "platform/testing/PtyPair.h"
+#include "platform/testing/ReferenceTool.h"
+#include "platform/testing/SerialCaptures.h"
+#include "positioning/VarnelSerialGPS.h"
+#include "positioning/testing/QtPrint.h"
+#include "survey/DepthLogs.h"
+#include "survey/GeodeticSettings.h"
+#include "survey/LiveState.h"
+#include "survey/SurveyFiles.h"
+#include "survey/SurveySession.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace varnel;
+using varnel::testing::kHangMs;
+using varnel::testing::ReadRows;
+using varnel::testing::RunTool;
+using varnel::testing::SerialCaptureEpochs;
+using varnel::testing::TPacedWriter;
+using varnel::testing::TPtyPair;
+using varnel::testing::WaitFor;
+
+namespace {
+
+// ---- Settings as the settings windows write them --------------------------------------------------
+
+// A port tab of 9600 baud 8N1, priority "Normal", delay 5 ms, DTR and RTS off; with `rawLog` the raw
+// log on with time stamps.
+TPortTabValues PortTab(const QString& port, bool rawLog = false) {
+    TPortTabValues t;
+    t.Port = port;
+    t.BaudRate = "9600";
+    t.DataWidth = 3; // "8"
+    t.StopBits = 0;  // "1"
+    t.Priority = 5;  // "Normal"
+    t.Delay = "5";
+    t.NMEALog = rawLog ? "True" : "False";
+    t.LogTime = rawLog ? "True" : "False";
+    t.EnableDTR = "False";
+    t.EnableRTS = "False";
+    return t;
+}
+
+TPortTabTexts PortTexts(const TPortTabValues& v) {
+    return {v.Port,  v.BaudRate, "8",       "1",         "None",     "Normal",
+            v.Delay, v.NMEALog,  v.LogTime, v.EnableDTR, v.EnableRTS};
+}
+
+// WGS-84 without a shift, transverse Mercator at 27° E (k 0.9996, false easting 500 km), Lambert with
+// parallels 36° and 42°.
+TGridSettings Grid() {
+    TGridTexts t;
+    t.SemiMajorAxis = "6378137";
+    t.Flattening = "0.0033528106647474";
+    t.Ppm = t.RotX = t.RotY = t.RotZ = t.ShiftX = t.ShiftY = t.ShiftZ = "0";
+    t.CentralMeridian = "27";
+    t.ReferenceLatitude = "0";
+    t.ScaleFactor = "0.9996";
+    t.FalseEasting = "500000";
+    t.FalseNorthing = "0";
+    t.LccParallel1 = "36";
+    t.LccParallel2 = "42";
+    t.LccScaleFactor = "0.9999";
+    t.LccOriginLatitude = "39";
+    t.LccCentralMeridian = "35";
+    t.LccFalseEasting = "1000000";
+    t.LccFalseNorthing = "500000";
+    return GridSettingsOf(t);
+}
+
+// Every part: "NMEA DPT" telegrams from the echo sounder (switched on), the grid above with a vessel
+// of two circles, a track step every `trackInterval` ticks, draft 0.5 m, antenna height 2.0 m, sound
+// velocity 1500 m/s, tide 0.25 m (the offsets window hidden).
+TSurveySettings Settings(const TPortTabValues& gps, const TPortTabValues& sensor,
+                         const QString& trackInterval) {
+    TSurveySettings s;
+    TDeviceSettingsValues d;
+    d.TelegramType = "NMEA DPT";
+    d.TelegramFormat = QString::fromLatin1(FindSBESTelegramType(d.TelegramType)->Format);
+    d.SensorOn = true;
+    d.Grid = Grid();
+    d.GpsPort = gps;
+    d.SensorPort = sensor;
+    d.GpsPortTexts = PortTexts(gps);
+    d.SensorPortTexts = PortTexts(sensor);
+    s.Device = d;
+    s.Shape = TVesselShapeSettings{IntSetting("2"), FloatSetting("10"), FloatSetting("10"),
+                                   FloatSetting("100"), FloatSetting("10")};
+    TNavigationSettingsValues n;
+    n.VesselPenWidth = IntSetting("2");
+    n.TrackPenWidth = IntSetting("2");
+    n.TrackTickInterval = IntSetting(trackInterval);
+    n.ShallowAlarmDepth = FloatSetting("2");
+    s.Navigation = n;
+    s.Offsets = TOffsetSettings{FloatSetting("0.5"), FloatSetting("2.0"), FloatSetting("1500"),
+                                FloatSetting("0.25"), false};
+    return s;
+}
+
+// ---- Reading the logs -----------------------------------------------------------------------------
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file's lines without the header and the empty end.
+QList<QByteArray> RowsOf(const QString& path) {
+    QList<QByteArray> lines = FileBytes(path).split('\n');
+    return lines.size() < 2 ? QList<QByteArray>() : lines.mid(1, lines.size() - 2);
+}
+
+// "2024-05-01 143512345" (the rows' and the raw log's stamp) in ms since the epoch; -1 for other text.
+qint64 StampMs(const QByteArray& text) {
+    const QDate date = QDate::fromString(QString::fromLatin1(text.left(10)), "yyyy-MM-dd");
+    const QByteArray t = text.mid(11, 9);
+    const bool digits =
+        t.size() == 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const QTime time(t.left(2).toInt(), t.mid(2, 2).toInt(), t.mid(4, 2).toInt(), t.mid(6, 3).toInt());
+    return digits && date.isValid() && time.isValid() ? QDateTime(date, time).toMSecsSinceEpoch() : -1;
+}
+
+// One GGA of the GNSS raw log: its stamp (ms since the epoch), position (degrees; none for an empty
+// one) and fix quality.
+struct LoggedGga {
+    qint64 stamp = 0;
+    std::optional<double> lat, lon;
+    QByteArray quality;
+};
+
+std::vector<LoggedGga> LoggedGgas(const QByteArray& log) {
+    std::vector<LoggedGga> out;
+    for (const QByteArray& line : log.split('\n')) {
+        const QByteArray sentence = line.mid(20).trimmed();
+        if (!sentence.startsWith("$GNGGA")) continue;
+        const std::string text = sentence.left(sentence.indexOf('*')).toStdString();
+        const std::vector<std::string_view> f = SplitNmeaFields(text);
+        LoggedGga g;
+        g.stamp = StampMs(line);
+        if (!f[2].empty() && !f[4].empty()) {
+            g.lat = static_cast<double>(NmeaCoordToDegrees(f[2], f[3]));
+            g.lon = static_cast<double>(NmeaCoordToDegrees(f[4], f[5]));
+        }
+        g.quality = QByteArray::fromStdString(std::string(f[6]));
+        out.push_back(g);
+    }
+    return out;
+}
+
+// The positions on the grid above by PROJ's cs2cs: easting and northing per latitude/longitude pair.
+std::vector<std::vector<double>> Cs2csGrid(const std::vector<std::pair<double, double>>& positions) {
+    std::string input;
+    for (const auto& [lat, lon] : positions)
+        input += QString("%1 %2\n").arg(lon, 0, 'f', 12).arg(lat, 0, 'f', 12).toStdString();
+    const auto out = RunTool("cs2cs",
+                             {"-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+to", "+proj=tmerc", "+lat_0=0",
+                              "+lon_0=27", "+k=0.9996", "+x_0=500000", "+y_0=0", "+ellps=WGS84"},
+                             input);
+    EXPECT_TRUE(out.has_value());
+    return out ? ReadRows(*out, 2) : std::vector<std::vector<double>>();
+}
+
+// Whether `texts` holds `expected` in this order, other texts between them allowed.
+::testing::AssertionResult InOrder(const QStringList& texts, const QStringList& expected) {
+    qsizetype from = 0;
+    for (const QString& e : expected) {
+        const qsizetype at = texts.indexOf(e, from);
+        if (at < 0)
+            return ::testing::AssertionFailure()
+                   << "\"" << e.toStdString() << "\" not found after the earlier ones in:\n"
+                   << texts.join("\n").toStdString();
+        from = at + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The correction link's calls in order: "attach <port name>" (with whether the port was open),
+// "feed <latitude> <longitude>", "detach".
+class TRecordedLink : public TCorrectionLink {
+  public:
+    void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) override {
+        calls << (port ? "attach " + portName : QString("detach"));
+        portOpen.push_back(port ? port->Connected : held && held->Connected);
+        held = port ? port : held;
+    }
+    void FeedGpsPosition(double latitude, double longitude, double) override {
+        calls << QString("feed %1 %2").arg(latitude, 0, 'f', 9).arg(longitude, 0, 'f', 9);
+    }
+    QStringList calls;
+    std::vector<bool> portOpen; // at each attach and detach: whether the GNSS port was open
+    TVarnelSerialGPS* held = nullptr;
+};
+
+// ---- The session ----------------------------------------------------------------------------------
+
+class LiveSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { session.reset(); }
+
+    // A fresh session on the day folders of the clock's date under a survey root of its own in the
+    // test's folder, its signals recorded.
+    void Begin(std::function<QDateTime()> now, std::function<long long()> tick) {
+        session.reset();
+        ++sessions_;
+        live = TLiveState();
+        told.clear();
+        toldAt.clear();
+        recordings.clear();
+        gridStatuses.clear();
+        positionStatuses.clear();
+        ticks.clear();
+        qualities.clear();
+        started = gnssDropped = sensorDropped = 0;
+        const QDate date = now().date();
+        ASSERT_EQ(MakeDayFolders(date, Root()), "");
+        paths = SessionPaths::Build(date, Root());
+        session = std::make_unique<TSurveySession>(
+            live, TSurveyContext{now, tick, paths, dir.filePath("Sondara.INI"), nullptr});
+        TSurveySession* s = session.get();
+        QObject::connect(s, &TSurveySession::Told, [this](const QString& text) {
+            told << text;
+            toldAt[text] = QDateTime::currentMSecsSinceEpoch();
+        });
+        QObject::connect(s, &TSurveySession::RecordingChanged, [this](bool on) { recordings.push_back(on); });
+        QObject::connect(s, &TSurveySession::RealtimeStarted, [this](bool) { ++started; });
+        QObject::connect(s, &TSurveySession::GridStatusChanged,
+                         [this](const QString& t) { gridStatuses << t; });
+        QObject::connect(s, &TSurveySession::PositionStatusChanged,
+                         [this](const QString& t) { positionStatuses << t; });
+        QObject::connect(s, &TSurveySession::MapTicked,
+                         [this](const TMapTickResult& r) { ticks.push_back(r); });
+        QObject::connect(s, &TSurveySession::FixQualityChanged, [this](int q) { qualities.push_back(q); });
+        QObject::connect(s, &TSurveySession::GnssDropped, [this] { ++gnssDropped; });
+        QObject::connect(s, &TSurveySession::SensorDropped, [this] { ++sensorDropped; });
+    }
+    // The same on the test's own clock and tick.
+    void BeginOnTestClock() {
+        Begin([this] { return clock; }, [this] { return tick; });
+    }
+
+    QString Root() const { return dir.filePath(QString("VQZ%1/").arg(sessions_)); }
+    // The texts of the day's event log (of `date`), without the "Auto Event:" prefix and the stamp.
+    QStringList EventTexts(const QDate& date) const {
+        QStringList texts;
+        for (const QByteArray& line : FileBytes(EventLogPath(paths, date)).split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split('\t');
+            if (fields.size() >= 3) texts << QString::fromUtf8(fields.mid(2).join('\t'));
+        }
+        return texts;
+    }
+    QList<QByteArray> Rows() const { return RowsOf(paths.CoordinatesLogPath); }
+    // Hands capture lines (an epoch) to the receiver as its port would: decoded, raised, taken.
+    void Receive(const std::string& lines) {
+        session->ZGPS1->LineBuffer += lines;
+        session->ZGPS1->ProcessBuffer();
+    }
+
+    QTemporaryDir dir;
+    TLiveState live;
+    SessionPaths paths;
+    std::unique_ptr<TSurveySession> session;
+    QDateTime clock{QDate(2024, 5, 1), QTime(9, 5, 30)};
+    long long tick = 1000;
+    // What the session told and emitted.
+    QStringList told;
+    std::map<QString, qint64> toldAt; // the wall clock when a text was last told
+    std::vector<bool> recordings;
+    int started = 0, gnssDropped = 0, sensorDropped = 0;
+    QStringList gridStatuses, positionStatuses;
+    std::vector<TMapTickResult> ticks;
+    std::vector<int> qualities;
+
+  private:
+    int sessions_ = 0;
+};
+
+// Guards the live survey's mended faults, now in the session's hands: while the receiver was silent,
+// rows repeated its last position and fix quality until the silence report; a lost device was told
+// only by the silence report and was not opened again until real time was started anew. A day of the run's
+// captures at 10 Hz on two pseudo-terminals under udev-like links, rows and the GNSS raw log stamped
+// by the wall clock: a silence of the receiver, the receiver unplugged and back, the sounder unplugged
+// and back. Every row's position is at most its bound old (2.5 GGA intervals, at least 2 s), none
+// that was well within it is missing, a row without one has no grid position, fix quality or RTK
+// values, each row with a grid position is in the simple XYZ log, and the losses are told in order.
+TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionOlderThanItsBound) {
+    Begin([] { return QDateTime::currentDateTime(); }, MonotonicTick);
+    const QDate day = QDate::currentDate();
+    const auto gps = std::make_unique<TPtyPair>(), sensor = std::make_unique<TPtyPair>();
+    ASSERT_TRUE(gps->Ok() && sensor->Ok());
+    // The devices' names, as udev links keep them while they are plugged in.
+    const QString gpsLink = dir.filePath("ttyGNSS"), sensorLink = dir.filePath("ttySBES");
+    ASSERT_TRUE(QFile::link(gps->Path(), gpsLink));
+    ASSERT_TRUE(QFile::link(sensor->Path(), sensorLink));
+    session->Settings = Settings(PortTab(gpsLink, true), PortTab(sensorLink), "20");
+    session->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence report
+
+    ASSERT_TRUE(session->StartRealtime());
+    ASSERT_TRUE(session->Realtime() && session->Recording());
+    ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(session->tMap->isActive());
+    EXPECT_TRUE(FileBytes(GeodesyLogPath(paths.LogFolder, day)).startsWith("GEODETIC PARAMETERS LOG - "));
+    const QString rawLog = session->ZGPS1->LogFileName;
+    ASSERT_FALSE(rawLog.isEmpty());
+
+    // 60 epochs: RTK fixed (0-46), float (47-52), lost with an empty position (53-56), autonomous
+    // (57-59); the sounder's 60 telegrams (one cut short: no row) over and over.
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    const std::vector<std::string> capture = SerialCaptureEpochs("sounder-dpt-10hz.nmea", "DPT");
+    ASSERT_EQ(epochs.size(), 60u);
+    ASSERT_EQ(capture.size(), 60u);
+    size_t next = 0;
+    int expectedRows = 0;
+    const auto telegrams = [&](int n) {
+        std::vector<std::string> chunk;
+        for (int i = 0; i < n; ++i, ++next) {
+            chunk.push_back(capture[next % capture.size()]);
+            expectedRows += chunk.back().size() > 10; // the cut one, "$SDDPT," alone, gives no row
+        }
+        return chunk;
+    };
+    const auto rows = [&] { return static_cast<int>(Rows().size()); };
+    const auto ggas = [&] { return static_cast<int>(FileBytes(rawLog).count("$GNGGA")); };
+    const auto pace = std::chrono::milliseconds(100);
+    const auto both = [&](TPtyPair& receiver, size_t from, size_t to, TPtyPair& sounder, int count) {
+        TPacedWriter r(receiver, {epochs.begin() + from, epochs.begin() + to}, pace);
+        TPacedWriter s(sounder, telegrams(count), pace);
+        EXPECT_TRUE(WaitFor([&] { return ggas() == int(to) && rows() == expectedRows; }));
+        r.Join();
+        s.Join();
+    };
+    const auto sounderAlone = [&](TPtyPair& sounder, int count) {
+        TPacedWriter s(sounder, telegrams(count), pace);
+        EXPECT_TRUE(WaitFor([&] { return rows() == expectedRows; }));
+        s.Join();
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+
+    // Both devices for 3 s, the receiver silent for 4 s (well within the 10 s before a silence
+    // report), both again.
+    both(*gps, 0, 30, *sensor, 30);
+    sounderAlone(*sensor, 40);
+    both(*gps, 30, 45, *sensor, 15);
+    // The receiver unplugged while the sounder goes on, then plugged in again under its name.
+    gps->Close();
+    ASSERT_TRUE(QFile::remove(gpsLink));
+    ASSERT_TRUE(WaitFor([&] { return told.contains("GNSS port closed: " + reason); }));
+    sounderAlone(*sensor, 20);
+    const auto gpsAgain = std::make_unique<TPtyPair>();
+    ASSERT_TRUE(gpsAgain->Ok());
+    ASSERT_TRUE(QFile::link(gpsAgain->Path(), gpsLink));
+    ASSERT_TRUE(WaitFor([&] { return told.contains("GNSS port reopened: " + gpsLink); }));
+    const qint64 gpsLost = toldAt["GNSS port closed: " + reason],
+                 gpsBack = toldAt["GNSS port reopened: " + gpsLink];
+    both(*gpsAgain, 45, 60, *sensor, 15);
+    // The sounder unplugged: its depth is gone at once; then back under its name.
+    sensor->Close();
+    ASSERT_TRUE(QFile::remove(sensorLink));
+    ASSERT_TRUE(WaitFor([&] { return told.contains("Echo sounder port closed: " + reason); }));
+    EXPECT_EQ(sensorDropped, 1);
+    EXPECT_EQ(live.TrueDepthHi, 0.0);
+    const auto sensorAgain = std::make_unique<TPtyPair>();
+    ASSERT_TRUE(sensorAgain->Ok());
+    ASSERT_TRUE(QFile::link(sensorAgain->Path(), sensorLink));
+    ASSERT_TRUE(WaitFor([&] { return told.contains("Echo sounder port reopened: " + sensorLink); }));
+    sounderAlone(*sensorAgain, 10);
+    EXPECT_TRUE(session->Realtime() && session->Recording()) << "a lost port does not stop real time";
+    session->StopRealtime();
+    EXPECT_FALSE(session->Realtime());
+    EXPECT_FALSE(session->ZGPS1->Connected || session->ZSENSOR->Connected);
+    EXPECT_FALSE(session->tMap->isActive());
+
+    // Told at once and in order, each once; the event log holds them between the start and the stop.
+    const QStringList sequence = {"Connected to GPS on " + gpsLink,
+                                  "GNSS port closed: " + reason,
+                                  "GNSS port reopened: " + gpsLink,
+                                  "Echo sounder port closed: " + reason,
+                                  "Echo sounder port reopened: " + sensorLink,
+                                  "Disconnected from GPS on " + gpsLink};
+    EXPECT_TRUE(InOrder(told, sequence));
+    for (const QString& text : sequence)
+        EXPECT_EQ(told.count(text), 1) << text.toStdString();
+    EXPECT_FALSE(told.contains("GPS Timeout!"));
+    const qsizetype silence = told.indexOf("Sensor TimeOut.");
+    EXPECT_TRUE(silence < 0 || silence > told.indexOf("Echo sounder port closed: " + reason))
+        << "the lost sounder told before its silence";
+    QStringList logged = sequence;
+    logged.insert(1, "Realtime STARTED");
+    logged.append("Realtime STOPPED");
+    EXPECT_TRUE(InOrder(EventTexts(day), logged));
+    EXPECT_EQ(recordings, (std::vector<bool>{true, false})) << "recording from the opening to the closing";
+    EXPECT_EQ(gnssDropped, 1);
+
+    const std::vector<LoggedGga> gga = LoggedGgas(FileBytes(rawLog));
+    ASSERT_EQ(gga.size(), 60u);
+    const auto bound = [&](size_t k) {
+        return k == 0 || k == 45 ? qint64(2000)
+                                 : std::max<qint64>(2000, (gga[k].stamp - gga[k - 1].stamp) * 5 / 2);
+    };
+    // The wall clock is read a little apart for a row and for the raw log's line.
+    const qint64 slack = 250;
+    const qint64 silenceFrom = gga[29].stamp + bound(29) + slack, silenceTo = gga[30].stamp;
+    int positioned = 0, droppedInSilence = 0, whileLost = 0;
+    std::vector<std::pair<double, double>> positions;
+    std::vector<QList<QByteArray>> positionedRows;
+    for (const QByteArray& row : Rows()) {
+        SCOPED_TRACE(row.toStdString());
+        const QList<QByteArray> f = row.trimmed().split(',');
+        ASSERT_EQ(f.size(), 18);
+        const qint64 t = StampMs(f[0]);
+        ASSERT_GE(t, 0);
+        const bool lost = t > gpsLost && t < gpsBack;
+        if (!f[1].isEmpty()) {
+            ++positioned;
+            EXPECT_FALSE(lost) << "a position of a receiver that is gone";
+            // The GGA that gave the position: no older than its bound when the row was written.
+            size_t k = gga.size();
+            for (size_t i = 0; i < gga.size(); ++i)
+                if (gga[i].lat && std::abs(*gga[i].lat - f[1].toDouble()) < 1e-9 &&
+                    std::abs(*gga[i].lon - f[2].toDouble()) < 1e-9)
+                    k = i;
+            ASSERT_LT(k, gga.size()) << "a position no GGA gave";
+            EXPECT_LE(t - gga[k].stamp, bound(k) + slack) << "a position older than its bound";
+            EXPECT_EQ(f[14], gga[k].quality);
+            EXPECT_FALSE(f[3].isEmpty() || f[4].isEmpty() || f[15].isEmpty() || f[17].isEmpty());
+            positions.emplace_back(f[1].toDouble(), f[2].toDouble());
+            positionedRows.push_back(f);
+            continue;
+        }
+        EXPECT_EQ(f[3] + f[4] + f[14] + f[15] + f[17], "") << "values of a position on a row without one";
+        droppedInSilence += t > silenceFrom && t < silenceTo;
+        whileLost += lost;
+        // No position that was well within its bound is missing: the last GGA before the row had one,
+        // none without one came after it, and the receiver was there.
+        if (t >= gpsLost - slack && t <= gpsBack + slack) continue;
+        size_t j = gga.size();
+        for (size_t i = 0; i < gga.size(); ++i)
+            if (gga[i].stamp <= t - slack) j = i;
+        if (j == gga.size() || !gga[j].lat || t - gga[j].stamp > bound(j) - slack) continue;
+        bool lostSince = false;
+        for (size_t i = j + 1; i < gga.size(); ++i)
+            lostSince = lostSince || (gga[i].stamp <= t && !gga[i].lat);
+        EXPECT_TRUE(lostSince) << "a position " << t - gga[j].stamp << " ms old dropped";
+    }
+    EXPECT_EQ(Rows().size(), expectedRows);
+    EXPECT_GE(positioned, 40);
+    EXPECT_GE(droppedInSilence, 5) << "rows of the silence after the bound";
+    EXPECT_GE(whileLost, 10) << "rows while the receiver was unplugged";
+
+    // The views were told since when the rows have no position: the silence's, and at the end the
+    // last position's time (the autonomous fix of the last epoch).
+    EXPECT_TRUE(std::any_of(positionStatuses.begin(), positionStatuses.end(),
+                            [](const QString& s) { return s.startsWith("No position since "); }));
+    EXPECT_TRUE(positionStatuses.contains("")) << "and that they have one again";
+    ASSERT_FALSE(positionStatuses.isEmpty());
+    const QString status = positionStatuses.last();
+    ASSERT_TRUE(status.startsWith("No position since ")) << status.toStdString();
+    const QTime shown = QTime::fromString(status.mid(18), "hh:mm:ss");
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_LE(std::abs(shown.secsTo(QDateTime::fromMSecsSinceEpoch(gga.back().stamp).time())), 1)
+        << status.toStdString();
+
+    // The simple XYZ log holds each row's grid position with its elevation (tide − corrected depth),
+    // row for row; each grid position is that of the row's own position (PROJ).
+    const QList<QByteArray> xyz = RowsOf(SimpleXyzLogFile(paths));
+    ASSERT_EQ(xyz.size(), positionedRows.size());
+    for (size_t i = 0; i < positionedRows.size(); ++i) {
+        const QList<QByteArray>& f = positionedRows[i];
+        EXPECT_EQ(xyz[i].trimmed(), f[3] + "," + f[4] + "," + f[5]) << i;
+    }
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    const std::vector<std::vector<double>> en = Cs2csGrid(positions);
+    ASSERT_EQ(en.size(), positionedRows.size());
+    for (size_t i = 0; i < positionedRows.size(); ++i) {
+        const QList<QByteArray>& f = positionedRows[i];
+        EXPECT_NEAR(f[3].toDouble(), en[i][0], 0.011) << f.join(',').toStdString();
+        EXPECT_NEAR(f[4].toDouble(), en[i][1], 0.011) << f.join(',').toStdString();
+    }
+}
+
+// A start whose GNSS port setting is empty or whose port does not open is told and starts nothing:
+// neither port opens, no map timer, no "Realtime STARTED"; mended, the next start runs.
+TEST_F(LiveSessionTest, AStartThatCannotOpenTheGnssPortStartsNothing) {
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    const QString gone = dir.filePath("ttyGone");
+    const struct {
+        const char* what;
+        std::function<void(TPortTabValues&, TPortTabTexts&)> spoil;
+        QString told; // the start of the told text: the rest is the system's reason
+        bool reason;
+    } cases[] = {
+        {"an empty data width (a first start)",
+         [](TPortTabValues& v, TPortTabTexts& t) {
+             v.DataWidth = -1;
+             t.DataWidth.clear();
+         },
+         "GPS port: Data Width is empty: choose a width", false},
+        {"an empty baud rate", [](TPortTabValues& v, TPortTabTexts& t) { v.BaudRate = t.BaudRate = ""; },
+         "GPS port: Baud Rate is empty: choose a rate", false},
+        {"a device that is not there", [&](TPortTabValues& v, TPortTabTexts& t) { v.Port = t.Port = gone; },
+         "GPS port " + gone + " could not be opened: ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeginOnTestClock();
+        session->Settings = Settings(PortTab(gps.Path()), PortTab(sensor.Path()), "20");
+        c.spoil(session->Settings.Device->GpsPort, session->Settings.Device->GpsPortTexts);
+        TRecordedLink link;
+        session->CorrectionLink = &link;
+
+        EXPECT_FALSE(session->StartRealtime());
+        EXPECT_FALSE(session->Realtime());
+        EXPECT_FALSE(session->Recording());
+        EXPECT_EQ(recordings, std::vector<bool>{false});
+        EXPECT_EQ(started, 0);
+        EXPECT_FALSE(session->ZGPS1->Connected);
+        EXPECT_FALSE(session->ZSENSOR->Connected) << "the echo sounder stays closed";
+        EXPECT_FALSE(session->tMap->isActive());
+        ASSERT_FALSE(told.isEmpty());
+        const QString expected = c.reason ? c.told + session->ZGPS1->LastError : c.told;
+        EXPECT_EQ(told.last(), expected);
+        if (c.reason) EXPECT_FALSE(session->ZGPS1->LastError.isEmpty());
+        const QStringList events = EventTexts(clock.date());
+        EXPECT_TRUE(events.contains(expected));
+        EXPECT_FALSE(events.contains("Realtime STARTED"));
+        EXPECT_TRUE(link.calls.isEmpty()) << "no port for the corrections";
+
+        // Mended, real time starts and stops.
+        session->Settings.Device->GpsPort = PortTab(gps.Path());
+        session->Settings.Device->GpsPortTexts = PortTexts(PortTab(gps.Path()));
+        ASSERT_TRUE(session->StartRealtime());
+        EXPECT_TRUE(session->Realtime() && session->ZSENSOR->Connected && session->tMap->isActive());
+        session->StopRealtime();
+        EXPECT_EQ(recordings, (std::vector<bool>{false, true, false}));
+        EXPECT_TRUE((InOrder(EventTexts(clock.date()), {expected, "Realtime STARTED", "Realtime STOPPED"})));
+        session->CorrectionLink = nullptr;
+    }
+}
+
+// An echo sounder that does not open does not stop real time: the receiver runs, the failure is
+// noted with its reason and logged, and the sounder's watch starts.
+TEST_F(LiveSessionTest, AnEchoSounderThatDoesNotOpenIsNotedAndRealTimeStarts) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    BeginOnTestClock();
+    QStringList noted;
+    QObject::connect(session.get(), &TSurveySession::Noted, [&](const QString& line) { noted << line; });
+    std::vector<bool> sensorOn;
+    QObject::connect(session.get(), &TSurveySession::RealtimeStarted,
+                     [&](bool on) { sensorOn.push_back(on); });
+    const QString gone = dir.filePath("ttyGone");
+    session->Settings = Settings(PortTab(gps.Path()), PortTab(gone), "20");
+
+    ASSERT_TRUE(session->StartRealtime());
+    EXPECT_TRUE(session->ZGPS1->Connected);
+    EXPECT_FALSE(session->ZSENSOR->Connected);
+    EXPECT_EQ(sensorOn, std::vector<bool>{true});
+    EXPECT_EQ(live.SensorStartTick, tick);
+    ASSERT_FALSE(session->ZSENSOR->LastError.isEmpty());
+    const QString failed = "ZSENSOR Open failed: " + session->ZSENSOR->LastError;
+    EXPECT_EQ(noted.join("\n"), failed);
+    EXPECT_TRUE((InOrder(EventTexts(clock.date()), {failed, "Realtime STARTED"})));
+    session->StopRealtime();
+}
+
+// Real time hands the open GNSS port to the correction link with every position but 0,0 (a GGA
+// without fix), and takes the port back before it closes it.
+TEST_F(LiveSessionTest, TheCorrectionLinkHoldsTheOpenGnssPortWhileRealTimeRuns) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    BeginOnTestClock();
+    TRecordedLink link;
+    session->CorrectionLink = &link;
+    session->Settings = Settings(PortTab(gps.Path()), PortTab(gps.Path()), "20");
+    session->Settings.Device->SensorOn = false;
+    ASSERT_TRUE(session->StartRealtime());
+    EXPECT_EQ(link.calls.join("\n"), "attach " + gps.Path());
+
+    // RTK fixed, lost (an empty position), autonomous.
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    ASSERT_EQ(epochs.size(), 60u);
+    QStringList expected = link.calls;
+    for (const auto& [e, quality] : {std::pair{0, 4}, {53, 0}, {57, 1}}) {
+        ASSERT_TRUE(gps.Write(epochs[e]));
+        ASSERT_TRUE(WaitFor([&, quality = quality] { return session->ZGPS1->GetFixQuality() == quality; }));
+        const std::string gga = epochs[e].substr(0, epochs[e].find('\r'));
+        const std::vector<std::string_view> f = SplitNmeaFields(gga);
+        if (quality != 0)
+            expected << QString("feed %1 %2")
+                            .arg(static_cast<double>(NmeaCoordToDegrees(f[2], f[3])), 0, 'f', 9)
+                            .arg(static_cast<double>(NmeaCoordToDegrees(f[4], f[5])), 0, 'f', 9);
+    }
+    session->StopRealtime();
+    expected << "detach";
+    EXPECT_EQ(link.calls.join("\n"), expected.join("\n"));
+    EXPECT_EQ(link.portOpen, (std::vector<bool>{true, true})) << "taken back before the port closes";
+}
+
+// The map tick over the run's capture, without a window: the receiver's status, the vessel at its
+// own position's grid place (PROJ), and a track step every third projected tick from the last step's
+// end, on the layer of the fix quality at that tick; the lost fix (an empty position) places no
+// vessel, counts no tick and is no grid fault.
+TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfTheFixQuality) {
+    BeginOnTestClock();
+    session->Settings = Settings(PortTab("/dev/null"), PortTab("/dev/null"), "3");
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    ASSERT_EQ(epochs.size(), 60u);
+    // The epochs that step the track, and the layer: fixed to epoch 46, float 47-52, lost 53-56,
+    // autonomous from 57.
+    std::map<size_t, std::string> steps = {{48, "track_float"}, {51, "track_float"}, {58, "track_nofix"}};
+    for (size_t e = 3; e <= 45; e += 3)
+        steps[e] = "track_fix";
+
+    std::vector<std::pair<double, double>> positions;
+    std::vector<std::pair<double, double>> vessels;
+    std::optional<std::pair<double, double>> lastEnd;
+    for (size_t i = 0; i < epochs.size(); ++i) {
+        SCOPED_TRACE("epoch " + std::to_string(i));
+        tick += 100;
+        clock = clock.addMSecs(100);
+        Receive(epochs[i]);
+        session->MapTick();
+        ASSERT_EQ(ticks.size(), i + 1);
+        const TMapTickResult& r = ticks.back();
+        const std::string sentence = epochs[i].substr(0, epochs[i].find('*'));
+        const std::vector<std::string_view> gga = SplitNmeaFields(sentence);
+        EXPECT_EQ(r.Start, tick);
+        EXPECT_TRUE(r.Status);
+        EXPECT_EQ(r.FixQuality, std::stoi(std::string(gga[6])));
+        EXPECT_EQ(r.Satellites, std::stoi(std::string(gga[7])));
+        const bool lost = i >= 53 && i <= 56;
+        EXPECT_EQ(r.Vessel, !lost);
+        EXPECT_EQ(live.HasGridPosition, !lost);
+        const auto step = steps.find(i);
+        ASSERT_EQ(r.Track.has_value(), step != steps.end());
+        if (r.Vessel) {
+            positions.emplace_back(live.GGALatitude, live.GGALongitude);
+            vessels.emplace_back(live.VesselEasting, live.VesselNorthing);
+        }
+        if (!lastEnd) lastEnd = vessels.front();
+        if (!r.Track) continue;
+        EXPECT_EQ(r.Track->Layer.Name, step->second);
+        EXPECT_EQ(r.Track->Segment.E1, live.VesselEasting);
+        EXPECT_EQ(r.Track->Segment.N1, live.VesselNorthing);
+        EXPECT_EQ(r.Track->Segment.E2, lastEnd->first) << "from the last step's end";
+        EXPECT_EQ(r.Track->Segment.N2, lastEnd->second);
+        lastEnd = {live.VesselEasting, live.VesselNorthing};
+    }
+    EXPECT_TRUE(gridStatuses.isEmpty()) << "a position of 0,0 is no grid fault";
+    EXPECT_EQ(qualities, (std::vector<int>{4, 5, 0, 1}));
+    // The first epoch: RTK antenna height 45.312 + 37.120 m, less the antenna height of 2.0 m.
+    EXPECT_NEAR(ticks.front().RTKAntennaHeight, 82.432, 1e-9);
+    EXPECT_EQ(ticks.front().TideText, "80.43");
+
+    // While the offsets are edited the tide shows as "-"; without the navigation settings the tick
+    // reads no status.
+    session->Settings.Offsets->Shown = true;
+    session->MapTick();
+    EXPECT_EQ(ticks.back().TideText, "-");
+    session->Settings.Navigation.reset();
+    session->MapTick();
+    EXPECT_FALSE(ticks.back().Status);
+    EXPECT_FALSE(ticks.back().Vessel);
+
+    // Each vessel at its own position's grid place.
+    VARNEL_REQUIRE_TOOL("cs2cs");
+    const std::vector<std::vector<double>> en = Cs2csGrid(positions);
+    ASSERT_EQ(en.size(), vessels.size());
+    for (size_t i = 0; i < vessels.size(); ++i) {
+        EXPECT_NEAR(vessels[i].first, en[i][0], 0.005) << i;
+        EXPECT_NEAR(vessels[i].second, en[i][1], 0.005) << i;
+    }
+}
+
+// A grid setting that cannot give a grid position: told once however many ticks, shown as the grid
+// status while it lasts, no vessel and no track; mended, the next tick places the vessel and the
+// status clears.
+TEST_F(LiveSessionTest, ABadGridSettingIsToldOnceAndKeepsTheVesselOffTheGridUntilMended) {
+    using TChange = std::function<void(TSurveySettings&)>;
+    const struct {
+        const char* what;
+        TChange spoil;
+        QString told;
+        TChange mend;
+    } cases[] = {
+        {"an empty semi-major axis",
+         [](TSurveySettings& s) { s.Device->Grid.SemiMajorAxis = FloatSetting(""); },
+         "Semi-Major Axis: '' is not a valid floating point value",
+         [](TSurveySettings& s) { s.Device->Grid.SemiMajorAxis = FloatSetting("6378137"); }},
+        {"a flattening below 0", [](TSurveySettings& s) { s.Device->Grid.Flattening = FloatSetting("-1"); },
+         "Flattening: -1 is neither a flattening (between 0 and 1) nor an inverse flattening (above 1)",
+         [](TSurveySettings& s) { s.Device->Grid.Flattening = FloatSetting("298.257223563"); }},
+        {"a circle count that is no integer", [](TSurveySettings& s) { s.Shape->Amount = IntSetting("2.5"); },
+         "Circle Amount: '2.5' is not a valid integer value",
+         [](TSurveySettings& s) { s.Shape->Amount = IntSetting("2"); }},
+        {"one Lambert parallel with a scale factor of 5",
+         [](TSurveySettings& s) {
+             s.Device->Lambert = s.Device->LambertOneParallel = true;
+             s.Device->Grid.LccScaleFactor = FloatSetting("5");
+         },
+         "Lambert parameters rejected: bits 0x0040",
+         [](TSurveySettings& s) { s.Device->LambertOneParallel = false; }},
+    };
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    ASSERT_FALSE(epochs.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeginOnTestClock();
+        session->Settings = Settings(PortTab("/dev/null"), PortTab("/dev/null"), "1");
+        c.spoil(session->Settings);
+        Receive(epochs[0]);
+        for (int i = 0; i < 3; ++i) {
+            tick += 500;
+            session->MapTick();
+            ASSERT_EQ(ticks.size(), size_t(i + 1));
+            EXPECT_TRUE(ticks.back().Status);
+            EXPECT_FALSE(ticks.back().Vessel);
+            EXPECT_FALSE(ticks.back().Track);
+        }
+        EXPECT_FALSE(live.HasGridPosition);
+        EXPECT_EQ(told.count(c.told), 1) << told.join("\n").toStdString();
+        EXPECT_TRUE(EventTexts(clock.date()).contains(c.told));
+        EXPECT_EQ(gridStatuses.join("\n"), "No grid position: " + c.told);
+
+        c.mend(session->Settings);
+        tick += 500;
+        session->MapTick();
+        EXPECT_TRUE(ticks.back().Vessel);
+        EXPECT_TRUE(live.HasGridPosition);
+        EXPECT_EQ(gridStatuses.join("\n"), "No grid position: " + c.told + "\n") << "cleared";
+    }
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/ReferenceTool.h"
 #include "platform/testing/SerialCaptures.h"
+#include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "positioning/testing/QtPrint.h"
 #include "survey/DepthLogs.h"
@@ -19,7 +20,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,21 +194,25 @@ std::vector<std::vector<double>> Cs2csGrid(const std::vector<std::pair<double, d
     return ::testing::AssertionSuccess();
 }
 
-// The correction link's calls in order: "attach <port name>" (with whether the port was open),
-// "feed <latitude> <longitude>", "detach".
-class TRecordedLink : public TCorrectionLink {
-  public:
-    void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) override {
-        calls << (port ? "attach " + portName : QString("detach"));
-        portOpen.push_back(port ? port->Connected : held && held->Connected);
-        held = port ? port : held;
-    }
-    void FeedGpsPosition(double latitude, double longitude, double) override {
-        calls << QString("feed %1 %2").arg(latitude, 0, 'f', 9).arg(longitude, 0, 'f', 9);
+// The hand-overs to the NTRIP client in order, from the session's events: "attach <port name>",
+// "feed <latitude> <longitude>", "detach"; at each attach and detach whether the GNSS port was open
+// and whether the client held a port.
+struct TRecordedLink {
+    void Watch(TSurveySession& session) {
+        QObject::connect(&session, &TSurveySession::CorrectionPortChanged,
+                         [this, &session](const QString& name) {
+                             calls << (name.isEmpty() ? QString("detach") : "attach " + name);
+                             portOpen.push_back(session.ZGPS1->Connected);
+                             held.push_back(session.Corrections->SerialHandle() != nullptr);
+                         });
+        QObject::connect(
+            &session, &TSurveySession::CorrectionPosition, [this](double latitude, double longitude) {
+                calls << QString("feed %1 %2").arg(latitude, 0, 'f', 9).arg(longitude, 0, 'f', 9);
+            });
     }
     QStringList calls;
-    std::vector<bool> portOpen; // at each attach and detach: whether the GNSS port was open
-    TVarnelSerialGPS* held = nullptr;
+    std::vector<bool> portOpen;
+    std::vector<bool> held;
 };
 
 // ---- The session ----------------------------------------------------------------------------------
@@ -528,7 +532,7 @@ TEST_F(LiveSessionTest, AStartThatCannotOpenTheGnssPortStartsNothing) {
         session->Settings = Settings(PortTab(gps.Path()), PortTab(sensor.Path()), "20");
         c.spoil(session->Settings.Device->GpsPort, session->Settings.Device->GpsPortTexts);
         TRecordedLink link;
-        session->CorrectionLink = &link;
+        link.Watch(*session);
 
         EXPECT_FALSE(session->StartRealtime());
         EXPECT_FALSE(session->Realtime());
@@ -555,7 +559,6 @@ TEST_F(LiveSessionTest, AStartThatCannotOpenTheGnssPortStartsNothing) {
         session->StopRealtime();
         EXPECT_EQ(recordings, (std::vector<bool>{false, true, false}));
         EXPECT_TRUE((InOrder(EventTexts(clock.date()), {expected, "Realtime STARTED", "Realtime STOPPED"})));
-        session->CorrectionLink = nullptr;
     }
 }
 
@@ -585,14 +588,14 @@ TEST_F(LiveSessionTest, AnEchoSounderThatDoesNotOpenIsNotedAndRealTimeStarts) {
     session->StopRealtime();
 }
 
-// Real time hands the open GNSS port to the correction link with every position but 0,0 (a GGA
+// Real time hands the open GNSS port to the NTRIP client with every position but 0,0 (a GGA
 // without fix), and takes the port back before it closes it.
-TEST_F(LiveSessionTest, TheCorrectionLinkHoldsTheOpenGnssPortWhileRealTimeRuns) {
+TEST_F(LiveSessionTest, TheNtripClientHoldsTheOpenGnssPortWhileRealTimeRuns) {
     TPtyPair gps;
     ASSERT_TRUE(gps.Ok());
     BeginOnTestClock();
     TRecordedLink link;
-    session->CorrectionLink = &link;
+    link.Watch(*session);
     session->Settings = Settings(PortTab(gps.Path()), PortTab(gps.Path()), "20");
     session->Settings.Device->SensorOn = false;
     ASSERT_TRUE(session->StartRealtime());
@@ -616,6 +619,9 @@ TEST_F(LiveSessionTest, TheCorrectionLinkHoldsTheOpenGnssPortWhileRealTimeRuns) 
     expected << "detach";
     EXPECT_EQ(link.calls.join("\n"), expected.join("\n"));
     EXPECT_EQ(link.portOpen, (std::vector<bool>{true, true})) << "taken back before the port closes";
+    EXPECT_EQ(link.held, (std::vector<bool>{true, false}))
+        << "the client holds the port while real time runs";
+    EXPECT_EQ(session->Corrections->SerialHandle(), nullptr);
 }
 
 // The map tick over the run's capture, without a window: the receiver's status, the vessel at its

@@ -6,32 +6,45 @@
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/VesselShapeWindow.h"
+#include "survey/testing/SurveyDay.h"
 
 #include <QLineEdit>
+#include <utility>
 
 namespace varnel::testing {
 
+// The test grid's texts (TestGridTexts) typed into the device settings and vessel shape windows.
 inline void SetGridSettings(TSondaraWindows& w) {
+    const TGridTexts t = TestGridTexts();
     TDeviceSettingsWindow& g = *w.FGPS;
-    g.edSMA->setText("6378137");
-    g.edIF->setText("0.0033528106647474");
-    for (QLineEdit* e : {g.edPPM, g.edRX, g.edRY, g.edRZ, g.edSX, g.edSY, g.edSZ, g.edRL, g.edFN})
-        e->setText("0");
-    g.edCM->setText("27");
-    g.edSF->setText("0.9996");
-    g.edFE->setText("500000");
-    g.eLCCSP1->setText("36");
-    g.eLCCSP2->setText("42");
-    g.eLCCSF->setText("0.9999");
-    g.eLCCCP->setText("39");
-    g.eLCCM->setText("35");
-    g.eLCCFE->setText("1000000");
-    g.eLCCFN->setText("500000");
-    w.FShape->edAmount->setText("2");
-    w.FShape->edInterval->setText("10");
-    w.FShape->edRadious->setText("10");
-    w.FShape->edLArrow->setText("10");
-    w.FShape->edBArrow->setText("100");
+    const std::pair<QLineEdit*, const QString*> edits[] = {{g.edSMA, &t.SemiMajorAxis},
+                                                           {g.edIF, &t.Flattening},
+                                                           {g.edPPM, &t.Ppm},
+                                                           {g.edRX, &t.RotX},
+                                                           {g.edRY, &t.RotY},
+                                                           {g.edRZ, &t.RotZ},
+                                                           {g.edSX, &t.ShiftX},
+                                                           {g.edSY, &t.ShiftY},
+                                                           {g.edSZ, &t.ShiftZ},
+                                                           {g.edCM, &t.CentralMeridian},
+                                                           {g.edRL, &t.ReferenceLatitude},
+                                                           {g.edSF, &t.ScaleFactor},
+                                                           {g.edFE, &t.FalseEasting},
+                                                           {g.edFN, &t.FalseNorthing},
+                                                           {g.eLCCSP1, &t.LccParallel1},
+                                                           {g.eLCCSP2, &t.LccParallel2},
+                                                           {g.eLCCSF, &t.LccScaleFactor},
+                                                           {g.eLCCCP, &t.LccOriginLatitude},
+                                                           {g.eLCCM, &t.LccCentralMeridian},
+                                                           {g.eLCCFE, &t.LccFalseEasting},
+                                                           {g.eLCCFN, &t.LccFalseNorthing},
+                                                           {w.FShape->edAmount, &t.CircleCount},
+                                                           {w.FShape->edInterval, &t.CircleStep},
+                                                           {w.FShape->edRadious, &t.FirstRadius},
+                                                           {w.FShape->edLArrow, &t.SideArrow},
+                                                           {w.FShape->edBArrow, &t.BowArrow}};
+    for (const auto& [edit, text] : edits)
+        edit->setText(*text);
 }
 
 } // namespace varnel::testing

@@ -27,6 +27,7 @@
 #include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
 #include "survey/testing/SondaraTestKit.h"
+#include "survey/testing/SurveyDay.h"
 #include "survey/tests/CsvReference.h"
 
 #include <QCheckBox>
@@ -792,45 +793,6 @@ TEST_F(DepthHandlersTest, TheRtkTideStaysEmptyWhileTheAntennaHeightIsNoNumber) {
     EXPECT_EQ(w->fRealtime->TideText(), "-");
 }
 
-// One GGA of the GNSS raw log: its stamp (ms since the epoch), position (degrees, none for an empty or
-// 0,0 one) and fix quality.
-struct LoggedGga {
-    qint64 stamp = 0;
-    std::optional<double> lat, lon;
-    QString quality;
-};
-
-// "2024-05-01 143512345" (the rows' and the raw log's stamp) in ms since the epoch; -1 for other text.
-qint64 StampMs(const QByteArray& text) {
-    const QDate date = QDate::fromString(QString::fromLatin1(text.left(10)), "yyyy-MM-dd");
-    const QByteArray t = text.mid(11, 9);
-    const QTime time(t.left(2).toInt(), t.mid(2, 2).toInt(), t.mid(4, 2).toInt(), t.mid(6, 3).toInt());
-    const bool digits =
-        t.size() == 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return digits && date.isValid() && time.isValid() ? QDateTime(date, time).toMSecsSinceEpoch() : -1;
-}
-
-std::vector<LoggedGga> LoggedGgas(const QByteArray& log) {
-    std::vector<LoggedGga> out;
-    for (const QByteArray& line : log.split('\n')) {
-        const QByteArray sentence = line.mid(20).trimmed();
-        if (!sentence.startsWith("$GNGGA")) continue;
-        const std::string text = sentence.left(sentence.indexOf('*')).toStdString();
-        const std::vector<std::string_view> f = SplitNmeaFields(text);
-        LoggedGga g;
-        g.stamp = StampMs(line);
-        const double lat = static_cast<double>(NmeaCoordToDegrees(f[2], f[3]));
-        const double lon = static_cast<double>(NmeaCoordToDegrees(f[4], f[5]));
-        if (lat != 0 || lon != 0) {
-            g.lat = lat;
-            g.lon = lon;
-        }
-        g.quality = QString::fromStdString(std::string(f[6]));
-        out.push_back(g);
-    }
-    return out;
-}
-
 // Mended: while the receiver was silent, rows repeated its last position, grid position and fix
 // quality (4) until the silence report 10 s later, and rows without a position kept the last fix's
 // RTK antenna height and tide. A day of the run's captures at 10 Hz with a silence of the receiver
@@ -859,38 +821,29 @@ TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderTh
     const std::vector<std::string> capture = SerialCaptureEpochs("sounder-dpt-10hz.nmea", "DPT");
     ASSERT_EQ(epochs.size(), 60u);
     ASSERT_EQ(capture.size(), 60u);
-    size_t next = 0;
-    int expectedRows = 0;
-    const auto telegrams = [&](int n) {
-        std::vector<std::string> chunk;
-        for (int i = 0; i < n; ++i, ++next) {
-            chunk.push_back(capture[next % capture.size()]);
-            expectedRows += chunk.back().size() > 10; // the cut one, "$SDDPT," alone, gives no row
-        }
-        return chunk;
-    };
+    TSounderTelegrams played(capture);
     const auto rows = [&] { return static_cast<int>(Rows().size()); };
     const auto ggas = [&] { return static_cast<int>(FileBytes(rawLog).count("$GNGGA")); };
     const auto pace = std::chrono::milliseconds(100);
     {
         // Both devices for 3 s.
         TPacedWriter receiver(gps, {epochs.begin(), epochs.begin() + 30}, pace);
-        TPacedWriter sounder(sensor, telegrams(30), pace);
-        ASSERT_TRUE(WaitFor([&] { return ggas() == 30 && rows() == expectedRows; }, 60000));
+        TPacedWriter sounder(sensor, played.Next(30), pace);
+        ASSERT_TRUE(WaitFor([&] { return ggas() == 30 && rows() == played.ExpectedRows(); }, 60000));
         receiver.Join();
         sounder.Join();
     }
     {
         // The receiver silent for 4 s, well within the 10 s before the silence report.
-        TPacedWriter sounder(sensor, telegrams(40), pace);
-        ASSERT_TRUE(WaitFor([&] { return rows() == expectedRows; }, 60000));
+        TPacedWriter sounder(sensor, played.Next(40), pace);
+        ASSERT_TRUE(WaitFor([&] { return rows() == played.ExpectedRows(); }, 60000));
         sounder.Join();
     }
     {
         // Both again, through the float and lost fixes.
         TPacedWriter receiver(gps, {epochs.begin() + 30, epochs.end()}, pace);
-        TPacedWriter sounder(sensor, telegrams(30), pace);
-        ASSERT_TRUE(WaitFor([&] { return ggas() == 60 && rows() == expectedRows; }, 60000));
+        TPacedWriter sounder(sensor, played.Next(30), pace);
+        ASSERT_TRUE(WaitFor([&] { return ggas() == 60 && rows() == played.ExpectedRows(); }, 60000));
         receiver.Join();
         sounder.Join();
     }
@@ -898,8 +851,8 @@ TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderTh
     const qint64 unplugged = QDateTime::currentMSecsSinceEpoch();
     gps.Close();
     {
-        TPacedWriter sounder(sensor, telegrams(20), pace);
-        ASSERT_TRUE(WaitFor([&] { return rows() == expectedRows; }, 60000));
+        TPacedWriter sounder(sensor, played.Next(20), pace);
+        ASSERT_TRUE(WaitFor([&] { return rows() == played.ExpectedRows(); }, 60000));
         sounder.Join();
     }
     nav->Realtime->click();
@@ -930,7 +883,7 @@ TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderTh
                     k = i;
             ASSERT_LT(k, logged.size()) << "a position no GGA gave";
             EXPECT_LE(t - logged[k].stamp, bound(k) + slack) << "a position older than its bound";
-            EXPECT_EQ(f[14], logged[k].quality.toLatin1());
+            EXPECT_EQ(f[14], logged[k].quality);
             EXPECT_FALSE(f[3].isEmpty() || f[15].isEmpty() || f[17].isEmpty());
             continue;
         }

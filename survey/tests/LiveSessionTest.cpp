@@ -17,6 +17,7 @@
 #include "survey/LiveState.h"
 #include "survey/SurveyFiles.h"
 #include "survey/SurveySession.h"
+#include "survey/testing/SurveyDay.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,11 +34,16 @@
 
 using namespace varnel;
 using varnel::testing::kHangMs;
+using varnel::testing::LoggedGga;
+using varnel::testing::LoggedGgas;
 using varnel::testing::ReadRows;
 using varnel::testing::RunTool;
 using varnel::testing::SerialCaptureEpochs;
+using varnel::testing::StampMs;
+using varnel::testing::TestGridTexts;
 using varnel::testing::TPacedWriter;
 using varnel::testing::TPtyPair;
+using varnel::testing::TSounderTelegrams;
 using varnel::testing::WaitFor;
 
 namespace {
@@ -66,26 +72,9 @@ TPortTabTexts PortTexts(const TPortTabValues& v) {
             v.Delay, v.NMEALog,  v.LogTime, v.EnableDTR, v.EnableRTS};
 }
 
-// WGS-84 without a shift, transverse Mercator at 27° E (k 0.9996, false easting 500 km), Lambert with
-// parallels 36° and 42°.
+// The test grid (WGS-84, TM at 27° E, Lambert 36°/42°) as the device settings hold it.
 TGridSettings Grid() {
-    TGridTexts t;
-    t.SemiMajorAxis = "6378137";
-    t.Flattening = "0.0033528106647474";
-    t.Ppm = t.RotX = t.RotY = t.RotZ = t.ShiftX = t.ShiftY = t.ShiftZ = "0";
-    t.CentralMeridian = "27";
-    t.ReferenceLatitude = "0";
-    t.ScaleFactor = "0.9996";
-    t.FalseEasting = "500000";
-    t.FalseNorthing = "0";
-    t.LccParallel1 = "36";
-    t.LccParallel2 = "42";
-    t.LccScaleFactor = "0.9999";
-    t.LccOriginLatitude = "39";
-    t.LccCentralMeridian = "35";
-    t.LccFalseEasting = "1000000";
-    t.LccFalseNorthing = "500000";
-    return GridSettingsOf(t);
+    return GridSettingsOf(TestGridTexts());
 }
 
 // Every part: "NMEA DPT" telegrams from the echo sounder (switched on), the grid above with a vessel
@@ -128,43 +117,6 @@ QByteArray FileBytes(const QString& path) {
 QList<QByteArray> RowsOf(const QString& path) {
     QList<QByteArray> lines = FileBytes(path).split('\n');
     return lines.size() < 2 ? QList<QByteArray>() : lines.mid(1, lines.size() - 2);
-}
-
-// "2024-05-01 143512345" (the rows' and the raw log's stamp) in ms since the epoch; -1 for other text.
-qint64 StampMs(const QByteArray& text) {
-    const QDate date = QDate::fromString(QString::fromLatin1(text.left(10)), "yyyy-MM-dd");
-    const QByteArray t = text.mid(11, 9);
-    const bool digits =
-        t.size() == 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const QTime time(t.left(2).toInt(), t.mid(2, 2).toInt(), t.mid(4, 2).toInt(), t.mid(6, 3).toInt());
-    return digits && date.isValid() && time.isValid() ? QDateTime(date, time).toMSecsSinceEpoch() : -1;
-}
-
-// One GGA of the GNSS raw log: its stamp (ms since the epoch), position (degrees; none for an empty
-// one) and fix quality.
-struct LoggedGga {
-    qint64 stamp = 0;
-    std::optional<double> lat, lon;
-    QByteArray quality;
-};
-
-std::vector<LoggedGga> LoggedGgas(const QByteArray& log) {
-    std::vector<LoggedGga> out;
-    for (const QByteArray& line : log.split('\n')) {
-        const QByteArray sentence = line.mid(20).trimmed();
-        if (!sentence.startsWith("$GNGGA")) continue;
-        const std::string text = sentence.left(sentence.indexOf('*')).toStdString();
-        const std::vector<std::string_view> f = SplitNmeaFields(text);
-        LoggedGga g;
-        g.stamp = StampMs(line);
-        if (!f[2].empty() && !f[4].empty()) {
-            g.lat = static_cast<double>(NmeaCoordToDegrees(f[2], f[3]));
-            g.lon = static_cast<double>(NmeaCoordToDegrees(f[4], f[5]));
-        }
-        g.quality = QByteArray::fromStdString(std::string(f[6]));
-        out.push_back(g);
-    }
-    return out;
 }
 
 // The positions on the grid above by PROJ's cs2cs: easting and northing per latitude/longitude pair.
@@ -334,29 +286,20 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     const std::vector<std::string> capture = SerialCaptureEpochs("sounder-dpt-10hz.nmea", "DPT");
     ASSERT_EQ(epochs.size(), 60u);
     ASSERT_EQ(capture.size(), 60u);
-    size_t next = 0;
-    int expectedRows = 0;
-    const auto telegrams = [&](int n) {
-        std::vector<std::string> chunk;
-        for (int i = 0; i < n; ++i, ++next) {
-            chunk.push_back(capture[next % capture.size()]);
-            expectedRows += chunk.back().size() > 10; // the cut one, "$SDDPT," alone, gives no row
-        }
-        return chunk;
-    };
+    TSounderTelegrams played(capture);
     const auto rows = [&] { return static_cast<int>(Rows().size()); };
     const auto ggas = [&] { return static_cast<int>(FileBytes(rawLog).count("$GNGGA")); };
     const auto pace = std::chrono::milliseconds(100);
     const auto both = [&](TPtyPair& receiver, size_t from, size_t to, TPtyPair& sounder, int count) {
         TPacedWriter r(receiver, {epochs.begin() + from, epochs.begin() + to}, pace);
-        TPacedWriter s(sounder, telegrams(count), pace);
-        EXPECT_TRUE(WaitFor([&] { return ggas() == int(to) && rows() == expectedRows; }));
+        TPacedWriter s(sounder, played.Next(count), pace);
+        EXPECT_TRUE(WaitFor([&] { return ggas() == int(to) && rows() == played.ExpectedRows(); }));
         r.Join();
         s.Join();
     };
     const auto sounderAlone = [&](TPtyPair& sounder, int count) {
-        TPacedWriter s(sounder, telegrams(count), pace);
-        EXPECT_TRUE(WaitFor([&] { return rows() == expectedRows; }));
+        TPacedWriter s(sounder, played.Next(count), pace);
+        EXPECT_TRUE(WaitFor([&] { return rows() == played.ExpectedRows(); }));
         s.Join();
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
@@ -467,7 +410,7 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
             lostSince = lostSince || (gga[i].stamp <= t && !gga[i].lat);
         EXPECT_TRUE(lostSince) << "a position " << t - gga[j].stamp << " ms old dropped";
     }
-    EXPECT_EQ(Rows().size(), expectedRows);
+    EXPECT_EQ(static_cast<int>(Rows().size()), played.ExpectedRows());
     EXPECT_GE(positioned, 40);
     EXPECT_GE(droppedInSilence, 5) << "rows of the silence after the bound";
     EXPECT_GE(whileLost, 10) << "rows while the receiver was unplugged";

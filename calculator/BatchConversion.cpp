@@ -81,7 +81,8 @@ int ScanNamed(const std::string& line, std::string& name, double* v, int count) 
     while (e < line.size() && !IsSpace(line[e]))
         ++e;
     name.assign(line, i, e - i);
-    return 1 + ScanDoubles(std::string_view(line).substr(e), v, count);
+    const int plain = ScanPlainDoubles(line, e, v, count);
+    return 1 + (plain >= 0 ? plain : ScanDoubles(std::string_view(line).substr(e), v, count));
 }
 
 } // namespace
@@ -395,18 +396,26 @@ bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIOD
                 buffer.resize(start);
                 return;
             }
-            // Inputs rounded to the output decimals, as the texts the routines read.
-            input.clear();
-            AppendFloatToStrFixed(input, p->v[0], geographicIn ? deg : dist);
-            input += ' ';
-            AppendFloatToStrFixed(input, p->v[1], geographicIn ? deg : dist);
-            if (conversion != TPageConversion::GeographicToTm &&
-                conversion != TPageConversion::TmToGeographic) {
-                input += ' ';
-                AppendFloatToStrFixed(input, p->v[2], dist);
-            }
+            // Inputs rounded to the output decimals, as the texts the routines read; the texts are
+            // written only where the numbers do not go without them.
             std::array<long double, 3> v{};
-            if (!ConvertPoint(conversion, input, parameters.texts, precisions, v)) {
+            const double numbers[3] = {p->v[0], p->v[1], p->v[2]};
+            TPointNumbers found = ConvertPointNumbers(conversion, numbers, parameters.texts, precisions, v);
+            if (found == TPointNumbers::NeedText) {
+                input.clear();
+                AppendFloatToStrFixed(input, p->v[0], geographicIn ? deg : dist);
+                input += ' ';
+                AppendFloatToStrFixed(input, p->v[1], geographicIn ? deg : dist);
+                if (conversion != TPageConversion::GeographicToTm &&
+                    conversion != TPageConversion::TmToGeographic) {
+                    input += ' ';
+                    AppendFloatToStrFixed(input, p->v[2], dist);
+                }
+                found = ConvertPoint(conversion, input, parameters.texts, precisions, v)
+                            ? TPointNumbers::Converted
+                            : TPointNumbers::Failed;
+            }
+            if (found != TPointNumbers::Converted) {
                 buffer.resize(start);
                 return;
             }

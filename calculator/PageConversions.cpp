@@ -310,6 +310,71 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
     return true;
 }
 
+namespace {
+
+// The three numbers of an ECEF point's text as ScanDoubles reads them, where that text is three
+// plain decimals (fewer than 16 integer digits keep the fixed form out of exponent notation).
+bool PlainEcefNumbers(const double (&numbers)[3], int decimals, double (&read)[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(numbers[i]) < 1e15) || !ReadBackFixed(numbers[i], decimals, read[i])) return false;
+    return true;
+}
+
+} // namespace
+
+TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
+                                  const TConversionTexts& texts, const OutputPrecisions& precisions,
+                                  std::array<long double, 3>& values) {
+    const int deg = DegreeDecimals(precisions);
+    const int dist = DistanceDecimals(precisions);
+    long double out[3] = {0, 0, 0};
+    bool converted = false;
+    switch (conversion) {
+    case TPageConversion::GeographicToTm: {
+        double p[2];
+        if (!ReadBackFixed(numbers[0], deg, p[0]) || !ReadBackFixed(numbers[1], deg, p[1]))
+            return TPointNumbers::NeedText;
+        long double v[2];
+        converted = GeodeticToTmRead(p, texts.datum, texts.tm, texts.ellipsoid, precisions, v);
+        out[0] = v[0], out[1] = v[1];
+        break;
+    }
+    case TPageConversion::TmToGeographic: {
+        long double p[2], v[2];
+        if (!ReadBackFixed(numbers[0], dist, p[0]) || !ReadBackFixed(numbers[1], dist, p[1]))
+            return TPointNumbers::NeedText;
+        converted = TmToGeodeticRead(p, texts.datum, texts.tm, texts.ellipsoid, precisions, v);
+        out[0] = v[0], out[1] = v[1];
+        break;
+    }
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse:
+    case TPageConversion::GeographicToEcef: {
+        double p[3];
+        if (!ReadBackFixed(numbers[0], deg, p[0]) || !ReadBackFixed(numbers[1], deg, p[1]) ||
+            !ReadBackFixed(numbers[2], dist, p[2]))
+            return TPointNumbers::NeedText;
+        converted = conversion == TPageConversion::GeographicToEcef
+                        ? TransformGeodeticDatumXyz(p, texts.datum, out)
+                        : TransformGeodeticDatumBlh(p, texts.datum, precisions, out);
+        break;
+    }
+    case TPageConversion::EcefToGeographic:
+    case TPageConversion::EcefDatumForward:
+    case TPageConversion::EcefDatumReverse: {
+        double p[3];
+        if (!PlainEcefNumbers(numbers, dist, p)) return TPointNumbers::NeedText;
+        converted = conversion == TPageConversion::EcefToGeographic
+                        ? TransformEcefDatumBlh(p, texts.datum, precisions, out)
+                        : TransformEcefDatumXyz(p, texts.datum, out);
+        break;
+    }
+    }
+    if (!converted) return TPointNumbers::Failed;
+    values = {out[0], out[1], out[2]};
+    return TPointNumbers::Converted;
+}
+
 std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,
                                    const OutputPrecisions& precisions) {
     const int deg = DegreeDecimals(precisions);

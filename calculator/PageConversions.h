@@ -75,6 +75,20 @@ std::string InputText(TPageConversion conversion, const QString& c1, const QStri
 bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
                   const OutputPrecisions& precisions, std::array<long double, 3>& values);
 
+// What ConvertPointNumbers found.
+enum class TPointNumbers {
+    Converted, // values set
+    Failed,    // ConvertPoint fails on the text
+    NeedText,  // not found without the text: the caller converts the text with ConvertPoint
+};
+
+// ConvertPoint on the input text of `numbers` in fixed form, one blank between (geographic input:
+// the two angles with the degree decimals, the height with the distance decimals; other input:
+// the distance decimals; TM conversions take the first two), found without the text.
+TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
+                                  const TConversionTexts& texts, const OutputPrecisions& precisions,
+                                  std::array<long double, 3>& values);
+
 // The values as the pages write them: FloatToStrFixed with the degree or distance decimals.
 std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,
                                    const OutputPrecisions& precisions);

@@ -13,8 +13,8 @@ void GeodeticToEcefValues(long double latitude, long double longitude, long doub
                           long double f, long double (&xyz)[3]) {
     const long double e = std::sqrt(f * (2 - f));
     const long double e2 = e * e;
-    const long double phi = ConvertAngleUnit(latitude, "R");
-    const long double lambda = ConvertAngleUnit(longitude, "R");
+    const long double phi = DegreesToRadians(latitude);
+    const long double lambda = DegreesToRadians(longitude);
     long double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
     SinCosL(phi, sinPhi, cosPhi);
     SinCosL(lambda, sinLambda, cosLambda);
@@ -124,8 +124,8 @@ std::string EcefToGeodetic(long double X, long double Y, long double Z, long dou
     if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return "";
     const int degrees = DegreeDecimals(precisions);
     const int distance = DistanceDecimals(precisions);
-    return FloatToStrFixed(ConvertAngleUnit(g.latitude, "D"), degrees) + '\t' +
-           FloatToStrFixed(ConvertAngleUnit(g.longitude, "D"), degrees) + '\t' +
+    return FloatToStrFixed(RadiansToDegrees(g.latitude), degrees) + '\t' +
+           FloatToStrFixed(RadiansToDegrees(g.longitude), degrees) + '\t' +
            FloatToStrFixed(g.height, distance);
 }
 
@@ -136,8 +136,8 @@ bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long doub
     const int degrees = DegreeDecimals(precisions);
     static_cast<void>(
         DistanceDecimals(precisions)); // read as for the height's text: a bad setting throws alike
-    return ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), degrees, angles[0]) &&
-           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, angles[1]);
+    return ReadBackFixed(RadiansToDegrees(g.latitude), degrees, angles[0]) &&
+           ReadBackFixed(RadiansToDegrees(g.longitude), degrees, angles[1]);
 }
 
 bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,
@@ -146,8 +146,8 @@ bool EcefToGeodeticValues(long double X, long double Y, long double Z, long doub
     if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
     const int degrees = DegreeDecimals(precisions);
     const int distance = DistanceDecimals(precisions);
-    return ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), degrees, blh[0]) &&
-           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, blh[1]) &&
+    return ReadBackFixed(RadiansToDegrees(g.latitude), degrees, blh[0]) &&
+           ReadBackFixed(RadiansToDegrees(g.longitude), degrees, blh[1]) &&
            ReadBackFixed(g.height, distance, blh[2]);
 }
 

@@ -45,6 +45,11 @@ bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& d
 bool TransformGeodeticDatumBlh(const double (&point)[3], const std::string& datum,
                                const OutputPrecisions& precisions, long double (&blh)[3]);
 
+// The X, Y and Z that TransformGeodeticDatumValues("XYZ", point, datum, precisions)'s text reads
+// back as (ScanLongDoubles), found without the text: false where it does not read as three finite
+// numbers.
+bool TransformGeodeticDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]);
+
 // point: X Y Z (metres) on the second datum of `datum`; the datum text is read as 18 extended values.
 // Converts to the first datum (the reverse of TransformGeodeticDatum for the same text): mode "XYZ"
 // gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid with
@@ -58,5 +63,11 @@ std::string TransformEcefDatum(const std::string& mode, const std::string& point
 // finite numbers.
 bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
                            const OutputPrecisions& precisions, long double (&blh)[3]);
+
+// The same on a point of three plain decimals already read (ScanDoubles); TransformEcefDatumXyz:
+// the X, Y and Z that TransformEcefDatum("XYZ", ...)'s text reads back as, for such a point.
+bool TransformEcefDatumBlh(const double (&point)[3], const std::string& datum,
+                           const OutputPrecisions& precisions, long double (&blh)[3]);
+bool TransformEcefDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]);
 
 } // namespace varnel

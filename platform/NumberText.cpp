@@ -382,15 +382,15 @@ void Exponent(long double value, int precision, int minExpDigits, ExpandFunction
     if (value < 0 && !d.zero) out.Negate();
 }
 
-// Fixed's text without the decimal expansion, where one extended multiplication settles it: with
-// s = |value| * 10^decimals below 10^(precision - 1), the text holds point + decimals < precision
-// significant digits, so it is N = s rounded half up to an integer, written with `decimals`
-// decimals. The extended product (64-bit mantissa, rounded to nearest) is the exact one within half
-// a unit of s's last place, and s < 10^17 < 2^57 keeps that unit at most 2^-7, so the tie k + 1/2 is
-// a multiple of it: unless s is the tie itself, the exact product lies on the same side of the tie
-// as s and rounds to the same N. A value at a tie, and a magnitude below 2^-42 (which Expand takes from
-// printf), go to the expansion. False where it does not apply.
-bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
+// Fixed's integer without the decimal expansion, where one extended multiplication settles it:
+// with s = |value| * 10^decimals below 10^(precision - 1), the text holds point + decimals <
+// precision significant digits, so it is N = s rounded half up to an integer, written with
+// `decimals` decimals. The extended product (64-bit mantissa, rounded to nearest) is the exact one
+// within half a unit of s's last place, and s < 10^17 < 2^57 keeps that unit at most 2^-7, so the
+// tie k + 1/2 is a multiple of it: unless s is the tie itself, the exact product lies on the same
+// side of the tie as s and rounds to the same N. A value at a tie, and a magnitude below 2^-42
+// (which Expand takes from printf), go to the expansion. False where it does not apply.
+bool FixedDirectInteger(long double value, int precision, int decimals, uint64_t& n) {
     if constexpr (!kX87) {
         return false;
     } else {
@@ -404,33 +404,38 @@ bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out
         // s + 2^63 lies in [2^63, 2^64), where the unit of the last place is 1: its mantissa is
         // 2^63 + the integer nearest s (a tie to even), and its difference from s is exact.
         const long double shifted = s + 0x1p63L;
-        uint64_t n = 0;
         std::memcpy(&n, &shifted, sizeof n);
         n -= uint64_t{1} << 63;
         const long double rest = s - (shifted - 0x1p63L);
-        if (rest == 0.5L || rest == -0.5L) return false;
-        if (value < 0 && n != 0) out.Add('-');
-        // N's digits, at least one before the point: N < 10^17, so at most 19 with the decimals.
-        int count = decimals + 1;
-        while (n >= static_cast<uint64_t>(kPow10[static_cast<size_t>(count)]))
-            ++count;
-        // Two halves written independently where the digits are many.
-        char digits[20];
-        constexpr uint64_t kTen8 = 100000000;
-        if (count > 8) {
-            WriteDigits(n / kTen8, digits, count - 8);
-            WriteDigits(n % kTen8, digits + count - 8, 8);
-        } else {
-            WriteDigits(n, digits, count);
-        }
-        const int whole = count - decimals;
-        out.Add(digits, whole);
-        if (decimals > 0) {
-            out.Add('.');
-            out.Add(digits + whole, decimals);
-        }
-        return true;
+        return rest != 0.5L && rest != -0.5L;
     }
+}
+
+// Fixed's text from FixedDirectInteger's N; false where that does not apply.
+bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
+    uint64_t n = 0;
+    if (!FixedDirectInteger(value, precision, decimals, n)) return false;
+    if (value < 0 && n != 0) out.Add('-');
+    // N's digits, at least one before the point: N < 10^17, so at most 19 with the decimals.
+    int count = decimals + 1;
+    while (n >= static_cast<uint64_t>(kPow10[static_cast<size_t>(count)]))
+        ++count;
+    // Two halves written independently where the digits are many.
+    char digits[20];
+    constexpr uint64_t kTen8 = 100000000;
+    if (count > 8) {
+        WriteDigits(n / kTen8, digits, count - 8);
+        WriteDigits(n % kTen8, digits + count - 8, 8);
+    } else {
+        WriteDigits(n, digits, count);
+    }
+    const int whole = count - decimals;
+    out.Add(digits, whole);
+    if (decimals > 0) {
+        out.Add('.');
+        out.Add(digits + whole, decimals);
+    }
+    return true;
 }
 
 void Fixed(long double value, int precision, int decimals, ExpandFunction expand, bool direct,
@@ -684,30 +689,64 @@ bool ReadBackGeneral(long double value, long double& out) {
     return ReadBackGeneralValue(value, out);
 }
 
-bool ReadBackFixed(long double value, int decimals, long double& out) {
-    // FloatToStrFixed's text holds the n = min(18, point + decimals) rounded digits r, then zeros
-    // to the last decimal: the integer M = r * 10^(point + decimals - n) over 10^decimals, with
-    // point + decimals significant digits. With at most 19 of them M is below 2^64, and the
-    // scanner reads the text as one correctly rounded division of M by 10^decimals.
+namespace {
+
+// FloatToStrFixed's text holds the integer M = N over 10^decimals; the scanner reads it as one
+// correctly rounded division where M and 10^decimals are exact in T (M <= 2^53 for a double).
+template <typename T> bool ReadBackFixedValue(long double value, int decimals, T& out) {
     constexpr int kPrecision = 18;
+    constexpr uint64_t kMaxMantissa = std::is_same_v<T, double> ? uint64_t{1} << 53 : ~uint64_t{0};
+    const auto read = [&](uint64_t m) {
+        if (m > kMaxMantissa) return false;
+        const T magnitude =
+            static_cast<T>(m) / static_cast<T>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
+        // No sign when every digit is zero.
+        out = value < 0 && m != 0 ? -magnitude : magnitude;
+        return true;
+    };
     if (std::isfinite(value) && decimals >= 0 && decimals <= kPrecision) {
+        uint64_t n = 0;
+        if (FixedDirectInteger(value, kPrecision, decimals, n) && read(n)) return true;
+        // The text holds the n = min(18, point + decimals) rounded digits r, then zeros to the
+        // last decimal: M = r * 10^(point + decimals - n), with point + decimals significant
+        // digits; with at most 19 of them M is below 2^64.
         const Expansion x(std::fabs(value), Expand);
         uint64_t r = 0;
         int point = 0;
-        const int n = std::min(kPrecision, x.Point() + decimals);
+        const int digits = std::min(kPrecision, x.Point() + decimals);
         // The text is plain decimal while the point does not pass the precision, and a rounding
-        // moves it by one place at most; point + decimals >= n >= 1.
-        if (x.Point() < kPrecision && x.RoundInteger(n, r, point) && point + decimals <= 19) {
-            const uint64_t m = r * static_cast<uint64_t>(kPow10[static_cast<size_t>(point + decimals - n)]);
-            const long double magnitude =
-                static_cast<long double>(m) /
-                static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
-            out = value < 0 ? -magnitude : magnitude;
+        // moves it by one place at most; point + decimals >= digits >= 1.
+        if (x.Point() < kPrecision && x.RoundInteger(digits, r, point) && point + decimals <= 19 &&
+            read(r * static_cast<uint64_t>(kPow10[static_cast<size_t>(point + decimals - digits)])))
             return true;
-        }
     }
     const std::string text = FloatToStrFixed(value, decimals);
-    return ScanLongDoubles(text, &out, 1, true) == 1;
+    if constexpr (std::is_same_v<T, double>)
+        return ScanDoubles(text, &out, 1, true) == 1;
+    else
+        return ScanLongDoubles(text, &out, 1, true) == 1;
+}
+
+} // namespace
+
+bool ReadBackFixed(long double value, int decimals, long double& out) {
+    return ReadBackFixedValue(value, decimals, out);
+}
+
+bool ReadBackFixed(long double value, int decimals, double& out) {
+    return ReadBackFixedValue(value, decimals, out);
+}
+
+bool ReadBackGeneralOfFixed(long double read, int decimals, long double& out) {
+    // read is the correctly rounded value of a decimal D with at most 15 significant digits, within
+    // 2^-64 of it relative: D's general form is D itself, and it reads as `read` again ("0" as +0).
+    if (decimals >= 0 && decimals <= 15 &&
+        std::fabs(read) <
+            static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(15 - decimals)]))) {
+        out = read == 0 ? 0 : read;
+        return true;
+    }
+    return ReadBackGeneral(read, out);
 }
 
 void AppendFixedC(std::string& out, double value, int decimals) {
@@ -725,6 +764,24 @@ int ScanLongDoubles(std::string_view text, long double* out, int count, bool fin
 int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly) {
     return ScanNumbers(text, out, count, finiteOnly,
                        [](const char* p, char** end) { return strtod_l(p, end, CLocale()); });
+}
+
+int ScanPlainDoubles(const std::string& text, size_t from, double* out, int count) {
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // The text's own terminating NUL stops the reading at its end.
+    const char* p = text.c_str() + std::min(from, text.size());
+    const char* const end = text.c_str() + text.size();
+    int n = 0;
+    for (;;) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p == end) return n;
+        const char* next = nullptr;
+        double v = 0;
+        if (n == count || !ReadPlainDecimal(p, v, next) || (next < end && !isSpace(*next))) return -1;
+        out[n++] = v;
+        p = next;
+    }
 }
 
 namespace {

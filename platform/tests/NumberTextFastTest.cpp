@@ -145,12 +145,24 @@ template <typename T> void ExpectSameReadBack(long double v) {
     }
 }
 
-// The same for ReadBackFixed and FloatToStrFixed's text.
+// The same for ReadBackFixed and FloatToStrFixed's text, read as an extended value and as a double;
+// and the number read from that text written in general form and read back (ReadBackGeneralOfFixed).
 void ExpectSameReadBackFixed(long double v, int decimals) {
+    const std::string text = FloatToStrFixed(v, decimals);
     long double viaText = 0, direct = 0;
-    const bool okText = ScanLongDoubles(FloatToStrFixed(v, decimals), &viaText, 1, true) == 1;
-    ASSERT_EQ(ReadBackFixed(v, decimals, direct), okText) << FloatToStrFixed(v, decimals);
-    if (okText) ASSERT_EQ(std::memcmp(&viaText, &direct, 10), 0) << FloatToStrFixed(v, decimals);
+    const bool okText = ScanLongDoubles(text, &viaText, 1, true) == 1;
+    ASSERT_EQ(ReadBackFixed(v, decimals, direct), okText) << text;
+    if (okText) ASSERT_EQ(std::memcmp(&viaText, &direct, 10), 0) << text;
+    double doubleViaText = 0, doubleDirect = 0;
+    const bool okDouble = ScanDoubles(text, &doubleViaText, 1, true) == 1;
+    ASSERT_EQ(ReadBackFixed(v, decimals, doubleDirect), okDouble) << text;
+    if (okDouble) ASSERT_EQ(std::memcmp(&doubleViaText, &doubleDirect, sizeof(double)), 0) << text;
+    if (okText) {
+        long double general = 0, generalDirect = 0;
+        const bool okGeneral = ReadThroughText(viaText, general);
+        ASSERT_EQ(ReadBackGeneralOfFixed(viaText, decimals, generalDirect), okGeneral) << text;
+        if (okGeneral) ASSERT_EQ(std::memcmp(&general, &generalDirect, 10), 0) << text;
+    }
 }
 
 } // namespace
@@ -196,6 +208,38 @@ TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
         ExpectSameReadBack<long double>(v);
         for (int decimals : {0, 3, 8, 18})
             ExpectSameReadBackFixed(v, decimals);
+    }
+}
+
+// Fixed texts at the limits of the shortcuts: 15 significant digits (where a fixed text's number stops
+// being its own general form), 2^53 units of the last decimal (where a double no longer holds the
+// integer exactly) and 10^17 (where the direct rounding stops), at every decimals count, with their
+// neighbours a few units of the last place apart; random values of the batch's magnitudes beside.
+TEST(FloatTextDigits, ReadBackFixedAtTheShortcutLimits) {
+    std::vector<long double> values;
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+        const long double unit = std::pow(10.0L, -decimals);
+        for (long double integer : {1e15L, 1e15L - 1, 1e15L + 1, 0x1p53L, 0x1p53L - 1, 0x1p53L + 1, 1e17L,
+                                    1e17L - 1, 1e14L, 999999999999999.5L})
+            values.push_back(integer * unit);
+    }
+    for (long double base : values) {
+        long double v = base;
+        for (int s = 0; s < 3; ++s)
+            v = std::nextafter(v, 0.0L);
+        for (int s = 0; s < 7; ++s, v = std::nextafter(v, 1e4000L))
+            for (int decimals = 0; decimals <= 18; ++decimals) {
+                ExpectSameReadBackFixed(v, decimals);
+                ExpectSameReadBackFixed(-v, decimals);
+            }
+    }
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 5000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 8);
+        const long double v = static_cast<double>(std::ldexp(static_cast<long double>(random() >> 11), -53) *
+                                                  std::pow(10.0L, digits));
+        for (int decimals : {3, 8})
+            ExpectSameReadBackFixed(random() & 1 ? -v : v, decimals);
     }
 }
 

@@ -436,6 +436,65 @@ TEST(FloatTextDigits, ScannersReadAsTheCLibrary) {
     }
 }
 
+// A line's numbers read without the C library where the line holds nothing else: the numbers and
+// count ScanDoubles reads, or -1 for any other line (ScanDoubles then reads it).
+TEST(FloatTextDigits, PlainLinesReadAsTheScanner) {
+    const struct {
+        std::string text;
+        int count; // what ScanPlainDoubles gives for at most three numbers
+    } cases[] = {
+        {"", 0},
+        {" \t\r\n\v\f", 0},
+        {"41.5", 1},
+        {"41.5 -16.25 +0.001", 3},
+        {"\t-0 .5 5.\t", 3},
+        {"1e5 1E-5 2.5e+3", 3},
+        {"4208830.512,2334850.023", -1}, // a separator that is not white space
+        {"1 2 3 4", -1},                 // more than three
+        {"1 2 x", -1},
+        {"1 2 3x", -1},
+        {"1.5e 2", -1},
+        {"1.5e+ 2", -1},
+        {"0x10 1", -1},
+        {"inf 1", -1},
+        {"nan", -1},
+        {"-", -1},
+        {".", -1},
+        {"+-1", -1},
+        {"1.2.3", -1},
+        {"12345678901234567890123 1", -1}, // more digits than a double holds exactly
+        {"1e400", -1},
+        {std::string("1 2\0 3", 7), -1},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& prefix : {std::string(), std::string("P17")}) {
+            const std::string line = prefix + c.text;
+            double plain[3] = {}, scanned[4] = {};
+            const int n = ScanPlainDoubles(line, prefix.size(), plain, 3);
+            EXPECT_EQ(n, c.count) << "[" << line << "]";
+            if (n < 0) continue;
+            ASSERT_EQ(ScanDoubles(std::string_view(line).substr(prefix.size()), scanned, 4), n) << line;
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(std::memcmp(&plain[i], &scanned[i], sizeof(double)), 0) << "[" << line << "] " << i;
+        }
+    }
+    // Every number text of the scanner tests, alone and three on a line: where the line is read
+    // without the library, it reads as the library reads it.
+    const std::vector<std::string> texts = NumberTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string line =
+            texts[i] + " \t" + texts[(i * 7 + 1) % texts.size()] + "  " + texts[(i * 13 + 5) % texts.size()];
+        for (const std::string& text : {texts[i], line}) {
+            double plain[3] = {}, scanned[4] = {};
+            const int n = ScanPlainDoubles(text, 0, plain, 3);
+            if (n < 0) continue;
+            ASSERT_EQ(ScanDoubles(text, scanned, 4), n) << "[" << text << "]";
+            for (int k = 0; k < n; ++k)
+                ASSERT_EQ(std::memcmp(&plain[k], &scanned[k], sizeof(double)), 0) << "[" << text << "] " << k;
+        }
+    }
+}
+
 namespace {
 
 // Counts (and shows the first few of) the fixed texts that differ from the expansion's.

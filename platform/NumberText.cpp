@@ -643,10 +643,65 @@ namespace {
 // FloatToStr keeps 15 significant digits, M * 10^E with M < 10^15: exact in either type, and so is
 // 10^|E| for |E| <= 19 (5^19 < 2^53), so one multiplication or division rounds as the scanner's
 // correctly rounded reading does. Other magnitudes go through the text itself.
+template <typename T> T FromDigits(uint64_t m, int exponent) {
+    const T power = static_cast<T>(static_cast<uint64_t>(kPow10[static_cast<size_t>(std::abs(exponent))]));
+    return exponent >= 0 ? static_cast<T>(m) * power : static_cast<T>(m) / power;
+}
+
+// The 15 digits M of a magnitude 1E-5 <= mag < 1E19 found with one extended multiplication (or
+// division) by a power of ten, FixedDirectInteger's way: s = mag * 10^k in [10^14, 10^15) is the
+// exact product within half a unit of its last place, which is at most 2^-13, so unless s is a tie
+// k + 1/2 itself it rounds half up to the same integer as the exact product. The rounded s decides
+// the power alike: 10^14 and 10^15 are exact, so s stays on the exact product's side of them, and
+// a product just below 10^15 that s rounds up to it is 10^15 - 1/2 or more and rounds to 10^15.
+// False at a tie and outside that range; `exponent` is -k (-19 .. 5).
+bool GeneralDigitsDirect(long double mag, uint64_t& m, int& exponent) {
+    if constexpr (!kX87) {
+        return false;
+    } else {
+        if (!(mag >= 1e-5L && mag < 1e19L)) return false;
+        static constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
+        uint16_t biasedExp = 0;
+        std::memcpy(&biasedExp, reinterpret_cast<const unsigned char*>(&mag) + 8, sizeof biasedExp);
+        const int b = (biasedExp & 0x7fff) - 16383; // 2^b <= mag < 2^(b+1)
+        // With L = floor(b * log10(2)), 10^L <= mag < 2 * 10^(L+1): k = 14 - L gives s below
+        // 2 * 10^15, and one place less brings s under 10^15.
+        int k = 14 - ((b * 78913) >> 18);
+        const auto scaled = [&] { return k >= 0 ? mag * kTens[k] : mag / kTens[-k]; };
+        long double s = scaled();
+        if (s >= 1e15L) {
+            --k;
+            s = scaled();
+        }
+        const long double shifted = s + 0x1p63L;
+        uint64_t n = 0;
+        std::memcpy(&n, &shifted, sizeof n);
+        n -= uint64_t{1} << 63;
+        const long double rest = s - (shifted - 0x1p63L);
+        if (rest == 0.5L || rest == -0.5L) return false;
+        if (n == static_cast<uint64_t>(kPow10[15])) {
+            n = static_cast<uint64_t>(kPow10[14]);
+            --k;
+        }
+        m = n;
+        exponent = -k;
+        return true;
+    }
+}
+
 template <typename T> bool ReadBackGeneralValue(long double value, T& out) {
     constexpr int kMaxPower = 19;
     if (value == 0) {
         out = 0; // "0", also for -0
+        return true;
+    }
+    uint64_t digits = 0;
+    int power = 0;
+    if (GeneralDigitsDirect(std::fabs(value), digits, power)) {
+        const T magnitude = FromDigits<T>(digits, power);
+        out = value < 0 ? -magnitude : magnitude;
         return true;
     }
     u128 q = 0;

@@ -140,6 +140,27 @@ bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long doub
            ReadBackFixed(RadiansToDegrees(g.longitude), degrees, angles[1]);
 }
 
+bool EcefToGeodeticWritten(long double X, long double Y, long double Z, long double a, long double f,
+                           const OutputPrecisions& precisions, long double (&blh)[3]) {
+    GeodeticRadians g;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
+    const int degrees = DegreeDecimals(precisions);
+    const int distance = DistanceDecimals(precisions);
+    return FixedWrittenValue(RadiansToDegrees(g.latitude), degrees, blh[0]) &&
+           FixedWrittenValue(RadiansToDegrees(g.longitude), degrees, blh[1]) &&
+           FixedWrittenValue(g.height, distance, blh[2]);
+}
+
+bool EcefToGeodeticAnglesWritten(long double X, long double Y, long double Z, long double a, long double f,
+                                 const OutputPrecisions& precisions, long double (&angles)[2]) {
+    GeodeticRadians g;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
+    const int degrees = DegreeDecimals(precisions);
+    static_cast<void>(DistanceDecimals(precisions)); // a bad setting throws as for the text
+    return FixedWrittenValue(RadiansToDegrees(g.latitude), degrees, angles[0]) &&
+           FixedWrittenValue(RadiansToDegrees(g.longitude), degrees, angles[1]);
+}
+
 bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,
                           const OutputPrecisions& precisions, long double (&blh)[3]) {
     GeodeticRadians g;

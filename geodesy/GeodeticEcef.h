@@ -41,6 +41,14 @@ bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long doub
 bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,
                           const OutputPrecisions& precisions, long double (&blh)[3]);
 
+// For results that are only written with those decimals: numbers whose fixed texts are those of
+// EcefToGeodeticValues's (or EcefToGeodeticAngles's) numbers (FixedWrittenValue), false where they
+// are false.
+bool EcefToGeodeticWritten(long double X, long double Y, long double Z, long double a, long double f,
+                           const OutputPrecisions& precisions, long double (&blh)[3]);
+bool EcefToGeodeticAnglesWritten(long double X, long double Y, long double Z, long double a, long double f,
+                                 const OutputPrecisions& precisions, long double (&angles)[2]);
+
 // Latitude, longitude (radians) and height (metres) of an ECEF point.
 struct GeodeticRadians {
     long double latitude = 0;

@@ -257,6 +257,23 @@ bool TransformGeodeticDatumBlh(const double (&p)[3], const std::string& datum,
            EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, blh);
 }
 
+bool TransformGeodeticDatumWritten(const double (&p)[3], const std::string& datum,
+                                   const OutputPrecisions& precisions, long double (&blh)[3]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, blh);
+}
+
+bool TransformGeodeticDatumAnglesWritten(const double (&p)[3], const std::string& datum,
+                                         const OutputPrecisions& precisions, long double (&angles)[2]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticAnglesWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions,
+                                       angles);
+}
+
 bool TransformGeodeticDatumXyz(const double (&p)[3], const std::string& datum, long double (&xyz)[3]) {
     const DatumParameters<double>* d = nullptr;
     long double local[3];
@@ -313,12 +330,12 @@ bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
            EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions, blh);
 }
 
-bool TransformEcefDatumBlh(const double (&point)[3], const std::string& datum,
-                           const OutputPrecisions& precisions, long double (&blh)[3]) {
+bool TransformEcefDatumWritten(const double (&point)[3], const std::string& datum,
+                               const OutputPrecisions& precisions, long double (&blh)[3]) {
     const DatumParameters<long double>* d = nullptr;
     long double local[3], xyz[3];
     return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions, blh);
+           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions, blh);
 }
 
 bool TransformEcefDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]) {

@@ -261,16 +261,18 @@ bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, con
 }
 
 // TmToGeodetic's latitude and longitude on a grid point already read, before their text; false
-// where the result is "0".
+// where the result is "0". With `written`, numbers whose fixed texts are those of the numbers
+// (TransformGeodeticDatumAnglesWritten).
 bool TmToGeodeticNumbers(const long double (&point)[2], const Parameters& parameters,
-                         const std::string& datum, const OutputPrecisions& precisions,
-                         long double (&out)[2]) {
+                         const std::string& datum, const OutputPrecisions& precisions, long double (&out)[2],
+                         bool written = false) {
     // TmInverse's text read back with height 0, as the datum step reads it, without the text.
     long double geographic[2];
     TmInverseValues(point, parameters, geographic);
     double read[3] = {0, 0, 0};
     return ReadBackGeneral(geographic[0], read[0]) && ReadBackGeneral(geographic[1], read[1]) &&
-           TransformGeodeticDatumAngles(read, datum, precisions, out);
+           (written ? TransformGeodeticDatumAnglesWritten(read, datum, precisions, out)
+                    : TransformGeodeticDatumAngles(read, datum, precisions, out));
 }
 
 bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
@@ -340,14 +342,13 @@ bool TmToGeodeticRead(const std::string& point, const std::string& datum, const 
            ReadBackBothOfFixed(numbers, DegreeDecimals(precisions), out);
 }
 
-bool TmToGeodeticRead(const long double (&point)[2], const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const OutputPrecisions& precisions,
-                      long double (&out)[2]) {
-    long double numbers[2];
+bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
+                         const std::string& projection, const std::string& ellipsoid,
+                         const OutputPrecisions& precisions, long double (&out)[2]) {
+    // The read-back of the fixed texts' numbers gives those numbers themselves, whose texts these are.
     const Parameters* parameters = nullptr;
     return ReadParameters(projection, ellipsoid, parameters) &&
-           TmToGeodeticNumbers(point, *parameters, datum, precisions, numbers) &&
-           ReadBackBothOfFixed(numbers, DegreeDecimals(precisions), out);
+           TmToGeodeticNumbers(point, *parameters, datum, precisions, out, true);
 }
 
 } // namespace varnel

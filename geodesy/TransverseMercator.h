@@ -52,14 +52,16 @@ bool TmToGeodeticRead(const std::string& point, const std::string& datum, const 
                       const std::string& ellipsoid, const OutputPrecisions& precisions,
                       long double (&out)[2]);
 
-// The same on a point already read: for GeodeticToTmRead the latitude and longitude as ScanDoubles
-// reads a point text of two numbers, for TmToGeodeticRead the easting and northing as
-// ScanLongDoubles reads the point text.
+// GeodeticToTmRead on a point already read: the latitude and longitude as ScanDoubles reads a point
+// text of two numbers.
 bool GeodeticToTmRead(const double (&point)[2], const std::string& datum, const std::string& projection,
                       const std::string& ellipsoid, const OutputPrecisions& precisions,
                       long double (&out)[2]);
-bool TmToGeodeticRead(const long double (&point)[2], const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const OutputPrecisions& precisions,
-                      long double (&out)[2]);
+// For results that are only written with the degree decimals of `precisions`, on the easting and
+// northing as ScanLongDoubles reads the point text: numbers whose fixed texts are those of
+// TmToGeodeticRead's numbers.
+bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
+                         const std::string& projection, const std::string& ellipsoid,
+                         const OutputPrecisions& precisions, long double (&out)[2]);
 
 } // namespace varnel

@@ -492,7 +492,8 @@ std::string FormatFloat(long double value, TFloatFormat format, int precision, i
 // rounded multiplication or division, as the scanner's correctly rounded reading is (the fast path
 // of decimal reading). False for anything else (hexadecimal, inf, nan, more digits, larger
 // exponents): the caller reads that text with the C library.
-template <typename T> bool ReadPlainDecimal(const char* p, T& value, const char*& end) {
+template <typename T>
+bool ReadPlainDecimal(const char* p, T& value, const char*& end, int* decimals = nullptr) {
     constexpr bool kDouble = std::is_same_v<T, double>;
     constexpr int kMaxPower = kDouble ? 22 : 27; // 5^22 < 2^53, 5^27 < 2^64
     constexpr uint64_t kMaxMantissa = kDouble ? uint64_t{1} << 53 : ~uint64_t{0};
@@ -540,6 +541,7 @@ template <typename T> bool ReadPlainDecimal(const char* p, T& value, const char*
     magnitude = scale < 0 ? magnitude / power : magnitude * power;
     value = negative ? -magnitude : magnitude;
     end = p;
+    if (decimals) *decimals = std::max(-scale, 0);
     return true;
 }
 
@@ -792,6 +794,18 @@ bool ReadBackFixed(long double value, int decimals, double& out) {
     return ReadBackFixedValue(value, decimals, out);
 }
 
+bool FixedWrittenValue(long double value, int decimals, long double& out) {
+    // The text's integer N is at most 10^16 and the number r read from it lies within 2^-64 N of
+    // N / 10^decimals, so r * 10^decimals rounds to N again (with no sign where N is 0).
+    if (decimals >= 0 && decimals <= 16 &&
+        std::fabs(value) <
+            static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(16 - decimals)]))) {
+        out = value;
+        return true;
+    }
+    return ReadBackFixed(value, decimals, out);
+}
+
 bool ReadBackGeneralOfFixed(long double read, int decimals, long double& out) {
     // read is the correctly rounded value of a decimal D with at most 15 significant digits, within
     // 2^-64 of it relative: D's general form is D itself, and it reads as `read` again ("0" as +0).
@@ -821,7 +835,7 @@ int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly) 
                        [](const char* p, char** end) { return strtod_l(p, end, CLocale()); });
 }
 
-int ScanPlainDoubles(const std::string& text, size_t from, double* out, int count) {
+int ScanPlainDoubles(const std::string& text, size_t from, double* out, int count, int* decimals) {
     const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     // The text's own terminating NUL stops the reading at its end.
     const char* p = text.c_str() + std::min(from, text.size());
@@ -833,7 +847,10 @@ int ScanPlainDoubles(const std::string& text, size_t from, double* out, int coun
         if (p == end) return n;
         const char* next = nullptr;
         double v = 0;
-        if (n == count || !ReadPlainDecimal(p, v, next) || (next < end && !isSpace(*next))) return -1;
+        int places = 0;
+        if (n == count || !ReadPlainDecimal(p, v, next, &places) || (next < end && !isSpace(*next)))
+            return -1;
+        if (decimals) decimals[n] = places;
         out[n++] = v;
         p = next;
     }

@@ -53,8 +53,10 @@ int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly =
 // ScanDoubles on text from `from` to its end where that holds at most `count` plain decimals (a sign,
 // digits with at most one point, an exponent) between white space and nothing else, and each is
 // read without the C library: how many. -1 for any other text (more numbers, other words,
-// hexadecimal, "inf", many digits, a NUL), which the caller reads with ScanDoubles.
-int ScanPlainDoubles(const std::string& text, size_t from, double* out, int count);
+// hexadecimal, "inf", many digits, a NUL), which the caller reads with ScanDoubles. `decimals`, where
+// given, gets each number's places after the point (less its exponent, at least 0): the number's
+// text is a multiple of 10^-decimals.
+int ScanPlainDoubles(const std::string& text, size_t from, double* out, int count, int* decimals = nullptr);
 
 // The number that ScanDoubles (ScanLongDoubles) reads from FloatToStr(value), found without the
 // text: for a pipeline that passes its numbers on through general-form text. False where that
@@ -72,6 +74,11 @@ bool ReadBackFixed(long double value, int decimals, double& out);
 // with `decimals` decimals (ReadBackFixed's): the number itself, without its text, where that text
 // holds at most 15 significant digits.
 bool ReadBackGeneralOfFixed(long double read, int decimals, long double& out);
+
+// A number whose FloatToStrFixed text with `decimals` decimals is the text of the number ReadBackFixed
+// gives, for a result that is only written: `value` itself where that text holds at most 16
+// digits, else ReadBackFixed's number. False where ReadBackFixed is false.
+bool FixedWrittenValue(long double value, int decimals, long double& out);
 
 // Text-to-number conversions of the class library. Blanks around the number are ignored; '.' is
 // the decimal separator whatever the locale. A text that is not a number throws EConvertError

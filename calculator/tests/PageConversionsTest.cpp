@@ -403,10 +403,11 @@ std::string FixedInputText(TPageConversion c, const double (&v)[3], const Output
 
 } // namespace
 
-// Every conversion on a point's numbers gives ConvertPoint's values on their fixed input text, bit
-// for bit, and fails where it fails: survey points of each latitude band, ties and near-ties at the
-// last decimal, values that round to a signed zero, the poles and the antimeridian, magnitudes where
-// the fixed text takes an exponent, under two decimals settings and a datum text that fails.
+// Every conversion on a point's numbers gives values whose result texts are those of ConvertPoint's
+// values on their fixed input text, and fails where it fails: survey points of each latitude band,
+// ties and near-ties at the last decimal, values that round to a signed zero, the poles and the
+// antimeridian, magnitudes where the fixed text takes an exponent, under two decimals settings and
+// datum texts that fail; each point as a number alone and as read from texts of 0 to 17 places.
 TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
     TestPrecisions coarse;
     coarse.deg = "5";
@@ -460,20 +461,35 @@ TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
                 for (const auto& point : points) {
                     for (const double sign : {1.0, -1.0}) {
                         const double v[3] = {sign * point[0], point[1], point[2]};
-                        const std::string input = FixedInputText(c, v, *precisions);
-                        std::array<long double, 3> expected{}, values{};
-                        const bool converted = ConvertPoint(c, input, texts, *precisions, expected);
-                        const TPointNumbers found = ConvertPointNumbers(c, v, texts, *precisions, values);
-                        if (found == TPointNumbers::NeedText) continue;
-                        ++withoutText;
-                        ASSERT_EQ(found == TPointNumbers::Converted, converted)
-                            << static_cast<int>(c) << " [" << input << "]";
-                        for (int i = 0; i < 3 && converted; ++i)
-                            ASSERT_EQ(std::memcmp(&values[i], &expected[i], 10), 0)
-                                << static_cast<int>(c) << " [" << input << "] number " << i;
+                        // The numbers read from texts with a random count of places (zeros with
+                        // their sign now and then).
+                        std::string line;
+                        for (const double x : v)
+                            line += (x == 0 && random() % 2 ? "-" : "") +
+                                    FloatToStrFixed(x, static_cast<int>(random() % 18)) + ' ';
+                        double read[3];
+                        int places[3];
+                        const bool plain = ScanPlainDoubles(line, 0, read, 3, places) == 3;
+                        for (const bool fromText : {false, true}) {
+                            if (fromText && !plain) continue;
+                            const double(&numbers)[3] = fromText ? read : v;
+                            const std::string input = FixedInputText(c, numbers, *precisions);
+                            std::array<long double, 3> expected{}, values{};
+                            const bool converted = ConvertPoint(c, input, texts, *precisions, expected);
+                            const TPointNumbers found = ConvertPointNumbers(
+                                c, numbers, texts, *precisions, values, fromText ? places : nullptr);
+                            if (found == TPointNumbers::NeedText) continue;
+                            ++withoutText;
+                            ASSERT_EQ(found == TPointNumbers::Converted, converted)
+                                << static_cast<int>(c) << " [" << input << "]";
+                            if (converted)
+                                ASSERT_EQ(ResultTexts(c, values, *precisions),
+                                          ResultTexts(c, expected, *precisions))
+                                    << static_cast<int>(c) << " [" << input << "] [" << line << "]";
+                        }
                     }
                 }
     }
     // The survey points go without their texts.
-    EXPECT_GT(withoutText, static_cast<int>(points.size()) * 8 * 2 * 2);
+    EXPECT_GT(withoutText, static_cast<int>(points.size()) * 8 * 3 * 2 * 2);
 }

@@ -54,6 +54,22 @@ std::string Text(std::mt19937_64& random, double v) {
     return buf;
 }
 
+// The numbers a routine finds for results that are only written: their fixed texts with the
+// decimals of the default precisions are those of the numbers the uncached text reads as.
+template <size_t N>
+void ExpectWrittenAsText(bool read, const long double (&v)[N], const std::string& text,
+                         const int (&decimals)[N]) {
+    long double expected[N];
+    const bool readable = ScanLongDoubles(text, expected, N, true) == static_cast<int>(N);
+    ASSERT_EQ(read, readable) << "[" << text << "]";
+    for (size_t i = 0; i < N && readable; ++i)
+        ASSERT_EQ(FloatToStrFixed(v[i], decimals[i]), FloatToStrFixed(expected[i], decimals[i]))
+            << "[" << text << "] number " << i;
+}
+
+constexpr int kAngleDecimals[2] = {8, 8};
+constexpr int kBlhDecimals[3] = {8, 8, 3};
+
 // The two numbers a routine finds without its result text: those the uncached text reads as.
 void ExpectReadAsText(bool read, const long double (&v)[2], const std::string& text) {
     long double expected[2];
@@ -72,12 +88,12 @@ void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
     ExpectReadAsText(
         TmToGeodeticRead(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
         text);
-    // The grid point's numbers passed as read.
+    // The grid point's numbers passed as read, for written results.
     long double point[2];
     if (ScanLongDoubles(grid, point, 2, true) == 2)
-        ExpectReadAsText(
-            TmToGeodeticRead(point, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
-            text);
+        ExpectWrittenAsText(
+            TmToGeodeticWritten(point, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v),
+            v, text, kAngleDecimals);
 }
 
 // The three numbers a routine finds without its result text: those the text reads as.
@@ -139,6 +155,12 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
         ExpectBlhReadAsText(
             TransformGeodeticDatumXyz(point, datum, xyz), xyz,
             uncached::TransformGeodeticDatum("XYZ", geographic, datum, varnel::DefaultOutputPrecisions()));
+        ExpectWrittenAsText(
+            TransformGeodeticDatumWritten(point, datum, varnel::DefaultOutputPrecisions(), blh), blh,
+            geographicText, kBlhDecimals);
+        ExpectWrittenAsText(
+            TransformGeodeticDatumAnglesWritten(point, datum, varnel::DefaultOutputPrecisions(), v), v,
+            geographicText, kAngleDecimals);
         const double angles[2] = {point[0], point[1]};
         const std::string two = ExactText(angles, 2, false);
         ExpectReadAsText(
@@ -148,9 +170,10 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
     if (ScanDoubles(ecef, point, 3, true) == 3) {
         const std::string plain = ExactText(point, 3, true);
         if (plain.empty()) return;
-        ExpectBlhReadAsText(
-            TransformEcefDatumBlh(point, datum, varnel::DefaultOutputPrecisions(), blh), blh,
-            uncached::TransformEcefDatum("BLH", plain, datum, varnel::DefaultOutputPrecisions()));
+        ExpectWrittenAsText(
+            TransformEcefDatumWritten(point, datum, varnel::DefaultOutputPrecisions(), blh), blh,
+            uncached::TransformEcefDatum("BLH", plain, datum, varnel::DefaultOutputPrecisions()),
+            kBlhDecimals);
         ExpectBlhReadAsText(
             TransformEcefDatumXyz(point, datum, xyz), xyz,
             uncached::TransformEcefDatum("XYZ", plain, datum, varnel::DefaultOutputPrecisions()));

@@ -146,7 +146,8 @@ template <typename T> void ExpectSameReadBack(long double v) {
 }
 
 // The same for ReadBackFixed and FloatToStrFixed's text, read as an extended value and as a double;
-// and the number read from that text written in general form and read back (ReadBackGeneralOfFixed).
+// FixedWrittenValue's number written again; and the number read from that text written in general
+// form and read back (ReadBackGeneralOfFixed).
 void ExpectSameReadBackFixed(long double v, int decimals) {
     const std::string text = FloatToStrFixed(v, decimals);
     long double viaText = 0, direct = 0;
@@ -157,6 +158,10 @@ void ExpectSameReadBackFixed(long double v, int decimals) {
     const bool okDouble = ScanDoubles(text, &doubleViaText, 1, true) == 1;
     ASSERT_EQ(ReadBackFixed(v, decimals, doubleDirect), okDouble) << text;
     if (okDouble) ASSERT_EQ(std::memcmp(&doubleViaText, &doubleDirect, sizeof(double)), 0) << text;
+    // A number for writing only: it writes as the number read from the text.
+    long double written = 0;
+    ASSERT_EQ(FixedWrittenValue(v, decimals, written), okText) << text;
+    if (okText) ASSERT_EQ(FloatToStrFixed(written, decimals), FloatToStrFixed(viaText, decimals)) << text;
     if (okText) {
         long double general = 0, generalDirect = 0;
         const bool okGeneral = ReadThroughText(viaText, general);
@@ -472,11 +477,28 @@ TEST(FloatTextDigits, PlainLinesReadAsTheScanner) {
             double plain[3] = {}, scanned[4] = {};
             const int n = ScanPlainDoubles(line, prefix.size(), plain, 3);
             EXPECT_EQ(n, c.count) << "[" << line << "]";
+            int places[3] = {-1, -1, -1};
+            EXPECT_EQ(ScanPlainDoubles(line, prefix.size(), plain, 3, places), n);
             if (n < 0) continue;
             ASSERT_EQ(ScanDoubles(std::string_view(line).substr(prefix.size()), scanned, 4), n) << line;
             for (int i = 0; i < n; ++i)
                 EXPECT_EQ(std::memcmp(&plain[i], &scanned[i], sizeof(double)), 0) << "[" << line << "] " << i;
         }
+    }
+    // The places after the point of each number's text, less its exponent.
+    const struct {
+        const char* text;
+        int places[3];
+    } placed[] = {{"41.12345678 -16.5 100", {8, 1, 0}},
+                  {"5. .25 -0.000", {0, 2, 3}},
+                  {"1.5e3 1.25e-2 12e1", {0, 4, 0}},
+                  {"4208830.512 1e-10 7", {3, 10, 0}}};
+    for (const auto& c : placed) {
+        double v[3];
+        int places[3] = {-1, -1, -1};
+        ASSERT_EQ(ScanPlainDoubles(c.text, 0, v, 3, places), 3) << c.text;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(places[i], c.places[i]) << c.text << " number " << i;
     }
     // Every number text of the scanner tests, alone and three on a line: where the line is read
     // without the library, it reads as the library reads it.

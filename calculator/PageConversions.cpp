@@ -342,8 +342,8 @@ bool PlainEcefNumbers(const double (&numbers)[3], const int (&textDecimals)[3], 
 TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
                                   const TConversionTexts& texts, const OutputPrecisions& precisions,
                                   std::array<long double, 3>& values, const int* textDecimals) {
-    const int deg = DegreeDecimals(precisions);
-    const int dist = DistanceDecimals(precisions);
+    const ResultDecimals decimals = ReadResultDecimals(precisions);
+    const int deg = decimals.degrees, dist = decimals.distance;
     const int places[3] = {textDecimals ? textDecimals[0] : -1, textDecimals ? textDecimals[1] : -1,
                            textDecimals ? textDecimals[2] : -1};
     long double out[3] = {0, 0, 0};
@@ -354,7 +354,7 @@ TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&num
         if (!InputNumber(numbers[0], places[0], deg, p[0]) || !InputNumber(numbers[1], places[1], deg, p[1]))
             return TPointNumbers::NeedText;
         long double v[2];
-        converted = GeodeticToTmRead(p, texts.datum, texts.tm, texts.ellipsoid, precisions, v);
+        converted = GeodeticToTmRead(p, texts.datum, texts.tm, texts.ellipsoid, decimals, v);
         out[0] = v[0], out[1] = v[1];
         break;
     }
@@ -362,7 +362,7 @@ TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&num
         long double p[2], v[2];
         if (!ReadBackFixed(numbers[0], dist, p[0]) || !ReadBackFixed(numbers[1], dist, p[1]))
             return TPointNumbers::NeedText;
-        converted = TmToGeodeticWritten(p, texts.datum, texts.tm, texts.ellipsoid, precisions, v);
+        converted = TmToGeodeticWritten(p, texts.datum, texts.tm, texts.ellipsoid, decimals, v);
         out[0] = v[0], out[1] = v[1];
         break;
     }
@@ -375,7 +375,7 @@ TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&num
             return TPointNumbers::NeedText;
         converted = conversion == TPageConversion::GeographicToEcef
                         ? TransformGeodeticDatumXyz(p, texts.datum, out)
-                        : TransformGeodeticDatumWritten(p, texts.datum, precisions, out);
+                        : TransformGeodeticDatumWritten(p, texts.datum, decimals, out);
         break;
     }
     case TPageConversion::EcefToGeographic:
@@ -384,7 +384,7 @@ TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&num
         double p[3];
         if (!PlainEcefNumbers(numbers, places, dist, p)) return TPointNumbers::NeedText;
         converted = conversion == TPageConversion::EcefToGeographic
-                        ? TransformEcefDatumWritten(p, texts.datum, precisions, out)
+                        ? TransformEcefDatumWritten(p, texts.datum, decimals, out)
                         : TransformEcefDatumXyz(p, texts.datum, out);
         break;
     }

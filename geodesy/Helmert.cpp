@@ -257,20 +257,28 @@ bool TransformGeodeticDatumBlh(const double (&p)[3], const std::string& datum,
            EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, blh);
 }
 
-bool TransformGeodeticDatumWritten(const double (&p)[3], const std::string& datum,
-                                   const OutputPrecisions& precisions, long double (&blh)[3]) {
+bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
+                                  const ResultDecimals& decimals, long double (&angles)[2]) {
     const DatumParameters<double>* d = nullptr;
     long double local[3], xyz[3];
     return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, blh);
+           EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals, angles);
+}
+
+bool TransformGeodeticDatumWritten(const double (&p)[3], const std::string& datum,
+                                   const ResultDecimals& decimals, long double (&blh)[3]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals, blh);
 }
 
 bool TransformGeodeticDatumAnglesWritten(const double (&p)[3], const std::string& datum,
-                                         const OutputPrecisions& precisions, long double (&angles)[2]) {
+                                         const ResultDecimals& decimals, long double (&angles)[2]) {
     const DatumParameters<double>* d = nullptr;
     long double local[3], xyz[3];
     return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticAnglesWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions,
+           EcefToGeodeticAnglesWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals,
                                        angles);
 }
 
@@ -331,11 +339,11 @@ bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
 }
 
 bool TransformEcefDatumWritten(const double (&point)[3], const std::string& datum,
-                               const OutputPrecisions& precisions, long double (&blh)[3]) {
+                               const ResultDecimals& decimals, long double (&blh)[3]) {
     const DatumParameters<long double>* d = nullptr;
     long double local[3], xyz[3];
     return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions, blh);
+           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], decimals, blh);
 }
 
 bool TransformEcefDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]) {

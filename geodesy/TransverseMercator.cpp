@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace varnel {
 namespace {
@@ -232,18 +233,27 @@ bool ReadBackBothOfFixed(const long double (&numbers)[2], int decimals, long dou
            ReadBackGeneralOfFixed(numbers[1], decimals, out[1]);
 }
 
+int Degrees(const OutputPrecisions& precisions) {
+    return DegreeDecimals(precisions);
+}
+int Degrees(const ResultDecimals& decimals) {
+    return decimals.degrees;
+}
+
 // GeodeticToTm with TmForward and EcefToGeodetic on the point text's first three numbers (latitude,
 // longitude and the height, 0 unless the text holds one): easting and northing before their text;
 // false where the result is "0".
+// The decimals come from `precisions` (read as the routines read them) or were read once.
+template <typename Precisions>
 bool GeodeticToTmNumbers(const double (&geographic)[3], const std::string& datum,
                          const std::string& projection, const std::string& ellipsoid,
-                         const OutputPrecisions& precisions, long double (&out)[2]) {
+                         const Precisions& precisions, long double (&out)[2]) {
     // The datum step's text (its angles in fixed form) and TmForward's point text read back,
     // without the texts.
     long double p[2], read[2];
     const Parameters* parameters = nullptr;
     if (!TransformGeodeticDatumAngles(geographic, datum, precisions, p) ||
-        !ReadBackBothOfFixed(p, DegreeDecimals(precisions), read) ||
+        !ReadBackBothOfFixed(p, Degrees(precisions), read) ||
         !ReadParameters(projection, ellipsoid, parameters))
         return false;
     TmForwardValues(read, *parameters, out);
@@ -261,18 +271,20 @@ bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, con
 }
 
 // TmToGeodetic's latitude and longitude on a grid point already read, before their text; false
-// where the result is "0". With `written`, numbers whose fixed texts are those of the numbers
-// (TransformGeodeticDatumAnglesWritten).
+// where the result is "0". With the decimals read once (ResultDecimals), for results that are only
+// written: numbers whose fixed texts are those of the numbers (TransformGeodeticDatumAnglesWritten).
+template <typename Precisions>
 bool TmToGeodeticNumbers(const long double (&point)[2], const Parameters& parameters,
-                         const std::string& datum, const OutputPrecisions& precisions, long double (&out)[2],
-                         bool written = false) {
+                         const std::string& datum, const Precisions& precisions, long double (&out)[2]) {
     // TmInverse's text read back with height 0, as the datum step reads it, without the text.
     long double geographic[2];
     TmInverseValues(point, parameters, geographic);
     double read[3] = {0, 0, 0};
-    return ReadBackGeneral(geographic[0], read[0]) && ReadBackGeneral(geographic[1], read[1]) &&
-           (written ? TransformGeodeticDatumAnglesWritten(read, datum, precisions, out)
-                    : TransformGeodeticDatumAngles(read, datum, precisions, out));
+    if (!ReadBackGeneral(geographic[0], read[0]) || !ReadBackGeneral(geographic[1], read[1])) return false;
+    if constexpr (std::is_same_v<Precisions, ResultDecimals>)
+        return TransformGeodeticDatumAnglesWritten(read, datum, precisions, out);
+    else
+        return TransformGeodeticDatumAngles(read, datum, precisions, out);
 }
 
 bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
@@ -317,12 +329,11 @@ bool GeodeticToTmRead(const std::string& point, const std::string& datum, const 
 }
 
 bool GeodeticToTmRead(const double (&point)[2], const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const OutputPrecisions& precisions,
-                      long double (&out)[2]) {
+                      const std::string& ellipsoid, const ResultDecimals& decimals, long double (&out)[2]) {
     // The point text's two numbers, followed by the height 0.
     const double geographic[3] = {point[0], point[1], 0};
     long double numbers[2];
-    return GeodeticToTmNumbers(geographic, datum, projection, ellipsoid, precisions, numbers) &&
+    return GeodeticToTmNumbers(geographic, datum, projection, ellipsoid, decimals, numbers) &&
            ReadBackBoth(numbers, out);
 }
 
@@ -344,11 +355,11 @@ bool TmToGeodeticRead(const std::string& point, const std::string& datum, const 
 
 bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
                          const std::string& projection, const std::string& ellipsoid,
-                         const OutputPrecisions& precisions, long double (&out)[2]) {
+                         const ResultDecimals& decimals, long double (&out)[2]) {
     // The read-back of the fixed texts' numbers gives those numbers themselves, whose texts these are.
     const Parameters* parameters = nullptr;
     return ReadParameters(projection, ellipsoid, parameters) &&
-           TmToGeodeticNumbers(point, *parameters, datum, precisions, out, true);
+           TmToGeodeticNumbers(point, *parameters, datum, decimals, out);
 }
 
 } // namespace varnel

@@ -68,6 +68,7 @@ void ExpectWrittenAsText(bool read, const long double (&v)[N], const std::string
 }
 
 constexpr int kAngleDecimals[2] = {8, 8};
+const ResultDecimals kDecimals = ReadResultDecimals(varnel::DefaultOutputPrecisions());
 constexpr int kBlhDecimals[3] = {8, 8, 3};
 
 // The two numbers a routine finds without its result text: those the uncached text reads as.
@@ -91,9 +92,8 @@ void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
     // The grid point's numbers passed as read, for written results.
     long double point[2];
     if (ScanLongDoubles(grid, point, 2, true) == 2)
-        ExpectWrittenAsText(
-            TmToGeodeticWritten(point, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v),
-            v, text, kAngleDecimals);
+        ExpectWrittenAsText(TmToGeodeticWritten(point, datum, kProjection, kEllipsoid, kDecimals, v), v, text,
+                            kAngleDecimals);
 }
 
 // The three numbers a routine finds without its result text: those the text reads as.
@@ -155,23 +155,21 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
         ExpectBlhReadAsText(
             TransformGeodeticDatumXyz(point, datum, xyz), xyz,
             uncached::TransformGeodeticDatum("XYZ", geographic, datum, varnel::DefaultOutputPrecisions()));
-        ExpectWrittenAsText(
-            TransformGeodeticDatumWritten(point, datum, varnel::DefaultOutputPrecisions(), blh), blh,
-            geographicText, kBlhDecimals);
-        ExpectWrittenAsText(
-            TransformGeodeticDatumAnglesWritten(point, datum, varnel::DefaultOutputPrecisions(), v), v,
-            geographicText, kAngleDecimals);
+        ExpectWrittenAsText(TransformGeodeticDatumWritten(point, datum, kDecimals, blh), blh, geographicText,
+                            kBlhDecimals);
+        ExpectWrittenAsText(TransformGeodeticDatumAnglesWritten(point, datum, kDecimals, v), v,
+                            geographicText, kAngleDecimals);
         const double angles[2] = {point[0], point[1]};
         const std::string two = ExactText(angles, 2, false);
         ExpectReadAsText(
-            GeodeticToTmRead(angles, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
+            GeodeticToTmRead(angles, datum, kProjection, kEllipsoid, kDecimals, v), v,
             uncached::GeodeticToTm(two, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()));
     }
     if (ScanDoubles(ecef, point, 3, true) == 3) {
         const std::string plain = ExactText(point, 3, true);
         if (plain.empty()) return;
         ExpectWrittenAsText(
-            TransformEcefDatumWritten(point, datum, varnel::DefaultOutputPrecisions(), blh), blh,
+            TransformEcefDatumWritten(point, datum, kDecimals, blh), blh,
             uncached::TransformEcefDatum("BLH", plain, datum, varnel::DefaultOutputPrecisions()),
             kBlhDecimals);
         ExpectBlhReadAsText(

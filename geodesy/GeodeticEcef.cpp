@@ -72,11 +72,11 @@ long double EquatorialAngle(long double X, long double Y) {
 
 namespace {
 
-// Bowring's latitude of (p, Z) as its tangent, with the sine and the height at it: a start from
-// which the latitude iteration meets its stopping rule in one round near the surface. False where
-// a value is not finite (the origin, infinite or not-a-number coordinates).
+// Bowring's latitude of (p, Z) as its tangent, with the sine, the prime vertical radius and the
+// height at it: a start from which the latitude iteration meets its stopping rule in one round near
+// the surface. False where a value is not finite (the origin, infinite or not-a-number coordinates).
 bool BowringStart(long double p, long double Z, long double a, const EllipsoidTerms& terms,
-                  long double& tangent, long double& sine, long double& height) {
+                  long double& tangent, long double& sine, long double& radius, long double& height) {
     const long double e2 = terms.e2;
     const long double u = Z * a, v = p * terms.b, r = std::sqrt(u * u + v * v);
     const long double sinBeta = u / r, cosBeta = v / r;
@@ -85,7 +85,8 @@ bool BowringStart(long double p, long double Z, long double a, const EllipsoidTe
     const long double s = std::sqrt(num * num + den * den);
     tangent = num / den;
     sine = num / s;
-    height = p / (den / s) - a / std::sqrt(1 - e2 * (sine * sine));
+    radius = a / std::sqrt(1 - e2 * (sine * sine));
+    height = p / (den / s) - radius;
     return std::isfinite(tangent) && std::isfinite(sine) && std::isfinite(height);
 }
 
@@ -100,20 +101,21 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
     long double phi = 0;
     long double h = 0;
     // sin of the latitude a round starts from: the sine the round before took of its own result.
-    long double sinPrevious = 0;
-    // The tangent of a round's latitude, from the sine and the height the round starts from.
+    long double sinPrevious =
+        0; // The tangent of a round's latitude, from the prime vertical radius n at the sine the round
+    // starts from and the height it starts from.
+    const auto tangentAt = [&](long double n) { return (Z / p) * 1 / (1 - e2 * n / (n + h)); };
     const auto tangentOfRound = [&] {
-        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
-        return (Z / p) * 1 / (1 - e2 * n / (n + h));
+        return tangentAt(a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious)));
     };
     int rounds = 0;
     bool settled = false;
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
     // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
-    long double startTangent = 0;
-    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, terms, startTangent, sinPrevious, h)) {
+    long double startTangent = 0, startRadius = 0;
+    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, terms, startTangent, sinPrevious, startRadius, h)) {
         if (maxRounds > 0) ++rounds;
-        const long double tangent = tangentOfRound();
+        const long double tangent = tangentAt(startRadius); // the radius at the start's sine
         phi = std::atan(tangent);
         // The sine and cosine of atan t, as t / √(1 + t²) and 1 / √(1 + t²).
         const long double secant = std::sqrt(1 + tangent * tangent);

@@ -119,7 +119,7 @@ std::optional<TBatchPoint> ParseBatchLine(TBatchInput input, const std::string& 
             p.v[a] = AngleFromParts(p.parts[a][0], per > 1 ? p.parts[a][1] : 0, per > 2 ? p.parts[a][2] : 0);
         }
         p.v[2] = v[numbers - 1];
-        if (named == numbers + 1) {
+        if (p.hasName) { // the values read after the name
             if (per == 1) p.decimals[0] = decimals[0], p.decimals[1] = decimals[1];
             p.decimals[2] = decimals[numbers - 1];
         }

@@ -505,22 +505,38 @@ bool ReadPlainDecimal(const char* p, T& value, const char*& end, int* decimals =
         ++p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    uint64_t m = 0;
-    int significant = 0, scale = 0, digits = 0;
-    bool point = false;
-    for (;; ++p) {
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (!isDigit(*p)) break;
-        ++digits;
-        if (point) --scale;
-        if (m == 0 && *p == '0') continue; // leading zeros
-        if (++significant > 19) return false;
-        m = m * 10 + static_cast<uint64_t>(*p - '0');
+    // The whole digits, then the fraction's after one point.
+    const char* const whole = p;
+    while (isDigit(*p))
+        ++p;
+    const char* const wholeEnd = p;
+    const char* fraction = p;
+    if (*p == '.') {
+        fraction = ++p;
+        while (isDigit(*p))
+            ++p;
     }
-    if (digits == 0 || *p == 'x' || *p == 'X') return false;
+    const char* const fractionEnd = p;
+    if ((wholeEnd == whole && fractionEnd == fraction) || *p == 'x' || *p == 'X') return false;
+    // Significant digits: those from the first that is not a leading zero.
+    const char* first = whole;
+    while (first < wholeEnd && *first == '0')
+        ++first;
+    if (first == wholeEnd) {
+        first = fraction;
+        while (first < fractionEnd && *first == '0')
+            ++first;
+    }
+    const long significant =
+        first < wholeEnd ? (wholeEnd - first) + (fractionEnd - fraction) : fractionEnd - first;
+    if (significant > 19) return false;
+    // Leading zeros add nothing, so every digit goes in.
+    uint64_t m = 0;
+    for (const char* c = whole; c < wholeEnd; ++c)
+        m = m * 10 + static_cast<uint64_t>(*c - '0');
+    for (const char* c = fraction; c < fractionEnd; ++c)
+        m = m * 10 + static_cast<uint64_t>(*c - '0');
+    int scale = -static_cast<int>(fractionEnd - fraction);
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         const bool negativeExponent = *q == '-';

@@ -71,8 +71,10 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// "%s" then up to `count` "%lf": the fields converted (-1 for a blank line).
-int ScanNamed(const std::string& line, std::string& name, double* v, int count) {
+// "%s" then up to `count` "%lf": the fields converted (-1 for a blank line). `decimals` gets the
+// numbers' places after the point where a line of plain decimals is read without the C library,
+// else -1.
+int ScanNamed(const std::string& line, std::string& name, double* v, int count, int* decimals) {
     size_t i = 0;
     while (i < line.size() && IsSpace(line[i]))
         ++i;
@@ -81,6 +83,9 @@ int ScanNamed(const std::string& line, std::string& name, double* v, int count) 
     while (e < line.size() && !IsSpace(line[e]))
         ++e;
     name.assign(line, i, e - i);
+    const int plain = ScanPlainDoubles(line, e, v, count, decimals);
+    if (plain >= 0) return 1 + plain;
+    std::fill(decimals, decimals + count, -1);
     return 1 + ScanDoubles(std::string_view(line).substr(e), v, count);
 }
 
@@ -89,8 +94,9 @@ int ScanNamed(const std::string& line, std::string& name, double* v, int count) 
 std::optional<TBatchPoint> ParseBatchLine(TBatchInput input, const std::string& line) {
     TBatchPoint p;
     double v[7];
+    int decimals[7];
     std::string name;
-    const int named = ScanNamed(line, name, v, input == TBatchInput::Geographic ? 7 : 3);
+    const int named = ScanNamed(line, name, v, input == TBatchInput::Geographic ? 7 : 3, decimals);
     if (named < 0) return std::nullopt;
     auto setName = [&] {
         p.hasName = true;
@@ -113,11 +119,16 @@ std::optional<TBatchPoint> ParseBatchLine(TBatchInput input, const std::string& 
             p.v[a] = AngleFromParts(p.parts[a][0], per > 1 ? p.parts[a][1] : 0, per > 2 ? p.parts[a][2] : 0);
         }
         p.v[2] = v[numbers - 1];
+        if (p.hasName) { // the values read after the name
+            if (per == 1) p.decimals[0] = decimals[0], p.decimals[1] = decimals[1];
+            p.decimals[2] = decimals[numbers - 1];
+        }
         return p;
     }
     if (named == 4) {
         setName();
         std::copy(v, v + 3, p.v);
+        std::copy(decimals, decimals + 3, p.decimals);
         return p;
     }
     if (named == 3) {
@@ -395,18 +406,27 @@ bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIOD
                 buffer.resize(start);
                 return;
             }
-            // Inputs rounded to the output decimals, as the texts the routines read.
-            input.clear();
-            AppendFloatToStrFixed(input, p->v[0], geographicIn ? deg : dist);
-            input += ' ';
-            AppendFloatToStrFixed(input, p->v[1], geographicIn ? deg : dist);
-            if (conversion != TPageConversion::GeographicToTm &&
-                conversion != TPageConversion::TmToGeographic) {
-                input += ' ';
-                AppendFloatToStrFixed(input, p->v[2], dist);
-            }
+            // Inputs rounded to the output decimals, as the texts the routines read; the texts are
+            // written only where the numbers do not go without them.
             std::array<long double, 3> v{};
-            if (!ConvertPoint(conversion, input, parameters.texts, precisions, v)) {
+            const double numbers[3] = {p->v[0], p->v[1], p->v[2]};
+            TPointNumbers found =
+                ConvertPointNumbers(conversion, numbers, parameters.texts, precisions, v, p->decimals);
+            if (found == TPointNumbers::NeedText) {
+                input.clear();
+                AppendFloatToStrFixed(input, p->v[0], geographicIn ? deg : dist);
+                input += ' ';
+                AppendFloatToStrFixed(input, p->v[1], geographicIn ? deg : dist);
+                if (conversion != TPageConversion::GeographicToTm &&
+                    conversion != TPageConversion::TmToGeographic) {
+                    input += ' ';
+                    AppendFloatToStrFixed(input, p->v[2], dist);
+                }
+                found = ConvertPoint(conversion, input, parameters.texts, precisions, v)
+                            ? TPointNumbers::Converted
+                            : TPointNumbers::Failed;
+            }
+            if (found != TPointNumbers::Converted) {
                 buffer.resize(start);
                 return;
             }

@@ -51,6 +51,9 @@ struct TBatchPoint {
     bool hasHeight = true;
     int form = 1;
     double parts[2][3] = {{0, 0, 0}, {0, 0, 0}}; // latitude, longitude as read (geographic lines)
+    // Where a value is the number of a plain decimal text of its own (not an angle of parts), the
+    // places after the point of that text (ScanPlainDoubles), else -1.
+    int decimals[3] = {-1, -1, -1};
     // NaN, an infinity or a number beyond a double's range ("1e400") read as one of the values, or
     // an angle whose parts overflow; such a line is skipped and counted, never written.
     bool Finite() const { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }

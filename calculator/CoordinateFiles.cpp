@@ -267,8 +267,9 @@ TCoordinateLoad LoadFile(TCoordinateFileKind kind, const QString& path, TStringG
 } // namespace
 
 void SeparatorsToSpaces(std::string& line) {
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
+    // Every character written, so the loop goes several characters at a time.
+    for (char& c : line)
+        c = c == ',' || c == '\t' ? ' ' : c;
 }
 
 TCoordinateLoad LoadCoordinateText(TCoordinateFileKind kind, std::string_view bytes, TStringGridModel& grid,

@@ -310,6 +310,90 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
     return true;
 }
 
+namespace {
+
+// The double ScanDoubles reads from a number's fixed text with `decimals` decimals. A number read
+// from a plain decimal text D with at most that many places (`textDecimals`, -1: unknown) lies
+// within 2^-53 |D| of D; where the fixed text holds at most 15 digits that is below a tenth of its
+// last unit, so the text is D's own and reads as the number again ("0.000" without a sign).
+bool InputNumber(double number, int textDecimals, int decimals, double& out) {
+    static constexpr double kLimits[] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+                                         1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1, 1e0};
+    if (textDecimals >= 0 && textDecimals <= decimals && decimals <= 15 &&
+        std::fabs(number) < kLimits[decimals]) {
+        out = number == 0 ? 0 : number;
+        return true;
+    }
+    return ReadBackFixed(number, decimals, out);
+}
+
+// The three numbers of an ECEF point's text as ScanDoubles reads them, where that text is three
+// plain decimals (fewer than 16 integer digits keep the fixed form out of exponent notation).
+bool PlainEcefNumbers(const double (&numbers)[3], const int (&textDecimals)[3], int decimals,
+                      double (&read)[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(numbers[i]) < 1e15) || !InputNumber(numbers[i], textDecimals[i], decimals, read[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
+                                  const TConversionTexts& texts, const OutputPrecisions& precisions,
+                                  std::array<long double, 3>& values, const int* textDecimals) {
+    const ResultDecimals decimals = ReadResultDecimals(precisions);
+    const int deg = decimals.degrees, dist = decimals.distance;
+    const int places[3] = {textDecimals ? textDecimals[0] : -1, textDecimals ? textDecimals[1] : -1,
+                           textDecimals ? textDecimals[2] : -1};
+    long double out[3] = {0, 0, 0};
+    bool converted = false;
+    switch (conversion) {
+    case TPageConversion::GeographicToTm: {
+        double p[2];
+        if (!InputNumber(numbers[0], places[0], deg, p[0]) || !InputNumber(numbers[1], places[1], deg, p[1]))
+            return TPointNumbers::NeedText;
+        long double v[2];
+        converted = GeodeticToTmRead(p, texts.datum, texts.tm, texts.ellipsoid, decimals, v);
+        out[0] = v[0], out[1] = v[1];
+        break;
+    }
+    case TPageConversion::TmToGeographic: {
+        long double p[2], v[2];
+        if (!ReadBackFixed(numbers[0], dist, p[0]) || !ReadBackFixed(numbers[1], dist, p[1]))
+            return TPointNumbers::NeedText;
+        converted = TmToGeodeticWritten(p, texts.datum, texts.tm, texts.ellipsoid, decimals, v);
+        out[0] = v[0], out[1] = v[1];
+        break;
+    }
+    case TPageConversion::DatumForward:
+    case TPageConversion::DatumReverse:
+    case TPageConversion::GeographicToEcef: {
+        double p[3];
+        if (!InputNumber(numbers[0], places[0], deg, p[0]) ||
+            !InputNumber(numbers[1], places[1], deg, p[1]) || !InputNumber(numbers[2], places[2], dist, p[2]))
+            return TPointNumbers::NeedText;
+        converted = conversion == TPageConversion::GeographicToEcef
+                        ? TransformGeodeticDatumXyz(p, texts.datum, out)
+                        : TransformGeodeticDatumWritten(p, texts.datum, decimals, out);
+        break;
+    }
+    case TPageConversion::EcefToGeographic:
+    case TPageConversion::EcefDatumForward:
+    case TPageConversion::EcefDatumReverse: {
+        double p[3];
+        if (!PlainEcefNumbers(numbers, places, dist, p)) return TPointNumbers::NeedText;
+        converted = conversion == TPageConversion::EcefToGeographic
+                        ? TransformEcefDatumWritten(p, texts.datum, decimals, out)
+                        : TransformEcefDatumXyz(p, texts.datum, out);
+        break;
+    }
+    }
+    if (!converted) return TPointNumbers::Failed;
+    values = {out[0], out[1], out[2]};
+    return TPointNumbers::Converted;
+}
+
 std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,
                                    const OutputPrecisions& precisions) {
     const int deg = DegreeDecimals(precisions);

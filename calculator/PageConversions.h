@@ -75,6 +75,23 @@ std::string InputText(TPageConversion conversion, const QString& c1, const QStri
 bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
                   const OutputPrecisions& precisions, std::array<long double, 3>& values);
 
+// What ConvertPointNumbers found.
+enum class TPointNumbers {
+    Converted, // values set
+    Failed,    // ConvertPoint fails on the text
+    NeedText,  // not found without the text: the caller converts the text with ConvertPoint
+};
+
+// ConvertPoint on the input text of `numbers` in fixed form, one blank between (geographic input:
+// the two angles with the degree decimals, the height with the distance decimals; other input:
+// the distance decimals; TM conversions take the first two), found without the text, for results
+// that are only written as ResultTexts writes them: values whose texts are those of ConvertPoint's
+// values. `textDecimals`, where given, holds for each number read from a plain decimal text of its
+// own the places after the point of that text (-1 for the others).
+TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
+                                  const TConversionTexts& texts, const OutputPrecisions& precisions,
+                                  std::array<long double, 3>& values, const int* textDecimals = nullptr);
+
 // The values as the pages write them: FloatToStrFixed with the degree or distance decimals.
 std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,
                                    const OutputPrecisions& precisions);

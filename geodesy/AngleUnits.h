@@ -13,6 +13,14 @@ namespace varnel {
 // (value × 180, then ÷ π). Any other unit text (also "rad"): 0.
 long double ConvertAngleUnit(long double value, std::string_view unit);
 
+// ConvertAngleUnit's "R" and "D" conversions, for the routines that convert point after point.
+inline long double DegreesToRadians(long double value) {
+    return value * kPi / 180;
+}
+inline long double RadiansToDegrees(long double value) {
+    return value * 180 / kPi;
+}
+
 // Decimal degrees from a text of degrees, minutes and seconds ("41 30 36" is 41.51), of degrees and
 // minutes, or of degrees alone. The sign is that of the degrees number ("-0 30" is -0.5); minutes
 // and seconds are taken as unsigned. 0 when the text does not begin with a finite number.

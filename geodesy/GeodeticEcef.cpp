@@ -6,15 +6,46 @@
 #include "platform/NumberText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace varnel {
+namespace {
+
+// What the conversions derive from an ellipsoid's a and f alone, by the operations each point would
+// use. Points come one after the other on one ellipsoid, so the last two ellipsoids met on this
+// thread are kept (a datum conversion meets two).
+struct EllipsoidTerms {
+    unsigned char a[10], f[10]; // the bytes of the values
+    long double e2;             // the square of e = √(f (2 − f))
+    long double b;              // a (1 − f)
+    long double bowringZ;       // e² / (1 − e²) · b
+    long double bowringP;       // e² · a
+};
+
+const EllipsoidTerms& Terms(long double a, long double f) {
+    thread_local EllipsoidTerms kept[2];
+    thread_local int valid = 0, last = 0;
+    for (int i = 0; i < valid; ++i)
+        if (std::memcmp(kept[i].a, &a, 10) == 0 && std::memcmp(kept[i].f, &f, 10) == 0) return kept[i];
+    last = valid < 2 ? valid++ : 1 - last;
+    EllipsoidTerms& t = kept[last];
+    std::memcpy(t.a, &a, 10);
+    std::memcpy(t.f, &f, 10);
+    const long double e = std::sqrt(f * (2 - f));
+    t.e2 = e * e;
+    t.b = a * (1 - f);
+    t.bowringZ = t.e2 / (1 - t.e2) * t.b;
+    t.bowringP = t.e2 * a;
+    return t;
+}
+
+} // namespace
 
 void GeodeticToEcefValues(long double latitude, long double longitude, long double height, long double a,
                           long double f, long double (&xyz)[3]) {
-    const long double e = std::sqrt(f * (2 - f));
-    const long double e2 = e * e;
-    const long double phi = ConvertAngleUnit(latitude, "R");
-    const long double lambda = ConvertAngleUnit(longitude, "R");
+    const long double e2 = Terms(a, f).e2;
+    const long double phi = DegreesToRadians(latitude);
+    const long double lambda = DegreesToRadians(longitude);
     long double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
     SinCosL(phi, sinPhi, cosPhi);
     SinCosL(lambda, sinLambda, cosLambda);
@@ -41,20 +72,21 @@ long double EquatorialAngle(long double X, long double Y) {
 
 namespace {
 
-// Bowring's latitude of (p, Z) as its tangent, with the sine and the height at it: a start from
-// which the latitude iteration meets its stopping rule in one round near the surface. False where
-// a value is not finite (the origin, infinite or not-a-number coordinates).
-bool BowringStart(long double p, long double Z, long double a, long double f, long double e2,
-                  long double& tangent, long double& sine, long double& height) {
-    const long double b = a * (1 - f);
-    const long double u = Z * a, v = p * b, r = std::sqrt(u * u + v * v);
+// Bowring's latitude of (p, Z) as its tangent, with the sine, the prime vertical radius and the
+// height at it: a start from which the latitude iteration meets its stopping rule in one round near
+// the surface. False where a value is not finite (the origin, infinite or not-a-number coordinates).
+bool BowringStart(long double p, long double Z, long double a, const EllipsoidTerms& terms,
+                  long double& tangent, long double& sine, long double& radius, long double& height) {
+    const long double e2 = terms.e2;
+    const long double u = Z * a, v = p * terms.b, r = std::sqrt(u * u + v * v);
     const long double sinBeta = u / r, cosBeta = v / r;
-    const long double num = Z + e2 / (1 - e2) * b * (sinBeta * sinBeta * sinBeta);
-    const long double den = p - e2 * a * (cosBeta * cosBeta * cosBeta);
+    const long double num = Z + terms.bowringZ * (sinBeta * sinBeta * sinBeta);
+    const long double den = p - terms.bowringP * (cosBeta * cosBeta * cosBeta);
     const long double s = std::sqrt(num * num + den * den);
     tangent = num / den;
     sine = num / s;
-    height = p / (den / s) - a / std::sqrt(1 - e2 * (sine * sine));
+    radius = a / std::sqrt(1 - e2 * (sine * sine));
+    height = p / (den / s) - radius;
     return std::isfinite(tangent) && std::isfinite(sine) && std::isfinite(height);
 }
 
@@ -62,27 +94,28 @@ bool BowringStart(long double p, long double Z, long double a, long double f, lo
 
 bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
                            int maxRounds, GeodeticRadians& out) {
-    const long double e = std::sqrt(f * (2 - f));
-    const long double e2 = e * e;
+    const EllipsoidTerms& terms = Terms(a, f);
+    const long double e2 = terms.e2;
     const long double p = std::sqrt(X * X + Y * Y);
     const long double lambda = EquatorialAngle(X, Y);
     long double phi = 0;
     long double h = 0;
     // sin of the latitude a round starts from: the sine the round before took of its own result.
-    long double sinPrevious = 0;
-    // The tangent of a round's latitude, from the sine and the height the round starts from.
+    long double sinPrevious =
+        0; // The tangent of a round's latitude, from the prime vertical radius n at the sine the round
+    // starts from and the height it starts from.
+    const auto tangentAt = [&](long double n) { return (Z / p) * 1 / (1 - e2 * n / (n + h)); };
     const auto tangentOfRound = [&] {
-        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
-        return (Z / p) * 1 / (1 - e2 * n / (n + h));
+        return tangentAt(a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious)));
     };
     int rounds = 0;
     bool settled = false;
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
     // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
-    long double startTangent = 0;
-    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, f, e2, startTangent, sinPrevious, h)) {
+    long double startTangent = 0, startRadius = 0;
+    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, terms, startTangent, sinPrevious, startRadius, h)) {
         if (maxRounds > 0) ++rounds;
-        const long double tangent = tangentOfRound();
+        const long double tangent = tangentAt(startRadius); // the radius at the start's sine
         phi = std::atan(tangent);
         // The sine and cosine of atan t, as t / √(1 + t²) and 1 / √(1 + t²).
         const long double secant = std::sqrt(1 + tangent * tangent);
@@ -124,8 +157,8 @@ std::string EcefToGeodetic(long double X, long double Y, long double Z, long dou
     if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return "";
     const int degrees = DegreeDecimals(precisions);
     const int distance = DistanceDecimals(precisions);
-    return FloatToStrFixed(ConvertAngleUnit(g.latitude, "D"), degrees) + '\t' +
-           FloatToStrFixed(ConvertAngleUnit(g.longitude, "D"), degrees) + '\t' +
+    return FloatToStrFixed(RadiansToDegrees(g.latitude), degrees) + '\t' +
+           FloatToStrFixed(RadiansToDegrees(g.longitude), degrees) + '\t' +
            FloatToStrFixed(g.height, distance);
 }
 
@@ -136,8 +169,33 @@ bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long doub
     const int degrees = DegreeDecimals(precisions);
     static_cast<void>(
         DistanceDecimals(precisions)); // read as for the height's text: a bad setting throws alike
-    return ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), degrees, angles[0]) &&
-           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, angles[1]);
+    return ReadBackFixed(RadiansToDegrees(g.latitude), degrees, angles[0]) &&
+           ReadBackFixed(RadiansToDegrees(g.longitude), degrees, angles[1]);
+}
+
+bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
+                          const ResultDecimals& decimals, long double (&angles)[2]) {
+    GeodeticRadians g;
+    return IterateEcefToGeodetic(X, Y, Z, a, f, 100, g) &&
+           ReadBackFixed(RadiansToDegrees(g.latitude), decimals.degrees, angles[0]) &&
+           ReadBackFixed(RadiansToDegrees(g.longitude), decimals.degrees, angles[1]);
+}
+
+bool EcefToGeodeticWritten(long double X, long double Y, long double Z, long double a, long double f,
+                           const ResultDecimals& decimals, long double (&blh)[3]) {
+    GeodeticRadians g;
+    return IterateEcefToGeodetic(X, Y, Z, a, f, 100, g) &&
+           FixedWrittenValue(RadiansToDegrees(g.latitude), decimals.degrees, blh[0]) &&
+           FixedWrittenValue(RadiansToDegrees(g.longitude), decimals.degrees, blh[1]) &&
+           FixedWrittenValue(g.height, decimals.distance, blh[2]);
+}
+
+bool EcefToGeodeticAnglesWritten(long double X, long double Y, long double Z, long double a, long double f,
+                                 const ResultDecimals& decimals, long double (&angles)[2]) {
+    GeodeticRadians g;
+    return IterateEcefToGeodetic(X, Y, Z, a, f, 100, g) &&
+           FixedWrittenValue(RadiansToDegrees(g.latitude), decimals.degrees, angles[0]) &&
+           FixedWrittenValue(RadiansToDegrees(g.longitude), decimals.degrees, angles[1]);
 }
 
 bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,
@@ -146,8 +204,8 @@ bool EcefToGeodeticValues(long double X, long double Y, long double Z, long doub
     if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
     const int degrees = DegreeDecimals(precisions);
     const int distance = DistanceDecimals(precisions);
-    return ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), degrees, blh[0]) &&
-           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), degrees, blh[1]) &&
+    return ReadBackFixed(RadiansToDegrees(g.latitude), degrees, blh[0]) &&
+           ReadBackFixed(RadiansToDegrees(g.longitude), degrees, blh[1]) &&
            ReadBackFixed(g.height, distance, blh[2]);
 }
 

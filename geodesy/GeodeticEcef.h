@@ -41,6 +41,18 @@ bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long doub
 bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,
                           const OutputPrecisions& precisions, long double (&blh)[3]);
 
+// EcefToGeodeticAngles with the decimals read once by the caller.
+bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
+                          const ResultDecimals& decimals, long double (&angles)[2]);
+
+// For results that are only written with the decimals read once by the caller: numbers whose
+// fixed texts are those of EcefToGeodeticValues's (or EcefToGeodeticAngles's) numbers
+// (FixedWrittenValue), false where they are false.
+bool EcefToGeodeticWritten(long double X, long double Y, long double Z, long double a, long double f,
+                           const ResultDecimals& decimals, long double (&blh)[3]);
+bool EcefToGeodeticAnglesWritten(long double X, long double Y, long double Z, long double a, long double f,
+                                 const ResultDecimals& decimals, long double (&angles)[2]);
+
 // Latitude, longitude (radians) and height (metres) of an ECEF point.
 struct GeodeticRadians {
     long double latitude = 0;

@@ -257,6 +257,37 @@ bool TransformGeodeticDatumBlh(const double (&p)[3], const std::string& datum,
            EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, blh);
 }
 
+bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
+                                  const ResultDecimals& decimals, long double (&angles)[2]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals, angles);
+}
+
+bool TransformGeodeticDatumWritten(const double (&p)[3], const std::string& datum,
+                                   const ResultDecimals& decimals, long double (&blh)[3]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals, blh);
+}
+
+bool TransformGeodeticDatumAnglesWritten(const double (&p)[3], const std::string& datum,
+                                         const ResultDecimals& decimals, long double (&angles)[2]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3], xyz[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticAnglesWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals,
+                                       angles);
+}
+
+bool TransformGeodeticDatumXyz(const double (&p)[3], const std::string& datum, long double (&xyz)[3]) {
+    const DatumParameters<double>* d = nullptr;
+    long double local[3];
+    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz);
+}
+
 namespace {
 
 // TransformEcefDatum up to the point on the first datum: false where it gives "0".
@@ -269,6 +300,18 @@ bool EcefDatumStep(const std::string& point, const std::string& datum, const Dat
     long double wgs[3];
     double wgsRead[3];
     if (!HelmertOnText(point, d->second, true, wgs)) return false;
+    if (!ReadBack(wgs, wgsRead)) return false;
+    ApplyHelmert(d->first.helmert, false, wgsRead, local);
+    return true;
+}
+
+// The same on a point already read, as HelmertOnText reads a point of three plain decimals.
+bool EcefDatumStep(const double (&point)[3], const std::string& datum, const DatumParameters<long double>*& d,
+                   long double (&local)[3]) {
+    if (!ReadDatum(datum, d) || !d->first.readable || !d->second.readable) return false;
+    long double wgs[3];
+    double wgsRead[3];
+    ApplyHelmert(d->second.helmert, true, point, wgs);
     if (!ReadBack(wgs, wgsRead)) return false;
     ApplyHelmert(d->first.helmert, false, wgsRead, local);
     return true;
@@ -293,6 +336,20 @@ bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
     long double local[3], xyz[3];
     return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz) &&
            EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions, blh);
+}
+
+bool TransformEcefDatumWritten(const double (&point)[3], const std::string& datum,
+                               const ResultDecimals& decimals, long double (&blh)[3]) {
+    const DatumParameters<long double>* d = nullptr;
+    long double local[3], xyz[3];
+    return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz) &&
+           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], decimals, blh);
+}
+
+bool TransformEcefDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]) {
+    const DatumParameters<long double>* d = nullptr;
+    long double local[3];
+    return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz);
 }
 
 } // namespace varnel

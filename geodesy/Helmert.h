@@ -45,6 +45,22 @@ bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& d
 bool TransformGeodeticDatumBlh(const double (&point)[3], const std::string& datum,
                                const OutputPrecisions& precisions, long double (&blh)[3]);
 
+// TransformGeodeticDatumAngles with the decimals read once by the caller.
+bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& datum,
+                                  const ResultDecimals& decimals, long double (&angles)[2]);
+
+// For results that are only written with the decimals read once by the caller: numbers whose fixed
+// texts are those of TransformGeodeticDatumBlh's (TransformGeodeticDatumAngles's) numbers.
+bool TransformGeodeticDatumWritten(const double (&point)[3], const std::string& datum,
+                                   const ResultDecimals& decimals, long double (&blh)[3]);
+bool TransformGeodeticDatumAnglesWritten(const double (&point)[3], const std::string& datum,
+                                         const ResultDecimals& decimals, long double (&angles)[2]);
+
+// The X, Y and Z that TransformGeodeticDatumValues("XYZ", point, datum, precisions)'s text reads
+// back as (ScanLongDoubles), found without the text: false where it does not read as three finite
+// numbers.
+bool TransformGeodeticDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]);
+
 // point: X Y Z (metres) on the second datum of `datum`; the datum text is read as 18 extended values.
 // Converts to the first datum (the reverse of TransformGeodeticDatum for the same text): mode "XYZ"
 // gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid with
@@ -58,5 +74,13 @@ std::string TransformEcefDatum(const std::string& mode, const std::string& point
 // finite numbers.
 bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
                            const OutputPrecisions& precisions, long double (&blh)[3]);
+
+// On a point of three plain decimals already read (ScanDoubles), for results that are only written
+// with the decimals read once by the caller: numbers whose fixed texts are those of
+// TransformEcefDatumBlh's numbers. TransformEcefDatumXyz: the X, Y and Z that TransformEcefDatum("XYZ",
+// ...)'s text reads back as, for such a point.
+bool TransformEcefDatumWritten(const double (&point)[3], const std::string& datum,
+                               const ResultDecimals& decimals, long double (&blh)[3]);
+bool TransformEcefDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]);
 
 } // namespace varnel

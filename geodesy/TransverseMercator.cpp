@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace varnel {
 namespace {
@@ -46,9 +47,16 @@ struct Projection {
     long double lambda0, phi0, k0, falseEasting, falseNorthing;
 };
 
-// Constants of the ellipsoid. Powers of e and e₁ come from the power function.
+// Constants of the ellipsoid. Powers of e and e₁ come from the power function; the series
+// coefficients are computed once, by the same operations a point would use.
 struct Ellipsoid {
     long double a, e2, e4, e6, ep2, e1, e1p2, e1p3, e1p4;
+    // The meridian arc's coefficients of phi, sin 2phi, sin 4phi and sin 6phi.
+    long double arc0, arc2, arc4, arc6;
+    // The footpoint latitude's coefficients of sin 2mu .. sin 8mu, and the arc's divisor of mu.
+    long double foot2, foot4, foot6, foot8, muDivisor;
+    // 1 - e², a(1 - e²), and the multiples of e'² in the series.
+    long double oneMinusE2, aOneMinusE2, ep2x9, ep2x58, ep2x252, ep2x330, ep2x8;
 
     Ellipsoid() = default;
     Ellipsoid(long double a_, long double f) : a(a_) {
@@ -62,13 +70,27 @@ struct Ellipsoid {
         e1p2 = std::pow(e1, 2);
         e1p3 = std::pow(e1, 3);
         e1p4 = std::pow(e1, 4);
+        arc0 = 1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256;
+        arc2 = 3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024;
+        arc4 = 15 * e4 / 256 + 45 * e6 / 1024;
+        arc6 = 35 * e6 / 3072;
+        foot2 = 3 * e1 / 2 - 27 * e1p3 / 32;
+        foot4 = 21 * e1p2 / 16 - 55 * e1p4 / 32;
+        foot6 = 151 * e1p3 / 96;
+        foot8 = 1097 * e1p4 / 512;
+        muDivisor = a * arc0;
+        oneMinusE2 = 1 - e2;
+        aOneMinusE2 = a * oneMinusE2;
+        ep2x9 = 9 * ep2;
+        ep2x58 = 58 * ep2;
+        ep2x252 = 252 * ep2;
+        ep2x330 = 330 * ep2;
+        ep2x8 = 8 * ep2;
     }
 
     // Meridian arc from the equator to latitude phi (radians).
     long double MeridianArc(long double phi) const {
-        return a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
-                    (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * SinL(2 * phi) +
-                    (15 * e4 / 256 + 45 * e6 / 1024) * SinL(4 * phi) - (35 * e6 / 3072) * SinL(6 * phi));
+        return a * (arc0 * phi - arc2 * SinL(2 * phi) + arc4 * SinL(4 * phi) - arc6 * SinL(6 * phi));
     }
 };
 
@@ -83,7 +105,7 @@ struct Parameters {
 // converter calls the projection point after point with the same two texts, so the last texts
 // read on this thread are kept with what they gave: the same texts give the same numbers, and
 // the results are those of reading them anew.
-bool ReadParameters(const std::string& projection, const std::string& ellipsoid, Parameters& out) {
+bool ReadParameters(const std::string& projection, const std::string& ellipsoid, const Parameters*& out) {
     struct Cache {
         bool valid = false;
         std::string projection, ellipsoid;
@@ -95,20 +117,20 @@ bool ReadParameters(const std::string& projection, const std::string& ellipsoid,
         if (ScanLongDoubles(projection, n, 5, true) < 5 || ScanLongDoubles(ellipsoid, ell, 2, true) < 2)
             return false;
         Parameters& p = cache.parameters;
-        p.projection = {ConvertAngleUnit(n[0], "R"), ConvertAngleUnit(n[1], "R"), n[2], n[3], n[4]};
+        p.projection = {DegreesToRadians(n[0]), DegreesToRadians(n[1]), n[2], n[3], n[4]};
         p.ellipsoid = Ellipsoid(ell[0], ell[1]);
         p.m0 = p.ellipsoid.MeridianArc(p.projection.phi0);
         cache.projection = projection;
         cache.ellipsoid = ellipsoid;
         cache.valid = true;
     }
-    out = cache.parameters;
+    out = &cache.parameters;
     return true;
 }
 
 // The point's two numbers and the parameters; false when any text cannot be read.
 bool ReadInput(const std::string& point, const std::string& projection, const std::string& ellipsoid,
-               long double (&p)[2], Parameters& parameters) {
+               long double (&p)[2], const Parameters*& parameters) {
     return ScanLongDoubles(point, p, 2, true) == 2 && ReadParameters(projection, ellipsoid, parameters);
 }
 
@@ -120,14 +142,14 @@ std::string JoinBlank(long double first, long double second) {
 void TmForwardValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
-    const long double phi = ConvertAngleUnit(p[0], "R");
-    const long double lambda = ConvertAngleUnit(p[1], "R");
+    const long double phi = DegreesToRadians(p[0]);
+    const long double lambda = DegreesToRadians(p[1]);
 
     long double sinPhi = 0, cosPhi = 0;
     SinCosL(phi, sinPhi, cosPhi);
     const long double tanPhi = TanL(phi);
     const long double t = tanPhi * tanPhi;
-    const long double c = cosPhi * (cosPhi * el.e2) / (1 - el.e2);
+    const long double c = cosPhi * (cosPhi * el.e2) / el.oneMinusE2;
     const long double a = cosPhi * (lambda - prj.lambda0);
     const long double n = el.a / std::sqrt(1 - sinPhi * (sinPhi * el.e2));
     const long double m = el.MeridianArc(phi);
@@ -136,12 +158,12 @@ void TmForwardValues(const long double (&p)[2], const Parameters& parameters, lo
     const long double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
     const long double easting =
         prj.falseEasting +
-        prj.k0 * n * (a + (1 - t + c) * a3 / 6 + (5 - 18 * t + Square(t) + 72 * c - 58 * el.ep2) * a5 / 120);
+        prj.k0 * n * (a + (1 - t + c) * a3 / 6 + (5 - 18 * t + Square(t) + 72 * c - el.ep2x58) * a5 / 120);
     const long double northing =
         prj.falseNorthing + prj.k0 * (m - m0 +
                                       n * tanPhi *
                                           (a2 / 2 + (5 - t + 9 * c + 4 * Square(c)) * a4 / 24 +
-                                           (61 - 58 * t + Square(t) + 600 * c - 330 * el.ep2) * a6 / 720));
+                                           (61 - 58 * t + Square(t) + 600 * c - el.ep2x330) * a6 / 720));
     out[0] = easting;
     out[1] = northing;
 }
@@ -152,10 +174,9 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
     const Ellipsoid& el = parameters.ellipsoid;
 
     const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
-    const long double mu = m / (el.a * (1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256));
-    const long double phi1 = mu + (3 * el.e1 / 2 - 27 * el.e1p3 / 32) * SinL(2 * mu) +
-                             (21 * el.e1p2 / 16 - 55 * el.e1p4 / 32) * SinL(4 * mu) +
-                             (151 * el.e1p3 / 96) * SinL(6 * mu) + (1097 * el.e1p4 / 512) * SinL(8 * mu);
+    const long double mu = m / el.muDivisor;
+    const long double phi1 = mu + el.foot2 * SinL(2 * mu) + el.foot4 * SinL(4 * mu) +
+                             el.foot6 * SinL(6 * mu) + el.foot8 * SinL(8 * mu);
 
     long double sinPhi1 = 0, cosPhi1 = 0;
     SinCosL(phi1, sinPhi1, cosPhi1);
@@ -163,39 +184,39 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
     const long double t1 = Square(tanPhi1);
     const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));
-    const long double r1 = el.a * (1 - el.e2) / PowThreeHalves(1 - el.e2 * Square(sinPhi1));
+    const long double r1 = el.aOneMinusE2 / PowThreeHalves(1 - el.e2 * Square(sinPhi1));
     const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
 
     const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
     const long double phi =
         phi1 - (n1 * tanPhi1 / r1) *
-                   (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * Square(c1) - 9 * el.ep2) * d4 / 24 +
-                    (61 + 90 * t1 + 298 * c1 + 45 * Square(t1) - 252 * el.ep2 - 3 * Square(c1)) * d6 / 720);
+                   (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * Square(c1) - el.ep2x9) * d4 / 24 +
+                    (61 + 90 * t1 + 298 * c1 + 45 * Square(t1) - el.ep2x252 - 3 * Square(c1)) * d6 / 720);
     const long double lambda =
         prj.lambda0 + (d - (1 + 2 * t1 + c1) * d3 / 6 +
-                       (5 - 2 * c1 + 28 * t1 - 3 * Square(c1) + 8 * el.ep2 + 24 * Square(t1)) * d5 / 120) /
+                       (5 - 2 * c1 + 28 * t1 - 3 * Square(c1) + el.ep2x8 + 24 * Square(t1)) * d5 / 120) /
                           cosPhi1;
-    out[0] = ConvertAngleUnit(phi, "D");
-    out[1] = ConvertAngleUnit(lambda, "D");
+    out[0] = RadiansToDegrees(phi);
+    out[1] = RadiansToDegrees(lambda);
 }
 
 } // namespace
 
 std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
     long double p[2];
-    Parameters parameters;
+    const Parameters* parameters = nullptr;
     if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
     long double projected[2];
-    TmForwardValues(p, parameters, projected);
+    TmForwardValues(p, *parameters, projected);
     return JoinBlank(projected[0], projected[1]);
 }
 
 std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
     long double p[2];
-    Parameters parameters;
+    const Parameters* parameters = nullptr;
     if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
     long double geographic[2];
-    TmInverseValues(p, parameters, geographic);
+    TmInverseValues(p, *parameters, geographic);
     return JoinBlank(geographic[0], geographic[1]);
 }
 
@@ -206,39 +227,73 @@ bool ReadBackBoth(const long double (&numbers)[2], long double (&out)[2]) {
     return ReadBackGeneral(numbers[0], out[0]) && ReadBackGeneral(numbers[1], out[1]);
 }
 
-// GeodeticToTm with TmForward and EcefToGeodetic: easting and northing before their text; false where
-// the result is "0".
+// The same for two numbers read from fixed texts with `decimals` decimals.
+bool ReadBackBothOfFixed(const long double (&numbers)[2], int decimals, long double (&out)[2]) {
+    return ReadBackGeneralOfFixed(numbers[0], decimals, out[0]) &&
+           ReadBackGeneralOfFixed(numbers[1], decimals, out[1]);
+}
+
+int Degrees(const OutputPrecisions& precisions) {
+    return DegreeDecimals(precisions);
+}
+int Degrees(const ResultDecimals& decimals) {
+    return decimals.degrees;
+}
+
+// GeodeticToTm with TmForward and EcefToGeodetic on the point text's first three numbers (latitude,
+// longitude and the height, 0 unless the text holds one): easting and northing before their text;
+// false where the result is "0".
+// The decimals come from `precisions` (read as the routines read them) or were read once.
+template <typename Precisions>
+bool GeodeticToTmNumbers(const double (&geographic)[3], const std::string& datum,
+                         const std::string& projection, const std::string& ellipsoid,
+                         const Precisions& precisions, long double (&out)[2]) {
+    // The datum step's text (its angles in fixed form) and TmForward's point text read back,
+    // without the texts.
+    long double p[2], read[2];
+    const Parameters* parameters = nullptr;
+    if (!TransformGeodeticDatumAngles(geographic, datum, precisions, p) ||
+        !ReadBackBothOfFixed(p, Degrees(precisions), read) ||
+        !ReadParameters(projection, ellipsoid, parameters))
+        return false;
+    TmForwardValues(read, *parameters, out);
+    return true;
+}
+
 bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid, const OutputPrecisions& precisions,
                          long double (&out)[2]) {
     thread_local std::string withHeight; // reused: a run of points allocates no joined text
     withHeight.assign(point).append(" 0");
-    // The datum step's text and TmForward's point text read back, without the texts.
     double geographic[3];
-    long double p[2], read[2];
-    Parameters parameters;
-    if (ScanDoubles(withHeight, geographic, 3, true) < 3 ||
-        !TransformGeodeticDatumAngles(geographic, datum, precisions, p) || !ReadBackBoth(p, read) ||
-        !ReadParameters(projection, ellipsoid, parameters))
-        return false;
-    TmForwardValues(read, parameters, out);
-    return true;
+    return ScanDoubles(withHeight, geographic, 3, true) >= 3 &&
+           GeodeticToTmNumbers(geographic, datum, projection, ellipsoid, precisions, out);
 }
 
-// TmToGeodetic's latitude and longitude before their text; false where the result is "0".
+// TmToGeodetic's latitude and longitude on a grid point already read, before their text; false
+// where the result is "0". With the decimals read once (ResultDecimals), for results that are only
+// written: numbers whose fixed texts are those of the numbers (TransformGeodeticDatumAnglesWritten).
+template <typename Precisions>
+bool TmToGeodeticNumbers(const long double (&point)[2], const Parameters& parameters,
+                         const std::string& datum, const Precisions& precisions, long double (&out)[2]) {
+    // TmInverse's text read back with height 0, as the datum step reads it, without the text.
+    long double geographic[2];
+    TmInverseValues(point, parameters, geographic);
+    double read[3] = {0, 0, 0};
+    if (!ReadBackGeneral(geographic[0], read[0]) || !ReadBackGeneral(geographic[1], read[1])) return false;
+    if constexpr (std::is_same_v<Precisions, ResultDecimals>)
+        return TransformGeodeticDatumAnglesWritten(read, datum, precisions, out);
+    else
+        return TransformGeodeticDatumAngles(read, datum, precisions, out);
+}
+
 bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid, const OutputPrecisions& precisions,
                          long double (&out)[2]) {
-    // TmInverse's text read back with height 0, as the datum step reads it, and the datum step's
-    // text read back, without the texts.
     long double p[2];
-    Parameters parameters;
-    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return false;
-    long double geographic[2];
-    TmInverseValues(p, parameters, geographic);
-    double read[3] = {0, 0, 0};
-    return ReadBackGeneral(geographic[0], read[0]) && ReadBackGeneral(geographic[1], read[1]) &&
-           TransformGeodeticDatumAngles(read, datum, precisions, out);
+    const Parameters* parameters = nullptr;
+    return ReadInput(point, projection, ellipsoid, p, parameters) &&
+           TmToGeodeticNumbers(p, *parameters, datum, precisions, out);
 }
 
 } // namespace
@@ -259,9 +314,9 @@ std::string GeodeticToTm(const std::string& point, const std::string& datum, con
     if (project != TmForward) return project(JoinBlank(p[0], p[1]), projection, ellipsoid);
     // TmForward on the numbers its text would give, without writing and reading the text.
     long double read[2];
-    Parameters parameters;
+    const Parameters* parameters = nullptr;
     if (!ReadBackBoth(p, read) || !ReadParameters(projection, ellipsoid, parameters)) return "0";
-    TmForwardValues(read, parameters, numbers);
+    TmForwardValues(read, *parameters, numbers);
     return JoinBlank(numbers[0], numbers[1]);
 }
 
@@ -270,6 +325,15 @@ bool GeodeticToTmRead(const std::string& point, const std::string& datum, const 
                       long double (&out)[2]) {
     long double numbers[2];
     return GeodeticToTmNumbers(point, datum, projection, ellipsoid, precisions, numbers) &&
+           ReadBackBoth(numbers, out);
+}
+
+bool GeodeticToTmRead(const double (&point)[2], const std::string& datum, const std::string& projection,
+                      const std::string& ellipsoid, const ResultDecimals& decimals, long double (&out)[2]) {
+    // The point text's two numbers, followed by the height 0.
+    const double geographic[3] = {point[0], point[1], 0};
+    long double numbers[2];
+    return GeodeticToTmNumbers(geographic, datum, projection, ellipsoid, decimals, numbers) &&
            ReadBackBoth(numbers, out);
 }
 
@@ -286,7 +350,16 @@ bool TmToGeodeticRead(const std::string& point, const std::string& datum, const 
                       long double (&out)[2]) {
     long double numbers[2];
     return TmToGeodeticNumbers(point, datum, projection, ellipsoid, precisions, numbers) &&
-           ReadBackBoth(numbers, out);
+           ReadBackBothOfFixed(numbers, DegreeDecimals(precisions), out);
+}
+
+bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
+                         const std::string& projection, const std::string& ellipsoid,
+                         const ResultDecimals& decimals, long double (&out)[2]) {
+    // The read-back of the fixed texts' numbers gives those numbers themselves, whose texts these are.
+    const Parameters* parameters = nullptr;
+    return ReadParameters(projection, ellipsoid, parameters) &&
+           TmToGeodeticNumbers(point, *parameters, datum, decimals, out);
 }
 
 } // namespace varnel

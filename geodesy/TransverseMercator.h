@@ -52,4 +52,15 @@ bool TmToGeodeticRead(const std::string& point, const std::string& datum, const 
                       const std::string& ellipsoid, const OutputPrecisions& precisions,
                       long double (&out)[2]);
 
+// GeodeticToTmRead on a point already read, with the decimals read once by the caller: the latitude
+// and longitude as ScanDoubles reads a point text of two numbers.
+bool GeodeticToTmRead(const double (&point)[2], const std::string& datum, const std::string& projection,
+                      const std::string& ellipsoid, const ResultDecimals& decimals, long double (&out)[2]);
+// For results that are only written with the degree decimals read once by the caller, on the
+// easting and northing as ScanLongDoubles reads the point text: numbers whose fixed texts are those of
+// TmToGeodeticRead's numbers.
+bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
+                         const std::string& projection, const std::string& ellipsoid,
+                         const ResultDecimals& decimals, long double (&out)[2]);
+
 } // namespace varnel

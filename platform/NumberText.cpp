@@ -382,15 +382,15 @@ void Exponent(long double value, int precision, int minExpDigits, ExpandFunction
     if (value < 0 && !d.zero) out.Negate();
 }
 
-// Fixed's text without the decimal expansion, where one extended multiplication settles it: with
-// s = |value| * 10^decimals below 10^(precision - 1), the text holds point + decimals < precision
-// significant digits, so it is N = s rounded half up to an integer, written with `decimals`
-// decimals. The extended product (64-bit mantissa, rounded to nearest) is the exact one within half
-// a unit of s's last place, and s < 10^17 < 2^57 keeps that unit at most 2^-7, so the tie k + 1/2 is
-// a multiple of it: unless s is the tie itself, the exact product lies on the same side of the tie
-// as s and rounds to the same N. A value at a tie, and a magnitude below 2^-42 (which Expand takes from
-// printf), go to the expansion. False where it does not apply.
-bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
+// Fixed's integer without the decimal expansion, where one extended multiplication settles it:
+// with s = |value| * 10^decimals below 10^(precision - 1), the text holds point + decimals <
+// precision significant digits, so it is N = s rounded half up to an integer, written with
+// `decimals` decimals. The extended product (64-bit mantissa, rounded to nearest) is the exact one
+// within half a unit of s's last place, and s < 10^17 < 2^57 keeps that unit at most 2^-7, so the
+// tie k + 1/2 is a multiple of it: unless s is the tie itself, the exact product lies on the same
+// side of the tie as s and rounds to the same N. A value at a tie, and a magnitude below 2^-42
+// (which Expand takes from printf), go to the expansion. False where it does not apply.
+bool FixedDirectInteger(long double value, int precision, int decimals, uint64_t& n) {
     if constexpr (!kX87) {
         return false;
     } else {
@@ -404,33 +404,38 @@ bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out
         // s + 2^63 lies in [2^63, 2^64), where the unit of the last place is 1: its mantissa is
         // 2^63 + the integer nearest s (a tie to even), and its difference from s is exact.
         const long double shifted = s + 0x1p63L;
-        uint64_t n = 0;
         std::memcpy(&n, &shifted, sizeof n);
         n -= uint64_t{1} << 63;
         const long double rest = s - (shifted - 0x1p63L);
-        if (rest == 0.5L || rest == -0.5L) return false;
-        if (value < 0 && n != 0) out.Add('-');
-        // N's digits, at least one before the point: N < 10^17, so at most 19 with the decimals.
-        int count = decimals + 1;
-        while (n >= static_cast<uint64_t>(kPow10[static_cast<size_t>(count)]))
-            ++count;
-        // Two halves written independently where the digits are many.
-        char digits[20];
-        constexpr uint64_t kTen8 = 100000000;
-        if (count > 8) {
-            WriteDigits(n / kTen8, digits, count - 8);
-            WriteDigits(n % kTen8, digits + count - 8, 8);
-        } else {
-            WriteDigits(n, digits, count);
-        }
-        const int whole = count - decimals;
-        out.Add(digits, whole);
-        if (decimals > 0) {
-            out.Add('.');
-            out.Add(digits + whole, decimals);
-        }
-        return true;
+        return rest != 0.5L && rest != -0.5L;
     }
+}
+
+// Fixed's text from FixedDirectInteger's N; false where that does not apply.
+bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
+    uint64_t n = 0;
+    if (!FixedDirectInteger(value, precision, decimals, n)) return false;
+    if (value < 0 && n != 0) out.Add('-');
+    // N's digits, at least one before the point: N < 10^17, so at most 19 with the decimals.
+    int count = decimals + 1;
+    while (n >= static_cast<uint64_t>(kPow10[static_cast<size_t>(count)]))
+        ++count;
+    // Two halves written independently where the digits are many.
+    char digits[20];
+    constexpr uint64_t kTen8 = 100000000;
+    if (count > 8) {
+        WriteDigits(n / kTen8, digits, count - 8);
+        WriteDigits(n % kTen8, digits + count - 8, 8);
+    } else {
+        WriteDigits(n, digits, count);
+    }
+    const int whole = count - decimals;
+    out.Add(digits, whole);
+    if (decimals > 0) {
+        out.Add('.');
+        out.Add(digits + whole, decimals);
+    }
+    return true;
 }
 
 void Fixed(long double value, int precision, int decimals, ExpandFunction expand, bool direct,
@@ -487,7 +492,8 @@ std::string FormatFloat(long double value, TFloatFormat format, int precision, i
 // rounded multiplication or division, as the scanner's correctly rounded reading is (the fast path
 // of decimal reading). False for anything else (hexadecimal, inf, nan, more digits, larger
 // exponents): the caller reads that text with the C library.
-template <typename T> bool ReadPlainDecimal(const char* p, T& value, const char*& end) {
+template <typename T>
+bool ReadPlainDecimal(const char* p, T& value, const char*& end, int* decimals = nullptr) {
     constexpr bool kDouble = std::is_same_v<T, double>;
     constexpr int kMaxPower = kDouble ? 22 : 27; // 5^22 < 2^53, 5^27 < 2^64
     constexpr uint64_t kMaxMantissa = kDouble ? uint64_t{1} << 53 : ~uint64_t{0};
@@ -499,22 +505,38 @@ template <typename T> bool ReadPlainDecimal(const char* p, T& value, const char*
         ++p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    uint64_t m = 0;
-    int significant = 0, scale = 0, digits = 0;
-    bool point = false;
-    for (;; ++p) {
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (!isDigit(*p)) break;
-        ++digits;
-        if (point) --scale;
-        if (m == 0 && *p == '0') continue; // leading zeros
-        if (++significant > 19) return false;
-        m = m * 10 + static_cast<uint64_t>(*p - '0');
+    // The whole digits, then the fraction's after one point.
+    const char* const whole = p;
+    while (isDigit(*p))
+        ++p;
+    const char* const wholeEnd = p;
+    const char* fraction = p;
+    if (*p == '.') {
+        fraction = ++p;
+        while (isDigit(*p))
+            ++p;
     }
-    if (digits == 0 || *p == 'x' || *p == 'X') return false;
+    const char* const fractionEnd = p;
+    if ((wholeEnd == whole && fractionEnd == fraction) || *p == 'x' || *p == 'X') return false;
+    // Significant digits: those from the first that is not a leading zero.
+    const char* first = whole;
+    while (first < wholeEnd && *first == '0')
+        ++first;
+    if (first == wholeEnd) {
+        first = fraction;
+        while (first < fractionEnd && *first == '0')
+            ++first;
+    }
+    const long significant =
+        first < wholeEnd ? (wholeEnd - first) + (fractionEnd - fraction) : fractionEnd - first;
+    if (significant > 19) return false;
+    // Leading zeros add nothing, so every digit goes in.
+    uint64_t m = 0;
+    for (const char* c = whole; c < wholeEnd; ++c)
+        m = m * 10 + static_cast<uint64_t>(*c - '0');
+    for (const char* c = fraction; c < fractionEnd; ++c)
+        m = m * 10 + static_cast<uint64_t>(*c - '0');
+    int scale = -static_cast<int>(fractionEnd - fraction);
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
         const bool negativeExponent = *q == '-';
@@ -535,6 +557,7 @@ template <typename T> bool ReadPlainDecimal(const char* p, T& value, const char*
     magnitude = scale < 0 ? magnitude / power : magnitude * power;
     value = negative ? -magnitude : magnitude;
     end = p;
+    if (decimals) *decimals = std::max(-scale, 0);
     return true;
 }
 
@@ -638,10 +661,65 @@ namespace {
 // FloatToStr keeps 15 significant digits, M * 10^E with M < 10^15: exact in either type, and so is
 // 10^|E| for |E| <= 19 (5^19 < 2^53), so one multiplication or division rounds as the scanner's
 // correctly rounded reading does. Other magnitudes go through the text itself.
+template <typename T> T FromDigits(uint64_t m, int exponent) {
+    const T power = static_cast<T>(static_cast<uint64_t>(kPow10[static_cast<size_t>(std::abs(exponent))]));
+    return exponent >= 0 ? static_cast<T>(m) * power : static_cast<T>(m) / power;
+}
+
+// The 15 digits M of a magnitude 1E-5 <= mag < 1E19 found with one extended multiplication (or
+// division) by a power of ten, FixedDirectInteger's way: s = mag * 10^k in [10^14, 10^15) is the
+// exact product within half a unit of its last place, which is at most 2^-13, so unless s is a tie
+// k + 1/2 itself it rounds half up to the same integer as the exact product. The rounded s decides
+// the power alike: 10^14 and 10^15 are exact, so s stays on the exact product's side of them, and
+// a product just below 10^15 that s rounds up to it is 10^15 - 1/2 or more and rounds to 10^15.
+// False at a tie and outside that range; `exponent` is -k (-19 .. 5).
+bool GeneralDigitsDirect(long double mag, uint64_t& m, int& exponent) {
+    if constexpr (!kX87) {
+        return false;
+    } else {
+        if (!(mag >= 1e-5L && mag < 1e19L)) return false;
+        static constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
+        uint16_t biasedExp = 0;
+        std::memcpy(&biasedExp, reinterpret_cast<const unsigned char*>(&mag) + 8, sizeof biasedExp);
+        const int b = (biasedExp & 0x7fff) - 16383; // 2^b <= mag < 2^(b+1)
+        // With L = floor(b * log10(2)), 10^L <= mag < 2 * 10^(L+1): k = 14 - L gives s below
+        // 2 * 10^15, and one place less brings s under 10^15.
+        int k = 14 - ((b * 78913) >> 18);
+        const auto scaled = [&] { return k >= 0 ? mag * kTens[k] : mag / kTens[-k]; };
+        long double s = scaled();
+        if (s >= 1e15L) {
+            --k;
+            s = scaled();
+        }
+        const long double shifted = s + 0x1p63L;
+        uint64_t n = 0;
+        std::memcpy(&n, &shifted, sizeof n);
+        n -= uint64_t{1} << 63;
+        const long double rest = s - (shifted - 0x1p63L);
+        if (rest == 0.5L || rest == -0.5L) return false;
+        if (n == static_cast<uint64_t>(kPow10[15])) {
+            n = static_cast<uint64_t>(kPow10[14]);
+            --k;
+        }
+        m = n;
+        exponent = -k;
+        return true;
+    }
+}
+
 template <typename T> bool ReadBackGeneralValue(long double value, T& out) {
     constexpr int kMaxPower = 19;
     if (value == 0) {
         out = 0; // "0", also for -0
+        return true;
+    }
+    uint64_t digits = 0;
+    int power = 0;
+    if (GeneralDigitsDirect(std::fabs(value), digits, power)) {
+        const T magnitude = FromDigits<T>(digits, power);
+        out = value < 0 ? -magnitude : magnitude;
         return true;
     }
     u128 q = 0;
@@ -684,30 +762,76 @@ bool ReadBackGeneral(long double value, long double& out) {
     return ReadBackGeneralValue(value, out);
 }
 
-bool ReadBackFixed(long double value, int decimals, long double& out) {
-    // FloatToStrFixed's text holds the n = min(18, point + decimals) rounded digits r, then zeros
-    // to the last decimal: the integer M = r * 10^(point + decimals - n) over 10^decimals, with
-    // point + decimals significant digits. With at most 19 of them M is below 2^64, and the
-    // scanner reads the text as one correctly rounded division of M by 10^decimals.
+namespace {
+
+// FloatToStrFixed's text holds the integer M = N over 10^decimals; the scanner reads it as one
+// correctly rounded division where M and 10^decimals are exact in T (M <= 2^53 for a double).
+template <typename T> bool ReadBackFixedValue(long double value, int decimals, T& out) {
     constexpr int kPrecision = 18;
+    constexpr uint64_t kMaxMantissa = std::is_same_v<T, double> ? uint64_t{1} << 53 : ~uint64_t{0};
+    const auto read = [&](uint64_t m) {
+        if (m > kMaxMantissa) return false;
+        const T magnitude =
+            static_cast<T>(m) / static_cast<T>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
+        // No sign when every digit is zero.
+        out = value < 0 && m != 0 ? -magnitude : magnitude;
+        return true;
+    };
     if (std::isfinite(value) && decimals >= 0 && decimals <= kPrecision) {
+        uint64_t n = 0;
+        if (FixedDirectInteger(value, kPrecision, decimals, n) && read(n)) return true;
+        // The text holds the n = min(18, point + decimals) rounded digits r, then zeros to the
+        // last decimal: M = r * 10^(point + decimals - n), with point + decimals significant
+        // digits; with at most 19 of them M is below 2^64.
         const Expansion x(std::fabs(value), Expand);
         uint64_t r = 0;
         int point = 0;
-        const int n = std::min(kPrecision, x.Point() + decimals);
+        const int digits = std::min(kPrecision, x.Point() + decimals);
         // The text is plain decimal while the point does not pass the precision, and a rounding
-        // moves it by one place at most; point + decimals >= n >= 1.
-        if (x.Point() < kPrecision && x.RoundInteger(n, r, point) && point + decimals <= 19) {
-            const uint64_t m = r * static_cast<uint64_t>(kPow10[static_cast<size_t>(point + decimals - n)]);
-            const long double magnitude =
-                static_cast<long double>(m) /
-                static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
-            out = value < 0 ? -magnitude : magnitude;
+        // moves it by one place at most; point + decimals >= digits >= 1.
+        if (x.Point() < kPrecision && x.RoundInteger(digits, r, point) && point + decimals <= 19 &&
+            read(r * static_cast<uint64_t>(kPow10[static_cast<size_t>(point + decimals - digits)])))
             return true;
-        }
     }
     const std::string text = FloatToStrFixed(value, decimals);
-    return ScanLongDoubles(text, &out, 1, true) == 1;
+    if constexpr (std::is_same_v<T, double>)
+        return ScanDoubles(text, &out, 1, true) == 1;
+    else
+        return ScanLongDoubles(text, &out, 1, true) == 1;
+}
+
+} // namespace
+
+bool ReadBackFixed(long double value, int decimals, long double& out) {
+    return ReadBackFixedValue(value, decimals, out);
+}
+
+bool ReadBackFixed(long double value, int decimals, double& out) {
+    return ReadBackFixedValue(value, decimals, out);
+}
+
+bool FixedWrittenValue(long double value, int decimals, long double& out) {
+    // The text's integer N is at most 10^16 and the number r read from it lies within 2^-64 N of
+    // N / 10^decimals, so r * 10^decimals rounds to N again (with no sign where N is 0).
+    if (decimals >= 0 && decimals <= 16 &&
+        std::fabs(value) <
+            static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(16 - decimals)]))) {
+        out = value;
+        return true;
+    }
+    return ReadBackFixed(value, decimals, out);
+}
+
+bool ReadBackGeneralOfFixed(long double read, int decimals, long double& out) {
+    // read is the correctly rounded value of a decimal D with at most 15 significant digits, within
+    // 2^-64 of it relative: D's general form is D itself, and it reads as `read` again ("0" as +0).
+    if (decimals >= 0 && decimals <= 15 &&
+        std::fabs(read) <
+            static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(15 - decimals)]))) {
+        out = read == 0 ? 0 : read;
+        return true;
+    }
+    return ReadBackGeneral(read, out);
 }
 
 void AppendFixedC(std::string& out, double value, int decimals) {
@@ -725,6 +849,27 @@ int ScanLongDoubles(std::string_view text, long double* out, int count, bool fin
 int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly) {
     return ScanNumbers(text, out, count, finiteOnly,
                        [](const char* p, char** end) { return strtod_l(p, end, CLocale()); });
+}
+
+int ScanPlainDoubles(const std::string& text, size_t from, double* out, int count, int* decimals) {
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // The text's own terminating NUL stops the reading at its end.
+    const char* p = text.c_str() + std::min(from, text.size());
+    const char* const end = text.c_str() + text.size();
+    int n = 0;
+    for (;;) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p == end) return n;
+        const char* next = nullptr;
+        double v = 0;
+        int places = 0;
+        if (n == count || !ReadPlainDecimal(p, v, next, &places) || (next < end && !isSpace(*next)))
+            return -1;
+        if (decimals) decimals[n] = places;
+        out[n++] = v;
+        p = next;
+    }
 }
 
 namespace {

@@ -50,6 +50,14 @@ int ScanLongDoubles(std::string_view text, long double* out, int count, bool fin
 // The same with "%lf": each number is read as a 64-bit double.
 int ScanDoubles(std::string_view text, double* out, int count, bool finiteOnly = false);
 
+// ScanDoubles on text from `from` to its end where that holds at most `count` plain decimals (a sign,
+// digits with at most one point, an exponent) between white space and nothing else, and each is
+// read without the C library: how many. -1 for any other text (more numbers, other words,
+// hexadecimal, "inf", many digits, a NUL), which the caller reads with ScanDoubles. `decimals`, where
+// given, gets each number's places after the point (less its exponent, at least 0): the number's
+// text is a multiple of 10^-decimals.
+int ScanPlainDoubles(const std::string& text, size_t from, double* out, int count, int* decimals = nullptr);
+
 // The number that ScanDoubles (ScanLongDoubles) reads from FloatToStr(value), found without the
 // text: for a pipeline that passes its numbers on through general-form text. False where that
 // text is not read as a finite number (NAN, INF, or beyond the range of a double).
@@ -59,6 +67,18 @@ bool ReadBackGeneral(long double value, long double& out);
 // The number ScanLongDoubles reads from FloatToStrFixed(value, decimals), found without the text
 // where that is exact; false where the text is not read as a finite number.
 bool ReadBackFixed(long double value, int decimals, long double& out);
+// The number ScanDoubles reads from that text.
+bool ReadBackFixed(long double value, int decimals, double& out);
+
+// ReadBackGeneral(read, out) for a number `read` that ScanLongDoubles read from a fixed-form text
+// with `decimals` decimals (ReadBackFixed's): the number itself, without its text, where that text
+// holds at most 15 significant digits.
+bool ReadBackGeneralOfFixed(long double read, int decimals, long double& out);
+
+// A number whose FloatToStrFixed text with `decimals` decimals is the text of the number ReadBackFixed
+// gives, for a result that is only written: `value` itself where that text holds at most 16
+// digits, else ReadBackFixed's number. False where ReadBackFixed is false.
+bool FixedWrittenValue(long double value, int decimals, long double& out);
 
 // Text-to-number conversions of the class library. Blanks around the number are ignored; '.' is
 // the decimal separator whatever the locale. A text that is not a number throws EConvertError

@@ -97,6 +97,29 @@ TEST(BatchConversion, LineShapes) {
         EXPECT_NEAR(p->v[2], c.v2, 1e-12);
         EXPECT_EQ(p->hasHeight, c.hasHeight);
     }
+    // The places of the values read from plain decimal texts of their own; none for angles of parts
+    // or lines the C library reads.
+    const struct {
+        TBatchInput input;
+        const char* line;
+        int decimals[3];
+    } placed[] = {
+        {TBatchInput::Geographic, "P 41.12345678 16.5 100.25", {8, 1, 2}},
+        {TBatchInput::Geographic, "P 41 30 16 15 100.25", {-1, -1, 2}},
+        {TBatchInput::Geographic, "P 41 30 36 16 15 0 100.125", {-1, -1, 3}},
+        {TBatchInput::Geographic, "41.5 16.5 100", {-1, -1, -1}},
+        {TBatchInput::Ecef, "P 4208830.512 2334850.02 4171267", {3, 2, 0}},
+        {TBatchInput::Ecef, "P 0x10 2 3", {-1, -1, -1}},
+        {TBatchInput::Planar, "P1 500000.5 4000000.25 12", {1, 2, 0}},
+        {TBatchInput::Planar, "P1 500000.5 4000000.25", {-1, -1, -1}},
+    };
+    for (const auto& c : placed) {
+        SCOPED_TRACE(c.line);
+        const auto p = ParseBatchLine(c.input, c.line);
+        ASSERT_TRUE(p.has_value());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(p->decimals[i], c.decimals[i]) << "value " << i;
+    }
     // A long name is kept whole.
     const std::string longName(300, 'n');
     EXPECT_EQ(ParseBatchLine(TBatchInput::Ecef, longName + " 1 2 3")->name, longName);

@@ -15,7 +15,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <utility>
+#include <vector>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -385,4 +387,109 @@ TEST(PageConversions, BlhValuesAreTheResultTextsReadBack) {
     EXPECT_THROW(ConvertPoint(TPageConversion::EcefToGeographic, "4027894.006 1150000 4700000",
                               Texts(TPageConversion::EcefToGeographic), bad, values),
                  EConvertError);
+}
+
+namespace {
+
+// The input text the batch writes for a point's numbers: fixed form with the input decimals.
+std::string FixedInputText(TPageConversion c, const double (&v)[3], const OutputPrecisions& precisions) {
+    const bool geographic = c == TPageConversion::GeographicToTm || c == TPageConversion::DatumForward ||
+                            c == TPageConversion::DatumReverse || c == TPageConversion::GeographicToEcef;
+    const int first = geographic ? DegreeDecimals(precisions) : DistanceDecimals(precisions);
+    std::string text = FloatToStrFixed(v[0], first) + ' ' + FloatToStrFixed(v[1], first);
+    if (!IsTmConversion(c)) text += ' ' + FloatToStrFixed(v[2], DistanceDecimals(precisions));
+    return text;
+}
+
+} // namespace
+
+// Every conversion on a point's numbers gives values whose result texts are those of ConvertPoint's
+// values on their fixed input text, and fails where it fails: survey points of each latitude band,
+// ties and near-ties at the last decimal, values that round to a signed zero, the poles and the
+// antimeridian, magnitudes where the fixed text takes an exponent, under two decimals settings and
+// datum texts that fail; each point as a number alone and as read from texts of 0 to 17 places.
+TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
+    TestPrecisions coarse;
+    coarse.deg = "5";
+    coarse.dist = "1";
+    const TestPrecisions usual;
+    std::vector<std::array<double, 3>> points = {
+        {0, 0, 0},
+        {-0.0, -0.0, -0.0},
+        {-0.000000004, -0.00000000499, -0.0004},
+        {0.000000005, 0.000000015, 0.0005},
+        {41.123456785, 15.000000005, 100.0005},
+        {-41.123456785, -15.000000005, -100.0005},
+        {90, 180, 0},
+        {-90, -180, -0.001},
+        {45.5, 15, 1e15},
+        {4027894.006, 1150000.0, 4700000.0},
+        {-4027894.0065, 1150000.0005, 4699999.9995},
+        {6378137, 0, 0},
+        {1e15, 1e16, 1e17},
+        {1e20, -1e20, 1e300},
+        {692133.399, 4501507.542, 105.673},
+        {500000, 0, 0},
+    };
+    std::mt19937_64 random(52);
+    for (const auto& band : {std::pair{0.0, 15.0}, {36.0, 42.0}, {45.0, 60.0}, {60.0, 75.0}}) {
+        std::uniform_real_distribution<double> lat(band.first, band.second), lon(13, 17.5), h(0, 900),
+            easting(300000, 700000), northing(0, 8400000), xyz(-6.4e6, 6.4e6);
+        for (int i = 0; i < 200; ++i) {
+            points.push_back({lat(random), lon(random), h(random)});
+            points.push_back({easting(random), northing(random), h(random)});
+            points.push_back({xyz(random), xyz(random), xyz(random)});
+        }
+    }
+    const TPageConversion conversions[] = {
+        TPageConversion::GeographicToTm,   TPageConversion::TmToGeographic,
+        TPageConversion::DatumForward,     TPageConversion::DatumReverse,
+        TPageConversion::GeographicToEcef, TPageConversion::EcefDatumForward,
+        TPageConversion::EcefDatumReverse, TPageConversion::EcefToGeographic};
+    int withoutText = 0;
+    for (const TPageConversion c : conversions) {
+        // A datum text that does not read, and one whose parameters' general-form text does not
+        // read back (its datum transformation fails every point).
+        TConversionTexts unread = Texts(c), unreadable = Texts(c);
+        unread.datum =
+            "6378137 0.0033528106647474 0 0 0 0 0 0 0 6378388 0.003367003367003367 0 0 0 1e400 0 0 0";
+        unreadable.datum = "6378388 0.003367003367003367 0 0 0 0 0 0 0 "
+                           "6378137 0.0033528106647474 0 0 0 1.7976931348623157e308 0 0 0";
+        for (const TConversionTexts& texts : {Texts(c), unread, unreadable})
+            for (const OutputPrecisions* precisions : {static_cast<const OutputPrecisions*>(&usual),
+                                                       static_cast<const OutputPrecisions*>(&coarse)})
+                for (const auto& point : points) {
+                    for (const double sign : {1.0, -1.0}) {
+                        const double v[3] = {sign * point[0], point[1], point[2]};
+                        // The numbers read from texts with a random count of places (zeros with
+                        // their sign now and then).
+                        std::string line;
+                        for (const double x : v)
+                            line += (x == 0 && random() % 2 ? "-" : "") +
+                                    FloatToStrFixed(x, static_cast<int>(random() % 18)) + ' ';
+                        double read[3];
+                        int places[3];
+                        const bool plain = ScanPlainDoubles(line, 0, read, 3, places) == 3;
+                        for (const bool fromText : {false, true}) {
+                            if (fromText && !plain) continue;
+                            const double(&numbers)[3] = fromText ? read : v;
+                            const std::string input = FixedInputText(c, numbers, *precisions);
+                            std::array<long double, 3> expected{}, values{};
+                            const bool converted = ConvertPoint(c, input, texts, *precisions, expected);
+                            const TPointNumbers found = ConvertPointNumbers(
+                                c, numbers, texts, *precisions, values, fromText ? places : nullptr);
+                            if (found == TPointNumbers::NeedText) continue;
+                            ++withoutText;
+                            ASSERT_EQ(found == TPointNumbers::Converted, converted)
+                                << static_cast<int>(c) << " [" << input << "]";
+                            if (converted)
+                                ASSERT_EQ(ResultTexts(c, values, *precisions),
+                                          ResultTexts(c, expected, *precisions))
+                                    << static_cast<int>(c) << " [" << input << "] [" << line << "]";
+                        }
+                    }
+                }
+    }
+    // The survey points go without their texts.
+    EXPECT_GT(withoutText, static_cast<int>(points.size()) * 8 * 3 * 2 * 2);
 }

@@ -54,6 +54,23 @@ std::string Text(std::mt19937_64& random, double v) {
     return buf;
 }
 
+// The numbers a routine finds for results that are only written: their fixed texts with the
+// decimals of the default precisions are those of the numbers the uncached text reads as.
+template <size_t N>
+void ExpectWrittenAsText(bool read, const long double (&v)[N], const std::string& text,
+                         const int (&decimals)[N]) {
+    long double expected[N];
+    const bool readable = ScanLongDoubles(text, expected, N, true) == static_cast<int>(N);
+    ASSERT_EQ(read, readable) << "[" << text << "]";
+    for (size_t i = 0; i < N && readable; ++i)
+        ASSERT_EQ(FloatToStrFixed(v[i], decimals[i]), FloatToStrFixed(expected[i], decimals[i]))
+            << "[" << text << "] number " << i;
+}
+
+constexpr int kAngleDecimals[2] = {8, 8};
+const ResultDecimals kDecimals = ReadResultDecimals(varnel::DefaultOutputPrecisions());
+constexpr int kBlhDecimals[3] = {8, 8, 3};
+
 // The two numbers a routine finds without its result text: those the uncached text reads as.
 void ExpectReadAsText(bool read, const long double (&v)[2], const std::string& text) {
     long double expected[2];
@@ -72,15 +89,33 @@ void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
     ExpectReadAsText(
         TmToGeodeticRead(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
         text);
+    // The grid point's numbers passed as read, for written results.
+    long double point[2];
+    if (ScanLongDoubles(grid, point, 2, true) == 2)
+        ExpectWrittenAsText(TmToGeodeticWritten(point, datum, kProjection, kEllipsoid, kDecimals, v), v, text,
+                            kAngleDecimals);
 }
 
-// The three numbers a "BLH" routine finds without its result text: those the text reads as.
+// The three numbers a routine finds without its result text: those the text reads as.
 void ExpectBlhReadAsText(bool read, const long double (&v)[3], const std::string& text) {
     long double expected[3];
     const bool readable = ScanLongDoubles(text, expected, 3, true) == 3;
     ASSERT_EQ(read, readable) << "[" << text << "]";
     for (int i = 0; i < 3 && readable; ++i)
         ASSERT_EQ(std::memcmp(&v[i], &expected[i], 10), 0) << "[" << text << "] number " << i;
+}
+
+// A text that reads as exactly these doubles; empty where `plain` asks for plain decimals (the
+// routines read an ECEF point of them on its own) and a number needs an exponent.
+std::string ExactText(const double* v, int count, bool plain) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v[i]);
+        if (plain && std::strpbrk(buf, "eEnN")) return "";
+        text += (i ? " " : "") + std::string(buf);
+    }
+    return text;
 }
 
 // Every pipeline on one point: the cached routine and the uncached one must agree byte for byte.
@@ -113,6 +148,34 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
     ExpectReadAsText(
         GeodeticToTmRead(geographic, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
         tm);
+
+    // The routines on points already read: what the texts of exactly those numbers give.
+    long double xyz[3];
+    if (ScanDoubles(geographic, point, 3, true) == 3) {
+        ExpectBlhReadAsText(
+            TransformGeodeticDatumXyz(point, datum, xyz), xyz,
+            uncached::TransformGeodeticDatum("XYZ", geographic, datum, varnel::DefaultOutputPrecisions()));
+        ExpectWrittenAsText(TransformGeodeticDatumWritten(point, datum, kDecimals, blh), blh, geographicText,
+                            kBlhDecimals);
+        ExpectWrittenAsText(TransformGeodeticDatumAnglesWritten(point, datum, kDecimals, v), v,
+                            geographicText, kAngleDecimals);
+        const double angles[2] = {point[0], point[1]};
+        const std::string two = ExactText(angles, 2, false);
+        ExpectReadAsText(
+            GeodeticToTmRead(angles, datum, kProjection, kEllipsoid, kDecimals, v), v,
+            uncached::GeodeticToTm(two, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()));
+    }
+    if (ScanDoubles(ecef, point, 3, true) == 3) {
+        const std::string plain = ExactText(point, 3, true);
+        if (plain.empty()) return;
+        ExpectWrittenAsText(
+            TransformEcefDatumWritten(point, datum, kDecimals, blh), blh,
+            uncached::TransformEcefDatum("BLH", plain, datum, varnel::DefaultOutputPrecisions()),
+            kBlhDecimals);
+        ExpectBlhReadAsText(
+            TransformEcefDatumXyz(point, datum, xyz), xyz,
+            uncached::TransformEcefDatum("XYZ", plain, datum, varnel::DefaultOutputPrecisions()));
+    }
 }
 
 // A million points in an optimised build; under the sanitizers, whose build runs the suite, fewer

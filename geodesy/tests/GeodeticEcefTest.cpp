@@ -26,6 +26,40 @@ Geodetic ReadGeodetic(const std::string& text) {
     return {v[0], v[1], v[2]};
 }
 
+// The terms kept for the last ellipsoids met: a point gives the same texts whatever ellipsoids came
+// before it, three of them in turn (one more than are kept), the same a with another f, and a zero of
+// either sign.
+TEST(GeodeticEcef, ResultsDoNotDependOnTheEllipsoidsBefore) {
+    const long double ellipsoids[][2] = {{kA, kF},
+                                         {6378388, 1 / 297.0L},
+                                         {6377397.155L, 1 / 299.1528128L},
+                                         {kA, 1 / 297.0L},
+                                         {0.0L, kF},
+                                         {-0.0L, kF},
+                                         {kA, 0},
+                                         {kA, -0.0L}};
+    const long double point[3] = {41.5L, 29.25L, 120.5L};
+    const auto texts = [&](int e) {
+        const long double a = ellipsoids[e][0], f = ellipsoids[e][1];
+        const std::string ecef = GeodeticToEcef(point[0], point[1], point[2], a, f);
+        long double xyz[3];
+        ScanLongDoubles(ecef, xyz, 3);
+        return ecef + " | " + EcefToGeodetic(xyz[0], xyz[1], xyz[2], a, f, DefaultOutputPrecisions());
+    };
+    const int count = static_cast<int>(std::size(ellipsoids));
+    std::vector<std::string> alone;
+    for (int e = 0; e < count; ++e) {
+        texts((e + 1) % count); // another ellipsoid just before
+        alone.push_back(texts(e));
+    }
+    for (int round = 0; round < 3; ++round)
+        for (int e = 0; e < count; ++e)
+            for (int other : {(e + round + 1) % count, (e + 2 * round + 3) % count}) {
+                texts(other);
+                EXPECT_EQ(texts(e), alone[static_cast<size_t>(e)]) << "ellipsoid " << e << " after " << other;
+            }
+}
+
 TEST(GeodeticEcef, EquatorAndPole) {
     EXPECT_EQ(GeodeticToEcef(0, 0, 0, kA, kF), "6378137\t0\t0");
     long double xyz[3];

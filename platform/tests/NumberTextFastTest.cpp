@@ -145,12 +145,29 @@ template <typename T> void ExpectSameReadBack(long double v) {
     }
 }
 
-// The same for ReadBackFixed and FloatToStrFixed's text.
+// The same for ReadBackFixed and FloatToStrFixed's text, read as an extended value and as a double;
+// FixedWrittenValue's number written again; and the number read from that text written in general
+// form and read back (ReadBackGeneralOfFixed).
 void ExpectSameReadBackFixed(long double v, int decimals) {
+    const std::string text = FloatToStrFixed(v, decimals);
     long double viaText = 0, direct = 0;
-    const bool okText = ScanLongDoubles(FloatToStrFixed(v, decimals), &viaText, 1, true) == 1;
-    ASSERT_EQ(ReadBackFixed(v, decimals, direct), okText) << FloatToStrFixed(v, decimals);
-    if (okText) ASSERT_EQ(std::memcmp(&viaText, &direct, 10), 0) << FloatToStrFixed(v, decimals);
+    const bool okText = ScanLongDoubles(text, &viaText, 1, true) == 1;
+    ASSERT_EQ(ReadBackFixed(v, decimals, direct), okText) << text;
+    if (okText) ASSERT_EQ(std::memcmp(&viaText, &direct, 10), 0) << text;
+    double doubleViaText = 0, doubleDirect = 0;
+    const bool okDouble = ScanDoubles(text, &doubleViaText, 1, true) == 1;
+    ASSERT_EQ(ReadBackFixed(v, decimals, doubleDirect), okDouble) << text;
+    if (okDouble) ASSERT_EQ(std::memcmp(&doubleViaText, &doubleDirect, sizeof(double)), 0) << text;
+    // A number for writing only: it writes as the number read from the text.
+    long double written = 0;
+    ASSERT_EQ(FixedWrittenValue(v, decimals, written), okText) << text;
+    if (okText) ASSERT_EQ(FloatToStrFixed(written, decimals), FloatToStrFixed(viaText, decimals)) << text;
+    if (okText) {
+        long double general = 0, generalDirect = 0;
+        const bool okGeneral = ReadThroughText(viaText, general);
+        ASSERT_EQ(ReadBackGeneralOfFixed(viaText, decimals, generalDirect), okGeneral) << text;
+        if (okGeneral) ASSERT_EQ(std::memcmp(&general, &generalDirect, 10), 0) << text;
+    }
 }
 
 } // namespace
@@ -196,6 +213,38 @@ TEST(FloatTextDigits, ReadBackGeneralIsTheTextReadBack) {
         ExpectSameReadBack<long double>(v);
         for (int decimals : {0, 3, 8, 18})
             ExpectSameReadBackFixed(v, decimals);
+    }
+}
+
+// Fixed texts at the limits of the shortcuts: 15 significant digits (where a fixed text's number stops
+// being its own general form), 2^53 units of the last decimal (where a double no longer holds the
+// integer exactly) and 10^17 (where the direct rounding stops), at every decimals count, with their
+// neighbours a few units of the last place apart; random values of the batch's magnitudes beside.
+TEST(FloatTextDigits, ReadBackFixedAtTheShortcutLimits) {
+    std::vector<long double> values;
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+        const long double unit = std::pow(10.0L, -decimals);
+        for (long double integer : {1e15L, 1e15L - 1, 1e15L + 1, 0x1p53L, 0x1p53L - 1, 0x1p53L + 1, 1e17L,
+                                    1e17L - 1, 1e14L, 999999999999999.5L})
+            values.push_back(integer * unit);
+    }
+    for (long double base : values) {
+        long double v = base;
+        for (int s = 0; s < 3; ++s)
+            v = std::nextafter(v, 0.0L);
+        for (int s = 0; s < 7; ++s, v = std::nextafter(v, 1e4000L))
+            for (int decimals = 0; decimals <= 18; ++decimals) {
+                ExpectSameReadBackFixed(v, decimals);
+                ExpectSameReadBackFixed(-v, decimals);
+            }
+    }
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 5000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 8);
+        const long double v = static_cast<double>(std::ldexp(static_cast<long double>(random() >> 11), -53) *
+                                                  std::pow(10.0L, digits));
+        for (int decimals : {3, 8})
+            ExpectSameReadBackFixed(random() & 1 ? -v : v, decimals);
     }
 }
 
@@ -388,6 +437,82 @@ TEST(FloatTextDigits, ScannersReadAsTheCLibrary) {
                 ExpectScannedAsTheCLibrary<double>(text, finiteOnly);
                 ExpectScannedAsTheCLibrary<long double>(text, finiteOnly);
             }
+        }
+    }
+}
+
+// A line's numbers read without the C library where the line holds nothing else: the numbers and
+// count ScanDoubles reads, or -1 for any other line (ScanDoubles then reads it).
+TEST(FloatTextDigits, PlainLinesReadAsTheScanner) {
+    const struct {
+        std::string text;
+        int count; // what ScanPlainDoubles gives for at most three numbers
+    } cases[] = {
+        {"", 0},
+        {" \t\r\n\v\f", 0},
+        {"41.5", 1},
+        {"41.5 -16.25 +0.001", 3},
+        {"\t-0 .5 5.\t", 3},
+        {"1e5 1E-5 2.5e+3", 3},
+        {"4208830.512,2334850.023", -1}, // a separator that is not white space
+        {"1 2 3 4", -1},                 // more than three
+        {"1 2 x", -1},
+        {"1 2 3x", -1},
+        {"1.5e 2", -1},
+        {"1.5e+ 2", -1},
+        {"0x10 1", -1},
+        {"inf 1", -1},
+        {"nan", -1},
+        {"-", -1},
+        {".", -1},
+        {"+-1", -1},
+        {"1.2.3", -1},
+        {"12345678901234567890123 1", -1}, // more digits than a double holds exactly
+        {"1e400", -1},
+        {std::string("1 2\0 3", 7), -1},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& prefix : {std::string(), std::string("P17")}) {
+            const std::string line = prefix + c.text;
+            double plain[3] = {}, scanned[4] = {};
+            const int n = ScanPlainDoubles(line, prefix.size(), plain, 3);
+            EXPECT_EQ(n, c.count) << "[" << line << "]";
+            int places[3] = {-1, -1, -1};
+            EXPECT_EQ(ScanPlainDoubles(line, prefix.size(), plain, 3, places), n);
+            if (n < 0) continue;
+            ASSERT_EQ(ScanDoubles(std::string_view(line).substr(prefix.size()), scanned, 4), n) << line;
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(std::memcmp(&plain[i], &scanned[i], sizeof(double)), 0) << "[" << line << "] " << i;
+        }
+    }
+    // The places after the point of each number's text, less its exponent.
+    const struct {
+        const char* text;
+        int places[3];
+    } placed[] = {{"41.12345678 -16.5 100", {8, 1, 0}},
+                  {"5. .25 -0.000", {0, 2, 3}},
+                  {"1.5e3 1.25e-2 12e1", {0, 4, 0}},
+                  {"4208830.512 1e-10 7", {3, 10, 0}}};
+    for (const auto& c : placed) {
+        double v[3];
+        int places[3] = {-1, -1, -1};
+        ASSERT_EQ(ScanPlainDoubles(c.text, 0, v, 3, places), 3) << c.text;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(places[i], c.places[i]) << c.text << " number " << i;
+    }
+    // Every number text of the scanner tests, alone and three on a line: where the line is read
+    // without the library, it reads as the library reads it.
+    const std::vector<std::string> texts = NumberTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string line =
+            texts[i] + " \t" + texts[(i * 7 + 1) % texts.size()] + "  " + texts[(i * 13 + 5) % texts.size()];
+        for (const std::string& text : {texts[i], line}) {
+            double plain[3] = {}, scanned[4] = {};
+            const int n = ScanPlainDoubles(text, 0, plain, 3);
+            if (n < 0) continue;
+            ASSERT_EQ(ScanDoubles(text, scanned, 4), n) << "[" << text << "]";
+            for (int k = 0; k < n; ++k)
+                ASSERT_EQ(std::memcmp(&plain[k], &scanned[k], sizeof(double)), 0) << "[" << text << "] " << k;
         }
     }
 }

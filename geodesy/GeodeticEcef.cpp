@@ -173,29 +173,40 @@ bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long doub
            ReadBackFixed(RadiansToDegrees(g.longitude), degrees, angles[1]);
 }
 
+namespace {
+
+// The geodetic position of X, Y, Z in degrees (latitude, longitude) and metres, each taken by `take`
+// (value, decimals, out), which may refuse it.
+template <int N, typename F>
+bool TakeGeodetic(long double X, long double Y, long double Z, long double a, long double f,
+                  const ResultDecimals& decimals, long double (&out)[N], F&& take) {
+    GeodeticRadians g;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
+    if (!take(RadiansToDegrees(g.latitude), decimals.degrees, out[0]) ||
+        !take(RadiansToDegrees(g.longitude), decimals.degrees, out[1]))
+        return false;
+    if constexpr (N == 3) return take(g.height, decimals.distance, out[2]);
+    return true;
+}
+
+} // namespace
+
 bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
                           const ResultDecimals& decimals, long double (&angles)[2]) {
-    GeodeticRadians g;
-    return IterateEcefToGeodetic(X, Y, Z, a, f, 100, g) &&
-           ReadBackFixed(RadiansToDegrees(g.latitude), decimals.degrees, angles[0]) &&
-           ReadBackFixed(RadiansToDegrees(g.longitude), decimals.degrees, angles[1]);
+    return TakeGeodetic(X, Y, Z, a, f, decimals, angles,
+                        [](long double v, int d, long double& out) { return ReadBackFixed(v, d, out); });
 }
 
 bool EcefToGeodeticWritten(long double X, long double Y, long double Z, long double a, long double f,
                            const ResultDecimals& decimals, long double (&blh)[3]) {
-    GeodeticRadians g;
-    return IterateEcefToGeodetic(X, Y, Z, a, f, 100, g) &&
-           FixedWrittenValue(RadiansToDegrees(g.latitude), decimals.degrees, blh[0]) &&
-           FixedWrittenValue(RadiansToDegrees(g.longitude), decimals.degrees, blh[1]) &&
-           FixedWrittenValue(g.height, decimals.distance, blh[2]);
+    return TakeGeodetic(X, Y, Z, a, f, decimals, blh,
+                        [](long double v, int d, long double& out) { return FixedWrittenValue(v, d, out); });
 }
 
 bool EcefToGeodeticAnglesWritten(long double X, long double Y, long double Z, long double a, long double f,
                                  const ResultDecimals& decimals, long double (&angles)[2]) {
-    GeodeticRadians g;
-    return IterateEcefToGeodetic(X, Y, Z, a, f, 100, g) &&
-           FixedWrittenValue(RadiansToDegrees(g.latitude), decimals.degrees, angles[0]) &&
-           FixedWrittenValue(RadiansToDegrees(g.longitude), decimals.degrees, angles[1]);
+    return TakeGeodetic(X, Y, Z, a, f, decimals, angles,
+                        [](long double v, int d, long double& out) { return FixedWrittenValue(v, d, out); });
 }
 
 bool EcefToGeodeticValues(long double X, long double Y, long double Z, long double a, long double f,

@@ -241,45 +241,57 @@ std::string TransformGeodeticDatumValues(const std::string& mode, const double (
     return toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions);
 }
 
-bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
-                                  const OutputPrecisions& precisions, long double (&angles)[2]) {
+namespace {
+
+// The datum step of `p` read back as the second datum's ECEF point, then `toGeodetic` on that point
+// with the second datum's ellipsoid (a, f).
+template <typename F> bool GeodeticDatumThen(const double (&p)[3], const std::string& datum, F&& toGeodetic) {
     const DatumParameters<double>* d = nullptr;
     long double local[3], xyz[3];
     return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, angles);
+           toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1]);
+}
+
+} // namespace
+
+bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
+                                  const OutputPrecisions& precisions, long double (&angles)[2]) {
+    return GeodeticDatumThen(p, datum,
+                             [&](long double X, long double Y, long double Z, long double a, long double f) {
+                                 return EcefToGeodeticAngles(X, Y, Z, a, f, precisions, angles);
+                             });
 }
 
 bool TransformGeodeticDatumBlh(const double (&p)[3], const std::string& datum,
                                const OutputPrecisions& precisions, long double (&blh)[3]) {
-    const DatumParameters<double>* d = nullptr;
-    long double local[3], xyz[3];
-    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions, blh);
+    return GeodeticDatumThen(p, datum,
+                             [&](long double X, long double Y, long double Z, long double a, long double f) {
+                                 return EcefToGeodeticValues(X, Y, Z, a, f, precisions, blh);
+                             });
 }
 
 bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
                                   const ResultDecimals& decimals, long double (&angles)[2]) {
-    const DatumParameters<double>* d = nullptr;
-    long double local[3], xyz[3];
-    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticAngles(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals, angles);
+    return GeodeticDatumThen(p, datum,
+                             [&](long double X, long double Y, long double Z, long double a, long double f) {
+                                 return EcefToGeodeticAngles(X, Y, Z, a, f, decimals, angles);
+                             });
 }
 
 bool TransformGeodeticDatumWritten(const double (&p)[3], const std::string& datum,
                                    const ResultDecimals& decimals, long double (&blh)[3]) {
-    const DatumParameters<double>* d = nullptr;
-    long double local[3], xyz[3];
-    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals, blh);
+    return GeodeticDatumThen(p, datum,
+                             [&](long double X, long double Y, long double Z, long double a, long double f) {
+                                 return EcefToGeodeticWritten(X, Y, Z, a, f, decimals, blh);
+                             });
 }
 
 bool TransformGeodeticDatumAnglesWritten(const double (&p)[3], const std::string& datum,
                                          const ResultDecimals& decimals, long double (&angles)[2]) {
-    const DatumParameters<double>* d = nullptr;
-    long double local[3], xyz[3];
-    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticAnglesWritten(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], decimals,
-                                       angles);
+    return GeodeticDatumThen(p, datum,
+                             [&](long double X, long double Y, long double Z, long double a, long double f) {
+                                 return EcefToGeodeticAnglesWritten(X, Y, Z, a, f, decimals, angles);
+                             });
 }
 
 bool TransformGeodeticDatumXyz(const double (&p)[3], const std::string& datum, long double (&xyz)[3]) {

@@ -1,14 +1,12 @@
 // The values of Sondara's live survey: one instance, owned by the windows object, written by the survey
 // session as it decides and read by the views (the canvas layers' ids and the follow flag are the
-// chart's own). Angles in decimal degrees, lengths in metres, ticks
-// in milliseconds of the monotonic tick counter.
+// chart's own). Angles in decimal degrees, lengths in metres, ticks in milliseconds of the monotonic
+// tick counter.
 #pragma once
 
 #include "survey/PositionAge.h"
 
-#include <QFile>
 #include <QString>
-#include <memory>
 #include <optional>
 
 namespace varnel {
@@ -35,11 +33,10 @@ struct TLiveState {
     std::optional<double> AntennaHeight = 0.0;
     double ManualTide = 0.0;
     // Depth handler.
-    double DepthAlarm = 0.0;               // shallow-water alarm depth
-    double TrueDepthHi = 0.0;              // corrected depth, high-frequency (or only) channel
-    double TrueDepthLo = 0.0;              // corrected depth, low-frequency channel
-    bool NewDepth = false;                 // a telegram arrived since the last echogram tick
-    std::unique_ptr<QFile> CoordinatesLog; // open only while a row is written
+    double DepthAlarm = 0.0;  // shallow-water alarm depth
+    double TrueDepthHi = 0.0; // corrected depth, high-frequency (or only) channel
+    double TrueDepthLo = 0.0; // corrected depth, low-frequency channel
+    bool NewDepth = false;    // a telegram arrived since the last echogram tick
     // Map timer.
     double VesselEasting = 0.0; // grid m
     double VesselNorthing = 0.0;

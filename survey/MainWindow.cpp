@@ -514,11 +514,8 @@ bool TSondaraMainWindow::FormCloseQuery() {
         Realtime->setEnabled(true);
         return false;
     }
-    // Both ports close (the correction link lets go of the GNSS port first).
+    // Both ports close (the NTRIP client lets go of the GNSS port first).
     session_.ClosePorts();
-    // The coordinates log, when a row was left open.
-    QThread::msleep(50);
-    windows_.Live.CoordinatesLog.reset();
     // Placements.
     const QString& iniFile = windows_.IniFileName();
     bool settingsWritten = true;

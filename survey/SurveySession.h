@@ -2,7 +2,7 @@
 // It owns the GNSS receiver's and the echo sounder's serial components, binds their events and judges
 // what they bring: the sentences and positions, the offsets, the depth telegrams with their correction
 // and the survey logs' rows, the vessel's grid position and the track, the start and stop of real-time
-// mode, lost ports and their return, the hand-over of the GNSS port to the correction link. It reads
+// mode, lost ports and their return, the hand-over of the GNSS port to its NTRIP client. It reads
 // the typed settings the settings windows write (Settings) and tells its views what happened through
 // its signals; the windows only show it.
 #pragma once
@@ -97,9 +97,9 @@ class TSurveySession : public QObject {
     // Starts real time: the day's geodesy header, the port settings into both components, the GNSS
     // port opened (an empty port setting or a port that does not open is told and nothing starts),
     // the offsets read, the echo sounder opened while it is switched on, the GNSS port handed to the
-    // correction link. True when real time runs.
+    // NTRIP client. True when real time runs.
     bool StartRealtime();
-    // Stops real time: the correction link lets go of the GNSS port before both ports close.
+    // Stops real time: the NTRIP client lets go of the GNSS port before both ports close.
     void StopRealtime();
     bool Realtime() const;
     // Real time shows as recording: set by the start and the GNSS port's opening, cleared by a start

@@ -88,9 +88,18 @@ struct Ellipsoid {
         ep2x8 = 8 * ep2;
     }
 
-    // Meridian arc from the equator to latitude phi (radians).
+    // Meridian arc from the equator to latitude phi (radians), with its sine and cosine: the sines of
+    // 2phi, 4phi and 6phi by the double- and triple-angle identities.
+    long double MeridianArc(long double phi, long double sinPhi, long double cosPhi) const {
+        const long double sin2 = 2 * sinPhi * cosPhi, cos2 = (cosPhi - sinPhi) * (cosPhi + sinPhi);
+        const long double sin4 = 2 * sin2 * cos2, cos4 = (cos2 - sin2) * (cos2 + sin2);
+        const long double sin6 = sin4 * cos2 + cos4 * sin2;
+        return a * (arc0 * phi - arc2 * sin2 + arc4 * sin4 - arc6 * sin6);
+    }
     long double MeridianArc(long double phi) const {
-        return a * (arc0 * phi - arc2 * SinL(2 * phi) + arc4 * SinL(4 * phi) - arc6 * SinL(6 * phi));
+        long double sinPhi = 0, cosPhi = 0;
+        SinCosL(phi, sinPhi, cosPhi);
+        return MeridianArc(phi, sinPhi, cosPhi);
     }
 };
 
@@ -147,12 +156,12 @@ void TmForwardValues(const long double (&p)[2], const Parameters& parameters, lo
 
     long double sinPhi = 0, cosPhi = 0;
     SinCosL(phi, sinPhi, cosPhi);
-    const long double tanPhi = TanL(phi);
+    const long double tanPhi = sinPhi / cosPhi;
     const long double t = tanPhi * tanPhi;
     const long double c = cosPhi * (cosPhi * el.e2) / el.oneMinusE2;
     const long double a = cosPhi * (lambda - prj.lambda0);
     const long double n = el.a / std::sqrt(1 - sinPhi * (sinPhi * el.e2));
-    const long double m = el.MeridianArc(phi);
+    const long double m = el.MeridianArc(phi, sinPhi, cosPhi);
     const long double m0 = parameters.m0;
 
     const long double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
@@ -175,12 +184,16 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
 
     const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
     const long double mu = m / el.muDivisor;
-    const long double phi1 = mu + el.foot2 * SinL(2 * mu) + el.foot4 * SinL(4 * mu) +
-                             el.foot6 * SinL(6 * mu) + el.foot8 * SinL(8 * mu);
+    long double sinMu = 0, cosMu = 0;
+    SinCosL(mu, sinMu, cosMu);
+    const long double sin2 = 2 * sinMu * cosMu, cos2 = (cosMu - sinMu) * (cosMu + sinMu);
+    const long double sin4 = 2 * sin2 * cos2, cos4 = (cos2 - sin2) * (cos2 + sin2);
+    const long double sin6 = sin4 * cos2 + cos4 * sin2, sin8 = 2 * sin4 * cos4;
+    const long double phi1 = mu + el.foot2 * sin2 + el.foot4 * sin4 + el.foot6 * sin6 + el.foot8 * sin8;
 
     long double sinPhi1 = 0, cosPhi1 = 0;
     SinCosL(phi1, sinPhi1, cosPhi1);
-    const long double tanPhi1 = TanL(phi1);
+    const long double tanPhi1 = sinPhi1 / cosPhi1;
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
     const long double t1 = Square(tanPhi1);
     const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));

@@ -353,8 +353,9 @@ bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIOD
                          const OutputPrecisions& precisions, long long lineCount,
                          const std::function<void(long long)>& progress, const Affine& fit,
                          TBatchResult& result) {
-    const int deg = DegreeDecimals(precisions);
-    const int dist = DistanceDecimals(precisions);
+    const ResultDecimals decimals = ReadResultDecimals(precisions);
+    const int deg = decimals.degrees;
+    const int dist = decimals.distance;
     const long long step = lineCount / 100 + 1;
     const bool fitted = member.fitted != TFittedTransform::None;
     const TPageConversion conversion = member.conversion;
@@ -411,7 +412,7 @@ bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIOD
             std::array<long double, 3> v{};
             const double numbers[3] = {p->v[0], p->v[1], p->v[2]};
             TPointNumbers found =
-                ConvertPointNumbers(conversion, numbers, parameters.texts, precisions, v, p->decimals);
+                ConvertPointNumbers(conversion, numbers, parameters.texts, decimals, v, p->decimals);
             if (found == TPointNumbers::NeedText) {
                 input.clear();
                 AppendFloatToStrFixed(input, p->v[0], geographicIn ? deg : dist);

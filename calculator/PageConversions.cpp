@@ -342,7 +342,13 @@ bool PlainEcefNumbers(const double (&numbers)[3], const int (&textDecimals)[3], 
 TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
                                   const TConversionTexts& texts, const OutputPrecisions& precisions,
                                   std::array<long double, 3>& values, const int* textDecimals) {
-    const ResultDecimals decimals = ReadResultDecimals(precisions);
+    return ConvertPointNumbers(conversion, numbers, texts, ReadResultDecimals(precisions), values,
+                               textDecimals);
+}
+
+TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
+                                  const TConversionTexts& texts, const ResultDecimals& decimals,
+                                  std::array<long double, 3>& values, const int* textDecimals) {
     const int deg = decimals.degrees, dist = decimals.distance;
     const int places[3] = {textDecimals ? textDecimals[0] : -1, textDecimals ? textDecimals[1] : -1,
                            textDecimals ? textDecimals[2] : -1};

@@ -91,6 +91,10 @@ enum class TPointNumbers {
 TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
                                   const TConversionTexts& texts, const OutputPrecisions& precisions,
                                   std::array<long double, 3>& values, const int* textDecimals = nullptr);
+// The same with the decimals read once by the caller (a run of points).
+TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
+                                  const TConversionTexts& texts, const ResultDecimals& decimals,
+                                  std::array<long double, 3>& values, const int* textDecimals = nullptr);
 
 // The values as the pages write them: FloatToStrFixed with the degree or distance decimals.
 std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,

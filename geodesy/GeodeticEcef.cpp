@@ -72,28 +72,22 @@ long double EquatorialAngle(long double X, long double Y) {
 
 namespace {
 
-// Bowring's latitude of (p, Z) as its tangent, with the sine, the prime vertical radius and the
-// height at it: a start from which the latitude iteration meets its stopping rule in one round near
-// the surface. False where a value is not finite (the origin, infinite or not-a-number coordinates).
-bool BowringStart(long double p, long double Z, long double a, const EllipsoidTerms& terms,
-                  long double& tangent, long double& sine, long double& radius, long double& height) {
-    const long double e2 = terms.e2;
-    const long double u = Z * a, v = p * terms.b, r = std::sqrt(u * u + v * v);
-    const long double sinBeta = u / r, cosBeta = v / r;
-    const long double num = Z + terms.bowringZ * (sinBeta * sinBeta * sinBeta);
-    const long double den = p - terms.bowringP * (cosBeta * cosBeta * cosBeta);
-    const long double s = std::sqrt(num * num + den * den);
-    tangent = num / den;
-    sine = num / s;
-    radius = a / std::sqrt(1 - e2 * (sine * sine));
-    height = p / (den / s) - radius;
-    return std::isfinite(tangent) && std::isfinite(sine) && std::isfinite(height);
+// Bowring's latitude of (p, Z) as the numerator and denominator of its tangent. False where the
+// tangent is not finite (the origin, infinite or not-a-number coordinates).
+bool BowringStart(long double p, long double Z, long double a, const EllipsoidTerms& terms, long double& num,
+                  long double& den) {
+    const long double u = Z * a, v = p * terms.b;
+    const long double toUnit = 1 / std::sqrt(u * u + v * v);
+    const long double sinBeta = u * toUnit, cosBeta = v * toUnit;
+    num = Z + terms.bowringZ * (sinBeta * sinBeta * sinBeta);
+    den = p - terms.bowringP * (cosBeta * cosBeta * cosBeta);
+    return std::isfinite(num / den);
 }
 
 } // namespace
 
 bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
-                           int maxRounds, GeodeticRadians& out) {
+                           int maxRounds, GeodeticRadians& out, bool withHeight) {
     const EllipsoidTerms& terms = Terms(a, f);
     const long double e2 = terms.e2;
     const long double p = std::sqrt(X * X + Y * Y);
@@ -101,35 +95,39 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
     long double phi = 0;
     long double h = 0;
     // sin of the latitude a round starts from: the sine the round before took of its own result.
-    long double sinPrevious =
-        0; // The tangent of a round's latitude, from the prime vertical radius n at the sine the round
-    // starts from and the height it starts from.
-    const auto tangentAt = [&](long double n) { return (Z / p) * 1 / (1 - e2 * n / (n + h)); };
+    long double sinPrevious = 0;
+    // A round's latitude has the tangent (Z / p) / (1 − e² n / (n + h)), from the prime vertical
+    // radius n at the sine the round starts from and the height it starts from.
     const auto tangentOfRound = [&] {
-        return tangentAt(a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious)));
+        const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
+        return (Z / p) * 1 / (1 - e2 * n / (n + h));
+    };
+    // The height at latitude atan t, with its sine: p / cos − n; false where |cos| ≤ 1e-10.
+    const auto heightAt = [&](long double tangent, long double& sine, long double& height) {
+        const long double secant = std::sqrt(1 + tangent * tangent); // 1 / cos
+        if (!(secant < 1e10L)) return false;
+        sine = tangent / secant;
+        height = p * secant - a / std::sqrt(1 - sine * sine * e2);
+        return true;
     };
     int rounds = 0;
     bool settled = false;
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
     // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
-    long double startTangent = 0, startRadius = 0;
-    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, terms, startTangent, sinPrevious, startRadius, h)) {
+    long double num = 0, den = 0;
+    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, terms, num, den)) {
         if (maxRounds > 0) ++rounds;
-        const long double tangent = tangentAt(startRadius); // the radius at the start's sine
+        // The first round from Bowring's latitude t₀ = num / den and the height there, n₀ + h₀ =
+        // p / cos: its tangent is Z / (p − e² a den / √(den² + (1 − e²) num²)).
+        const long double tangent =
+            Z / (p - terms.bowringP * den / std::sqrt(den * den + (1 - e2) * (num * num)));
         phi = std::atan(tangent);
-        // The sine and cosine of atan t, as t / √(1 + t²) and 1 / √(1 + t²).
-        const long double secant = std::sqrt(1 + tangent * tangent);
-        const long double cosPhi = 1 / secant, sinPhi = tangent / secant;
-        if (!(std::fabs(cosPhi) > 1e-10L)) return false;
-        h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
-        sinPrevious = sinPhi;
         // |atan t − atan t₀| ≤ |(t − t₀) / (1 + t t₀)|: below half the step, the change from the
-        // start's latitude atan t₀ is below the step without taking its arc tangent.
-        settled = std::fabs((tangent - startTangent) / (1 + tangent * startTangent)) < 0.5e-12L ||
-                  !(std::fabs(phi - std::atan(startTangent)) > 1e-12L);
-    } else {
-        sinPrevious = 0;
-        h = 0;
+        // start's latitude is below the step without taking its arc tangent.
+        settled = std::fabs(tangent * den - num) < 0.5e-12L * std::fabs(den + tangent * num) ||
+                  !(std::fabs(phi - std::atan(num / den)) > 1e-12L);
+        if (!(1 + tangent * tangent < 1e20L)) return false; // |cos| ≤ 1e-10
+        if ((!settled || withHeight) && !heightAt(tangent, sinPrevious, h)) return false;
     }
     while (!settled) {
         if (maxRounds > 0) {
@@ -165,7 +163,7 @@ std::string EcefToGeodetic(long double X, long double Y, long double Z, long dou
 bool EcefToGeodeticAngles(long double X, long double Y, long double Z, long double a, long double f,
                           const OutputPrecisions& precisions, long double (&angles)[2]) {
     GeodeticRadians g;
-    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g, false)) return false;
     const int degrees = DegreeDecimals(precisions);
     static_cast<void>(
         DistanceDecimals(precisions)); // read as for the height's text: a bad setting throws alike
@@ -181,7 +179,7 @@ template <int N, typename F>
 bool TakeGeodetic(long double X, long double Y, long double Z, long double a, long double f,
                   const ResultDecimals& decimals, long double (&out)[N], F&& take) {
     GeodeticRadians g;
-    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return false;
+    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g, N == 3)) return false;
     if (!take(RadiansToDegrees(g.latitude), decimals.degrees, out[0]) ||
         !take(RadiansToDegrees(g.longitude), decimals.degrees, out[1]))
         return false;

@@ -64,9 +64,10 @@ struct GeodeticRadians {
 // rounds until the latitude changes by at most 1e-12 rad or maxRounds rounds have run (maxRounds ≤ 0:
 // no round limit). Starts from Bowring's latitude and the height at it where |Z| ≤ 100 √(X² + Y²)
 // (one round near the surface), else from latitude 0 and height 0. False, with `out` unspecified,
-// as soon as |cos latitude| is not above 1e-10 (also when it is not a number).
+// as soon as |cos latitude| is not above 1e-10 (also when it is not a number). Without `withHeight`
+// the height is left 0 where the rounds did not need it.
 bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
-                           int maxRounds, GeodeticRadians& out);
+                           int maxRounds, GeodeticRadians& out, bool withHeight = true);
 
 // The angle of (X, Y) in the equatorial plane, radians in (−π, π] with the π of kPi:
 // atan(Y / X) for X > 0, shifted by π for X < 0, ±π/2 on the Y axis, 0 at the origin.

@@ -43,6 +43,9 @@ long double PowThreeHalves(long double x) {
     return product + (productError + x * rootError);
 }
 
+// The series' divisions as multiplications.
+constexpr long double kSixth = 1.0L / 6, k24th = 1.0L / 24, k120th = 1.0L / 120, k720th = 1.0L / 720;
+
 struct Projection {
     long double lambda0, phi0, k0, falseEasting, falseNorthing;
 };
@@ -53,10 +56,10 @@ struct Ellipsoid {
     long double a, e2, e4, e6, ep2, e1, e1p2, e1p3, e1p4;
     // The meridian arc's coefficients of phi, sin 2phi, sin 4phi and sin 6phi.
     long double arc0, arc2, arc4, arc6;
-    // The footpoint latitude's coefficients of sin 2mu .. sin 8mu, and the arc's divisor of mu.
-    long double foot2, foot4, foot6, foot8, muDivisor;
-    // 1 - e², a(1 - e²), and the multiples of e'² in the series.
-    long double oneMinusE2, aOneMinusE2, ep2x9, ep2x58, ep2x252, ep2x330, ep2x8;
+    // The footpoint latitude's coefficients of sin 2mu .. sin 8mu, and the arc's factor of mu.
+    long double foot2, foot4, foot6, foot8, muFactor;
+    // 1 / (a(1 - e²)), and the multiples of e'² in the series.
+    long double overAOneMinusE2, ep2x9, ep2x58, ep2x252, ep2x330, ep2x8;
 
     Ellipsoid() = default;
     Ellipsoid(long double a_, long double f) : a(a_) {
@@ -78,9 +81,8 @@ struct Ellipsoid {
         foot4 = 21 * e1p2 / 16 - 55 * e1p4 / 32;
         foot6 = 151 * e1p3 / 96;
         foot8 = 1097 * e1p4 / 512;
-        muDivisor = a * arc0;
-        oneMinusE2 = 1 - e2;
-        aOneMinusE2 = a * oneMinusE2;
+        muFactor = 1 / (a * arc0);
+        overAOneMinusE2 = 1 / (a * (1 - e2));
         ep2x9 = 9 * ep2;
         ep2x58 = 58 * ep2;
         ep2x252 = 252 * ep2;
@@ -158,7 +160,7 @@ void TmForwardValues(const long double (&p)[2], const Parameters& parameters, lo
     SinCosL(phi, sinPhi, cosPhi);
     const long double tanPhi = sinPhi / cosPhi;
     const long double t = tanPhi * tanPhi;
-    const long double c = cosPhi * (cosPhi * el.e2) / el.oneMinusE2;
+    const long double c = cosPhi * cosPhi * el.ep2;
     const long double a = cosPhi * (lambda - prj.lambda0);
     const long double n = el.a / std::sqrt(1 - sinPhi * (sinPhi * el.e2));
     const long double m = el.MeridianArc(phi, sinPhi, cosPhi);
@@ -167,12 +169,13 @@ void TmForwardValues(const long double (&p)[2], const Parameters& parameters, lo
     const long double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
     const long double easting =
         prj.falseEasting +
-        prj.k0 * n * (a + (1 - t + c) * a3 / 6 + (5 - 18 * t + Square(t) + 72 * c - el.ep2x58) * a5 / 120);
+        prj.k0 * n *
+            (a + (1 - t + c) * a3 * kSixth + (5 - 18 * t + Square(t) + 72 * c - el.ep2x58) * a5 * k120th);
     const long double northing =
         prj.falseNorthing + prj.k0 * (m - m0 +
                                       n * tanPhi *
-                                          (a2 / 2 + (5 - t + 9 * c + 4 * Square(c)) * a4 / 24 +
-                                           (61 - 58 * t + Square(t) + 600 * c - el.ep2x330) * a6 / 720));
+                                          (a2 / 2 + (5 - t + 9 * c + 4 * Square(c)) * a4 * k24th +
+                                           (61 - 58 * t + Square(t) + 600 * c - el.ep2x330) * a6 * k720th));
     out[0] = easting;
     out[1] = northing;
 }
@@ -183,7 +186,7 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
     const Ellipsoid& el = parameters.ellipsoid;
 
     const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
-    const long double mu = m / el.muDivisor;
+    const long double mu = m * el.muFactor;
     long double sinMu = 0, cosMu = 0;
     SinCosL(mu, sinMu, cosMu);
     const long double sin2 = 2 * sinMu * cosMu, cos2 = (cosMu - sinMu) * (cosMu + sinMu);
@@ -197,17 +200,17 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
     const long double t1 = Square(tanPhi1);
     const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));
-    const long double r1 = el.aOneMinusE2 / PowThreeHalves(1 - el.e2 * Square(sinPhi1));
+    const long double overR1 = PowThreeHalves(1 - el.e2 * Square(sinPhi1)) * el.overAOneMinusE2; // 1 / r1
     const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
 
     const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
     const long double phi =
-        phi1 - (n1 * tanPhi1 / r1) *
-                   (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * Square(c1) - el.ep2x9) * d4 / 24 +
-                    (61 + 90 * t1 + 298 * c1 + 45 * Square(t1) - el.ep2x252 - 3 * Square(c1)) * d6 / 720);
+        phi1 - (n1 * tanPhi1 * overR1) *
+                   (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * Square(c1) - el.ep2x9) * d4 * k24th +
+                    (61 + 90 * t1 + 298 * c1 + 45 * Square(t1) - el.ep2x252 - 3 * Square(c1)) * d6 * k720th);
     const long double lambda =
-        prj.lambda0 + (d - (1 + 2 * t1 + c1) * d3 / 6 +
-                       (5 - 2 * c1 + 28 * t1 - 3 * Square(c1) + el.ep2x8 + 24 * Square(t1)) * d5 / 120) /
+        prj.lambda0 + (d - (1 + 2 * t1 + c1) * d3 * kSixth +
+                       (5 - 2 * c1 + 28 * t1 - 3 * Square(c1) + el.ep2x8 + 24 * Square(t1)) * d5 * k120th) /
                           cosPhi1;
     out[0] = RadiansToDegrees(phi);
     out[1] = RadiansToDegrees(lambda);

@@ -1,6 +1,7 @@
 #include "geodesy/GeodeticEcef.h"
 
 #include "geodesy/AngleUnits.h"
+#include "geodesy/ArcTangent.h"
 #include "geodesy/LongDoubleTrig.h"
 #include "geodesy/OutputPrecisions.h"
 #include "platform/NumberText.h"
@@ -63,8 +64,8 @@ std::string GeodeticToEcef(long double latitude, long double longitude, long dou
 }
 
 long double EquatorialAngle(long double X, long double Y) {
-    if (X > 0) return std::atan(Y / X);
-    if (X < 0) return Y >= 0 ? std::atan(Y / X) + kPi : std::atan(Y / X) - kPi;
+    if (X > 0) return AtanL(Y / X);
+    if (X < 0) return Y >= 0 ? AtanL(Y / X) + kPi : AtanL(Y / X) - kPi;
     if (Y > 0) return kPi / 2;
     if (Y < 0) return -kPi / 2;
     return 0;
@@ -121,11 +122,11 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
         // p / cos: its tangent is Z / (p − e² a den / √(den² + (1 − e²) num²)).
         const long double tangent =
             Z / (p - terms.bowringP * den / std::sqrt(den * den + (1 - e2) * (num * num)));
-        phi = std::atan(tangent);
+        phi = AtanL(tangent);
         // |atan t − atan t₀| ≤ |(t − t₀) / (1 + t t₀)|: below half the step, the change from the
         // start's latitude is below the step without taking its arc tangent.
         settled = std::fabs(tangent * den - num) < 0.5e-12L * std::fabs(den + tangent * num) ||
-                  !(std::fabs(phi - std::atan(num / den)) > 1e-12L);
+                  !(std::fabs(phi - AtanL(num / den)) > 1e-12L);
         if (!(1 + tangent * tangent < 1e20L)) return false; // |cos| ≤ 1e-10
         if ((!settled || withHeight) && !heightAt(tangent, sinPrevious, h)) return false;
     }
@@ -135,7 +136,7 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
             ++rounds;
         }
         const long double previous = phi;
-        phi = std::atan(tangentOfRound());
+        phi = AtanL(tangentOfRound());
         long double sinPhi = 0, cosPhi = 0;
         SinCosL(phi, sinPhi, cosPhi);
         if (!(std::fabs(cosPhi) > 1e-10L)) return false;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace varnel {
@@ -165,33 +166,58 @@ FilePtr OpenInput(const QString& path) {
 
 bool ReadBatchLines(const QString& path, long long& longLines,
                     const std::function<void(std::string&)>& line) {
-    FilePtr f = OpenInput(path);
+    FilePtr f(std::fopen(QFile::encodeName(path).constData(), "rb")); // paths are used as given
     if (!f) return false;
-    char buffer[kBatchLineLength + 1];
-    constexpr std::size_t kLast = kBatchLineLength - 1;
+    std::setvbuf(f.get(), nullptr, _IONBF, 0); // whole blocks go straight into ours
+    constexpr std::size_t kBlock = 65536;
+    const std::unique_ptr<char[]> block(new char[kBlock]);
+    char* const data = block.get();
+    std::size_t begin = 0, end = 0; // the bytes not yet taken
+    bool skipping = false;          // inside a line already known to be too long
+    bool atEnd = false;
     std::string text;
-    for (;;) {
-        // fgets puts its terminating NUL here only when it fills the buffer; a NUL read from the
-        // file can sit anywhere before it, so the last character alone cannot tell a full read.
-        buffer[kBatchLineLength] = '\n';
-        if (!std::fgets(buffer, sizeof buffer, f.get())) break;
-        if (buffer[kBatchLineLength] == '\0' && buffer[kLast] != '\n') {
-            // Full without its line end: the line end may follow (LF, CR LF, the LF of a CR LF).
-            int c = std::fgetc(f.get());
-            if (c == '\r' && buffer[kLast] != '\r') c = std::fgetc(f.get());
-            if (c != EOF && c != '\n') {
-                while (c != EOF && c != '\n')
-                    c = std::fgetc(f.get());
-                ++longLines;
-                continue;
-            }
+    // One line without its LF: its length leaves out a CR at its end; a NUL ends the text passed on.
+    const auto take = [&](const char* p, std::size_t n) {
+        if ((n > 0 && p[n - 1] == '\r' ? n - 1 : n) > kBatchLineLength) {
+            ++longLines;
+            return;
         }
-        text.assign(buffer);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.assign(p, ::strnlen(p, n));
+        while (!text.empty() && text.back() == '\r')
             text.pop_back();
         line(text);
+    };
+    for (;;) {
+        if (const void* lf = std::memchr(data + begin, '\n', end - begin)) {
+            const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - (data + begin));
+            if (skipping)
+                ++longLines;
+            else
+                take(data + begin, n);
+            skipping = false;
+            begin += n + 1;
+            continue;
+        }
+        if (atEnd) {
+            if (skipping)
+                ++longLines;
+            else if (begin < end)
+                take(data + begin, end - begin);
+            return true;
+        }
+        // More than a line and its CR without a line end: too long whatever follows.
+        if (skipping || end - begin > kBatchLineLength + 1) {
+            skipping = true;
+            begin = end = 0;
+        } else {
+            std::memmove(data, data + begin, end - begin);
+            end -= begin;
+            begin = 0;
+        }
+        const std::size_t got = std::fread(data + end, 1, kBlock - end, f.get());
+        atEnd = got == 0;
+        end += got;
     }
-    return true;
 }
 
 bool ReadBatchLines(const QString& path, const std::function<void(std::string&)>& line) {

@@ -128,24 +128,26 @@ TEST(BatchConversion, LineShapes) {
 TEST(BatchConversion, ReadsLinesOfAtMost499CharactersAndCountsTheThreshold) {
     QTemporaryDir dir;
     const std::string long500(500, '1');
-    const QString path =
-        Write(dir, "long.txt",
-              QByteArray::fromStdString(std::string(499, 'x') + "\n" + long500 + "\r\n\n" +
-                                        std::string(498, 'y') + "\r\n" + std::string(499, 'z') + "\r\n" +
-                                        long500 + "\n" + std::string(499, 'w')));
+    const QString path = Write(
+        dir, "long.txt",
+        QByteArray::fromStdString(std::string(499, 'x') + "\n" + long500 + "\r\n\n" + std::string(498, 'y') +
+                                  "\r\n" + std::string(499, 'z') + "\r\n" + long500 + "\n" +
+                                  std::string(498, 'v') + "\r\r\n" + std::string(499, 'w')));
     std::vector<std::string> lines;
     long long longLines = 0;
     ASSERT_TRUE(ReadBatchLines(path, longLines, [&](std::string& l) { lines.push_back(l); }));
     // 499 characters with LF, CR LF or at the end are whole lines; the 500-character lines are
     // unreadable and never split into parts.
-    ASSERT_EQ(lines.size(), 5u);
+    // A CR before the CR LF is one of the line's 499 characters.
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], std::string(499, 'x'));
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], std::string(498, 'y'));
     EXPECT_EQ(lines[3], std::string(499, 'z'));
-    EXPECT_EQ(lines[4], std::string(499, 'w'));
+    EXPECT_EQ(lines[4], std::string(498, 'v'));
+    EXPECT_EQ(lines[5], std::string(499, 'w'));
     EXPECT_EQ(longLines, 2);
-    EXPECT_EQ(CountBatchLines(path), 7);
+    EXPECT_EQ(CountBatchLines(path), 8);
     EXPECT_EQ(CountBatchLines(dir.filePath("none")), -1);
 
     QByteArray lines500k;

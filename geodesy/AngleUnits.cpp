@@ -16,8 +16,8 @@ bool RoundedToSixty(const std::string& text) {
 } // namespace
 
 long double ConvertAngleUnit(long double value, std::string_view unit) {
-    if (unit == "r" || unit == "R") return DegreesToRadians(value);
-    if (unit == "d" || unit == "D") return RadiansToDegrees(value);
+    if (unit == "r" || unit == "R") return value * kPi / 180;
+    if (unit == "d" || unit == "D") return value * 180 / kPi;
     return 0;
 }
 

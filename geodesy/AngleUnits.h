@@ -13,12 +13,15 @@ namespace varnel {
 // (value × 180, then ÷ π). Any other unit text (also "rad"): 0.
 long double ConvertAngleUnit(long double value, std::string_view unit);
 
-// ConvertAngleUnit's "R" and "D" conversions, for the routines that convert point after point.
+// Degrees to radians and back for the routines that convert point after point: one multiplication
+// by the ratio, within a unit of the last place of ConvertAngleUnit's "R" and "D".
+inline constexpr long double kRadiansPerDegree = kPi / 180;
+inline constexpr long double kDegreesPerRadian = 180 / kPi;
 inline long double DegreesToRadians(long double value) {
-    return value * kPi / 180;
+    return value * kRadiansPerDegree;
 }
 inline long double RadiansToDegrees(long double value) {
-    return value * 180 / kPi;
+    return value * kDegreesPerRadian;
 }
 
 // Decimal degrees from a text of degrees, minutes and seconds ("41 30 36" is 41.51), of degrees and

@@ -1,3 +1,5 @@
+// The kernel's table of sin(k/64) and cos(k/64). It needs about 120 bits of each value, the C
+// library's long double functions give 64, so the Taylor series are summed in pairs of long doubles.
 #include "geodesy/LongDoubleTrig.h"
 
 #include <cmath>
@@ -72,10 +74,11 @@ long double RoundTo(long double value, int bits) {
 
 void Fill(Pair value, long double& hi, double& lo, double& shortPart, double& rest) {
     hi = RoundTo(value.hi, 64);
-    lo = static_cast<double>((value.hi - hi) + value.lo); // the difference is exact
+    const long double low = (value.hi - hi) + value.lo; // the difference is exact
     const long double s = RoundTo(hi, 28);
-    shortPart = static_cast<double>(s);                                  // 29 bits at most
-    rest = static_cast<double>((hi - s) + (value.lo + (value.hi - hi))); // below 2^-28
+    lo = static_cast<double>(low);
+    shortPart = static_cast<double>(s);         // 29 bits at most
+    rest = static_cast<double>((hi - s) + low); // below 2^-28
 }
 
 } // namespace

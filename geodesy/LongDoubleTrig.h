@@ -5,10 +5,11 @@
 // doubles. Sine and cosine of a remainder (or of an argument) within π/4 come from a table of
 // sin(k/64) and cos(k/64), each held to about 120 bits, turned by the short Taylor series of the
 // offset r from k/64 (|r| ≤ 1/128): sin x = S + C·r + (C·(sin r − r) + S·(cos r − 1)), the first
-// product exact and the small terms added last, so both stay within one ulp of the library's (the
-// last rounding is the only sizeable one). The tangent comes from the library's kernel, within
-// three ulps. The library answers tiny arguments (below 2^-32), every argument beyond the reduced
-// range, infinities and NaN.
+// product exact and the small terms added last. The last rounding is the only sizeable one: both
+// stay within 0.51 ulp of the exact values, so within one ulp of the library's. The tangent comes
+// from the library's kernel, within three ulps of the library's tangent. The library answers tiny
+// arguments (below 2^-32, zeros with their sign), every argument beyond the reduced range,
+// infinities and NaN.
 #pragma once
 
 #include <cmath>
@@ -64,8 +65,9 @@ inline constexpr long double kS3 = -1.0L / 6;
 inline constexpr double kS5 = 1.0 / 120, kS7 = -1.0 / 5040, kS9 = 1.0 / 362880;
 inline constexpr double kC2 = -0.5, kC4 = 1.0 / 24, kC6 = -1.0 / 720, kC8 = 1.0 / 40320;
 
-// x = k/64 + r for kTiny ≤ |x| ≤ π/4 (a little more does no harm): the table's entry for k, r
-// split into a multiple of 2^-36 and the rest, and the series sin r − r and cos r − 1.
+// x = k/64 + r for |x| ≤ π/4 (a little more does no harm): the table's entry for k, r split into
+// a multiple of 2^-36 and the rest, and the series sin r − r and cos r − 1. A zero x gives a
+// sine of +0 whatever its sign.
 struct KernelParts {
     const SinCosEntry* e;
     long double r, r1, r2, sinR, cosR;
@@ -87,8 +89,8 @@ inline KernelParts PartsOf(long double x) {
     return p;
 }
 
-// sin(x + tail) and cos(x + tail) from x's parts, |tail| about an ulp of x or less; with WithTail
-// false the tail is taken as zero. S + C·r + (C·(sin r − r) + S·(cos r − 1)) with the product of
+// sin(x + tail) and cos(x + tail) from x's parts, |tail| < 2^-64; with WithTail false the tail is
+// taken as zero. S + C·r + (C·(sin r − r) + S·(cos r − 1)) with the product of
 // C's short part and r's first part exact and its sum with S too.
 template <bool WithTail> inline long double SineOf(const KernelParts& p, long double tail) {
     const SinCosEntry& e = *p.e;
@@ -104,8 +106,8 @@ template <bool WithTail> inline long double CosineOf(const KernelParts& p, long 
     return (e.cosHi - e.sinShort * p.r1) + (small + (e.cosHi * p.cosR - e.sinHi * p.sinR));
 }
 
-// x − n·π/2 ≈ s + tail, |tail| about an ulp of s or less, with n the nearest integer to x·2/π;
-// returns n mod 4.
+// x − n·π/2 ≈ s + tail with n the nearest integer to x·2/π and |tail| < 2^-64 (half an ulp of s
+// and the third part's share); returns n mod 4.
 inline unsigned Reduce(long double x, long double& s, long double& tail) {
     const long double held = x * kTwoOverPi + kShifter;
     std::uint64_t mantissa;

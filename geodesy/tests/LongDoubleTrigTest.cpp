@@ -127,7 +127,7 @@ std::vector<ArgumentSet> ArgumentSets() {
     for (int k = 1; k <= 16; ++k)
         quadrantBorders.push_back(k * pi / 2);
     std::vector<ArgumentSet> sets = {
-        {"−π..π", Spread(-pi, pi, 40000)},
+        {"longitudes −π..π", Spread(-pi, pi, 40000)},
         {"latitudes", Spread(-pi / 2, pi / 2, 20000)},
         {"within π/4", Spread(-pi / 4, pi / 4, 20000)},
         {"series multiples 2φ..8φ", Spread(-4 * pi, 4 * pi, 20000)},

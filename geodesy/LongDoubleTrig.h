@@ -1,4 +1,4 @@
-// Sine, cosine and tangent in extended precision for the arguments the geodetic routines meet.
+// Sine and cosine together in extended precision for the arguments the geodetic routines meet.
 // Beyond π/4 the C library reduces every long double argument by its general multi-word method,
 // several times the cost of the function itself. Here an argument up to kReducedLimit is reduced
 // by the nearest multiple of π/2 held in three parts, the remainder kept as a sum of two long
@@ -6,8 +6,7 @@
 // sin(k/64) and cos(k/64), each held to about 120 bits, turned by the short Taylor series of the
 // offset r from k/64 (|r| ≤ 1/128): sin x = S + C·r + (C·(sin r − r) + S·(cos r − 1)), the first
 // product exact and the small terms added last. The last rounding is the only sizeable one: both
-// stay within 0.51 ulp of the exact values, so within one ulp of the library's. The tangent comes
-// from the library's kernel, within three ulps of the library's tangent. The library answers tiny
+// stay within 0.51 ulp of the exact values, so within one ulp of the library's. The library answers tiny
 // arguments (below 2^-32, zeros with their sign), every argument beyond the reduced range,
 // infinities and NaN.
 #pragma once
@@ -171,43 +170,6 @@ inline void SinCosL(long double x, long double& sine, long double& cosine) {
     } else {
         ReducedSinCos(x, sine, cosine);
     }
-}
-
-inline long double SinL(long double x) {
-    using namespace trig_detail;
-    if (ForKernel(x)) return SineOf<false>(PartsOf(x), 0);
-    if (Small(x) || !Reducible(x)) return ::sinl(x);
-    long double head, tail;
-    const unsigned quadrant = Reduce(x, head, tail);
-    const KernelParts p = PartsOf(head);
-    // sin, cos, −sin, −cos of the remainder in quadrants 0 to 3.
-    const long double v = (quadrant & 1) ? CosineOf<true>(p, tail) : SineOf<true>(p, tail);
-    return (quadrant & 2) ? -v : v;
-}
-
-inline long double CosL(long double x) {
-    using namespace trig_detail;
-    if (ForKernel(x)) return CosineOf<false>(PartsOf(x), 0);
-    if (Small(x) || !Reducible(x)) return ::cosl(x);
-    long double head, tail;
-    const unsigned quadrant = Reduce(x, head, tail);
-    const KernelParts p = PartsOf(head);
-    // cos, −sin, −cos, sin of the remainder in quadrants 0 to 3.
-    const long double v = (quadrant & 1) ? SineOf<true>(p, tail) : CosineOf<true>(p, tail);
-    return ((quadrant + 1) & 2) ? -v : v;
-}
-
-inline long double TanL(long double x) {
-    using namespace trig_detail;
-    if (Small(x) || !Reducible(x)) return ::tanl(x);
-    long double head, tail;
-    const unsigned quadrant = Reduce(x, head, tail);
-    const long double hi = head + tail;
-    const long double lo = tail - (hi - head);
-    const long double t = ::tanl(hi);
-    // tan′ = 1 + tan²; an odd quadrant gives −1/tan(hi + lo), whose derivative is 1 + 1/tan².
-    if ((quadrant & 1) == 0) return t + lo * (1 + t * t);
-    return -1 / (t + lo * (1 + t * t));
 }
 
 } // namespace varnel

@@ -1,5 +1,5 @@
-// The table kernel's and the reduced-argument sine, cosine and tangent against the C library's long
-// double and binary128 functions.
+// The table kernel's and the reduced-argument sine and cosine against the C library's long double
+// and binary128 functions.
 #include "geodesy/LongDoubleTrig.h"
 
 #include <algorithm>
@@ -55,11 +55,8 @@ long double CosineOfPair(long double x) {
 }
 
 const Function kFunctions[] = {
-    {"SinL", SinL, ::sinl, 1},
-    {"CosL", CosL, ::cosl, 1},
     {"SinCosL sine", SineOfPair, ::sinl, 1},
     {"SinCosL cosine", CosineOfPair, ::cosl, 1},
-    {"TanL", TanL, ::tanl, 3},
 };
 
 // A dense grid over ±9π/2 (every quadrant, the multiples of π/2 and of φ that the projection
@@ -151,12 +148,12 @@ TEST(LongDoubleTrig, SineAndCosineOverTheArgumentsTheRoutinesMeet) {
     for (const ArgumentSet& set : ArgumentSets()) {
         long double worstLibrary = 0, worstExact = 0, worstSquares = 0;
         long double atLibrary = 0, atExact = 0, atSquares = 0;
-        int asymmetric = 0, pairDiffers = 0;
+        int asymmetric = 0;
         for (long double x : set.arguments) {
-            long double s, c;
+            long double s, c, sMirrored, cMirrored;
             SinCosL(x, s, c);
-            if (s != SinL(x) || c != CosL(x)) ++pairDiffers;
-            if (SinL(-x) != -SinL(x) || CosL(-x) != CosL(x)) ++asymmetric;
+            SinCosL(-x, sMirrored, cMirrored);
+            if (sMirrored != -s || cMirrored != c) ++asymmetric;
             const long double library = std::max(Ulps(s, ::sinl(x)), Ulps(c, ::cosl(x)));
             if (library > worstLibrary) worstLibrary = library, atLibrary = x;
             const long double exact = std::max(UlpsFromExact(s, sinf128(x)), UlpsFromExact(c, cosf128(x)));
@@ -170,7 +167,6 @@ TEST(LongDoubleTrig, SineAndCosineOverTheArgumentsTheRoutinesMeet) {
         EXPECT_LE(worstExact, 0.51L) << set.name << " at " << static_cast<double>(atExact);
         EXPECT_LE(worstSquares, 2) << set.name << " at " << static_cast<double>(atSquares);
         EXPECT_EQ(asymmetric, 0) << set.name;
-        EXPECT_EQ(pairDiffers, 0) << set.name;
     }
 }
 
@@ -179,25 +175,18 @@ TEST(LongDoubleTrig, SineAndCosineOverTheArgumentsTheRoutinesMeet) {
 TEST(LongDoubleTrig, TinyLargeAndNonFiniteArgumentsGoToTheLibrary) {
     const long double inf = std::numeric_limits<long double>::infinity();
     for (long double x : {0.0L, -0.0L, 1e-30L, -0x1p-33L, 300.0L, -1e6L, 1e300L}) {
-        EXPECT_EQ(SinL(x), ::sinl(x)) << static_cast<double>(x);
-        EXPECT_EQ(std::signbit(SinL(x)), std::signbit(::sinl(x))) << static_cast<double>(x);
-        EXPECT_EQ(CosL(x), ::cosl(x)) << static_cast<double>(x);
-        EXPECT_EQ(TanL(x), ::tanl(x)) << static_cast<double>(x);
         long double s, c;
         SinCosL(x, s, c);
         EXPECT_EQ(s, ::sinl(x)) << static_cast<double>(x);
         EXPECT_EQ(std::signbit(s), std::signbit(::sinl(x))) << static_cast<double>(x);
         EXPECT_EQ(c, ::cosl(x)) << static_cast<double>(x);
     }
-    // The tangent within π/4 is the library's.
-    for (long double x : {0.3L, -0.7L, 0.785398163397448L})
-        EXPECT_EQ(TanL(x), ::tanl(x)) << static_cast<double>(x);
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
-    EXPECT_TRUE(std::isnan(SinL(nan)) && std::isnan(CosL(nan)) && std::isnan(TanL(nan)));
-    long double s, c;
-    SinCosL(-inf, s, c);
-    EXPECT_TRUE(std::isnan(SinL(inf)) && std::isnan(CosL(-inf)) && std::isnan(TanL(inf)) && std::isnan(s) &&
-                std::isnan(c));
+    for (long double x : {nan, inf, -inf}) {
+        long double s, c;
+        SinCosL(x, s, c);
+        EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << static_cast<double>(x);
+    }
 }
 
 } // namespace

@@ -17,37 +17,12 @@ long double Square(long double x) {
     return x * x;
 }
 
-// a·b = product + error exactly (Dekker: each factor split into halves of 32 bits).
-long double ExactProduct(long double a, long double b, long double& error) {
-    auto split = [](long double x, long double& high, long double& low) {
-        const long double c = x * 4294967297.0L;
-        high = c - (c - x);
-        low = x - high;
-    };
-    long double ah, al, bh, bl;
-    split(a, ah, al);
-    split(b, bh, bl);
-    const long double product = a * b;
-    error = ((ah * bh - product) + ah * bl + al * bh) + al * bl;
-    return product;
-}
-
-// x^1.5 for 0 < x ≤ 1, correctly rounded: x·√x with the errors of the root and of the product
-// carried, where the power function takes its general logarithm path.
-long double PowThreeHalves(long double x) {
-    const long double root = std::sqrt(x);
-    long double squareError, productError;
-    const long double square = ExactProduct(root, root, squareError);
-    const long double rootError = ((x - square) - squareError) / (2 * root);
-    const long double product = ExactProduct(x, root, productError);
-    return product + (productError + x * rootError);
-}
-
 // The series' divisions as multiplications.
 constexpr long double kSixth = 1.0L / 6, k24th = 1.0L / 24, k120th = 1.0L / 120, k720th = 1.0L / 720;
 
 struct Projection {
     long double lambda0, phi0, k0, falseEasting, falseNorthing;
+    long double overK0; // 1 / k0
 };
 
 // Constants of the ellipsoid. Powers of e and e₁ come from the power function; the series
@@ -58,8 +33,8 @@ struct Ellipsoid {
     long double arc0, arc2, arc4, arc6;
     // The footpoint latitude's coefficients of sin 2mu .. sin 8mu, and the arc's factor of mu.
     long double foot2, foot4, foot6, foot8, muFactor;
-    // 1 / (a(1 - e²)), and the multiples of e'² in the series.
-    long double overAOneMinusE2, ep2x9, ep2x58, ep2x252, ep2x330, ep2x8;
+    // 1 / a, 1 / (1 - e²), and the multiples of e'² in the series.
+    long double overA, overOneMinusE2, ep2x9, ep2x58, ep2x252, ep2x330, ep2x8;
 
     Ellipsoid() = default;
     Ellipsoid(long double a_, long double f) : a(a_) {
@@ -82,7 +57,8 @@ struct Ellipsoid {
         foot6 = 151 * e1p3 / 96;
         foot8 = 1097 * e1p4 / 512;
         muFactor = 1 / (a * arc0);
-        overAOneMinusE2 = 1 / (a * (1 - e2));
+        overA = 1 / a;
+        overOneMinusE2 = 1 / (1 - e2);
         ep2x9 = 9 * ep2;
         ep2x58 = 58 * ep2;
         ep2x252 = 252 * ep2;
@@ -128,7 +104,7 @@ bool ReadParameters(const std::string& projection, const std::string& ellipsoid,
         if (ScanLongDoubles(projection, n, 5, true) < 5 || ScanLongDoubles(ellipsoid, ell, 2, true) < 2)
             return false;
         Parameters& p = cache.parameters;
-        p.projection = {DegreesToRadians(n[0]), DegreesToRadians(n[1]), n[2], n[3], n[4]};
+        p.projection = {DegreesToRadians(n[0]), DegreesToRadians(n[1]), n[2], n[3], n[4], 1 / n[2]};
         p.ellipsoid = Ellipsoid(ell[0], ell[1]);
         p.m0 = p.ellipsoid.MeridianArc(p.projection.phi0);
         cache.projection = projection;
@@ -185,7 +161,7 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
 
-    const long double m = parameters.m0 + (p[1] - prj.falseNorthing) / prj.k0;
+    const long double m = parameters.m0 + (p[1] - prj.falseNorthing) * prj.overK0;
     const long double mu = m * el.muFactor;
     long double sinMu = 0, cosMu = 0;
     SinCosL(mu, sinMu, cosMu);
@@ -196,22 +172,25 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
 
     long double sinPhi1 = 0, cosPhi1 = 0;
     SinCosL(phi1, sinPhi1, cosPhi1);
-    const long double tanPhi1 = sinPhi1 / cosPhi1;
+    const long double secPhi1 = 1 / cosPhi1;
+    const long double tanPhi1 = sinPhi1 * secPhi1;
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
     const long double t1 = Square(tanPhi1);
-    const long double n1 = el.a / std::sqrt(1 - sinPhi1 * (sinPhi1 * el.e2));
-    const long double overR1 = PowThreeHalves(1 - el.e2 * Square(sinPhi1)) * el.overAOneMinusE2; // 1 / r1
-    const long double d = (p[0] - prj.falseEasting) / (n1 * prj.k0);
+    // With w = 1 − e² sin²φ₁: the radii n₁ = a / √w and r₁ = a (1 − e²) / w^1.5, so n₁ / r₁ =
+    // w / (1 − e²), and d = (E − FE) / (n₁ k₀) = (E − FE) √w / (a k₀).
+    const long double w = 1 - el.e2 * Square(sinPhi1);
+    const long double nOverR1 = w * el.overOneMinusE2;
+    const long double d = (p[0] - prj.falseEasting) * std::sqrt(w) * el.overA * prj.overK0;
 
     const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
     const long double phi =
-        phi1 - (n1 * tanPhi1 * overR1) *
+        phi1 - (nOverR1 * tanPhi1) *
                    (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * Square(c1) - el.ep2x9) * d4 * k24th +
                     (61 + 90 * t1 + 298 * c1 + 45 * Square(t1) - el.ep2x252 - 3 * Square(c1)) * d6 * k720th);
     const long double lambda =
         prj.lambda0 + (d - (1 + 2 * t1 + c1) * d3 * kSixth +
-                       (5 - 2 * c1 + 28 * t1 - 3 * Square(c1) + el.ep2x8 + 24 * Square(t1)) * d5 * k120th) /
-                          cosPhi1;
+                       (5 - 2 * c1 + 28 * t1 - 3 * Square(c1) + el.ep2x8 + 24 * Square(t1)) * d5 * k120th) *
+                          secPhi1;
     out[0] = RadiansToDegrees(phi);
     out[1] = RadiansToDegrees(lambda);
 }

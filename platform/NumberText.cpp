@@ -781,26 +781,30 @@ bool GeneralDigitsDirect(long double mag, uint64_t& m, int& exponent) {
     }
 }
 
-// ReadBackGeneral's number for 1 <= |value| < 10^15, as GeneralDigitsDirect finds M but with the
-// power taken from the magnitude itself and M left in the rounded product. With 2^b <= mag <
-// 2^(b+1) and L = floor(b * log10(2)), 10^L <= mag < 2 * 10^(L+1), and mag's place is L + 1 where
-// mag >= 10^(L+1) (exact up to 10^15), else L: s = mag * 10^k in [10^14, 10^15] with k = 14 - place.
-// s rounded to an integer is M, or 10^15 for a product that rounds up to it, which reads as the
-// same number as 10^14 * 10^-(k-1). That integer is exact in an extended value, and in a double
-// (below 2^53), so N / 10^k in T is the one correctly rounded division FromDigits makes. False at
-// a tie and outside that range.
+// ReadBackGeneral's number for 1 <= |value| < 10^14, found as GeneralDigitsDirect finds M but with
+// both candidate products formed at once and M left in the rounded product. With 2^b <= mag <
+// 2^(b+1) and L = floor(b * log10(2)), 10^L <= mag < 2 * 10^(L+1): of mag * 10^(14-L) and
+// mag * 10^(13-L), the first where it rounds below 10^15, else the second, is s in [10^14, 10^15)
+// (GeneralDigitsDirect shows why the rounded product decides as the exact one). s rounded to an
+// integer is M, or 10^15 for an s just below it that rounds up, which reads as the same number as
+// 10^14 one place up. That integer is exact in an extended value and in a double (below 2^53), and
+// so is 10^k, so N / 10^k in T is the one correctly rounded division FromDigits makes. False at a
+// tie and outside that range.
 template <typename T> bool ReadBackGeneralShort(long double value, T& out) {
     if constexpr (!kX87) {
         return false;
     } else {
         const long double mag = std::fabs(value);
-        if (!(mag >= 1 && mag < 1e15L)) return false;
+        if (!(mag >= 1 && mag < 1e14L)) return false;
         uint16_t biasedExp = 0;
         std::memcpy(&biasedExp, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof biasedExp);
-        const int b = (biasedExp & 0x7fff) - 16383; // 0 .. 49
-        const int L = (b * 78913) >> 18;            // floor(b * log10(2)), 0 .. 14
-        const int k = 14 - L - (mag >= kTensLong[L + 1] ? 1 : 0);
-        const long double s = mag * kTensLong[k];
+        const int b = (biasedExp & 0x7fff) - 16383; // 0 .. 46
+        const int L = (b * 78913) >> 18;            // floor(b * log10(2)), 0 .. 13
+        const long double high = mag * kTensLong[14 - L];
+        const long double low = mag * kTensLong[13 - L];
+        const bool above = high >= 1e15L;
+        const int k = 14 - L - (above ? 1 : 0);
+        const long double s = above ? low : high;
         const long double n = (s + 0x1p63L) - 0x1p63L; // the integer nearest s, see FixedDirectRounded
         const long double rest = s - n;
         if (rest == 0.5L || rest == -0.5L) return false;

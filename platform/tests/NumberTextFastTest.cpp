@@ -679,11 +679,11 @@ TEST(FloatTextDigits, FixedDirectAsTheExpansionRandom) {
     EXPECT_EQ(compare.Failures(), 0);
 }
 
-// The read-back's short way for 1 <= |v| < 10^15 takes the place of the leading digit from v
-// itself and reads the 15 digits from one rounded product: at each power of ten and at the powers
-// of two beside it (where the place changes within a binade or at its start), at 1 and 10^15, at
-// 15-digit numbers followed by a 5 (a tie where binary holds it) and with the 15th digit 9 (which
-// carries into a new place), each with its neighbours, it reads as the text does.
+// The read-back's short way for 1 <= |v| < 10^14 takes the place of the leading digit from one of
+// two products and reads the 15 digits from it: at each power of ten and at the powers of two
+// beside it (where the place changes within a binade or at its start), at the ends of the way (1,
+// 10^14) and beyond, at 15-digit numbers followed by a 5 (a tie where binary holds it) and with the
+// 15th digit 9 (which carries into a new place), each with its neighbours, it reads as the text does.
 TEST(FloatTextDigits, ReadBackGeneralAtThePlaceLimits) {
     std::vector<long double> bases;
     for (int p = 0; p <= 15; ++p) {

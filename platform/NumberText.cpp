@@ -463,8 +463,11 @@ bool FixedDirectInteger(long double value, int precision, int decimals, uint64_t
     return true;
 }
 
-// Fixed's text from FixedDirectInteger's N, written into `text` (64 bytes): its length, or 0 where
-// that does not apply.
+// The room FixedDirectText writes in (its text is shorter).
+constexpr int kFixedDirectRoom = 48;
+
+// Fixed's text from FixedDirectInteger's N, written into `text` (kFixedDirectRoom bytes): its
+// length, or 0 where that does not apply.
 int FixedDirectText(long double value, int precision, int decimals, char* text) {
     uint64_t n = 0;
     if (!FixedDirectInteger(value, precision, decimals, n)) return 0;
@@ -473,6 +476,26 @@ int FixedDirectText(long double value, int precision, int decimals, char* text) 
     const int whole = count - decimals;
     int size = 0;
     if (value < 0 && n != 0) text[size++] = '-';
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count <= 16) {
+            // N < 10^16 as one word of 16 digits, the first in the lowest byte. Each part of the text
+            // is that word shifted down to the part's first digit and stored whole (the next store
+            // covers what runs beyond): no digit is read back from memory while it is being stored.
+            constexpr uint64_t kTen8 = 100000000;
+            const u128 word = static_cast<u128>(EightDigits(static_cast<uint32_t>(n % kTen8))) << 64 |
+                              EightDigits(static_cast<uint32_t>(n / kTen8));
+            const u128 head = word >> (8 * (16 - count));
+            std::memcpy(text + size, &head, sizeof head);
+            size += whole;
+            if (decimals > 0) {
+                text[size++] = '.';
+                const u128 tail = word >> (8 * (16 - decimals));
+                std::memcpy(text + size, &tail, sizeof tail);
+                size += decimals;
+            }
+            return size;
+        }
+    }
     // N <= 10^17 (s rounds up to it) in 24 digits, leading zeros included.
     char digits[48] = "00000000";
     constexpr uint64_t kTen16 = 10000000000000000;
@@ -698,16 +721,16 @@ std::string FloatToStrF(long double value, TFloatFormat format, int precision, i
 }
 
 void AppendFloatToStrF(std::string& out, long double value, TFloatFormat format, int precision, int digits) {
-    TextBuffer text;
-    // The fixed form's direct path, as FormatFloat takes it for a finite value.
+    // The fixed form's direct path, as FormatFloat takes it for a finite value, written in place.
     if (format == TFloatFormat::ffFixed && std::isfinite(value)) {
-        text.size =
-            FixedDirectText(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 18), text.text);
-        if (text.size > 0) {
-            out.append(text.text, static_cast<size_t>(text.size));
-            return;
-        }
+        const size_t at = out.size();
+        out.resize(at + kFixedDirectRoom);
+        const int size =
+            FixedDirectText(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 18), out.data() + at);
+        out.resize(at + static_cast<size_t>(size));
+        if (size > 0) return;
     }
+    TextBuffer text;
     FormatFloat(value, format, precision, digits, Expand, text);
     out.append(text.text, static_cast<size_t>(text.size));
 }

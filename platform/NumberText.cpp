@@ -454,7 +454,8 @@ bool FixedDirectInteger(long double value, int precision, int decimals, uint64_t
     if (!FixedDirectRounded(value, precision, decimals, rounded)) return false;
     if (rounded < 0x1p51L) {
         // N + 1.5 * 2^52 is a double whose mantissa's low bits are N: stored as a double and read as
-        // 64 bits, it comes straight from the store (the mantissa of a stored extended value waits).
+        // 64 bits, it is forwarded from the store, where a load of a stored extended value's
+        // mantissa waits for the store to complete.
         const double biased = static_cast<double>(rounded + 0x1.8p52L);
         n = std::bit_cast<uint64_t>(biased) - std::bit_cast<uint64_t>(0x1.8p52);
     } else {
@@ -773,16 +774,13 @@ bool GeneralDigitsDirect(long double mag, uint64_t& m, int& exponent) {
         return false;
     } else {
         if (!(mag >= 1e-5L && mag < 1e19L)) return false;
-        static constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                                1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                                1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
         uint16_t biasedExp = 0;
         std::memcpy(&biasedExp, reinterpret_cast<const unsigned char*>(&mag) + 8, sizeof biasedExp);
         const int b = (biasedExp & 0x7fff) - 16383; // 2^b <= mag < 2^(b+1)
         // With L = floor(b * log10(2)), 10^L <= mag < 2 * 10^(L+1): k = 14 - L gives s below
         // 2 * 10^15, and one place less brings s under 10^15.
         int k = 14 - ((b * 78913) >> 18);
-        const auto scaled = [&] { return k >= 0 ? mag * kTens[k] : mag / kTens[-k]; };
+        const auto scaled = [&] { return k >= 0 ? mag * kTensLong[k] : mag / kTensLong[-k]; };
         long double s = scaled();
         if (s >= 1e15L) {
             --k;

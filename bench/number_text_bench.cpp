@@ -1,12 +1,14 @@
-// Throughput of the number texts: FloatToStr, FloatToStrFixed(v, 8) and ScanLongDoubles over
-// values such as the geodetic texts carry (degrees, grid metres, geocentric metres, heights, small
-// corrections), reported in calls per second. With several rounds each figure is the best round's.
+// Throughput of the number texts: FloatToStr, FloatToStrFixed(v, 8), AppendFloatToStrFixed, the
+// read-backs ReadBackGeneral and ReadBackFixed, and ScanLongDoubles over values such as the
+// geodetic texts carry (degrees, grid metres, geocentric metres, heights, small corrections),
+// reported in calls per second. With several rounds each figure is the best round's.
 //
 //   number_text_bench [calls [rounds]]
 #include "bench/BestTime.h"
 #include "platform/NumberText.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -68,6 +70,57 @@ int main(int argc, char** argv) {
             sum += FloatToStrFixed(v, 8).size();
     });
     Report("FloatToStrFixed(v, 8)", count, s, sum);
+
+    // The batch's output: three values a line in fixed form, appended to one buffer.
+    for (int decimals : {3, 8}) {
+        sum = 0;
+        s = Seconds([&] {
+            std::string line;
+            for (size_t i = 0; i < count; ++i) {
+                if (i % 3 == 0) {
+                    sum += line.size();
+                    line.clear();
+                }
+                line += '\t';
+                AppendFloatToStrFixed(line, values[i], decimals);
+            }
+        });
+        Report(decimals == 3 ? "AppendFloatToStrFixed(3)" : "AppendFloatToStrFixed(8)", count, s, sum);
+    }
+
+    // The numbers the texts read back as, found without them; each call waits for the one before
+    // (its value takes the previous result times zero), as the steps of a conversion do.
+    // The values without the small corrections, which the read-backs take on a longer way.
+    std::vector<long double> coordinates;
+    for (size_t i = 0; i < count; ++i)
+        coordinates.push_back(ranges[i % (std::size(ranges) - 1)](random));
+    const auto readBack = [&](const char* name, auto read) {
+        long double total = 0;
+        s = Seconds([&] {
+            long double previous = 0;
+            for (long double v : coordinates) {
+                previous = read(v + previous * 0);
+                total += previous;
+            }
+        });
+        Report(name, count, s, static_cast<size_t>(std::fabs(total)) % 1000000007);
+    };
+    readBack("ReadBackGeneral double", [](long double v) {
+        double out = 0;
+        return ReadBackGeneral(v, out) ? static_cast<long double>(out) : 0.0L;
+    });
+    readBack("ReadBackGeneral long", [](long double v) {
+        long double out = 0;
+        return ReadBackGeneral(v, out) ? out : 0.0L;
+    });
+    readBack("ReadBackFixed(8) long", [](long double v) {
+        long double out = 0;
+        return ReadBackFixed(v, 8, out) ? out : 0.0L;
+    });
+    readBack("ReadBackFixed(3) double", [](long double v) {
+        double out = 0;
+        return ReadBackFixed(v, 3, out) ? static_cast<long double>(out) : 0.0L;
+    });
 
     sum = 0;
     s = Seconds([&] {

@@ -3,7 +3,8 @@
 // accepted integer text has the integer grammar and its value, that an accepted real is finite and
 // reads the same through the C library, that the writers give the same text as with printf's
 // expansion of the digits, that AppendFixedC equals "%.*f", that a general text reads back, and
-// that ReadBackGeneral and ReadBackFixed give what their texts read as.
+// that ReadBackGeneral and ReadBackFixed (into either type) and AppendFloatToStrFixed give what
+// their texts read as or are, also for the value's mantissa in the geodetic numbers' magnitudes.
 #include "FuzzSupport.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
@@ -95,6 +96,34 @@ void Reals(std::string_view text) {
     Check(c == v, "TryStrToFloat reads as strtold");
 }
 
+// The read-backs of v in both types equal its general and fixed texts read by the scanners, and
+// AppendFloatToStrF writes the fixed text from printf's digits after a text of its own.
+void ReadBacks(long double v, int digits) {
+    const std::string general = FloatToStr(v);
+    long double viaText = 0, direct = 0;
+    bool readable = ScanLongDoubles(general, &viaText, 1, true) == 1;
+    Check(ReadBackGeneral(v, direct) == readable && (!readable || std::memcmp(&viaText, &direct, 10) == 0),
+          "ReadBackGeneral reads as the general text");
+    double doubleViaText = 0, doubleDirect = 0;
+    readable = ScanDoubles(general, &doubleViaText, 1, true) == 1;
+    Check(ReadBackGeneral(v, doubleDirect) == readable &&
+              (!readable || std::memcmp(&doubleViaText, &doubleDirect, sizeof(double)) == 0),
+          "ReadBackGeneral reads as the general text into a double");
+    const std::string fixed = FloatToStrFixed(v, digits);
+    readable = ScanLongDoubles(fixed, &viaText, 1, true) == 1;
+    Check(ReadBackFixed(v, digits, direct) == readable &&
+              (!readable || std::memcmp(&viaText, &direct, 10) == 0),
+          "ReadBackFixed reads as the fixed text");
+    readable = ScanDoubles(fixed, &doubleViaText, 1, true) == 1;
+    Check(ReadBackFixed(v, digits, doubleDirect) == readable &&
+              (!readable || std::memcmp(&doubleViaText, &doubleDirect, sizeof(double)) == 0),
+          "ReadBackFixed reads as the fixed text into a double");
+    std::string line = "x";
+    AppendFloatToStrFixed(line, v, digits);
+    Check(line == "x" + detail::FloatToStrFPrinted(v, TFloatFormat::ffFixed, 20, digits),
+          "AppendFloatToStrFixed equals the text from printf's digits");
+}
+
 void Writers(const std::uint8_t* data, std::size_t size) {
     if (size < 12) return;
     // The 80-bit value from the input's bytes, with the explicit integer bit as arithmetic leaves it
@@ -120,15 +149,17 @@ void Writers(const std::uint8_t* data, std::size_t size) {
         if (std::fabs(v) >= LDBL_MIN && back != 0)
             Check(std::fabs(back - v) <= std::fabs(v) * 5.1e-15L, "a general text keeps 15 digits");
     }
-    // The read-backs found without the texts equal the texts read by the scanner.
-    long double viaText = 0, direct = 0;
-    bool readable = ScanLongDoubles(general, &viaText, 1, true) == 1;
-    Check(ReadBackGeneral(v, direct) == readable && (!readable || std::memcmp(&viaText, &direct, 10) == 0),
-          "ReadBackGeneral reads as the general text");
-    readable = ScanLongDoubles(FloatToStrFixed(v, digits), &viaText, 1, true) == 1;
-    Check(ReadBackFixed(v, digits, direct) == readable &&
-              (!readable || std::memcmp(&viaText, &direct, 10) == 0),
-          "ReadBackFixed reads as the fixed text");
+    // The read-backs found without the texts equal the texts read by the scanner: for the value,
+    // and for its mantissa in a binade from 2^-12 to 2^59, where the geodetic numbers lie.
+    ReadBacks(v, digits);
+    if (!exponentZero) {
+        const auto exponent =
+            static_cast<std::uint16_t>(16383 - 12 + bytes[8] % 72 + (bytes[9] & 0x80) * 256);
+        std::memcpy(bytes + 8, &exponent, sizeof exponent);
+        long double moderate = 0;
+        std::memcpy(&moderate, bytes, sizeof moderate);
+        ReadBacks(moderate, digits);
+    }
     const double d = static_cast<double>(v);
     const int decimals = data[11] % 61;
     std::string fixed;

@@ -80,6 +80,14 @@ constexpr auto kPow5 = PowerTable<5, 32>();   // 5^31 < 2^72
 constexpr auto kPow10 = PowerTable<10, 21>(); // 10^20 < 2^67
 constexpr u128 kTen18 = kPow10[18];
 
+// The same powers as floating-point values: exact in an extended value up to 10^27 (5^27 < 2^64) and
+// in a double up to 10^22 (5^22 < 2^53).
+constexpr long double kTensLong[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                     1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                     1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
+constexpr double kTensDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                  1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+
 // Writes the `count` lowest decimal digits of v, leading zeros included, two at a time.
 void WriteDigits(uint64_t v, char* out, int count) {
     static constexpr char kPairs[] =
@@ -90,6 +98,39 @@ void WriteDigits(uint64_t v, char* out, int count) {
     for (; i >= 2; i -= 2, v /= 100)
         std::memcpy(out + i - 2, kPairs + 2 * (v % 100), 2);
     if (i == 1) out[0] = static_cast<char>('0' + v % 10);
+}
+
+// The eight decimal digits of v < 10^8, leading zeros included, as eight characters in memory
+// order: v split into two halves of four digits, each half into pairs and each pair into digits,
+// the halves, pairs and digits side by side in the lanes of one 64-bit word.
+uint64_t EightDigits(uint32_t v) {
+    const uint64_t halves = v / 10000 | static_cast<uint64_t>(v % 10000) << 32;
+    const uint64_t high = ((halves * 10486) >> 20) & 0x0000007F0000007FULL; // each half / 100
+    const uint64_t pairs = ((halves - 100 * high) << 16) + high;
+    uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL; // each pair / 10
+    tens += (pairs - 10 * tens) << 8;
+    return tens + 0x3030303030303030ULL;
+}
+
+// Writes the 16 lowest decimal digits of v, leading zeros included.
+void WriteSixteenDigits(uint64_t v, char* out) {
+    constexpr uint64_t kTen8 = 100000000;
+    const uint32_t groups[2] = {static_cast<uint32_t>(v / kTen8 % kTen8), static_cast<uint32_t>(v % kTen8)};
+    for (int i = 0; i < 2; ++i) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t eight = EightDigits(groups[i]);
+            std::memcpy(out + 8 * i, &eight, sizeof eight);
+        } else {
+            WriteDigits(groups[i], out + 8 * i, 8);
+        }
+    }
+}
+
+// The number of decimal digits of v (0 for 0).
+int DecimalDigitCount(uint64_t v) {
+    // floor(log10(2^bits)) by the fraction 1233 / 4096, then one comparison settles the place.
+    const int guess = ((64 - std::countl_zero(v | 1)) * 1233) >> 12;
+    return guess + (v >= static_cast<uint64_t>(kPow10[static_cast<size_t>(guess)]) ? 1 : 0);
 }
 
 // The leading digits of a magnitude 2^-42 <= mag < 2^128 (about 2.3E-13 to 3.4E38), found in
@@ -389,53 +430,99 @@ void Exponent(long double value, int precision, int minExpDigits, ExpandFunction
 // within half a unit of s's last place, and s < 10^17 < 2^57 keeps that unit at most 2^-7, so the
 // tie k + 1/2 is a multiple of it: unless s is the tie itself, the exact product lies on the same
 // side of the tie as s and rounds to the same N. A value at a tie, and a magnitude below 2^-42
-// (which Expand takes from printf), go to the expansion. False where it does not apply.
-bool FixedDirectInteger(long double value, int precision, int decimals, uint64_t& n) {
+// (which Expand takes from printf), go to the expansion. N is given as an extended value, which
+// holds it exactly; false where it does not apply.
+bool FixedDirectRounded(long double value, int precision, int decimals, long double& rounded) {
     if constexpr (!kX87) {
         return false;
     } else {
         const long double mag = std::fabs(value);
         if (mag != 0 && !(mag >= 0x1p-42L)) return false;
-        const long double s =
-            mag * static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(decimals)]));
-        if (!(s <
-              static_cast<long double>(static_cast<uint64_t>(kPow10[static_cast<size_t>(precision - 1)]))))
-            return false;
-        // s + 2^63 lies in [2^63, 2^64), where the unit of the last place is 1: its mantissa is
-        // 2^63 + the integer nearest s (a tie to even), and its difference from s is exact.
-        const long double shifted = s + 0x1p63L;
-        std::memcpy(&n, &shifted, sizeof n);
-        n -= uint64_t{1} << 63;
-        const long double rest = s - (shifted - 0x1p63L);
+        const long double s = mag * kTensLong[decimals];
+        if (!(s < kTensLong[precision - 1])) return false;
+        // s + 2^63 lies in [2^63, 2^64), where the unit of the last place is 1: it is 2^63 + the
+        // integer nearest s (a tie to even), and its difference from s is exact.
+        rounded = (s + 0x1p63L) - 0x1p63L;
+        const long double rest = s - rounded;
         return rest != 0.5L && rest != -0.5L;
     }
 }
 
-// Fixed's text from FixedDirectInteger's N; false where that does not apply.
-bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
-    uint64_t n = 0;
-    if (!FixedDirectInteger(value, precision, decimals, n)) return false;
-    if (value < 0 && n != 0) out.Add('-');
-    // N's digits, at least one before the point: N < 10^17, so at most 19 with the decimals.
-    int count = decimals + 1;
-    while (n >= static_cast<uint64_t>(kPow10[static_cast<size_t>(count)]))
-        ++count;
-    // Two halves written independently where the digits are many.
-    char digits[20];
-    constexpr uint64_t kTen8 = 100000000;
-    if (count > 8) {
-        WriteDigits(n / kTen8, digits, count - 8);
-        WriteDigits(n % kTen8, digits + count - 8, 8);
+// FixedDirectRounded's N as an integer.
+bool FixedDirectInteger(long double value, int precision, int decimals, uint64_t& n) {
+    long double rounded = 0;
+    if (!FixedDirectRounded(value, precision, decimals, rounded)) return false;
+    if (rounded < 0x1p51L) {
+        // N + 1.5 * 2^52 is a double whose mantissa's low bits are N: stored as a double and read as
+        // 64 bits, it is forwarded from the store, where a load of a stored extended value's
+        // mantissa waits for the store to complete.
+        const double biased = static_cast<double>(rounded + 0x1.8p52L);
+        n = std::bit_cast<uint64_t>(biased) - std::bit_cast<uint64_t>(0x1.8p52);
     } else {
-        WriteDigits(n, digits, count);
-    }
-    const int whole = count - decimals;
-    out.Add(digits, whole);
-    if (decimals > 0) {
-        out.Add('.');
-        out.Add(digits + whole, decimals);
+        n = static_cast<uint64_t>(rounded);
     }
     return true;
+}
+
+// The room FixedDirectText writes in (its text is shorter).
+constexpr int kFixedDirectRoom = 48;
+
+// Fixed's text from FixedDirectInteger's N, written into `text` (kFixedDirectRoom bytes): its
+// length, or 0 where that does not apply.
+int FixedDirectText(long double value, int precision, int decimals, char* text) {
+    uint64_t n = 0;
+    if (!FixedDirectInteger(value, precision, decimals, n)) return 0;
+    // The text takes N's digits, and at least one before the point.
+    const int count = std::max(DecimalDigitCount(n), decimals + 1);
+    const int whole = count - decimals;
+    int size = 0;
+    if (value < 0 && n != 0) text[size++] = '-';
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count <= 16) {
+            // N < 10^16 as one word of 16 digits, the first in the lowest byte. Each part of the text
+            // is that word shifted down to the part's first digit and stored whole (the next store
+            // covers what runs beyond): no digit is read back from memory while it is being stored.
+            constexpr uint64_t kTen8 = 100000000;
+            const u128 word = static_cast<u128>(EightDigits(static_cast<uint32_t>(n % kTen8))) << 64 |
+                              EightDigits(static_cast<uint32_t>(n / kTen8));
+            const u128 head = word >> (8 * (16 - count));
+            std::memcpy(text + size, &head, sizeof head);
+            size += whole;
+            if (decimals > 0) {
+                text[size++] = '.';
+                const u128 tail = word >> (8 * (16 - decimals));
+                std::memcpy(text + size, &tail, sizeof tail);
+                size += decimals;
+            }
+            return size;
+        }
+    }
+    // N <= 10^17 (s rounds up to it) in 24 digits, leading zeros included.
+    char digits[48] = "00000000";
+    constexpr uint64_t kTen16 = 10000000000000000;
+    if (n >= kTen16) {
+        const auto top = static_cast<int>(n / kTen16); // 1 .. 10
+        digits[6] = static_cast<char>('0' + top / 10);
+        digits[7] = static_cast<char>('0' + top % 10);
+        n %= kTen16;
+    }
+    WriteSixteenDigits(n, digits + 8);
+    // Whole blocks of 24 characters, of which the text keeps the first `whole` and `decimals`.
+    std::memcpy(text + size, digits + 24 - count, 24);
+    size += whole;
+    if (decimals > 0) {
+        text[size++] = '.';
+        std::memcpy(text + size, digits + 24 - decimals, 24);
+        size += decimals;
+    }
+    return size;
+}
+
+// Fixed's text from FixedDirectInteger's N; false where that does not apply.
+bool FixedDirect(long double value, int precision, int decimals, TextBuffer& out) {
+    const int size = FixedDirectText(value, precision, decimals, out.text + out.size);
+    out.size += size;
+    return size > 0;
 }
 
 void Fixed(long double value, int precision, int decimals, ExpandFunction expand, bool direct,
@@ -635,6 +722,15 @@ std::string FloatToStrF(long double value, TFloatFormat format, int precision, i
 }
 
 void AppendFloatToStrF(std::string& out, long double value, TFloatFormat format, int precision, int digits) {
+    // The fixed form's direct path, as FormatFloat takes it for a finite value, written in place.
+    if (format == TFloatFormat::ffFixed && std::isfinite(value)) {
+        const size_t at = out.size();
+        out.resize(at + kFixedDirectRoom);
+        const int size =
+            FixedDirectText(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 18), out.data() + at);
+        out.resize(at + static_cast<size_t>(size));
+        if (size > 0) return;
+    }
     TextBuffer text;
     FormatFloat(value, format, precision, digits, Expand, text);
     out.append(text.text, static_cast<size_t>(text.size));
@@ -678,16 +774,13 @@ bool GeneralDigitsDirect(long double mag, uint64_t& m, int& exponent) {
         return false;
     } else {
         if (!(mag >= 1e-5L && mag < 1e19L)) return false;
-        static constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                                1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                                1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
         uint16_t biasedExp = 0;
         std::memcpy(&biasedExp, reinterpret_cast<const unsigned char*>(&mag) + 8, sizeof biasedExp);
         const int b = (biasedExp & 0x7fff) - 16383; // 2^b <= mag < 2^(b+1)
         // With L = floor(b * log10(2)), 10^L <= mag < 2 * 10^(L+1): k = 14 - L gives s below
         // 2 * 10^15, and one place less brings s under 10^15.
         int k = 14 - ((b * 78913) >> 18);
-        const auto scaled = [&] { return k >= 0 ? mag * kTens[k] : mag / kTens[-k]; };
+        const auto scaled = [&] { return k >= 0 ? mag * kTensLong[k] : mag / kTensLong[-k]; };
         long double s = scaled();
         if (s >= 1e15L) {
             --k;
@@ -709,8 +802,46 @@ bool GeneralDigitsDirect(long double mag, uint64_t& m, int& exponent) {
     }
 }
 
+// ReadBackGeneral's number for 1 <= |value| < 10^14, found as GeneralDigitsDirect finds M but with
+// both candidate products formed at once and M left in the rounded product. With 2^b <= mag <
+// 2^(b+1) and L = floor(b * log10(2)), 10^L <= mag < 2 * 10^(L+1): of mag * 10^(14-L) and
+// mag * 10^(13-L), the first where it rounds below 10^15, else the second, is s in [10^14, 10^15)
+// (GeneralDigitsDirect shows why the rounded product decides as the exact one). s rounded to an
+// integer is M, or 10^15 for an s just below it that rounds up, which reads as the same number as
+// 10^14 one place up. That integer is exact in an extended value and in a double (below 2^53), and
+// so is 10^k, so N / 10^k in T is the one correctly rounded division FromDigits makes. False at a
+// tie and outside that range.
+template <typename T> bool ReadBackGeneralShort(long double value, T& out) {
+    if constexpr (!kX87) {
+        return false;
+    } else {
+        const long double mag = std::fabs(value);
+        if (!(mag >= 1 && mag < 1e14L)) return false;
+        uint16_t biasedExp = 0;
+        std::memcpy(&biasedExp, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof biasedExp);
+        const int b = (biasedExp & 0x7fff) - 16383; // 0 .. 46
+        const int L = (b * 78913) >> 18;            // floor(b * log10(2)), 0 .. 13
+        const long double high = mag * kTensLong[14 - L];
+        const long double low = mag * kTensLong[13 - L];
+        const bool above = high >= 1e15L;
+        const int k = 14 - L - (above ? 1 : 0);
+        const long double s = above ? low : high;
+        const long double n = (s + 0x1p63L) - 0x1p63L; // the integer nearest s, see FixedDirectRounded
+        const long double rest = s - n;
+        if (rest == 0.5L || rest == -0.5L) return false;
+        T magnitude = 0;
+        if constexpr (std::is_same_v<T, double>)
+            magnitude = static_cast<double>(n) / kTensDouble[k];
+        else
+            magnitude = n / kTensLong[k];
+        out = value < 0 ? -magnitude : magnitude;
+        return true;
+    }
+}
+
 template <typename T> bool ReadBackGeneralValue(long double value, T& out) {
     constexpr int kMaxPower = 19;
+    if (ReadBackGeneralShort(value, out)) return true;
     if (value == 0) {
         out = 0; // "0", also for -0
         return true;
@@ -778,8 +909,19 @@ template <typename T> bool ReadBackFixedValue(long double value, int decimals, T
         return true;
     };
     if (std::isfinite(value) && decimals >= 0 && decimals <= kPrecision) {
-        uint64_t n = 0;
-        if (FixedDirectInteger(value, kPrecision, decimals, n) && read(n)) return true;
+        // The direct path's N, exact in an extended value, and in a double up to 2^53; so is
+        // 10^decimals (10^18 < 2^64, 5^18 < 2^53).
+        long double n = 0;
+        if (FixedDirectRounded(value, kPrecision, decimals, n) &&
+            n <= static_cast<long double>(kMaxMantissa)) {
+            T magnitude = 0;
+            if constexpr (std::is_same_v<T, double>)
+                magnitude = static_cast<double>(n) / kTensDouble[decimals];
+            else
+                magnitude = n / kTensLong[decimals];
+            out = value < 0 && n != 0 ? -magnitude : magnitude;
+            return true;
+        }
         // The text holds the n = min(18, point + decimals) rounded digits r, then zeros to the
         // last decimal: M = r * 10^(point + decimals - n), with point + decimals significant
         // digits; with at most 19 of them M is below 2^64.

@@ -678,3 +678,59 @@ TEST(FloatTextDigits, FixedDirectAsTheExpansionRandom) {
     }
     EXPECT_EQ(compare.Failures(), 0);
 }
+
+// The read-back's short way for 1 <= |v| < 10^14 takes the place of the leading digit from one of
+// two products and reads the 15 digits from it: at each power of ten and at the powers of two
+// beside it (where the place changes within a binade or at its start), at the ends of the way (1,
+// 10^14) and beyond, at 15-digit numbers followed by a 5 (a tie where binary holds it) and with the
+// 15th digit 9 (which carries into a new place), each with its neighbours, it reads as the text does.
+TEST(FloatTextDigits, ReadBackGeneralAtThePlaceLimits) {
+    std::vector<long double> bases;
+    for (int p = 0; p <= 15; ++p) {
+        const long double power = std::pow(10.0L, p);
+        bases.push_back(power);
+        bases.push_back(std::ldexp(1.0L, std::ilogb(power)));
+        bases.push_back(std::ldexp(1.0L, std::ilogb(power) + 1));
+        // 15 digits then a 5 at the 16th, and 10^p less half a unit of the 15th digit.
+        bases.push_back(power * 1.234567890123455L);
+        bases.push_back(power * 9.876543210987655L);
+        bases.push_back(power * 10 - power * 5e-15L);
+    }
+    for (uint64_t m : {100000000000000ull, 123456789012345ull, 999999999999999ull})
+        for (int s = 0; s <= 49; ++s)
+            bases.push_back(std::ldexp(static_cast<long double>(2 * m + 1), -1) * std::pow(10.0L, -(s % 15)));
+    for (long double base : bases) {
+        long double v = base;
+        for (int s = 0; s < 3; ++s)
+            v = std::nextafter(v, 0.0L);
+        for (int s = 0; s < 7; ++s, v = std::nextafter(v, 1e4000L)) {
+            for (long double w : {v, -v}) {
+                ExpectSameReadBack<double>(w);
+                ExpectSameReadBack<long double>(w);
+            }
+        }
+    }
+}
+
+// The direct fixed text writes N's digits in blocks: at N = 10^j and its neighbours (where N gains
+// a digit), about 10^16 (where a 17th digit goes in alone) and 2^51 (where N stops being taken from
+// a double), at every decimals count, FloatToStrFixed and AppendFloatToStrF write the expansion's
+// text.
+TEST(FloatTextDigits, FixedDirectAtItsDigitLimits) {
+    FixedComparison compare;
+    std::vector<long double> integers;
+    for (int j = 0; j <= 17; ++j)
+        integers.push_back(std::pow(10.0L, j));
+    for (long double n : {0x1p51L, 0x1p53L, 2e16L, 9e16L, 99999999999999999.0L})
+        integers.push_back(n);
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+        const long double unit = std::pow(10.0L, -decimals);
+        for (long double n : integers)
+            for (long double step : {-2.0L, -1.0L, -0.5L, 0.0L, 0.5L, 1.0L, 2.0L})
+                for (long double v : WithNeighbours((n + step) * unit)) {
+                    compare.Check(v, 20, decimals, true);
+                    compare.Check(-v, 20, decimals, true);
+                }
+    }
+    EXPECT_EQ(compare.Failures(), 0);
+}

@@ -155,10 +155,10 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Unbuffered: the line reader reads whole blocks straight into its own buffer. Paths are used as given.
 FilePtr OpenInput(const QString& path) {
-    // Paths are used as given.
     FilePtr f(std::fopen(QFile::encodeName(path).constData(), "rb"));
-    if (f) std::setvbuf(f.get(), nullptr, _IOFBF, 65536);
+    if (f) std::setvbuf(f.get(), nullptr, _IONBF, 0);
     return f;
 }
 
@@ -166,9 +166,8 @@ FilePtr OpenInput(const QString& path) {
 
 bool ReadBatchLines(const QString& path, long long& longLines,
                     const std::function<void(std::string&)>& line) {
-    FilePtr f(std::fopen(QFile::encodeName(path).constData(), "rb")); // paths are used as given
+    FilePtr f = OpenInput(path);
     if (!f) return false;
-    std::setvbuf(f.get(), nullptr, _IONBF, 0); // whole blocks go straight into ours
     constexpr std::size_t kBlock = 65536;
     const std::unique_ptr<char[]> block(new char[kBlock]);
     char* const data = block.get();

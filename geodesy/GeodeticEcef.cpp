@@ -103,14 +103,6 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
         const long double n = a / std::sqrt(1 - e2 * (sinPrevious * sinPrevious));
         return (Z / p) * 1 / (1 - e2 * n / (n + h));
     };
-    // The height at latitude atan t, with its sine: p / cos − n; false where |cos| ≤ 1e-10.
-    const auto heightAt = [&](long double tangent, long double& sine, long double& height) {
-        const long double secant = std::sqrt(1 + tangent * tangent); // 1 / cos
-        if (!(secant < 1e10L)) return false;
-        sine = tangent / secant;
-        height = p * secant - a / std::sqrt(1 - sine * sine * e2);
-        return true;
-    };
     int rounds = 0;
     bool settled = false;
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
@@ -127,8 +119,14 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
         // start's latitude is below the step without taking its arc tangent.
         settled = std::fabs(tangent * den - num) < 0.5e-12L * std::fabs(den + tangent * num) ||
                   !(std::fabs(phi - AtanL(num / den)) > 1e-12L);
-        if (!(1 + tangent * tangent < 1e20L)) return false; // |cos| ≤ 1e-10
-        if ((!settled || withHeight) && !heightAt(tangent, sinPrevious, h)) return false;
+        const long double secantSquared = 1 + tangent * tangent; // 1 / cos²
+        if (!(secantSquared < 1e20L)) return false;              // |cos| ≤ 1e-10
+        // The height there, p / cos − n, with the sine the next round would start from.
+        if (!settled || withHeight) {
+            const long double secant = std::sqrt(secantSquared);
+            sinPrevious = tangent / secant;
+            h = p * secant - a / std::sqrt(1 - sinPrevious * sinPrevious * e2);
+        }
     }
     while (!settled) {
         if (maxRounds > 0) {

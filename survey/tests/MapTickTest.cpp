@@ -2,6 +2,7 @@
 // track rule.
 #include "survey/MapTick.h"
 #include "platform/testing/ReferenceTool.h"
+#include "survey/testing/SurveyDay.h"
 
 #include <QStringList>
 #include <cmath>
@@ -29,28 +30,12 @@ TEST(MapTickStatus, FixTextsStatusAndOverlay) {
     EXPECT_EQ(OverlayText(s, true, 0.0), s);
 }
 
+// The shared test grid on International 1924 (f as typed), scale factor 1.
 TGridTexts Texts() {
-    TGridTexts t;
+    TGridTexts t = varnel::testing::TestGridTexts();
     t.SemiMajorAxis = "6378388";
-    t.Flattening = "0.0033670033670034"; // International 1924, f as typed
-    t.Ppm = t.RotX = t.RotY = t.RotZ = t.ShiftX = t.ShiftY = t.ShiftZ = "0";
-    t.CentralMeridian = "27";
-    t.ReferenceLatitude = "0";
+    t.Flattening = "0.0033670033670034";
     t.ScaleFactor = "1";
-    t.FalseEasting = "500000";
-    t.FalseNorthing = "0";
-    t.LccParallel1 = "36";
-    t.LccParallel2 = "42";
-    t.LccScaleFactor = "0.9999";
-    t.LccOriginLatitude = "39";
-    t.LccCentralMeridian = "35";
-    t.LccFalseEasting = "1000000";
-    t.LccFalseNorthing = "500000";
-    t.CircleCount = "2";
-    t.CircleStep = "10";
-    t.FirstRadius = "10";
-    t.SideArrow = "10";
-    t.BowArrow = "100";
     return t;
 }
 

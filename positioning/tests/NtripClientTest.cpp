@@ -250,7 +250,8 @@ TEST_F(NtripClientTest, ChunkedStreamReachesThePortWithoutItsFraming) {
         client.NtripVersion = version;
         ConnectTo(caster);
         // The zero chunk ends the stream as a close does, while the caster still holds the connection.
-        ASSERT_TRUE(WaitForStatus(0));
+        // "Connection closed" and "Disconnected" arrive through separate queued calls: wait for both.
+        ASSERT_TRUE(WaitFor([&] { return StatusCodes().size() >= 5; }));
         ASSERT_TRUE(WaitFor([&] { return caster.Done(); }));
         EXPECT_TRUE(casterSawClose);
         EXPECT_EQ(request.substr(0, request.find("\r\n")),
@@ -261,7 +262,7 @@ TEST_F(NtripClientTest, ChunkedStreamReachesThePortWithoutItsFraming) {
         EXPECT_TRUE(client.ReceivedTail().endsWith(frames));
         EXPECT_EQ(client.ReceivedTail().size(), frames.size() * (version + 1));
         EXPECT_EQ(ScanBaseStations(data.constData(), data.size()).size(), 6u);
-        EXPECT_EQ(StatusCodes(), (QList<int>{1, 2, 3, 0, 0}));
+        ASSERT_EQ(StatusCodes(), (QList<int>{1, 2, 3, 0, 0}));
         EXPECT_EQ(statuses[3].second, "Connection closed");
         EXPECT_EQ(statuses[4].second, "Disconnected");
         client.SetSerialHandle(nullptr);

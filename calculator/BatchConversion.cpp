@@ -8,7 +8,6 @@
 #include "platform/Pi.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -479,16 +478,15 @@ TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath,
     TBatchResult result;
     Affine fit;
     if (!BatchUsable(member, inPath, parameters, fit, result)) return result;
-    QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    TWholeFileWriter out(outPath);
+    if (!out.Open(&result.reason)) {
         result.status = TBatchStatus::CannotCreateOutput;
-        result.reason = out.errorString();
         return result;
     }
-    if (!WriteConvertedLines(member, inPath, out, separator, parameters, precisions, lineCount, progress, fit,
-                             result) ||
-        !CommitSaveFile(out, &result.reason)) {
-        out.cancelWriting();
+    if (!WriteConvertedLines(member, inPath, out.Device(), separator, parameters, precisions, lineCount,
+                             progress, fit, result) ||
+        !out.Commit(&result.reason)) {
+        out.Cancel();
         result.status = TBatchStatus::CannotWriteOutput;
     }
     return result;

@@ -115,11 +115,12 @@ struct TBatchResult {
 // determinant (affine reverse) or a zero scale (similarity reverse) give false.
 bool FittedParametersUsable(TFittedTransform fitted, const QStringList& captions);
 
-// Converts `inPath` to `outPath` (through QSaveFile, CR LF line ends), one line in memory at a
-// time. `lineCount` sets the progress steps (n div 100 + 1); `progress` gets the line numbers there.
-// Nothing is created when the input cannot be opened or the parameters are missing or unusable; a
-// failed write leaves no output file and keeps an earlier file of that name. An input that ends
-// before `lineCount` lines is converted as far as it goes (result.lines < result.expected).
+// Converts `inPath` to `outPath` (a whole-file write: TWholeFileWriter, CR LF line ends), one line in
+// memory at a time. `lineCount` sets the progress steps (n div 100 + 1); `progress` gets the line
+// numbers there. Nothing is created when the input cannot be opened or the parameters are missing or
+// unusable; a failed write leaves no output file and keeps an earlier file of that name; a named pipe
+// or a device as `outPath` is written in place. An input that ends before `lineCount` lines is
+// converted as far as it goes (result.lines < result.expected).
 TBatchResult ConvertBatchFile(const TBatchMember& member, const QString& inPath, const QString& outPath,
                               const std::string& separator, const TBatchParameters& parameters,
                               const OutputPrecisions& precisions, long long lineCount,

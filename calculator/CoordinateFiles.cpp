@@ -5,7 +5,6 @@
 #include "platform/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cctype>

@@ -4,11 +4,13 @@
 #include "calculator/FileFilters.h"
 #include "platform/AnsiText.h"
 #include "platform/NumberText.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <zip.h>
 
 namespace varnel {
@@ -146,6 +148,45 @@ void Placemark(std::string& out, const QString& name, const char* suffix, const 
     Line(out, "    </Placemark>");
 }
 
+// An archive holding the file at `path` as `entry`, deflated; nullopt with the reason in `why`.
+std::optional<std::string> ZipWithOneFile(const char* path, const char* entry, QString& why) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive) {
+        why = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        if (memory) zip_source_free(memory);
+        return std::nullopt;
+    }
+    zip_error_fini(&error);
+    zip_source_keep(memory); // the archive's bytes are read from it after the archive is closed
+    zip_source_t* source = zip_source_file(archive, path, 0, -1);
+    const zip_int64_t index = source ? zip_file_add(archive, entry, source, ZIP_FL_ENC_UTF_8) : -1;
+    if (source && index < 0) zip_source_free(source);
+    if (index < 0 ||
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0 ||
+        zip_close(archive) != 0) {
+        why = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        zip_source_free(memory);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(memory, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && zip_source_open(memory) == 0) {
+        std::string read(static_cast<std::size_t>(stat.size), '\0');
+        if (zip_source_read(memory, read.data(), stat.size) == static_cast<zip_int64_t>(stat.size))
+            bytes = std::move(read);
+        zip_source_close(memory);
+    }
+    if (!bytes) why = QString::fromUtf8(zip_error_strerror(zip_source_error(memory)));
+    zip_source_free(memory);
+    return bytes;
+}
+
 } // namespace
 
 double ParseNumberOrNaN(const QString& text) {
@@ -213,31 +254,12 @@ TKmzExport ExportGridToKmz(const TStringGridModel& grid, const QString& baseName
         result.error = QStringLiteral("Cannot create file \"%1\". %2").arg(kmlPath, why);
         return result;
     }
-    // libzip writes the archive to a temporary file and renames it at zip_close, so a failure
-    // leaves the former archive as it was.
-    const QByteArray kmzName = QFile::encodeName(result.kmzPath);
+    // The archive is built in memory and then written whole, so a failure leaves the former archive
+    // as it was and a named pipe or a device chosen as the archive is written in place.
     const QByteArray kmlName = QFile::encodeName(kmlPath);
     const QByteArray entry = QFileInfo(kmlPath).fileName().toUtf8();
-    int code = 0;
-    zip_t* archive = zip_open(kmzName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    bool ok = archive != nullptr;
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        why = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-    } else {
-        zip_source_t* source = zip_source_file(archive, kmlName.constData(), 0, -1);
-        zip_int64_t index = source ? zip_file_add(archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (source && index < 0) zip_source_free(source);
-        ok = index >= 0 &&
-             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) == 0;
-        if (ok && zip_close(archive) != 0) ok = false;
-        if (!ok) {
-            why = QString::fromUtf8(zip_strerror(archive));
-            zip_discard(archive);
-        }
-    }
+    const std::optional<std::string> archive = ZipWithOneFile(kmlName.constData(), entry.constData(), why);
+    const bool ok = archive && WriteWholeFile(result.kmzPath, *archive, &why);
     QFile::remove(kmlPath);
     if (!ok) {
         result.error = QStringLiteral("Cannot create the archive \"%1\". %2").arg(result.kmzPath, why);

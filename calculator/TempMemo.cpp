@@ -2,7 +2,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace varnel {
 
@@ -62,17 +61,17 @@ bool TTempMemo::LoadFromFile(const QString& path) {
 }
 
 bool TTempMemo::SaveToFile(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    TWholeFileWriter file(path);
+    if (!file.Open()) return false;
     for (int i = 0; i < Count(); ++i) {
         const std::string_view line = Line(i);
-        if (!WriteToDevice(file, line.data(), static_cast<long long>(line.size())) ||
-            !WriteToDevice(file, "\r\n", 2)) {
-            file.cancelWriting();
+        if (!WriteToDevice(file.Device(), line.data(), static_cast<long long>(line.size())) ||
+            !WriteToDevice(file.Device(), "\r\n", 2)) {
+            file.Cancel();
             return false;
         }
     }
-    return CommitSaveFile(file);
+    return file.Commit();
 }
 
 } // namespace varnel

@@ -30,7 +30,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -886,10 +885,10 @@ bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
         return false;
     };
     try {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-        if (!varnel::WriteToDevice(out, kMagic, kMagicSize, &reason)) return fail(reason);
-        TDeflateWriter zip(out);
+        varnel::TWholeFileWriter out(file);
+        if (!out.Open(&reason)) return fail(reason);
+        if (!varnel::WriteToDevice(out.Device(), kMagic, kMagicSize, &reason)) return fail(reason);
+        TDeflateWriter zip(out.Device());
         constexpr size_t kChunk = 1 << 20;
         std::string text;
         text.reserve(kChunk + 4096);
@@ -910,7 +909,7 @@ bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
             }
         }
         if (!zip.Write(text) || !zip.Finish()) return fail(zip.Error());
-        return varnel::CommitSaveFile(out, &reason) || fail(reason);
+        return out.Commit(&reason) || fail(reason);
     } catch (const std::exception& e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }

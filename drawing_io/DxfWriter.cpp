@@ -1,6 +1,6 @@
 // DXFSave: the drawing of a canvas as a DXF R12 ("AC1009") file of group pairs, CR LF line
 // ends, reals in fixed notation with six decimals, names and texts in the ANSI code page. The file
-// goes through QSaveFile, so a failed write leaves an existing file as it was.
+// is a whole-file write (TWholeFileWriter), so a failed write leaves an existing file as it was.
 #include "drawing_io/DxfWriter.h"
 
 #include "canvas/VarnelCanvas.h"
@@ -9,7 +9,6 @@
 #include "platform/AnsiText.h"
 #include "platform/NumberText.h"
 
-#include <QSaveFile>
 #include <QSet>
 #include <charconv>
 #include <cmath>
@@ -28,7 +27,7 @@ namespace {
 // Group pairs collected in memory and written a megabyte at a time; any failed write is kept.
 class TDxfPairWriter {
   public:
-    explicit TDxfPairWriter(QSaveFile& out) : out_(out) { buffer_.reserve(kChunk + 4096); }
+    explicit TDxfPairWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + 4096); }
 
     void Pair(int code, std::string_view value) {
         Code(code);
@@ -65,7 +64,7 @@ class TDxfPairWriter {
         buffer_.append("\r\n");
     }
 
-    QSaveFile& out_;
+    QIODevice& out_;
     std::string buffer_;
     bool ok_ = true;
 };
@@ -160,9 +159,9 @@ void WriteShape(TDxfPairWriter& w, const TVShape& shape, std::string_view layer)
 
 bool DXFSave(const TVarnelCanvas& canvas, const QString& file) {
     try {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) return false;
-        TDxfPairWriter w(out);
+        TWholeFileWriter out(file);
+        if (!out.Open()) return false;
+        TDxfPairWriter w(out.Device());
 
         w.Pairs({{0, "SECTION"},
                  {2, "HEADER"},
@@ -220,7 +219,7 @@ bool DXFSave(const TVarnelCanvas& canvas, const QString& file) {
         }
         w.Pairs({{0, "ENDSEC"}, {0, "EOF"}});
         if (!w.Flush()) return false;
-        return varnel::CommitSaveFile(out);
+        return out.Commit();
     } catch (const std::exception&) {
         return false;
     }

@@ -1,8 +1,8 @@
 // INI files with Windows behaviour: sections and keys matched case-insensitively (ASCII folding)
 // with surrounding blanks ignored, values trimmed, a key rewritten where it stands, a new key
 // appended to its section, a missing file read as empty, booleans written "1"/"0", Windows-1254
-// text with CR LF. Every call opens the file anew; a write goes through a temporary file and a
-// rename that keeps the file's permissions.
+// text with CR LF. Every call opens the file anew; a write is a whole-file write (WriteWholeFile): a
+// temporary file and a rename that keeps the file's permissions, a named pipe or a device in place.
 #pragma once
 
 #include <QString>

@@ -9,6 +9,7 @@
 #include "calculator/StringGridModel.h"
 #include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
+#include "platform/testing/FifoReader.h"
 #include "platform/testing/ReferenceTool.h"
 
 #include <QBuffer>
@@ -623,6 +624,28 @@ TEST(BatchConversion, ADeviceGetsTheFilesBytes) {
     EXPECT_EQ(
         ConvertBatchToDevice(m, geographic, readOnly, "\t", Parameters(m.conversion), precisions, 5).status,
         TBatchStatus::CannotWriteOutput);
+}
+
+// An output chosen on a named pipe was replaced by a regular file and the pipe's reader got nothing:
+// the reader gets the lines the file gets, and the pipe stays.
+TEST(BatchConversion, ANamedPipeAsTheOutputGetsTheLines) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i) // more than a pipe holds
+        lines += "P" + QByteArray::number(i) + " 48.5 16.26 10\n";
+    const QString in = Write(dir, "in.txt", lines);
+    const TBatchMember& m = Member("sGeoFileOpen1Click");
+    const QString file = dir.filePath("file.txt");
+    ASSERT_EQ(ConvertBatchFile(m, in, file, "\t", Parameters(m.conversion), precisions, 3000).count, 3000);
+    const QString pipe = dir.filePath("pipe");
+    TFifoReader reader(pipe);
+    ASSERT_TRUE(reader.Ok());
+    const TBatchResult r = ConvertBatchFile(m, in, pipe, "\t", Parameters(m.conversion), precisions, 3000);
+    EXPECT_EQ(r.status, TBatchStatus::Converted);
+    EXPECT_EQ(r.count, 3000);
+    EXPECT_EQ(QByteArray::fromStdString(reader.Finish()), Read(file));
+    EXPECT_TRUE(IsFifo(pipe));
 }
 
 TEST(BatchConversion, FittedMembersForwardThenReverseAndCheckTheirParameters) {

@@ -1,6 +1,7 @@
 // The KMZ export: angle texts, the archive checked with Python's zipfile and xml.etree, and the
 // placemarks listed by GDAL's LIBKML driver.
 #include "calculator/KmzExport.h"
+#include "platform/testing/FifoReader.h"
 #include "platform/testing/ReferenceTool.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,33 +71,49 @@ for f in doc.findall('k:Folder', ns):
               p.find('k:Point/k:coordinates', ns).text)
 )";
 
+// Also with a named pipe as the archive, which was replaced by a regular file while its reader got
+// nothing: the reader gets the archive and the pipe stays.
 TEST(KmzExport, TheArchiveHoldsOneDeflatedKmlWithBothFolders) {
     VARNEL_REQUIRE_TOOL("python3");
-    QTemporaryDir dir;
-    const QString folder = dir.filePath("a&b<c");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString base = folder + "/points&<x>.txt";
-    const auto points = PointGrid();
-    const varnel::TStringGridModel& grid = *points;
-    EXPECT_EQ(varnel::ExportableRows(grid), 3);
-    const varnel::TKmzExport result = varnel::ExportGridToKmz(grid, base);
-    ASSERT_EQ(result.status, varnel::TKmzExport::Created) << result.error.toStdString();
-    EXPECT_EQ(result.kmzPath, folder + "/points&<x>.zdr.kmz");
-    EXPECT_FALSE(QFile::exists(folder + "/points&<x>.zdr.kml"));
+    for (const bool toPipe : {false, true}) {
+        SCOPED_TRACE(toPipe ? "to a named pipe" : "to a file");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("a&b<c");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString base = folder + "/points&<x>.txt";
+        const QString kmz = folder + "/points&<x>.zdr.kmz";
+        std::optional<varnel::testing::TFifoReader> reader;
+        if (toPipe) ASSERT_TRUE(reader.emplace(kmz).Ok());
+        const auto points = PointGrid();
+        const varnel::TStringGridModel& grid = *points;
+        EXPECT_EQ(varnel::ExportableRows(grid), 3);
+        const varnel::TKmzExport result = varnel::ExportGridToKmz(grid, base);
+        ASSERT_EQ(result.status, varnel::TKmzExport::Created) << result.error.toStdString();
+        EXPECT_EQ(result.kmzPath, kmz);
+        EXPECT_FALSE(QFile::exists(folder + "/points&<x>.zdr.kml"));
+        QString archive = kmz;
+        if (toPipe) {
+            EXPECT_TRUE(varnel::testing::IsFifo(kmz));
+            archive = dir.filePath("read.kmz");
+            QFile copy(archive);
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(QByteArray::fromStdString(reader->Finish()));
+        }
 
-    const auto out =
-        varnel::testing::RunTool("/usr/bin/python3", {"-c", kInspect, result.kmzPath.toStdString()}, "");
-    ASSERT_TRUE(out);
-    EXPECT_EQ(*out, "points&<x>.zdr.kml 8\n"
-                    "points&<x>.zdr.kmz\n"
-                    "Points\n"
-                    "  A&B <1> #whitePoint 29.16805556,-40.50430556,12.5\n"
-                    "  None #whitePoint -0.50000000,40.08333333,\n"
-                    "  P\"'%s #whitePoint 29.50000000,41.25000000,1<2\n"
-                    "Elevations\n"
-                    "  12.5 m #yellowPoint 29.16805556,-40.50430556,12.5\n"
-                    "   m #yellowPoint -0.50000000,40.08333333,\n"
-                    "  1<2 m #yellowPoint 29.50000000,41.25000000,1<2\n");
+        const auto out =
+            varnel::testing::RunTool("/usr/bin/python3", {"-c", kInspect, archive.toStdString()}, "");
+        ASSERT_TRUE(out);
+        EXPECT_EQ(*out, "points&<x>.zdr.kml 8\n"
+                        "points&<x>.zdr.kmz\n"
+                        "Points\n"
+                        "  A&B <1> #whitePoint 29.16805556,-40.50430556,12.5\n"
+                        "  None #whitePoint -0.50000000,40.08333333,\n"
+                        "  P\"'%s #whitePoint 29.50000000,41.25000000,1<2\n"
+                        "Elevations\n"
+                        "  12.5 m #yellowPoint 29.16805556,-40.50430556,12.5\n"
+                        "   m #yellowPoint -0.50000000,40.08333333,\n"
+                        "  1<2 m #yellowPoint 29.50000000,41.25000000,1<2\n");
+    }
 }
 
 TEST(KmzExport, GdalReadsEveryPlacemark) {

@@ -1,4 +1,5 @@
 #include "calculator/TempMemo.h"
+#include "platform/testing/FifoReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +50,14 @@ TEST(TempMemo, SavesWithCrLfAndReadsItBack) {
     EXPECT_EQ(back.Count(), 0);
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(memo.SaveToFile(dir.filePath("no/such/folder/x.txt")));
+
+    // A named pipe was replaced by a regular file and its reader got nothing.
+    const QString pipe = dir.filePath("pipe");
+    varnel::testing::TFifoReader reader(pipe);
+    ASSERT_TRUE(reader.Ok());
+    EXPECT_TRUE(memo.SaveToFile(pipe));
+    EXPECT_EQ(reader.Finish(), "2024-03-07 094512034 $GPGGA,1\r\n\r\n\xFD\xFE\r\n");
+    EXPECT_TRUE(varnel::testing::IsFifo(pipe));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // round trips, the reader's tolerance of foreign and damaged input, and failed saves.
 #include "canvas/VarnelCanvas.h"
 #include "canvas/testing/DrawingFileBytes.h"
+#include "platform/testing/FifoReader.h"
 #include "platform/testing/ReferenceTool.h"
 
 #include <QDir>
@@ -718,6 +719,20 @@ TEST_F(CadFile, LongTextsAndNamesAreCutOnSaveSoTheFileLoadsAgain) {
     EXPECT_EQ(t->X, 1e300);
     ASSERT_EQ(back.Layers.size(), 2u);
     EXPECT_TRUE(huge.startsWith(back.Layers[1]->Name));
+}
+
+// A drawing saved on a named pipe replaced the pipe with a regular file and its reader got nothing.
+TEST_F(CadFile, ANamedPipeGetsTheFilesBytesAndStays) {
+    TVarnelCanvas c;
+    BuildSample(c);
+    c.Clock = [] { return QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)); };
+    ASSERT_TRUE(c.CadSave(Path("file.vqz")));
+    const QString pipe = Path("pipe.vqz");
+    varnel::testing::TFifoReader reader(pipe);
+    ASSERT_TRUE(reader.Ok());
+    EXPECT_TRUE(c.CadSave(pipe));
+    EXPECT_EQ(QByteArray::fromStdString(reader.Finish()), ReadAll(Path("file.vqz")));
+    EXPECT_TRUE(varnel::testing::IsFifo(pipe));
 }
 
 TEST_F(CadFile, FailedSaveKeepsTheLastGoodFile) {

@@ -3,6 +3,7 @@
 // byte comparisons also run under de_DE.UTF-8 and tr_TR.UTF-8.
 #include "drawing_io/DxfWriter.h"
 #include "drawing_io/tests/DxfFixture.h"
+#include "platform/testing/FifoReader.h"
 #include "platform/testing/ReferenceTool.h"
 
 #include <QDir>
@@ -194,6 +195,18 @@ TEST_F(DxfWriter, ImportedLayersLoseTheImportPrefix) {
                                 LayerEntry("_dxf_") + LayerEntry("Plain")))
         << tables.constData();
     EXPECT_TRUE(file.contains(Pairs({"0", "LINE", "8", "LABELS"})));
+}
+
+// An export to a named pipe replaced the pipe with a regular file and its reader got nothing.
+TEST_F(DxfWriter, ANamedPipeGetsTheFilesBytesAndStays) {
+    BuildDrawing();
+    ASSERT_TRUE(DXFSave(*canvas, Path("file.dxf")));
+    const QString pipe = Path("pipe.dxf");
+    TFifoReader reader(pipe);
+    ASSERT_TRUE(reader.Ok());
+    EXPECT_TRUE(DXFSave(*canvas, pipe));
+    EXPECT_EQ(QByteArray::fromStdString(reader.Finish()), ReadFile(Path("file.dxf")));
+    EXPECT_TRUE(IsFifo(pipe));
 }
 
 TEST_F(DxfWriter, FailedWritesKeepThePreviousFile) {

@@ -1,12 +1,18 @@
 #include "platform/SaveFile.h"
 
+#include "platform/testing/FifoReader.h"
+#include "platform/testing/PtyPair.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,4 +100,75 @@ TEST(SaveFile, SaysWhetherTheFileWasCreatedAndSetsTheModeGiven) {
     EXPECT_TRUE(created);
     EXPECT_EQ(Read(path), "secret");
     EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly & 0x7077); // owner, group and others
+}
+
+// A named pipe or a terminal chosen as the target was replaced by a regular file (or could not be
+// written at all), and the reader at its other end got nothing: they are written in place, directly
+// or through a symbolic link, and stay what they were.
+TEST(SaveFile, AWholeWriteToAPipeOrATerminalGoesInPlace) {
+    std::string bytes(300000, 'x'); // more than a pipe holds: the writer waits for its reader
+    for (std::size_t i = 0; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "by its own name");
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath("pipe");
+        varnel::testing::TFifoReader reader(pipe);
+        ASSERT_TRUE(reader.Ok());
+        const QString target = throughLink ? dir.filePath("link") : pipe;
+        if (throughLink) ASSERT_TRUE(QFile::link(pipe, target));
+        QString error;
+        EXPECT_TRUE(varnel::WriteWholeFile(target, bytes, &error)) << error.toStdString();
+        EXPECT_EQ(reader.Finish(), bytes);
+        EXPECT_TRUE(varnel::testing::IsFifo(pipe));
+        if (throughLink) EXPECT_EQ(QFileInfo(target).symLinkTarget(), pipe);
+    }
+
+    varnel::testing::TPtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    QString error;
+    EXPECT_TRUE(varnel::WriteWholeFile(pty.Path(), "to a terminal", &error)) << error.toStdString();
+    EXPECT_EQ(pty.Read(13), "to a terminal");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(pty.Path()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// A link to a regular file keeps its target, which is replaced whole; a failed write keeps it.
+TEST(SaveFile, ALinkToARegularFileKeepsItsTarget) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("file.txt");
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(varnel::WriteWholeFile(file, "earlier"));
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(varnel::WriteWholeFile(link, "later"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), file);
+    EXPECT_EQ(Read(file), "later");
+    const std::string bytes(100000, 'x');
+    EXPECT_FALSE(WithFileSizeLimit(1024, [&] { return varnel::WriteWholeFile(link, bytes); }));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), file);
+    EXPECT_EQ(Read(file), "later");
+}
+
+// A pipe whose reader leaves early ended the whole program with SIGPIPE: the write fails with the
+// reason instead, and the thread's signal mask is as it was.
+TEST(SaveFile, APipeWhoseReaderLeavesIsAFailedWrite) {
+    const auto previous = std::signal(SIGPIPE, SIG_DFL); // as a program starts, whatever ran the tests
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe");
+    {
+        varnel::testing::TFifoReader reader(pipe, 1);
+        ASSERT_TRUE(reader.Ok());
+        QString error;
+        EXPECT_FALSE(varnel::WriteWholeFile(pipe, std::string(1 << 20, 'x'), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(reader.Finish().empty());
+    }
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_FALSE(sigismember(&mask, SIGPIPE));
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+    std::signal(SIGPIPE, previous);
 }

@@ -75,6 +75,31 @@ class TNavOverlaySource : public TCanvasOverlaySource {
     const TSondaraWindows& windows_;
 };
 
+// Keeps the layer that new shapes go on (the chosen tool's) current across a command that opens
+// layers: a load, an import and EnsureLayers leave the last layer they open current, and a shape drawn
+// next went there (the vessel layer, which the next save empties, or an imported chart's). The layer is
+// found again by its name when the command ends; the user layer when it is gone.
+class TDrawingLayerKept {
+  public:
+    TDrawingLayerKept(TVarnelCanvas& canvas, const int& userLayer) : canvas_(canvas), userLayer_(userLayer) {
+        if (const TVLayer* layer = canvas.FindLayer(canvas.CurrentLayer)) name_ = layer->Name;
+    }
+    ~TDrawingLayerKept() {
+        const int kept = name_.isNull() ? -1 : canvas_.LayerFindByName(name_);
+        if (kept >= 0)
+            canvas_.CurrentLayer = kept;
+        else if (userLayer_ >= 0)
+            canvas_.CurrentLayer = userLayer_;
+    }
+    TDrawingLayerKept(const TDrawingLayerKept&) = delete;
+    TDrawingLayerKept& operator=(const TDrawingLayerKept&) = delete;
+
+  private:
+    TVarnelCanvas& canvas_;
+    const int& userLayer_; // read when the command has ended: EnsureLayers may have opened it anew
+    QString name_;
+};
+
 } // namespace
 
 TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
@@ -133,6 +158,16 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     PositionStatus->setStyleSheet(QStringLiteral("color: red"));
     PositionStatus->hide();
     sStatusBar->addPermanentWidget(PositionStatus);
+    PortStatus = new TStatusText(sStatusBar);
+    PortStatus->setObjectName(QStringLiteral("PortStatus"));
+    KeepTextReadable(PortStatus, Qt::red);
+    PortStatus->hide();
+    sStatusBar->addPermanentWidget(PortStatus);
+    CorrectionStatus = new TStatusText(sStatusBar);
+    CorrectionStatus->setObjectName(QStringLiteral("CorrectionStatus"));
+    KeepTextReadable(CorrectionStatus, Qt::red);
+    CorrectionStatus->hide();
+    sStatusBar->addPermanentWidget(CorrectionStatus);
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);
@@ -523,6 +558,8 @@ bool TSondaraMainWindow::FormCloseQuery() {
              windows_.Offsets.get(), windows_.Navset.get(), this, windows_.fRealtime.get(),
              windows_.fSVP.get(), windows_.fRunline1.get(), windows_.fCanvas.get(), windows_.fJoystick.get()})
         if (form) settingsWritten = SaveFormPlacement(*form, iniFile) && settingsWritten;
+    // The offsets in use, typed with or without the offsets window's start.
+    if (windows_.Offsets) settingsWritten = windows_.Offsets->StoreOffsets() && settingsWritten;
     // The settings windows.
     for (QWidget* form : std::initializer_list<QWidget*>{windows_.Navset.get(), windows_.Offsets.get(),
                                                          windows_.FGPS.get(), windows_.fRealtime.get(),
@@ -628,6 +665,7 @@ void TSondaraMainWindow::New1Click() {
     if (windows_.Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
                                       TMsgDlgType::mtWarning, mbYesNo) != mrYes)
         return;
+    const TDrawingLayerKept drawingLayer(*fcad, windows_.Live.UserShapeLayer);
     EndCanvasDrawing();
     fcad->CadClearShapes(-1);
     fcad->ClearDepthLabels();
@@ -641,6 +679,7 @@ void TSondaraMainWindow::Open1Click() {
     const QString file = windows_.Dialogs().OpenFileName(
         this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder, QtFileFilter(kDrawingFilter));
     if (file.isEmpty()) return;
+    const TDrawingLayerKept drawingLayer(*fcad, windows_.Live.UserShapeLayer);
     EndCanvasDrawing();
     if (fcad->CadLoad(file, -1, -1, 2)) {
         windows_.LogAutoEvent(QStringLiteral("Opened file: ") + file);
@@ -754,6 +793,7 @@ bool TSondaraMainWindow::SaveDrawingAtClose() {
 }
 
 void TSondaraMainWindow::Import1Click() {
+    const TDrawingLayerKept drawingLayer(*fcad, windows_.Live.UserShapeLayer);
     const QString file = windows_.Dialogs().OpenFileName(
         this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, QtFileFilter(kDxfFilter));
     if (!file.isEmpty()) {

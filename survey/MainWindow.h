@@ -63,6 +63,11 @@ class TSondaraMainWindow : public QMainWindow {
     // Since when the depth rows have no position ("No position since hh:mm:ss", the last position's
     // time) while they have none; empty and hidden otherwise.
     TStatusText* PositionStatus;
+    // The lost ports and since when ("GNSS port lost since hh:mm:ss: <reason>") while a port is lost;
+    // empty and hidden otherwise.
+    TStatusText* PortStatus;
+    // Why the depths are logged without correction while they are; empty and hidden otherwise.
+    TStatusText* CorrectionStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
 

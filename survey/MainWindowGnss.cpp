@@ -155,6 +155,14 @@ void TSondaraMainWindow::BindSession() {
         GridStatus->setText(status);
         GridStatus->setVisible(!status.isEmpty());
     });
+    connect(s, &TSurveySession::PortStatusChanged, this, [this](const QString& status) {
+        PortStatus->setText(status);
+        PortStatus->setVisible(!status.isEmpty());
+    });
+    connect(s, &TSurveySession::CorrectionStatusChanged, this, [this](const QString& status) {
+        CorrectionStatus->setText(status);
+        CorrectionStatus->setVisible(!status.isEmpty());
+    });
     connect(s, &TSurveySession::CorrectionPortChanged, this, [this](const QString& portName) {
         if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->ShowGpsPort(portName);
     });

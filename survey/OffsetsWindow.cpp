@@ -152,6 +152,9 @@ TOffsetsWindow::TOffsetsWindow(TSondaraWindows& windows) : windows_(windows) {
     for (QLineEdit* e : {OffsetA, OffsetC, SV, TideHt})
         connect(e, &QLineEdit::textChanged, this, GuardedSlot([this] { WriteSettings(); }));
     WriteSettings();
+    // Offsets typed and applied without the start button are stored once a survey starts with them.
+    connect(&windows_.Session(), &TSurveySession::RealtimeStarted, this,
+            GuardedSlot([this] { StoreOffsetsOrTell(); }));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -173,6 +176,17 @@ void TOffsetsWindow::WriteSettings() {
 void TOffsetsWindow::setVisible(bool visible) {
     QDialog::setVisible(visible);
     WriteSettings();
+}
+
+bool TOffsetsWindow::StoreOffsets() {
+    TIniFile ini(windows_.IniFileName());
+    return WriteOffsetsSettings(ini, Texts(), time->text());
+}
+
+void TOffsetsWindow::StoreOffsetsOrTell() {
+    if (!StoreOffsets() && windows_.FMsg)
+        windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") +
+                                windows_.IniFileName());
 }
 
 TOffsetTexts TOffsetsWindow::Texts() const {
@@ -242,10 +256,7 @@ void TOffsetsWindow::ApplyAndStartClick() {
         windows_.FMsg->ShowLine(QStringLiteral("The offsets log could not be written: ") + log +
                                 QStringLiteral(" (") + logged.Reason + QLatin1Char(')'));
     // The settings.
-    TIniFile ini(windows_.IniFileName());
-    if (!WriteOffsetsSettings(ini, texts, time->text()) && windows_.FMsg)
-        windows_.FMsg->ShowLine(QStringLiteral("The offsets could not be stored in ") +
-                                windows_.IniFileName());
+    StoreOffsetsOrTell();
     // Real-time mode, unless it runs already.
     windows_.StartRealtimeUnlessRunning();
     // 13.

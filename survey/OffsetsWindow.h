@@ -69,6 +69,10 @@ class TOffsetsWindow : public QDialog {
 
     // Shows or hides the window; the live survey's settings follow (see TOffsetSettings::Shown).
     void setVisible(bool visible) override;
+    // Stores the edits' texts, the offsets the survey goes on with, under their keys in the settings
+    // file (also at every real-time start and at the program's close, so a restart finds them); false
+    // when the file cannot be written.
+    bool StoreOffsets();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +87,8 @@ class TOffsetsWindow : public QDialog {
     // The exit check of a numeric edit: a text that does not convert shows the conversion error's own
     // message and takes the focus back.
     void NumericExit(QLineEdit* edit);
+    // StoreOffsets, a failure told in the message window.
+    void StoreOffsetsOrTell();
 
     TSondaraWindows& windows_;
 };

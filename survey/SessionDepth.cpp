@@ -91,7 +91,25 @@ TDepthCorrection TSurveySession::CorrectSoundings(const TTelegramValues& values)
             kDraftKey, QStringLiteral("No valid transducer draft: depths are logged without correction."));
     else if (c.DraftUsed)
         numbers.Clear(kDraftKey);
+    // The status lasts as long as the depths go uncorrected; a telegram without a depth changes nothing.
+    if (ChannelDepth(values.RawHi) || ChannelDepth(values.RawLo)) {
+        noSoundVelocity_ = c.NoSoundVelocity;
+        noDraft_ = c.NoDraft;
+        ShowCorrectionStatus();
+    }
     return c;
+}
+
+void TSurveySession::ShowCorrectionStatus() {
+    QStringList missing;
+    if (noSoundVelocity_) missing << QStringLiteral("no valid sound velocity");
+    if (noDraft_) missing << QStringLiteral("no valid transducer draft");
+    const QString status = missing.isEmpty() ? QString()
+                                             : QStringLiteral("Depths logged without correction: ") +
+                                                   missing.join(QStringLiteral(", "));
+    if (status == correctionStatus_) return;
+    correctionStatus_ = status;
+    emit CorrectionStatusChanged(status);
 }
 
 void TSurveySession::KeepSoundings(const TDepthCorrection& depths, const QString& type) {
@@ -161,11 +179,13 @@ void TSurveySession::SensorLost(const QString& reason) {
     live_.TrueDepthLo = 0.0;
     live_.NewDepth = false;
     emit SensorDropped();
+    SetPortLost(TSurveyPort::Sensor, reason);
     emit PortLost(TSurveyPort::Sensor, reason);
 }
 
 void TSurveySession::SensorBack() {
     Tell(QStringLiteral("Echo sounder port reopened: ") + ZSENSOR->DevicePath());
+    SetPortLost(TSurveyPort::Sensor, std::nullopt);
     emit PortBack(TSurveyPort::Sensor);
 }
 

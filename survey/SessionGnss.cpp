@@ -41,6 +41,7 @@ void TSurveySession::GnssIdle() {
 void TSurveySession::GnssLost(const QString& reason) {
     Tell(QStringLiteral("GNSS port closed: ") + reason);
     DropGnssPosition();
+    SetPortLost(TSurveyPort::Gnss, reason);
     emit PortLost(TSurveyPort::Gnss, reason);
 }
 
@@ -59,6 +60,7 @@ void TSurveySession::GnssTimeout() {
 
 void TSurveySession::GnssBack() {
     Tell(QStringLiteral("GNSS port reopened: ") + ZGPS1->DevicePath());
+    SetPortLost(TSurveyPort::Gnss, std::nullopt);
     emit PortBack(TSurveyPort::Gnss);
 }
 

@@ -227,7 +227,31 @@ void TSurveySession::StopRealtime() {
     live.GpsStartTick = 0;
     LogEvent(QStringLiteral("Realtime STOPPED"));
     live.RealtimeState = 0;
+    // Nothing is lost or logged any more.
+    SetPortLost(TSurveyPort::Gnss, std::nullopt);
+    SetPortLost(TSurveyPort::Sensor, std::nullopt);
+    noSoundVelocity_ = noDraft_ = false;
+    ShowCorrectionStatus();
     emit RealtimeStopped();
+}
+
+void TSurveySession::SetPortLost(TSurveyPort port, std::optional<QString> reason) {
+    // A loss told again while the port is still lost keeps its first time.
+    std::optional<TLostPort>& lost = lostPorts_[port == TSurveyPort::Gnss ? 0 : 1];
+    if (!reason)
+        lost.reset();
+    else if (!lost)
+        lost = TLostPort{Now(), *reason};
+    QStringList parts;
+    const char* const names[] = {"GNSS port", "Echo sounder port"};
+    for (size_t i = 0; i < lostPorts_.size(); ++i)
+        if (const std::optional<TLostPort>& l = lostPorts_[i])
+            parts << QString::fromLatin1(names[i]) + QStringLiteral(" lost since ") +
+                         l->Since.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(": ") + l->Reason;
+    const QString status = parts.join(QStringLiteral("; "));
+    if (status == portStatus_) return;
+    portStatus_ = status;
+    emit PortStatusChanged(status);
 }
 
 void TSurveySession::HandGpsPort(bool hand) {

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -187,6 +188,10 @@ class TSurveySession : public QObject {
     // A port's device failed or went away (the system's reason), and its device is open again.
     void PortLost(TSurveyPort port, const QString& reason);
     void PortBack(TSurveyPort port);
+    // The ports that are lost now and since when, by the session's clock ("GNSS port lost since
+    // hh:mm:ss: <reason>", one per port, joined by "; "); empty once they are back and while real time
+    // does not run.
+    void PortStatusChanged(const QString& text);
 
     // ---- Real time and the receiver ----------------------------------------------------------------
     // Real time started (`sensor`: the echo sounder is switched on) or stopped.
@@ -232,6 +237,9 @@ class TSurveySession : public QObject {
     void SoundingLogged(const TDepthRow& row);
     // A corrected depth (m, high-frequency or only channel) for the echogram.
     void EchogramSample(double depth);
+    // Why the depths are logged without correction ("Depths logged without correction: no valid sound
+    // velocity"), while they are; empty once a telegram is corrected and while real time does not run.
+    void CorrectionStatusChanged(const QString& text);
 
   private:
     void BindPorts();
@@ -261,6 +269,19 @@ class TSurveySession : public QObject {
     std::unique_ptr<TCorrectionPort> gpsHandle_; // the GNSS port as the NTRIP client holds it
     QString gridStatus_;
     QString positionStatus_;
+    // The lost ports, in TSurveyPort's order: since when and why; none while the port is open.
+    struct TLostPort {
+        QDateTime Since;
+        QString Reason;
+    };
+    std::array<std::optional<TLostPort>, 2> lostPorts_;
+    QString portStatus_;
+    void SetPortLost(TSurveyPort port, std::optional<QString> reason);
+    // The last telegram's depths had no valid sound velocity, no valid draft.
+    bool noSoundVelocity_ = false;
+    bool noDraft_ = false;
+    QString correctionStatus_;
+    void ShowCorrectionStatus();
 };
 
 } // namespace varnel

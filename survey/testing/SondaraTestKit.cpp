@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 
 namespace varnel::testing {
@@ -43,6 +45,13 @@ void FillPortTabs(TSondaraWindows& windows) {
                                 sensor ? g.SEnableDTR : g.EnableDTR, sensor ? g.SEnableRTS : g.EnableRTS})
             flag->setEditText("False");
     }
+}
+
+QStringList StatusBarTexts(const TSondaraMainWindow& nav) {
+    QStringList texts;
+    for (const QLabel* label : nav.sStatusBar->findChildren<QLabel*>())
+        if (!label->isHidden() && !label->text().isEmpty()) texts << label->text();
+    return texts;
 }
 
 void SondaraTest::SetUp() {

@@ -51,6 +51,8 @@ std::string GgaSentence(double lat, double lon, int quality, double altitude = 5
 // Port tabs that apply (a fresh settings file leaves them empty): 9600 8N1, priority "Normal", delay 5,
 // no logs, DTR and RTS off; the ports' paths are the caller's.
 void FillPortTabs(TSondaraWindows& windows);
+// The texts the main window's status bar shows now: its panels' and the status texts beside them.
+QStringList StatusBarTexts(const TSondaraMainWindow& nav);
 
 class SondaraTest : public ::testing::Test {
   protected:

@@ -2,6 +2,8 @@
 // driven through the canvas with QTest as the user would.
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
+#include "platform/testing/PtyPair.h"
+#include "survey/DeviceSettingsWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
@@ -13,7 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 using namespace varnel;
 
@@ -40,6 +46,22 @@ class ChartCommands : public varnel::testing::SondaraWindowTest {
         return {px, py};
     }
     void Key(QWidget* to, Qt::Key key) { QTest::keyClick(to, key); }
+    // Closes the windows (the close saves the drawing) and starts a fresh set on the same settings.
+    void Restart() {
+        Stop(w);
+        w = Start();
+        nav = w->FNav.get();
+        session = &w->Session();
+        canvas = nav->fcad;
+        canvas->WorldSet(0, 1000, 1000, 0);
+    }
+    // The types of the shapes on the user layer, in drawing order.
+    std::vector<int> UserShapeTypes() const {
+        std::vector<int> types;
+        for (const auto& shape : canvas->Shapes)
+            if (shape->Layer == w->Live.UserShapeLayer) types.push_back(shape->Type);
+        return types;
+    }
     QString Panel(int i) const { return nav->StatusPanels[i]->text(); }
     // Records in seen_ the keys that reach the canvas's own handler.
     void WatchCanvasKeys() {
@@ -69,37 +91,33 @@ TEST_F(ChartCommands, EachShapeToolWritesItsModeAndThePointToolTheUserLayer) {
     EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
 }
 
+// The nine shape tools: the button, the left clicks that make the shape (a right click then ends
+// every tool but the point) and the shape stored.
+struct ShapeTool {
+    const char* name;
+    QToolButton* TSondaraMainWindow::*button;
+    int clicks;
+    int type;
+};
+const ShapeTool kShapeTools[] = {
+    {"polyline", &TSondaraMainWindow::ToolButton23, 3, stPolyline},
+    {"polygon", &TSondaraMainWindow::ToolButton28, 3, stPolygon},
+    {"spline", &TSondaraMainWindow::ToolButton29, 3, stSpline},
+    {"arc", &TSondaraMainWindow::ToolButton30, 3, stArc},
+    {"point", &TSondaraMainWindow::ToolButton7, 1, stPoint},
+    {"line", &TSondaraMainWindow::ToolButton12, 2, stLine},
+    {"rectangle", &TSondaraMainWindow::ToolButton21, 2, stRectangle},
+    {"ellipse", &TSondaraMainWindow::ToolButton27, 2, stEllipse},
+    {"circle", &TSondaraMainWindow::ToolButton31, 2, stCircle},
+};
+
 // The first shape after a start once took the current layer of the start (the vessel layer, or the
 // last layer of the drawing loaded) and was lost. Each start here draws its first shape with the next
 // tool, through the canvas's mouse handlers, saves and restarts; the last start loads them all.
 TEST_F(ChartCommands, TheFirstShapeOfEachStartLandsOnTheUserLayerWithEveryToolAndIsSaved) {
-    struct Tool {
-        const char* name;
-        QToolButton* TSondaraMainWindow::*button;
-        int clicks; // left clicks; then a right click ends the tool, except the point's
-        int type;   // the shape stored
-    };
-    const Tool tools[] = {
-        {"polyline", &TSondaraMainWindow::ToolButton23, 3, stPolyline},
-        {"polygon", &TSondaraMainWindow::ToolButton28, 3, stPolygon},
-        {"spline", &TSondaraMainWindow::ToolButton29, 3, stSpline},
-        {"arc", &TSondaraMainWindow::ToolButton30, 3, stArc},
-        {"point", &TSondaraMainWindow::ToolButton7, 1, stPoint},
-        {"line", &TSondaraMainWindow::ToolButton12, 2, stLine},
-        {"rectangle", &TSondaraMainWindow::ToolButton21, 2, stRectangle},
-        {"ellipse", &TSondaraMainWindow::ToolButton27, 2, stEllipse},
-        {"circle", &TSondaraMainWindow::ToolButton31, 2, stCircle},
-    };
-    const auto restart = [this] {
-        Stop(w);
-        w = Start();
-        nav = w->FNav.get();
-        session = &w->Session();
-        canvas = nav->fcad;
-        canvas->WorldSet(0, 1000, 1000, 0);
-    };
+    const auto& tools = kShapeTools;
     double x = 100;
-    for (const Tool& tool : tools) {
+    for (const ShapeTool& tool : tools) {
         SCOPED_TRACE(tool.name);
         EXPECT_NE(canvas->CurrentLayer, w->Live.UserShapeLayer) << "a start leaves another layer current";
         (nav->*tool.button)->click();
@@ -112,7 +130,7 @@ TEST_F(ChartCommands, TheFirstShapeOfEachStartLandsOnTheUserLayerWithEveryToolAn
         EXPECT_EQ(canvas->Shapes.back()->Type, tool.type);
         EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
         nav->Save1Click();
-        restart();
+        Restart();
     }
     const int user = canvas->LayerFindByName("varnel_usershape");
     ASSERT_GE(user, 0);
@@ -120,10 +138,94 @@ TEST_F(ChartCommands, TheFirstShapeOfEachStartLandsOnTheUserLayerWithEveryToolAn
     for (const auto& shape : canvas->Shapes)
         if (shape->Layer == user) loaded.push_back(shape->Type);
     std::vector<int> drawn;
-    for (const Tool& tool : tools)
+    for (const ShapeTool& tool : tools)
         drawn.push_back(tool.type);
     EXPECT_EQ(loaded, drawn);
     EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// A tool chosen before File > Open drew onto the layer the load left current (the vessel layer, which
+// the next save empties), and after Import onto the imported chart's layer. Each command runs between
+// choosing the tool and its first click, for every tool; the shapes are saved and are on the user
+// layer after a restart.
+TEST_F(ChartCommands, AShapeDrawnAfterOpenImportOrNewLandsOnTheUserLayerAndSurvivesARestart) {
+    // A drawing as Sondara saves it (its vessel layer last) and a DXF chart.
+    const QString drawing = dir.filePath("survey.vqz");
+    {
+        TVarnelCanvas other;
+        other.DrawLine(0, 0, 5, 5, other.LayerOpen("chart"));
+        other.DrawPoint(1, 1, other.LayerOpen("~~Varnel Vessel"));
+        ASSERT_TRUE(other.CadSave(drawing));
+    }
+    const QString dxf = dir.filePath("coast.dxf");
+    {
+        QFile file(dxf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\ncoast\n10\n0\n20\n0\n11\n900\n21\n900\n"
+                   "0\nENDSEC\n0\nEOF\n");
+    }
+    varnel::testing::TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    struct Command {
+        const char* name;
+        bool realtime; // real time runs through the command and the drawing
+        bool clears;   // the command empties the drawing
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"Open", false, false,
+         [&] {
+             dialogs.paths << drawing;
+             nav->Open1Click();
+         }},
+        {"Import DXF", false, false,
+         [&] {
+             dialogs.paths << dxf;
+             nav->Import1Click();
+         }},
+        {"New", false, true,
+         [&] {
+             dialogs.answers << mrYes;
+             nav->New1Click();
+         }},
+        {"Open in real time", true, false,
+         [&] {
+             dialogs.paths << drawing;
+             nav->Open1Click();
+         }},
+    };
+    std::vector<int> expected; // the user shapes the drawing holds
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        if (command.realtime) {
+            varnel::testing::FillPortTabs(*w);
+            w->FGPS->Port->setEditText(gps.Path());
+            w->FGPS->SensorEnabled->setChecked(false);
+            nav->Realtime->click();
+            ASSERT_TRUE(session->Realtime());
+        }
+        double x = 100;
+        for (const ShapeTool& tool : kShapeTools) {
+            SCOPED_TRACE(tool.name);
+            (nav->*tool.button)->click();
+            command.run();
+            if (command.clears) expected.clear();
+            canvas->WorldSet(0, 1000, 1000, 0); // the load and the import fit the view to their drawing
+            const double points[][2] = {{x, 100}, {x + 40, 300}, {x, 500}};
+            for (int i = 0; i < tool.clicks; ++i)
+                Click(points[i][0], points[i][1]);
+            if (tool.clicks > 1) Click(x, 700, Qt::RightButton);
+            x += 90;
+            ASSERT_FALSE(canvas->Shapes.empty());
+            EXPECT_EQ(canvas->Shapes.back()->Type, tool.type);
+            EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
+            expected.push_back(tool.type);
+        }
+        EXPECT_EQ(UserShapeTypes(), expected);
+        nav->Save1Click();
+        Restart();
+        EXPECT_EQ(UserShapeTypes(), expected) << "after the restart";
+    }
 }
 TEST_F(ChartCommands, ZoomInThenOutLeavesPoint96OfTheWidthAboutTheCentre) {
     const double width = canvas->GetWorldWidth();

@@ -575,6 +575,59 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
     EXPECT_FALSE(LogTexts().contains("Realtime STOPPED"));
 }
 
+// A lost port was told for 4 s in the message window and then left no sign on the screen. The status
+// bar names each lost port and since when, by the windows' clock, until it is back; a stop clears it.
+TEST_F(RealtimeModeTest, TheStatusBarNamesEachLostPortAndSinceWhenUntilItIsBack) {
+    using varnel::testing::WaitFor;
+    TPtyPair sensor;
+    ASSERT_TRUE(sensor.Ok());
+    const QString gpsLink = dir.filePath("ttyGNSS");
+    const QString sensorLink = dir.filePath("ttySBES");
+    ASSERT_TRUE(QFile::link(pty.Path(), gpsLink));
+    ASSERT_TRUE(QFile::link(sensor.Path(), sensorLink));
+    w->FGPS->Port->setEditText(gpsLink);
+    w->FGPS->SPort->setEditText(sensorLink);
+    w->FGPS->SensorEnabled->setChecked(true);
+    nav->Realtime->click();
+    ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+    const auto lost = [&] { return varnel::testing::StatusBarTexts(*nav).filter(" lost since "); };
+    EXPECT_EQ(lost(), QStringList());
+
+    // Unplugged, the echo sounder at 10:00:00 and the receiver at 10:00:07; the receiver's port is
+    // named first.
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    const QString sensorLost = "Echo sounder port lost since 10:00:00: " + reason;
+    const QString gpsLost = "GNSS port lost since 10:00:07: " + reason;
+    now = QDateTime(now.date(), QTime(10, 0, 0));
+    sensor.Close();
+    ASSERT_TRUE(QFile::remove(sensorLink));
+    ASSERT_TRUE(WaitFor([&] { return lost() == QStringList{sensorLost}; }, varnel::testing::kHangMs))
+        << lost().join(" | ").toStdString();
+    now = QDateTime(now.date(), QTime(10, 0, 7));
+    pty.Close();
+    ASSERT_TRUE(QFile::remove(gpsLink));
+    ASSERT_TRUE(
+        WaitFor([&] { return lost() == QStringList{gpsLost + "; " + sensorLost}; }, varnel::testing::kHangMs))
+        << lost().join(" | ").toStdString();
+
+    // Back one after the other under the same names.
+    TPtyPair gpsAgain, sensorAgain;
+    ASSERT_TRUE(gpsAgain.Ok() && sensorAgain.Ok());
+    ASSERT_TRUE(QFile::link(gpsAgain.Path(), gpsLink));
+    ASSERT_TRUE(WaitFor([&] { return lost() == QStringList{sensorLost}; }, 15000))
+        << lost().join(" | ").toStdString();
+    ASSERT_TRUE(QFile::link(sensorAgain.Path(), sensorLink));
+    ASSERT_TRUE(WaitFor([&] { return lost().isEmpty(); }, 15000)) << lost().join(" | ").toStdString();
+
+    // Lost again, then real time stopped: no port is wanted, none is lost.
+    gpsAgain.Close();
+    ASSERT_TRUE(QFile::remove(gpsLink));
+    ASSERT_TRUE(WaitFor([&] { return !lost().isEmpty(); }, varnel::testing::kHangMs));
+    nav->Realtime->click();
+    EXPECT_EQ(w->Live.RealtimeState, 0);
+    EXPECT_EQ(lost(), QStringList());
+}
+
 TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUntilRealtimeStops) {
     const std::string before =
         rtcmtest::PlainFrame(1077, 40).toStdString() + rtcmtest::PlainFrame(1087, 33).toStdString();

@@ -1,6 +1,7 @@
 // The real-time start from the settings as a surveyor leaves them: locked settings on pseudo-terminals
 // at the next program start, and a first start that projects with Transverse Mercator while the
 // Lambert edits are still empty, its logged rows checked against PROJ's cs2cs.
+#include "platform/IniFile.h"
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
@@ -8,6 +9,7 @@
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
+#include "survey/OffsetValues.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SurveySession.h"
 #include "survey/testing/SondaraTestKit.h"
@@ -304,6 +306,94 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
     session->MapTick();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), 2);
+    nav->Realtime->click();
+}
+
+QStringList OffsetTextList(const TOffsetTexts& t) {
+    return {t.OffsetA, t.OffsetB, t.OffsetC, t.SV, t.TideHt, t.Location, t.SurveyBoat, t.Surveyor};
+}
+
+// Offsets typed in the offsets window apply at once, but only that window's own start stored them:
+// after a restart or a killed process its fields were empty and the survey logged raw depths. The
+// offsets in use are stored at every real-time start and at the close.
+TEST_F(RealtimeStartSettingsTest, OffsetsInUseAreStoredAtEachStartAndAtTheCloseAndShownAfterARestart) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    Begin();
+    FillPortTabs(*w);
+    w->FGPS->Port->setEditText(gps.Path());
+    w->FGPS->SensorEnabled->setChecked(false);
+    const TOffsetTexts typed{"1.20", "3.00", "1.78", "1500", "0.35", "Haven", "Deniz 2", "A. Surveyor"};
+    const QStringList texts = OffsetTextList(typed); // in the order of the edits
+    for (int i = 0; i < texts.size(); ++i)
+        w->Offsets->Edit(static_cast<TOffsetEdit>(i))->setText(texts[i]);
+    w->Offsets->BitBtn3->click(); // Cancel: the values apply without the window's start
+    ASSERT_FALSE(TIniFile(IniFile()).SectionExists("ECHOSOUNDER_OFFSETS"));
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_EQ(OffsetTextList(ReadOffsetsSettings(TIniFile(IniFile()))), OffsetTextList(typed))
+        << "stored at the start";
+
+    // The windows end without their close, as a killed process's do; the next start shows the values.
+    w.reset();
+    Begin();
+    EXPECT_EQ(OffsetTextList(w->Offsets->Texts()), OffsetTextList(typed));
+
+    // Changed without a start: stored at the close.
+    w->Offsets->SV->setText("1480");
+    w->Offsets->BitBtn3->click();
+    Stop(w);
+    Begin();
+    EXPECT_EQ(w->Offsets->SV->text(), "1480");
+    EXPECT_EQ(w->Offsets->OffsetA->text(), "1.20");
+}
+
+// Depths logged without correction were told for 4 s in the message window and then no more. The
+// status bar says so from the first uncorrected telegram until one is corrected, and until real time
+// stops.
+TEST_F(RealtimeStartSettingsTest, TheStatusBarSaysSoWhileDepthsAreLoggedWithoutCorrection) {
+    TPtyPair gps;
+    ASSERT_TRUE(gps.Ok());
+    Begin();
+    FillPortTabs(*w);
+    w->FGPS->Port->setEditText(gps.Path());
+    w->FGPS->SensorEnabled->setChecked(false);
+    w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+    w->FGPS->cSBESMessageChange();
+    w->Offsets->BitBtn3->click(); // hidden: the survey takes its values at each GNSS line
+    const std::string uncorrected = "Depths logged without correction: ";
+    const auto status = [&] {
+        return StatusBarTexts(*nav).filter(QString::fromStdString(uncorrected)).join(" | ").toStdString();
+    };
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_EQ(status(), "");
+
+    session->SensorLine("$SDDPT,10.0,0.5");
+    EXPECT_EQ(status(), uncorrected + "no valid sound velocity, no valid transducer draft");
+
+    // A sound velocity, taken at the next GNSS line: the draft is still missing.
+    w->Offsets->SV->setText("1500");
+    ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
+    ASSERT_TRUE(WaitFor([&] { return w->Live.SoundVelocity == 1500; }, varnel::testing::kHangMs));
+    session->SensorLine("$SDDPT,10.0,0.5");
+    EXPECT_EQ(status(), uncorrected + "no valid transducer draft");
+    session->SensorLine("$SDDPT,,"); // a telegram without a depth corrects nothing and changes nothing
+    EXPECT_EQ(status(), uncorrected + "no valid transducer draft");
+
+    // Real time stopped: nothing is logged. Started again: told again at the first telegram.
+    nav->Realtime->click();
+    EXPECT_EQ(status(), "");
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    session->SensorLine("$SDDPT,10.0,0.5");
+    EXPECT_EQ(status(), uncorrected + "no valid transducer draft");
+
+    // The draft: the next telegram is corrected and the status bar says nothing more.
+    w->Offsets->OffsetA->setText("0.5");
+    session->SensorLine("$SDDPT,10.0,0.5");
+    EXPECT_GT(w->Live.TrueDepthHi, 0.0);
+    EXPECT_EQ(status(), "");
     nav->Realtime->click();
 }
 

@@ -266,20 +266,21 @@ bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, con
 }
 
 // TmToGeodetic's latitude and longitude on a grid point already read, before their text; false
-// where the result is "0". With the decimals read once (ResultDecimals), for results that are only
-// written: numbers whose fixed texts are those of the numbers (TransformGeodeticDatumAnglesWritten).
+// where the result is "0". `written`, with the decimals read once (ResultDecimals), for results that
+// are only written: numbers whose fixed texts are those of the numbers
+// (TransformGeodeticDatumAnglesWritten).
 template <typename Precisions>
 bool TmToGeodeticNumbers(const long double (&point)[2], const Parameters& parameters,
-                         const std::string& datum, const Precisions& precisions, long double (&out)[2]) {
+                         const std::string& datum, const Precisions& precisions, long double (&out)[2],
+                         bool written = false) {
     // TmInverse's text read back with height 0, as the datum step reads it, without the text.
     long double geographic[2];
     TmInverseValues(point, parameters, geographic);
     double read[3] = {0, 0, 0};
     if (!ReadBackGeneral(geographic[0], read[0]) || !ReadBackGeneral(geographic[1], read[1])) return false;
     if constexpr (std::is_same_v<Precisions, ResultDecimals>)
-        return TransformGeodeticDatumAnglesWritten(read, datum, precisions, out);
-    else
-        return TransformGeodeticDatumAngles(read, datum, precisions, out);
+        if (written) return TransformGeodeticDatumAnglesWritten(read, datum, precisions, out);
+    return TransformGeodeticDatumAngles(read, datum, precisions, out);
 }
 
 bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
@@ -351,10 +352,16 @@ bool TmToGeodeticRead(const std::string& point, const std::string& datum, const 
 bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
                          const std::string& projection, const std::string& ellipsoid,
                          const ResultDecimals& decimals, long double (&out)[2]) {
-    // The read-back of the fixed texts' numbers gives those numbers themselves, whose texts these are.
     const Parameters* parameters = nullptr;
-    return ReadParameters(projection, ellipsoid, parameters) &&
-           TmToGeodeticNumbers(point, *parameters, datum, decimals, out);
+    if (!ReadParameters(projection, ellipsoid, parameters)) return false;
+    // Up to 12 decimals an angle's fixed text holds at most 15 significant digits: its general form
+    // is the text itself, and the read-back gives the number whose text it is. More decimals take
+    // the read-back of TmToGeodeticRead.
+    if (decimals.degrees >= 0 && decimals.degrees <= 12)
+        return TmToGeodeticNumbers(point, *parameters, datum, decimals, out, true);
+    long double numbers[2];
+    return TmToGeodeticNumbers(point, *parameters, datum, decimals, numbers) &&
+           ReadBackBothOfFixed(numbers, decimals.degrees, out);
 }
 
 } // namespace varnel

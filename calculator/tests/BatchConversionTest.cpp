@@ -387,6 +387,49 @@ TEST(BatchConversion, MembersWriteThePagesDigitsAtEveryDecimalsSetting) {
     }
 }
 
+// Grid points the inverse projection refuses (next to the pole off the central meridian, past the
+// pole, far outside the zone) were written with latitudes and longitudes wrong by tens of degrees:
+// the batch writes no line for them and counts them in its summary, the grid leaves their rows
+// empty and the single point fails.
+TEST(BatchConversion, GridPointsTheProjectionRefusesAreCountedAndNeverWritten) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString in = Write(dir, "p.txt",
+                             "P1 592345.678 5372345.123 7\n"
+                             "P2 139843.639 9995031.016 5\n"
+                             "500000 10010000\n"
+                             "P4 2500000 4000000 1\n"
+                             "512000.25 5300100.75\n");
+    const QString out = dir.filePath("out.txt");
+    const TBatchMember& tm = Member("sUTMFileOpenClick");
+    const TBatchParameters parameters = Parameters(tm.conversion);
+    const TBatchResult r = ConvertBatchFile(tm, in, out, "\t", parameters, precisions, 5);
+    EXPECT_EQ(r.status, TBatchStatus::Converted);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.failed, 3);
+    const QList<QByteArray> lines = Read(out).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("P1\t"));
+    EXPECT_FALSE(lines[1].startsWith("P"));
+    EXPECT_EQ(BatchResultText(tm, r, out),
+              "Converted: " + out + "\nPoints that could not be converted skipped: 3");
+
+    const std::vector<TGridRow> rows{{"P1", "592345.678", "5372345.123", "7"},
+                                     {"P2", "139843.639", "9995031.016", "5"},
+                                     {"P3", "500000", "10010000", ""},
+                                     {"P4", "2500000", "4000000", "1"}};
+    std::vector<TGridRow> target;
+    ASSERT_TRUE(ConvertGrid(tm.conversion, rows, parameters.texts, precisions, target));
+    ASSERT_EQ(target.size(), rows.size());
+    EXPECT_EQ(target[0][0], "P1");
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(target[i], TGridRow{}) << i;
+        std::array<QString, 3> fields{"kept", "kept", "kept"};
+        EXPECT_FALSE(
+            ConvertFields(tm.conversion, {rows[i][1], rows[i][2], ""}, parameters.texts, precisions, fields));
+    }
+}
+
 // Choosers reset by a datum edit, or parameters that cannot convert a point: no output file and a
 // text that says why, for every conversion member.
 TEST(BatchConversion, MissingOrUnusableParametersWriteNothingAndSayWhy) {

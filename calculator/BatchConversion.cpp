@@ -453,6 +453,7 @@ bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIOD
             }
             if (found != TPointNumbers::Converted) {
                 buffer.resize(start);
+                ++result.failed;
                 return;
             }
             for (int i = 0; i < ResultCount(conversion); ++i)
@@ -535,6 +536,8 @@ QString BatchResultText(const TBatchMember& member, const TBatchResult& result, 
                     .arg(kBatchLineLength);
     if (result.nonFinite > 0)
         text += QStringLiteral("\nLines with numbers that are not finite skipped: %1").arg(result.nonFinite);
+    if (result.failed > 0)
+        text += QStringLiteral("\nPoints that could not be converted skipped: %1").arg(result.failed);
     if (result.lines < result.expected)
         text +=
             QStringLiteral("\nThe input ended after %1 of %2 lines.").arg(result.lines).arg(result.expected);

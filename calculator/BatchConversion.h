@@ -108,6 +108,7 @@ struct TBatchResult {
     long long expected = 0;  // lines counted before the run
     long long longLines = 0; // lines skipped as longer than kBatchLineLength
     long long nonFinite = 0; // lines skipped for a value, read or transformed, that is not finite
+    long long failed = 0;    // points read that the routine did not convert (no output line)
     QString reason;          // the system's reason when the output could not be created or written
 };
 
@@ -133,8 +134,8 @@ TBatchResult ConvertBatchToDevice(const TBatchMember& member, const QString& inP
                                   const OutputPrecisions& precisions, long long lineCount);
 
 // The message or status text of a finished run ("Conversion complete.\n3 points converted.\nOutput: x"),
-// followed by the counts of unreadable long lines and of lines with numbers that are not finite,
-// and a note when the input ended early.
+// followed by the counts of unreadable long lines, of lines with numbers that are not finite and of
+// points that could not be converted, and a note when the input ended early.
 QString BatchResultText(const TBatchMember& member, const TBatchResult& result, const QString& outPath);
 // "File has n lines.\nFirst 5 lines shown for preview.\n\n" + question.
 QString LargeFileQuestion(const TBatchMember& member, long long lines);

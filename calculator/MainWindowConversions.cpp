@@ -236,7 +236,9 @@ void TMeridaneMainWindow::ConvertPointFields(TPageConversion conversion, const F
     const TConversionTexts texts = ConversionTexts(conversion);
     if (!ParametersUsable(conversion, texts)) return;
     std::array<QString, 3> out;
-    if (!ConvertFields(conversion, in, texts, windows_.Precisions(), out)) return;
+    if (!ConvertFields(conversion, in, texts, windows_.Precisions(), out) &&
+        !FailureEmptiesTarget(conversion, in))
+        return;
     for (int i = 0; i < ResultCount(conversion); ++i)
         target[static_cast<size_t>(i)]->setText(out[static_cast<size_t>(i)]);
 }

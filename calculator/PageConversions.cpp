@@ -424,6 +424,11 @@ bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& sou
     return true;
 }
 
+bool FailureEmptiesTarget(TPageConversion conversion, const std::array<QString, 3>& source) {
+    return conversion == TPageConversion::TmToGeographic &&
+           !InputText(conversion, source[0], source[1], source[2]).empty();
+}
+
 bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,
                  const TConversionTexts& texts, const OutputPrecisions& precisions,
                  std::vector<TGridRow>& target, const std::function<void(long long)>& progress) {

@@ -101,10 +101,17 @@ std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<
                                    const OutputPrecisions& precisions);
 
 // One point from its three field texts (the TM page's geographic side reads two). False when the
-// point cannot be converted: the caller then leaves the target fields as they were.
+// point cannot be converted: the caller then leaves the target fields as they were, or empties
+// them (FailureEmptiesTarget).
 bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& source,
                    const TConversionTexts& texts, const OutputPrecisions& precisions,
                    std::array<QString, 3>& target);
+
+// Whether the page empties its target fields when ConvertFields fails on these source texts, rather
+// than leave them as they were: on TM -> geographic, a point of exactly two finite numbers that the
+// routine refuses (TmInverse converts no point next to the poles off the central meridian or far
+// outside the zone), so that no earlier result stands beside it as if it were its own.
+bool FailureEmptiesTarget(TPageConversion conversion, const std::array<QString, 3>& source);
 
 using TGridRow = std::array<QString, 4>; // identifier, three coordinates
 

@@ -108,7 +108,8 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
     // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
     long double num = 0, den = 0;
-    if (std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, terms, num, den)) {
+    const bool fromBowring = std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, terms, num, den);
+    if (fromBowring) {
         if (maxRounds > 0) ++rounds;
         // The first round from Bowring's latitude t₀ = num / den and the height there, n₀ + h₀ =
         // p / cos: its tangent is Z / (p − e² a den / √(den² + (1 − e²) num²)).
@@ -128,6 +129,7 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
             h = p * secant - a / std::sqrt(1 - sinPrevious * sinPrevious * e2);
         }
     }
+    long double cosPhi = 1;
     while (!settled) {
         if (maxRounds > 0) {
             if (rounds == maxRounds) break;
@@ -135,13 +137,19 @@ bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long dou
         }
         const long double previous = phi;
         phi = AtanL(tangentOfRound());
-        long double sinPhi = 0, cosPhi = 0;
+        long double sinPhi = 0;
         SinCosL(phi, sinPhi, cosPhi);
         if (!(std::fabs(cosPhi) > 1e-10L)) return false;
         h = p / cosPhi - a / std::sqrt(1 - sinPhi * sinPhi * e2);
         sinPrevious = sinPhi;
         settled = !(std::fabs(phi - previous) > 1e-12L);
     }
+    // On the polar caps p / cos − n loses the height: it moves by (n + h) tan φ per radian of
+    // latitude, millimetres for the last latitude digits next to the pole. There the height is
+    // p cos φ + Z sin φ − a √(1 − e² sin² φ), which a small error of φ leaves unchanged to first
+    // order; off the caps p / cos − n is kept.
+    if (!fromBowring && withHeight)
+        h = p * cosPhi + Z * sinPrevious - a * std::sqrt(1 - sinPrevious * sinPrevious * e2);
     out.latitude = phi;
     out.longitude = lambda;
     out.height = h;

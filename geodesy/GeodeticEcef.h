@@ -64,8 +64,10 @@ struct GeodeticRadians {
 // rounds until the latitude changes by at most 1e-12 rad or maxRounds rounds have run (maxRounds ≤ 0:
 // no round limit). Starts from Bowring's latitude and the height at it where |Z| ≤ 100 √(X² + Y²)
 // (one round near the surface), else from latitude 0 and height 0. False, with `out` unspecified,
-// as soon as |cos latitude| is not above 1e-10 (also when it is not a number). Without `withHeight`
-// the height is left 0 where the rounds did not need it.
+// as soon as |cos latitude| is not above 1e-10 (also when it is not a number). The height is
+// p / cos φ − n after Bowring's start, p cos φ + Z sin φ − a √(1 − e² sin² φ) after the rounds from
+// latitude 0 (p = √(X² + Y²)), which stays true next to the poles. Without `withHeight` the height
+// is left 0 where the rounds did not need it.
 bool IterateEcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
                            int maxRounds, GeodeticRadians& out, bool withHeight = true);
 

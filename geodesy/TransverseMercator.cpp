@@ -156,8 +156,26 @@ void TmForwardValues(const long double (&p)[2], const Parameters& parameters, lo
     out[1] = northing;
 }
 
-// TmInverse of a point already read: latitude and longitude in degrees.
-void TmInverseValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
+// tan 10°: the longitude from the central meridian up to which TmInverse converts.
+constexpr long double kTanLongitudeLimit = 0.17632698070846497347L;
+
+// Whether the inverse series holds at x = (E − FE) / (a k₀) from the footpoint latitude φ₁: |φ₁| ≤
+// 90° and sinh |x| ≤ tan 10° · cos φ₁ (within 10° of the central meridian on the sphere of radius
+// a k₀, where tan Δλ = sinh x / cos φ₁). False for numbers that are not finite.
+bool InverseSeriesHolds(long double x, long double phi1, long double cosPhi1) {
+    const long double ax = std::fabs(x);
+    // sinh |x| ≥ |x|: beyond tan 10° no footpoint latitude lets the point in.
+    if (!(std::fabs(phi1) <= kPi / 2) || !(ax <= kTanLongitudeLimit)) return false;
+    // sinh |x| by its series to x¹¹, within the rounding of a long double for |x| ≤ tan 10°.
+    const long double s = ax * ax;
+    const long double sinhX =
+        ax * (1 + s * (1.0L / 6 + s * (1.0L / 120 + s * (1.0L / 5040 + s * (1.0L / 362880 + s / 39916800)))));
+    return sinhX <= kTanLongitudeLimit * cosPhi1;
+}
+
+// TmInverse of a point already read: latitude and longitude in degrees. False, `out` untouched,
+// where the series does not hold (InverseSeriesHolds).
+bool TmInverseValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
 
@@ -172,6 +190,8 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
 
     long double sinPhi1 = 0, cosPhi1 = 0;
     SinCosL(phi1, sinPhi1, cosPhi1);
+    const long double eastingOverAk0 = (p[0] - prj.falseEasting) * el.overA * prj.overK0;
+    if (!InverseSeriesHolds(eastingOverAk0, phi1, cosPhi1)) return false;
     const long double secPhi1 = 1 / cosPhi1;
     const long double tanPhi1 = sinPhi1 * secPhi1;
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
@@ -193,6 +213,7 @@ void TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
                           secPhi1;
     out[0] = RadiansToDegrees(phi);
     out[1] = RadiansToDegrees(lambda);
+    return true;
 }
 
 } // namespace
@@ -211,7 +232,7 @@ std::string TmInverse(const std::string& point, const std::string& projection, c
     const Parameters* parameters = nullptr;
     if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
     long double geographic[2];
-    TmInverseValues(p, *parameters, geographic);
+    if (!TmInverseValues(p, *parameters, geographic)) return "0";
     return JoinBlank(geographic[0], geographic[1]);
 }
 
@@ -266,20 +287,21 @@ bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, con
 }
 
 // TmToGeodetic's latitude and longitude on a grid point already read, before their text; false
-// where the result is "0". With the decimals read once (ResultDecimals), for results that are only
-// written: numbers whose fixed texts are those of the numbers (TransformGeodeticDatumAnglesWritten).
+// where the result is "0". `written`, with the decimals read once (ResultDecimals), for results that
+// are only written: numbers whose fixed texts are those of the numbers
+// (TransformGeodeticDatumAnglesWritten).
 template <typename Precisions>
 bool TmToGeodeticNumbers(const long double (&point)[2], const Parameters& parameters,
-                         const std::string& datum, const Precisions& precisions, long double (&out)[2]) {
+                         const std::string& datum, const Precisions& precisions, long double (&out)[2],
+                         bool written = false) {
     // TmInverse's text read back with height 0, as the datum step reads it, without the text.
     long double geographic[2];
-    TmInverseValues(point, parameters, geographic);
+    if (!TmInverseValues(point, parameters, geographic)) return false;
     double read[3] = {0, 0, 0};
     if (!ReadBackGeneral(geographic[0], read[0]) || !ReadBackGeneral(geographic[1], read[1])) return false;
     if constexpr (std::is_same_v<Precisions, ResultDecimals>)
-        return TransformGeodeticDatumAnglesWritten(read, datum, precisions, out);
-    else
-        return TransformGeodeticDatumAngles(read, datum, precisions, out);
+        if (written) return TransformGeodeticDatumAnglesWritten(read, datum, precisions, out);
+    return TransformGeodeticDatumAngles(read, datum, precisions, out);
 }
 
 bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
@@ -351,10 +373,16 @@ bool TmToGeodeticRead(const std::string& point, const std::string& datum, const 
 bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
                          const std::string& projection, const std::string& ellipsoid,
                          const ResultDecimals& decimals, long double (&out)[2]) {
-    // The read-back of the fixed texts' numbers gives those numbers themselves, whose texts these are.
     const Parameters* parameters = nullptr;
-    return ReadParameters(projection, ellipsoid, parameters) &&
-           TmToGeodeticNumbers(point, *parameters, datum, decimals, out);
+    if (!ReadParameters(projection, ellipsoid, parameters)) return false;
+    // Up to 12 decimals an angle's fixed text holds at most 15 significant digits: its general form
+    // is the text itself, and the read-back gives the number whose text it is. More decimals take
+    // the read-back of TmToGeodeticRead.
+    if (decimals.degrees >= 0 && decimals.degrees <= 12)
+        return TmToGeodeticNumbers(point, *parameters, datum, decimals, out, true);
+    long double numbers[2];
+    return TmToGeodeticNumbers(point, *parameters, datum, decimals, numbers) &&
+           ReadBackBothOfFixed(numbers, decimals.degrees, out);
 }
 
 } // namespace varnel

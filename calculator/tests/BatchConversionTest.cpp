@@ -322,6 +322,115 @@ TEST(BatchConversion, DirectOutputIsWithinOneUnitOfTheGrids) {
     }
 }
 
+// Each conversion member writes, line for line, the digits of the page's single-point conversion of
+// the same rounded point at every decimals setting the units window takes, 0 to 18 and beyond
+// (TM -> geographic wrote other last digits from 14 degree decimals on: its direct numbers skipped
+// the general-form read-back of the page). The points' texts hold few digits, so the page reads the
+// numbers the batch rounds; points next to the poles included.
+TEST(BatchConversion, MembersWriteThePagesDigitsAtEveryDecimalsSetting) {
+    QTemporaryDir dir;
+    const QString geographic = Write(dir, "g.txt",
+                                     "P1 36.1451923977156 33.0004751122689 12.5\n"
+                                     "41.015137 28.97953 38.25\n"
+                                     "P3 -33.8688 151.2093 0\n"
+                                     "P4 89.99381471 13.9995094 194.823\n"
+                                     "P5 -89.99 -75 1200\n");
+    const QString planar = Write(dir, "p.txt",
+                                 "P1 500000 4000000\n"
+                                 "592345.678 5372345.123 7\n"
+                                 "P3 410000.5 -3750000.25 -20\n"
+                                 "P4 500100 9985000\n");
+    const QString ecef = Write(dir, "x.txt",
+                               "Q 4100100.5 1150200.25 4700300.75\n"
+                               "-2694045.5 -4293642.25 3857878.125\n"
+                               "R 500.25 300.5 6356100\n"
+                               "-250 -120 -6355800\n");
+    const QString out = dir.filePath("out.txt");
+    std::vector<std::pair<int, int>> settings; // degree, distance decimals
+    for (int d = 0; d <= 18; ++d)
+        settings.insert(settings.end(), {{d, d}, {d, 3}, {8, d}});
+    settings.insert(settings.end(), {{20, 20}, {-1, -1}});
+    for (const TBatchMember& m : BatchMembers()) {
+        if (m.fitted != TFittedTransform::None) continue;
+        SCOPED_TRACE(m.handler);
+        const QString& in = m.input == TBatchInput::Geographic ? geographic
+                            : m.input == TBatchInput::Planar   ? planar
+                                                               : ecef;
+        std::vector<TBatchPoint> points;
+        ReadBatchLines(in, [&](std::string& line) { points.push_back(*ParseBatchLine(m.input, line)); });
+        for (const auto& [deg, dist] : settings) {
+            SCOPED_TRACE(QStringLiteral("decimals %1 %2").arg(deg).arg(dist).toStdString());
+            TestPrecisions precisions;
+            precisions.deg = std::to_string(deg);
+            precisions.dist = std::to_string(dist);
+            const TBatchResult r = ConvertBatchFile(m, in, out, " ", Parameters(m.conversion), precisions,
+                                                    static_cast<long long>(points.size()));
+            ASSERT_EQ(r.status, TBatchStatus::Converted);
+            std::string expected;
+            for (const TBatchPoint& p : points) {
+                const int inputDecimals = m.input == TBatchInput::Geographic ? deg : dist;
+                const std::array<QString, 3> fields{
+                    QString::fromStdString(FloatToStrFixed(p.v[0], inputDecimals)),
+                    QString::fromStdString(FloatToStrFixed(p.v[1], inputDecimals)),
+                    QString::fromStdString(FloatToStrFixed(p.v[2], dist))};
+                std::array<QString, 3> page;
+                ASSERT_TRUE(
+                    ConvertFields(m.conversion, fields, Parameters(m.conversion).texts, precisions, page))
+                    << p.name;
+                std::string line = p.name;
+                for (int i = 0; i < ResultCount(m.conversion); ++i)
+                    line += (line.empty() ? "" : " ") + page[static_cast<size_t>(i)].toStdString();
+                if (m.Tm() && p.hasHeight) line += ' ' + FloatToStrFixed(p.v[2], dist);
+                expected += line + "\r\n";
+            }
+            EXPECT_EQ(Read(out).toStdString(), expected);
+        }
+    }
+}
+
+// Grid points the inverse projection refuses (next to the pole off the central meridian, past the
+// pole, far outside the zone) were written with latitudes and longitudes wrong by tens of degrees:
+// the batch writes no line for them and counts them in its summary, the grid leaves their rows
+// empty and the single point fails.
+TEST(BatchConversion, GridPointsTheProjectionRefusesAreCountedAndNeverWritten) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString in = Write(dir, "p.txt",
+                             "P1 592345.678 5372345.123 7\n"
+                             "P2 139843.639 9995031.016 5\n"
+                             "500000 10010000\n"
+                             "P4 2500000 4000000 1\n"
+                             "512000.25 5300100.75\n");
+    const QString out = dir.filePath("out.txt");
+    const TBatchMember& tm = Member("sUTMFileOpenClick");
+    const TBatchParameters parameters = Parameters(tm.conversion);
+    const TBatchResult r = ConvertBatchFile(tm, in, out, "\t", parameters, precisions, 5);
+    EXPECT_EQ(r.status, TBatchStatus::Converted);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.failed, 3);
+    const QList<QByteArray> lines = Read(out).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("P1\t"));
+    EXPECT_FALSE(lines[1].startsWith("P"));
+    EXPECT_EQ(BatchResultText(tm, r, out),
+              "Converted: " + out + "\nPoints that could not be converted skipped: 3");
+
+    const std::vector<TGridRow> rows{{"P1", "592345.678", "5372345.123", "7"},
+                                     {"P2", "139843.639", "9995031.016", "5"},
+                                     {"P3", "500000", "10010000", ""},
+                                     {"P4", "2500000", "4000000", "1"}};
+    std::vector<TGridRow> target;
+    ASSERT_TRUE(ConvertGrid(tm.conversion, rows, parameters.texts, precisions, target));
+    ASSERT_EQ(target.size(), rows.size());
+    EXPECT_EQ(target[0][0], "P1");
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(target[i], TGridRow{}) << i;
+        std::array<QString, 3> fields{"kept", "kept", "kept"};
+        EXPECT_FALSE(
+            ConvertFields(tm.conversion, {rows[i][1], rows[i][2], ""}, parameters.texts, precisions, fields));
+    }
+}
+
 // Choosers reset by a datum edit, or parameters that cannot convert a point: no output file and a
 // text that says why, for every conversion member.
 TEST(BatchConversion, MissingOrUnusableParametersWriteNothingAndSayWhy) {

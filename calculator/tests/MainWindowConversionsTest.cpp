@@ -107,6 +107,14 @@ TEST(MeridaneMainWindowConversions, PointButtonsWriteThePageConversionsAndRoundT
     QTest::mouseClick(f.tmPage.pointToGeographic, Qt::LeftButton);
     EXPECT_EQ(f.tmPage.North3->text().toStdString(), "48.50000000");
     EXPECT_EQ(f.tmPage.Height3->text(), "not read");
+    // A grid point the inverse projection refuses (7 km from the pole, 360 km off the central
+    // meridian) empties the geographic fields: the last point's result does not stand beside it.
+    f.tmPage.Easting->setText("139843.639");
+    f.tmPage.Northing->setText("9995031.016");
+    QTest::mouseClick(f.tmPage.pointToGeographic, Qt::LeftButton);
+    EXPECT_EQ(f.tmPage.North3->text(), "");
+    EXPECT_EQ(f.tmPage.East3->text(), "");
+    EXPECT_EQ(f.tmPage.Height3->text(), "not read");
 }
 
 // A file of 500,001 lines (mostly blank) is previewed and, on Yes, converted through the dialogs;

@@ -149,6 +149,123 @@ TEST(PageConversions, EachDirectionAgreesWithCct) {
     }
 }
 
+// Heights within 12 km of either pole, where p / cos φ − n lost up to 19 mm (0.45 m for points
+// next to the axis). Reference values from PROJ's cct 9 (-d 10) through the pipelines of
+// EachDirectionAgreesWithCct; the first two rows are the points a comparison of 50,000 polar points
+// with cct reported. Heights within half a unit of their 6 decimals and the reference's rounding;
+// angles within 1e-8° (a nanometre moves the longitude by 5e-9° 11 m from the axis).
+TEST(PageConversions, HeightsNextToThePolesAgreeWithCct) {
+    TestPrecisions precisions;
+    precisions.dist = "6";
+    precisions.deg = "10";
+    const struct {
+        TPageConversion conversion;
+        std::array<QString, 3> source;
+        long double latitude, longitude, height; // cct
+    } cases[] = {
+        {TPageConversion::DatumForward,
+         {"89.99381471", "13.99950940", "194.823"},
+         89.9998987924L,
+         119.0318072560L,
+         430.2864445345L},
+        {TPageConversion::DatumReverse,
+         {"89.995025", "-160.395538", "3839.872143"},
+         89.9986135751L,
+         -10.8926467397L,
+         3604.3746692212L},
+        {TPageConversion::DatumForward,
+         {"89.9", "45", "100"},
+         89.9052043571L,
+         46.9853496306L,
+         334.4826981490L},
+        {TPageConversion::DatumForward,
+         {"89.99", "-120", "0"},
+         89.9850484364L,
+         -137.6638791216L,
+         235.6271261191L},
+        {TPageConversion::DatumForward,
+         {"89.999", "170", "2500"},
+         89.9928583796L,
+         -170.0513641893L,
+         2735.5327001391L},
+        {TPageConversion::DatumForward,
+         {"89.9999", "0", "50"},
+         89.9938840835L,
+         -166.6891663928L,
+         285.5394382253L},
+        {TPageConversion::DatumForward, {"90", "0", "0"}, 89.9937866648L, -166.9014890892L, 235.5410194108L},
+        {TPageConversion::DatumForward,
+         {"-89.9", "30", "0"},
+         -89.9061955299L,
+         30.9653394616L,
+         1330.1515449295L},
+        {TPageConversion::DatumForward,
+         {"-89.99", "-75", "1200"},
+         -89.9880593105L,
+         -107.4186088929L,
+         2531.3253538273L},
+        {TPageConversion::DatumForward,
+         {"-89.9995", "100", "10"},
+         -89.9936272012L,
+         -168.7603602016L,
+         1341.3354209838L},
+        {TPageConversion::DatumForward,
+         {"-90", "0", "300"},
+         -89.9935971324L,
+         -164.2829265201L,
+         1631.3336307434L},
+        {TPageConversion::DatumReverse,
+         {"89.95", "60", "-20"},
+         89.9455724809L,
+         55.2186011454L,
+         -255.0366097670L},
+        {TPageConversion::DatumReverse,
+         {"89.9999", "-10", "0"},
+         89.9936951791L,
+         12.7417188458L,
+         -235.4653653633L},
+        {TPageConversion::DatumReverse,
+         {"-89.97", "135", "800"},
+         -89.9725567955L,
+         123.2560233242L,
+         -531.4490198586L},
+        {TPageConversion::DatumReverse,
+         {"-89.99999", "-45", "5"},
+         -89.9935904013L,
+         15.6384101592L,
+         -1326.2675516522L},
+        {TPageConversion::EcefToGeographic,
+         {"500.25", "300.5", "6356100"},
+         89.9887007904L,
+         21.2662600395L,
+         -214.3409553990L},
+        {TPageConversion::EcefToGeographic,
+         {"-20.5", "40.75", "6357500.25"},
+         89.9938718690L,
+         16.8108536743L,
+         1185.8308703257L},
+        {TPageConversion::EcefToGeographic,
+         {"3000", "-1500", "-6356300.5"},
+         -89.9649625079L,
+         -19.5014857237L,
+         -1108.5709558725L},
+        {TPageConversion::EcefToGeographic,
+         {"-250", "-120", "-6355800"},
+         -89.9960180566L,
+         9.5461964807L,
+         -1610.2565793488L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source[0].toStdString() + " " + c.source[1].toStdString() + " " +
+                     c.source[2].toStdString());
+        std::array<QString, 3> out;
+        ASSERT_TRUE(ConvertFields(c.conversion, c.source, Texts(c.conversion), precisions, out));
+        EXPECT_NEAR(StrToFloat(out[0]), c.latitude, 1e-8L);
+        EXPECT_NEAR(StrToFloat(out[1]), c.longitude, 1e-8L);
+        EXPECT_NEAR(StrToFloat(out[2]), c.height, 0.5e-6L + 1e-7L);
+    }
+}
+
 // Geographic -> ECEF on one datum is the ellipsoid's own conversion (GeographicLib, to 1 mm).
 TEST(PageConversions, GeographicToEcefOnOneDatumAgreesWithCartConvert) {
     VARNEL_REQUIRE_TOOL("CartConvert");

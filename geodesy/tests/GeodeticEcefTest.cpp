@@ -149,8 +149,8 @@ TEST(GeodeticEcef, IterationSharedWithOtherFormats) {
     EXPECT_FALSE(IterateEcefToGeodetic(0, 0, 6000000, kA, kF, 0, g));
 }
 
-// The iteration as the rounds run from latitude 0 and height 0, at most 100 rounds: the reference
-// that the start near the answer must agree with.
+// The iteration as the rounds run from latitude 0 and height 0, at most 100 rounds, and the height
+// at the last latitude: the reference that the start near the answer must agree with.
 bool IterateFromZero(long double X, long double Y, long double Z, long double a, long double f,
                      GeodeticRadians& out) {
     const long double e2 = f * (2 - f);
@@ -163,16 +163,20 @@ bool IterateFromZero(long double X, long double Y, long double Z, long double a,
         if (!(std::fabs(std::cos(phi)) > 1e-10L)) return false;
         h = p / std::cos(phi) - a / std::sqrt(1 - std::sin(phi) * std::sin(phi) * e2);
     }
+    // The height along the normal, which the last latitude digits leave as it is.
+    h = p * std::cos(phi) + Z * std::sin(phi) - a * std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
     out = {phi, EquatorialAngle(X, Y), h};
     return true;
 }
 
-// One more round from a result: how far the latitude moves.
+// One more round from a result, with the height the rounds take (p / cos − n): how far the
+// latitude moves.
 long double NextRoundChange(long double X, long double Y, long double Z, const GeodeticRadians& g) {
     const long double e2 = kF * (2 - kF);
     const long double p = std::sqrt(X * X + Y * Y);
     const long double n = kA / std::sqrt(1 - e2 * std::sin(g.latitude) * std::sin(g.latitude));
-    return std::fabs(std::atan((Z / p) / (1 - e2 * n / (n + g.height))) - g.latitude);
+    const long double h = p / std::cos(g.latitude) - n;
+    return std::fabs(std::atan((Z / p) / (1 - e2 * n / (n + h))) - g.latitude);
 }
 
 TEST(GeodeticEcef, StartNearTheAnswerAgreesWithTheRoundsFromZero) {
@@ -215,6 +219,24 @@ TEST(GeodeticEcef, StartNearTheAnswerAgreesWithTheRoundsFromZero) {
         EXPECT_NEAR(ours.height, reference.height, 1e-3L) << where;
         EXPECT_LE(NextRoundChange(c.x, c.y, c.z, ours), 1e-12L) << where;
     }
+}
+
+// On the polar caps the height came from p / cos φ − n, which the last latitude digits move by
+// millimetres within 10 km of the pole and by decimetres 10 cm from the axis: the round trip keeps
+// every height to a micrometre up to the axis, in both hemispheres.
+TEST(GeodeticEcef, HeightsOnThePolarCapsSurviveTheRoundTrip) {
+    for (const long double latitude : {89.45L, 89.9L, 89.99L, 89.995L, 89.999L, 89.9999L, 89.999999L})
+        for (const long double sign : {1.0L, -1.0L})
+            for (const long double height : {-5000.0L, 0.0L, 430.25L, 10000.0L, 1000000.0L})
+                for (const long double longitude : {0.0L, 119.0L, -160.4L}) {
+                    long double xyz[3];
+                    GeodeticToEcefValues(sign * latitude, longitude, height, kA, kF, xyz);
+                    GeodeticRadians g;
+                    ASSERT_TRUE(IterateEcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF, 100, g));
+                    EXPECT_NEAR(g.height, height, 1e-6L)
+                        << static_cast<double>(sign * latitude) << " " << static_cast<double>(longitude);
+                    EXPECT_NEAR(ConvertAngleUnit(g.latitude, "D"), sign * latitude, 1e-11L);
+                }
 }
 
 TEST(GeodeticEcef, OneRoundNearTheSurface) {

@@ -92,6 +92,49 @@ TEST(TransverseMercator, InverseUndoesForwardWithinTheZone) {
         }
 }
 
+// Grid points where the inverse series does not converge gave latitudes and longitudes wrong by tens
+// of degrees, written like any other ("139843.639 9995031.016": 20.008°, 104.55° where PROJ's cct
+// gives 86.776°, -74.600°). They are refused: within 10° of the central meridian a point converts,
+// beyond it, past either pole or next to a pole off the central meridian it gives "0".
+TEST(TransverseMercator, InverseRefusesPointsTheSeriesCannotConvert) {
+    const std::string projection = "15 0 0.9996 500000 0";
+    const std::string bessel = "6377397.155 " + FloatToStr(1 / 299.1528128L);
+    const char* const refused[] = {
+        "139843.639 9995031.016", // 86.776°, -74.600° (cct)
+        "500000 10010000",        // past the north pole (9996855 m)
+        "500000 -10010000",       // past the south pole
+        "510000 9990000",         // 10 km off the central meridian, 7 km from the pole: 83° of longitude
+        "2500000 4000000",        // 2000 km east at 36°: 22°
+        "-1500000 0",             // 2000 km west on the equator: 17.6°
+        "1e30 0",
+    };
+    for (const char* point : refused)
+        EXPECT_EQ(TmInverse(point, projection, bessel), "0") << point;
+    // Near the limit on either side, in both hemispheres; the pole on the central meridian.
+    const struct {
+        long double latitude, offset;
+        bool converts;
+    } edges[] = {{0, 9.5L, true},       {0, 10.5L, false},      {45, -9.5L, true},   {45, -10.5L, false},
+                 {-80, 9.5L, true},     {-80, 10.5L, false},    {89.9L, 9.5L, true}, {89.9L, -10.5L, false},
+                 {-89.99L, 9.5L, true}, {-89.99L, 10.5L, false}};
+    for (const auto& e : edges) {
+        const std::string geographic = FloatToStr(e.latitude) + " " + FloatToStr(15 + e.offset);
+        const std::string grid = TmForward(geographic, projection, bessel);
+        const std::string back = TmInverse(grid, projection, bessel);
+        SCOPED_TRACE(geographic + " -> " + grid + " -> " + back);
+        ASSERT_EQ(back != "0", e.converts);
+        if (!e.converts) continue;
+        // Within the series' own reach there (under 1.3 m, 1e-5° of latitude).
+        const auto v = ReadNumbers(back, 2);
+        EXPECT_NEAR(v[0], e.latitude, 1e-5L);
+        EXPECT_NEAR(v[1], 15 + e.offset,
+                    2e-5L / std::cos(e.latitude * std::numbers::pi_v<long double> / 180));
+    }
+    const auto pole = ReadNumbers(TmInverse("500000 9996855.4", projection, bessel), 2);
+    EXPECT_NEAR(pole[0], 90, 1e-5L);
+    EXPECT_EQ(pole[1], 15);
+}
+
 // The first terms that our series leaves out (A⁷ in the easting, A⁸ in the northing), in metres:
 // how far it may part from PROJ's approximate series, which keeps them.
 long double OmittedTerms(long double latitude, long double offset) {

@@ -753,7 +753,14 @@ TEST(BatchConversion, ANamedPipeAsTheOutputGetsTheLines) {
     const TBatchResult r = ConvertBatchFile(m, in, pipe, "\t", Parameters(m.conversion), precisions, 3000);
     EXPECT_EQ(r.status, TBatchStatus::Converted);
     EXPECT_EQ(r.count, 3000);
-    EXPECT_EQ(QByteArray::fromStdString(reader.Finish()), Read(file));
+    const QByteArray got = QByteArray::fromStdString(reader.Finish());
+    const QByteArray expected = Read(file);
+    ASSERT_EQ(got.size(), expected.size());
+    qsizetype at = 0;
+    while (at < got.size() && got[at] == expected[at])
+        ++at;
+    EXPECT_EQ(at, got.size()) << "first difference: " << got.mid(at - 40, 80).toStdString() << " | "
+                              << expected.mid(at - 40, 80).toStdString();
     EXPECT_TRUE(IsFifo(pipe));
 }
 

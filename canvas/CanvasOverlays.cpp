@@ -5,6 +5,7 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/ColorQt.h"
 #include "platform/NumberText.h"
+#include "platform/WindowFit.h"
 
 #include <cmath>
 
@@ -261,7 +262,8 @@ void TVarnelCanvas::DrawGGAOverlay(QPainter& painter) {
     const int tw = metrics.horizontalAdvance(text), th = metrics.height();
     const QPoint c = StatusCorner(GGAOverlayPosition, tw, th, width(), height());
 
-    // Box by fix quality: 1 red (white text), 2 aqua, 4 and 7 lime, anything else yellow.
+    // Box by fix quality: 1 red (white text where it reads, else black), 2 aqua, 4 and 7 lime,
+    // anything else yellow.
     TColor box = clYellow, ink = clBlack;
     switch (source.GGAFixQuality()) {
     case 1:
@@ -282,7 +284,7 @@ void TVarnelCanvas::DrawGGAOverlay(QPainter& painter) {
     UseBrush(painter, ToQColor(box), bsSolid);
     BoxRoundRect(painter, c.x() - 6, c.y() - 6, c.x() + tw + 6, c.y() + th + 6, 6, 6);
     UseNoBrush(painter);
-    UsePen(painter, ToQColor(ink), 1);
+    UsePen(painter, ReadableOn(ToQColor(box), ToQColor(ink)), 1);
     TextOutTopLeft(painter, c.x(), c.y(), text);
 }
 

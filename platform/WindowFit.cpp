@@ -263,37 +263,62 @@ QColor LineColourOn(const QColor& background, const QColor& preferred) {
 }
 
 QColor ReadableOnFace(QAbstractButton* button, const QColor& preferred) {
-    // The face without the text, as the style paints it at the button's size (drawn here, so the
+    // The face without the text, as the style paints it at the button's size in each state it shows:
+    // as it is now, held down or not where it toggles, and under the pointer (drawn here, so the
     // button need not be shown or laid out yet).
-    QImage face(button->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    face.fill(button->palette().color(QPalette::Window));
-    {
-        QPainter painter(&face);
-        if (auto* tool = qobject_cast<QToolButton*>(button)) {
-            QStyleOptionToolButton option;
-            option.initFrom(tool);
-            option.subControls = QStyle::SC_ToolButton;
-            if (!tool->autoRaise()) option.state |= QStyle::State_Raised;
-            option.toolButtonStyle = tool->toolButtonStyle();
-            tool->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, tool);
-        } else {
-            QStyleOptionButton option;
-            option.initFrom(button);
-            option.state |= QStyle::State_Raised;
-            if (const auto* push = qobject_cast<QPushButton*>(button); push && push->isFlat())
-                option.features |= QStyleOptionButton::Flat;
-            button->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, button);
+    const QSize size = button->size().expandedTo(QSize(1, 1));
+    // What shows where the style paints no face: the background of the first of its parents that
+    // fills one.
+    QColor behind = button->palette().color(QPalette::Window);
+    for (const QWidget* p = button->parentWidget(); p; p = p->parentWidget())
+        if (p->isWindow() || p->autoFillBackground()) {
+            behind = p->palette().color(p->backgroundRole());
+            break;
         }
-    }
+    QList<QImage> faces;
+    for (const bool hovered : {false, true})
+        for (const bool on : {button->isChecked(), !button->isChecked()}) {
+            if (on != button->isChecked() && !button->isCheckable()) continue;
+            QImage face(size, QImage::Format_RGB32);
+            face.fill(behind);
+            QPainter painter(&face);
+            const auto state = [&](QStyleOption& option) {
+                option.initFrom(button);
+                option.state |= QStyle::State_Raised;
+                option.state.setFlag(QStyle::State_On, on);
+                option.state.setFlag(QStyle::State_Sunken, on || button->isDown());
+                option.state.setFlag(QStyle::State_MouseOver, hovered);
+            };
+            if (auto* tool = qobject_cast<QToolButton*>(button)) {
+                QStyleOptionToolButton option;
+                state(option);
+                if (tool->autoRaise()) option.state.setFlag(QStyle::State_Raised, on || hovered);
+                option.subControls = QStyle::SC_ToolButton;
+                if (on || button->isDown()) option.activeSubControls = QStyle::SC_ToolButton;
+                option.toolButtonStyle = tool->toolButtonStyle();
+                tool->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, tool);
+            } else {
+                QStyleOptionButton option;
+                state(option);
+                if (const auto* push = qobject_cast<QPushButton*>(button); push && push->isFlat())
+                    option.features |= QStyleOptionButton::Flat;
+                button->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, button);
+            }
+            painter.end();
+            faces << face;
+        }
     // The band the text takes: a line high in the middle, clear of the frame.
     const int high = button->fontMetrics().height();
-    const qreal scale = face.width() / static_cast<qreal>(std::max(button->width(), 1));
     const QRect band =
         QRect(4, (button->height() - high) / 2, button->width() - 8, high).intersected(button->rect());
     QList<QRgb> pixels;
-    for (int y = static_cast<int>(band.top() * scale); y <= static_cast<int>(band.bottom() * scale); ++y)
-        for (int x = static_cast<int>(band.left() * scale); x <= static_cast<int>(band.right() * scale); ++x)
-            if (face.valid(x, y)) pixels << face.pixel(x, y);
+    for (const QImage& face : faces) {
+        const qreal scale = face.width() / static_cast<qreal>(std::max(button->width(), 1));
+        for (int y = static_cast<int>(band.top() * scale); y <= static_cast<int>(band.bottom() * scale); ++y)
+            for (int x = static_cast<int>(band.left() * scale); x <= static_cast<int>(band.right() * scale);
+                 ++x)
+                if (face.valid(x, y)) pixels << face.pixel(x, y);
+    }
     if (pixels.isEmpty()) return ReadableOn(button->palette().color(QPalette::Button), preferred);
     std::sort(pixels.begin(), pixels.end());
     pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());

@@ -2,7 +2,6 @@
 
 #include "platform/Maker.h"
 #include "platform/WindowFit.h"
-#include "survey/FormPlacement.h"
 #include "survey/SondaraWindows.h"
 
 #include <QFrame>
@@ -44,11 +43,6 @@ TSondaraAboutWindow::TSondaraAboutWindow(TSondaraWindows& windows) : windows_(wi
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void TSondaraAboutWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (const QWidget* main = windows_.MainWidget()) CentreOn(*this, main->frameGeometry());
 }
 
 } // namespace varnel

@@ -21,11 +21,8 @@ class TSondaraAboutWindow : public QDialog {
     QLabel* lAddress;
     QPushButton* OKButton;
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
-    TSondaraWindows& windows_;
+    [[maybe_unused]] TSondaraWindows& windows_;
 };
 
 } // namespace varnel

@@ -520,7 +520,6 @@ void TDeviceSettingsWindow::WriteGeodesyLog() {
 void TDeviceSettingsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    CentreOn(*this, ScreenArea()); // centred on the screen
     Guarded([this] { FormShow(); });
 }
 

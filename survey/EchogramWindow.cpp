@@ -35,6 +35,10 @@ void TEchogramWindow::DrawEchogram(double depth, double defaultTop, double defau
     update();
 }
 
+QRect TEchogramWindow::DepthBox() const {
+    return {QPoint(width() - 78, height() - 26), QPoint(width() - 3, height() - 3)};
+}
+
 void TEchogramWindow::paintEvent(QPaintEvent*) {
     const int W = width(), H = height();
     const TEchogramLayout l = EchogramLayout(History, count_, defaultTop_, defaultBottom_, W, H);
@@ -66,7 +70,7 @@ void TEchogramWindow::paintEvent(QPaintEvent*) {
             p.setPen(QPen(Qt::black, 1));
             p.drawLine(l.LeaderX, l.LeaderTop, l.LeaderX, l.LeaderBottom);
         }
-        p.fillRect(QRect(QPoint(W - 78, H - 26), QPoint(W - 3, H - 3)), ToQColor(kEchogramDepthBox));
+        p.fillRect(DepthBox(), ToQColor(kEchogramDepthBox));
         font.setPointSize(12);
         p.setFont(font);
         p.setPen(Qt::black);

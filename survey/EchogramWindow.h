@@ -21,6 +21,8 @@ class TEchogramWindow : public QDialog {
 
     // Appends depth as the newest of `count` samples and repaints with the range defaults.
     void DrawEchogram(double depth, double defaultTop, double defaultBottom, int count);
+    // Where the current depth is written: the box in the bottom-right corner (window coordinates).
+    QRect DepthBox() const;
 
     // Handlers.
     void FormShow();

@@ -2,60 +2,65 @@
 
 #include "survey/MapTick.h"
 
+#include <QEvent>
+#include <QVariant>
+#include <QWidget>
 #include <algorithm>
-#include <optional>
+#include <tuple>
 
 namespace varnel {
 
 namespace {
 
-// One side of the chart filled with columns: from the right edge leftwards, or from the left edge
-// rightwards.
-struct TChartSide {
-    bool fromRight;
-    int edge;        // the current column's outer edge: its right (exclusive) or its left
-    int top;         // where the next frame in the column starts
-    int columnWidth; // the widest frame in the column so far
-
-    void NextColumn(const QRect& chart, int gap) {
-        edge += fromRight ? -(columnWidth + gap) : columnWidth + gap;
-        top = chart.top() + gap;
-        columnWidth = 0;
+long long CoveredArea(const QRect& frame, const std::vector<QRect>& rects) {
+    long long covered = 0;
+    for (const QRect& r : rects) {
+        const QRect both = frame & r;
+        if (!both.isEmpty()) covered += static_cast<long long>(both.width()) * both.height();
     }
+    return covered;
+}
 
-    // Where `frame` goes, and the side as it stands after it. A frame over one of `avoid` goes below
-    // it in its column, else into the next column; nothing when no column on the chart keeps clear.
-    std::optional<QPoint> Place(const QRect& chart, const QSize& frame, int gap,
-                                const std::vector<QRect>& avoid, TChartSide& after) const {
-        after = *this;
-        const int bottom = chart.top() + chart.height() - gap;
-        for (;;) {
-            if (after.columnWidth > 0 && after.top + frame.height() > bottom) after.NextColumn(chart, gap);
-            const int left =
-                fromRight ? std::max(chart.left(), after.edge - frame.width())
-                          : std::max(chart.left(),
-                                     std::min(after.edge, chart.left() + chart.width() - frame.width()));
-            const QPoint at(left, std::max(chart.top(), after.top));
-            const auto over = std::find_if(avoid.begin(), avoid.end(), [&](const QRect& r) {
-                return !r.isEmpty() && QRect(at, frame).intersects(r);
-            });
-            if (over == avoid.end()) {
-                after.top = at.y() + frame.height() + gap;
-                after.columnWidth = std::max(after.columnWidth, frame.width());
-                return at;
-            }
-            after.top = over->top() + over->height();
-            if (after.top + frame.height() <= bottom) continue;
-            after.columnWidth = std::max(after.columnWidth, frame.width());
-            after.NextColumn(chart, gap);
-            // The next column starts beside what was in the way, not across it.
-            after.edge =
-                fromRight ? std::min(after.edge, over->left()) : std::max(after.edge, over->right() + 1);
-            const bool offChart = fromRight ? after.edge - frame.width() < chart.left()
-                                            : after.edge + frame.width() > chart.left() + chart.width();
-            if (offChart) return std::nullopt;
+bool Near(const QRect& frame, const std::vector<QRect>& rects, int gap) {
+    return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) {
+        return !r.isEmpty() && frame.intersects(r.adjusted(-gap, -gap, gap, gap));
+    });
+}
+
+// The starts (left or top) a frame of `length` may take in [areaStart, areaStart + areaLength): the
+// area's edges and every place where the frame meets an edge of `edges` (each as start and end,
+// exclusive), with the gap or without.
+std::vector<int> Starts(int areaStart, int areaLength, int length,
+                        const std::vector<std::pair<int, int>>& edges, int gap) {
+    const int last = areaStart + std::max(0, areaLength - length);
+    std::vector<int> starts{areaStart, last};
+    for (const auto& [start, end] : edges)
+        for (const int s : {start - length, end, start - gap - length, end + gap, start, end - length})
+            if (s >= areaStart && s <= last) starts.push_back(s);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+const char* const kPlacedAt = "varnelPlacedAt";
+
+// Places its window at each show the program makes (not the window system's own re-shows).
+class TShowPlacer : public QObject {
+  public:
+    TShowPlacer(QWidget& form, std::function<std::optional<QPoint>(const QWidget&)> place)
+        : QObject(&form), place_(std::move(place)) {
+        form.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto& form = static_cast<QWidget&>(*watched);
+            PlaceAtShow(form, place_(form));
         }
+        return false;
     }
+
+  private:
+    std::function<std::optional<QPoint>(const QWidget&)> place_;
 };
 
 } // namespace
@@ -65,52 +70,65 @@ QString WideStatusBoxText() {
                        123.45);
 }
 
-std::vector<QPoint> TileOnChart(const QRect& chart, const std::vector<QSize>& frames, int gap,
-                                const QRect& statusBox, const std::vector<QRect>& standing) {
-    const int clear = kChartCentreClearance;
-    const QRect centre(chart.center() - QPoint(clear, clear), QSize(2 * clear + 1, 2 * clear + 1));
-    const auto grown = [gap](const QRect& r) {
-        return r.isEmpty() ? QRect() : r.adjusted(-gap, -gap, gap, gap);
+QPoint FindFreePlace(const TPlacementScene& scene, const QSize& size, int gap,
+                     std::optional<QPoint> preferred) {
+    const QRect& area = scene.area;
+    // How much a frame at `at` is in the way, the least first.
+    const auto cost = [&](const QPoint& at) {
+        const QRect frame(at, size);
+        const bool near = Near(frame, scene.keepClear, gap) || Near(frame, scene.standing, gap);
+        const bool onMain = !scene.main.isEmpty() && frame.intersects(scene.main);
+        return std::make_tuple(CoveredArea(frame, scene.keepClear), CoveredArea(frame, scene.standing), near,
+                               onMain, -at.x(), at.y());
     };
-    // What a frame keeps clear of, the most first: the status box and the standing windows, the box
-    // alone, nothing.
-    std::vector<QRect> all{grown(statusBox)};
-    for (const QRect& r : standing)
-        all.push_back(grown(r));
-    const std::vector<QRect> boxOnly{grown(statusBox)};
-    const std::vector<QRect>* avoids[] = {&all, &boxOnly, nullptr};
-    TChartSide right{true, chart.left() + chart.width() - gap, chart.top() + gap, 0};
-    TChartSide left{false, chart.left() + gap, chart.top() + gap, 0};
-    std::vector<QPoint> places;
-    for (const QSize& frame : frames) {
-        const auto clearOfCentre = [&](const std::optional<QPoint>& at) {
-            return at && !QRect(*at, frame).intersects(centre);
-        };
-        for (const std::vector<QRect>* avoid : avoids) {
-            const std::vector<QRect> none;
-            const std::vector<QRect>& keepClear = avoid ? *avoid : none;
-            TChartSide rightAfter{}, leftAfter{};
-            const std::optional<QPoint> onRight = right.Place(chart, frame, gap, keepClear, rightAfter);
-            if (clearOfCentre(onRight)) {
-                places.push_back(*onRight);
-                right = rightAfter;
-                break;
-            }
-            // Over the centre (the followed vessel) on the right: the left side, when that keeps clear.
-            const std::optional<QPoint> onLeft = left.Place(chart, frame, gap, keepClear, leftAfter);
-            if (clearOfCentre(onLeft) || (onLeft && !onRight)) {
-                places.push_back(*onLeft);
-                left = leftAfter;
-                break;
-            }
-            if (onRight) { // on the right even over the centre
-                places.push_back(*onRight);
-                right = rightAfter;
-                break;
-            }
-        }
+    if (preferred) {
+        const QPoint kept = ClampFrame(QRect(*preferred, size), area).topLeft();
+        const auto [keepClear, standing, near, onMain, left, top] = cost(kept);
+        if (keepClear == 0 && standing == 0 && !near) return kept;
     }
-    return places;
+    std::vector<std::pair<int, int>> columns, rows;
+    std::vector<QRect> edges = scene.keepClear;
+    edges.insert(edges.end(), scene.standing.begin(), scene.standing.end());
+    if (!scene.main.isEmpty()) edges.push_back(scene.main);
+    for (const QRect& r : edges) {
+        if (r.isEmpty()) continue;
+        columns.emplace_back(r.left(), r.left() + r.width());
+        rows.emplace_back(r.top(), r.top() + r.height());
+    }
+    const std::vector<int> xs = Starts(area.left(), area.width(), size.width(), columns, gap);
+    const std::vector<int> ys = Starts(area.top(), area.height(), size.height(), rows, gap);
+    QPoint best(xs.front(), ys.front());
+    auto bestCost = cost(best);
+    for (const int y : ys)
+        for (const int x : xs)
+            if (const auto c = cost(QPoint(x, y)); c < bestCost) {
+                bestCost = c;
+                best = QPoint(x, y);
+            }
+    return best;
+}
+
+void PlaceWhenShown(QWidget& form, std::function<std::optional<QPoint>(const QWidget&)> place) {
+    new TShowPlacer(form, std::move(place));
+}
+
+std::optional<QPoint> PlacedBefore(const QWidget& form) {
+    const QVariant placedAt = form.property(kPlacedAt);
+    const std::optional<QRect> shown = ShownFrame(form);
+    if (!placedAt.isValid() || !shown || shown->topLeft() != placedAt.toPoint()) return std::nullopt;
+    return placedAt.toPoint();
+}
+
+void PlaceAtShow(QWidget& form, const std::optional<QPoint>& place) {
+    const std::optional<QRect> shown = ShownFrame(form);
+    const QVariant placedAt = form.property(kPlacedAt);
+    const bool movedByUser = shown && placedAt.isValid() && placedAt.toPoint() != shown->topLeft();
+    if (!place || movedByUser) {
+        KeepOnScreen(form);
+        return;
+    }
+    PlaceFrame(form, *place);
+    form.setProperty(kPlacedAt, *place);
 }
 
 } // namespace varnel

@@ -1,4 +1,5 @@
-// Sondara's window places: the shared placement rules, and the first-start places over the chart.
+// Sondara's window places: the shared placement rules, and where a window without a stored place
+// goes on the screen.
 #pragma once
 
 #include "platform/WindowPlacement.h"
@@ -7,28 +8,47 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace varnel {
 
-// How far (pixels) first-start places keep from the chart's centre, where the followed vessel is.
+// How far (pixels) first places keep from the chart's centre, where the followed vessel is.
 constexpr int kChartCentreClearance = 48;
+// The room first places leave between windows and around what they keep clear of.
+constexpr int kPlacementGap = 8;
 
 // The chart's status box text at wide usual values (an RTK float fix, two-digit speed and
-// satellites, tide, a three-digit depth): the room first-start places leave for the box.
+// satellites, tide, a three-digit depth): the room first places leave for the box.
 QString WideStatusBoxText();
 
-// First-start places for windows that sit over the main window's chart `chart` (screen coordinates;
-// the tool bars lie outside it): in columns from the chart's right edge leftwards, each filled from
-// the chart's top down, `gap` pixels between and around the frames; a frame that would pass the
-// chart's bottom starts the next column. A frame that would cover the chart's centre (within
-// kChartCentreClearance) goes into columns from the chart's left edge instead, unless it covers the
-// centre there too. A frame over `statusBox` (the chart's box of vessel values) or over one of
-// `standing` (windows already on the screen), `gap` around each, goes below it in its column or into
-// the next column, on either side; when no column keeps clear of them all, it keeps clear of the box
-// alone, and only when no column keeps clear of the box does a frame lie over it. No place lies left
-// of or above the chart.
-std::vector<QPoint> TileOnChart(const QRect& chart, const std::vector<QSize>& frames, int gap,
-                                const QRect& statusBox = QRect(), const std::vector<QRect>& standing = {});
+// The screen as a window about to be placed meets it (screen coordinates, frames).
+struct TPlacementScene {
+    QRect area;                   // the screen's available area
+    std::vector<QRect> keepClear; // what the surveyor watches: bars, status box, chart centre, depths
+    std::vector<QRect> standing;  // the windows already on the screen
+    QRect main;                   // the main window: places off it come first
+};
+
+// The top-left corner of a free place in `scene.area` for a frame of `size`: clear of every
+// keep-clear rect and standing window by `gap`; among those, one off the main window first, then the
+// rightmost, then the topmost. `preferred` (kept inside the area) wins when it is free. Where no place
+// is free: the one that covers the least of the keep-clear rects, then of the standing windows, then
+// keeps the gap. A frame larger than the area keeps its top-left corner in it.
+QPoint FindFreePlace(const TPlacementScene& scene, const QSize& size, int gap = kPlacementGap,
+                     std::optional<QPoint> preferred = std::nullopt);
+
+// Places a window that keeps no stored place, as it shows: at `place` at its first show, and again at
+// a later show while it stands where it was placed (`place` then prefers that spot while it is
+// free); a window the user has moved keeps its place, kept on the screen. No `place`: kept on the
+// screen where it stands.
+void PlaceAtShow(QWidget& form, const std::optional<QPoint>& place);
+// Places the window by PlaceAtShow each time the program shows it, at the place `place` gives then.
+void PlaceWhenShown(QWidget& form, std::function<std::optional<QPoint>(const QWidget&)> place);
+// Where PlaceAtShow placed the window, while its frame still stands (or last stood) there.
+std::optional<QPoint> PlacedBefore(const QWidget& form);
 
 } // namespace varnel

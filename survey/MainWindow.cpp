@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -44,6 +45,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <set>
 
@@ -441,33 +443,62 @@ void TSondaraMainWindow::BindComponents() {
 }
 
 std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window) const {
-    const std::vector<const QWidget*> tiled{windows_.fRealtime.get(), windows_.Navset.get(),
-                                            windows_.Offsets.get(),   windows_.fCanvas.get(),
-                                            windows_.fSVP.get(),      windows_.fJoystick.get()};
-    const bool ntrip = &window == windows_.frmNTRIPSettings.get();
-    if (!ntrip && std::find(tiled.begin(), tiled.end(), &window) == tiled.end()) return std::nullopt;
-    // The chart on the screen: the canvas's panel below the tool bars and right of the shape tools.
+    if (&window == this) return std::nullopt;
+    // A window's frame: with its own decoration once framed, else with room for a title bar and a
+    // resize handle at least as large as another window's.
+    const auto frameSize = [](const QWidget& form) {
+        if (form.windowFlags() & Qt::FramelessWindowHint) return FrameSize(form);
+        const QWindow* handle = form.windowHandle();
+        if (handle && !handle->frameMargins().isNull()) return FrameSize(form, handle->frameMargins());
+        const QMargins other = Decoration(form);
+        return FrameSize(form, QMargins(std::max(other.left(), 4), std::max(other.top(), kTitleBarAllowance),
+                                        std::max(other.right(), 4), std::max(other.bottom(), 8)));
+    };
     const QPoint inside = InsideOnScreen(*this).topLeft();
-    const QRect area = ScreenArea();
-    const QRect chart = QRect(inside + Panel4->mapTo(this, QPoint(0, 0)), Panel4->size()) & area;
-    if (chart.isEmpty()) return std::nullopt; // the chart is off the screen: the stored defaults
-    const QMargins decoration = Decoration(*this);
-    const QSize frame = FrameSize(window, decoration);
-    if (ntrip) {
-        // Centred on the main window's chart, below its menu and tool bars where the screen holds it.
-        const QPoint centred = CentredIn(chart, frame);
-        return ClampFrame(QRect(QPoint(centred.x(), std::max(centred.y(), chart.top())), frame), area)
-            .topLeft();
+    const auto onScreen = [&](const QWidget* child) {
+        return child && child->isVisible() ? QRect(inside + child->mapTo(this, QPoint(0, 0)), child->size())
+                                           : QRect();
+    };
+    TPlacementScene scene;
+    scene.area = ScreenArea();
+    const std::optional<QRect> mainFrame = ShownFrame(*this);
+    scene.main = QRect(mainFrame ? mainFrame->topLeft() : inside, frameSize(*this));
+    // The bars, the status box in its corner as wide as the vessel's values make it, and the chart's
+    // centre, where the followed vessel is drawn.
+    for (const QWidget* bar : {static_cast<const QWidget*>(menuBar()), static_cast<const QWidget*>(tRealtime),
+                               static_cast<const QWidget*>(tDraw), static_cast<const QWidget*>(tShape)})
+        scene.keepClear.push_back(onScreen(bar));
+    if (fcad && fcad->isVisible())
+        scene.keepClear.push_back(
+            fcad->GGAOverlayBox(WideStatusBoxText()).translated(inside + fcad->mapTo(this, QPoint(0, 0))));
+    if (const QRect chart = onScreen(Panel4) & scene.area; !chart.isEmpty()) {
+        const int clear = kChartCentreClearance;
+        scene.keepClear.emplace_back(chart.center() - QPoint(clear, clear),
+                                     QSize(2 * clear + 1, 2 * clear + 1));
     }
-    // The status box in its corner, as wide as the vessel's values make it.
-    const QRect statusBox =
-        fcad ? fcad->GGAOverlayBox(WideStatusBoxText()).translated(inside + fcad->mapTo(this, QPoint(0, 0)))
-             : QRect();
-    // The first free place: clear of the windows of the set that stand on the screen now.
-    std::vector<QRect> standing;
-    for (const QWidget* form : tiled)
-        if (form && form != &window && form->isVisible()) standing.push_back(form->frameGeometry());
-    return TileOnChart(chart, {frame}, 8, statusBox, standing).front();
+    // The depths on show: the real-time panel's frames and the echogram's current depth.
+    const auto within = [](const QWidget& form, const QRect& rect) {
+        return rect.translated(InsideOnScreen(form).topLeft());
+    };
+    if (const TRealtimeWindow* panel = windows_.fRealtime.get();
+        panel && panel != &window && panel->isVisible())
+        for (const QWidget* frame : {static_cast<const QWidget*>(panel->DepthFrameHi),
+                                     static_cast<const QWidget*>(panel->DepthFrameLo)})
+            if (frame->isVisible())
+                scene.keepClear.push_back(within(*panel, {frame->mapTo(panel, QPoint(0, 0)), frame->size()}));
+    if (const TEchogramWindow* echogram = windows_.fCanvas.get();
+        echogram && echogram != &window && echogram->isVisible())
+        scene.keepClear.push_back(within(*echogram, echogram->DepthBox()));
+    // The windows standing on the screen.
+    for (const QWidget* form : QApplication::topLevelWidgets()) {
+        if (form == this || form == &window || !form->isVisible() || form->windowType() == Qt::Popup ||
+            form->windowType() == Qt::ToolTip)
+            continue;
+        if (const std::optional<QRect> frame = ShownFrame(*form))
+            scene.standing.emplace_back(frame->topLeft(), frameSize(*form));
+    }
+    // Where the window was placed before, while that is still free.
+    return FindFreePlace(scene, frameSize(window), kPlacementGap, PlacedBefore(window));
 }
 
 void TSondaraMainWindow::EnsureLayers() {

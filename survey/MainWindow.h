@@ -102,9 +102,9 @@ class TSondaraMainWindow : public QMainWindow {
     bool FormCloseQuery();
     // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
     void EnsureLayers();
-    // Where a window that sits over the chart (the real-time panel, the navigation settings, the
-    // offsets, the echogram) goes while no placement is stored: side by side over the chart, clear of
-    // the tool bars and of one another. None for other windows.
+    // Where another window goes while it has no stored place: a free place on the screen, clear of
+    // the menu, the bars, the chart's status box and centre, the depths on show and the windows
+    // standing (FindFreePlace); none for the main window itself.
     std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
 
     // ---- Canvas drawing --------------------------------------------------------------------------

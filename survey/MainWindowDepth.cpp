@@ -15,8 +15,9 @@ namespace varnel {
 void TSondaraMainWindow::ShowSensorTelegram(const std::string& text, bool first) {
     TRealtimeWindow* panel = windows_.fRealtime.get();
     if (first) {
-        if (windows_.fCanvas) windows_.fCanvas->show();
+        // The panel takes its depth frames before the echogram finds its place beside them.
         if (panel) panel->ShowDepthFrames(true);
+        if (windows_.fCanvas) windows_.fCanvas->show();
     }
     TDeviceSettingsWindow* settings = windows_.FGPS.get();
     if (settings && settings->isVisible() && session_.MemoUpdateAllowed)

@@ -52,12 +52,15 @@ void TSondaraMainWindow::ShowRealtimeState(bool recording) {
     if (recording) {
         Realtime->setText(QStringLiteral("Stop"));
         const QColor green = ToQColor(clGreen);
-        SetButtonColors(Realtime, green, Qt::white);
         PaintBackgroundAndBase(tRealtime, green);
         // The bar's flat buttons draw their captions straight on the green.
         QPalette bar = tRealtime->palette();
         bar.setColor(QPalette::ButtonText, ReadableOn(green, bar.color(QPalette::ButtonText)));
         tRealtime->setPalette(bar);
+        // The button a darker green: the style paints a face lighter than its colour (#008000 shows
+        // as #238A23 held down, where neither white nor black reads), and white reads on this one
+        // held down or not.
+        SetButtonColors(Realtime, QColor(0, 80, 0), Qt::white);
         return;
     }
     Realtime->setText(QStringLiteral("Start"));

@@ -115,8 +115,7 @@ void TRunlineWindow::FormCreate() {
 }
 
 void TRunlineWindow::RestorePlacement() {
-    RestoreFormPlacement(*this, 0, windows_.IniFileName(),
-                         CentredIn(ScreenArea(), FrameSize(*this, Decoration(*this))));
+    RestoreFormPlacement(*this, 0, windows_.IniFileName(), windows_.FirstStartPlace(*this));
 }
 
 void TRunlineWindow::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 #include "survey/BatteryWindow.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
+#include "survey/FormPlacement.h"
 #include "survey/LatencyWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
@@ -74,6 +75,10 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
     fJoystick = std::make_unique<TBatteryWindow>(*this);
     fJoystick->show(); // visible as designed
     fSVPGraph = std::make_unique<TSvpGraphWindow>(*this);
+    // The windows that keep no place take a free one when shown.
+    for (QWidget* form : std::initializer_list<QWidget*>{FShape.get(), FGPS.get(), FMsg.get(),
+                                                         formAbout.get(), fLatency.get(), fTheme.get()})
+        PlaceWhenShown(*form, [this](const QWidget& window) { return FirstStartPlace(window); });
     NTRIPSettings();
 }
 

@@ -122,7 +122,7 @@ class TSondaraWindows {
     TVarnelCanvas* Canvas() const;
     // The main window as a widget, to place a window over it.
     QWidget* MainWidget() const;
-    // Where a window that sits over the chart goes while no placement is stored; none for others.
+    // Where a window goes while it has no stored place: a free place on the screen (FindFreePlace).
     std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
     // The language of the bilingual windows: Turkish unless the main window says otherwise.
     bool TurkishChosen() const;

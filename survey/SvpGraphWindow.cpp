@@ -1,15 +1,15 @@
 #include "survey/SvpGraphWindow.h"
 
 #include "platform/NumberText.h"
+#include "survey/FormPlacement.h"
+#include "survey/SondaraWindows.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -129,11 +129,8 @@ TSvpGraphWindow::TSvpGraphWindow(TSondaraWindows& windows) : windows_(windows) {
     layout->addWidget(Panel1);
 
     resize(900, 550);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // A free place on the screen when shown.
+    PlaceWhenShown(*this, [&windows](const QWidget& window) { return windows.FirstStartPlace(window); });
 
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { ProfileGridClick(); });
     // a click, or a move of the current cell by keys; not the first current cell the table takes

@@ -52,7 +52,6 @@ TThemeWindow::TThemeWindow(TSondaraWindows& windows) : windows_(windows) {
 void TThemeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (const QWidget* main = windows_.MainWidget()) move(main->geometry().center() - rect().center());
     Guarded([this] { FormShow(); });
 }
 

@@ -120,8 +120,9 @@ TEST(CanvasOverlayBoxes, StatusBoxColourFollowsFixQuality) {
         int quality;
         TColor box, text;
     } cases[] = {
-        {1, clRed, clWhite},  {2, clAqua, clBlack},   {4, clLime, clBlack},
-        {7, clLime, clBlack}, {5, clYellow, clBlack}, {0, clYellow, clBlack},
+        {1, clRed, clBlack}, // black on the red: white read 4.00:1 on it
+        {2, clAqua, clBlack},   {4, clLime, clBlack},   {7, clLime, clBlack},
+        {5, clYellow, clBlack}, {0, clYellow, clBlack},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.quality);

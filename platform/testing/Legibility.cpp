@@ -85,46 +85,14 @@ QColor Shade(QRgb c) {
 }
 
 // The contrast of a control's text as painted, from a grab of the control with its text and one
-// without: the glyphs' colour (the pixel that stands out most from the face beneath it) against the
-// face's least contrasting pixel behind the text, both as a 6-bit screen shows them. 0 where no text
-// is painted; `colours` gets the two colours.
+// without (PaintedTextContrast).
 double PaintedContrast(QWidget* w, const std::function<void(const QString&)>& setText, const QString& text,
                        QString* colours) {
-    const QImage with = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage with = w->grab().toImage();
     setText(QString());
-    const QImage without = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage without = w->grab().toImage();
     setText(text);
-    if (with.size() != without.size() || with.isNull()) return 0;
-    QColor glyph;
-    double strongest = 0;
-    QList<QRgb> behind;
-    for (int y = 0; y < with.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
-        for (int x = 0; x < with.width(); ++x) {
-            if (a[x] == b[x]) continue;
-            behind << b[x];
-            const double ratio = ContrastRatio(Shade(a[x]), Shade(b[x]));
-            if (ratio > strongest) {
-                strongest = ratio;
-                glyph = Shade(a[x]);
-            }
-        }
-    }
-    if (behind.isEmpty()) return 0;
-    std::sort(behind.begin(), behind.end());
-    behind.erase(std::unique(behind.begin(), behind.end()), behind.end());
-    double least = strongest;
-    QColor lightest;
-    for (const QRgb face : behind) {
-        const double ratio = ContrastRatio(glyph, Shade(face));
-        if (ratio <= least) {
-            least = ratio;
-            lightest = Shade(face);
-        }
-    }
-    *colours = QStringLiteral("%1 on %2").arg(glyph.name(), lightest.name());
-    return least;
+    return PaintedTextContrast(with, without, colours);
 }
 
 struct TCheck {
@@ -400,6 +368,42 @@ struct TCheck {
 };
 
 } // namespace
+
+double PaintedTextContrast(const QImage& withText, const QImage& withoutText, QString* colours) {
+    const QImage with = withText.convertToFormat(QImage::Format_RGB32);
+    const QImage without = withoutText.convertToFormat(QImage::Format_RGB32);
+    if (with.size() != without.size() || with.isNull()) return 0;
+    QColor glyph;
+    double strongest = 0;
+    QList<QRgb> behind;
+    for (int y = 0; y < with.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        for (int x = 0; x < with.width(); ++x) {
+            if (a[x] == b[x]) continue;
+            behind << b[x];
+            const double ratio = ContrastRatio(Shade(a[x]), Shade(b[x]));
+            if (ratio > strongest) {
+                strongest = ratio;
+                glyph = Shade(a[x]);
+            }
+        }
+    }
+    if (behind.isEmpty()) return 0;
+    std::sort(behind.begin(), behind.end());
+    behind.erase(std::unique(behind.begin(), behind.end()), behind.end());
+    double least = strongest;
+    QColor lightest;
+    for (const QRgb face : behind) {
+        const double ratio = ContrastRatio(glyph, Shade(face));
+        if (ratio <= least) {
+            least = ratio;
+            lightest = Shade(face);
+        }
+    }
+    if (colours) *colours = QStringLiteral("%1 on %2").arg(glyph.name(), lightest.name());
+    return least;
+}
 
 QString WidgetName(const QWidget* widget) {
     if (!widget->objectName().isEmpty()) return widget->objectName();

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+class QImage;
 class QWidget;
 
 namespace varnel::testing {
@@ -15,6 +16,12 @@ namespace varnel::testing {
 // One line per fault: "<window>: <control> ...". Empty when the window reads well. Shows each page
 // of the window's tab widgets in turn and returns to the pages it showed.
 QStringList LegibilityFaults(QWidget* window);
+
+// The contrast of a text as painted, from two grabs of the same place, with the text and without:
+// the glyphs' colour (the pixel that stands out most from the face beneath it) against the face's
+// least contrasting pixel behind the text, both as a screen of 6 bits per channel shows them. 0 where
+// the grabs do not differ; `colours` (when given) gets "<glyph> on <face>".
+double PaintedTextContrast(const QImage& withText, const QImage& withoutText, QString* colours = nullptr);
 
 // The window's and a control's names as the faults give them: the object name, else the class.
 QString WidgetName(const QWidget* widget);

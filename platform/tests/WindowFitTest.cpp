@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,39 @@ TEST(WindowFit, ChosenColoursKeepAMarginForTheShadePainted) {
               varnel::kLineContrast * varnel::kContrastMargin);
     EXPECT_EQ(track.hslHue(), 120) << track.name().toStdString(); // a fixed track stays green
     EXPECT_EQ(varnel::LineColourOn(Qt::white, QColor(0, 128, 0)), QColor(0, 128, 0));
+}
+
+// Mended: a toggling button's text colour was chosen on its face as the style paints it raised, not
+// on the face it paints held down (the recording button read #1A1A1A on #238A23, 3.92:1).
+TEST(WindowFit, AButtonsTextReadsOnItsFaceHeldDownOrNot) {
+    varnel::ApplyStyle(QStringLiteral("Light"));
+    QToolBar bar;
+    auto* button = new QToolButton;
+    button->setText(QStringLiteral("Stop"));
+    button->setCheckable(true);
+    button->setChecked(true);
+    button->setFixedSize(70, 28);
+    button->setAutoRaise(false);
+    bar.addWidget(button);
+    bar.show();
+    QApplication::processEvents();
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, QColor(0, 128, 0));
+    button->setPalette(palette);
+    palette.setColor(QPalette::ButtonText, varnel::ReadableOnFace(button, Qt::white));
+    button->setPalette(palette);
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down);
+        button->setChecked(down);
+        const QImage with = button->grab().toImage();
+        button->setText(QString());
+        const QImage without = button->grab().toImage();
+        button->setText(QStringLiteral("Stop"));
+        QString colours;
+        EXPECT_GE(varnel::testing::PaintedTextContrast(with, without, &colours), varnel::kReadableContrast)
+            << colours.toStdString();
+    }
+    varnel::ApplyStyle(varnel::DefaultStyleName());
 }
 
 // A failure text in red stays readable when the user applies another style while the program runs:

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
 
 using namespace varnel;
 
@@ -83,83 +85,125 @@ TEST(FormPlacement, CentringOnAnArea) {
         EXPECT_EQ(CentredIn(c.area, c.size), c.want) << c.what;
 }
 
-TEST(FormPlacement, TilesOverTheChartInColumnsFromTheRight) {
-    const QRect chart(40, 90, 1000, 600); // right edge 1040, bottom 690
+// The places the finder gives on a 1366×768 and a 1920×1080 screen with the main window at 0,0.
+TEST(FormPlacement, FindsAFreePlaceOffTheMainWindowFirstThenOnIt) {
+    const QRect main(0, 0, 1026, 725);
+    const QRect bars(0, 0, 1026, 60);
+    const QRect centre(470, 340, 97, 97);
     struct Case {
-        std::vector<QSize> frames;
-        std::vector<QPoint> want;
-        const char* what;
-    } cases[] = {
-        {{{200, 300}, {250, 250}}, {{832, 98}, {782, 406}}, "one column, each right-aligned"},
-        {{{200, 300}, {250, 250}, {150, 200}},
-         {{832, 98}, {782, 406}, {624, 98}},
-         "a frame past the bottom starts the next column left of the widest"},
-        {{{200, 300}, {250, 250}, {300, 400}, {200, 150}},
-         {{832, 98}, {782, 406}, {48, 98}, {574, 98}},
-         "a frame that would cover the chart's centre (539,389) goes to the left edge; the next fits right"},
-        {{{1200, 700}}, {{40, 98}}, "larger than the chart: never left of or above it"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<QPoint> places = TileOnChart(chart, c.frames, 8);
-        EXPECT_EQ(places, c.want);
-        for (size_t i = 0; i < places.size(); ++i) {
-            EXPECT_GE(places[i].x(), chart.left());
-            EXPECT_GE(places[i].y(), chart.top());
-            for (size_t j = 0; j < i && c.frames.size() > 1; ++j)
-                EXPECT_FALSE(QRect(places[i], c.frames[i]).intersects(QRect(places[j], c.frames[j])))
-                    << i << " over " << j;
-        }
-    }
-}
-
-// Mended: first-start places lay over the chart's status box.
-TEST(FormPlacement, TilesClearOfTheStatusBox) {
-    const QRect chart(40, 90, 1000, 600); // centre (539,389), bottom 690
-    struct Case {
-        QRect box;
-        std::vector<QSize> frames;
-        std::vector<QPoint> want;
-        const char* what;
-    } cases[] = {
-        {{42, 92, 700, 30},
-         {{200, 300}, {250, 250}, {300, 400}, {200, 150}},
-         {{832, 98}, {782, 406}, {48, 130}, {574, 130}},
-         "box top-left: frames under it start below it"},
-        {{290, 652, 742, 30},
-         {{200, 300}, {250, 250}},
-         {{832, 98}, {48, 98}},
-         "box bottom-right: no room below it; the next column covers the centre, so the left side"},
-        {{40, 300, 1000, 30}, {{200, 500}}, {{832, 98}}, "no column keeps clear of the box: as without it"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(TileOnChart(chart, c.frames, 8, c.box), c.want);
-    }
-}
-
-// Mended: a window shown later took the tile computed for it at start, over windows that stood
-// elsewhere by then (their sizes had changed when they were shown).
-TEST(FormPlacement, TilesClearOfTheWindowsStandingOnTheScreen) {
-    const QRect chart(40, 90, 1000, 600); // centre (539,389), bottom 690
-    struct Case {
-        std::vector<QRect> standing;
+        QRect area;
+        std::vector<QRect> keepClear, standing;
         QSize frame;
+        std::optional<QPoint> preferred;
         QPoint want;
         const char* what;
     } cases[] = {
-        {{{800, 98, 232, 200}}, {200, 150}, {832, 306}, "below the standing window in the right column"},
-        {{{800, 98, 232, 580}}, {200, 150}, {592, 98}, "a full right column: the next one, beside it"},
-        {{{820, 98, 212, 580}, {48, 98, 760, 300}},
-         {200, 150},
-         {612, 406},
-         "below the standing ones, beside the full column"},
-        {{{40, 90, 1000, 600}}, {200, 150}, {832, 98}, "no room anywhere: as if nothing stood"},
+        {{0, 0, 1920, 1080},
+         {bars, centre},
+         {},
+         {300, 200},
+         {},
+         {1620, 0},
+         "beside the main window, top right"},
+        {{0, 0, 1920, 1080},
+         {bars, centre},
+         {{1620, 0, 300, 200}},
+         {300, 200},
+         {},
+         {1620, 208},
+         "below the window standing there"},
+        {{0, 0, 1920, 1080},
+         {bars, centre},
+         {{1620, 0, 300, 1080}},
+         {300, 200},
+         {},
+         {1312, 0},
+         "a full column: the next one beside it"},
+        {{0, 0, 1366, 768},
+         {bars, centre},
+         {},
+         {400, 200},
+         {},
+         {966, 68},
+         "too wide for the room beside: on the chart, clear of the bars"},
+        {{0, 0, 1366, 768},
+         {bars, centre},
+         {{1026, 0, 340, 768}},
+         {400, 200},
+         {},
+         {618, 68},
+         "on the chart beside the window standing at the side"},
+        {{0, 0, 1366, 768},
+         {bars, centre},
+         {},
+         {300, 200},
+         QPoint(40, 400),
+         {40, 400},
+         "a free preferred place"},
+        {{0, 0, 1366, 768},
+         {bars, centre},
+         {{30, 390, 50, 50}},
+         {300, 200},
+         QPoint(40, 400),
+         {1066, 0},
+         "a preferred place taken since: sought again"},
+        {{0, 0, 600, 400},
+         {{0, 0, 600, 60}},
+         {{0, 60, 600, 340}},
+         {200, 100},
+         {},
+         {400, 60},
+         "nowhere free: over the standing window, never over the bar"},
+        {{0, 0, 600, 400},
+         {{0, 0, 600, 60}, {0, 340, 600, 60}},
+         {},
+         {200, 300},
+         {},
+         {400, 40},
+         "nowhere clear of what is watched: the least of it covered"},
+        {{0, 0, 600, 400}, {}, {}, {800, 500}, {}, {0, 0}, "larger than the screen: its corner in it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(TileOnChart(chart, {c.frame}, 8, QRect(), c.standing).front(), c.want);
+        const TPlacementScene scene{c.area, c.keepClear, c.standing, main};
+        EXPECT_EQ(FindFreePlace(scene, c.frame, 8, c.preferred), c.want);
     }
+}
+
+// Whenever some place on the screen is clear of everything by the gap (searched pixel by pixel), the
+// finder's place is one, on random scenes.
+TEST(FormPlacement, FindsAFreePlaceWheneverThereIsOne) {
+    std::mt19937 random(60);
+    const auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const QRect area(10, 20, 200, 150);
+    int free = 0;
+    for (int round = 0; round < 150; ++round) {
+        TPlacementScene scene{area, {}, {}, QRect(10, 20, between(0, 150), between(0, 120))};
+        for (int i = between(0, 4); i > 0; --i)
+            scene.keepClear.emplace_back(between(0, 220), between(10, 180), between(5, 80), between(5, 60));
+        for (int i = between(0, 4); i > 0; --i)
+            scene.standing.emplace_back(between(0, 220), between(10, 180), between(5, 90), between(5, 70));
+        const QSize frame(between(10, 120), between(10, 100));
+        std::vector<QRect> all = scene.keepClear;
+        all.insert(all.end(), scene.standing.begin(), scene.standing.end());
+        const auto clear = [&](const QRect& at) {
+            return std::none_of(all.begin(), all.end(),
+                                [&](const QRect& r) { return at.intersects(r.adjusted(-3, -3, 3, 3)); });
+        };
+        bool exists = false;
+        for (int y = area.top(); !exists && y + frame.height() <= area.top() + area.height(); ++y)
+            for (int x = area.left(); !exists && x + frame.width() <= area.left() + area.width(); ++x)
+                exists = clear(QRect(QPoint(x, y), frame));
+        const QRect found(FindFreePlace(scene, frame, 3), frame);
+        EXPECT_TRUE(area.contains(found)) << round;
+        if (exists) {
+            ++free;
+            EXPECT_TRUE(clear(found)) << round << ": " << found.x() << "," << found.y();
+        }
+    }
+    EXPECT_GT(free, 30) << "the scenes hold free places often enough to tell";
 }
 
 TEST_F(FormPlacementIni, AFirstStartTakesItsOwnPlaceAStoredOneWins) {
@@ -182,7 +226,7 @@ TEST_F(FormPlacementIni, AFirstStartTakesItsOwnPlaceAStoredOneWins) {
 
 class WindowPlaces : public varnel::testing::SondaraTest {};
 
-TEST_F(WindowPlaces, CentredWindowsAndFirstStartPlacesClearOfTheToolBars) {
+TEST_F(WindowPlaces, FirstPlacesClearOfTheToolBars) {
     // Mended: these windows opened at the screen's top-left corner, over the tool bars and one another.
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
@@ -203,17 +247,15 @@ TEST_F(WindowPlaces, CentredWindowsAndFirstStartPlacesClearOfTheToolBars) {
     if (w->fRealtime->frameGeometry().width() + w->Navset->frameGeometry().width() + 24 <= room)
         EXPECT_FALSE(w->fRealtime->frameGeometry().intersects(w->Navset->frameGeometry()));
 
-    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
-    w->FGPS->move(0, 0); // left in the corner at its last show: centred again at the next
-    w->FGPS->show();
-    EXPECT_TRUE(near(w->FGPS->frameGeometry().center(), ScreenArea().center()));
-    w->formAbout->move(0, 0);
-    w->formAbout->show();
-    EXPECT_TRUE(near(w->formAbout->frameGeometry().center(), nav.frameGeometry().center()));
-    w->formAbout->close();
-    w->fRunline1->show();
-    EXPECT_TRUE(near(w->fRunline1->frameGeometry().center(), ScreenArea().center()));
-    w->fRunline1->hide();
+    // The windows that were centred take a free place clear of the bars.
+    for (QWidget* form :
+         std::initializer_list<QWidget*>{w->FGPS.get(), w->formAbout.get(), w->fRunline1.get()}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->show();
+        for (const QWidget* bar : bars)
+            EXPECT_FALSE(form->frameGeometry().intersects(onScreen(bar))) << bar->objectName().toStdString();
+        form->hide();
+    }
     TIniFile(IniFile()).WriteString("fRunline1", "Left", "33");
     TIniFile(IniFile()).WriteString("fRunline1", "Top", "44");
     w->fRunline1->show();

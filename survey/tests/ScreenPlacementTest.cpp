@@ -187,10 +187,12 @@ TEST_F(ScreenPlaces, EveryOnDemandWindowsFirstPlaceKeepsClearOfTheBarsTheBoxAndT
             EXPECT_FALSE(frame.intersects(OnScreen(*bar)))
                 << Text(frame) << " over " << bar->objectName().toStdString() << " " << Text(OnScreen(*bar));
         EXPECT_FALSE(frame.intersects(box)) << Text(frame) << " over the box " << Text(box);
-        // The NTRIP window stands centred on the chart; the others take a free place where there is one.
+        // A free place where the chart has one clear of the box and its centre too.
         std::vector<QRect> taken = firstStart;
         taken.push_back(box);
-        if (window != &w->NTRIPSettings() && RoomOnChart(chart, frame.size(), taken))
+        const int c = varnel::kChartCentreClearance;
+        taken.emplace_back(chart.center() - QPoint(c, c), QSize(2 * c + 1, 2 * c + 1));
+        if (RoomOnChart(chart, frame.size(), taken))
             for (const QRect& other : firstStart)
                 EXPECT_FALSE(frame.intersects(other)) << Text(frame) << " over " << Text(other);
         Stop(w);

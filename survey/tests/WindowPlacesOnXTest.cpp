@@ -1,0 +1,316 @@
+// Sondara's windows under a real X server with a window manager (Xvfb and openbox) at the screen size
+// given by VARNEL_X_SCREEN ("1366x768"): where every window without a stored place opens, read from
+// the window manager's frames, and the colours the style paints, grabbed from the screen. The window
+// set runs in this process on that server. Skipped where Xvfb, openbox or the X connection's library
+// is missing; a window manager that frames late is waited for.
+#include "canvas/VarnelCanvas.h"
+#include "platform/Application.h"
+#include "platform/WindowFit.h"
+#include "platform/testing/EventWait.h"
+#include "platform/testing/Legibility.h"
+#include "platform/testing/XServer.h"
+#include "survey/AboutWindow.h"
+#include "survey/BatteryWindow.h"
+#include "survey/DeviceSettingsWindow.h"
+#include "survey/EchogramWindow.h"
+#include "survey/FormPlacement.h"
+#include "survey/LatencyWindow.h"
+#include "survey/MainWindow.h"
+#include "survey/MapTick.h"
+#include "survey/MessageWindow.h"
+#include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetsWindow.h"
+#include "survey/RealtimeWindow.h"
+#include "survey/RunlineWindow.h"
+#include "survey/SvpWindow.h"
+#include "survey/ThemeWindow.h"
+#include "survey/VesselShapeWindow.h"
+#include "survey/testing/SondaraTestKit.h"
+
+#ifdef VARNEL_HAVE_XCB
+#include "platform/testing/XClient.h"
+#endif
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using varnel::testing::WaitFor;
+
+// Why the tests skip; empty when the X server runs.
+QString& SkipReason() {
+    static QString why;
+    return why;
+}
+QString& XDisplay() {
+    static QString display;
+    return display;
+}
+
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+#ifdef VARNEL_HAVE_XCB
+using varnel::testing::TXClient;
+
+class WindowPlacesOnX : public varnel::testing::SondaraTest {
+  protected:
+    void SetUp() override {
+        if (!SkipReason().isEmpty()) GTEST_SKIP() << SkipReason().toStdString();
+        SondaraTest::SetUp();
+        client = std::make_unique<TXClient>(XDisplay());
+        ASSERT_TRUE(client->Ok());
+    }
+
+    // The window's frame as the window manager draws it, once it stands where the program sent it
+    // and has kept that place over a few of the program's event rounds.
+    std::optional<QRect> SettledFrame(const QWidget& form) {
+        std::optional<QRect> last;
+        int same = 0;
+        WaitFor([&] {
+            const std::optional<QRect> sent = varnel::ShownFrame(form);
+            const std::optional<QRect> frame = client->Frame(static_cast<TXClient::TWindow>(form.winId()));
+            same = frame && frame == last && sent && sent->topLeft() == frame->topLeft() ? same + 1 : 0;
+            last = frame;
+            return same >= 5;
+        });
+        return same >= 5 ? last : std::nullopt;
+    }
+
+    static QRect OnScreen(const QWidget* child) {
+        return child && child->isVisible() ? QRect(child->mapToGlobal(QPoint(0, 0)), child->size()) : QRect();
+    }
+
+    // What no first place of `form` may cover: the menu, the tool bars, the status box at its widest,
+    // the chart's centre and the depths the other windows show.
+    std::vector<std::pair<std::string, QRect>> Watched(varnel::TSondaraWindows& w, const QWidget& form) {
+        varnel::TSondaraMainWindow& nav = *w.FNav;
+        std::vector<std::pair<std::string, QRect>> watched{{"the menu", OnScreen(nav.menuBar())},
+                                                           {"the real-time bar", OnScreen(nav.tRealtime)},
+                                                           {"the drawing bar", OnScreen(nav.tDraw)},
+                                                           {"the shape bar", OnScreen(nav.tShape)}};
+        watched.emplace_back("the status box", nav.fcad->GGAOverlayBox(varnel::WideStatusBoxText())
+                                                   .translated(nav.fcad->mapToGlobal(QPoint(0, 0))));
+        const QPoint centre = OnScreen(nav.Panel4).center();
+        const int c = varnel::kChartCentreClearance;
+        watched.emplace_back("the chart's centre", QRect(centre - QPoint(c, c), QSize(2 * c + 1, 2 * c + 1)));
+        if (w.fRealtime->isVisible() && &form != w.fRealtime.get()) {
+            watched.emplace_back("the high-frequency depth", OnScreen(w.fRealtime->DepthFrameHi));
+            watched.emplace_back("the low-frequency depth", OnScreen(w.fRealtime->DepthFrameLo));
+        }
+        if (w.fCanvas->isVisible() && &form != w.fCanvas.get())
+            watched.emplace_back("the echogram's depth",
+                                 w.fCanvas->DepthBox().translated(w.fCanvas->mapToGlobal(QPoint(0, 0))));
+        return watched;
+    }
+
+    // Whether a frame of `size` fits somewhere on the screen clear of every one of `taken` by the
+    // placement gap, tried on a 4-pixel grid.
+    static bool Room(const QSize& size, const std::vector<QRect>& taken) {
+        const QRect area = varnel::ScreenArea();
+        const int gap = varnel::kPlacementGap;
+        for (int y = area.top(); y + size.height() <= area.top() + area.height(); y += 4)
+            for (int x = area.left(); x + size.width() <= area.left() + area.width(); x += 4) {
+                const QRect frame(QPoint(x, y), size);
+                bool clear = true;
+                for (const QRect& t : taken)
+                    if (!t.isEmpty() && frame.intersects(t.adjusted(-gap, -gap, gap, gap))) {
+                        clear = false;
+                        break;
+                    }
+                if (clear) return true;
+            }
+        return false;
+    }
+
+    // Checks the place `form` was shown at against what the surveyor watches and the windows standing
+    // (the main window aside) wherever the screen has room for that.
+    void CheckPlace(varnel::TSondaraWindows& w, QWidget& form) {
+        SCOPED_TRACE(form.objectName().toStdString());
+        ASSERT_TRUE(form.isVisible());
+        const std::optional<QRect> frame = SettledFrame(form);
+        ASSERT_TRUE(frame) << "the window manager never framed it where it was sent";
+        const QRect area = varnel::ScreenArea();
+        EXPECT_TRUE(area.contains(*frame)) << Text(*frame);
+        const auto watched = Watched(w, form);
+        std::vector<QRect> taken;
+        for (const auto& [what, rect] : watched)
+            taken.push_back(rect);
+        if (Room(frame->size(), taken))
+            for (const auto& [what, rect] : watched)
+                EXPECT_FALSE(frame->intersects(rect))
+                    << Text(*frame) << " over " << what << " " << Text(rect);
+        std::vector<std::pair<std::string, QRect>> standing;
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != &form && other != w.FNav.get() && other->isVisible() &&
+                other->windowType() != Qt::Popup && other->windowType() != Qt::ToolTip)
+                if (const std::optional<QRect> at =
+                        client->Frame(static_cast<TXClient::TWindow>(other->winId())))
+                    standing.emplace_back(other->objectName().toStdString(), *at);
+        for (const auto& [name, rect] : standing)
+            taken.push_back(rect);
+        if (Room(frame->size(), taken))
+            for (const auto& [name, rect] : standing)
+                EXPECT_FALSE(frame->intersects(rect))
+                    << Text(*frame) << " over " << name << " " << Text(rect);
+    }
+
+    std::unique_ptr<TXClient> client;
+};
+
+// Mended: every window without a stored place opened over another or over what the surveyor watches:
+// places were sought on the chart only, the device settings and the run-line window were centred on
+// the screen, the message window opened at 0,0 and the echogram took its place before the real-time
+// panel showed its depth frames.
+TEST_F(WindowPlacesOnX, EveryFirstPlaceAndReShowKeepsClearOfWhatIsWatchedAndOfTheStandingWindows) {
+    auto w = Start();
+    varnel::TSondaraMainWindow& nav = *w->FNav;
+    ASSERT_TRUE(SettledFrame(nav));
+    // The first start's windows.
+    for (QWidget* form :
+         std::initializer_list<QWidget*>{w->Navset.get(), w->Offsets.get(), w->fJoystick.get()})
+        CheckPlace(*w, *form);
+    // The windows real time opens, then the others one by one, each left standing.
+    const std::vector<std::pair<QWidget*, std::function<void()>>> opened{
+        {w->fRealtime.get(), [&] { nav.mRealtimeWindow1Click(); }},
+        {w->fCanvas.get(), [&] { nav.ShowSensorTelegram("", true); }},
+        {w->fSVP.get(), [&] { nav.SoundVelocityProfile1Click(); }},
+        {w->FMsg.get(),
+         [&] {
+             w->FMsg->ShowLine(QStringLiteral("Event 1"));
+             w->FMsg->Timer1->stop(); // stays while it is checked
+         }},
+        {w->FGPS.get(), [&] { nav.ConnectIconClick(); }},
+        {w->fRunline1.get(), [&] { nav.tbRunlineClick(); }},
+        {w->FShape.get(), [&] { nav.VesselShape1Click(); }},
+        {w->fLatency.get(), [&] { nav.LatencyWatchSet1Click(); }},
+        {w->formAbout.get(), [&] { w->formAbout->show(); }},
+    };
+    for (const auto& [form, open] : opened) {
+        open();
+        CheckPlace(*w, *form);
+    }
+    // Shown again after others took the screen: clear of them where there is room.
+    for (QWidget* form : std::initializer_list<QWidget*>{w->FMsg.get(), w->FGPS.get()})
+        form->hide();
+    QApplication::processEvents();
+    w->fTheme->show();
+    CheckPlace(*w, *w->fTheme);
+    nav.ConnectIconClick();
+    CheckPlace(*w, *w->FGPS);
+    w->FMsg->ShowLine(QStringLiteral("Event 2"));
+    w->FMsg->Timer1->stop();
+    CheckPlace(*w, *w->FMsg);
+    Stop(w);
+}
+
+// Mended: the "Stop" button read #1A1A1A on #238A23 (3.92:1) and the status box at fix 1 white on
+// #FF0000 (4.00:1) as painted: the text colour was chosen on a face the style does not paint.
+TEST_F(WindowPlacesOnX, TheStopButtonAndTheStatusBoxAtEveryFixReadAsPainted) {
+    auto w = Start();
+    varnel::TSondaraMainWindow& nav = *w->FNav;
+    ASSERT_TRUE(SettledFrame(nav));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    // The pixels the X server holds for `rect` (screen coordinates) once `widget` has painted.
+    const auto grab = [&](QWidget* widget, const QRect& rect) {
+        widget->repaint();
+        return screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
+    };
+    // Recording: the button held down, the bar green.
+    nav.Realtime->setChecked(true);
+    nav.ShowRealtimeState(true);
+    QApplication::processEvents();
+    const QRect button = OnScreen(nav.Realtime);
+    const QImage with = grab(nav.Realtime, button);
+    nav.Realtime->setText(QString());
+    const QImage without = grab(nav.Realtime, button);
+    nav.Realtime->setText(QStringLiteral("Stop"));
+    QString colours;
+    const double ratio = varnel::testing::PaintedTextContrast(with, without, &colours);
+    EXPECT_GE(ratio, varnel::kReadableContrast) << "Stop: " << colours.toStdString();
+
+    // The status box in each fix quality's colours, as the chart paints it: its text against the
+    // box's fill (the colour most of the box inside its rounded corners shows).
+    varnel::TVarnelCanvas& chart = *nav.fcad;
+    const QString text = varnel::WideStatusBoxText();
+    w->Live.GGAOverlayText = text;
+    for (const int quality : {0, 1, 2, 4, 5, 7}) {
+        SCOPED_TRACE(quality);
+        w->Live.GGAFixQuality = quality;
+        const QRect box =
+            chart.GGAOverlayBox(text).translated(chart.mapToGlobal(QPoint(0, 0))).adjusted(4, 4, -4, -4);
+        const QImage painted = grab(&chart, box).convertToFormat(QImage::Format_RGB32);
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                ++counts[painted.pixel(x, y)];
+        ASSERT_FALSE(counts.empty());
+        const auto fill = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        QImage bare(painted.size(), QImage::Format_RGB32);
+        bare.fill(fill->first);
+        const double boxRatio = varnel::testing::PaintedTextContrast(painted, bare, &colours);
+        EXPECT_GE(boxRatio, varnel::kReadableContrast) << colours.toStdString();
+    }
+    w->Live.GGAOverlayText = QString();
+    nav.Realtime->setChecked(false);
+    nav.ShowRealtimeState(false);
+    Stop(w);
+}
+#else
+TEST(WindowPlacesOnX, Skipped) {
+    GTEST_SKIP() << "built without the X connection's library (libxcb1-dev)";
+}
+#endif
+
+} // namespace
+
+// Starts the X server and the window manager before the application, which then shows its windows
+// there; without them the tests skip.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    int width = 1366, height = 768;
+    if (const char* screen = std::getenv("VARNEL_X_SCREEN")) std::sscanf(screen, "%dx%d", &width, &height);
+    std::unique_ptr<varnel::testing::TXServer> x;
+    QString why;
+    if (varnel::testing::TXServer::Installed(why)) {
+        x = std::make_unique<varnel::testing::TXServer>();
+        if (!x->Start(width, height, why)) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            return 1;
+        }
+        XDisplay() = x->Display();
+        setenv("DISPLAY", qPrintable(x->Display()), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+        SkipReason() = why;
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    int result = 1;
+    {
+        varnel::TApplication app(argc, argv, QStringLiteral("Varnel Sondara"));
+        varnel::ApplyStyle(QStringLiteral("Light")); // the program's style at a first start
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}

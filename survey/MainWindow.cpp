@@ -15,6 +15,7 @@
 #include "survey/AboutWindow.h"
 #include "survey/BatteryWindow.h"
 #include "survey/DeviceSettingsWindow.h"
+#include "survey/DrawingRecovery.h"
 #include "survey/EchogramWindow.h"
 #include "survey/FormPlacement.h"
 #include "survey/MessageWindow.h"
@@ -500,6 +501,7 @@ void TSondaraMainWindow::FormShow() {
         RestoreFormPlacement(*windows_.fJoystick, 0, windows_.IniFileName(),
                              FirstStartPlace(*windows_.fJoystick));
     }
+    StartRecoveryCopies();
 }
 
 bool TSondaraMainWindow::FormCloseQuery() {
@@ -514,6 +516,7 @@ bool TSondaraMainWindow::FormCloseQuery() {
         Realtime->setEnabled(true);
         return false;
     }
+    EndRecoveryCopies();
     // Both ports close (the NTRIP client lets go of the GNSS port first).
     session_.ClosePorts();
     // Placements.

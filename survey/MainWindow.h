@@ -36,6 +36,7 @@ struct TMapTickResult;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
+class TDrawingRecovery;
 
 class TSondaraMainWindow : public QMainWindow {
     Q_OBJECT
@@ -217,6 +218,16 @@ class TSondaraMainWindow : public QMainWindow {
     // not there (the drawing was cleared or loaded) the whole layer is emptied.
     void ClearVesselSymbol();
 
+    // ---- Recovery copy of the drawing (MainWindowRecovery.cpp) -----------------------------------------
+    // At the start: a copy that a run which did not close left is told in the event log and offered
+    // (Yes loads it, No keeps it aside under a dated name); then this run's copies begin.
+    void StartRecoveryCopies();
+    // A snapshot of the drawing without the vessel and grid, handed to the recovery copy's writer
+    // (skipped while the last one is still being written).
+    void WriteRecoveryCopy();
+    // The close: no more copies, and the copy and its mark removed.
+    void EndRecoveryCopies();
+
   signals:
     // The close handler has run: the program ends.
     void Closed();
@@ -279,8 +290,13 @@ class TSondaraMainWindow : public QMainWindow {
     // Starts the program's copy when the application quits (restart).
     void StartCopyAtQuit();
 
+    // The copy a run that did not close left (`copy`): told, offered, loaded or kept aside.
+    void OfferRecoveryCopy(const QString& copy);
+
     TSondaraWindows& windows_;
     TSurveySession& session_; // the windows object's
+    std::unique_ptr<TDrawingRecovery> recovery_;
+    QTimer* recoveryTimer_ = nullptr;
     std::unique_ptr<TCanvasOverlaySource> overlay_;
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;

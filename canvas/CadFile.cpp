@@ -937,13 +937,24 @@ bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
         error);
 }
 
-std::string TVarnelCanvas::CadRecordText(const std::vector<int>& leaveOut) const {
+std::string TVarnelCanvas::CadPreambleText() const {
     std::string text;
-    text.reserve(Shapes.size() * 72 + 4096);
     AppendPreamble(text, *this);
-    for (const auto& shape : Shapes)
-        if (std::find(leaveOut.begin(), leaveOut.end(), shape->Layer) == leaveOut.end())
-            AppendShapeRecord(text, *shape);
+    return text;
+}
+
+void TVarnelCanvas::CadAppendShapeRecords(std::string& out, size_t from, size_t to,
+                                          const std::vector<int>& leaveOut) const {
+    to = std::min(to, Shapes.size());
+    for (size_t i = from; i < to; ++i)
+        if (std::find(leaveOut.begin(), leaveOut.end(), Shapes[i]->Layer) == leaveOut.end())
+            AppendShapeRecord(out, *Shapes[i]);
+}
+
+std::string TVarnelCanvas::CadRecordText(const std::vector<int>& leaveOut) const {
+    std::string text = CadPreambleText();
+    text.reserve(text.size() + Shapes.size() * 72);
+    CadAppendShapeRecords(text, 0, Shapes.size(), leaveOut);
     return text;
 }
 

@@ -362,6 +362,11 @@ class TVarnelCanvas : public QWidget {
     // The record text that CadSave compresses, without the shapes of the layers in `leaveOut` (their
     // LAYER lines stay): a snapshot of the drawing that CadWriteRecordText may write on another thread.
     std::string CadRecordText(const std::vector<int>& leaveOut = {}) const;
+    // Its two parts, for a text built a slice of shapes at a time: the lines before the shape
+    // records (header, world window, layers), and the records of Shapes[from, to).
+    std::string CadPreambleText() const;
+    void CadAppendShapeRecords(std::string& out, size_t from, size_t to,
+                               const std::vector<int>& leaveOut = {}) const;
     // Writes a record text as CadSave writes the drawing's, with the same guarantees. Touches no
     // canvas: safe on any thread.
     static bool CadWriteRecordText(const QString& file, std::string_view text, QString* error = nullptr);

@@ -22,6 +22,7 @@
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
+#include "survey/RecoveryText.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"

@@ -37,6 +37,7 @@ class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
 class TDrawingRecovery;
+class TSlicedRecordText;
 
 class TSondaraMainWindow : public QMainWindow {
     Q_OBJECT
@@ -222,11 +223,14 @@ class TSondaraMainWindow : public QMainWindow {
     // At the start: a copy that a run which did not close left is told in the event log and offered
     // (Yes loads it, No keeps it aside under a dated name); then this run's copies begin.
     void StartRecoveryCopies();
-    // A snapshot of the drawing without the vessel and grid, handed to the recovery copy's writer
-    // (skipped while the last one is still being written).
+    // Starts a snapshot of the drawing without the vessel and grid, built a slice at a time between
+    // the events and then handed to the recovery copy's writer (skipped while the last one is still
+    // being built or written).
     void WriteRecoveryCopy();
     // The close: no more copies, and the copy and its mark removed.
     void EndRecoveryCopies();
+    // This run's copies (null before the start and after the close).
+    const TDrawingRecovery* Recovery() const { return recovery_.get(); }
 
   signals:
     // The close handler has run: the program ends.
@@ -292,11 +296,15 @@ class TSondaraMainWindow : public QMainWindow {
 
     // The copy a run that did not close left (`copy`): told, offered, loaded or kept aside.
     void OfferRecoveryCopy(const QString& copy);
+    // The snapshot's next slice; the writer gets it once it is whole.
+    void ContinueRecoveryCopy();
 
     TSondaraWindows& windows_;
     TSurveySession& session_; // the windows object's
     std::unique_ptr<TDrawingRecovery> recovery_;
-    QTimer* recoveryTimer_ = nullptr;
+    std::unique_ptr<TSlicedRecordText> recoveryText_;
+    QTimer* recoveryTimer_ = nullptr; // a copy every interval
+    QTimer* recoverySlice_ = nullptr; // the snapshot's next slice, after the events waiting
     std::unique_ptr<TCanvasOverlaySource> overlay_;
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "survey/DrawingRecovery.h"
 #include "survey/MainWindow.h"
+#include "survey/RecoveryText.h"
 #include "survey/SondaraWindows.h"
 
 #include <QFile>
@@ -29,6 +30,11 @@ void TSondaraMainWindow::StartRecoveryCopies() {
     if (!SetRecoveryMark(iniFile, copy))
         windows_.LogAutoEvent(QStringLiteral("The recovery copy could not be named in the settings file: ") +
                               iniFile);
+    recoveryText_ = std::make_unique<TSlicedRecordText>(*fcad);
+    recoverySlice_ = new QTimer(this);
+    recoverySlice_->setSingleShot(true);
+    recoverySlice_->setInterval(0);
+    connect(recoverySlice_, &QTimer::timeout, this, GuardedSlot([this] { ContinueRecoveryCopy(); }));
     WriteRecoveryCopy();
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setInterval(windows_.Environment.recoveryInterval);
@@ -78,18 +84,29 @@ void TSondaraMainWindow::OfferRecoveryCopy(const QString& copy) {
 }
 
 void TSondaraMainWindow::WriteRecoveryCopy() {
-    if (!recovery_ || !fcad || recovery_->Busy()) return;
+    if (!recovery_ || !fcad || recovery_->Busy() || recoveryText_->Active()) return;
     const QString failure = recovery_->NewFailure();
     if (!failure.isEmpty())
         windows_.LogAutoEvent(QStringLiteral("Recovery copy FAILED: ") + recovery_->File() +
                               QStringLiteral(" (") + failure + QLatin1Char(')'));
     const TLiveState& live = windows_.Live;
-    recovery_->Write(fcad->CadRecordText({live.VesselLayer, live.GridLayer}));
+    recoveryText_->Begin({live.VesselLayer, live.GridLayer});
+    ContinueRecoveryCopy();
+}
+
+void TSondaraMainWindow::ContinueRecoveryCopy() {
+    if (!recovery_ || !recoveryText_->Active()) return;
+    if (recoveryText_->Step())
+        recovery_->Write(recoveryText_->Take());
+    else
+        recoverySlice_->start();
 }
 
 void TSondaraMainWindow::EndRecoveryCopies() {
     if (recoveryTimer_) recoveryTimer_->stop();
+    if (recoverySlice_) recoverySlice_->stop();
     if (!recovery_) return;
+    recoveryText_.reset();
     if (!recovery_->Remove())
         windows_.LogAutoEvent(QStringLiteral("The recovery copy could not be removed: ") + recovery_->File());
     SetRecoveryMark(windows_.IniFileName(), QString());

@@ -70,7 +70,9 @@ class DrawingRecovery : public varnel::testing::SondaraTest {
             out += child.readAllStandardOutput();
             return out.contains("READY\n") || child.state() != QProcess::Running;
         });
-        ASSERT_TRUE(out.contains("READY\n")) << "the run ended early, exit code " << child.exitCode();
+        ASSERT_TRUE(out.contains("READY\n"))
+            << "the copy never held the polyline drawn (the run still going: "
+            << (child.state() == QProcess::Running) << ")";
         ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGKILL), 0);
         ASSERT_TRUE(child.waitForFinished(kHangMs));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);

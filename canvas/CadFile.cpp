@@ -36,6 +36,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -878,7 +879,24 @@ long long TVarnelCanvas::PolylineVertexCount() const {
     return vertices;
 }
 
-bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
+namespace {
+
+// The lines before the shape records: header, world window, layers.
+void AppendPreamble(std::string& out, const TVarnelCanvas& c) {
+    AppendHeader(out, c.Clock ? c.Clock() : ClockNow());
+    out += "WORLD";
+    Reals(out, {c.WorldLeft, c.WorldRight, c.WorldBottom, c.WorldTop});
+    out += '\n';
+    for (const auto& layer : c.Layers) {
+        out += "LAYER ";
+        out += AnsiLine(layer->Name);
+        out += '\n';
+    }
+}
+
+// Writes "VQZ1" and the zlib stream of what `body` hands the writer as one whole-file write: a
+// regular file is replaced only when all of it was written; a pipe or a device is written in place.
+bool WriteDrawingFile(const QString& file, const std::function<bool(TDeflateWriter&)>& body, QString* error) {
     QString reason;
     const auto fail = [error](const QString& why) {
         if (error) *error = why;
@@ -889,30 +907,66 @@ bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
         if (!out.Open(&reason)) return fail(reason);
         if (!varnel::WriteToDevice(out.Device(), kMagic, kMagicSize, &reason)) return fail(reason);
         TDeflateWriter zip(out.Device());
-        constexpr size_t kChunk = 1 << 20;
-        std::string text;
-        text.reserve(kChunk + 4096);
-        AppendHeader(text, Clock ? Clock() : ClockNow());
-        text += "WORLD";
-        Reals(text, {WorldLeft, WorldRight, WorldBottom, WorldTop});
-        text += '\n';
-        for (const auto& layer : Layers) {
-            text += "LAYER ";
-            text += AnsiLine(layer->Name);
-            text += '\n';
-        }
-        for (const auto& shape : Shapes) {
-            AppendShapeRecord(text, *shape);
-            if (text.size() >= kChunk) {
-                if (!zip.Write(text)) return fail(zip.Error());
-                text.clear();
-            }
-        }
-        if (!zip.Write(text) || !zip.Finish()) return fail(zip.Error());
+        if (!body(zip) || !zip.Finish()) return fail(zip.Error());
         return out.Commit(&reason) || fail(reason);
     } catch (const std::exception& e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
+}
+
+} // namespace
+
+bool TVarnelCanvas::CadSave(const QString& file, int, QString* error) {
+    return WriteDrawingFile(
+        file,
+        [this](TDeflateWriter& zip) {
+            constexpr size_t kChunk = 1 << 20;
+            std::string text;
+            text.reserve(kChunk + 4096);
+            AppendPreamble(text, *this);
+            for (const auto& shape : Shapes) {
+                AppendShapeRecord(text, *shape);
+                if (text.size() >= kChunk) {
+                    if (!zip.Write(text)) return false;
+                    text.clear();
+                }
+            }
+            return zip.Write(text);
+        },
+        error);
+}
+
+std::string TVarnelCanvas::CadPreambleText() const {
+    std::string text;
+    AppendPreamble(text, *this);
+    return text;
+}
+
+void TVarnelCanvas::CadAppendShapeRecords(std::string& out, size_t from, size_t to,
+                                          const std::vector<int>& leaveOut) const {
+    to = std::min(to, Shapes.size());
+    for (size_t i = from; i < to; ++i)
+        if (std::find(leaveOut.begin(), leaveOut.end(), Shapes[i]->Layer) == leaveOut.end())
+            AppendShapeRecord(out, *Shapes[i]);
+}
+
+std::string TVarnelCanvas::CadRecordText(const std::vector<int>& leaveOut) const {
+    std::string text = CadPreambleText();
+    text.reserve(text.size() + Shapes.size() * 72);
+    CadAppendShapeRecords(text, 0, Shapes.size(), leaveOut);
+    return text;
+}
+
+bool TVarnelCanvas::CadWriteRecordText(const QString& file, std::string_view text, QString* error) {
+    return WriteDrawingFile(
+        file,
+        [text](TDeflateWriter& zip) {
+            constexpr size_t kChunk = 1 << 20; // zlib counts its input in 32 bits
+            for (size_t at = 0; at < text.size(); at += kChunk)
+                if (!zip.Write(text.substr(at, kChunk))) return false;
+            return true;
+        },
+        error);
 }
 
 bool TVarnelCanvas::CadLoad(const QString& file, int, int, int mode) {

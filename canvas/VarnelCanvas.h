@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnel {
@@ -357,6 +359,17 @@ class TVarnelCanvas : public QWidget {
     // Writes "VQZ1" and a zlib stream of the drawing's record text; false on any error, in which
     // case an existing file stays as it was and *error (when given) holds the system's reason.
     bool CadSave(const QString& file, int = -1, QString* error = nullptr);
+    // The record text that CadSave compresses, without the shapes of the layers in `leaveOut` (their
+    // LAYER lines stay): a snapshot of the drawing that CadWriteRecordText may write on another thread.
+    std::string CadRecordText(const std::vector<int>& leaveOut = {}) const;
+    // Its two parts, for a text built a slice of shapes at a time: the lines before the shape
+    // records (header, world window, layers), and the records of Shapes[from, to).
+    std::string CadPreambleText() const;
+    void CadAppendShapeRecords(std::string& out, size_t from, size_t to,
+                               const std::vector<int>& leaveOut = {}) const;
+    // Writes a record text as CadSave writes the drawing's, with the same guarantees. Touches no
+    // canvas: safe on any thread.
+    static bool CadWriteRecordText(const QString& file, std::string_view text, QString* error = nullptr);
     // Reads a drawing file (compressed, or the plain record text). Mode 0 replaces the drawing,
     // any other mode adds to it. False when the file is missing or unreadable, its compressed data
     // is damaged or it holds more than a drawing file may (lines of kCadMaxLineBytes, CadMaxLines

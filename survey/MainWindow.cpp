@@ -15,12 +15,14 @@
 #include "survey/AboutWindow.h"
 #include "survey/BatteryWindow.h"
 #include "survey/DeviceSettingsWindow.h"
+#include "survey/DrawingRecovery.h"
 #include "survey/EchogramWindow.h"
 #include "survey/FormPlacement.h"
 #include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
+#include "survey/RecoveryText.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -566,6 +568,7 @@ void TSondaraMainWindow::FormShow() {
         RestoreFormPlacement(*windows_.fJoystick, 0, windows_.IniFileName(),
                              FirstStartPlace(*windows_.fJoystick));
     }
+    StartRecoveryCopies();
 }
 
 bool TSondaraMainWindow::FormCloseQuery() {
@@ -580,6 +583,7 @@ bool TSondaraMainWindow::FormCloseQuery() {
         Realtime->setEnabled(true);
         return false;
     }
+    EndRecoveryCopies();
     // Both ports close (the NTRIP client lets go of the GNSS port first).
     session_.ClosePorts();
     // Placements.

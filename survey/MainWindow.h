@@ -36,6 +36,8 @@ struct TMapTickResult;
 class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
+class TDrawingRecovery;
+class TSlicedRecordText;
 
 class TSondaraMainWindow : public QMainWindow {
     Q_OBJECT
@@ -222,6 +224,19 @@ class TSondaraMainWindow : public QMainWindow {
     // not there (the drawing was cleared or loaded) the whole layer is emptied.
     void ClearVesselSymbol();
 
+    // ---- Recovery copy of the drawing (MainWindowRecovery.cpp) -----------------------------------------
+    // At the start: a copy that a run which did not close left is told in the event log and offered
+    // (Yes loads it, No keeps it aside under a dated name); then this run's copies begin.
+    void StartRecoveryCopies();
+    // Starts a snapshot of the drawing without the vessel and grid, built a slice at a time between
+    // the events and then handed to the recovery copy's writer (skipped while the last one is still
+    // being built or written).
+    void WriteRecoveryCopy();
+    // The close: no more copies, and the copy and its mark removed.
+    void EndRecoveryCopies();
+    // This run's copies (null before the start and after the close).
+    const TDrawingRecovery* Recovery() const { return recovery_.get(); }
+
   signals:
     // The close handler has run: the program ends.
     void Closed();
@@ -284,8 +299,17 @@ class TSondaraMainWindow : public QMainWindow {
     // Starts the program's copy when the application quits (restart).
     void StartCopyAtQuit();
 
+    // The copy a run that did not close left (`copy`): told, offered, loaded or kept aside.
+    void OfferRecoveryCopy(const QString& copy);
+    // The snapshot's next slice; the writer gets it once it is whole.
+    void ContinueRecoveryCopy();
+
     TSondaraWindows& windows_;
     TSurveySession& session_; // the windows object's
+    std::unique_ptr<TDrawingRecovery> recovery_;
+    std::unique_ptr<TSlicedRecordText> recoveryText_;
+    QTimer* recoveryTimer_ = nullptr; // a copy every interval
+    QTimer* recoverySlice_ = nullptr; // the snapshot's next slice, after the events waiting
     std::unique_ptr<TCanvasOverlaySource> overlay_;
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;

@@ -38,6 +38,7 @@ TSondaraEnvironment WithDefaults(TSondaraEnvironment e) {
     if (!e.startDate.isValid()) e.startDate = e.now().date();
     if (!e.tick) e.tick = MonotonicTick;
     if (e.dialogs == nullptr) e.dialogs = &varnel::Dialogs();
+    if (e.recoveryInterval <= 0) e.recoveryInterval = 30000;
     TNTRIPSettingsEnvironment& n = e.ntrip;
     if (n.iniFileName.isEmpty()) n.iniFileName = e.iniFileName;
     if (n.surveyRoot.isEmpty()) n.surveyRoot = e.surveyRoot;

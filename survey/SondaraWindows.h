@@ -56,6 +56,9 @@ struct TSondaraEnvironment {
     // map tick: MonotonicTick().
     std::function<long long()> tick;
     TDialogSeam* dialogs = nullptr; // message boxes and file dialogs: the program's seam, Dialogs()
+    // Milliseconds between the drawing's recovery copies (DrawingRecovery.h): 30 s, so that a copy
+    // is never a minute behind.
+    int recoveryInterval = 0;
     // The NTRIP window's; its settings file, survey root, session folders, clock and dialogs default to
     // the ones above.
     TNTRIPSettingsEnvironment ntrip;

@@ -735,6 +735,35 @@ TEST_F(CadFile, ANamedPipeGetsTheFilesBytesAndStays) {
     EXPECT_TRUE(varnel::testing::IsFifo(pipe));
 }
 
+TEST_F(CadFile, ARecordTextWrittenApartIsTheSavedDrawingWithoutTheLayersLeftOut) {
+    VARNEL_REQUIRE_TOOL("python3");
+    TVarnelCanvas c;
+    c.Clock = [] { return QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7, 456)); };
+    BuildSample(c);
+    const int left = c.LayerOpen(QStringLiteral("Left out"));
+    for (int i = 0; i < 40000; ++i) // past the writer's 1 MiB pieces
+        c.DrawPoint(i * 1.37, i * 2.71, i % 2 ? 0 : left);
+    ASSERT_TRUE(c.CadSave(Path("saved.vqz")));
+    ASSERT_TRUE(TVarnelCanvas::CadWriteRecordText(Path("apart.vqz"), c.CadRecordText()));
+    const auto saved = PythonInflate(Path("saved.vqz"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_GT(saved->size(), 1 << 20);
+    EXPECT_EQ(PythonInflate(Path("apart.vqz")), saved);
+
+    ASSERT_TRUE(TVarnelCanvas::CadWriteRecordText(Path("less.vqz"), c.CadRecordText({left})));
+    TVarnelCanvas whole, back;
+    ASSERT_TRUE(whole.CadLoad(Path("saved.vqz"), 0, 0, 0));
+    ASSERT_TRUE(back.CadLoad(Path("less.vqz"), 0, 0, 0));
+    EXPECT_EQ(back.LayerFindByName(QStringLiteral("Left out")), left);
+    EXPECT_EQ(back.Shapes.size(), whole.Shapes.size() - 20000);
+    for (const auto& s : back.Shapes)
+        EXPECT_NE(s->Layer, left);
+
+    QString reason;
+    EXPECT_FALSE(TVarnelCanvas::CadWriteRecordText(dir.path(), c.CadRecordText(), &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
 TEST_F(CadFile, FailedSaveKeepsTheLastGoodFile) {
     TVarnelCanvas c;
     EXPECT_FALSE(c.CadSave(Path("no/such/folder/x.vqz")));

@@ -51,6 +51,9 @@ std::string GgaSentence(double lat, double lon, int quality, double altitude = 5
 // Port tabs that apply (a fresh settings file leaves them empty): 9600 8N1, priority "Normal", delay 5,
 // no logs, DTR and RTS off; the ports' paths are the caller's.
 void FillPortTabs(TSondaraWindows& windows);
+// Runs the polls of the session's open ports until both take new input: after an open they first drop
+// what waited in the devices. Nothing to wait for on a closed port.
+bool PortsSettled(TSurveySession& session);
 
 class SondaraTest : public ::testing::Test {
   protected:

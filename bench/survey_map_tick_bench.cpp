@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         latitude += 1e-6; // about 0.11 m north per tick: 5.5 m/s at 20 ms
         live.GGALatitude = latitude;
         live.GGALongitude = kLongitude;
+        live.PositionAge.NoteGga(session.Tick(), session.Now(), true); // a GGA's position, recent
         session.MapTick();
     };
 

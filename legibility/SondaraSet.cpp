@@ -97,6 +97,7 @@ class TSondaraSet : public TProgramSet {
         SetGridSettings(*windows_);
         windows_->Live.GGALatitude = 40.00146889;
         windows_->Live.GGALongitude = 29.12345678;
+        windows_->Live.PositionAge.NoteGga(windows_->Session().Tick(), windows_->Session().Now(), true);
         windows_->Session().MapTick();
         nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
         windows_->Offsets->ClockTimer();

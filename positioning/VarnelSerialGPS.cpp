@@ -25,6 +25,7 @@ constexpr int kDefaultSettleLimit = 500;
 constexpr size_t kBufferLimit = 4096; // LineBuffer without a line feed beyond this ...
 constexpr size_t kBufferKeep = 2048;  // ... keeps only its last bytes
 constexpr qint64 kInputBacklog = 64 * 1024;
+constexpr int kDiscardRounds = 64; // reads of one discarding poll at most
 
 std::string_view TrimControls(std::string_view s) {
     size_t begin = 0;
@@ -163,7 +164,10 @@ void TVarnelSerialGPS::StartReading() {
     portBacklog_ = 0;
     ++opened_;
     lostPending_ = false;
-    DiscardWaitingInput();
+    discarding_ = true;
+    discardClock_.start();
+    lastDiscarded_ = 0;
+    skipToLineEnd_ = false;
     LineBuffer.clear();
     PollTimer->setInterval(PollInterval < 1 ? kDefaultPollInterval : PollInterval);
     PollTimer->start();
@@ -192,6 +196,7 @@ void TVarnelSerialGPS::Close() {
         Handle = -1;
     }
     portBacklog_ = 0;
+    discarding_ = false;
     Connected = false;
     Latitude = Longitude = Altitude = Speed = Course = 0;
     FixQuality = Satellites = 0;
@@ -265,31 +270,33 @@ int TVarnelSerialGPS::ValidBaudRate(int rate) {
 }
 
 void TVarnelSerialGPS::DiscardWaitingInput() {
-    const qint64 gap = InputSettleGap < 1 ? kDefaultSettleGap : InputSettleGap;
-    const qint64 limit = InputSettleLimit < 1 ? kDefaultSettleLimit : InputSettleLimit;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastByte = 0;
-    skipToLineEnd_ = false;
-    for (;;) {
-        const qint64 now = clock.elapsed();
-        if (now - lastByte >= gap) break;
-        if (now >= limit) {
-            skipToLineEnd_ = true;
-            break;
-        }
-        if (port_->waitForReadyRead(static_cast<int>(std::min(gap - (now - lastByte), limit - now)))) {
-            port_->skip(port_->bytesAvailable());
-            lastByte = clock.elapsed();
-        } else if (port_->error() != QSerialPort::NoError && port_->error() != QSerialPort::TimeoutError) {
-            break; // the device failed: told as a lost device
-        }
+    // What the device delivered since the last poll is dropped; a device that floods is read for a
+    // bounded number of rounds, the rest waits for the next poll.
+    bool dropped = false;
+    for (int round = 0; round < kDiscardRounds; ++round) {
+        const qint64 waiting = port_->bytesAvailable();
+        if (waiting > 0) dropped = port_->skip(waiting) > 0 || dropped;
+        if (!port_->waitForReadyRead(0)) break;
     }
     port_->clearError();
+    const qint64 now = discardClock_.elapsed();
+    if (dropped) lastDiscarded_ = now;
+    const qint64 gap = InputSettleGap < 1 ? kDefaultSettleGap : InputSettleGap;
+    const qint64 limit = InputSettleLimit < 1 ? kDefaultSettleLimit : InputSettleLimit;
+    if (now - lastDiscarded_ >= gap) {
+        discarding_ = false;
+    } else if (now >= limit) {
+        discarding_ = false;
+        skipToLineEnd_ = true;
+    }
 }
 
 void TVarnelSerialGPS::PollTimerTick() {
     if (!Connected || Handle == -1) return;
+    if (discarding_) {
+        DiscardWaitingInput();
+        return;
+    }
     // Take up what the device has delivered, without waiting (the port reads in small pieces).
     while (port_->bytesAvailable() < kReadChunk && port_->waitForReadyRead(0)) {
     }

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -112,10 +113,10 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // settings of the moment, until it opens or Close runs.
     int ReopenInterval = 3000;
     // Input that waited in the device while the port was closed (in a serial adapter, in a relay)
-    // comes in right after an open, behind the system's discard of what was queued. Every open
-    // discards what arrives until the line has been quiet for InputSettleGap ms (below 1: 100), for
-    // at most InputSettleLimit ms (below 1: 500), before it returns; a line that the limit cuts is
-    // dropped up to its end.
+    // comes in right after an open, behind the system's discard of what was queued. After every open
+    // the polls drop what arrives until the line has been quiet for InputSettleGap ms (below 1: 100),
+    // for at most InputSettleLimit ms (below 1: 500); a line that the limit cuts is dropped up to its
+    // end. The open itself does not wait: the other port's polls go on meanwhile.
     int InputSettleGap = 100;
     int InputSettleLimit = 500;
     // Why the last Open failed (empty after a successful Open), for the program to show.
@@ -124,11 +125,12 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     // The device Open uses for the current settings: PortPath by the SerialDevicePath rules, or
     // "/dev/ttyS" + (PortNumber - 1) when PortPath is empty. Names the port in messages.
     QString DevicePath() const;
-    // Opens the port described by the settings and discards the input that waited in the device
-    // (returning after InputSettleGap ms of quiet, within InputSettleLimit ms); nothing when already
-    // open. A failure raises nothing, leaves Connected false and Handle -1, and keeps its reason in
-    // LastError.
+    // Opens the port described by the settings, without waiting for the device: the polls then
+    // discard the input that waited in it (see InputSettleGap). Nothing when already open. A failure
+    // raises nothing, leaves Connected false and Handle -1, and keeps its reason in LastError.
     void Open();
+    // The polls still drop what arrives as input that waited in the device while the port was closed.
+    bool DiscardingWaitingInput() const { return discarding_; }
     // Closes an open port, zeroes the decoded values and raises OnDisconnect; nothing when closed.
     void Close();
     // Sends the bytes of `data` to the open port and raises OnSend; nothing when closed. The bytes
@@ -157,7 +159,8 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     long double GetLongitude() const { return Longitude; }
     long double GetAltitude() const { return Altitude; }
 
-    // One poll: reads at most kReadChunk bytes that are waiting, drops zero bytes, appends the rest
+    // One poll: while the input that waited in the device is being discarded, drops what arrived;
+    // afterwards reads at most kReadChunk bytes that are waiting, drops zero bytes, appends the rest
     // to LineBuffer and processes the complete lines.
     void PollTimerTick();
     static constexpr qint64 kReadChunk = 1023;
@@ -183,11 +186,12 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     void PortLost(const QString& reason);
     // Opens the device with the current settings; the empty text on success, else why not.
     QString OpenDevice();
-    // After the device opened: the waiting input is discarded, polls start on an empty line buffer.
+    // After the device opened: polls start on an empty line buffer, discarding the waiting input first.
     void StartReading();
     // One reopening attempt of a lost port.
     void TryReopen();
-    // Discards the input that waited in the device (see InputSettleGap).
+    // One poll's share of the discard after an open (see InputSettleGap): drops what arrived and
+    // ends the discard once the line was quiet or the limit passed.
     void DiscardWaitingInput();
     void WriteToPort(const QByteArray& bytes);
     void UpdateBacklog();
@@ -199,6 +203,9 @@ class TVarnelSerialGPS : public QObject, public TNmeaState {
     std::atomic<qint64> portBacklog_{0}; // in the port's output buffer
     quint64 opened_ = 0;                 // counts the successful opens
     bool lostPending_ = false;           // this open's lost device is being handled
+    bool discarding_ = false;            // the polls drop the input that waited in the device
+    QElapsedTimer discardClock_;         // since the open whose waiting input is being dropped
+    qint64 lastDiscarded_ = 0;           // when a poll last dropped bytes, ms on discardClock_
     bool skipToLineEnd_ = false;         // the settle limit cut a line: drop it up to its end
 };
 

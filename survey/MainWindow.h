@@ -253,6 +253,8 @@ class TSondaraMainWindow : public QMainWindow {
     // The vessel symbol on its layer, drawn anew.
     void DrawVesselSymbol();
     void ShowPositionStatus();
+    // The position panels without a position.
+    void ShowNoPosition();
     // The track's new segment on the layer of its fix quality.
     void DrawTrackStep(const TTrackRule::TStep& step);
     // Depth label, depth and speed boxes on the canvas.
@@ -311,6 +313,7 @@ class TSondaraMainWindow : public QMainWindow {
     QTimer* recoveryTimer_ = nullptr; // a copy every interval
     QTimer* recoverySlice_ = nullptr; // the snapshot's next slice, after the events waiting
     std::unique_ptr<TCanvasOverlaySource> overlay_;
+    QString shownOverlay_;   // the status box's text the canvas was last asked to show
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;
     bool closed_ = false;

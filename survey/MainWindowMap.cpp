@@ -67,9 +67,18 @@ void TSondaraMainWindow::ClearVesselSymbol() {
 void TSondaraMainWindow::DrawMapTick(const TMapTickResult& result) {
     ShowLogStates();
     if (!result.Status || !windows_.fRealtime || !fcad) return;
-    windows_.fRealtime->ShowGnssStatus(QString::number(result.FixQuality), Fixed(result.RTKAntennaHeight, 2),
+    windows_.fRealtime->ShowGnssStatus(QString::number(result.FixQuality),
+                                       result.RTKAntennaHeight ? Fixed(*result.RTKAntennaHeight, 2)
+                                                               : QStringLiteral("-"),
                                        result.TideText, QString::number(result.Satellites));
-    if (!result.Vessel) return;
+    if (!result.Position) ShowNoPosition();
+    // The status box shows the tick's text; with the vessel the pan repaints the canvas.
+    if (!result.Vessel) {
+        if (shownOverlay_ != windows_.Live.GGAOverlayText) fcad->update();
+        shownOverlay_ = windows_.Live.GGAOverlayText;
+        return;
+    }
+    shownOverlay_ = windows_.Live.GGAOverlayText;
     {
         const TPaintHold hold(fcad);
         KeepVesselInView();
@@ -115,6 +124,11 @@ void TSondaraMainWindow::ShowPositionStatus() {
     StatusPanels[1]->setText(QStringLiteral("Lon: ") + Fixed(live.GGALongitude, 8));
     StatusPanels[2]->setText(QStringLiteral("E: ") + Fixed(live.VesselEasting, 2));
     StatusPanels[3]->setText(QStringLiteral("N: ") + Fixed(live.VesselNorthing, 2));
+}
+
+void TSondaraMainWindow::ShowNoPosition() {
+    for (const auto& [panel, caption] : {std::pair{0, "Lat: "}, {1, "Lon: "}, {2, "E: "}, {3, "N: "}})
+        StatusPanels[panel]->setText(QLatin1String(caption) + QStringLiteral("-"));
 }
 
 void TSondaraMainWindow::DrawTrackStep(const TTrackRule::TStep& step) {

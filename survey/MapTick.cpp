@@ -47,19 +47,21 @@ QString FixText(int quality) {
     }
 }
 
-QString StatusText(int quality, const QString& speedLabel, int satellites, double rtkAntennaHeight,
-                   const QString& tideLabel) {
+QString StatusText(int quality, const QString& speedLabel, int satellites,
+                   std::optional<double> rtkAntennaHeight, const QString& tideLabel) {
     long double speed = 0;
     if (!TryStrToFloat(speedLabel.toStdString(), speed)) speed = 0;
     return StatusText(quality, static_cast<double>(speed), satellites, rtkAntennaHeight, tideLabel);
 }
 
-QString StatusText(int quality, double speedKnots, int satellites, double rtkAntennaHeight,
-                   const QString& tide) {
+QString StatusText(int quality, double speedKnots, int satellites, std::optional<double> rtkAntennaHeight,
+                   const QString& tide, const QString& missing) {
     if (!std::isfinite(speedKnots)) speedKnots = 0;
+    const QString fix =
+        missing.isEmpty() ? FixText(quality) : FixText(quality) + QStringLiteral(" | ") + missing;
     return QStringLiteral("%1 | Spd: %2 kn | SV: %3 | Ant: %4 m | Tide: %5 m")
-        .arg(FixText(quality), Fixed(speedKnots, 1), QString::number(satellites), Fixed(rtkAntennaHeight, 2),
-             tide);
+        .arg(fix, Fixed(speedKnots, 1), QString::number(satellites),
+             rtkAntennaHeight ? Fixed(*rtkAntennaHeight, 2) : QStringLiteral("-"), tide);
 }
 
 QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi) {

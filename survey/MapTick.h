@@ -14,12 +14,13 @@ namespace varnel {
 // "No Fix", "GPS", "DGPS", "RTK Fix", "RTK Float", else "Fix:" and the number.
 QString FixText(int quality);
 // "<fix> | Spd: <speed, 1 decimal> kn | SV: <n> | Ant: <antenna height, 2 decimals> m | Tide: <tide> m";
-// the speed label's text counts as 0 when it is not a number.
-QString StatusText(int quality, const QString& speedLabel, int satellites, double rtkAntennaHeight,
-                   const QString& tideLabel);
-// The same with the speed in knots (0 when not finite) and the tide's text.
-QString StatusText(int quality, double speedKnots, int satellites, double rtkAntennaHeight,
-                   const QString& tide);
+// the speed label's text counts as 0 when it is not a number, no antenna height shows as "-".
+QString StatusText(int quality, const QString& speedLabel, int satellites,
+                   std::optional<double> rtkAntennaHeight, const QString& tideLabel);
+// The same with the speed in knots (0 when not finite) and the tide's text; `missing` (why there is
+// no position, and since when) follows the fix text when not empty.
+QString StatusText(int quality, double speedKnots, int satellites, std::optional<double> rtkAntennaHeight,
+                   const QString& tide, const QString& missing = {});
 // The status text with " | Depth: <2 decimals> m" when the sensor is enabled and the depth above 0.
 QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi);
 

@@ -132,12 +132,8 @@ void TSurveySession::LogSoundings(const TTelegramValues& values, const TDepthCor
     const TLiveState& live = live_;
     // A position older than its bound no longer stands for the vessel's: the row has none, as after a
     // silence report, and the views say since when.
-    const bool position = HasPosition(live.GGALatitude, live.GGALongitude) && live.PositionAge.Recent(Tick());
-    const QString missing = position ? QString() : live.PositionAge.MissingText();
-    if (missing != positionStatus_) {
-        positionStatus_ = missing;
-        emit PositionStatusChanged(missing);
-    }
+    const bool position = PositionStands();
+    TellPositionStatus(position);
     // The row's grid position is the projection of its own latitude, longitude and height, not the
     // last map tick's, which is up to a tick older (a whole drawing older while one holds the timer).
     TGridPosition grid;

@@ -116,12 +116,28 @@ void TSurveySession::GnssLine(const std::string& text, const TNmeaSentence& sent
                                           : std::nullopt;
     }
     // The fix quality: the receiver takes this line into its state after the handler, so it follows the
-    // last GGA.
-    const int quality = ZGPS1->GetFixQuality();
-    if (quality != live.LastFixQuality) {
-        live.LastFixQuality = quality;
+    // last GGA, and only while that GGA's position stands.
+    ShowFixQuality(PositionStands());
+}
+
+bool TSurveySession::PositionStands() const {
+    return HasPosition(live_.GGALatitude, live_.GGALongitude) && live_.PositionAge.Recent(Tick());
+}
+
+void TSurveySession::TellPositionStatus(bool position) {
+    const QString missing = position ? QString() : live_.PositionAge.MissingText();
+    if (missing == positionStatus_) return;
+    positionStatus_ = missing;
+    emit PositionStatusChanged(missing);
+}
+
+int TSurveySession::ShowFixQuality(bool position) {
+    const int quality = position ? ZGPS1->GetFixQuality() : 0;
+    if (quality != live_.LastFixQuality) {
+        live_.LastFixQuality = quality;
         emit FixQualityChanged(quality);
     }
+    return quality;
 }
 
 void TSurveySession::GnssPosition(double latitude, double longitude, double altitude) {
@@ -176,20 +192,29 @@ void TSurveySession::MapTick() {
         return;
     }
     TLiveState& live = live_;
-    // The receiver's status.
+    // The receiver's status, by the rows' rule: a position older than its bound shows as none, and
+    // with it no fix quality, antenna height or tide.
+    const bool position = PositionStands();
+    TellPositionStatus(position);
     result.Status = true;
-    result.FixQuality = ZGPS1->GetFixQuality();
+    result.Position = position;
+    result.FixQuality = ShowFixQuality(position);
     result.Satellites = ZGPS1->GetSatellites();
-    result.RTKAntennaHeight = live.RTKAntennaHeight;
-    result.TideText = (Settings.Offsets && Settings.Offsets->Shown) || !live.RTKTide
+    if (position) result.RTKAntennaHeight = live.RTKAntennaHeight;
+    result.TideText = !position || (Settings.Offsets && Settings.Offsets->Shown) || !live.RTKTide
                           ? QStringLiteral("-")
                           : Fixed(*live.RTKTide, 2);
+    if (!position) result.MissingText = live.PositionAge.MissingText();
     live.GGAFixQuality = result.FixQuality;
+    // Since when there is no position, once there was one.
+    const QString missing = live.PositionAge.LastPositionTime().isValid() ? result.MissingText : QString();
     const QString status = StatusText(result.FixQuality, live.ReceiverSpeedKnots, result.Satellites,
-                                      live.RTKAntennaHeight, result.TideText);
+                                      result.RTKAntennaHeight, result.TideText, missing);
     live.GGAOverlayText = OverlayText(status, Settings.Device->SensorOn, live.TrueDepthHi);
-    // The vessel's grid position and heading: 0,0 and a failed projection give none.
-    const TGridPosition grid = GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude);
+    // The vessel's grid position and heading: no position and a failed projection give none.
+    const TGridPosition grid = position
+                                   ? GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude)
+                                   : GridPositionOf(0, 0, 0);
     if (!grid.Ok) {
         live.HasGridPosition = false;
         emit MapTicked(result);

@@ -47,14 +47,17 @@ struct TSurveyContext {
 enum class TSurveyPort { Gnss, Sensor };
 
 // What one map tick decided: the receiver's status for the panel and, when the last position has a
-// grid position, the vessel's place and the track segment that this tick adds.
+// grid position, the vessel's place and the track segment that this tick adds. A position older than
+// its bound shows as none, as on the rows: no fix quality, antenna height or tide with it.
 struct TMapTickResult {
-    long long Start = 0; // the tick it began at
-    bool Status = false; // the settings it needs exist: the receiver's status below is set
-    int FixQuality = 0;
+    long long Start = 0;   // the tick it began at
+    bool Status = false;   // the settings it needs exist: the receiver's status below is set
+    bool Position = false; // the last position stands for the vessel's (not 0,0, within its bound)
+    int FixQuality = 0;    // the receiver's while Position, else 0
     int Satellites = 0;
-    double RTKAntennaHeight = 0.0;
-    QString TideText;    // "-" while the offsets are edited or there is no RTK tide
+    std::optional<double> RTKAntennaHeight; // none without Position
+    QString TideText;    // "-" without Position, while the offsets are edited or there is no RTK tide
+    QString MissingText; // without Position: "No position since hh:mm:ss" ("No position" before any)
     bool Vessel = false; // the vessel has a grid position: Live's vessel fields hold it
     std::optional<TTrackRule::TStep> Track;
 };
@@ -206,10 +209,12 @@ class TSurveySession : public QObject {
     // Data came again after a silence.
     void GnssRecovered();
     void GnssSilent();
+    // The fix quality shown: the receiver's while its position stands for the vessel's, else 0.
     void FixQualityChanged(int quality);
     // The receiver's speed event, knots.
     void SpeedChanged(long double knots);
-    // Why the depth rows have no position ("No position since hh:mm:ss"); empty while they have one.
+    // Why the rows and the views have no position ("No position since hh:mm:ss"); empty while they
+    // have one.
     void PositionStatusChanged(const QString& text);
     // Why the last position has no grid position ("No grid position: <reason>"); empty while it has.
     void GridStatusChanged(const QString& text);
@@ -246,6 +251,13 @@ class TSurveySession : public QObject {
     template <typename F> void Handle(F&& step) noexcept;
     void Tell(const QString& text);
     void DropGnssPosition();
+    // Whether the receiver's last position stands for the vessel's now: one that is not 0,0, from a
+    // GGA no older than its bound. The rows and what the views show of the position follow it.
+    bool PositionStands() const;
+    // Tells the views since when there is no position (empty while there is one), when it changes.
+    void TellPositionStatus(bool position);
+    // The fix quality shown with `position`, told when it changes.
+    int ShowFixQuality(bool position);
     void SetRecording(bool recording);
     std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type,
                                                       const QString& scanFormat);

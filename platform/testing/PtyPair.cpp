@@ -75,10 +75,20 @@ termios TPtyPair::Settings() const {
 
 TPacedWriter::TPacedWriter(const TPtyPair& pty, std::vector<std::string> chunks,
                            std::chrono::milliseconds pause)
-    : thread_([&pty, chunks = std::move(chunks), pause] {
+    : TPacedWriter(
+          pty,
+          [chunks = std::move(chunks), next = std::size_t(0)]() mutable -> std::optional<std::string> {
+              if (next == chunks.size()) return std::nullopt;
+              return chunks[next++];
+          },
+          pause) {}
+
+TPacedWriter::TPacedWriter(const TPtyPair& pty, std::function<std::optional<std::string>()> next,
+                           std::chrono::milliseconds pause)
+    : thread_([&pty, next = std::move(next), pause] {
           // The writer thread runs no Qt events: it writes directly and waits on a full master.
-          for (const std::string& chunk : chunks) {
-              std::string_view rest = chunk;
+          for (std::optional<std::string> chunk = next(); chunk; chunk = next()) {
+              std::string_view rest = *chunk;
               while (!rest.empty()) {
                   const ssize_t n = ::write(pty.master_, rest.data(), rest.size());
                   if (n > 0)

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <termios.h>
@@ -53,6 +55,10 @@ class TPtyPair {
 class TPacedWriter {
   public:
     TPacedWriter(const TPtyPair& pty, std::vector<std::string> chunks, std::chrono::milliseconds pause);
+    // Chunks made at the moment they are written (a time stamp in a line, say), until `next` gives
+    // none. `next` runs on the writer's thread.
+    TPacedWriter(const TPtyPair& pty, std::function<std::optional<std::string>()> next,
+                 std::chrono::milliseconds pause);
     ~TPacedWriter();
     TPacedWriter(const TPacedWriter&) = delete;
     TPacedWriter& operator=(const TPacedWriter&) = delete;

@@ -9,6 +9,7 @@
 #include "platform/testing/ReferenceTool.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/SerialCaptures.h"
+#include "positioning/testing/SerialSettle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -38,6 +40,7 @@ using varnel::testing::SerialCaptureLines;
 using varnel::testing::TPacedWriter;
 using varnel::testing::TPtyPair;
 using varnel::testing::WaitFor;
+using varnel::testing::WaitUntilSettled;
 
 using varnel::TVarnelSerialGPS;
 using namespace std::chrono_literals;
@@ -74,6 +77,7 @@ class SerialGps : public ::testing::Test {
         // The polls are driven by hand unless a test lets the timers run.
         gps.PollTimer->stop();
         gps.NoDataTimer->stop();
+        ASSERT_TRUE(WaitUntilSettled(gps));
     }
 
     // Ticks the poll by hand until `done`.
@@ -178,7 +182,7 @@ TEST_F(SerialGps, InputThatWaitedInTheDeviceWhileThePortWasClosedIsDiscardedAtOp
     }
     ASSERT_GT(held, 4096u);
 
-    OpenOrFail();
+    OpenOrFail(); // the polls drop what the relay held until its line is quiet
     const std::string fresh = "$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4D";
     ASSERT_TRUE(deliver(fresh + "\r\n"));
     ASSERT_TRUE(PollUntil([&] { return std::find(lines.begin(), lines.end(), fresh) != lines.end(); }));
@@ -300,6 +304,7 @@ TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
     gps.PollInterval = 5;
     gps.Open();
     ASSERT_TRUE(gps.Connected);
+    ASSERT_TRUE(WaitUntilSettled(gps));
     gps.PollTimer->stop(); // both lines wait whole at the device, so one read takes them
     pty.Write("$PFAIL\r\n$PNEXT\r\n");
     for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.Slave()) != 16; ++wait)
@@ -561,6 +566,7 @@ TEST_F(SerialGps, ALostDeviceIsToldAtOnceWithItsReasonAndItsSilenceFollows) {
     gps.OnDisconnect = [&](QObject*, int) { order.push_back("disconnect"); };
     gps.Open();
     ASSERT_TRUE(gps.Connected);
+    ASSERT_TRUE(WaitUntilSettled(gps));
     ASSERT_TRUE(pty.Write(kGga + "\r\n"));
     ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, varnel::testing::kHangMs));
     EXPECT_EQ(gps.GetFixQuality(), 1);
@@ -619,6 +625,7 @@ TEST_F(SerialGps, ALostDeviceIsOpenedAgainWhenItIsBackUntilThePortCloses) {
     EXPECT_TRUE(gps.Connected);
     EXPECT_NE(gps.Handle, -1);
     EXPECT_TRUE(gps.LastError.isEmpty());
+    ASSERT_TRUE(WaitUntilSettled(gps));
     ASSERT_TRUE(again.Write(kGga + "\r\n"));
     ASSERT_TRUE(WaitFor([&] { return lines.size() == 1; }, varnel::testing::kHangMs));
     EXPECT_EQ(lines[0], kGga);
@@ -665,6 +672,7 @@ TEST(SerialGpsTwoPorts, EachPortReportsItsOwnSilence) {
     for (TVarnelSerialGPS* p : {&a, &b}) {
         p->PollTimer->stop();
         p->NoDataTimer->stop();
+        ASSERT_TRUE(WaitUntilSettled(*p));
     }
     auto feedA = [&] {
         ptyA.Write("$GPGGA,1\r\n");
@@ -684,6 +692,80 @@ TEST(SerialGpsTwoPorts, EachPortReportsItsOwnSilence) {
     b.NoDataTimerTick();
     EXPECT_EQ(idleA, 1);
     EXPECT_EQ(idleB, 1);
+}
+
+// An open used to discard the device's waiting input in a loop that held the event loop until the
+// line had been quiet for the settle gap, at most the settle limit: a device that never pauses held
+// every open and reopen that long, and the other port's lines waited behind it. Both devices send a
+// line every 20 ms stamped with the time it was written; the receiver is closed and opened again
+// three times while the sounder streams.
+TEST(SerialGpsTwoPorts, AnOpenHoldsUpNeitherTheEventLoopNorTheOtherPort) {
+    using namespace std::chrono;
+    const auto now = [] {
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    };
+    const auto stampOf = [](const std::string& line) { return std::stoll(line.substr(line.rfind(',') + 1)); };
+    std::vector<long long> sounderWaits, gnssStamps; // ms from writing to raising; the raised lines' stamps
+    std::vector<std::pair<long long, long long>> closed; // from the close to the return of the open
+    std::vector<long long> openTimes;
+    TPtyPair gnssPty, sounderPty;
+    ASSERT_TRUE(gnssPty.Ok() && sounderPty.Ok());
+    TVarnelSerialGPS gnss, sounder;
+    gnss.PortPath = gnssPty.Path();
+    sounder.PortPath = sounderPty.Path();
+    // A limit far beyond a poll interval: an open that waited for a quiet line would wait it out.
+    gnss.InputSettleLimit = 3000;
+    sounder.OnNewCommand = [&](QObject*, const std::string& line, const varnel::TNmeaSentence&) {
+        sounderWaits.push_back(now() - stampOf(line));
+    };
+    gnss.OnNewCommand = [&](QObject*, const std::string& line, const varnel::TNmeaSentence&) {
+        gnssStamps.push_back(stampOf(line));
+    };
+    sounder.Open();
+    gnss.Open();
+    ASSERT_TRUE(sounder.Connected && gnss.Connected);
+    std::atomic<bool> stop{false};
+    const auto stamped = [&](const char* talker) {
+        return [&stop, &now, talker, n = 0]() mutable -> std::optional<std::string> {
+            if (stop) return std::nullopt;
+            return std::string(talker) + "," + std::to_string(n++) + "," + std::to_string(now()) + "\r\n";
+        };
+    };
+    TPacedWriter sounderDevice(sounderPty, stamped("$SDTST"), 20ms);
+    TPacedWriter gnssDevice(gnssPty, stamped("$GPTST"), 20ms);
+    ASSERT_TRUE(WaitFor([&] { return sounderWaits.size() >= 5; }, varnel::testing::kHangMs));
+
+    sounderWaits.clear();
+    for (int i = 0; i < 3; ++i) {
+        RunEvents(200);
+        const long long closing = now();
+        gnss.Close();
+        RunEvents(100); // the device goes on sending into the closed port
+        QElapsedTimer open;
+        open.start();
+        gnss.Open();
+        openTimes.push_back(open.elapsed());
+        closed.emplace_back(closing, now());
+        ASSERT_TRUE(gnss.Connected);
+    }
+    const size_t sounderLines = sounderWaits.size();
+    ASSERT_TRUE(WaitFor([&] { return sounderWaits.size() >= sounderLines + 5; }, varnel::testing::kHangMs));
+    // The receiver's lines come again once its waiting input is dropped.
+    ASSERT_TRUE(WaitFor([&] { return !gnssStamps.empty() && gnssStamps.back() > closed.back().second; },
+                        varnel::testing::kHangMs));
+    stop = true;
+    sounderDevice.Join();
+    gnssDevice.Join();
+
+    for (long long ms : openTimes)
+        EXPECT_LT(ms, 500) << "an open waited for the line";
+    ASSERT_FALSE(sounderWaits.empty());
+    EXPECT_LT(*std::max_element(sounderWaits.begin(), sounderWaits.end()), 500)
+        << "a sounder line waited behind an open";
+    for (long long stamp : gnssStamps)
+        for (const auto& [from, to] : closed)
+            EXPECT_FALSE(stamp > from && stamp < to)
+                << "a line sent while the port was closed, raised as new";
 }
 
 TEST_F(SerialGps, WriteSendsBytesAndRaisesOnSend) {

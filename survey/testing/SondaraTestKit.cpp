@@ -3,8 +3,10 @@
 #include "canvas/VarnelCanvas.h"
 #include "hydro/NmeaDecoding.h"
 #include "platform/SurveyFolders.h"
+#include "positioning/testing/SerialSettle.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/MainWindow.h"
+#include "survey/SurveySession.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -31,6 +33,10 @@ std::string GgaSentence(double lat, double lon, int quality, double altitude, do
                             .arg(altitude, 0, 'f', 1)
                             .arg(separation, 0, 'f', 1)
                             .toStdString());
+}
+
+bool PortsSettled(TSurveySession& session) {
+    return WaitUntilSettled(*session.ZGPS1) && WaitUntilSettled(*session.ZSENSOR);
 }
 
 void FillPortTabs(TSondaraWindows& windows) {

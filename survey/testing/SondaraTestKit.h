@@ -53,6 +53,9 @@ std::string GgaSentence(double lat, double lon, int quality, double altitude = 5
 void FillPortTabs(TSondaraWindows& windows);
 // The texts the main window's status bar shows now: its panels' and the status texts beside them.
 QStringList StatusBarTexts(const TSondaraMainWindow& nav);
+// Runs the polls of the session's open ports until both take new input: after an open they first drop
+// what waited in the devices. Nothing to wait for on a closed port.
+bool PortsSettled(TSurveySession& session);
 
 class SondaraTest : public ::testing::Test {
   protected:

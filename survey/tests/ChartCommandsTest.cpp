@@ -436,6 +436,7 @@ TEST_F(ChartCommands, MapTimerLeavesTheSelectionPrompt) {
     varnel::testing::SetGridSettings(*w);
     w->Live.GGALatitude = 40.00146889;
     w->Live.GGALongitude = 29.5;
+    w->Live.PositionAge.NoteGga(session->Tick(), now, true); // a recent position
     nav->bSelectTracks->click();
     session->MapTick();
     EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),

@@ -128,6 +128,7 @@ class DepthHandlersTest : public SondaraTest {
         w->Offsets->TideHt->setText("0.25");
         w->Offsets->hide();
         nav->Realtime->click();
+        ASSERT_TRUE(varnel::testing::PortsSettled(*session));
         ASSERT_TRUE(session->ZGPS1->Connected) << session->ZGPS1->LastError.toStdString();
     }
     // Sends an RTK-fixed GGA at (lat, 28.98) and waits until the position event has taken it.
@@ -196,6 +197,7 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
     session->ZSENSOR->PollInterval = 5;
     session->ZSENSOR->Open();
     ASSERT_TRUE(session->ZSENSOR->Connected) << session->ZSENSOR->LastError.toStdString();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     w->FGPS->show(); // the monitor echoes every line while the settings window is visible
 
     const std::string odc = "$ODC,B," + std::string(35, 'X');
@@ -596,6 +598,7 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
     BeginOnPorts(gps, sensor);
     w->Offsets->SV->setText("1500");
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     ASSERT_TRUE(session->ZSENSOR->Connected);
     ASSERT_TRUE(session->tMap->isActive()) << "the map timer runs at its own interval";
@@ -680,6 +683,7 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
     w->Offsets->hide(); // the GNSS handler copies the offsets while the window is hidden
 
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     ASSERT_TRUE(session->ZSENSOR->Connected);
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
@@ -810,6 +814,7 @@ TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderTh
     w->Offsets->TideHt->setText("0.25");
     w->Offsets->hide();
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
     const QString rawLog = session->ZGPS1->LogFileName;

@@ -12,6 +12,7 @@
 #include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "positioning/testing/QtPrint.h"
+#include "positioning/testing/SerialSettle.h"
 #include "survey/DepthLogs.h"
 #include "survey/GeodeticSettings.h"
 #include "survey/LiveState.h"
@@ -45,6 +46,7 @@ using varnel::testing::TPacedWriter;
 using varnel::testing::TPtyPair;
 using varnel::testing::TSounderTelegrams;
 using varnel::testing::WaitFor;
+using varnel::testing::WaitUntilSettled;
 
 namespace {
 
@@ -274,6 +276,7 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     ASSERT_TRUE(session->StartRealtime());
     ASSERT_TRUE(session->Realtime() && session->Recording());
     ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+    ASSERT_TRUE(WaitUntilSettled(*session->ZGPS1) && WaitUntilSettled(*session->ZSENSOR));
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(session->tMap->isActive());
     EXPECT_TRUE(FileBytes(GeodesyLogPath(paths.LogFolder, day)).startsWith("GEODETIC PARAMETERS LOG - "));
@@ -318,6 +321,7 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     ASSERT_TRUE(gpsAgain->Ok());
     ASSERT_TRUE(QFile::link(gpsAgain->Path(), gpsLink));
     ASSERT_TRUE(WaitFor([&] { return told.contains("GNSS port reopened: " + gpsLink); }));
+    ASSERT_TRUE(WaitUntilSettled(*session->ZGPS1));
     const qint64 gpsLost = toldAt["GNSS port closed: " + reason],
                  gpsBack = toldAt["GNSS port reopened: " + gpsLink];
     both(*gpsAgain, 45, 60, *sensor, 15);
@@ -331,6 +335,7 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     ASSERT_TRUE(sensorAgain->Ok());
     ASSERT_TRUE(QFile::link(sensorAgain->Path(), sensorLink));
     ASSERT_TRUE(WaitFor([&] { return told.contains("Echo sounder port reopened: " + sensorLink); }));
+    ASSERT_TRUE(WaitUntilSettled(*session->ZSENSOR));
     sounderAlone(*sensorAgain, 10);
     EXPECT_TRUE(session->Realtime() && session->Recording()) << "a lost port does not stop real time";
     session->StopRealtime();
@@ -542,6 +547,7 @@ TEST_F(LiveSessionTest, TheNtripClientHoldsTheOpenGnssPortWhileRealTimeRuns) {
     session->Settings = Settings(PortTab(gps.Path()), PortTab(gps.Path()), "20");
     session->Settings.Device->SensorOn = false;
     ASSERT_TRUE(session->StartRealtime());
+    ASSERT_TRUE(WaitUntilSettled(*session->ZGPS1));
     EXPECT_EQ(link.calls.join("\n"), "attach " + gps.Path());
 
     // RTK fixed, lost (an empty position), autonomous.
@@ -620,7 +626,8 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
     EXPECT_TRUE(gridStatuses.isEmpty()) << "a position of 0,0 is no grid fault";
     EXPECT_EQ(qualities, (std::vector<int>{4, 5, 0, 1}));
     // The first epoch: RTK antenna height 45.312 + 37.120 m, less the antenna height of 2.0 m.
-    EXPECT_NEAR(ticks.front().RTKAntennaHeight, 82.432, 1e-9);
+    ASSERT_TRUE(ticks.front().RTKAntennaHeight);
+    EXPECT_NEAR(*ticks.front().RTKAntennaHeight, 82.432, 1e-9);
     EXPECT_EQ(ticks.front().TideText, "80.43");
 
     // While the offsets are edited the tide shows as "-"; without the navigation settings the tick
@@ -641,6 +648,92 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
         EXPECT_NEAR(vessels[i].first, en[i][0], 0.005) << i;
         EXPECT_NEAR(vessels[i].second, en[i][1], 0.005) << i;
     }
+}
+
+// The map tick used to read the receiver's fix quality and last GGA without the rows' age rule: while
+// the receiver was silent, or sent RMC without GGA, the rows had no position past its bound but the
+// status box went on saying "RTK Fix" with the antenna height and tide, and the real-time panel kept
+// its fix. A survey day on the run's captures at 10 Hz on the test's clock, a sounder telegram and a
+// map tick every 100 ms: at each tick what it shows of the position, its fix quality, antenna height
+// and tide is what the row of the same moment carries, and without a position it says since when.
+TEST_F(LiveSessionTest, TheMapTickShowsThePositionAndItsFixOnlyWhileTheRowsCarryThem) {
+    BeginOnTestClock();
+    session->Settings = Settings(PortTab("/dev/null"), PortTab("/dev/null"), "3");
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    ASSERT_EQ(epochs.size(), 60u);
+    TSounderTelegrams telegrams(SerialCaptureEpochs("sounder-dpt-10hz.nmea", "DPT"));
+    std::vector<TDepthRow> rows;
+    QObject::connect(session.get(), &TSurveySession::SoundingLogged,
+                     [&](const TDepthRow& row) { rows.push_back(row); });
+    // The RMC sentences of an epoch alone, as a receiver that sends no GGA.
+    const auto rmcOnly = [](const std::string& epoch) {
+        std::string out;
+        for (const QByteArray& line : QByteArray::fromStdString(epoch).split('\n'))
+            if (line.startsWith("$GNRMC")) out += line.toStdString() + "\n";
+        return out;
+    };
+    enum class TFeed { Epochs, Nothing, RmcOnly };
+    const struct {
+        const char* what;
+        TFeed feed;
+        size_t from, to; // epochs, or 100 ms steps of nothing
+        int withPosition, without;
+    } stretches[] = {
+        {"RTK fixed", TFeed::Epochs, 0, 20, 20, 0},
+        // The bound is 2 s: 20 steps with the position, then none.
+        {"a silence of 3 s", TFeed::Nothing, 0, 30, 20, 10},
+        // The sounder's 53rd telegram, cut short, gives no row (here and in the last stretch).
+        {"fixed again", TFeed::Epochs, 20, 30, 9, 0},
+        {"RMC without GGA for 3 s", TFeed::RmcOnly, 30, 60, 20, 10},
+        // Float, the lost fix (an empty position: no fix, no position since the last), autonomous.
+        {"GGA again", TFeed::Epochs, 30, 60, 25, 4},
+    };
+    QDateTime lastPosition; // the time of the last GGA that carried a position
+    for (const auto& stretch : stretches) {
+        int withPosition = 0, without = 0;
+        for (size_t i = stretch.from; i < stretch.to; ++i) {
+            SCOPED_TRACE(std::string(stretch.what) + ", step " + std::to_string(i));
+            tick += 100;
+            clock = clock.addMSecs(100);
+            if (stretch.feed == TFeed::Epochs) Receive(epochs[i]);
+            if (stretch.feed == TFeed::RmcOnly) Receive(rmcOnly(epochs[i]));
+            if (stretch.feed == TFeed::Epochs && HasPosition(live.GGALatitude, live.GGALongitude))
+                lastPosition = clock;
+            const size_t logged = rows.size();
+            for (const std::string& telegram : telegrams.Next(1))
+                session->SensorLine(telegram.substr(0, telegram.find('\r')));
+            session->MapTick();
+            ASSERT_FALSE(ticks.empty());
+            if (rows.size() == logged) continue; // the telegram cut short gives no row
+            const TDepthRow& row = rows.back();
+            const TMapTickResult& r = ticks.back();
+            const bool position = row.Latitude.has_value();
+            (position ? withPosition : without)++;
+            EXPECT_EQ(r.Position, position);
+            EXPECT_EQ(r.Vessel, position);
+            EXPECT_EQ(r.FixQuality, row.Gps.value_or(0));
+            EXPECT_EQ(r.RTKAntennaHeight, row.RTKAntennaHeight);
+            EXPECT_EQ(r.TideText, row.RTKTide ? QString::number(*row.RTKTide, 'f', 2) : "-");
+            // The real-time panel's colour follows the fix quality told.
+            EXPECT_EQ(qualities.empty() ? 0 : qualities.back(), r.FixQuality);
+            const QString missing = "No position since " + lastPosition.toString("hh:mm:ss");
+            EXPECT_EQ(r.MissingText, position ? "" : missing);
+            EXPECT_EQ(positionStatuses.isEmpty() ? "" : positionStatuses.last(), position ? "" : missing);
+            // The status box: the fix, since when there is no position, no antenna height or tide
+            // without one.
+            const QString& box = live.GGAOverlayText;
+            const QString fix = FixText(r.FixQuality) + " | ";
+            EXPECT_TRUE(box.startsWith(position ? fix + "Spd: " : fix + missing + " | Spd: "))
+                << box.toStdString();
+            EXPECT_EQ(box.contains(" | Ant: - m | Tide: - m"), !position) << box.toStdString();
+            EXPECT_EQ(live.GGAFixQuality, r.FixQuality);
+        }
+        EXPECT_EQ(withPosition, stretch.withPosition) << stretch.what;
+        EXPECT_EQ(without, stretch.without) << stretch.what;
+    }
+    // Back with the next GGA: RTK fixed, then float, lost and autonomous (quality 1) as the rows.
+    EXPECT_EQ(qualities, (std::vector<int>{4, 0, 4, 0, 4, 5, 0, 1}));
+    EXPECT_EQ(Rows().size(), rows.size());
 }
 
 // A grid setting that cannot give a grid position: told once however many ticks, shown as the grid

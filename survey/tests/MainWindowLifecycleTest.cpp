@@ -276,6 +276,7 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
     w->FGPS->SPort->setEditText(sensor.Path());
     w->FGPS->SensorEnabled->setChecked(true);
     nav.Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(session));
     ASSERT_TRUE(session.ZGPS1->Connected && session.ZSENSOR->Connected);
     const qsizetype before = LogTexts().size();
     const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);

@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -197,6 +198,7 @@ TEST_F(RealtimeModeTest, ThePanelShownBeforeStartFitsTheDepthFramesAsTheyAppearA
     fits("before Start");
     for (int run = 0; run < 2; ++run) {
         nav->Realtime->click();
+        ASSERT_TRUE(varnel::testing::PortsSettled(*session));
         ASSERT_TRUE(session->ZSENSOR->Connected);
         EXPECT_TRUE(panel.DepthFrameHi->isHidden());
         fits("at Start");
@@ -255,7 +257,9 @@ TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
 TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChangesNothing) {
     w->Offsets->hide(); // the offsets are read per line while the window is hidden
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
+    session->tMap->setInterval(3600 * 1000); // no tick tells the fix quality in between
     SetOffsets("0.5", "1500", "2.0", "0.1");
     Send({NmeaSentence("HEHDT,274.07,T"), NmeaSentence("GPVTG,054.7,T,,M,005.5,N,010.2,K"),
           GgaSentence(48.1173, 11.516667, 4)});
@@ -301,6 +305,7 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
 TEST_F(RealtimeModeTest, TheHandlerTakesValuesFromTheLinesTheReceiverDecodes) {
     w->Offsets->hide();
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     TLiveState& live = w->Live;
     const std::string gga = "GGA,123519.00,4807.038,N,01131.000,E,4,08,0.9,600.0,M,40.0,M,,";
@@ -320,6 +325,7 @@ TEST_F(RealtimeModeTest, TheHandlerTakesValuesFromTheLinesTheReceiverDecodes) {
 
 TEST_F(RealtimeModeTest, RecoveryAsksForTheMapTimerWhenItIsNotWantedNotWhenADrawingHoldsIt) {
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     // A shape being drawn holds the map timer: lines go on without a recovery.
     nav->fcad->OnDrawBegin(nav->fcad, 2, 0, 0);
@@ -370,6 +376,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     w->Navset->cLineOrDot->setChecked(true);
     w->Navset->ColorTracklines1->SetSelected(varnel::clGreen);
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     TLiveState& live = w->Live;
@@ -469,8 +476,73 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     nav->Realtime->click();
 }
 
+// While the receiver sent RMC but no GGA (or nothing), the status box kept "RTK Fix" with the antenna
+// height and tide, the real-time panel its fix, and the status bar the last position, although the
+// rows had none past its bound. Past the bound they show no position and no fix, and since when; the
+// next GGA brings them back.
+TEST_F(RealtimeModeTest, PastItsBoundThePositionAndItsFixLeaveTheStatusBoxAndThePanels) {
+    varnel::testing::SetGridSettings(*w);
+    w->Offsets->hide(); // the tide shows
+    nav->Realtime->click();
+    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
+    session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    const TLiveState& live = w->Live;
+    const auto panels = [&] {
+        QStringList texts;
+        for (int i = 0; i < 4; ++i)
+            texts << nav->StatusPanels[i]->text();
+        return texts.join(" ");
+    };
+    const std::string rmc = NmeaSentence("GNRMC,090530.00,A,4100.0000,N,02700.0000,E,4.9,45.0,010524,,,R");
+
+    Send({GgaSentence(41.0, 27.0, 4), rmc});
+    session->MapTick();
+    EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: ")) << live.GGAOverlayText.toStdString();
+    EXPECT_TRUE(live.GGAOverlayText.contains(" | Ant: 592.30 m | Tide: 590.30 m"))
+        << live.GGAOverlayText.toStdString();
+    EXPECT_EQ(live.GGAFixQuality, 4);
+    EXPECT_EQ(w->fRealtime->Fixed->text(), "4");
+    EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
+    EXPECT_TRUE(panels().startsWith("Lat: 41.00000000 Lon: 27.00000000 E: ")) << panels().toStdString();
+
+    // RMC alone for longer than the bound (2 s at most from a single GGA): the tick's clock is the
+    // program's own.
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() <= varnel::TPositionAge::kMinimumBound + 100) {
+        Send({rmc});
+        varnel::testing::RunEvents(200);
+    }
+    session->MapTick();
+    EXPECT_TRUE(live.GGAOverlayText.startsWith("No Fix | No position since 09:05:30 | Spd: 4.9 kn | "))
+        << live.GGAOverlayText.toStdString();
+    EXPECT_TRUE(live.GGAOverlayText.contains(" | Ant: - m | Tide: - m")) << live.GGAOverlayText.toStdString();
+    EXPECT_EQ(live.GGAFixQuality, 0);
+    EXPECT_EQ(w->fRealtime->Fixed->text(), "0");
+    EXPECT_EQ(w->fRealtime->LAntennaH->text(), "-");
+    EXPECT_EQ(w->fRealtime->TideText(), "-");
+    EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), QColor(Qt::red));
+    EXPECT_EQ(panels(), "Lat: - Lon: - E: - N: -");
+    EXPECT_EQ(nav->PositionStatus->text(), "No position since 09:05:30");
+    EXPECT_FALSE(nav->PositionStatus->isHidden());
+
+    // The next GGA brings them back.
+    Send({GgaSentence(41.001, 27.0, 4), rmc});
+    session->MapTick();
+    EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: 4.9 kn | "))
+        << live.GGAOverlayText.toStdString();
+    EXPECT_EQ(w->fRealtime->Fixed->text(), "4");
+    EXPECT_EQ(w->fRealtime->LAntennaH->text(), "592.30");
+    EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
+    EXPECT_TRUE(panels().startsWith("Lat: 41.00100000 Lon: 27.00000000 E: ")) << panels().toStdString();
+    EXPECT_TRUE(nav->PositionStatus->isHidden());
+    nav->Realtime->click();
+}
+
 TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedOnceAndProjectNothing) {
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     session->tMap->setInterval(3600 * 1000);
     Send({GgaSentence(38.2, 33.1, 4)});
@@ -524,6 +596,7 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
     w->FGPS->cSBESMessageChange();
     varnel::testing::SetGridSettings(*w);
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
     const auto depthShown = [&] {
         return w->Live.TrueDepthHi > 0 && w->fRealtime->DepthHiText() != "---" &&
@@ -567,6 +640,7 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
         ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(told); }, 15000)) << told.toStdString();
         EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(told));
     }
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_TRUE(gpsAgain.Write(GgaSentence(41.01, 28.98, 4)));
     ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
     ASSERT_TRUE(sensorAgain.Write("$SDDPT,10.0,0.0\r\n"));
@@ -645,6 +719,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     }});
 
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     Send({GgaSentence(41.0, 29.0, 1)});
     nav->VarnelNTRIPClient1Click();
@@ -696,6 +771,7 @@ TEST_F(RealtimeModeTest, TheGnssPortIsHandedToTheCorrectionsAtStartWithoutTheMen
     ASSERT_TRUE(ntrip.isHidden());
     EXPECT_EQ(ntrip.Client, session->Corrections) << "the window shows the live survey's client";
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_EQ(w->Live.RealtimeState, 1);
     EXPECT_TRUE(ntrip.isHidden()) << "the window is not needed for the hand-over";
     EXPECT_EQ(ntrip.GpsPortName, pty.Path());

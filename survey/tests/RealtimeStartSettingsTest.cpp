@@ -194,6 +194,7 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
         w->Offsets->TideHt->setText("0");
 
         nav->Realtime->click();
+        ASSERT_TRUE(varnel::testing::PortsSettled(*session));
         ASSERT_EQ(w->Live.RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
@@ -243,6 +244,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         nav->Realtime->click();
+        ASSERT_TRUE(varnel::testing::PortsSettled(*session));
         ASSERT_EQ(w->Live.RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
@@ -265,6 +267,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     // Mended in the field: the next tick reads it again and projects; the status bar clears.
     w->FGPS->edIF->setText("298.257223563");
     nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     session->tMap->setInterval(3600 * 1000);
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
     ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
@@ -289,6 +292,7 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         nav->Realtime->click();
+        ASSERT_TRUE(varnel::testing::PortsSettled(*session));
         ASSERT_EQ(w->Live.RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000);
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
@@ -303,6 +307,11 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
     w->FGPS->cbUseLCCProjection->setChecked(true);
     nav->Realtime->click();
     session->tMap->setInterval(3600 * 1000);
+    // A position of this start: the last start's is no longer recent.
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
+    ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
+    ASSERT_TRUE(
+        WaitFor([&] { return w->Live.PositionAge.Recent(session->Tick()); }, varnel::testing::kHangMs));
     session->MapTick();
     EXPECT_TRUE(w->Live.HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), 2);

@@ -3,6 +3,7 @@
 #include "platform/testing/EventWait.h"
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
+#include "positioning/testing/SerialSettle.h"
 #include "survey/LiveState.h"
 
 #include <QDateTime>
@@ -53,6 +54,7 @@ TEST(SurveySession, ThePortsStampTheirRawLogsByTheSessionsClock) {
         port->LogFileName = dir.filePath(port->objectName() + ".log");
         port->Open();
         ASSERT_TRUE(port->Connected) << port->LastError.toStdString();
+        ASSERT_TRUE(varnel::testing::WaitUntilSettled(*port));
         ASSERT_TRUE(pty.Write("$SDDPT,12.5,0.3\r\n"));
         QFile log(port->LogFileName);
         ASSERT_TRUE(varnel::testing::WaitFor([&] { return log.size() > 0; }));

@@ -383,6 +383,7 @@ TEST_F(RealtimeStartSettingsTest, TheStatusBarSaysSoWhileDepthsAreLoggedWithoutC
 
     // A sound velocity, taken at the next GNSS line: the draft is still missing.
     w->Offsets->SV->setText("1500");
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session)); // after an open the port first drops old input
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
     ASSERT_TRUE(WaitFor([&] { return w->Live.SoundVelocity == 1500; }, varnel::testing::kHangMs));
     session->SensorLine("$SDDPT,10.0,0.5");

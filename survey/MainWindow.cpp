@@ -147,31 +147,24 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
         }
         sStatusBar->addWidget(panel, i == kPromptPanel ? 1 : 0);
     }
-    LogStatus = new TStatusText(sStatusBar);
-    LogStatus->setObjectName(QStringLiteral("LogStatus"));
-    KeepTextReadable(LogStatus, Qt::red); // red where it reads on the style's bar
-    LogStatus->hide();
-    sStatusBar->addPermanentWidget(LogStatus);
-    GridStatus = new TStatusText(sStatusBar);
-    GridStatus->setObjectName(QStringLiteral("GridStatus"));
-    KeepTextReadable(GridStatus, Qt::red);
-    GridStatus->hide();
-    sStatusBar->addPermanentWidget(GridStatus);
+    // A status text that shows only while it has something to say, in red where red reads on the bar.
+    const auto addRedStatus = [this](const char* name) {
+        auto* text = new TStatusText(sStatusBar);
+        text->setObjectName(QLatin1String(name));
+        KeepTextReadable(text, Qt::red);
+        text->hide();
+        sStatusBar->addPermanentWidget(text);
+        return text;
+    };
+    LogStatus = addRedStatus("LogStatus");
+    GridStatus = addRedStatus("GridStatus");
     PositionStatus = new TStatusText(sStatusBar);
     PositionStatus->setObjectName(QStringLiteral("PositionStatus"));
     PositionStatus->setStyleSheet(QStringLiteral("color: red"));
     PositionStatus->hide();
     sStatusBar->addPermanentWidget(PositionStatus);
-    PortStatus = new TStatusText(sStatusBar);
-    PortStatus->setObjectName(QStringLiteral("PortStatus"));
-    KeepTextReadable(PortStatus, Qt::red);
-    PortStatus->hide();
-    sStatusBar->addPermanentWidget(PortStatus);
-    CorrectionStatus = new TStatusText(sStatusBar);
-    CorrectionStatus->setObjectName(QStringLiteral("CorrectionStatus"));
-    KeepTextReadable(CorrectionStatus, Qt::red);
-    CorrectionStatus->hide();
-    sStatusBar->addPermanentWidget(CorrectionStatus);
+    PortStatus = addRedStatus("PortStatus");
+    CorrectionStatus = addRedStatus("CorrectionStatus");
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);

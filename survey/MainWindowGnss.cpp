@@ -46,6 +46,12 @@ QString DepthText(const std::optional<double>& depth) {
                  : QStringLiteral("---");
 }
 
+// A status text of the session's: shown while it has something to say.
+void ShowStatus(TStatusText* label, const QString& status) {
+    label->setText(status);
+    label->setVisible(!status.isEmpty());
+}
+
 } // namespace
 
 void TSondaraMainWindow::ShowRealtimeState(bool recording) {
@@ -150,22 +156,14 @@ void TSondaraMainWindow::BindSession() {
             windows_.fRealtime->ShowSpeed(
                 QString::fromStdString(FloatToStrF(knots, TFloatFormat::ffFixed, 15, 1)));
     });
-    connect(s, &TSurveySession::PositionStatusChanged, this, [this](const QString& status) {
-        PositionStatus->setText(status);
-        PositionStatus->setVisible(!status.isEmpty());
-    });
-    connect(s, &TSurveySession::GridStatusChanged, this, [this](const QString& status) {
-        GridStatus->setText(status);
-        GridStatus->setVisible(!status.isEmpty());
-    });
-    connect(s, &TSurveySession::PortStatusChanged, this, [this](const QString& status) {
-        PortStatus->setText(status);
-        PortStatus->setVisible(!status.isEmpty());
-    });
-    connect(s, &TSurveySession::CorrectionStatusChanged, this, [this](const QString& status) {
-        CorrectionStatus->setText(status);
-        CorrectionStatus->setVisible(!status.isEmpty());
-    });
+    connect(s, &TSurveySession::PositionStatusChanged, this,
+            [this](const QString& status) { ShowStatus(PositionStatus, status); });
+    connect(s, &TSurveySession::GridStatusChanged, this,
+            [this](const QString& status) { ShowStatus(GridStatus, status); });
+    connect(s, &TSurveySession::PortStatusChanged, this,
+            [this](const QString& status) { ShowStatus(PortStatus, status); });
+    connect(s, &TSurveySession::CorrectionStatusChanged, this,
+            [this](const QString& status) { ShowStatus(CorrectionStatus, status); });
     connect(s, &TSurveySession::CorrectionPortChanged, this, [this](const QString& portName) {
         if (windows_.frmNTRIPSettings) windows_.frmNTRIPSettings->ShowGpsPort(portName);
     });

@@ -33,8 +33,9 @@ class TPtyPair {
     // false when they cannot all go within a second.
     bool Write(std::string_view bytes) const;
     // Bytes the component sent, collected while Qt's events run, until `count` bytes have come or
-    // `wait` has passed.
-    std::string Read(std::size_t count, std::chrono::milliseconds wait = std::chrono::seconds(3)) const;
+    // `wait` has passed (by default only a hang reaches it).
+    std::string Read(std::size_t count,
+                     std::chrono::milliseconds wait = std::chrono::milliseconds(kHangMs)) const;
     // The slave's terminal settings (whoever set them last: a port applies them at open).
     termios Settings() const;
     // Closes the master: the device is gone for a component that has it open, and its path names

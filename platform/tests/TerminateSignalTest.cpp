@@ -2,6 +2,7 @@
 // unattended: the standard dialog seam shows no box that would keep the session from ending.
 #include "platform/TerminateSignal.h"
 #include "platform/Dialogs.h"
+#include "platform/testing/EventWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,12 +56,12 @@ TEST(TerminateSignal, ClosesTheMainWindowWithoutWaitingForTheUser) {
 
     // A signal before the program has given its main window is kept for it.
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    ASSERT_TRUE(RunEventsUntil([] { return varnel::TerminateRequested(); }, 5000));
+    ASSERT_TRUE(RunEventsUntil([] { return varnel::TerminateRequested(); }, varnel::testing::kHangMs));
 
     TAskingWindow main;
     main.show();
     varnel::CloseOnTerminate(&main);
-    ASSERT_TRUE(RunEventsUntil([&] { return main.isHidden(); }, 5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return main.isHidden(); }, varnel::testing::kHangMs));
     EXPECT_EQ(main.closes, 1);
     EXPECT_EQ(main.answer, varnel::mrCancel); // the answer that changes nothing, at once
     EXPECT_EQ(boxesShown, 0);
@@ -75,7 +76,7 @@ TEST(TerminateSignal, ClosesTheMainWindowWithoutWaitingForTheUser) {
     second.show();
     varnel::CloseOnTerminate(&second);
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    ASSERT_TRUE(RunEventsUntil([&] { return second.isHidden(); }, 5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return second.isHidden(); }, varnel::testing::kHangMs));
     EXPECT_EQ(second.answer, varnel::mrCancel);
     varnel::CloseOnTerminate(nullptr);
     EXPECT_EQ(boxesShown, 0);

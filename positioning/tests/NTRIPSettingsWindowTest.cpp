@@ -358,13 +358,21 @@ TEST_F(NTRIPSettingsTest, AutoConnectNeedsASavedMountPoint) {
 
 TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
     const std::string frame = rtcmtest::StationFrame(kBase).toStdString();
+    std::atomic<bool> release{false};
     TestCaster caster({[&](CasterConnection& c) {
         c.ReadRequest();
         c.Send("ICY 200 OK\r\n" + frame);
         c.ReadLine();
-        // Long enough that the silence check below runs while still connected on a loaded machine.
-        c.WaitClosed(3000);
+        // Held until the silence check below has run while still connected.
+        QElapsedTimer held;
+        held.start();
+        while (!release && held.elapsed() < varnel::testing::kHangMs && !c.WaitClosed(10)) {
+        }
     }});
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } releaseAtEnd{release};
     WriteFile(Ini(),
               QStringLiteral("[NTRIP]\r\nServer=127.0.0.1\r\nPort=%1\r\n").arg(caster.Port()).toLatin1());
     TNTRIPSettingsWindow& w = Open();
@@ -401,6 +409,7 @@ TEST_F(NTRIPSettingsTest, ConnectionLifecycle) {
 
     // Lost while hidden: shown once more with its log line.
     w.hide();
+    release = true;
     ASSERT_TRUE(WaitFor([&] { return !w.ReceivingData; }, varnel::testing::kHangMs));
     EXPECT_FALSE(w.isHidden());
     EXPECT_TRUE(Log().contains("Connection lost - showing NTRIP settings"));
@@ -481,7 +490,7 @@ class OutputPortTest : public NTRIPSettingsTest {
     TPtyPair pty;
     void SetUp() override { ASSERT_TRUE(pty.Ok()); }
     // What arrives at the pty within the time, while the main thread's events run.
-    std::string ReadPty(size_t want, int timeoutMs = 3000) {
+    std::string ReadPty(size_t want, int timeoutMs = varnel::testing::kHangMs) {
         std::string got;
         WaitFor(
             [&] {
@@ -662,8 +671,16 @@ TEST_F(BaseStationTest, ReportWindowAndItsFile) {
     w.Client->Host = "127.0.0.1";
     w.Client->Port = caster.Port();
     w.Client->MountPoint = "M";
+    // The client keeps the bytes before it hands them over: wait until the window has taken them all.
+    qsizetype handled = 0;
+    QObject counting; // ends the connection with the test
+    QObject::connect(w.Client, &TVarnelNTRIPClient::OnDataReceived, &counting,
+                     [&](const char*, int n) { handled += n; });
     w.Client->Connect();
-    ASSERT_TRUE(WaitFor([&] { return w.Client->ReceivedTail().size() == qsizetype(stream.size()); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return w.Client->ReceivedTail().size() == qsizetype(stream.size()) &&
+               handled == qsizetype(stream.size());
+    }));
     w.LastBase = TLastBaseStation{}; // as if nothing had been seen yet
     w.LastBase.LastBaseStationId = 7;
     w.Button1Click();

@@ -351,7 +351,9 @@ TEST_F(NtripClientTest, GgaAtAcceptanceThenOnlyOnDataAtLeastTheIntervalApart) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitFor([&] { return caster.Done(); }));
+    // The worker counts a GGA's bytes after the caster may already have read them.
+    ASSERT_TRUE(
+        WaitFor([&] { return caster.Done() && client.BytesSent >= 3 * static_cast<qint64>(kGga.size()); }));
     EXPECT_EQ(ggas, std::vector<std::string>(3, kGga));
     EXPECT_EQ(rest, "") << "a chunk inside the interval sent a GGA";
     EXPECT_EQ(client.BytesSent, 3 * static_cast<qint64>(kGga.size()));
@@ -545,7 +547,8 @@ TEST_F(NtripClientTest, SourceTableFetch) {
 
     statuses.clear();
     client.FetchSourceTable();
-    ASSERT_TRUE(WaitForStatus(0));
+    // "Connection closed" and "Disconnected" arrive through separate queued calls: wait for both.
+    ASSERT_TRUE(WaitFor([&] { return statuses.size() >= 3; }));
     RunEvents(50);
     EXPECT_EQ(tables.size(), 1) << "no table without ENDSOURCETABLE";
     EXPECT_EQ(statuses, (QList<std::pair<int, QString>>{
@@ -650,7 +653,8 @@ TEST_F(NtripClientTest, ReceivedTailKeepsTheLast8192BytesAcrossConnections) {
     }});
     client.AutoReconnect = false;
     ConnectTo(caster);
-    ASSERT_TRUE(WaitFor([&] { return client.BytesReceived == 10000; }));
+    // The worker counts the bytes before it keeps them: wait for their hand-over, which comes last.
+    ASSERT_TRUE(WaitFor([&] { return client.BytesReceived == 10000 && data.size() == 10000; }));
     EXPECT_EQ(client.ReceivedTail(), stream.mid(1808)) << "bytes 1809 to 10000";
     client.Disconnect();
     client.Port = caster.Port();

@@ -91,7 +91,7 @@ TEST(OpenSerialPort, RawModeWithoutFlowControlOnAPseudoTerminal) {
     EXPECT_EQ(ReadPort(port, bytes.size()), bytes);
     port.write(bytes.data(), static_cast<qint64>(bytes.size()));
     port.waitForBytesWritten(1000);
-    EXPECT_EQ(pty.Read(bytes.size(), 3000ms), bytes);
+    EXPECT_EQ(pty.Read(bytes.size()), bytes);
 }
 
 TEST(OpenSerialPort, FailuresGiveAReadableTextAndLeaveThePortClosed) {

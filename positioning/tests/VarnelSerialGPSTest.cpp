@@ -279,7 +279,7 @@ TEST_F(SerialGps, ReadsAtMostOneChunkPerTickAndCapsALineWithoutEnd) {
     for (const auto& [from, count, ticks] : {std::tuple{0, 4092, 4}, std::tuple{4092, 908, 1}}) {
         pty.Write(std::string_view(noise).substr(from, count));
         // No event loop here: the port must not take the bytes up before the ticks do.
-        for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.Slave()) != count; ++wait)
+        for (int wait = 0; wait < varnel::testing::kHangMs && WaitingAtSlave(pty.Slave()) != count; ++wait)
             std::this_thread::sleep_for(1ms);
         ASSERT_EQ(WaitingAtSlave(pty.Slave()), count);
         for (int i = 0; i < ticks; ++i) {
@@ -307,8 +307,9 @@ TEST_F(SerialGps, HandlerExceptionEndsTheTickInTheErrorBox) {
     ASSERT_TRUE(WaitUntilSettled(gps));
     gps.PollTimer->stop(); // both lines wait whole at the device, so one read takes them
     pty.Write("$PFAIL\r\n$PNEXT\r\n");
-    for (int wait = 0; wait < 3000 && WaitingAtSlave(pty.Slave()) != 16; ++wait)
+    for (int wait = 0; wait < varnel::testing::kHangMs && WaitingAtSlave(pty.Slave()) != 16; ++wait)
         std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(WaitingAtSlave(pty.Slave()), 16);
     gps.PollTimer->start();
     ASSERT_TRUE(WaitFor([&] { return !dialogs.shown.isEmpty(); }, varnel::testing::kHangMs));
     EXPECT_EQ(lines, std::vector<std::string>{"$PFAIL"});
@@ -540,9 +541,8 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
         sent += static_cast<size_t>(std::count(epoch.begin(), epoch.end(), '\n'));
     {
         TPacedWriter writer(pty, epochs, 20ms);
-        WaitFor([&] { return lines.size() == sent; }, 3000);
+        ASSERT_TRUE(WaitFor([&] { return lines.size() == sent; }, varnel::testing::kHangMs)) << lines.size();
     }
-    ASSERT_EQ(lines.size(), sent);
     EXPECT_EQ(reports.size(), 1u);
     ASSERT_TRUE(WaitFor([&] { return reports.size() == 2; }, varnel::testing::kHangMs));
     EXPECT_GE(reports[1] - lastLine, 2 * kInterval - 15); // timers may fire 5 % early
@@ -777,7 +777,8 @@ TEST_F(SerialGps, WriteSendsBytesAndRaisesOnSend) {
     gps.Write("$PVARNEL,1\r\n");
     EXPECT_EQ(sent, std::vector<std::string>{"$PVARNEL,1\r\n"});
     std::string got;
-    WaitFor([&] { return got.size() >= 12; }, 3000, [&] { got += pty.Read(1, 1ms); });
+    ASSERT_TRUE(WaitFor([&] { return got.size() >= 12; }, varnel::testing::kHangMs,
+                        [&] { got += pty.Read(1, 1ms); }));
     EXPECT_EQ(got, "$PVARNEL,1\r\n");
 }
 
@@ -805,8 +806,10 @@ TEST_F(SerialGps, WriteFromAnotherThreadReachesTheDevice) {
         }
     });
     std::string got;
-    WaitFor([&] { return got.size() >= expected.size(); }, 5000, [&] { got += pty.Read(1, 1ms); });
+    const bool all = WaitFor([&] { return got.size() >= expected.size(); }, varnel::testing::kHangMs,
+                             [&] { got += pty.Read(1, 1ms); });
     writer.join();
+    ASSERT_TRUE(all) << got.size();
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
 }

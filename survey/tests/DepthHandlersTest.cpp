@@ -217,10 +217,16 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
         {"ODC HI", nullptr, {odc + ",21.75"}, {"ODC HI", 21.75, std::nullopt}},
         {"OTHER", "%*s %lf", {"noise", "DEPTH 3.126"}, {"OTHER", 3.126, std::nullopt}},
     };
+    // Lines handled so far: a step's lines may be taken in separate polls, so its wait counts them all.
+    std::size_t heard = 0;
+    QObject counting; // ends the connection with the test
+    QObject::connect(session, &TSurveySession::SensorHeard, &counting,
+                     [&](const std::string&, bool) { ++heard; });
     std::vector<ExpectedRow> rows;
     for (const auto& step : steps) {
         Choose(step.type, step.format ? step.format : QString());
         const long long before = w->Live.LastSensorTick;
+        const std::size_t heardBefore = heard;
         std::vector<std::string> chunks;
         for (const std::string& line : step.lines)
             chunks.push_back(line + "\r\n");
@@ -228,7 +234,8 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
         writer.Join();
         // Every line feeds the watchdog; wait for the last one to have been handled.
         ASSERT_TRUE(WaitFor([&] {
-            return w->Live.LastSensorTick != before && session->ZSENSOR->LineBuffer.empty();
+            return heard == heardBefore + step.lines.size() && w->Live.LastSensorTick != before &&
+                   session->ZSENSOR->LineBuffer.empty();
         })) << step.type;
         RunEvents(30);
         if (step.row.type) rows.push_back(step.row);
@@ -834,21 +841,23 @@ TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderTh
         // Both devices for 3 s.
         TPacedWriter receiver(gps, {epochs.begin(), epochs.begin() + 30}, pace);
         TPacedWriter sounder(sensor, played.Next(30), pace);
-        ASSERT_TRUE(WaitFor([&] { return ggas() == 30 && rows() == played.ExpectedRows(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return ggas() == 30 && rows() == played.ExpectedRows(); },
+                            varnel::testing::kHangMs));
         receiver.Join();
         sounder.Join();
     }
     {
         // The receiver silent for 4 s, well within the 10 s before the silence report.
         TPacedWriter sounder(sensor, played.Next(40), pace);
-        ASSERT_TRUE(WaitFor([&] { return rows() == played.ExpectedRows(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return rows() == played.ExpectedRows(); }, varnel::testing::kHangMs));
         sounder.Join();
     }
     {
         // Both again, through the float and lost fixes.
         TPacedWriter receiver(gps, {epochs.begin() + 30, epochs.end()}, pace);
         TPacedWriter sounder(sensor, played.Next(30), pace);
-        ASSERT_TRUE(WaitFor([&] { return ggas() == 60 && rows() == played.ExpectedRows(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return ggas() == 60 && rows() == played.ExpectedRows(); },
+                            varnel::testing::kHangMs));
         receiver.Join();
         sounder.Join();
     }
@@ -857,7 +866,7 @@ TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderTh
     gps.Close();
     {
         TPacedWriter sounder(sensor, played.Next(20), pace);
-        ASSERT_TRUE(WaitFor([&] { return rows() == played.ExpectedRows(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return rows() == played.ExpectedRows(); }, varnel::testing::kHangMs));
         sounder.Join();
     }
     nav->Realtime->click();

@@ -637,7 +637,8 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
     ASSERT_TRUE(QFile::link(sensorAgain.Path(), sensorLink));
     for (const QString& told :
          {"GNSS port reopened: " + gpsLink, "Echo sounder port reopened: " + sensorLink}) {
-        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(told); }, 15000)) << told.toStdString();
+        ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(told); }, varnel::testing::kHangMs))
+            << told.toStdString();
         EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(told));
     }
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
@@ -688,10 +689,11 @@ TEST_F(RealtimeModeTest, TheStatusBarNamesEachLostPortAndSinceWhenUntilItIsBack)
     TPtyPair gpsAgain, sensorAgain;
     ASSERT_TRUE(gpsAgain.Ok() && sensorAgain.Ok());
     ASSERT_TRUE(QFile::link(gpsAgain.Path(), gpsLink));
-    ASSERT_TRUE(WaitFor([&] { return lost() == QStringList{sensorLost}; }, 15000))
+    ASSERT_TRUE(WaitFor([&] { return lost() == QStringList{sensorLost}; }, varnel::testing::kHangMs))
         << lost().join(" | ").toStdString();
     ASSERT_TRUE(QFile::link(sensorAgain.Path(), sensorLink));
-    ASSERT_TRUE(WaitFor([&] { return lost().isEmpty(); }, 15000)) << lost().join(" | ").toStdString();
+    ASSERT_TRUE(WaitFor([&] { return lost().isEmpty(); }, varnel::testing::kHangMs))
+        << lost().join(" | ").toStdString();
 
     // Lost again, then real time stopped: no port is wanted, none is lost.
     gpsAgain.Close();
@@ -711,12 +713,16 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     TestCaster caster({[&](CasterConnection& c) {
         c.ReadRequest();
         c.Send("ICY 200 OK\r\n" + before);
-        for (int waited = 0; !sendMore && waited < 10000; ++waited)
+        for (int waited = 0; !sendMore && waited < varnel::testing::kHangMs; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         c.Send(after);
         sentMore = true;
         c.WaitClosed(5000);
     }});
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } releaseAtEnd{sendMore}; // a failed assertion does not leave the caster waiting
 
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
@@ -745,7 +751,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
                 pty.Read(before.size() - std::min(before.size(), got.size()), std::chrono::milliseconds(1));
             return got.size() >= before.size();
         },
-        10000);
+        varnel::testing::kHangMs);
     EXPECT_EQ(got, before) << "byte for byte";
 
     nav->Realtime->click(); // withdraws the port from the client, then closes it
@@ -754,7 +760,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     sendMore = true;
     ASSERT_TRUE(varnel::testing::WaitFor(
         [&] { return sentMore.load() && ntrip.Client->BytesReceived >= received + qint64(after.size()); },
-        10000));
+        varnel::testing::kHangMs));
     varnel::testing::RunEvents(50);
     EXPECT_EQ(pty.Read(1, std::chrono::milliseconds(100)), "") << "nothing after the stop";
     ntrip.Client->Disconnect();

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,7 +39,10 @@ TEST(SondaraRun, StartsBuildsTheDayTreeAndClosesSavingTheDrawing) {
     // The main window exists once the NTRIP window's settings... the day tree with "MP4" is made in
     // the main window's creation, before it shows.
     QString day;
-    for (int i = 0; i < 300 && day.isEmpty() && sondara.state() == QProcess::Running; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (day.isEmpty() && sondara.state() == QProcess::Running &&
+           clock.elapsed() < varnel::testing::kHangMs) {
         for (const QDate& d : {firstDay, QDate::currentDate()}) {
             const QString path = dir.filePath("home/VQZ/" + d.toString("yyyy-MM-dd") + "/");
             if (QFileInfo(path + "MP4").isDir()) day = path;

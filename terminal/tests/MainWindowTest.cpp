@@ -116,7 +116,8 @@ TEST_F(TervalisMainWindow, BroadcastSendsTheTextAndOneCarriageReturn) {
     TTervalisMainWindow& w = Start();
     ASSERT_TRUE(w.zSerial->Active());
     w.Button1->click();
-    EXPECT_EQ(pty_.Read(3, std::chrono::milliseconds(300)), std::string("\x6D\x0D"));
+    EXPECT_EQ(pty_.Read(2), std::string("\x6D\x0D"));
+    EXPECT_EQ(pty_.Read(1, std::chrono::milliseconds(300)), "") << "one carriage return only";
     EXPECT_EQ(Terminal(), "Varnel\nm\n");
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "terminal/TerminalSettings.h"
 #include "terminal/tests/TestSettings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/ioctl.h>
+#include <thread>
 #include <vector>
 
 using varnel::ESerialError;
@@ -141,6 +144,24 @@ class TerminalPortOnPty : public ::testing::Test {
         port_.OnReceive = [this](QObject*, const std::string& chunk) { chunks_.push_back(chunk); };
     }
 
+    // Writes as the device and waits until the port holds the bytes for its next poll: the line has them
+    // all (no events run, so the port takes none yet), then the port's notifier takes them up.
+    bool WriteIntoThePort(std::string_view bytes) {
+        if (!pty_.Write(bytes)) return false;
+        const auto waiting = [this] {
+            int n = 0;
+            ::ioctl(pty_.Slave(), FIONREAD, &n);
+            return static_cast<std::size_t>(n);
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (waiting() != bytes.size()) {
+            if (clock.elapsed() > varnel::testing::kHangMs) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return varnel::testing::WaitFor([&] { return waiting() == 0; });
+    }
+
     TPtyPair pty_;
     TTerminalPort port_;
     std::vector<std::string> chunks_;
@@ -162,11 +183,9 @@ TEST_F(TerminalPortOnPty, SendsTheBytesAsGiven) {
 TEST_F(TerminalPortOnPty, OnePollDeliversAllWaitingBytesAsOneChunk) {
     port_.SetDelay(100000); // no timer poll during the test
     port_.Open();
-    ASSERT_TRUE(pty_.Write("$GPGGA,1*00\r\n$GPRMC,2"));
-    varnel::testing::RunEvents(50);
+    ASSERT_TRUE(WriteIntoThePort("$GPGGA,1*00\r\n$GPRMC,2"));
     port_.Poll();
-    ASSERT_TRUE(pty_.Write("*00\r\n"));
-    varnel::testing::RunEvents(50);
+    ASSERT_TRUE(WriteIntoThePort("*00\r\n"));
     port_.Poll();
     port_.Poll(); // nothing waiting: no event
     EXPECT_EQ(chunks_, (std::vector<std::string>{"$GPGGA,1*00\r\n$GPRMC,2", "*00\r\n"}));
@@ -183,8 +202,7 @@ TEST_F(TerminalPortOnPty, TheTimerPollsEveryDelay) {
 TEST_F(TerminalPortOnPty, OpeningTheOpenPortAgainKeepsItAsItIs) {
     port_.SetDelay(100000);
     port_.Open();
-    ASSERT_TRUE(pty_.Write("kept"));
-    varnel::testing::RunEvents(50);
+    ASSERT_TRUE(WriteIntoThePort("kept"));
     port_.Open(); // a reopen would discard the waiting bytes
     port_.Poll();
     EXPECT_EQ(chunks_, std::vector<std::string>{"kept"});

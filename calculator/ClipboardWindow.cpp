@@ -2,6 +2,7 @@
 
 #include "calculator/MeridaneWindows.h"
 #include "platform/Application.h"
+#include "platform/WindowPlacement.h"
 
 #include <QLineEdit>
 #include <QMoveEvent>
@@ -10,6 +11,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <optional>
 
 namespace varnel {
 
@@ -70,8 +72,12 @@ void TClipboardWindow::showEvent(QShowEvent* event) {
 
 void TClipboardWindow::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    if (snapping_ || !isVisible() || screen() == nullptr) return;
-    const QRect frame = frameGeometry();
+    // Until the window manager has framed the window (again, when shown after it was hidden), the
+    // window's place is its inside's and may be a passing one of the window manager's.
+    if (snapping_ || !isVisible() || screen() == nullptr || AwaitsFrame(*this)) return;
+    const std::optional<QRect> shown = ShownFrame(*this);
+    if (!shown) return;
+    const QRect frame = *shown;
     const QPoint to =
         varnel::SnappedToEdges(frame, screen()->availableGeometry(), varnel::kScreenSnapDistance);
     if (to == frame.topLeft()) return;

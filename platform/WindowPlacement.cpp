@@ -27,6 +27,12 @@ bool Framed(const QWidget& form) {
     return window && !window->frameMargins().isNull();
 }
 
+// A window the window system holds without the frame the program's other windows have: not framed
+// yet, or no longer while it is hidden.
+bool Unframed(const QWidget& form) {
+    return form.windowHandle() && !Framed(form) && !Decoration(form).isNull();
+}
+
 // Whether a frame at `at`, sent to `target`, stands where a window manager puts a window it frames
 // late: off by the frame's left margin, its title bar, or both, either way.
 bool FramingOffset(const QPoint& at, const QPoint& target, const QMargins& decoration) {
@@ -74,12 +80,23 @@ class TFrameKeeper : public QObject {
         answered_ = mapped && before == topLeft;
         // A mapped window is answered by a report; one still to be mapped by its mapping.
         pending_ = mapped && !answered_;
-        form_->move(topLeft);
+        QPoint at = topLeft;
+        if (Unframed(*form_)) {
+            // Until the frame comes, the widget's place is its inside's: the inside goes where the
+            // frame it gets will stand at `topLeft`.
+            const QMargins decoration = Decoration(*form_);
+            at += QPoint(decoration.left(), decoration.top()) - (form_->geometry().topLeft() - form_->pos());
+        }
+        form_->move(at);
     }
     const std::optional<QPoint>& Target() const { return target_; }
-    // The frame as it stands, at the place it was sent to while the user has not moved it.
+    // The frame's margins the last time the window was framed.
+    const std::optional<QMargins>& OwnDecoration() const { return decoration_; }
+    // The frame as it stands, at the place it was sent to while the user has not moved it; while a
+    // shown window waits for its frame, the one it had (it shows again where it was).
     std::optional<QRect> Frame() const {
-        std::optional<QRect> frame = form_->isVisible() ? CurrentFrame(*form_) : last_;
+        std::optional<QRect> frame = last_;
+        if (form_->isVisible() && (!AwaitsFrame(*form_) || !frame)) frame = CurrentFrame(*form_);
         if (frame && target_) frame->moveTopLeft(*target_);
         return frame;
     }
@@ -88,6 +105,9 @@ class TFrameKeeper : public QObject {
         if (watched == form_) {
             switch (event->type()) {
             case QEvent::Show:
+                // Shown again: where it was, not where a dialog's own placement would centre it
+                // (which takes the inside's place for the frame's while the window is unframed).
+                if (last_) form_->setAttribute(Qt::WA_Moved);
                 WatchWindow();
                 reported_.reset();
                 answered_ = false;
@@ -105,6 +125,9 @@ class TFrameKeeper : public QObject {
         } else if (watched == form_->windowHandle()) {
             const QWindow* window = form_->windowHandle();
             if (event->type() == QEvent::Move) {
+                // Before the window manager has framed the window, its inside's place tells nothing
+                // of the frame's (a window manager takes it through places of its own meanwhile).
+                if (AwaitsFrame(*form_)) return false;
                 // The window system's report of the window's inside.
                 const QMargins decoration = window->frameMargins();
                 const QPoint inside = static_cast<QMoveEvent*>(event)->pos();
@@ -116,6 +139,8 @@ class TFrameKeeper : public QObject {
                 reported_ = CurrentFrame(*form_).topLeft();
                 Judge(*reported_);
             }
+            // A frame that comes or moves leaves the widget's own place as it was.
+            if (event->type() == QEvent::Move || event->type() == QEvent::Expose) Record();
         }
         return false;
     }
@@ -128,7 +153,9 @@ class TFrameKeeper : public QObject {
         }
     }
     void Record() {
-        if (form_->isVisible()) last_ = CurrentFrame(*form_);
+        if (!form_->isVisible() || AwaitsFrame(*form_)) return;
+        last_ = CurrentFrame(*form_);
+        if (Framed(*form_)) decoration_ = form_->windowHandle()->frameMargins();
     }
     // The window system has put the frame at `at`.
     void Judge(const QPoint& at) {
@@ -155,12 +182,13 @@ class TFrameKeeper : public QObject {
 
     QWidget* form_;
     QPointer<QWindow> watched_;
-    std::optional<QPoint> target_;   // sent there, and not moved by the user since
-    std::optional<QRect> last_;      // the frame while shown
-    std::optional<QPoint> reported_; // the frame where the window system last reported it
-    bool answered_ = false;          // reported at its target since it was sent there or shown
-    bool pending_ = false;           // a move sent to the mapped window, not yet reported
-    int moves_ = 0;                  // the window manager's places undone
+    std::optional<QPoint> target_;       // sent there, and not moved by the user since
+    std::optional<QRect> last_;          // the frame while shown
+    std::optional<QPoint> reported_;     // the frame where the window system last reported it
+    std::optional<QMargins> decoration_; // the frame's margins when last framed
+    bool answered_ = false;              // reported at its target since it was sent there or shown
+    bool pending_ = false;               // a move sent to the mapped window, not yet reported
+    int moves_ = 0;                      // the window manager's places undone
 };
 
 int ClampStart(int start, int length, int areaStart, int areaLength) {
@@ -209,10 +237,15 @@ QRect ScreenArea() {
 QMargins Decoration(const QWidget& form) {
     if (Framed(form)) return form.windowHandle()->frameMargins();
     if (form.windowFlags() & Qt::FramelessWindowHint) return {};
-    for (const QWidget* other : QApplication::topLevelWidgets())
-        if (other != &form && other->isVisible() && Framed(*other) &&
-            !(other->windowFlags() & Qt::FramelessWindowHint))
-            return other->windowHandle()->frameMargins();
+    if (const TFrameKeeper* keeper = TFrameKeeper::Of(form); keeper && keeper->OwnDecoration())
+        return *keeper->OwnDecoration();
+    // Another window's, one in its normal state first (a maximised one can lose its borders).
+    for (const bool normal : {true, false})
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != &form && other->isVisible() && Framed(*other) &&
+                !(other->windowFlags() & Qt::FramelessWindowHint) &&
+                (!normal || other->windowState() == Qt::WindowNoState))
+                return other->windowHandle()->frameMargins();
     return {};
 }
 
@@ -228,6 +261,10 @@ QSize FrameSize(const QWidget& form, const QMargins& decoration) {
     if (form.isVisible()) return form.size().grownBy(decoration);
     const QSize size = form.testAttribute(Qt::WA_Resized) ? form.size() : form.sizeHint();
     return size.expandedTo(form.minimumSize()).grownBy(decoration);
+}
+
+bool AwaitsFrame(const QWidget& form) {
+    return form.isVisible() && Unframed(form);
 }
 
 std::optional<QRect> ShownFrame(const QWidget& form) {

@@ -76,7 +76,7 @@ void TXClient::MoveFrame(TWindow window, const QPoint& at) {
     xcb_flush(connection_);
 }
 
-bool TXClient::Ping(TWindow window) {
+bool TXClient::Ping(TWindow window, const std::function<void()>& meanwhile) {
     const uint32_t token = ++pings_;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -89,6 +89,7 @@ bool TXClient::Ping(TWindow window) {
     xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(connection_);
     return PollUntil([&] {
+               if (meanwhile) meanwhile();
                bool answered = false;
                while (xcb_generic_event_t* next = xcb_poll_for_event(connection_)) {
                    if ((next->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {

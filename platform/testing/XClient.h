@@ -43,8 +43,9 @@ class TXClient {
     // Moves the frame's top-left corner to `at`, as a pager does and as a user's drag ends.
     void MoveFrame(TWindow window, const QPoint& at);
     // Pings the window's program and waits for its answer: the program has then handled every event
-    // the X server sent it before the ping.
-    bool Ping(TWindow window);
+    // the X server sent it before the ping. `meanwhile` runs while it waits (Qt's events, where the
+    // program is this process).
+    bool Ping(TWindow window, const std::function<void()>& meanwhile = {});
 
   private:
     std::uint32_t Atom(const char* name);

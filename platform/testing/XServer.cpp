@@ -61,20 +61,28 @@ bool TXServer::Start(int width, int height, QString& why) {
         return false;
     }
     display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    // openbox runs its start-up command once it has taken the screen.
+    // openbox runs its start-up command once it has taken the screen (the folder's name holds the
+    // application's, blanks too, once an application has been named).
     const QString ready = home_.filePath(QStringLiteral("ready"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("HOME"), home_.path());
     manager_.setProcessEnvironment(env);
     manager_.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
-                   {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+                   {QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(ready)});
     Until([&] { return QFileInfo::exists(ready) || manager_.state() == QProcess::NotRunning; });
     if (!QFileInfo::exists(ready)) {
         why = QStringLiteral("openbox did not take the screen: ") +
               QString::fromLocal8Bit(manager_.readAllStandardError());
         return false;
     }
+    return true;
+}
+
+bool TXServer::StartForThisProcess(int width, int height, QString& why) {
+    if (!Start(width, height, why)) return false;
+    qputenv("DISPLAY", display_.toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
 }
 

@@ -16,6 +16,9 @@ class TXServer {
     // screen, however long a busy machine takes; false with the reason in `why` when either ends
     // first or is missing (a failure once they are installed).
     bool Start(int width, int height, QString& why);
+    // Starts the server as Start does and points this process's Qt at it (the X platform on its
+    // display), for a test that creates its application afterwards.
+    bool StartForThisProcess(int width, int height, QString& why);
     // ":n", once started.
     QString Display() const { return display_; }
     ~TXServer();

@@ -1,0 +1,157 @@
+// Meridane's small windows under a real X server with a window manager (Xvfb and openbox), in this
+// process, on the screens the program meets: a window shown again stands where the user left it,
+// its frame (title bar included) whole on the screen, the same at every show. Skipped where Xvfb,
+// openbox or the X connection's library is missing.
+#include "calculator/ClipboardWindow.h"
+#include "calculator/MainWindow.h"
+#include "calculator/MeridaneWindows.h"
+#include "calculator/TmParametersWindow.h"
+#include "calculator/UnitsWindow.h"
+#include "calculator/testing/MeridaneTestEnvironment.h"
+#include "platform/Application.h"
+#include "platform/testing/EventWait.h"
+#include "platform/testing/XServer.h"
+#ifdef VARNEL_HAVE_XCB
+#include "platform/testing/XClient.h"
+#endif
+
+#include <QRect>
+#include <QSize>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+#ifdef VARNEL_HAVE_XCB
+using varnel::testing::TXClient;
+using varnel::testing::WaitFor;
+
+std::string Text(const std::optional<QRect>& frame) {
+    if (!frame) return "no frame";
+    return std::to_string(frame->x()) + "," + std::to_string(frame->y()) + " " +
+           std::to_string(frame->width()) + "x" + std::to_string(frame->height());
+}
+#endif
+
+// One of the small windows: its title, and how the user opens and closes it.
+struct TSmallWindow {
+    const char* title;
+    void (*open)(varnel::TMeridaneWindows&);
+    void (*close)(varnel::TMeridaneWindows&);
+};
+
+const QSize kScreens[] = {{1280, 800}, {1366, 768}, {1920, 1080}};
+
+#ifdef VARNEL_HAVE_XCB
+// On a screen of `size`: the window is shown, closed and shown again, then dragged partly past the
+// right edge and closed and shown three times. Shown again, it stands where it was, after the drag
+// moved back whole onto the screen, the same at every show.
+void ComesBackWhereTheUserLeftIt(const TSmallWindow& small, const QSize& size) {
+    const QRect screen(QPoint(0, 0), size);
+    QString why;
+    varnel::testing::TXServer x;
+    ASSERT_TRUE(x.StartForThisProcess(screen.width(), screen.height(), why)) << why.toStdString();
+    int argc = 1;
+    char name[] = "Meridane";
+    char* argv[] = {name, nullptr};
+    varnel::TApplication app(argc, argv, QStringLiteral("Varnel Meridane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    TXClient client(x.Display());
+    ASSERT_TRUE(client.Ok());
+    varnel::testing::TMeridaneTestEnvironment kit;
+    varnel::TMeridaneWindows w(kit.Environment());
+    w.GeoForm->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return !w.GeoForm->windowHandle()->frameMargins().isNull(); }));
+    const auto pump = [] { QCoreApplication::processEvents(); };
+
+    std::optional<TXClient::TWindow> window;
+    std::optional<QRect> frame;
+    // Shown, framed where `expected` says, and still there once the program has handled every
+    // event the window manager sent it before.
+    const auto shows = [&](const std::function<bool(const QRect&)>& expected) {
+        const bool there = WaitFor([&] {
+            window = client.Titled(small.title);
+            frame = window ? client.Frame(*window) : std::nullopt;
+            return frame && expected(*frame);
+        });
+        if (!there || !client.Ping(*window, pump)) return false;
+        frame = client.Frame(*window);
+        return frame && expected(*frame);
+    };
+    const auto whole = [&](const QRect& f) { return screen.contains(f); };
+    // Closed: the window manager no longer manages it (nor reports its old frame).
+    const auto closes = [&] {
+        small.close(w);
+        return WaitFor([&] { return !client.Titled(small.title); });
+    };
+
+    small.open(w);
+    ASSERT_TRUE(shows(whole)) << "first shown at " << Text(frame);
+    const QRect first = *frame;
+    ASSERT_TRUE(closes());
+    small.open(w);
+    ASSERT_TRUE(shows([&](const QRect& f) { return f == first; }))
+        << "shown at " << Text(first) << ", again at " << Text(frame);
+
+    // The user drags it partly past the right edge, then past the bottom right corner.
+    for (const QPoint dropped : {QPoint(screen.right() - 80, screen.height() / 2 - 30),
+                                 QPoint(screen.right() - 80, screen.bottom() - 60)}) {
+        SCOPED_TRACE("dropped at " + std::to_string(dropped.x()) + "," + std::to_string(dropped.y()));
+        client.MoveFrame(*window, dropped);
+        ASSERT_TRUE(shows([&](const QRect& f) { return f.topLeft() == dropped; })) << Text(frame);
+        const QRect kept(QPoint(screen.right() + 1 - first.width(),
+                                std::min(dropped.y(), screen.bottom() + 1 - first.height())),
+                         first.size());
+        for (int show = 1; show <= 3; ++show) {
+            SCOPED_TRACE(show);
+            ASSERT_TRUE(closes());
+            small.open(w);
+            ASSERT_TRUE(shows([&](const QRect& f) { return f == kept; }))
+                << "at " << Text(frame) << ", kept whole at " << Text(kept);
+        }
+    }
+    small.close(w);
+}
+#endif
+
+// Runs ComesBackWhereTheUserLeftIt on each screen size.
+void OnEachScreen(const TSmallWindow& small) {
+#ifndef VARNEL_HAVE_XCB
+    GTEST_SKIP() << "built without the X connection's library (libxcb1-dev)";
+#else
+    QString why;
+    if (!varnel::testing::TXServer::Installed(why)) GTEST_SKIP() << why.toStdString();
+    for (const QSize& size : kScreens) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        ComesBackWhereTheUserLeftIt(small, size);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+#endif
+}
+
+// Mended: shown again, a window took its inside's place for its frame's while the window manager had
+// not framed it yet: the clipboard window came back 20 px lower, then with its title bar above the
+// screen; the units window 20 px lower and 2 px past the edge; the TM parameters window 20 px lower
+// at its second show.
+TEST(MeridaneOnX, TheClipboardWindowComesBackWhereTheUserLeftIt) {
+    OnEachScreen({"Varnel Meridane Clipboard",
+                  [](varnel::TMeridaneWindows& w) { w.GeoForm->Clipboard1Click(); },
+                  [](varnel::TMeridaneWindows& w) { w.fc->BitBtn1Click(); }});
+}
+
+TEST(MeridaneOnX, TheUnitsWindowComesBackWhereTheUserLeftIt) {
+    OnEachScreen({"Units", [](varnel::TMeridaneWindows& w) { w.GeoForm->Presicion1Click(); },
+                  [](varnel::TMeridaneWindows& w) { w.FormUnits->close(); }});
+}
+
+TEST(MeridaneOnX, TheTmParametersWindowComesBackWhereTheUserLeftIt) {
+    // Modal as the TM page's label opens it, without the nested loop a test cannot run beside.
+    OnEachScreen({"TM Parameters", [](varnel::TMeridaneWindows& w) { w.fTMParameters->open(); },
+                  [](varnel::TMeridaneWindows& w) { w.fTMParameters->reject(); }});
+}
+
+} // namespace

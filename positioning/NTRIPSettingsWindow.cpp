@@ -11,7 +11,6 @@
 #include "platform/SerialPorts.h"
 #include "platform/SurveyFolders.h"
 #include "positioning/RtcmReportWindow.h"
-#include "positioning/VarnelSerialGPS.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,8 +290,7 @@ TNTRIPSettingsWindow::~TNTRIPSettingsWindow() {
     SaveSettings();
     CloseOutputPort();
     if (Client && Client == sharedClient_) {
-        // The owner's client goes on without its view (and without a port this window handed it).
-        if (gpsPort_ && Client->SerialHandle() == gpsPort_.get()) Client->SetSerialHandle(nullptr);
+        // The owner's client goes on without its view.
         disconnect(Client, nullptr, this, nullptr);
         Client = nullptr;
     } else if (Client) {
@@ -304,17 +302,7 @@ TNTRIPSettingsWindow::~TNTRIPSettingsWindow() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Entry points
-
-void TNTRIPSettingsWindow::AttachGpsPort(TVarnelSerialGPS* port, const QString& portName) {
-    if (Client) {
-        std::unique_ptr<TCorrectionPort> handle;
-        if (port) handle = std::make_unique<TCorrectionPortOf<TVarnelSerialGPS>>(port);
-        Client->SetSerialHandle(handle.get());
-        gpsPort_ = std::move(handle); // the previous one is no longer used once the handle changed
-    }
-    ShowGpsPort(portName);
-}
+// The owner's GNSS port and position
 
 void TNTRIPSettingsWindow::ShowGpsPort(const QString& portName) {
     if (Client) AddLogLine(QStringLiteral("Serial port handle connected"));
@@ -323,12 +311,6 @@ void TNTRIPSettingsWindow::ShowGpsPort(const QString& portName) {
         if (boxOutputPort->count() > 0)
             boxOutputPort->setItemText(0, portName + QStringLiteral(" This Port (GPS)"));
     }
-}
-
-void TNTRIPSettingsWindow::FeedGpsPosition(double latitude, double longitude, double altitude) {
-    if (rbManual->isChecked()) return;
-    ShowGpsPosition(latitude, longitude);
-    if (Client) Client->UpdatePosition(latitude, longitude, altitude);
 }
 
 void TNTRIPSettingsWindow::ShowGpsPosition(double latitude, double longitude) {

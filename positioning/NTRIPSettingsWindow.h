@@ -31,7 +31,6 @@ class QTimer;
 namespace varnel {
 
 class TDialogSeam;
-class TVarnelSerialGPS;
 class TVarnelNTRIPClient;
 class TRtcmReportWindow;
 
@@ -128,12 +127,7 @@ class TNTRIPSettingsWindow : public QDialog {
     // Output bytes that may wait for a slow port; a chunk beyond is dropped.
     static constexpr qint64 kMaxOutputBacklog = 64 * 1024;
 
-    // Entry points of the main window.
-    // Hands over the GNSS receiver's serial component (nullptr withdraws it; call before the port
-    // closes) and its port name (empty keeps the last one).
-    void AttachGpsPort(TVarnelSerialGPS* port, const QString& portName);
-    void FeedGpsPosition(double latitude, double longitude, double altitude);
-    // The same as views, for a client whose port and positions its owner hands over itself: the
+    // Views of the client's GNSS port and position, which the client's owner hands over itself: the
     // hand-over logged and the port's name shown (empty keeps the last one); the position shown
     // unless it is typed by hand.
     void ShowGpsPort(const QString& portName);
@@ -190,7 +184,6 @@ class TNTRIPSettingsWindow : public QDialog {
     SessionPaths session_;
     std::function<QDateTime()> now_;
     TDialogSeam* dialogs_;
-    std::unique_ptr<TCorrectionPort> gpsPort_; // the handed-over GNSS port
     bool loadingSettings_ = false;
     QSet<QString> plainPasswordNoted_;
     std::function<std::optional<QPoint>(const QWidget&)> firstPlace_;

@@ -91,14 +91,18 @@ class NTRIPSettingsTest : public ::testing::Test {
     QTemporaryDir dir;
     FakeStore store;
     TScriptedDialogs dialogs;
+    // A client its owner holds and feeds, as Sondara's live survey does; the window shows it.
+    std::unique_ptr<TVarnelNTRIPClient> owner;
     std::unique_ptr<TNTRIPSettingsWindow> window;
     std::function<QDateTime()> now; // the window's clock when set, else the system clock
 
     QString Ini() const { return dir.filePath("Sondara.INI"); }
     QString Profiles() const { return dir.filePath("profiles.txt"); }
-    TNTRIPSettingsWindow& Open() {
+    // The window on its own client, or on `client` when one is given.
+    TNTRIPSettingsWindow& Open(TVarnelNTRIPClient* client = nullptr) {
         window.reset();
         TNTRIPSettingsEnvironment env;
+        env.client = client;
         env.iniFileName = Ini();
         env.profilesFileName = Profiles();
         env.passwordStore = &store;
@@ -460,17 +464,24 @@ TEST_F(NTRIPSettingsTest, FetchSourcesFillsTheMountPoints) {
     EXPECT_TRUE(w.btnFetchSources->isEnabled());
 }
 
+// The owner hands its client every position and the window shows it, until the user chooses to type
+// the position: then neither the client nor the window takes the receiver's.
 TEST_F(NTRIPSettingsTest, PositionFromGpsUnlessManual) {
-    TNTRIPSettingsWindow& w = Open();
-    w.FeedGpsPosition(41.123456789, -29.5, 10.0);
+    owner = std::make_unique<TVarnelNTRIPClient>();
+    TNTRIPSettingsWindow& w = Open(owner.get());
+    const auto position = [&](double latitude, double longitude, double altitude) {
+        owner->UpdatePosition(latitude, longitude, altitude);
+        w.ShowGpsPosition(latitude, longitude);
+    };
+    position(41.123456789, -29.5, 10.0);
     EXPECT_EQ(w.edtLatitude->text(), "41.12345679");
     EXPECT_EQ(w.edtLongitude->text(), "-29.50000000");
-    EXPECT_EQ(w.Client->Longitude, -29.5);
+    EXPECT_EQ(owner->Longitude, -29.5);
     w.rbManual->click();
-    EXPECT_TRUE(w.Client->ManualPosition);
-    w.FeedGpsPosition(1, 2, 3);
+    EXPECT_TRUE(owner->ManualPosition);
+    position(1, 2, 3);
     EXPECT_EQ(w.edtLatitude->text(), "41.12345679");
-    EXPECT_EQ(w.Client->Latitude, 41.123456789);
+    EXPECT_EQ(owner->Latitude, 41.123456789);
 }
 
 TEST(NTRIPSettingsTexts, CountersAndSpeeds) {
@@ -598,8 +609,12 @@ TEST_F(OutputPortTest, GnssPortReceivesTheStreamThroughTheSerialComponent) {
     gps.PortPath = pty.Path();
     gps.Open();
     ASSERT_TRUE(gps.Connected) << gps.LastError.toStdString();
-    TNTRIPSettingsWindow& w = Open();
-    w.AttachGpsPort(&gps, "COM3");
+    // The client's owner hands it the GNSS port, as the live survey does while real time runs.
+    owner = std::make_unique<TVarnelNTRIPClient>();
+    TNTRIPSettingsWindow& w = Open(owner.get());
+    TCorrectionPortOf<TVarnelSerialGPS> handle(&gps);
+    owner->SetSerialHandle(&handle);
+    w.ShowGpsPort("COM3");
     EXPECT_EQ(w.boxOutputPort->itemText(0), "COM3 This Port (GPS)");
     EXPECT_EQ(w.GpsPortName, "COM3");
     EXPECT_TRUE(Log().contains("Serial port handle set"));
@@ -610,7 +625,8 @@ TEST_F(OutputPortTest, GnssPortReceivesTheStreamThroughTheSerialComponent) {
     w.Client->Connect();
     EXPECT_EQ(ReadPty(frames.size()), frames);
     // Withdrawn before the port closes.
-    w.AttachGpsPort(nullptr, QString());
+    owner->SetSerialHandle(nullptr);
+    w.ShowGpsPort(QString());
     EXPECT_EQ(w.Client->SerialHandle(), nullptr);
     EXPECT_EQ(w.boxOutputPort->itemText(0), "COM3 This Port (GPS)");
     gps.Close();

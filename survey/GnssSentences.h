@@ -1,5 +1,5 @@
-// The fix quality's colour and the tick counter of Sondara's GNSS handling. What the sentence handler
-// takes from a received line (heading, speed in knots, RTK antenna height) comes decoded with the line
+// The colour of a GNSS fix quality, as the real-time panel's receiver box shows it. The values taken
+// from a received line (heading, speed in knots, RTK antenna height) come decoded with the line
 // (hydro/NmeaDecoding.h).
 #pragma once
 

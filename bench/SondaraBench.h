@@ -6,6 +6,7 @@
 #include "platform/Locale.h"
 #include "platform/SurveyFolders.h"
 #include "positioning/NTRIPPasswordStore.h"
+#include "survey/LiveView.h"
 #include "survey/SondaraWindows.h"
 
 #include <QApplication>
@@ -52,9 +53,9 @@ class TSondaraBench {
 
 // 100 run lines east-west over width x height metres from (east, north), `segments` segments in all,
 // the layer changing every 50 segments among "track_fix", "track_float" and "track_nofix".
-inline void BuildTrackLines(TVarnelCanvas& canvas, const TLiveState& live, int segments, double east,
+inline void BuildTrackLines(TVarnelCanvas& canvas, const TLiveView& view, int segments, double east,
                             double north, double width, double height) {
-    const int layers[] = {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer};
+    const int layers[] = {view.TrackFixLayer, view.TrackFloatLayer, view.TrackNoFixLayer};
     const int lines = 100, perLine = segments / lines;
     const double step = width / perLine;
     for (int line = 0; line < lines; ++line) {

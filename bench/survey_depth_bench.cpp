@@ -17,6 +17,7 @@
 #include "survey/OffsetsWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/GridSettings.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     windows.FGPS->cSBESMessage->setCurrentText("NMEA DPT");
     windows.FGPS->cSBESMessageChange();
     windows.Offsets->OffsetA->setText("0.5");
-    TLiveState& live = windows.Live;
+    TLiveState& live = testing::ArrangedLive(windows.Session());
     live.SoundVelocity = 1500;
     // Each row projects its own position.
     testing::SetGridSettings(windows);

@@ -19,6 +19,7 @@
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
 #include "survey/UpDownEdit.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/GridSettings.h"
 
 #include <QImage>
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     TSondaraMainWindow& nav = *windows.FNav;
     varnel::TSurveySession& session = windows.Session();
     nav.EnsureLayers();
-    TLiveState& live = windows.Live;
+    TLiveState& live = testing::ArrangedLive(windows.Session());
+    const TLiveView& view = windows.FNav->View();
     TVarnelCanvas& canvas = *nav.fcad;
     testing::SetGridSettings(windows);
     windows.Navset->eUpdateRate->setText("20");
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     canvas.resize(1920, 1080);
     session.ZGPS1->FixQuality = 4;
     session.ZGPS1->Satellites = 14;
-    live.FollowVesselFlag = true;
+    testing::ArrangedView(nav).FollowVesselFlag = true;
     live.TrueDepthHi = 12.5;
     live.GGAAltitude = 40.0;
     double latitude = kStartLatitude;
@@ -66,9 +68,9 @@ int main(int argc, char** argv) {
     std::printf("map tick, interval %d ms, track interval %s ticks, follow mode\n", session.tMap->interval(),
                 qPrintable(windows.Navset->TrackInterval->text()));
     const auto timeTicks = [&](int segments) {
-        for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})
+        for (int id : {view.TrackFixLayer, view.TrackFloatLayer, view.TrackNoFixLayer})
             canvas.CadClearShapes(id);
-        bench::BuildTrackLines(canvas, live, segments, kEast, kNorth, kWidth, kHeight);
+        bench::BuildTrackLines(canvas, view, segments, kEast, kNorth, kWidth, kHeight);
         tick();
         if (!live.HasGridPosition) {
             std::printf("the tick projected nothing\n");
@@ -106,9 +108,9 @@ int main(int argc, char** argv) {
 
     // (c) The same view and vessel on 1,000 and on 300,000 track segments, in this run.
     const auto tickAndFrame = [&](int segments) {
-        for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})
+        for (int id : {view.TrackFixLayer, view.TrackFloatLayer, view.TrackNoFixLayer})
             canvas.CadClearShapes(id);
-        bench::BuildTrackLines(canvas, live, segments, kEast, kNorth, kWidth, kHeight);
+        bench::BuildTrackLines(canvas, view, segments, kEast, kNorth, kWidth, kHeight);
         tick();
         canvas.WorldSet(live.VesselEasting - 250, live.VesselNorthing + 150, live.VesselEasting + 250,
                         live.VesselNorthing - 150);

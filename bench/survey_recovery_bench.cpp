@@ -24,6 +24,7 @@
 #include "survey/RecoveryText.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/GridSettings.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     TSondaraMainWindow& nav = *windows.FNav;
     TSurveySession& session = windows.Session();
     nav.EnsureLayers();
-    TLiveState& live = windows.Live;
+    TLiveState& live = testing::ArrangedLive(windows.Session());
+    const TLiveView& view = windows.FNav->View();
     TVarnelCanvas& canvas = *nav.fcad;
     testing::SetGridSettings(windows);
     session.tMap->stop(); // the benchmark ticks itself
@@ -83,12 +85,12 @@ int main(int argc, char** argv) {
 
     bool met = true;
     for (const int segments : {108000, 2160000}) {
-        for (int id : {live.TrackFixLayer, live.TrackFloatLayer, live.TrackNoFixLayer})
+        for (int id : {view.TrackFixLayer, view.TrackFloatLayer, view.TrackNoFixLayer})
             canvas.CadClearShapes(id);
-        bench::BuildTrackLines(canvas, live, segments, kEast, kNorth, kWidth, kHeight);
+        bench::BuildTrackLines(canvas, view, segments, kEast, kNorth, kWidth, kHeight);
         for (int i = 0; i < 20; ++i)
             canvas.DrawPolyline({{kEast + i, kNorth}, {kEast + i, kNorth + 50}, {kEast + i + 9, kNorth + 80}},
-                                live.UserShapeLayer, false);
+                                view.UserShapeLayer, false);
         tick();
 
         // (a) The main thread's part: the snapshot's slices, each between the events.
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
         std::string text;
         for (int i = 0; i < rounds; ++i) {
             TSlicedRecordText snapshot(canvas);
-            snapshot.Begin({live.VesselLayer, live.GridLayer});
+            snapshot.Begin({view.VesselLayer, view.GridLayer});
             double total = 0, longest = 0;
             int count = 0;
             for (bool whole = false; !whole; ++count) {
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
             slices = count;
             text = snapshot.Take();
         }
-        if (text != canvas.CadRecordText({live.VesselLayer, live.GridLayer})) {
+        if (text != canvas.CadRecordText({view.VesselLayer, view.GridLayer})) {
             std::printf("the sliced text differs from the whole one\n");
             return 2;
         }

@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
     double best = 0.0;
     int selected = 0, left = 0;
     for (int round = 0; round < rounds; ++round) {
-        for (int id :
-             {windows.Live.TrackFixLayer, windows.Live.TrackFloatLayer, windows.Live.TrackNoFixLayer})
+        for (int id : {windows.FNav->View().TrackFixLayer, windows.FNav->View().TrackFloatLayer,
+                       windows.FNav->View().TrackNoFixLayer})
             canvas.CadClearShapes(id);
-        bench::BuildTrackLines(canvas, windows.Live, kSegments, kEast, kNorth, kWidth, kHeight);
+        bench::BuildTrackLines(canvas, windows.FNav->View(), kSegments, kEast, kNorth, kWidth, kHeight);
         const double seconds = bench::BestSeconds(1, [&] {
             nav.bSelectTracksClick();
             canvas.DrawPolyline(westHalf, canvas.CurrentLayer, true); // the polygon tool's shape

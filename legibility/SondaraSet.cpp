@@ -27,6 +27,7 @@
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
 #include "survey/VesselShapeWindow.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCoreApplication>
@@ -95,9 +96,10 @@ class TSondaraSet : public TProgramSet {
         TSondaraMainWindow& nav = *windows_->FNav;
         nav.ShowRealtimeState(true);
         SetGridSettings(*windows_);
-        windows_->Live.GGALatitude = 40.00146889;
-        windows_->Live.GGALongitude = 29.12345678;
-        windows_->Live.PositionAge.NoteGga(windows_->Session().Tick(), windows_->Session().Now(), true);
+        varnel::testing::ArrangedLive(windows_->Session()).GGALatitude = 40.00146889;
+        varnel::testing::ArrangedLive(windows_->Session()).GGALongitude = 29.12345678;
+        varnel::testing::ArrangedLive(windows_->Session())
+            .PositionAge.NoteGga(windows_->Session().Tick(), windows_->Session().Now(), true);
         windows_->Session().MapTick();
         nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
         windows_->Offsets->ClockTimer();

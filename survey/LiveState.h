@@ -1,7 +1,7 @@
-// The values of Sondara's live survey: one instance, owned by the windows object, written by the survey
-// session as it decides and read by the views (the canvas layers' ids and the follow flag are the
-// chart's own). Angles in decimal degrees, lengths in metres, ticks in milliseconds of the monotonic
-// tick counter.
+// The values of Sondara's live survey: the survey session's own state (TSurveySession::Live), written
+// only by the session as it decides; the views read it. What only the windows keep (the chart's
+// layers, the follow flag, the status box) is the main window's (LiveView.h). Angles in decimal
+// degrees, lengths in metres, ticks in milliseconds of the monotonic tick counter.
 #pragma once
 
 #include "survey/PositionAge.h"
@@ -26,9 +26,9 @@ struct TLiveState {
     std::optional<double> RTKTide = 0.0;
     // The receiver component's last speed event, knots (the real-time panel shows it).
     double ReceiverSpeedKnots = 0.0;
-    // Copies of the offsets window's values (draft m, sound velocity m/s, antenna height m, tide m).
-    // The antenna height is none while its text is not a number (no last value stands in for it).
-    double TransducerDraft = 0.0;
+    // Copies of the offsets window's values (sound velocity m/s, antenna height m, tide m); the depth
+    // path reads the draft at each telegram. The antenna height is none while its text is not a number
+    // (no last value stands in for it).
     double SoundVelocity = 0.0;
     std::optional<double> AntennaHeight = 0.0;
     double ManualTide = 0.0;
@@ -42,12 +42,9 @@ struct TLiveState {
     double VesselNorthing = 0.0;
     double VesselHeading = 1e-9; // gyro or GNSS course plus grid convergence
     double GridConvergence = 0.0;
-    bool FollowVesselFlag = true;
     // True while the vessel's grid position is that of the last tick's fix; cleared with position 0,0
     // and by every tick that projects nothing. Depth rows project their own position instead.
     bool HasGridPosition = false;
-    QString GGAOverlayText; // status box text of the last map tick
-    int GGAFixQuality = 0;
     // Real-time mode and device watch.
     int RealtimeState = 0; // 0 stopped, 1 started
     qint64 GpsStartTick = 0;
@@ -58,15 +55,6 @@ struct TLiveState {
     bool SensorSeen = false;
     int LastFixQuality = 0;
     QString LastMessage;
-    // Ids of the fixed canvas layers (EnsureLayers); −1 until opened.
-    int GridLayer = -1;
-    int TrackFixLayer = -1;
-    int TrackNoFixLayer = -1;
-    int TrackFloatLayer = -1;
-    int TempShapeLayer = -1;
-    int UserShapeLayer = -1;
-    int EventNumberLayer = -1;
-    int VesselLayer = -1;
 };
 
 } // namespace varnel

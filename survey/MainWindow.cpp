@@ -63,12 +63,13 @@ const QString kDrawingFilter = QStringLiteral("Varnel Helmara [*.vqz]|*.vqz|All 
 const QString kDxfFilter = QStringLiteral("AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
 const QString kLastFileKey = QStringLiteral("Last File Saved       "); // padded to 22 characters
 
-// The canvas's status box and event labels read the live state and the display values.
+// The canvas's status box and event labels read the main window's view state and the display values.
 class TNavOverlaySource : public TCanvasOverlaySource {
   public:
-    explicit TNavOverlaySource(const TSondaraWindows& windows) : windows_(windows) {}
-    QString GGAOverlayText() const override { return windows_.Live.GGAOverlayText; }
-    int GGAFixQuality() const override { return windows_.Live.GGAFixQuality; }
+    TNavOverlaySource(const TSondaraWindows& windows, const TLiveView& view)
+        : windows_(windows), view_(view) {}
+    QString GGAOverlayText() const override { return view_.GGAOverlayText; }
+    int GGAFixQuality() const override { return view_.GGAFixQuality; }
     int EventLabelFontSize() const override { return windows_.Display.EventLabelFontSize; }
     TColor EventLabelColor() const override {
         return windows_.FNav ? windows_.FNav->ChartTextColor(windows_.Display.EventLabelColor)
@@ -77,6 +78,7 @@ class TNavOverlaySource : public TCanvasOverlaySource {
 
   private:
     const TSondaraWindows& windows_;
+    const TLiveView& view_;
 };
 
 // Keeps the layer that new shapes go on (the chosen tool's) current across a command that opens
@@ -369,7 +371,7 @@ void TSondaraMainWindow::FormCreate() {
     fcad->Clock = [this] { return windows_.Now(); };
     Panel4->layout()->addWidget(fcad);
     fcad->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
-    overlay_ = std::make_unique<TNavOverlaySource>(windows_);
+    overlay_ = std::make_unique<TNavOverlaySource>(windows_, view_);
     fcad->OverlaySource = overlay_.get();
     BindComponents();
     // Key preview: the window sees the keys of all its controls before they do.
@@ -399,10 +401,6 @@ TColor TSondaraMainWindow::ChartLineColor(TColor wanted) const {
 
 bool TSondaraMainWindow::TurkishChosen() const {
     return lLanguage->isEnabled();
-}
-
-void TSondaraMainWindow::StartRealtimeUnlessRunning() {
-    if (!Realtime->isChecked()) Realtime->click();
 }
 
 void TSondaraMainWindow::BindComponents() {
@@ -498,12 +496,12 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
 
 void TSondaraMainWindow::EnsureLayers() {
     if (!fcad) return;
-    TLiveState& live = windows_.Live;
+    TLiveView& view = view_;
     const std::pair<const char*, int*> layers[] = {
-        {kGridLayerName, &live.GridLayer},          {"track_fix", &live.TrackFixLayer},
-        {"track_nofix", &live.TrackNoFixLayer},     {"track_float", &live.TrackFloatLayer},
-        {"varnel_tempshape", &live.TempShapeLayer}, {"varnel_usershape", &live.UserShapeLayer},
-        {"event_number", &live.EventNumberLayer},   {kVesselLayerName, &live.VesselLayer},
+        {kGridLayerName, &view.GridLayer},          {"track_fix", &view.TrackFixLayer},
+        {"track_nofix", &view.TrackNoFixLayer},     {"track_float", &view.TrackFloatLayer},
+        {"varnel_tempshape", &view.TempShapeLayer}, {"varnel_usershape", &view.UserShapeLayer},
+        {"event_number", &view.EventNumberLayer},   {kVesselLayerName, &view.VesselLayer},
     };
     for (const auto& [name, id] : layers) {
         *id = fcad->LayerFindByName(QString::fromLatin1(name));
@@ -685,7 +683,7 @@ void TSondaraMainWindow::Warn(const QString& text) {
 }
 
 void TSondaraMainWindow::ClearVesselAndGrid() {
-    for (int id : {windows_.Live.GridLayer, windows_.Live.VesselLayer})
+    for (int id : {view_.GridLayer, view_.VesselLayer})
         if (id >= 0) fcad->CadClearShapes(id);
 }
 
@@ -693,21 +691,21 @@ void TSondaraMainWindow::New1Click() {
     if (windows_.Dialogs().MessageDlg(this, QStringLiteral("Entire layout will be cleared! Continue?"),
                                       TMsgDlgType::mtWarning, mbYesNo) != mrYes)
         return;
-    const TDrawingLayerKept drawingLayer(*fcad, windows_.Live.UserShapeLayer);
+    const TDrawingLayerKept drawingLayer(*fcad, view_.UserShapeLayer);
     EndCanvasDrawing();
     fcad->CadClearShapes(-1);
     fcad->ClearDepthLabels();
     fcad->ClearEventLabels();
     windows_.LogAutoEvent(QStringLiteral("New layout - cleared all shapes"));
     EnsureLayers();
-    fcad->SetLayerAction(windows_.Live.UserShapeLayer, 15);
+    fcad->SetLayerAction(view_.UserShapeLayer, 15);
 }
 
 void TSondaraMainWindow::Open1Click() {
     const QString file = windows_.Dialogs().OpenFileName(
         this, QStringLiteral("Dialog Open"), windows_.Paths().DrawingFolder, QtFileFilter(kDrawingFilter));
     if (file.isEmpty()) return;
-    const TDrawingLayerKept drawingLayer(*fcad, windows_.Live.UserShapeLayer);
+    const TDrawingLayerKept drawingLayer(*fcad, view_.UserShapeLayer);
     EndCanvasDrawing();
     if (fcad->CadLoad(file, -1, -1, 2)) {
         windows_.LogAutoEvent(QStringLiteral("Opened file: ") + file);
@@ -716,12 +714,11 @@ void TSondaraMainWindow::Open1Click() {
         Warn(QStringLiteral("The drawing could not be opened: ") + file + QLatin1Char('\n') +
              fcad->CadLoadError);
     }
-    TLiveState& live = windows_.Live;
-    live.VesselLayer = fcad->LayerFindByName(QString::fromLatin1(kVesselLayerName));
-    if (live.VesselLayer >= 0) fcad->CadClearShapes(live.VesselLayer);
-    live.GridLayer = fcad->LayerFindByName(QString::fromLatin1(kGridLayerName));
-    if (live.GridLayer >= 0) fcad->CadClearShapes(live.GridLayer);
-    fcad->SetLayerAction(live.UserShapeLayer, 15);
+    view_.VesselLayer = fcad->LayerFindByName(QString::fromLatin1(kVesselLayerName));
+    if (view_.VesselLayer >= 0) fcad->CadClearShapes(view_.VesselLayer);
+    view_.GridLayer = fcad->LayerFindByName(QString::fromLatin1(kGridLayerName));
+    if (view_.GridLayer >= 0) fcad->CadClearShapes(view_.GridLayer);
+    fcad->SetLayerAction(view_.UserShapeLayer, 15);
     EnsureLayers();
 }
 
@@ -821,7 +818,7 @@ bool TSondaraMainWindow::SaveDrawingAtClose() {
 }
 
 void TSondaraMainWindow::Import1Click() {
-    const TDrawingLayerKept drawingLayer(*fcad, windows_.Live.UserShapeLayer);
+    const TDrawingLayerKept drawingLayer(*fcad, view_.UserShapeLayer);
     const QString file = windows_.Dialogs().OpenFileName(
         this, QStringLiteral("Dialog Open"), windows_.Paths().DayFolder, QtFileFilter(kDxfFilter));
     if (!file.isEmpty()) {
@@ -901,10 +898,6 @@ void TSondaraWindows::ZoomOut() {
 
 void TSondaraWindows::ShowRealtimeState(bool recording) {
     if (FNav) FNav->ShowRealtimeState(recording);
-}
-
-void TSondaraWindows::StartRealtimeUnlessRunning() {
-    if (FNav) FNav->StartRealtimeUnlessRunning();
 }
 
 void TSondaraWindows::EndCanvasDrawing() {

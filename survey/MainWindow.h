@@ -8,6 +8,7 @@
 #include "platform/Color.h"
 #include "platform/StatusText.h"
 #include "platform/WheelSteps.h"
+#include "survey/LiveView.h"
 #include "survey/MapTick.h"
 
 #include <QMainWindow>
@@ -38,6 +39,9 @@ class TVarnelSerialGPS;
 class TCanvasOverlaySource;
 class TDrawingRecovery;
 class TSlicedRecordText;
+namespace testing {
+struct TLiveViewAccess;
+}
 
 class TSondaraMainWindow : public QMainWindow {
     Q_OBJECT
@@ -102,7 +106,7 @@ class TSondaraMainWindow : public QMainWindow {
     // The close's steps; false when the user keeps the program open (the drawing could not be
     // saved and the close was cancelled).
     bool FormCloseQuery();
-    // Opens the eight fixed layers by name where missing and keeps their ids in the live state.
+    // Opens the eight fixed layers by name where missing and keeps their ids in the view state.
     void EnsureLayers();
     // Where another window goes while it has no stored place: a free place on the screen, clear of
     // the menu, the bars, the chart's status box and centre, the depths on show and the windows
@@ -126,9 +130,13 @@ class TSondaraMainWindow : public QMainWindow {
     // ---- The live survey's views ------------------------------------------------------------------
     // LogStatus from the survey logs, the raw port logs and the day's event log.
     void ShowLogStates();
-    // A map tick on the chart and the panels: the receiver's status, the vessel kept in view and drawn,
-    // the track's new segment, the position and depth boxes, the latency.
+    // A map tick on the chart and the panels: the receiver's status, the vessel kept in view and drawn
+    // at the tick's place and heading, the track's new segment, the position and depth boxes, the
+    // latency.
     void DrawMapTick(const TMapTickResult& result);
+    // What the window keeps of the live survey: the fixed layers, the follow flag, the last tick's
+    // status box and vessel. Only the window writes it.
+    const TLiveView& View() const { return view_; }
     // An echo-sounder telegram arrived (`first` of the run: the echogram and the depth frames shown).
     void ShowSensorTelegram(const std::string& text, bool first);
     void DrawEchogramSample(double depth);
@@ -160,8 +168,6 @@ class TSondaraMainWindow : public QMainWindow {
     TColor ChartLineColor(TColor wanted) const;
     // The language of the bilingual windows: Turkish while the hidden label lLanguage is enabled.
     bool TurkishChosen() const;
-    // Clicks the real-time button unless real-time mode runs already (the button is down).
-    void StartRealtimeUnlessRunning();
     void ZoominClick();
     void ZoomoutClick();
     void ZoomextentsClick();
@@ -248,17 +254,20 @@ class TSondaraMainWindow : public QMainWindow {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
+    // Tests and benchmarks arrange the view before they drive an event.
+    friend struct testing::TLiveViewAccess;
+
     // Steps of a map tick's drawing (MainWindowMap.cpp).
-    void KeepVesselInView();
+    void KeepVesselInView(const TMapTickResult& tick);
     // The vessel symbol on its layer, drawn anew.
-    void DrawVesselSymbol();
-    void ShowPositionStatus();
+    void DrawVesselSymbol(const TMapTickResult& tick);
+    void ShowPositionStatus(const TMapTickResult& tick);
     // The position panels without a position.
     void ShowNoPosition();
     // The track's new segment on the layer of its fix quality.
     void DrawTrackStep(const TTrackRule::TStep& step);
     // Depth label, depth and speed boxes on the canvas.
-    void ShowDepthAndSpeed();
+    void ShowDepthAndSpeed(const TMapTickResult& tick);
     // The tick's duration since `start` and the running average, while the latency window shows.
     void ShowLatency(long long start);
 
@@ -312,6 +321,7 @@ class TSondaraMainWindow : public QMainWindow {
     std::unique_ptr<TSlicedRecordText> recoveryText_;
     QTimer* recoveryTimer_ = nullptr; // a copy every interval
     QTimer* recoverySlice_ = nullptr; // the snapshot's next slice, after the events waiting
+    TLiveView view_;
     std::unique_ptr<TCanvasOverlaySource> overlay_;
     QString shownOverlay_;   // the status box's text the canvas was last asked to show
     bool formShown_ = false; // FormShow has run

@@ -70,7 +70,7 @@ void TSondaraMainWindow::SetShapeTool(int action) {
     // (which raises none) and for the polyline, polygon, spline and arc (which take their layer at the
     // first click, before it): they would land on the layer current after a start or a load, such as
     // the vessel layer that the map timer empties and no drawing file keeps.
-    if (action > 0) fcad->CurrentLayer = windows_.Live.UserShapeLayer;
+    if (action > 0) fcad->CurrentLayer = view_.UserShapeLayer;
 }
 
 void TSondaraMainWindow::PointToolClick() {
@@ -148,10 +148,10 @@ void TSondaraMainWindow::ZoomdynamicClick() {
 }
 
 void TSondaraMainWindow::FollowVesselClick() {
-    windows_.Live.FollowVesselFlag = true;
+    view_.FollowVesselFlag = true;
 }
 void TSondaraMainWindow::DoNotFollowVesselClick() {
-    windows_.Live.FollowVesselFlag = false;
+    view_.FollowVesselFlag = false;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -222,7 +222,7 @@ void TSondaraMainWindow::bDelSelectedClick() {
 void TSondaraMainWindow::ClearUserShapesClick() {
     if (!AskYes(windows_.Dialogs(), this, QStringLiteral("User added shapes to be deleted! Continue?")))
         return;
-    if (windows_.Live.UserShapeLayer >= 0) fcad->CadClearShapes(windows_.Live.UserShapeLayer);
+    if (view_.UserShapeLayer >= 0) fcad->CadClearShapes(view_.UserShapeLayer);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -269,7 +269,7 @@ void TSondaraMainWindow::fcadWorldMouseDown(QObject*, short Button, short, short
 
 void TSondaraMainWindow::fcadDrawBegin(QObject*, short, double, double) {
     // The map timer is paused by the gate before this runs.
-    fcad->CurrentLayer = windows_.Live.UserShapeLayer;
+    fcad->CurrentLayer = view_.UserShapeLayer;
 }
 
 void TSondaraMainWindow::fcadDrawEnd(QObject*, short ShapeType, double, double) {
@@ -312,7 +312,7 @@ void TSondaraMainWindow::fcadDblClick(QObject*) {
         menuBar()->show();
         SetFrameless(*this, false);
         panel->SetBtHideImageIndex(0);
-        if (windows_.Live.SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
+        if (session_.Live().SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
         tShape->show();
     } else {
         panel->btHide->click();
@@ -466,22 +466,22 @@ void TSondaraMainWindow::bRestartClick() {
 // Event marks and track clearing
 
 void TSondaraMainWindow::btEventAddClick() {
-    const TLiveState& live = windows_.Live;
+    const TLiveView& view = view_;
     const QString section = QStringLiteral("EVENTS"), key = QStringLiteral("Event Number");
     TIniFile ini(windows_.IniFileName());
     const int number = ini.ReadInteger(section, key, 0) + 1;
-    fcad->AddEventLabel(live.VesselEasting, live.VesselNorthing, number);
+    fcad->AddEventLabel(view.VesselEasting, view.VesselNorthing, number);
     ini.WriteInteger(section, key, number);
 
     TEventRecord record;
     record.Number = number;
     const QDateTime now = windows_.Now();
     record.DateTime = QString::fromStdString(DateTimeToStr(now));
-    record.Easting = live.VesselEasting;
-    record.Northing = live.VesselNorthing;
+    record.Easting = view.VesselEasting;
+    record.Northing = view.VesselNorthing;
     record.DepthHi = windows_.fRealtime->DepthHiText();
     record.DepthLo = windows_.fRealtime->DepthLoText();
-    record.Heading = live.VesselHeading;
+    record.Heading = view.VesselHeading;
     const QString log = varnel::EventLogPath(windows_.Paths(), now.date());
     if (!AppendEventRecord(EventRecordText(record), log, now))
         windows_.FMsg->ShowLine(QStringLiteral("Event ") + QString::number(number) +

@@ -115,8 +115,8 @@ void TSondaraMainWindow::BindSession() {
     connect(s, &TSurveySession::RecordingChanged, this, [this](bool recording) {
         Realtime->setChecked(recording);
         if (recording && fcad) {
-            windows_.Live.VesselLayer = fcad->LayerFindByName(QStringLiteral("~~Varnel Vessel"));
-            if (windows_.Live.VesselLayer >= 0) fcad->SetLayerAction(windows_.Live.VesselLayer, 1);
+            view_.VesselLayer = fcad->LayerFindByName(QStringLiteral("~~Varnel Vessel"));
+            if (view_.VesselLayer >= 0) fcad->SetLayerAction(view_.VesselLayer, 1);
         }
     });
     connect(s, &TSurveySession::RealtimeStarted, this, [this](bool sensor) {

@@ -1,5 +1,6 @@
 // The main window as a view of the map ticks: the receiver's status on the panel, the vessel kept in
-// view and drawn anew, the track's new segment, the status texts and the latency.
+// view and drawn anew where the tick placed it, the track's new segment, the status texts and the
+// latency.
 #include "canvas/VarnelCanvas.h"
 #include "platform/NumberText.h"
 #include "positioning/VarnelSerialGPS.h"
@@ -41,7 +42,7 @@ class TPaintHold {
 } // namespace
 
 void TSondaraMainWindow::ClearVesselSymbol() {
-    const int layer = windows_.Live.VesselLayer;
+    const int layer = view_.VesselLayer;
     if (layer < 0) return;
     const auto& shapes = fcad->Shapes;
     // How far from the end the symbol may lie: a few shapes drawn after it (a track segment, say).
@@ -65,6 +66,15 @@ void TSondaraMainWindow::ClearVesselSymbol() {
 }
 
 void TSondaraMainWindow::DrawMapTick(const TMapTickResult& result) {
+    if (result.Status) {
+        view_.GGAOverlayText = result.OverlayText;
+        view_.GGAFixQuality = result.FixQuality;
+    }
+    if (result.Vessel) {
+        view_.VesselEasting = result.Easting;
+        view_.VesselNorthing = result.Northing;
+        view_.VesselHeading = result.Heading;
+    }
     ShowLogStates();
     if (!result.Status || !windows_.fRealtime || !fcad) return;
     windows_.fRealtime->ShowGnssStatus(QString::number(result.FixQuality),
@@ -74,56 +84,53 @@ void TSondaraMainWindow::DrawMapTick(const TMapTickResult& result) {
     if (!result.Position) ShowNoPosition();
     // The status box shows the tick's text; with the vessel the pan repaints the canvas.
     if (!result.Vessel) {
-        if (shownOverlay_ != windows_.Live.GGAOverlayText) fcad->update();
-        shownOverlay_ = windows_.Live.GGAOverlayText;
+        if (shownOverlay_ != view_.GGAOverlayText) fcad->update();
+        shownOverlay_ = view_.GGAOverlayText;
         return;
     }
-    shownOverlay_ = windows_.Live.GGAOverlayText;
+    shownOverlay_ = view_.GGAOverlayText;
     {
         const TPaintHold hold(fcad);
-        KeepVesselInView();
-        DrawVesselSymbol();
-        ShowPositionStatus();
+        KeepVesselInView(result);
+        DrawVesselSymbol(result);
+        ShowPositionStatus(result);
         if (result.Track) DrawTrackStep(*result.Track);
-        ShowDepthAndSpeed();
+        ShowDepthAndSpeed(result);
     }
     ShowLatency(result.Start);
 }
 
-void TSondaraMainWindow::KeepVesselInView() {
-    const TLiveState& live = windows_.Live;
-    if (live.FollowVesselFlag)
-        fcad->WorldPan(live.VesselEasting - (fcad->WorldLeft + fcad->WorldRight) / 2,
-                       live.VesselNorthing - (fcad->WorldTop + fcad->WorldBottom) / 2);
+void TSondaraMainWindow::KeepVesselInView(const TMapTickResult& tick) {
+    if (view_.FollowVesselFlag)
+        fcad->WorldPan(tick.Easting - (fcad->WorldLeft + fcad->WorldRight) / 2,
+                       tick.Northing - (fcad->WorldTop + fcad->WorldBottom) / 2);
     else
         fcad->Refresh();
 }
 
-void TSondaraMainWindow::DrawVesselSymbol() {
+void TSondaraMainWindow::DrawVesselSymbol(const TMapTickResult& tick) {
     ClearVesselSymbol();
-    const TLiveState& live = windows_.Live;
-    if (live.VesselLayer < 0) return;
+    const int layer = view_.VesselLayer;
+    if (layer < 0) return;
     const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
     const TColor colour = navigation.VesselPenColor;
     const int width = VesselPenWidthOf(navigation, session_.Numbers());
     // The layer is empty: its pen alone needs setting, and only when it changes.
-    if (fcad->GetLayerPenFg(live.VesselLayer) != colour) fcad->SetLayerPenFg(live.VesselLayer, colour);
-    if (fcad->GetLayerPenWidth(live.VesselLayer) != width) fcad->SetLayerPenWidth(live.VesselLayer, width);
+    if (fcad->GetLayerPenFg(layer) != colour) fcad->SetLayerPenFg(layer, colour);
+    if (fcad->GetLayerPenWidth(layer) != width) fcad->SetLayerPenWidth(layer, width);
     const TVesselSymbol symbol =
-        VesselSymbol(live.VesselEasting, live.VesselNorthing, live.VesselHeading, session_.GridCache->Shape);
+        VesselSymbol(tick.Easting, tick.Northing, tick.Heading, session_.GridCache->Shape);
     for (const TSegment& line : symbol.Lines)
-        VesselShapes.push_back(fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, live.VesselLayer));
+        VesselShapes.push_back(fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, layer));
     for (double radius : symbol.Radii)
-        VesselShapes.push_back(
-            fcad->DrawCircle(live.VesselEasting, live.VesselNorthing, radius, live.VesselLayer));
+        VesselShapes.push_back(fcad->DrawCircle(tick.Easting, tick.Northing, radius, layer));
 }
 
-void TSondaraMainWindow::ShowPositionStatus() {
-    const TLiveState& live = windows_.Live;
-    StatusPanels[0]->setText(QStringLiteral("Lat: ") + Fixed(live.GGALatitude, 8));
-    StatusPanels[1]->setText(QStringLiteral("Lon: ") + Fixed(live.GGALongitude, 8));
-    StatusPanels[2]->setText(QStringLiteral("E: ") + Fixed(live.VesselEasting, 2));
-    StatusPanels[3]->setText(QStringLiteral("N: ") + Fixed(live.VesselNorthing, 2));
+void TSondaraMainWindow::ShowPositionStatus(const TMapTickResult& tick) {
+    StatusPanels[0]->setText(QStringLiteral("Lat: ") + Fixed(tick.Latitude, 8));
+    StatusPanels[1]->setText(QStringLiteral("Lon: ") + Fixed(tick.Longitude, 8));
+    StatusPanels[2]->setText(QStringLiteral("E: ") + Fixed(tick.Easting, 2));
+    StatusPanels[3]->setText(QStringLiteral("N: ") + Fixed(tick.Northing, 2));
 }
 
 void TSondaraMainWindow::ShowNoPosition() {
@@ -132,7 +139,6 @@ void TSondaraMainWindow::ShowNoPosition() {
 }
 
 void TSondaraMainWindow::DrawTrackStep(const TTrackRule::TStep& step) {
-    TLiveState& live = windows_.Live;
     const TNavigationSettingsValues& navigation = *session_.Settings.Navigation;
     const QString name = QString::fromLatin1(step.Layer.Name);
     int layer = fcad->LayerFindByName(name);
@@ -140,9 +146,9 @@ void TSondaraMainWindow::DrawTrackStep(const TTrackRule::TStep& step) {
         EnsureLayers();
         layer = fcad->LayerFindByName(name);
     }
-    int* id = step.Layer.Color == TTrackColor::Fixed   ? &live.TrackFixLayer
-              : step.Layer.Color == TTrackColor::Float ? &live.TrackFloatLayer
-                                                       : &live.TrackNoFixLayer;
+    int* id = step.Layer.Color == TTrackColor::Fixed   ? &view_.TrackFixLayer
+              : step.Layer.Color == TTrackColor::Float ? &view_.TrackFloatLayer
+                                                       : &view_.TrackNoFixLayer;
     *id = layer;
     const TColor colour = ChartLineColor(navigation.TrackColor(step.Layer.Color));
     const TSegment& s = step.Segment;
@@ -154,14 +160,14 @@ void TSondaraMainWindow::DrawTrackStep(const TTrackRule::TStep& step) {
     fcad->SetLayerPenWidth(layer, TrackPenWidthOf(navigation, session_.Numbers()));
 }
 
-void TSondaraMainWindow::ShowDepthAndSpeed() {
-    const TLiveState& live = windows_.Live;
+void TSondaraMainWindow::ShowDepthAndSpeed(const TMapTickResult& tick) {
+    const TLiveState& live = session_.Live();
     const TDisplayValues& display = windows_.Display;
     if (display.DepthLabelsVisible && live.TrueDepthHi > 0) {
         fcad->SetDepthLabelSettings(display.DepthLabelsVisible, display.DepthLabelSpacing,
                                     display.DepthLabelFontName, display.DepthLabelFontSize,
                                     ChartTextColor(display.DepthLabelColor));
-        fcad->AddDepthLabel(live.VesselEasting, live.VesselNorthing, live.TrueDepthHi);
+        fcad->AddDepthLabel(tick.Easting, tick.Northing, live.TrueDepthHi);
     }
     if (live.TrueDepthHi > 0)
         fcad->SetCurrentDepth(live.TrueDepthHi,

@@ -89,8 +89,7 @@ void TSondaraMainWindow::WriteRecoveryCopy() {
     if (!failure.isEmpty())
         windows_.LogAutoEvent(QStringLiteral("Recovery copy FAILED: ") + recovery_->File() +
                               QStringLiteral(" (") + failure + QLatin1Char(')'));
-    const TLiveState& live = windows_.Live;
-    recoveryText_->Begin({live.VesselLayer, live.GridLayer});
+    recoveryText_->Begin({view_.VesselLayer, view_.GridLayer});
     ContinueRecoveryCopy();
 }
 

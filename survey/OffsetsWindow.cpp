@@ -257,8 +257,12 @@ void TOffsetsWindow::ApplyAndStartClick() {
                                 QStringLiteral(" (") + logged.Reason + QLatin1Char(')'));
     // The settings.
     StoreOffsetsOrTell();
-    // Real-time mode, unless it runs already.
-    windows_.StartRealtimeUnlessRunning();
+    // Real-time mode through the session, unless it runs already; an error in the start does not keep
+    // the window open.
+    Guarded([this] {
+        TSurveySession& session = windows_.Session();
+        if (!session.Realtime()) session.StartRealtime();
+    });
     // 13.
     SaveFormPlacement(*this, windows_.IniFileName());
     close();

@@ -2,7 +2,6 @@
 #include "platform/NumberText.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DepthLogs.h"
-#include "survey/LiveState.h"
 #include "survey/SurveySession.h"
 
 #include <cmath>
@@ -176,13 +175,11 @@ void TSurveySession::SensorLost(const QString& reason) {
     live_.NewDepth = false;
     emit SensorDropped();
     SetPortLost(TSurveyPort::Sensor, reason);
-    emit PortLost(TSurveyPort::Sensor, reason);
 }
 
 void TSurveySession::SensorBack() {
     Tell(QStringLiteral("Echo sounder port reopened: ") + ZSENSOR->DevicePath());
     SetPortLost(TSurveyPort::Sensor, std::nullopt);
-    emit PortBack(TSurveyPort::Sensor);
 }
 
 } // namespace varnel

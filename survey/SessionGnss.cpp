@@ -3,7 +3,6 @@
 #include "platform/NumberText.h"
 #include "positioning/VarnelNTRIPClient.h"
 #include "positioning/VarnelSerialGPS.h"
-#include "survey/LiveState.h"
 #include "survey/SurveySession.h"
 
 #include <cmath>
@@ -42,7 +41,6 @@ void TSurveySession::GnssLost(const QString& reason) {
     Tell(QStringLiteral("GNSS port closed: ") + reason);
     DropGnssPosition();
     SetPortLost(TSurveyPort::Gnss, reason);
-    emit PortLost(TSurveyPort::Gnss, reason);
 }
 
 void TSurveySession::DropGnssPosition() {
@@ -61,7 +59,6 @@ void TSurveySession::GnssTimeout() {
 void TSurveySession::GnssBack() {
     Tell(QStringLiteral("GNSS port reopened: ") + ZGPS1->DevicePath());
     SetPortLost(TSurveyPort::Gnss, std::nullopt);
-    emit PortBack(TSurveyPort::Gnss);
 }
 
 void TSurveySession::GnssSent(const std::string& text) {
@@ -84,7 +81,9 @@ void TSurveySession::ReadOffsets() {
         const double v = numbers.Float(QString::fromLatin1(label), setting, value, &ok);
         if (ok && std::isfinite(v) && (!positive || v > 0)) value = v;
     };
-    read("A", o.OffsetA, live.TransducerDraft, false);
+    // The depth path reads the draft at each telegram; read here too, a bad text is reported with the
+    // others and the last valid draft is the one that stands in for it.
+    numbers.Float(QStringLiteral("A"), o.OffsetA);
     read("SV", o.SV, live.SoundVelocity, true);
     bool antenna = false;
     const double c = numbers.Float(QStringLiteral("C"), o.OffsetC, 0.0, &antenna);
@@ -205,12 +204,11 @@ void TSurveySession::MapTick() {
                           ? QStringLiteral("-")
                           : Fixed(*live.RTKTide, 2);
     if (!position) result.MissingText = live.PositionAge.MissingText();
-    live.GGAFixQuality = result.FixQuality;
     // Since when there is no position, once there was one.
     const QString missing = live.PositionAge.LastPositionTime().isValid() ? result.MissingText : QString();
     const QString status = StatusText(result.FixQuality, live.ReceiverSpeedKnots, result.Satellites,
                                       result.RTKAntennaHeight, result.TideText, missing);
-    live.GGAOverlayText = OverlayText(status, Settings.Device->SensorOn, live.TrueDepthHi);
+    result.OverlayText = OverlayText(status, Settings.Device->SensorOn, live.TrueDepthHi);
     // The vessel's grid position and heading: no position and a failed projection give none.
     const TGridPosition grid = position
                                    ? GridPositionOf(live.GGALatitude, live.GGALongitude, live.GGAAltitude)
@@ -228,6 +226,11 @@ void TSurveySession::MapTick() {
         Settings.Device->GyroOn ? live.GyroHeading : static_cast<double>(ZGPS1->GetCourse());
     live.VesselHeading = course + live.GridConvergence;
     result.Vessel = true;
+    result.Latitude = live.GGALatitude;
+    result.Longitude = live.GGALongitude;
+    result.Easting = live.VesselEasting;
+    result.Northing = live.VesselNorthing;
+    result.Heading = live.VesselHeading;
     // A track segment every TrackInterval ticks on the layer of the fix quality.
     result.Track = Track.Tick(live.VesselEasting, live.VesselNorthing, result.FixQuality,
                               TrackTickIntervalOf(*Settings.Navigation, *numbers_));

@@ -58,7 +58,7 @@ TSondaraWindows::TSondaraWindows(TSondaraEnvironment environment)
       paths_(SessionPaths::Build(Environment.startDate, Environment.surveyRoot)) {
     FitWindowsWhenShown();
     session_ = std::make_unique<TSurveySession>(
-        Live, TSurveyContext{Environment.now, Environment.tick, paths_, Environment.iniFileName, &Numbers});
+        TSurveyContext{Environment.now, Environment.tick, paths_, Environment.iniFileName, &Numbers});
     FNav = std::make_unique<TSondaraMainWindow>(*this);
     Navset = std::make_unique<TNavigationSettingsWindow>(*this);
     Navset->show(); // visible as designed

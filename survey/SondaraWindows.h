@@ -1,6 +1,6 @@
 // The one object that owns Sondara's windows. The program's entry creates it; its members are the
-// windows under their global names, created in the start-up order with the main window first, the
-// live survey (ports, timers, survey logs) and the state the windows share. What the windows take from
+// windows under their global names, created in the start-up order with the main window first, and the
+// live survey (ports, timers, survey logs and its state). What the windows take from
 // outside (settings file, survey root, start date, clock, dialogs) comes in as one environment and
 // reaches them through this object, so a test builds a fresh set and two sets can live in one process.
 // Process-wide remain the Qt application with its style, the program's default dialog seam (an
@@ -11,7 +11,6 @@
 #include "platform/SurveyFolders.h"
 #include "positioning/NTRIPSettingsWindow.h"
 #include "survey/DisplayValues.h"
-#include "survey/LiveState.h"
 #include "survey/SettingNumbers.h"
 
 #include <QDate>
@@ -87,7 +86,6 @@ class TSondaraWindows {
     void LogAutoEvent(const QString& text) const;
 
     const QString& IniFileName() const { return Environment.iniFileName; }
-    TLiveState Live;
     TDisplayValues Display;
     // Numbers read from settings texts per line or per tick; a text that does not convert is reported
     // once, in the message window and the event log.
@@ -136,8 +134,6 @@ class TSondaraWindows {
     void ZoomOut();
     // The real-time button as it shows while recording or not.
     void ShowRealtimeState(bool recording);
-    // Clicks the real-time button unless real-time mode runs already.
-    void StartRealtimeUnlessRunning();
     // Ends any drawing under way on the canvas and lets the map timer run again.
     void EndCanvasDrawing();
     // Id of the canvas layer of that name, opened when missing, else emptied; -1 without a canvas.

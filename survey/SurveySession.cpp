@@ -7,7 +7,6 @@
 #include "survey/DeviceSettings.h"
 #include "survey/Echogram.h"
 #include "survey/GeodeticSettings.h"
-#include "survey/LiveState.h"
 #include "survey/SurveyFiles.h"
 
 #include <QTimer>
@@ -15,12 +14,12 @@
 
 namespace varnel {
 
-TSurveySession::TSurveySession(TLiveState& live, std::function<QDateTime()> now,
-                               std::function<long long()> tick, QObject* parent)
-    : TSurveySession(live, TSurveyContext{std::move(now), std::move(tick), {}, {}, nullptr}, parent) {}
+TSurveySession::TSurveySession(std::function<QDateTime()> now, std::function<long long()> tick,
+                               QObject* parent)
+    : TSurveySession(TSurveyContext{std::move(now), std::move(tick), {}, {}, nullptr}, parent) {}
 
-TSurveySession::TSurveySession(TLiveState& live, TSurveyContext context, QObject* parent)
-    : QObject(parent), live_(live), context_(std::move(context)) {
+TSurveySession::TSurveySession(TSurveyContext context, QObject* parent)
+    : QObject(parent), context_(std::move(context)) {
     if (context_.numbers) {
         numbers_ = context_.numbers;
     } else {
@@ -360,7 +359,6 @@ void TSurveySession::LogCoordinatesRow(const TDepthRow& row) {
     if (context_.paths.CoordinatesLogPath.isEmpty()) return;
     Append(coordinatesLog_, context_.paths.CoordinatesLogPath, CoordinatesLogHeader(),
            CoordinatesLogRow(row));
-    emit SoundingLogged(row);
 }
 
 void TSurveySession::LogXyzRow(double easting, double northing, double elevation) {

@@ -10,6 +10,7 @@
 #include "platform/AppendLog.h"
 #include "platform/SurveyFolders.h"
 #include "survey/DepthTelegram.h"
+#include "survey/LiveState.h"
 #include "survey/MapTick.h"
 #include "survey/SurveySettings.h"
 
@@ -27,12 +28,14 @@ class QTimer;
 
 namespace varnel {
 
-struct TLiveState;
 class TVarnelSerialGPS;
 class TVarnelNTRIPClient;
 class TCorrectionPort;
 struct TDepthRow;
 struct TNmeaSentence;
+namespace testing {
+struct TLiveStateAccess;
+}
 
 // What the live survey reads beside its settings: clocks, the day folders and the settings file.
 struct TSurveyContext {
@@ -58,7 +61,12 @@ struct TMapTickResult {
     std::optional<double> RTKAntennaHeight; // none without Position
     QString TideText;    // "-" without Position, while the offsets are edited or there is no RTK tide
     QString MissingText; // without Position: "No position since hh:mm:ss" ("No position" before any)
-    bool Vessel = false; // the vessel has a grid position: Live's vessel fields hold it
+    QString OverlayText; // the status box's text: the status, with the depth while the sounder is on
+    // The vessel has a grid position: the position it stands for (WGS-84 degrees, south and west
+    // negative), its grid place (m) and heading (degrees, the course plus the grid convergence).
+    bool Vessel = false;
+    double Latitude = 0, Longitude = 0;
+    double Easting = 0, Northing = 0, Heading = 0;
     std::optional<TTrackRule::TStep> Track;
 };
 
@@ -66,10 +74,9 @@ class TSurveySession : public QObject {
     Q_OBJECT
 
   public:
-    // `live` outlives the session.
-    TSurveySession(TLiveState& live, TSurveyContext context, QObject* parent = nullptr);
+    explicit TSurveySession(TSurveyContext context, QObject* parent = nullptr);
     // A session without day folders or settings file (no survey logs, no geodesy header).
-    TSurveySession(TLiveState& live, std::function<QDateTime()> now, std::function<long long()> tick,
+    TSurveySession(std::function<QDateTime()> now, std::function<long long()> tick,
                    QObject* parent = nullptr);
     ~TSurveySession() override;
     TSurveySession(const TSurveySession&) = delete;
@@ -90,6 +97,8 @@ class TSurveySession : public QObject {
     // port goes on with its later lines).
     std::function<void(std::exception_ptr)> OnHandlerError;
 
+    // The session's state as it last decided; only the session writes it.
+    const TLiveState& Live() const { return live_; }
     const SessionPaths& Paths() const { return context_.paths; }
     TSettingNumbers& Numbers() { return *numbers_; }
     QDateTime Now() const { return context_.now(); }
@@ -188,9 +197,6 @@ class TSurveySession : public QObject {
     void Noted(const QString& text);
     // A log started or stopped failing.
     void LogChanged(const TAppendingLog& log);
-    // A port's device failed or went away (the system's reason), and its device is open again.
-    void PortLost(TSurveyPort port, const QString& reason);
-    void PortBack(TSurveyPort port);
     // The ports that are lost now and since when, by the session's clock ("GNSS port lost since
     // hh:mm:ss: <reason>", one per port, joined by "; "); empty once they are back and while real time
     // does not run.
@@ -238,8 +244,6 @@ class TSurveySession : public QObject {
     void DepthsChanged(std::optional<double> high, std::optional<double> low);
     // The shallow-water alarm's verdict for a telegram (not None).
     void DepthAlarmChanged(TDepthAlarm alarm);
-    // A row written into the coordinates log.
-    void SoundingLogged(const TDepthRow& row);
     // A corrected depth (m, high-frequency or only channel) for the echogram.
     void EchogramSample(double depth);
     // Why the depths are logged without correction ("Depths logged without correction: no valid sound
@@ -247,6 +251,9 @@ class TSurveySession : public QObject {
     void CorrectionStatusChanged(const QString& text);
 
   private:
+    // Tests and benchmarks arrange the state before they drive an event.
+    friend struct testing::TLiveStateAccess;
+
     void BindPorts();
     template <typename F> void Handle(F&& step) noexcept;
     void Tell(const QString& text);
@@ -267,7 +274,7 @@ class TSurveySession : public QObject {
     bool ReadGridSettings(bool lambert, QString* reason);
     void UpdateMapTimer();
 
-    TLiveState& live_;
+    TLiveState live_;
     TSurveyContext context_;
     std::unique_ptr<TSettingNumbers> ownNumbers_;
     TSettingNumbers* numbers_;

@@ -5,6 +5,7 @@
 #include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "survey/SondaraWindows.h"
+#include "survey/SurveySession.h"
 #include "survey/ThemeStyle.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ void TThemeWindow::ApplyWithBackground(const QString& name) {
             canvas->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
             canvas->Update();
         }
-        windows_.ShowRealtimeState(windows_.Live.RealtimeState == 1);
+        windows_.ShowRealtimeState(windows_.Session().Realtime());
     } catch (...) {
         // The window stays usable.
     }

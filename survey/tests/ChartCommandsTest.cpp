@@ -11,6 +11,7 @@
 #include "survey/RunlineWindow.h"
 #include "survey/SurveySession.h"
 #include "survey/UpDownEdit.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ class ChartCommands : public varnel::testing::SondaraWindowTest {
     std::vector<int> UserShapeTypes() const {
         std::vector<int> types;
         for (const auto& shape : canvas->Shapes)
-            if (shape->Layer == w->Live.UserShapeLayer) types.push_back(shape->Type);
+            if (shape->Layer == w->FNav->View().UserShapeLayer) types.push_back(shape->Type);
         return types;
     }
     QString Panel(int i) const { return nav->StatusPanels[i]->text(); }
@@ -84,11 +85,11 @@ TEST_F(ChartCommands, EachShapeToolWritesItsModeAndThePointToolTheUserLayer) {
         EXPECT_EQ(canvas->CurrentAction, mode) << button->objectName().toStdString();
     }
     // After start-up the vessel layer is current; a point placed first still lands on the user layer.
-    canvas->CurrentLayer = w->Live.VesselLayer;
+    canvas->CurrentLayer = w->FNav->View().VesselLayer;
     nav->ToolButton7->click();
     Click(300, 300);
     ASSERT_EQ(canvas->ShapeCount, 1);
-    EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
+    EXPECT_EQ(canvas->Shapes.back()->Layer, w->FNav->View().UserShapeLayer);
 }
 
 // The nine shape tools: the button, the left clicks that make the shape (a right click then ends
@@ -119,7 +120,8 @@ TEST_F(ChartCommands, TheFirstShapeOfEachStartLandsOnTheUserLayerWithEveryToolAn
     double x = 100;
     for (const ShapeTool& tool : tools) {
         SCOPED_TRACE(tool.name);
-        EXPECT_NE(canvas->CurrentLayer, w->Live.UserShapeLayer) << "a start leaves another layer current";
+        EXPECT_NE(canvas->CurrentLayer, w->FNav->View().UserShapeLayer)
+            << "a start leaves another layer current";
         (nav->*tool.button)->click();
         const double points[][2] = {{x, 100}, {x + 40, 300}, {x, 500}};
         for (int i = 0; i < tool.clicks; ++i)
@@ -128,7 +130,7 @@ TEST_F(ChartCommands, TheFirstShapeOfEachStartLandsOnTheUserLayerWithEveryToolAn
         x += 90;
         ASSERT_FALSE(canvas->Shapes.empty());
         EXPECT_EQ(canvas->Shapes.back()->Type, tool.type);
-        EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
+        EXPECT_EQ(canvas->Shapes.back()->Layer, w->FNav->View().UserShapeLayer);
         nav->Save1Click();
         Restart();
     }
@@ -218,7 +220,7 @@ TEST_F(ChartCommands, AShapeDrawnAfterOpenImportOrNewLandsOnTheUserLayerAndSurvi
             x += 90;
             ASSERT_FALSE(canvas->Shapes.empty());
             EXPECT_EQ(canvas->Shapes.back()->Type, tool.type);
-            EXPECT_EQ(canvas->Shapes.back()->Layer, w->Live.UserShapeLayer);
+            EXPECT_EQ(canvas->Shapes.back()->Layer, w->FNav->View().UserShapeLayer);
             expected.push_back(tool.type);
         }
         EXPECT_EQ(UserShapeTypes(), expected);
@@ -238,7 +240,7 @@ TEST_F(ChartCommands, ZoomInThenOutLeavesPoint96OfTheWidthAboutTheCentre) {
     EXPECT_NEAR((canvas->WorldLeft + canvas->WorldRight) / 2, cx, 1e-9);
     EXPECT_NEAR((canvas->WorldTop + canvas->WorldBottom) / 2, cy, 1e-9);
 
-    canvas->DrawLine(5000, 5000, 6000, 5500, w->Live.UserShapeLayer);
+    canvas->DrawLine(5000, 5000, 6000, 5500, w->FNav->View().UserShapeLayer);
     nav->Zoomextents->click();
     EXPECT_LE(canvas->WorldLeft, 5000);
     EXPECT_GE(canvas->WorldRight, 6000);
@@ -246,18 +248,18 @@ TEST_F(ChartCommands, ZoomInThenOutLeavesPoint96OfTheWidthAboutTheCentre) {
 
 TEST_F(ChartCommands, FollowAndNoFollowSetTheFlag) {
     nav->ToolButton13->click();
-    EXPECT_FALSE(w->Live.FollowVesselFlag);
+    EXPECT_FALSE(w->FNav->View().FollowVesselFlag);
     nav->Followvessel1->trigger();
-    EXPECT_TRUE(w->Live.FollowVesselFlag);
+    EXPECT_TRUE(w->FNav->View().FollowVesselFlag);
     nav->Donotfollowvessel1->trigger();
-    EXPECT_FALSE(w->Live.FollowVesselFlag);
+    EXPECT_FALSE(w->FNav->View().FollowVesselFlag);
 }
 
 TEST_F(ChartCommands, SelectTrackPolygonSelectsTracksInsideAndDeleteRemovesThem) {
-    const long inside = canvas->DrawLine(100, 100, 200, 200, w->Live.TrackFixLayer);
-    const long floatInside = canvas->DrawLine(150, 100, 250, 150, w->Live.TrackFloatLayer);
-    const long outside = canvas->DrawLine(700, 700, 800, 800, w->Live.TrackNoFixLayer);
-    const long user = canvas->DrawLine(120, 120, 180, 180, w->Live.UserShapeLayer);
+    const long inside = canvas->DrawLine(100, 100, 200, 200, w->FNav->View().TrackFixLayer);
+    const long floatInside = canvas->DrawLine(150, 100, 250, 150, w->FNav->View().TrackFloatLayer);
+    const long outside = canvas->DrawLine(700, 700, 800, 800, w->FNav->View().TrackNoFixLayer);
+    const long user = canvas->DrawLine(120, 120, 180, 180, w->FNav->View().UserShapeLayer);
 
     nav->bSelectTracks->click();
     EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),
@@ -288,7 +290,7 @@ TEST_F(ChartCommands, SelectTrackPolygonSelectsTracksInsideAndDeleteRemovesThem)
 }
 
 TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
-    canvas->DrawLine(100, 100, 200, 200, w->Live.TrackFixLayer);
+    canvas->DrawLine(100, 100, 200, 200, w->FNav->View().TrackFixLayer);
     // Two points: no selection, the prompt stays, the mode returns to select all the same.
     nav->bSelectTracks->click();
     Click(50, 50);
@@ -325,7 +327,7 @@ TEST_F(ChartCommands, SelectionPolygonsThatSelectNothing) {
 
 TEST_F(ChartCommands, PenWidthToggleOnlyOutsideTrackSelection) {
     w->Navset->TrackWidth->setText("3");
-    const long track = canvas->DrawLine(100, 500, 900, 500, w->Live.TrackFixLayer);
+    const long track = canvas->DrawLine(100, 500, 900, 500, w->FNav->View().TrackFixLayer);
     canvas->CurrentAction = 0;
     Click(500, 500); // 1 → 3, deselected
     EXPECT_EQ(canvas->GetShapePenWidth(track), 3);
@@ -341,7 +343,7 @@ TEST_F(ChartCommands, PenWidthToggleOnlyOutsideTrackSelection) {
     EXPECT_EQ(canvas->GetShapePenWidth(track), 0) << "no toggle after Select Track";
     nav->bDelSelected->click(); // deletes the clicked (selected) track, toggle on again
     EXPECT_EQ(canvas->FindShape(track), nullptr);
-    const long next = canvas->DrawLine(100, 500, 900, 500, w->Live.TrackFixLayer);
+    const long next = canvas->DrawLine(100, 500, 900, 500, w->FNav->View().TrackFixLayer);
     Click(500, 500);
     EXPECT_EQ(canvas->GetShapePenWidth(next), 3);
 
@@ -356,7 +358,7 @@ TEST_F(ChartCommands, KeysEscF2F3PassOnAndDelIsConsumed) {
     w->fRealtime->SetBtHideImageIndex(1);
     nav->bMouseSelect->click();
     Click(100, 100);
-    canvas->DrawLine(0, 0, 1, 1, w->Live.UserShapeLayer);
+    canvas->DrawLine(0, 0, 1, 1, w->FNav->View().UserShapeLayer);
     WatchCanvasKeys();
     Key(canvas, Qt::Key_Escape);
     EXPECT_FALSE(nav->ShapeSelectPending);
@@ -380,7 +382,7 @@ TEST_F(ChartCommands, SharedShortcutsOpenADrawingAndSaveAs) {
     nav->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(nav));
     const QString saved = dir.filePath("as.vqz");
-    canvas->DrawLine(1, 1, 2, 2, w->Live.UserShapeLayer);
+    canvas->DrawLine(1, 1, 2, 2, w->FNav->View().UserShapeLayer);
     dialogs.paths << saved;
     QTest::keyClick(nav, Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(QFileInfo::exists(saved));
@@ -434,9 +436,10 @@ TEST_F(ChartCommands, WheelOverTheCanvasZoomsAndBesideItPansAndZoomsInFifteenUni
 // The map timer writes the position panels; a selection prompt has a panel of its own and stays.
 TEST_F(ChartCommands, MapTimerLeavesTheSelectionPrompt) {
     varnel::testing::SetGridSettings(*w);
-    w->Live.GGALatitude = 40.00146889;
-    w->Live.GGALongitude = 29.5;
-    w->Live.PositionAge.NoteGga(session->Tick(), now, true); // a recent position
+    varnel::testing::ArrangedLive(w->Session()).GGALatitude = 40.00146889;
+    varnel::testing::ArrangedLive(w->Session()).GGALongitude = 29.5;
+    varnel::testing::ArrangedLive(w->Session())
+        .PositionAge.NoteGga(session->Tick(), now, true); // a recent position
     nav->bSelectTracks->click();
     session->MapTick();
     EXPECT_EQ(Panel(TSondaraMainWindow::kPromptPanel),
@@ -464,8 +467,8 @@ TEST_F(ChartCommands, DistanceMeasureAndClickedCoordinates) {
 }
 
 TEST_F(ChartCommands, ClearUserShapesAsksFirst) {
-    canvas->DrawLine(1, 1, 2, 2, w->Live.UserShapeLayer);
-    canvas->DrawLine(1, 1, 2, 2, w->Live.TrackFixLayer);
+    canvas->DrawLine(1, 1, 2, 2, w->FNav->View().UserShapeLayer);
+    canvas->DrawLine(1, 1, 2, 2, w->FNav->View().TrackFixLayer);
     nav->ToolButton11->click(); // answered No
     EXPECT_EQ(canvas->ShapeCount, 2);
     dialogs.answers << mrYes;
@@ -521,7 +524,7 @@ namespace {
 class StatusBoxDoubleClick : public varnel::testing::SondaraWindowTest {};
 
 TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
-    w->Live.GGAOverlayText = "RTK Fixed";
+    varnel::testing::ArrangedView(*w->FNav).GGAOverlayText = "RTK Fixed";
     // Puts the cursor on the status box as drawn now (the view switch moves the canvas).
     const auto pointAtBox = [this] {
         QCoreApplication::processEvents();

@@ -24,7 +24,7 @@ class ChartOnlyView : public SondaraWindowTest {};
 TEST_F(ChartOnlyView, HideWindowAndEscBackKeepTheDrawingAndTheOffsetsAsTheyAre) {
     // Mended: the main window's show steps ran again, reloading the last automatic save over the
     // canvas and the offsets edits from the settings file.
-    const int layer = w->Live.UserShapeLayer;
+    const int layer = w->FNav->View().UserShapeLayer;
     canvas->DrawLine(0, 0, 100, 100, layer);
     nav->Save1Click();
     ASSERT_FALSE(TIniFile(IniFile()).ReadString("FILE", "Last File Saved", "").isEmpty());

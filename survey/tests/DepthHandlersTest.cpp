@@ -26,6 +26,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/SurveySession.h"
 #include "survey/SvpWindow.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 #include "survey/testing/SurveyDay.h"
 #include "survey/tests/CsvReference.h"
@@ -62,7 +63,7 @@ class DepthHandlersTest : public SondaraTest {
         w = Start();
         nav = w->FNav.get();
         session = &w->Session();
-        TLiveState& live = w->Live;
+        TLiveState& live = varnel::testing::ArrangedLive(*session);
         live.SoundVelocity = 1500;
         live.ManualTide = 0.25;
         SetGridSettings(*w);
@@ -134,8 +135,8 @@ class DepthHandlersTest : public SondaraTest {
     // Sends an RTK-fixed GGA at (lat, 28.98) and waits until the position event has taken it.
     void SendFix(const TPtyPair& gps, double lat) {
         ASSERT_TRUE(gps.Write(GgaSentence(lat, 28.98, 4)));
-        ASSERT_TRUE(
-            WaitFor([&] { return std::abs(w->Live.GGALatitude - lat) < 1e-6; }, varnel::testing::kHangMs));
+        ASSERT_TRUE(WaitFor([&] { return std::abs(w->Session().Live().GGALatitude - lat) < 1e-6; },
+                            varnel::testing::kHangMs));
     }
     // The coordinates log's rows, without the header.
     QList<QByteArray> Rows() const {
@@ -225,7 +226,7 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
     std::vector<ExpectedRow> rows;
     for (const auto& step : steps) {
         Choose(step.type, step.format ? step.format : QString());
-        const long long before = w->Live.LastSensorTick;
+        const long long before = w->Session().Live().LastSensorTick;
         const std::size_t heardBefore = heard;
         std::vector<std::string> chunks;
         for (const std::string& line : step.lines)
@@ -234,7 +235,7 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
         writer.Join();
         // Every line feeds the watchdog; wait for the last one to have been handled.
         ASSERT_TRUE(WaitFor([&] {
-            return heard == heardBefore + step.lines.size() && w->Live.LastSensorTick != before &&
+            return heard == heardBefore + step.lines.size() && w->Session().Live().LastSensorTick != before &&
                    session->ZSENSOR->LineBuffer.empty();
         })) << step.type;
         RunEvents(30);
@@ -250,7 +251,7 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
     ASSERT_EQ(read.size(), rows.size() + 1);
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(read[i + 1].join(',').toStdString(),
-                  Expected(rows[i], w->Live, "2024-05-01 090530000").join(',').toStdString())
+                  Expected(rows[i], w->Session().Live(), "2024-05-01 090530000").join(',').toStdString())
             << rows[i].type;
     // The simple XYZ log: the followed channel's elevation (the low one for "Varnel XDR LO").
     const std::vector<QStringList> xyz = ReadCsvWithPython(XyzLog());
@@ -291,26 +292,27 @@ TEST_F(DepthHandlersTest, PastMidnightAndAfterARemovedLogFolderNoRowIsLost) {
 TEST_F(DepthHandlersTest, NoPositionNoCorrectionAndARefusedFormat) {
     Begin();
     Choose("NMEA DPT");
-    w->Live.GGALatitude = 41;
-    w->Live.GGALongitude = 29;
+    varnel::testing::ArrangedLive(w->Session()).GGALatitude = 41;
+    varnel::testing::ArrangedLive(w->Session()).GGALongitude = 29;
     // A draft never valid since start: raw depths logged, corrections empty, reported once.
     w->Offsets->OffsetA->setText("abc");
     Telegram("$SDDPT,12.0");
     // No sound velocity: the same, "---" shown, no depth for the echogram.
     w->Offsets->OffsetA->setText("0.5");
-    w->Live.SoundVelocity = 0;
+    varnel::testing::ArrangedLive(w->Session()).SoundVelocity = 0;
     Telegram("$SDDPT,11.0");
     Telegram("$SDDPT,11.5");
     EXPECT_EQ(w->fRealtime->lDepthHi->text(), "---");
-    EXPECT_EQ(w->Live.TrueDepthHi, 0);
-    EXPECT_TRUE(w->Live.NewDepth);
+    EXPECT_EQ(w->Session().Live().TrueDepthHi, 0);
+    EXPECT_TRUE(w->Session().Live().NewDepth);
     // No position: no coordinates in the row, no simple XYZ row.
-    w->Live.SoundVelocity = 1500;
-    w->Live.GGALatitude = w->Live.GGALongitude = 0;
+    varnel::testing::ArrangedLive(w->Session()).SoundVelocity = 1500;
+    varnel::testing::ArrangedLive(w->Session()).GGALatitude =
+        varnel::testing::ArrangedLive(w->Session()).GGALongitude = 0;
     Telegram("$SDDPT,10.0");
     // A refused format scans nothing, once reported until its text changes.
-    w->Live.GGALatitude = 41;
-    w->Live.GGALongitude = 29;
+    varnel::testing::ArrangedLive(w->Session()).GGALatitude = 41;
+    varnel::testing::ArrangedLive(w->Session()).GGALongitude = 29;
     w->FGPS->eSBESFormat->setText("%*6s,%s");
     for (int i = 0; i < 3; ++i)
         Telegram("$SDDPT,13.0");
@@ -532,11 +534,11 @@ TEST_F(DepthHandlersTest, WatchdogReportsOncePerSilenceAndTheNextTelegramShowsTh
     session->ZSENSOR->PortPath = pty.Path();
     session->ZSENSOR->Open();
     ASSERT_TRUE(session->ZSENSOR->Connected);
-    w->Live.SensorStartTick = MonotonicTick() - 10000;
+    varnel::testing::ArrangedLive(w->Session()).SensorStartTick = MonotonicTick() - 10000;
     for (int i = 0; i < 3; ++i)
         session->tEchogramTimer();
     EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), 1);
-    EXPECT_EQ(w->Live.LastMessage, "Sensor TimeOut.");
+    EXPECT_EQ(w->Session().Live().LastMessage, "Sensor TimeOut.");
     EXPECT_TRUE(w->fCanvas->isHidden());
     EXPECT_EQ(w->fRealtime->DepthFrameHi->palette().color(QPalette::Window), QColor(Qt::red));
 
@@ -545,11 +547,11 @@ TEST_F(DepthHandlersTest, WatchdogReportsOncePerSilenceAndTheNextTelegramShowsTh
     EXPECT_EQ(w->fRealtime->DepthFrameLo->palette().color(QPalette::Window), QColor(0, 255, 0));
     session->tEchogramTimer(); // one sample for the telegram
     EXPECT_EQ(w->fCanvas->History.Depth[w->fCanvas->DataWidth - 1], 10.5);
-    EXPECT_FALSE(w->Live.NewDepth);
+    EXPECT_FALSE(w->Session().Live().NewDepth);
     const auto history = w->fCanvas->History.Depth;
     session->tEchogramTimer(); // no new telegram: no sample
     EXPECT_EQ(w->fCanvas->History.Depth, history);
-    w->Live.LastSensorTick -= 6000;
+    varnel::testing::ArrangedLive(w->Session()).LastSensorTick -= 6000;
     session->tEchogramTimer();
     session->tEchogramTimer();
     EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), 2);
@@ -606,7 +608,7 @@ TEST_F(DepthHandlersTest, EveryRowOfAMovingVesselCarriesTheProjectionOfItsOwnPos
     w->Offsets->SV->setText("1500");
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     ASSERT_TRUE(session->ZSENSOR->Connected);
     ASSERT_TRUE(session->tMap->isActive()) << "the map timer runs at its own interval";
 
@@ -691,15 +693,16 @@ TEST_F(DepthHandlersTest, RealtimeStartOnTwoPseudoTerminalsLogsDepthsAtTheProjec
 
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     ASSERT_TRUE(session->ZSENSOR->Connected);
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     const double lat = 41.0123456, lon = 28.9876543;
     ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0 && w->Live.SoundVelocity == 1530; },
-                        varnel::testing::kHangMs));
+    ASSERT_TRUE(WaitFor(
+        [&] { return w->Session().Live().GGALatitude != 0 && w->Session().Live().SoundVelocity == 1530; },
+        varnel::testing::kHangMs));
     session->MapTick();
-    ASSERT_TRUE(w->Live.HasGridPosition);
+    ASSERT_TRUE(w->Session().Live().HasGridPosition);
 
     TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
                         std::chrono::milliseconds(20));
@@ -822,7 +825,7 @@ TEST_F(DepthHandlersTest, ASurveyDayWithASilenceAndAnUnplugLogsNoPositionOlderTh
     w->Offsets->hide();
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
     const QString rawLog = session->ZGPS1->LogFileName;
     ASSERT_FALSE(rawLog.isEmpty());

@@ -150,8 +150,8 @@ TEST_F(DrawingRecovery, ANormalCloseRemovesTheCopyAndTheNextStartAsksNothing) {
     w->FNav->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(RecoveryMark(IniFile()), copy);
-    w->Canvas()->DrawPolyline({{10, 10}, {60, 20}}, w->Live.UserShapeLayer, false);
-    w->Canvas()->DrawLine(1, 1, 2, 2, w->Live.VesselLayer);
+    w->Canvas()->DrawPolyline({{10, 10}, {60, 20}}, w->FNav->View().UserShapeLayer, false);
+    w->Canvas()->DrawLine(1, 1, 2, 2, w->FNav->View().VesselLayer);
     ASSERT_TRUE(WaitFor(
         [&] { return QFileInfo::exists(copy) && ShapeTypesIn(copy, "varnel_usershape").size() == 1; }));
     // The vessel is not part of the copy.

@@ -9,6 +9,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SurveySession.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -45,9 +46,9 @@ class EventsAndRunlines : public varnel::testing::SondaraWindowTest {
 
 TEST_F(EventsAndRunlines, EventRecordsAreNumberedAcrossResetAndRestart) {
     nav->btEventAdd->click(); // before real-time: 0, 0, heading 1e-9, depths "---"
-    w->Live.VesselEasting = 512.6789;
-    w->Live.VesselNorthing = -20.004;
-    w->Live.VesselHeading = 87.5;
+    varnel::testing::ArrangedView(*w->FNav).VesselEasting = 512.6789;
+    varnel::testing::ArrangedView(*w->FNav).VesselNorthing = -20.004;
+    varnel::testing::ArrangedView(*w->FNav).VesselHeading = 87.5;
     w->fRealtime->lDepthHi->setText("12.34");
     nav->MarkEvent1->trigger();
     EXPECT_EQ(EventNumber(), 2);

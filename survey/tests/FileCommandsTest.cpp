@@ -35,9 +35,9 @@ class FileCommands : public varnel::testing::SondaraWindowTest {
 };
 
 TEST_F(FileCommands, TheAutomaticSaveNamesTheFileByTheClockAndLeavesVesselAndGridOut) {
-    canvas->DrawLine(0, 0, 10, 10, w->Live.UserShapeLayer);
-    canvas->DrawPoint(3, 3, w->Live.VesselLayer);
-    canvas->DrawPoint(4, 4, w->Live.GridLayer);
+    canvas->DrawLine(0, 0, 10, 10, w->FNav->View().UserShapeLayer);
+    canvas->DrawPoint(3, 3, w->FNav->View().VesselLayer);
+    canvas->DrawPoint(4, 4, w->FNav->View().GridLayer);
     nav->Save1Click();
 
     const QString file = AutoSaved("0905");
@@ -144,7 +144,7 @@ TEST_F(FileCommands, OpenAddsTheDrawingEmptiesVesselAndGridAndKeepsTheCaption) {
     EXPECT_EQ(onChart, 2); // opened twice, shown twice
     EXPECT_EQ(canvas->ShapeCount, 2);
     EXPECT_EQ(nav->windowTitle(), caption);
-    EXPECT_EQ(canvas->GetLayerAction(w->Live.UserShapeLayer), 15);
+    EXPECT_EQ(canvas->GetLayerAction(w->FNav->View().UserShapeLayer), 15);
     EXPECT_TRUE(EventLog().endsWith("\tOpened file: " + file.toUtf8()));
 
     dialogs.paths << dir.filePath("gone.vqz");
@@ -156,7 +156,7 @@ TEST_F(FileCommands, OpenAddsTheDrawingEmptiesVesselAndGridAndKeepsTheCaption) {
 }
 
 TEST_F(FileCommands, NewAsksFirstAndClearsShapesAndLabels) {
-    canvas->DrawLine(0, 0, 1, 1, w->Live.UserShapeLayer);
+    canvas->DrawLine(0, 0, 1, 1, w->FNav->View().UserShapeLayer);
     canvas->AddDepthLabel(1, 1, 5.0);
     canvas->AddEventLabel(2, 2, 1);
     dialogs.answers << mrNo;
@@ -171,15 +171,15 @@ TEST_F(FileCommands, NewAsksFirstAndClearsShapesAndLabels) {
     EXPECT_EQ(canvas->ShapeCount, 0);
     EXPECT_TRUE(canvas->DepthLabels.empty());
     EXPECT_TRUE(canvas->EventLabels.empty());
-    EXPECT_EQ(canvas->GetLayerAction(w->Live.UserShapeLayer), 15);
+    EXPECT_EQ(canvas->GetLayerAction(w->FNav->View().UserShapeLayer), 15);
     EXPECT_TRUE(EventLog().endsWith("\tNew layout - cleared all shapes"));
     EXPECT_EQ(dialogs.Texts(), (QStringList{"Entire layout will be cleared! Continue?",
                                             "Entire layout will be cleared! Continue?"}));
 }
 
 TEST_F(FileCommands, ExportWritesDxfThatImportReadsBack) {
-    canvas->DrawLine(0, 0, 100, 50, w->Live.UserShapeLayer);
-    canvas->DrawLine(10, 10, 20, 80, w->Live.UserShapeLayer);
+    canvas->DrawLine(0, 0, 100, 50, w->FNav->View().UserShapeLayer);
+    canvas->DrawLine(10, 10, 20, 80, w->FNav->View().UserShapeLayer);
     dialogs.paths << dir.filePath("out");
     nav->Export1Click();
     const QString dxf = dir.filePath("out.dxf");
@@ -230,7 +230,7 @@ TEST_F(FileCommands, ACancelledImportStillMakesSureOfTheFixedLayers) {
     canvas->NextLayerId = 0;
     nav->Import1Click();
     EXPECT_GE(canvas->LayerFindByName("~~Varnel Vessel"), 0);
-    EXPECT_EQ(w->Live.VesselLayer, canvas->LayerFindByName("~~Varnel Vessel"));
+    EXPECT_EQ(w->FNav->View().VesselLayer, canvas->LayerFindByName("~~Varnel Vessel"));
     EXPECT_TRUE(EventLog().isEmpty());
 }
 

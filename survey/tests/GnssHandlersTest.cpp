@@ -4,6 +4,7 @@
 #include "survey/MainWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SurveySession.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QLabel>
@@ -35,21 +36,21 @@ TEST_F(GnssHandlersTest, StatusEventsNameThePortByItsDevicePathAndSetTheMapTimer
     ASSERT_TRUE(session.ZGPS1->Connected) << session.ZGPS1->LastError.toStdString();
     EXPECT_TRUE(nav.Realtime->isChecked());
     EXPECT_TRUE(session.MapTimerWanted());
-    EXPECT_EQ(w->Live.LastMessage, "Connected to GPS on " + pty.Path());
+    EXPECT_EQ(w->Session().Live().LastMessage, "Connected to GPS on " + pty.Path());
 
     session.ZGPS1->OnSpeedChange(session.ZGPS1, 18.52L);
     EXPECT_EQ(w->fRealtime->Speed->text(), "10.0");
 
     session.ZGPS1->Write("$PMTK,1\r\n");
-    EXPECT_EQ(w->Live.LastMessage, "Command sent to device: $PMTK,1\r\n");
+    EXPECT_EQ(w->Session().Live().LastMessage, "Command sent to device: $PMTK,1\r\n");
 
-    w->Live.GGALatitude = 41;
-    w->Live.GGALongitude = 29;
+    varnel::testing::ArrangedLive(w->Session()).GGALatitude = 41;
+    varnel::testing::ArrangedLive(w->Session()).GGALongitude = 29;
     session.ZGPS1->OnIdle(session.ZGPS1);
     session.ZGPS1->OnTimeout(session.ZGPS1);
     EXPECT_FALSE(session.MapTimerWanted());
-    EXPECT_EQ(w->Live.GGALatitude, 0);
-    EXPECT_EQ(w->Live.GGALongitude, 0);
+    EXPECT_EQ(w->Session().Live().GGALatitude, 0);
+    EXPECT_EQ(w->Session().Live().GGALongitude, 0);
 
     session.ZGPS1->Close();
     EXPECT_FALSE(nav.Realtime->isChecked());

@@ -181,7 +181,6 @@ class LiveSessionTest : public ::testing::Test {
     void Begin(std::function<QDateTime()> now, std::function<long long()> tick) {
         session.reset();
         ++sessions_;
-        live = TLiveState();
         told.clear();
         toldAt.clear();
         recordings.clear();
@@ -194,7 +193,7 @@ class LiveSessionTest : public ::testing::Test {
         ASSERT_EQ(MakeDayFolders(date, Root()), "");
         paths = SessionPaths::Build(date, Root());
         session = std::make_unique<TSurveySession>(
-            live, TSurveyContext{now, tick, paths, dir.filePath("Sondara.INI"), nullptr});
+            TSurveyContext{now, tick, paths, dir.filePath("Sondara.INI"), nullptr});
         TSurveySession* s = session.get();
         QObject::connect(s, &TSurveySession::Told, [this](const QString& text) {
             told << text;
@@ -234,8 +233,10 @@ class LiveSessionTest : public ::testing::Test {
         session->ZGPS1->ProcessBuffer();
     }
 
+    // The session's state.
+    const TLiveState& Live() const { return session->Live(); }
+
     QTemporaryDir dir;
-    TLiveState live;
     SessionPaths paths;
     std::unique_ptr<TSurveySession> session;
     QDateTime clock{QDate(2024, 5, 1), QTime(9, 5, 30)};
@@ -330,7 +331,7 @@ TEST_F(LiveSessionTest, ASurveyDayWithASilenceAndUnpluggedDevicesLogsNoPositionO
     ASSERT_TRUE(QFile::remove(sensorLink));
     ASSERT_TRUE(WaitFor([&] { return told.contains("Echo sounder port closed: " + reason); }));
     EXPECT_EQ(sensorDropped, 1);
-    EXPECT_EQ(live.TrueDepthHi, 0.0);
+    EXPECT_EQ(Live().TrueDepthHi, 0.0);
     const auto sensorAgain = std::make_unique<TPtyPair>();
     ASSERT_TRUE(sensorAgain->Ok());
     ASSERT_TRUE(QFile::link(sensorAgain->Path(), sensorLink));
@@ -528,7 +529,7 @@ TEST_F(LiveSessionTest, AnEchoSounderThatDoesNotOpenIsNotedAndRealTimeStarts) {
     EXPECT_TRUE(session->ZGPS1->Connected);
     EXPECT_FALSE(session->ZSENSOR->Connected);
     EXPECT_EQ(sensorOn, std::vector<bool>{true});
-    EXPECT_EQ(live.SensorStartTick, tick);
+    EXPECT_EQ(Live().SensorStartTick, tick);
     ASSERT_FALSE(session->ZSENSOR->LastError.isEmpty());
     const QString failed = "ZSENSOR Open failed: " + session->ZSENSOR->LastError;
     EXPECT_EQ(noted.join("\n"), failed);
@@ -607,21 +608,21 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
         EXPECT_EQ(r.Satellites, std::stoi(std::string(gga[7])));
         const bool lost = i >= 53 && i <= 56;
         EXPECT_EQ(r.Vessel, !lost);
-        EXPECT_EQ(live.HasGridPosition, !lost);
+        EXPECT_EQ(Live().HasGridPosition, !lost);
         const auto step = steps.find(i);
         ASSERT_EQ(r.Track.has_value(), step != steps.end());
         if (r.Vessel) {
-            positions.emplace_back(live.GGALatitude, live.GGALongitude);
-            vessels.emplace_back(live.VesselEasting, live.VesselNorthing);
+            positions.emplace_back(Live().GGALatitude, Live().GGALongitude);
+            vessels.emplace_back(Live().VesselEasting, Live().VesselNorthing);
         }
         if (!lastEnd) lastEnd = vessels.front();
         if (!r.Track) continue;
         EXPECT_EQ(r.Track->Layer.Name, step->second);
-        EXPECT_EQ(r.Track->Segment.E1, live.VesselEasting);
-        EXPECT_EQ(r.Track->Segment.N1, live.VesselNorthing);
+        EXPECT_EQ(r.Track->Segment.E1, Live().VesselEasting);
+        EXPECT_EQ(r.Track->Segment.N1, Live().VesselNorthing);
         EXPECT_EQ(r.Track->Segment.E2, lastEnd->first) << "from the last step's end";
         EXPECT_EQ(r.Track->Segment.N2, lastEnd->second);
-        lastEnd = {live.VesselEasting, live.VesselNorthing};
+        lastEnd = {Live().VesselEasting, Live().VesselNorthing};
     }
     EXPECT_TRUE(gridStatuses.isEmpty()) << "a position of 0,0 is no grid fault";
     EXPECT_EQ(qualities, (std::vector<int>{4, 5, 0, 1}));
@@ -662,9 +663,6 @@ TEST_F(LiveSessionTest, TheMapTickShowsThePositionAndItsFixOnlyWhileTheRowsCarry
     const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
     ASSERT_EQ(epochs.size(), 60u);
     TSounderTelegrams telegrams(SerialCaptureEpochs("sounder-dpt-10hz.nmea", "DPT"));
-    std::vector<TDepthRow> rows;
-    QObject::connect(session.get(), &TSurveySession::SoundingLogged,
-                     [&](const TDepthRow& row) { rows.push_back(row); });
     // The RMC sentences of an epoch alone, as a receiver that sends no GGA.
     const auto rmcOnly = [](const std::string& epoch) {
         std::string out;
@@ -697,23 +695,26 @@ TEST_F(LiveSessionTest, TheMapTickShowsThePositionAndItsFixOnlyWhileTheRowsCarry
             clock = clock.addMSecs(100);
             if (stretch.feed == TFeed::Epochs) Receive(epochs[i]);
             if (stretch.feed == TFeed::RmcOnly) Receive(rmcOnly(epochs[i]));
-            if (stretch.feed == TFeed::Epochs && HasPosition(live.GGALatitude, live.GGALongitude))
+            if (stretch.feed == TFeed::Epochs && HasPosition(Live().GGALatitude, Live().GGALongitude))
                 lastPosition = clock;
-            const size_t logged = rows.size();
+            const qsizetype logged = Rows().size();
             for (const std::string& telegram : telegrams.Next(1))
                 session->SensorLine(telegram.substr(0, telegram.find('\r')));
             session->MapTick();
             ASSERT_FALSE(ticks.empty());
+            const QList<QByteArray> rows = Rows();
             if (rows.size() == logged) continue; // the telegram cut short gives no row
-            const TDepthRow& row = rows.back();
+            // The row's latitude, fix quality, RTK antenna height and tide.
+            const QList<QByteArray> row = rows.back().trimmed().split(',');
+            ASSERT_EQ(row.size(), 18) << rows.back().toStdString();
             const TMapTickResult& r = ticks.back();
-            const bool position = row.Latitude.has_value();
+            const bool position = !row[1].isEmpty();
             (position ? withPosition : without)++;
             EXPECT_EQ(r.Position, position);
             EXPECT_EQ(r.Vessel, position);
-            EXPECT_EQ(r.FixQuality, row.Gps.value_or(0));
-            EXPECT_EQ(r.RTKAntennaHeight, row.RTKAntennaHeight);
-            EXPECT_EQ(r.TideText, row.RTKTide ? QString::number(*row.RTKTide, 'f', 2) : "-");
+            EXPECT_EQ(r.FixQuality, row[14].isEmpty() ? 0 : row[14].toInt());
+            EXPECT_EQ(r.RTKAntennaHeight ? QString::number(*r.RTKAntennaHeight, 'f', 2) : "", row[15]);
+            EXPECT_EQ(r.TideText, row[17].isEmpty() ? "-" : QString::fromLatin1(row[17]));
             // The real-time panel's colour follows the fix quality told.
             EXPECT_EQ(qualities.empty() ? 0 : qualities.back(), r.FixQuality);
             const QString missing = "No position since " + lastPosition.toString("hh:mm:ss");
@@ -721,19 +722,17 @@ TEST_F(LiveSessionTest, TheMapTickShowsThePositionAndItsFixOnlyWhileTheRowsCarry
             EXPECT_EQ(positionStatuses.isEmpty() ? "" : positionStatuses.last(), position ? "" : missing);
             // The status box: the fix, since when there is no position, no antenna height or tide
             // without one.
-            const QString& box = live.GGAOverlayText;
+            const QString& box = r.OverlayText;
             const QString fix = FixText(r.FixQuality) + " | ";
             EXPECT_TRUE(box.startsWith(position ? fix + "Spd: " : fix + missing + " | Spd: "))
                 << box.toStdString();
             EXPECT_EQ(box.contains(" | Ant: - m | Tide: - m"), !position) << box.toStdString();
-            EXPECT_EQ(live.GGAFixQuality, r.FixQuality);
         }
         EXPECT_EQ(withPosition, stretch.withPosition) << stretch.what;
         EXPECT_EQ(without, stretch.without) << stretch.what;
     }
     // Back with the next GGA: RTK fixed, then float, lost and autonomous (quality 1) as the rows.
     EXPECT_EQ(qualities, (std::vector<int>{4, 0, 4, 0, 4, 5, 0, 1}));
-    EXPECT_EQ(Rows().size(), rows.size());
 }
 
 // A grid setting that cannot give a grid position: told once however many ticks, shown as the grid
@@ -781,7 +780,7 @@ TEST_F(LiveSessionTest, ABadGridSettingIsToldOnceAndKeepsTheVesselOffTheGridUnti
             EXPECT_FALSE(ticks.back().Vessel);
             EXPECT_FALSE(ticks.back().Track);
         }
-        EXPECT_FALSE(live.HasGridPosition);
+        EXPECT_FALSE(Live().HasGridPosition);
         EXPECT_EQ(told.count(c.told), 1) << told.join("\n").toStdString();
         EXPECT_TRUE(EventTexts(clock.date()).contains(c.told));
         EXPECT_EQ(gridStatuses.join("\n"), "No grid position: " + c.told);
@@ -790,7 +789,7 @@ TEST_F(LiveSessionTest, ABadGridSettingIsToldOnceAndKeepsTheVesselOffTheGridUnti
         tick += 500;
         session->MapTick();
         EXPECT_TRUE(ticks.back().Vessel);
-        EXPECT_TRUE(live.HasGridPosition);
+        EXPECT_TRUE(Live().HasGridPosition);
         EXPECT_EQ(gridStatuses.join("\n"), "No grid position: " + c.told + "\n") << "cleared";
     }
 }

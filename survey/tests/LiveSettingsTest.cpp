@@ -1,6 +1,7 @@
 // The live survey's settings: what the settings windows' controls hold reaches the session's settings
 // at every change, whether the window is shown or not, and the live handlers read it from there.
 #include "hydro/NmeaDecoding.h"
+#include "hydro/SoundVelocity.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/ColorBox.h"
 #include "survey/DeviceSettingsWindow.h"
@@ -35,6 +36,13 @@ class LiveSettingsTest : public varnel::testing::SondaraWindowTest {
         const std::string line = GgaSentence(41.0, 29.0, 4);
         session->GnssLine(line, DecodeNmeaSentence(line));
     }
+    // The corrected depth of a 10 m "NMEA DPT" sounding: the sound velocity and the draft in use.
+    double CorrectedTenMetres() {
+        w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+        w->FGPS->cSBESMessageChange();
+        session->SensorLine("$SDDPT,10.0");
+        return session->Live().TrueDepthHi;
+    }
 };
 
 TEST_F(LiveSettingsTest, EditsChangedInHiddenWindowsReachTheLivePath) {
@@ -48,8 +56,8 @@ TEST_F(LiveSettingsTest, EditsChangedInHiddenWindowsReachTheLivePath) {
     EXPECT_EQ(settings.Offsets->SV.Text, "1490");
     EXPECT_EQ(settings.Offsets->SV.Value, 1490.0);
     Gga();
-    TLiveState& live = w->Live;
-    EXPECT_EQ(live.TransducerDraft, 0.8);
+    const TLiveState& live = session->Live();
+    EXPECT_DOUBLE_EQ(CorrectedTenMetres(), SoundVelocityCorrected(10.0, 1490.0) + 0.8);
     EXPECT_EQ(live.AntennaHeight, 1.5);
     EXPECT_EQ(live.SoundVelocity, 1490.0);
     EXPECT_EQ(live.ManualTide, 0.25);
@@ -71,12 +79,12 @@ TEST_F(LiveSettingsTest, EditsChangedInHiddenWindowsReachTheLivePath) {
     EXPECT_TRUE(w->Numbers.Reported("A").isEmpty());
     Gga();
     EXPECT_EQ(w->Numbers.Reported("A"), "A: '0,9' is not a valid floating point value");
-    EXPECT_EQ(live.TransducerDraft, 0.8);
+    EXPECT_DOUBLE_EQ(CorrectedTenMetres(), SoundVelocityCorrected(10.0, 1490.0) + 0.8);
 
     // The live path reads the session's settings, not the edits.
     session->Settings.Offsets->OffsetA = FloatSetting("0.95");
     Gga();
-    EXPECT_EQ(live.TransducerDraft, 0.95);
+    EXPECT_DOUBLE_EQ(CorrectedTenMetres(), SoundVelocityCorrected(10.0, 1490.0) + 0.95);
     EXPECT_EQ(offsets.OffsetA->text(), "0,9");
 
     // The other windows' parts, changed by code as by the user.
@@ -108,10 +116,10 @@ TEST_F(LiveSettingsTest, TheStatusTextTakesTheSpeedFromTheSpeedEventNotFromTheLa
     ASSERT_EQ(w->fRealtime->Speed->text(), "10.0");
     w->fRealtime->Speed->setText("99.9");
     session->MapTick();
-    EXPECT_TRUE(w->Live.GGAOverlayText.contains(" | Spd: 10.0 kn | "))
-        << w->Live.GGAOverlayText.toStdString();
-    EXPECT_TRUE(w->Live.GGAOverlayText.endsWith(" | Tide: " + w->fRealtime->TideText() + " m"))
-        << w->Live.GGAOverlayText.toStdString();
+    EXPECT_TRUE(w->FNav->View().GGAOverlayText.contains(" | Spd: 10.0 kn | "))
+        << w->FNav->View().GGAOverlayText.toStdString();
+    EXPECT_TRUE(w->FNav->View().GGAOverlayText.endsWith(" | Tide: " + w->fRealtime->TideText() + " m"))
+        << w->FNav->View().GGAOverlayText.toStdString();
 }
 
 } // namespace

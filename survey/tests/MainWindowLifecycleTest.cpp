@@ -15,6 +15,7 @@
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/SurveySession.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QAction>
@@ -63,8 +64,8 @@ TEST_F(SondaraMainWindowLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDef
     ASSERT_EQ(nav.fcad->Layers.size(), 9u);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(nav.fcad->Layers[i + 1]->Name, kLayerOrder[i]);
-    EXPECT_EQ(w->Live.GridLayer, 1);
-    EXPECT_EQ(w->Live.VesselLayer, 8);
+    EXPECT_EQ(w->FNav->View().GridLayer, 1);
+    EXPECT_EQ(w->FNav->View().VesselLayer, 8);
     EXPECT_EQ(nav.fcad->CurrentLayer, 8);
 
     EXPECT_EQ(nav.Realtime->text(), "Start");
@@ -83,8 +84,8 @@ TEST_F(SondaraMainWindowLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValue
     auto w = Start();
     const TCanvasOverlaySource* source = w->FNav->fcad->OverlaySource;
     ASSERT_NE(source, nullptr);
-    w->Live.GGAOverlayText = "RTK Fixed";
-    w->Live.GGAFixQuality = 4;
+    varnel::testing::ArrangedView(*w->FNav).GGAOverlayText = "RTK Fixed";
+    varnel::testing::ArrangedView(*w->FNav).GGAFixQuality = 4;
     w->Display.EventLabelFontSize = 30;
     w->Display.EventLabelColor = 0x00FF00;
     EXPECT_EQ(source->GGAOverlayText(), "RTK Fixed");
@@ -104,8 +105,8 @@ TEST_F(SondaraMainWindowLifecycle, CloseStoresDrawingViewAndPlacementsAndASecond
     {
         auto w = Start();
         TSondaraMainWindow& nav = *w->FNav;
-        nav.fcad->DrawLine(10, 20, 30, 40, w->Live.UserShapeLayer);
-        nav.fcad->DrawPoint(5, 5, w->Live.VesselLayer);
+        nav.fcad->DrawLine(10, 20, 30, 40, w->FNav->View().UserShapeLayer);
+        nav.fcad->DrawPoint(5, 5, w->FNav->View().VesselLayer);
         // A window of the control's aspect, so no resize refits it.
         nav.fcad->WorldLeft = 100;
         nav.fcad->WorldRight = 700;
@@ -139,7 +140,7 @@ TEST_F(SondaraMainWindowLifecycle, CloseStoresDrawingViewAndPlacementsAndASecond
     TSondaraMainWindow& nav = *w->FNav;
     EXPECT_EQ(nav.windowTitle(), "Varnel Sondara - " + saved);
     EXPECT_EQ(nav.fcad->ShapeCount, 1); // the line; the vessel layer is empty
-    EXPECT_EQ(nav.fcad->GetShapeOnLayer(nav.fcad->Shapes[0]->Number), w->Live.UserShapeLayer);
+    EXPECT_EQ(nav.fcad->GetShapeOnLayer(nav.fcad->Shapes[0]->Number), w->FNav->View().UserShapeLayer);
     EXPECT_EQ(nav.fcad->WorldLeft, 100.0);
     EXPECT_EQ(nav.fcad->WorldRight, 700.0);
     EXPECT_EQ(nav.fcad->GGAOverlayPosition, 2);
@@ -162,7 +163,7 @@ TEST_F(SondaraMainWindowLifecycle, ADrawingWithoutTheFixedLayersGetsThemBackAtSh
     for (const char* name : kLayerOrder)
         EXPECT_GE(canvas.LayerFindByName(name), 0) << name;
     EXPECT_EQ(canvas.CurrentLayer, canvas.LayerFindByName("~~Varnel Vessel"));
-    EXPECT_EQ(w->Live.VesselLayer, canvas.LayerFindByName("~~Varnel Vessel"));
+    EXPECT_EQ(w->FNav->View().VesselLayer, canvas.LayerFindByName("~~Varnel Vessel"));
 }
 
 TEST_F(SondaraMainWindowLifecycle, ALastDrawingThatCannotBeLoadedIsReportedAndTheStartIsEmpty) {
@@ -222,7 +223,7 @@ int DrawSession(TVarnelCanvas& canvas, int layer) {
 TEST_F(SondaraMainWindowLifecycle, ADrawingTheCloseCannotSaveIsSavedElsewhereAndTheNextStartLoadsIt) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
-    const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
+    const int shapes = DrawSession(*nav.fcad, w->FNav->View().UserShapeLayer);
     const QString autoName = Root() + "2024-05-01/VQZ/2024-05-01 0905.vqz";
     const QString elsewhere = dir.filePath("stick/2024-05-01 survey.vqz");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("stick")));
@@ -279,7 +280,7 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
     ASSERT_TRUE(varnel::testing::PortsSettled(session));
     ASSERT_TRUE(session.ZGPS1->Connected && session.ZSENSOR->Connected);
     const qsizetype before = LogTexts().size();
-    const int shapes = DrawSession(*nav.fcad, w->Live.UserShapeLayer);
+    const int shapes = DrawSession(*nav.fcad, w->FNav->View().UserShapeLayer);
     dialogs.answers << varnel::mrCancel;
     bool runningWhileAsked = false;
     dialogs.whenShown = [&](const TScriptedDialogs::Shown&) {
@@ -298,7 +299,7 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
     EXPECT_TRUE(nav.isVisible());
     EXPECT_EQ(nav.fcad->ShapeCount, shapes);
     // The survey as it was: both ports open, real-time mode on, the receiver's lines still taken.
-    EXPECT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_EQ(w->Session().Live().RealtimeState, 1);
     EXPECT_TRUE(session.ZGPS1->Connected);
     EXPECT_TRUE(session.ZSENSOR->Connected);
     EXPECT_NE(session.ZGPS1->Handle, -1);
@@ -309,7 +310,8 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
     for (const QString& text : LogTexts().mid(before))
         EXPECT_FALSE(text.startsWith("Disconnected") || text.startsWith("Realtime")) << text.toStdString();
     ASSERT_TRUE(gps.Write(varnel::testing::GgaSentence(41.01, 28.98, 4)));
-    ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
+    ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Session().Live().GGALatitude != 0; },
+                                         varnel::testing::kHangMs));
 
     // With room on the disk the next close saves and closes.
     EXPECT_TRUE(nav.close());
@@ -323,7 +325,7 @@ TEST_F(SondaraMainWindowLifecycle, CancellingACloseThatCannotSaveLeavesTheSurvey
 TEST_F(SondaraMainWindowLifecycle, ClosingWithoutSavingIsTheUsersChoiceAndIsLogged) {
     auto w = Start();
     TSondaraMainWindow& nav = *w->FNav;
-    DrawSession(*nav.fcad, w->Live.UserShapeLayer);
+    DrawSession(*nav.fcad, w->FNav->View().UserShapeLayer);
     dialogs.answers << varnel::mrNo;
     {
         varnel::testing::TFileSizeLimit full(kFullDisk);
@@ -390,8 +392,8 @@ namespace {
 // the window renders.
 TEST_F(SondaraMainWindowLifecycle, TheMainWindowRendersOffscreen) {
     auto w = Start();
-    w->FNav->fcad->DrawLine(100, 100, 800, 700, w->Live.UserShapeLayer);
-    w->FNav->fcad->DrawCircle(500, 500, 200, w->Live.UserShapeLayer);
+    w->FNav->fcad->DrawLine(100, 100, 800, 700, w->FNav->View().UserShapeLayer);
+    w->FNav->fcad->DrawCircle(500, 500, 200, w->FNav->View().UserShapeLayer);
     QCoreApplication::processEvents();
     const QPixmap shot = w->FNav->grab();
     EXPECT_FALSE(shot.isNull());

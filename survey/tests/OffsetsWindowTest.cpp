@@ -6,8 +6,10 @@
 #include "platform/AnsiText.h"
 #include "platform/IniFile.h"
 #include "platform/SurveyFolders.h"
+#include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "positioning/testing/QtPrint.h"
+#include "survey/DeviceSettingsWindow.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/OffsetValues.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
@@ -37,8 +40,11 @@ class OffsetsWindowTest : public SondaraWindowTest {
     void SetUp() override {
         SondaraWindowTest::SetUp();
         offsets = w->Offsets.get();
-        // The real-time handler is not under test here: a click only toggles the button down.
-        nav->Realtime->blockSignals(true);
+        // Real time starts on a pseudo-terminal's GNSS port, without the echo sounder.
+        ASSERT_TRUE(gps.Ok());
+        FillPortTabs(*w);
+        w->FGPS->Port->setEditText(gps.Path());
+        w->FGPS->SensorEnabled->setChecked(false);
     }
 
     void Type(const TOffsetTexts& t) {
@@ -65,6 +71,7 @@ class OffsetsWindowTest : public SondaraWindowTest {
         return FileBytes(Paths().LogFolder + DateString(date) + " Offsets.log");
     }
 
+    TPtyPair gps;
     TOffsetsWindow* offsets = nullptr;
 };
 
@@ -119,19 +126,19 @@ TEST_F(OffsetsWindowTest, ChecksInOrderWithTheirMessagesAndFocusInBothLanguages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        nav->Realtime->setChecked(false);
+        if (session->Realtime()) session->StopRealtime();
         const QByteArray logBefore = Log(now.date());
         Start(c.texts, c.turkish);
         if (!c.message) {
             EXPECT_EQ(dialogs.Texts(), QStringList());
             EXPECT_TRUE(offsets->isHidden());
-            EXPECT_TRUE(nav->Realtime->isChecked()) << "real-time mode started";
+            EXPECT_TRUE(session->Realtime()) << "real-time mode started";
             EXPECT_GT(Log(now.date()).size(), logBefore.size());
             continue;
         }
         EXPECT_EQ(dialogs.Texts(), QStringList{QString::fromUtf8(c.message)}); // then a silent abort
         EXPECT_FALSE(offsets->isHidden());
-        EXPECT_FALSE(nav->Realtime->isChecked());
+        EXPECT_FALSE(session->Realtime());
         EXPECT_EQ(Log(now.date()), logBefore) << "no record";
         if (c.focus) {
             EXPECT_EQ(offsets->focusWidget(), offsets->findChild<QLineEdit*>(c.focus));
@@ -150,19 +157,46 @@ TEST_F(OffsetsWindowTest, AStartRecordsStoresAndStartsOnceWhileRealtimeRuns) {
     const TIniFile ini(IniFile());
     EXPECT_EQ(ReadOffsetsSettings(ini).SV, "1500");
     EXPECT_EQ(ini.ReadString("ECHOSOUNDER_OFFSETS", "Time", "?"), offsets->time->text());
-    EXPECT_TRUE(nav->Realtime->isChecked());
+    EXPECT_TRUE(session->Realtime());
     EXPECT_TRUE(ini.SectionExists("Offsets")) << "placement stored";
 
-    // A start while real-time runs records and hides, and clicks nothing.
+    // A start while real-time runs records and hides, and starts nothing.
     Start(Good(), false);
     EXPECT_TRUE(offsets->isHidden());
-    EXPECT_TRUE(nav->Realtime->isChecked()) << "still running";
+    EXPECT_TRUE(session->Realtime()) << "still running";
     EXPECT_EQ(Log(now.date()).count("\r\n\r\nVarnel Sondara - "), 2);
 
     // After midnight: a file of the new date in the start day's LOG folder.
     now = QDateTime(now.date().addDays(1), QTime(0, 10));
     Start(Good(), false);
     EXPECT_TRUE(Log(now.date()).startsWith("\r\n\r\nVarnel Sondara - offsets essential for post processing"));
+}
+
+// The start button asks the live survey whether real time runs and starts it there, once. It used to
+// click the main window's real-time button while that showed up, which stopped a real time whose GNSS
+// port's component had closed.
+TEST_F(OffsetsWindowTest, TheStartButtonStartsRealtimeOnceAndNeverStopsIt) {
+    int started = 0, stopped = 0;
+    QObject::connect(session, &TSurveySession::RealtimeStarted, [&](bool) { ++started; });
+    QObject::connect(session, &TSurveySession::RealtimeStopped, [&] { ++stopped; });
+    Start(Good(), false);
+    ASSERT_TRUE(session->Realtime());
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(nav->Realtime->isChecked()) << "the button shows the recording";
+    Start(Good(), false);
+    EXPECT_EQ(started, 1) << "running: not started again";
+
+    // The GNSS port's component closed while real time runs: the button is up, real time runs on.
+    session->ZGPS1->Close();
+    ASSERT_FALSE(nav->Realtime->isChecked());
+    ASSERT_TRUE(session->Realtime());
+    Start(Good(), false);
+    EXPECT_TRUE(offsets->isHidden());
+    EXPECT_TRUE(session->Realtime());
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(LogTexts().count("Realtime STARTED"), 1);
+    EXPECT_EQ(LogTexts().count("Realtime STOPPED"), 0);
 }
 
 TEST_F(OffsetsWindowTest, ALogThatCannotBeOpenedIsOneMessageLineAndTheStartGoesOn) {
@@ -219,11 +253,15 @@ TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel
         return QStringList{t.OffsetA, t.OffsetB,  t.OffsetC,    t.SV,
                            t.TideHt,  t.Location, t.SurveyBoat, t.Surveyor};
     };
-    // What the GNSS handler copies from the hidden window for the logs.
+    // What the live survey takes from the hidden window for the logs: the corrected depth of a 10 m
+    // sounding (10 m by the sound velocity, plus the draft) and the sound velocity.
+    w->FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+    w->FGPS->cSBESMessageChange();
     const auto inUse = [this] {
         const std::string gga = GgaSentence(41.0, 29.0, 4);
         session->GnssLine(gga, varnel::DecodeNmeaSentence(gga));
-        return std::pair(w->Live.TransducerDraft, w->Live.SoundVelocity);
+        session->SensorLine("$SDDPT,10.0");
+        return std::pair(session->Live().TrueDepthHi, session->Live().SoundVelocity);
     };
     ASSERT_TRUE(offsets->isVisible()) << "shown at the program start";
     TOffsetTexts typed = Good();
@@ -233,7 +271,7 @@ TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel
     const QStringList expected = texts();
     offsets->BitBtn3->click();
     ASSERT_TRUE(offsets->isHidden());
-    EXPECT_EQ(inUse(), std::pair(1.20, 1500.0));
+    EXPECT_EQ(inUse(), std::pair(10.0 + 1.20, 1500.0));
 
     const std::pair<const char*, std::function<void()>> openers[] = {
         {"Show Offsets", [this] { w->fRealtime->btShowOffsets->click(); }},
@@ -245,7 +283,7 @@ TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel
         EXPECT_EQ(texts(), expected) << name << ": shown";
         offsets->BitBtn3->click();
         EXPECT_EQ(texts(), expected) << name << ": after Cancel";
-        EXPECT_EQ(inUse(), std::pair(1.20, 1500.0)) << name;
+        EXPECT_EQ(inUse(), std::pair(10.0 + 1.20, 1500.0)) << name;
     }
     EXPECT_FALSE(TIniFile(IniFile()).SectionExists("ECHOSOUNDER_OFFSETS")) << "still never accepted";
 }

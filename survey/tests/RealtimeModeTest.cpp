@@ -107,7 +107,7 @@ TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTh
     ASSERT_FALSE(w->Offsets->isHidden()) << "the offsets window is open after the program start";
 
     nav->Realtime->click();
-    TLiveState& live = w->Live;
+    const TLiveState& live = w->Session().Live();
     EXPECT_EQ(live.RealtimeState, 1);
     EXPECT_TRUE(session->ZGPS1->Connected);
     EXPECT_TRUE(session->ZSENSOR->Connected);
@@ -119,7 +119,6 @@ TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTh
     EXPECT_NE(live.SensorStartTick, 0);
     EXPECT_TRUE(w->fRealtime->DepthFrameHi->isHidden());
     // Mended: the offsets come from the window's edits at every start, whatever its visibility.
-    EXPECT_EQ(live.TransducerDraft, 0.5);
     EXPECT_EQ(live.SoundVelocity, 1500);
     EXPECT_EQ(live.AntennaHeight, 2.0);
     EXPECT_EQ(live.ManualTide, 0.1);
@@ -140,7 +139,6 @@ TEST_F(RealtimeModeTest, StartTakesTheOffsetsAndOpensThePortsStopClosesThemAndTh
     // draft's text is reported once, not per start.
     SetOffsets("abc", "0", "2.5", "0.2");
     nav->Realtime->click();
-    EXPECT_EQ(live.TransducerDraft, 0.5);
     EXPECT_EQ(live.SoundVelocity, 1500);
     EXPECT_EQ(live.AntennaHeight, 2.5);
     EXPECT_EQ(live.ManualTide, 0.2);
@@ -203,7 +201,8 @@ TEST_F(RealtimeModeTest, ThePanelShownBeforeStartFitsTheDepthFramesAsTheyAppearA
         EXPECT_TRUE(panel.DepthFrameHi->isHidden());
         fits("at Start");
         ASSERT_TRUE(sensor.Write("$SDDPT,10.0,0.5*6F\r\n"));
-        ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Live.SensorSeen; }, varnel::testing::kHangMs));
+        ASSERT_TRUE(varnel::testing::WaitFor([&] { return w->Session().Live().SensorSeen; },
+                                             varnel::testing::kHangMs));
         EXPECT_FALSE(panel.DepthFrameHi->isHidden());
         EXPECT_FALSE(panel.DepthFrameLo->isHidden());
         fits("after the first telegram");
@@ -228,11 +227,11 @@ TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
         const QString reason = session->ZGPS1->LastError;
         EXPECT_FALSE(reason.isEmpty());
         const QString line = "GPS port " + c.path + " could not be opened: " + reason;
-        EXPECT_EQ(w->Live.LastMessage, line);
+        EXPECT_EQ(w->Session().Live().LastMessage, line);
         EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(line));
         EXPECT_TRUE(LogTexts().contains(line));
-        EXPECT_EQ(w->Live.RealtimeState, 0);
-        EXPECT_EQ(w->Live.GpsStartTick, 0);
+        EXPECT_EQ(w->Session().Live().RealtimeState, 0);
+        EXPECT_EQ(w->Session().Live().GpsStartTick, 0);
         EXPECT_EQ(nav->Realtime->text(), "Start");
         EXPECT_FALSE(nav->Realtime->isChecked());
         EXPECT_FALSE(session->MapTimerWanted());
@@ -245,7 +244,7 @@ TEST_F(RealtimeModeTest, AGnssPortThatDoesNotOpenIsReportedAndNothingStarts) {
     w->FGPS->SensorEnabled->setChecked(true);
     w->FGPS->SPort->setEditText("/nonexistent/ttySBES");
     nav->Realtime->click();
-    EXPECT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_EQ(w->Session().Live().RealtimeState, 1);
     const QString line = "ZSENSOR Open failed: " + session->ZSENSOR->LastError;
     EXPECT_FALSE(session->ZSENSOR->LastError.isEmpty());
     EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(line));
@@ -258,12 +257,12 @@ TEST_F(RealtimeModeTest, SentencesFeedTheLiveStateAndALineWithABadChecksumChange
     w->Offsets->hide(); // the offsets are read per line while the window is hidden
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     session->tMap->setInterval(3600 * 1000); // no tick tells the fix quality in between
     SetOffsets("0.5", "1500", "2.0", "0.1");
     Send({NmeaSentence("HEHDT,274.07,T"), NmeaSentence("GPVTG,054.7,T,,M,005.5,N,010.2,K"),
           GgaSentence(48.1173, 11.516667, 4)});
-    TLiveState& live = w->Live;
+    const TLiveState& live = w->Session().Live();
     EXPECT_DOUBLE_EQ(live.GyroHeading, 274.07);
     EXPECT_DOUBLE_EQ(live.SpeedKnots, 5.5) << "the empty magnetic course does not shift the speed";
     EXPECT_EQ(w->fRealtime->Speed->text(), "5.5");
@@ -306,8 +305,8 @@ TEST_F(RealtimeModeTest, TheHandlerTakesValuesFromTheLinesTheReceiverDecodes) {
     w->Offsets->hide();
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
-    TLiveState& live = w->Live;
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
+    const TLiveState& live = w->Session().Live();
     const std::string gga = "GGA,123519.00,4807.038,N,01131.000,E,4,08,0.9,600.0,M,40.0,M,,";
     Send({"GP" + gga + "\r\n", "$" + gga + "\r\n", "HEHDT,274.07,T\r\n", "$HDT,274.07,T\r\n"});
     EXPECT_EQ(session->ZGPS1->GetLatitude(), 0) << "the receiver decodes none of them";
@@ -326,7 +325,7 @@ TEST_F(RealtimeModeTest, TheHandlerTakesValuesFromTheLinesTheReceiverDecodes) {
 TEST_F(RealtimeModeTest, RecoveryAsksForTheMapTimerWhenItIsNotWantedNotWhenADrawingHoldsIt) {
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     // A shape being drawn holds the map timer: lines go on without a recovery.
     nav->fcad->OnDrawBegin(nav->fcad, 2, 0, 0);
     ASSERT_FALSE(session->tMap->isActive());
@@ -377,9 +376,10 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     w->Navset->ColorTracklines1->SetSelected(varnel::clGreen);
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
-    TLiveState& live = w->Live;
+    const TLiveState& live = w->Session().Live();
+    const TLiveView& view = w->FNav->View();
     varnel::TVarnelCanvas& canvas = *nav->fcad;
 
     w->fLatency->show();
@@ -407,11 +407,11 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     EXPECT_TRUE(isNumber) << w->fLatency->eCurrentLatency->text().toStdString();
     EXPECT_EQ(session->LatencyCount, 5);
     EXPECT_EQ(w->fLatency->eLatencyAveraged->text(), QString::number(session->LatencyAverage, 'f', 1));
-    EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: 0.0 kn | SV: 8 | Ant: 592.30 m"))
-        << live.GGAOverlayText.toStdString();
+    EXPECT_TRUE(view.GGAOverlayText.startsWith("RTK Fix | Spd: 0.0 kn | SV: 8 | Ant: 592.30 m"))
+        << view.GGAOverlayText.toStdString();
 
     // The vessel: five lines and two circles at the last position, the bow 100 m north.
-    const auto vessel = OnLayer(canvas, live.VesselLayer);
+    const auto vessel = OnLayer(canvas, view.VesselLayer);
     ASSERT_EQ(vessel.size(), 7u);
     const auto* bow = dynamic_cast<const varnel::TVLine*>(vessel[0]);
     ASSERT_TRUE(bow);
@@ -426,7 +426,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     EXPECT_NEAR((canvas.WorldTop + canvas.WorldBottom) / 2, live.VesselNorthing, 1e-6);
 
     // The track: a segment every second tick from the previous end, on "track_fix" in its colour.
-    const auto track = OnLayer(canvas, live.TrackFixLayer);
+    const auto track = OnLayer(canvas, view.TrackFixLayer);
     ASSERT_EQ(track.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
         const auto* line = dynamic_cast<const varnel::TVLine*>(track[k]);
@@ -442,7 +442,7 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     TPaintCounter paints;
     ASSERT_TRUE(canvas.isVisible());
     canvas.installEventFilter(&paints);
-    canvas.CadClearShapes(live.VesselLayer);
+    canvas.CadClearShapes(view.VesselLayer);
     const auto flush = [] { // every posted update painted, however loaded the machine
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -458,22 +458,76 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
     // vessel symbol.
     canvas.CadClearShapes(-1);
     for (int i = 0; i < 10; ++i)
-        canvas.DrawLine(i, 0, i, 1, live.UserShapeLayer);
+        canvas.DrawLine(i, 0, i, 1, view.UserShapeLayer);
     session->MapTick();
     session->MapTick();
-    EXPECT_EQ(OnLayer(canvas, live.UserShapeLayer).size(), 10u);
-    EXPECT_EQ(OnLayer(canvas, live.VesselLayer).size(), 7u);
+    EXPECT_EQ(OnLayer(canvas, view.UserShapeLayer).size(), 10u);
+    EXPECT_EQ(OnLayer(canvas, view.VesselLayer).size(), 7u);
 
     // Mended: 0,0 after an idle receiver is no position: nothing projected, drawn or tracked.
-    const size_t tracked = OnLayer(canvas, live.TrackFixLayer).size();
+    const size_t tracked = OnLayer(canvas, view.TrackFixLayer).size();
     session->ZGPS1->OnIdle(session->ZGPS1);
     EXPECT_FALSE(live.HasGridPosition);
     for (int i = 0; i < 4; ++i)
         session->MapTick();
     EXPECT_FALSE(live.HasGridPosition);
-    EXPECT_EQ(OnLayer(canvas, live.TrackFixLayer).size(), tracked);
-    EXPECT_EQ(OnLayer(canvas, live.TrackNoFixLayer).size(), 0u);
+    EXPECT_EQ(OnLayer(canvas, view.TrackFixLayer).size(), tracked);
+    EXPECT_EQ(OnLayer(canvas, view.TrackNoFixLayer).size(), 0u);
     nav->Realtime->click();
+}
+
+// The views draw what the map tick's event brings, not what the session holds by then: the chart is
+// panned to the event's grid place, the vessel symbol stands there with its heading, the position
+// panels show its latitude, longitude, easting and northing, and an event mark goes there.
+TEST_F(RealtimeModeTest, TheChartAndThePanelsFollowThePlaceAndHeadingTheMapTickBrings) {
+    varnel::testing::SetGridSettings(*w);
+    nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
+    ASSERT_EQ(session->Live().RealtimeState, 1);
+    session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    Send({GgaSentence(41.0, 27.0, 4)});
+    std::vector<varnel::TMapTickResult> ticks;
+    QObject::connect(session, &varnel::TSurveySession::MapTicked,
+                     [&](const varnel::TMapTickResult& r) { ticks.push_back(r); });
+    session->MapTick();
+    ASSERT_EQ(ticks.size(), 1u);
+    varnel::TMapTickResult tick = ticks[0];
+    ASSERT_TRUE(tick.Vessel);
+    EXPECT_EQ(tick.Easting, session->Live().VesselEasting);
+    EXPECT_EQ(tick.Northing, session->Live().VesselNorthing);
+    EXPECT_EQ(tick.Heading, session->Live().VesselHeading);
+    EXPECT_EQ(tick.Latitude, 41.0);
+    EXPECT_EQ(tick.Longitude, 27.0);
+
+    // A tick at another place than the session's last, heading east.
+    tick.Latitude = 40.5;
+    tick.Longitude = 27.25;
+    tick.Easting += 1234.5;
+    tick.Northing -= 678.25;
+    tick.Heading = 90.0;
+    tick.Track.reset();
+    emit session->MapTicked(tick);
+    ASSERT_NE(session->Live().VesselEasting, tick.Easting);
+    const varnel::TVarnelCanvas& canvas = *nav->fcad;
+    EXPECT_NEAR((canvas.WorldLeft + canvas.WorldRight) / 2, tick.Easting, 1e-6);
+    EXPECT_NEAR((canvas.WorldTop + canvas.WorldBottom) / 2, tick.Northing, 1e-6);
+    const auto vessel = OnLayer(canvas, nav->View().VesselLayer);
+    ASSERT_EQ(vessel.size(), 7u);
+    const auto* bow = dynamic_cast<const varnel::TVLine*>(vessel[0]);
+    ASSERT_TRUE(bow);
+    EXPECT_NEAR(bow->X1, tick.Easting, 1e-6);
+    EXPECT_NEAR(bow->Y1, tick.Northing, 1e-6);
+    EXPECT_NEAR(bow->X2 - bow->X1, 100.0, 1e-6) << "the bow points east";
+    EXPECT_NEAR(bow->Y2, bow->Y1, 1e-6);
+    const QStringList panels{nav->StatusPanels[0]->text(), nav->StatusPanels[1]->text(),
+                             nav->StatusPanels[2]->text(), nav->StatusPanels[3]->text()};
+    EXPECT_EQ(panels, (QStringList{"Lat: 40.50000000", "Lon: 27.25000000",
+                                   "E: " + QString::number(tick.Easting, 'f', 2),
+                                   "N: " + QString::number(tick.Northing, 'f', 2)}));
+    nav->btEventAdd->click();
+    ASSERT_FALSE(canvas.EventLabels.empty());
+    EXPECT_EQ(canvas.EventLabels.back().X, tick.Easting);
+    EXPECT_EQ(canvas.EventLabels.back().Y, tick.Northing);
 }
 
 // While the receiver sent RMC but no GGA (or nothing), the status box kept "RTK Fix" with the antenna
@@ -484,10 +538,10 @@ TEST_F(RealtimeModeTest, PastItsBoundThePositionAndItsFixLeaveTheStatusBoxAndThe
     varnel::testing::SetGridSettings(*w);
     w->Offsets->hide(); // the tide shows
     nav->Realtime->click();
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
-    const TLiveState& live = w->Live;
+    const TLiveView& view = w->FNav->View();
     const auto panels = [&] {
         QStringList texts;
         for (int i = 0; i < 4; ++i)
@@ -498,10 +552,10 @@ TEST_F(RealtimeModeTest, PastItsBoundThePositionAndItsFixLeaveTheStatusBoxAndThe
 
     Send({GgaSentence(41.0, 27.0, 4), rmc});
     session->MapTick();
-    EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: ")) << live.GGAOverlayText.toStdString();
-    EXPECT_TRUE(live.GGAOverlayText.contains(" | Ant: 592.30 m | Tide: 590.30 m"))
-        << live.GGAOverlayText.toStdString();
-    EXPECT_EQ(live.GGAFixQuality, 4);
+    EXPECT_TRUE(view.GGAOverlayText.startsWith("RTK Fix | Spd: ")) << view.GGAOverlayText.toStdString();
+    EXPECT_TRUE(view.GGAOverlayText.contains(" | Ant: 592.30 m | Tide: 590.30 m"))
+        << view.GGAOverlayText.toStdString();
+    EXPECT_EQ(view.GGAFixQuality, 4);
     EXPECT_EQ(w->fRealtime->Fixed->text(), "4");
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
     EXPECT_TRUE(panels().startsWith("Lat: 41.00000000 Lon: 27.00000000 E: ")) << panels().toStdString();
@@ -515,10 +569,10 @@ TEST_F(RealtimeModeTest, PastItsBoundThePositionAndItsFixLeaveTheStatusBoxAndThe
         varnel::testing::RunEvents(200);
     }
     session->MapTick();
-    EXPECT_TRUE(live.GGAOverlayText.startsWith("No Fix | No position since 09:05:30 | Spd: 4.9 kn | "))
-        << live.GGAOverlayText.toStdString();
-    EXPECT_TRUE(live.GGAOverlayText.contains(" | Ant: - m | Tide: - m")) << live.GGAOverlayText.toStdString();
-    EXPECT_EQ(live.GGAFixQuality, 0);
+    EXPECT_TRUE(view.GGAOverlayText.startsWith("No Fix | No position since 09:05:30 | Spd: 4.9 kn | "))
+        << view.GGAOverlayText.toStdString();
+    EXPECT_TRUE(view.GGAOverlayText.contains(" | Ant: - m | Tide: - m")) << view.GGAOverlayText.toStdString();
+    EXPECT_EQ(view.GGAFixQuality, 0);
     EXPECT_EQ(w->fRealtime->Fixed->text(), "0");
     EXPECT_EQ(w->fRealtime->LAntennaH->text(), "-");
     EXPECT_EQ(w->fRealtime->TideText(), "-");
@@ -530,8 +584,8 @@ TEST_F(RealtimeModeTest, PastItsBoundThePositionAndItsFixLeaveTheStatusBoxAndThe
     // The next GGA brings them back.
     Send({GgaSentence(41.001, 27.0, 4), rmc});
     session->MapTick();
-    EXPECT_TRUE(live.GGAOverlayText.startsWith("RTK Fix | Spd: 4.9 kn | "))
-        << live.GGAOverlayText.toStdString();
+    EXPECT_TRUE(view.GGAOverlayText.startsWith("RTK Fix | Spd: 4.9 kn | "))
+        << view.GGAOverlayText.toStdString();
     EXPECT_EQ(w->fRealtime->Fixed->text(), "4");
     EXPECT_EQ(w->fRealtime->LAntennaH->text(), "592.30");
     EXPECT_EQ(Background(w->fRealtime->GPSGroupBox), varnel::ToQColor(varnel::clLime));
@@ -543,14 +597,14 @@ TEST_F(RealtimeModeTest, PastItsBoundThePositionAndItsFixLeaveTheStatusBoxAndThe
 TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedOnceAndProjectNothing) {
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     session->tMap->setInterval(3600 * 1000);
     Send({GgaSentence(38.2, 33.1, 4)});
     // A first start without geodetic settings: the texts are empty.
     session->MapTick();
     session->MapTick();
     EXPECT_FALSE(session->GridCache);
-    EXPECT_FALSE(w->Live.HasGridPosition);
+    EXPECT_FALSE(w->Session().Live().HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Semi-Major Axis: ").size(), 1);
     EXPECT_EQ(nav->GridStatus->text(),
               "No grid position: Semi-Major Axis: '' is not a valid floating point value");
@@ -563,17 +617,17 @@ TEST_F(RealtimeModeTest, SettingsThatDoNotConvertAndARejectedLambertAreReportedO
     for (int i = 0; i < 3; ++i)
         session->MapTick();
     EXPECT_TRUE(session->GridCache);
-    EXPECT_FALSE(w->Live.HasGridPosition);
+    EXPECT_FALSE(w->Session().Live().HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Lambert parameters rejected: bits 0x0040").size(), 1);
     EXPECT_EQ(w->FMsg->Msg->toPlainText().count("Lambert parameters rejected: bits 0x0040"), 1);
     EXPECT_EQ(nav->GridStatus->text(), "No grid position: Lambert parameters rejected: bits 0x0040");
-    EXPECT_TRUE(OnLayer(*nav->fcad, w->Live.VesselLayer).empty());
+    EXPECT_TRUE(OnLayer(*nav->fcad, w->FNav->View().VesselLayer).empty());
 
     // Two parallels take the scale factor from the parallels: the same cache projects.
     w->FGPS->cLambert1->setChecked(false);
     session->MapTick();
-    EXPECT_TRUE(w->Live.HasGridPosition);
-    EXPECT_EQ(OnLayer(*nav->fcad, w->Live.VesselLayer).size(), 7u);
+    EXPECT_TRUE(w->Session().Live().HasGridPosition);
+    EXPECT_EQ(OnLayer(*nav->fcad, w->FNav->View().VesselLayer).size(), 7u);
     EXPECT_TRUE(nav->GridStatus->isHidden());
     nav->Realtime->click();
 }
@@ -599,13 +653,13 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
     const auto depthShown = [&] {
-        return w->Live.TrueDepthHi > 0 && w->fRealtime->DepthHiText() != "---" &&
+        return w->Session().Live().TrueDepthHi > 0 && w->fRealtime->DepthHiText() != "---" &&
                nav->fcad->DepthSpeedText().contains("HF: ");
     };
     session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
     Send({GgaSentence(41.0, 28.98, 4)});
     ASSERT_TRUE(sensor.Write("$SDDPT,12.3,0.0\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, varnel::testing::kHangMs));
+    ASSERT_TRUE(WaitFor([&] { return w->Session().Live().TrueDepthHi > 0; }, varnel::testing::kHangMs));
     session->MapTick(); // the chart's depth box
     ASSERT_TRUE(depthShown());
 
@@ -625,10 +679,10 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
         EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(u.told));
     }
     EXPECT_FALSE(LogTexts().contains("Sensor TimeOut.")) << "told before the silence report";
-    EXPECT_EQ(w->Live.TrueDepthHi, 0.0);
+    EXPECT_EQ(w->Session().Live().TrueDepthHi, 0.0);
     EXPECT_EQ(w->fRealtime->DepthHiText(), "---");
     EXPECT_FALSE(nav->fcad->DepthSpeedText().contains("HF: "));
-    EXPECT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_EQ(w->Session().Live().RealtimeState, 1);
 
     // Plugged in again under the same names: both ports open again and are told, the data flows.
     TPtyPair gpsAgain, sensorAgain;
@@ -643,10 +697,10 @@ TEST_F(RealtimeModeTest, LostDevicesAreToldAtOnceAndOpenedAgainWhenTheyAreBack) 
     }
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_TRUE(gpsAgain.Write(GgaSentence(41.01, 28.98, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
+    ASSERT_TRUE(WaitFor([&] { return w->Session().Live().GGALatitude != 0; }, varnel::testing::kHangMs));
     ASSERT_TRUE(sensorAgain.Write("$SDDPT,10.0,0.0\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.TrueDepthHi > 0; }, varnel::testing::kHangMs));
-    EXPECT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_TRUE(WaitFor([&] { return w->Session().Live().TrueDepthHi > 0; }, varnel::testing::kHangMs));
+    EXPECT_EQ(w->Session().Live().RealtimeState, 1);
     EXPECT_FALSE(LogTexts().contains("Realtime STOPPED"));
 }
 
@@ -700,7 +754,7 @@ TEST_F(RealtimeModeTest, TheStatusBarNamesEachLostPortAndSinceWhenUntilItIsBack)
     ASSERT_TRUE(QFile::remove(gpsLink));
     ASSERT_TRUE(WaitFor([&] { return !lost().isEmpty(); }, varnel::testing::kHangMs));
     nav->Realtime->click();
-    EXPECT_EQ(w->Live.RealtimeState, 0);
+    EXPECT_EQ(w->Session().Live().RealtimeState, 0);
     EXPECT_EQ(lost(), QStringList());
 }
 
@@ -726,7 +780,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
 
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     Send({GgaSentence(41.0, 29.0, 1)});
     nav->VarnelNTRIPClient1Click();
     varnel::TNTRIPSettingsWindow& ntrip = *w->frmNTRIPSettings;
@@ -740,7 +794,7 @@ TEST_F(RealtimeModeTest, TheNtripClientWritesTheCastersFramesIntoTheGnssPortUnti
     Send({NmeaSentence("GPGGA,123520.00,,,,,0,00,99.9,,M,,M,,"), GgaSentence(41.5, 29.0, 1)});
     EXPECT_EQ(ntrip.edtLatitude->text(), "41.50000000");
     Send({NmeaSentence("GPGGA,123521.00,,,,,0,00,99.9,,M,,M,,")});
-    EXPECT_EQ(w->Live.GGALatitude, 0);
+    EXPECT_EQ(w->Session().Live().GGALatitude, 0);
     EXPECT_EQ(ntrip.edtLatitude->text(), "41.50000000");
     ntrip.Client->Connect();
 
@@ -778,7 +832,7 @@ TEST_F(RealtimeModeTest, TheGnssPortIsHandedToTheCorrectionsAtStartWithoutTheMen
     EXPECT_EQ(ntrip.Client, session->Corrections) << "the window shows the live survey's client";
     nav->Realtime->click();
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     EXPECT_TRUE(ntrip.isHidden()) << "the window is not needed for the hand-over";
     EXPECT_EQ(ntrip.GpsPortName, pty.Path());
     EXPECT_NE(ntrip.Client->SerialHandle(), nullptr);

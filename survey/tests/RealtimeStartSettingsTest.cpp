@@ -72,7 +72,7 @@ TEST_F(RealtimeStartSettingsTest, LockedSettingsOpenTheStoredPortsAtTheNextProgr
     ASSERT_FALSE(g->GPSSet->isEnabled());
     ASSERT_FALSE(g->SensorSet->isEnabled());
     nav->Realtime->click();
-    EXPECT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_EQ(w->Session().Live().RealtimeState, 1);
     ASSERT_TRUE(session->ZGPS1->Connected) << session->ZGPS1->LastError.toStdString();
     ASSERT_TRUE(session->ZSENSOR->Connected) << session->ZSENSOR->LastError.toStdString();
     EXPECT_TRUE(LogTexts().contains("Connected to GPS on " + gps.Path()));
@@ -115,10 +115,10 @@ TEST_F(RealtimeStartSettingsTest, AFirstStartNamesTheEmptyPortSettingUntilEachIs
         if (step.list) step.list->setEditText(step.text);
         nav->Realtime->click();
         if (*step.told) {
-            EXPECT_EQ(w->Live.LastMessage, step.told);
+            EXPECT_EQ(w->Session().Live().LastMessage, step.told);
             EXPECT_TRUE(LogTexts().contains(step.told));
             EXPECT_TRUE(w->FMsg->Msg->toPlainText().contains(step.told));
-            EXPECT_EQ(w->Live.RealtimeState, 0);
+            EXPECT_EQ(w->Session().Live().RealtimeState, 0);
             EXPECT_FALSE(session->ZGPS1->Connected);
             EXPECT_FALSE(LogTexts().contains("Realtime STARTED"));
             EXPECT_FALSE(LogTexts().filter("invalid data bits").size() > 0);
@@ -126,7 +126,7 @@ TEST_F(RealtimeStartSettingsTest, AFirstStartNamesTheEmptyPortSettingUntilEachIs
     }
     // The GNSS port opened at 8 data bits without parity, the Parity list still empty; the echo
     // sounder's tab names its own empty setting and the survey goes on without it.
-    EXPECT_EQ(w->Live.RealtimeState, 1);
+    EXPECT_EQ(w->Session().Live().RealtimeState, 1);
     ASSERT_TRUE(session->ZGPS1->Connected) << session->ZGPS1->LastError.toStdString();
     const termios line = gps.Settings();
     EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
@@ -195,12 +195,12 @@ TEST_F(RealtimeStartSettingsTest, TransverseMercatorProjectsWhileTheLambertEdits
 
         nav->Realtime->click();
         ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-        ASSERT_EQ(w->Live.RealtimeState, 1);
+        ASSERT_EQ(w->Session().Live().RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(lat, lon, 4)));
-        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
+        ASSERT_TRUE(WaitFor([&] { return w->Session().Live().GGALatitude != 0; }, varnel::testing::kHangMs));
         session->MapTick();
-        ASSERT_TRUE(w->Live.HasGridPosition);
+        ASSERT_TRUE(w->Session().Live().HasGridPosition);
         EXPECT_FALSE(LogTexts().join('\n').contains("Standard Parallel")) << "the Lambert texts are not read";
 
         TPacedWriter writer(sensor, {"$SDDPT,10.0,0.5\r\n", "$SDDPT,12.0,0.5\r\n"},
@@ -245,7 +245,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
         SCOPED_TRACE(start);
         nav->Realtime->click();
         ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-        ASSERT_EQ(w->Live.RealtimeState, 1);
+        ASSERT_EQ(w->Session().Live().RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
         // The receiver's own position: the live one stays from the last start until a GGA comes.
@@ -253,7 +253,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
         session->MapTick();
         session->MapTick();
         session->SensorLine("$SDDPT,10.0,0.5"); // a row: Lat/Lon, no Easting/Northing
-        EXPECT_FALSE(w->Live.HasGridPosition);
+        EXPECT_FALSE(w->Session().Live().HasGridPosition);
         EXPECT_EQ(nav->GridStatus->text(), "No grid position: " + refused);
         EXPECT_FALSE(nav->GridStatus->isHidden());
         EXPECT_EQ(LogTexts().filter(refused).size(), start) << "once per start";
@@ -272,7 +272,7 @@ TEST_F(RealtimeStartSettingsTest, AnUnusableFlatteningIsNamedInTheMessagesAndThe
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
     ASSERT_TRUE(WaitFor([&] { return session->ZGPS1->GetLatitude() != 0; }, varnel::testing::kHangMs));
     session->MapTick();
-    EXPECT_TRUE(w->Live.HasGridPosition);
+    EXPECT_TRUE(w->Session().Live().HasGridPosition);
     EXPECT_TRUE(nav->GridStatus->isHidden());
     EXPECT_EQ(nav->GridStatus->text(), QString());
     session->SensorLine("$SDDPT,10.0,0.5");
@@ -293,13 +293,13 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
         SCOPED_TRACE(start);
         nav->Realtime->click();
         ASSERT_TRUE(varnel::testing::PortsSettled(*session));
-        ASSERT_EQ(w->Live.RealtimeState, 1);
+        ASSERT_EQ(w->Session().Live().RealtimeState, 1);
         session->tMap->setInterval(3600 * 1000);
         ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-        ASSERT_TRUE(WaitFor([&] { return w->Live.GGALatitude != 0; }, varnel::testing::kHangMs));
+        ASSERT_TRUE(WaitFor([&] { return w->Session().Live().GGALatitude != 0; }, varnel::testing::kHangMs));
         session->MapTick();
         session->MapTick();
-        EXPECT_FALSE(w->Live.HasGridPosition);
+        EXPECT_FALSE(w->Session().Live().HasGridPosition);
         EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), start) << "once per start";
         nav->Realtime->click();
     }
@@ -310,10 +310,10 @@ TEST_F(RealtimeStartSettingsTest, TextsOfTheChosenProjectionThatDoNotConvertAreR
     // A position of this start: the last start's is no longer recent.
     ASSERT_TRUE(varnel::testing::PortsSettled(*session));
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-    ASSERT_TRUE(
-        WaitFor([&] { return w->Live.PositionAge.Recent(session->Tick()); }, varnel::testing::kHangMs));
+    ASSERT_TRUE(WaitFor([&] { return w->Session().Live().PositionAge.Recent(session->Tick()); },
+                        varnel::testing::kHangMs));
     session->MapTick();
-    EXPECT_TRUE(w->Live.HasGridPosition);
+    EXPECT_TRUE(w->Session().Live().HasGridPosition);
     EXPECT_EQ(LogTexts().filter("Central Meridian: ").size(), 2);
     nav->Realtime->click();
 }
@@ -339,7 +339,7 @@ TEST_F(RealtimeStartSettingsTest, OffsetsInUseAreStoredAtEachStartAndAtTheCloseA
     w->Offsets->BitBtn3->click(); // Cancel: the values apply without the window's start
     ASSERT_FALSE(TIniFile(IniFile()).SectionExists("ECHOSOUNDER_OFFSETS"));
     nav->Realtime->click();
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     EXPECT_EQ(OffsetTextList(ReadOffsetsSettings(TIniFile(IniFile()))), OffsetTextList(typed))
         << "stored at the start";
 
@@ -375,7 +375,7 @@ TEST_F(RealtimeStartSettingsTest, TheStatusBarSaysSoWhileDepthsAreLoggedWithoutC
         return StatusBarTexts(*nav).filter(QString::fromStdString(uncorrected)).join(" | ").toStdString();
     };
     nav->Realtime->click();
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     EXPECT_EQ(status(), "");
 
     session->SensorLine("$SDDPT,10.0,0.5");
@@ -385,7 +385,7 @@ TEST_F(RealtimeStartSettingsTest, TheStatusBarSaysSoWhileDepthsAreLoggedWithoutC
     w->Offsets->SV->setText("1500");
     ASSERT_TRUE(varnel::testing::PortsSettled(*session)); // after an open the port first drops old input
     ASSERT_TRUE(gps.Write(GgaSentence(41.0, 27.5, 4)));
-    ASSERT_TRUE(WaitFor([&] { return w->Live.SoundVelocity == 1500; }, varnel::testing::kHangMs));
+    ASSERT_TRUE(WaitFor([&] { return w->Session().Live().SoundVelocity == 1500; }, varnel::testing::kHangMs));
     session->SensorLine("$SDDPT,10.0,0.5");
     EXPECT_EQ(status(), uncorrected + "no valid transducer draft");
     session->SensorLine("$SDDPT,,"); // a telegram without a depth corrects nothing and changes nothing
@@ -395,14 +395,14 @@ TEST_F(RealtimeStartSettingsTest, TheStatusBarSaysSoWhileDepthsAreLoggedWithoutC
     nav->Realtime->click();
     EXPECT_EQ(status(), "");
     nav->Realtime->click();
-    ASSERT_EQ(w->Live.RealtimeState, 1);
+    ASSERT_EQ(w->Session().Live().RealtimeState, 1);
     session->SensorLine("$SDDPT,10.0,0.5");
     EXPECT_EQ(status(), uncorrected + "no valid transducer draft");
 
     // The draft: the next telegram is corrected and the status bar says nothing more.
     w->Offsets->OffsetA->setText("0.5");
     session->SensorLine("$SDDPT,10.0,0.5");
-    EXPECT_GT(w->Live.TrueDepthHi, 0.0);
+    EXPECT_GT(w->Session().Live().TrueDepthHi, 0.0);
     EXPECT_EQ(status(), "");
     nav->Realtime->click();
 }

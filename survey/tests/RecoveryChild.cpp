@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     TSondaraWindows windows(environment);
     windows.FNav->show();
     QCoreApplication::processEvents();
-    windows.Canvas()->DrawPolyline({{10, 10}, {60, 20}, {90, 70}}, windows.Live.UserShapeLayer, false);
+    windows.Canvas()->DrawPolyline({{10, 10}, {60, 20}, {90, 70}}, windows.FNav->View().UserShapeLayer,
+                                   false);
     const QString copy = RecoveryCopyName(windows.Paths());
     while (!HoldsPolyline(copy))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

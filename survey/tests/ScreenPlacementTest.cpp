@@ -15,6 +15,7 @@
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SvpWindow.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ TEST_F(ScreenPlaces, FirstStartPlacesKeepClearOfTheStatusBox) {
         TSondaraMainWindow& nav = *w->FNav;
         nav.mRealtimeWindow1Click();
         QApplication::processEvents();
-        w->Live.GGAOverlayText = status;
+        varnel::testing::ArrangedView(*w->FNav).GGAOverlayText = status;
         const QRect box = nav.fcad->GGAOverlayBox(status).translated(nav.fcad->mapToGlobal(QPoint(0, 0)));
         for (const QWidget* tool :
              std::initializer_list<const QWidget*>{w->fRealtime.get(), w->Navset.get(), w->Offsets.get()}) {

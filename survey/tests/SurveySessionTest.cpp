@@ -4,7 +4,7 @@
 #include "platform/testing/PtyPair.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "positioning/testing/SerialSettle.h"
-#include "survey/LiveState.h"
+#include "survey/testing/ArrangedState.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,10 +16,9 @@ using namespace varnel;
 namespace {
 
 TEST(SurveySession, TheEchoSoundersSilenceIsJudgedByTheGivenTick) {
-    TLiveState live;
     long long tick = 1000;
-    TSurveySession session(
-        live, [] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0)); }, [&] { return tick; });
+    TSurveySession session([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0)); }, [&] { return tick; });
+    TLiveState& live = varnel::testing::ArrangedLive(session);
     int silent = 0;
     QObject::connect(&session, &TSurveySession::SensorSilent, [&] { ++silent; });
     live.SensorStartTick = 1000;
@@ -42,9 +41,8 @@ TEST(SurveySession, TheEchoSoundersSilenceIsJudgedByTheGivenTick) {
 }
 
 TEST(SurveySession, ThePortsStampTheirRawLogsByTheSessionsClock) {
-    TLiveState live;
-    TSurveySession session(
-        live, [] { return QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7, 456)); }, [] { return 1LL; });
+    TSurveySession session([] { return QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7, 456)); },
+                           [] { return 1LL; });
     QTemporaryDir dir;
     for (TVarnelSerialGPS* port : {session.ZGPS1, session.ZSENSOR}) {
         varnel::testing::TPtyPair pty;

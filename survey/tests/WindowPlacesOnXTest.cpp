@@ -25,6 +25,7 @@
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
 #include "survey/VesselShapeWindow.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #ifdef VARNEL_HAVE_XCB
@@ -253,10 +254,10 @@ TEST_F(WindowPlacesOnX, TheStopButtonAndTheStatusBoxAtEveryFixReadAsPainted) {
     // box's fill (the colour most of the box inside its rounded corners shows).
     varnel::TVarnelCanvas& chart = *nav.fcad;
     const QString text = varnel::WideStatusBoxText();
-    w->Live.GGAOverlayText = text;
+    varnel::testing::ArrangedView(*w->FNav).GGAOverlayText = text;
     for (const int quality : {0, 1, 2, 4, 5, 7}) {
         SCOPED_TRACE(quality);
-        w->Live.GGAFixQuality = quality;
+        varnel::testing::ArrangedView(*w->FNav).GGAFixQuality = quality;
         const QRect box =
             chart.GGAOverlayBox(text).translated(chart.mapToGlobal(QPoint(0, 0))).adjusted(4, 4, -4, -4);
         const QImage painted = grab(&chart, box).convertToFormat(QImage::Format_RGB32);
@@ -272,7 +273,7 @@ TEST_F(WindowPlacesOnX, TheStopButtonAndTheStatusBoxAtEveryFixReadAsPainted) {
         const double boxRatio = varnel::testing::PaintedTextContrast(painted, bare, &colours);
         EXPECT_GE(boxRatio, varnel::kReadableContrast) << colours.toStdString();
     }
-    w->Live.GGAOverlayText = QString();
+    varnel::testing::ArrangedView(*w->FNav).GGAOverlayText = QString();
     nav.Realtime->setChecked(false);
     nav.ShowRealtimeState(false);
     Stop(w);

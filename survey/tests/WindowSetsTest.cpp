@@ -11,6 +11,7 @@
 #include "survey/MainWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
+#include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCoreApplication>
@@ -159,18 +160,18 @@ TEST(SondaraWindowSets, EachSetTimesItsReceiversByItsOwnTick) {
     const std::string zda = "$GPZDA,090530.00,01,05,2024,00,00*69";
     a.windows->Session().GnssLine(zda, DecodeNmeaSentence(zda));
     b.windows->Session().GnssLine(zda, DecodeNmeaSentence(zda));
-    EXPECT_EQ(a.windows->Live.LastGpsTick, 1000);
-    EXPECT_EQ(b.windows->Live.LastGpsTick, 50000000);
+    EXPECT_EQ(a.windows->Session().Live().LastGpsTick, 1000);
+    EXPECT_EQ(b.windows->Session().Live().LastGpsTick, 50000000);
 
     // The echo sounder's watch: set A's tick passes its limit, set B's stands still.
-    a.windows->Live.SensorStartTick = a.tick;
-    b.windows->Live.SensorStartTick = b.tick;
+    varnel::testing::ArrangedLive(a.windows->Session()).SensorStartTick = a.tick;
+    varnel::testing::ArrangedLive(b.windows->Session()).SensorStartTick = b.tick;
     a.tick += 5001;
     a.windows->Session().tEchogramTimer();
     b.windows->Session().tEchogramTimer();
-    EXPECT_TRUE(a.windows->Live.SensorWatchdogFired);
-    EXPECT_FALSE(b.windows->Live.SensorWatchdogFired);
-    EXPECT_EQ(a.windows->Live.LastMessage, "Sensor TimeOut.");
+    EXPECT_TRUE(a.windows->Session().Live().SensorWatchdogFired);
+    EXPECT_FALSE(b.windows->Session().Live().SensorWatchdogFired);
+    EXPECT_EQ(a.windows->Session().Live().LastMessage, "Sensor TimeOut.");
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(SondaraMainWindowLifecycle, AFirstStartBuildsTheDayTreeTheLayersAndTheDef
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('\n').toStdString();
 }
 
-TEST_F(SondaraMainWindowLifecycle, TheOverlaysReadTheLiveStateAndTheDisplayValues) {
+TEST_F(SondaraMainWindowLifecycle, TheOverlaysReadTheViewStateAndTheDisplayValues) {
     auto w = Start();
     const TCanvasOverlaySource* source = w->FNav->fcad->OverlaySource;
     ASSERT_NE(source, nullptr);

@@ -611,18 +611,24 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
         EXPECT_EQ(Live().HasGridPosition, !lost);
         const auto step = steps.find(i);
         ASSERT_EQ(r.Track.has_value(), step != steps.end());
+        // The event carries the vessel's position, grid place and heading as the session keeps them.
         if (r.Vessel) {
-            positions.emplace_back(Live().GGALatitude, Live().GGALongitude);
-            vessels.emplace_back(Live().VesselEasting, Live().VesselNorthing);
+            EXPECT_EQ(r.Latitude, Live().GGALatitude);
+            EXPECT_EQ(r.Longitude, Live().GGALongitude);
+            EXPECT_EQ(r.Easting, Live().VesselEasting);
+            EXPECT_EQ(r.Northing, Live().VesselNorthing);
+            EXPECT_EQ(r.Heading, Live().VesselHeading);
+            positions.emplace_back(r.Latitude, r.Longitude);
+            vessels.emplace_back(r.Easting, r.Northing);
         }
         if (!lastEnd) lastEnd = vessels.front();
         if (!r.Track) continue;
         EXPECT_EQ(r.Track->Layer.Name, step->second);
-        EXPECT_EQ(r.Track->Segment.E1, Live().VesselEasting);
-        EXPECT_EQ(r.Track->Segment.N1, Live().VesselNorthing);
+        EXPECT_EQ(r.Track->Segment.E1, r.Easting);
+        EXPECT_EQ(r.Track->Segment.N1, r.Northing);
         EXPECT_EQ(r.Track->Segment.E2, lastEnd->first) << "from the last step's end";
         EXPECT_EQ(r.Track->Segment.N2, lastEnd->second);
-        lastEnd = {Live().VesselEasting, Live().VesselNorthing};
+        lastEnd = {r.Easting, r.Northing};
     }
     EXPECT_TRUE(gridStatuses.isEmpty()) << "a position of 0,0 is no grid fault";
     EXPECT_EQ(qualities, (std::vector<int>{4, 5, 0, 1}));

@@ -521,9 +521,9 @@ TEST_F(RealtimeModeTest, TheChartAndThePanelsFollowThePlaceAndHeadingTheMapTickB
     EXPECT_NEAR(bow->Y2, bow->Y1, 1e-6);
     const QStringList panels{nav->StatusPanels[0]->text(), nav->StatusPanels[1]->text(),
                              nav->StatusPanels[2]->text(), nav->StatusPanels[3]->text()};
-    EXPECT_EQ(panels, (QStringList{"Lat: 40.50000000", "Lon: 27.25000000",
-                                   "E: " + QString::number(tick.Easting, 'f', 2),
-                                   "N: " + QString::number(tick.Northing, 'f', 2)}));
+    EXPECT_EQ(panels.join(" | "),
+              "Lat: 40.50000000 | Lon: 27.25000000 | E: " + QString::number(tick.Easting, 'f', 2) +
+                  " | N: " + QString::number(tick.Northing, 'f', 2));
     nav->btEventAdd->click();
     ASSERT_FALSE(canvas.EventLabels.empty());
     EXPECT_EQ(canvas.EventLabels.back().X, tick.Easting);

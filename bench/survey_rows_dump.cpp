@@ -8,8 +8,10 @@
 //
 // For each grid (Transverse Mercator on WGS-84 and on shifted datums, Lambert with two and with one
 // standard parallel, and texts that the grid refuses) it writes <folder>/rows-<grid>-coordinates.csv
-// and rows-<grid>-xyz.csv (the day's coordinates log and simple XYZ log as the session wrote them)
-// and rows-<grid>-status.txt (the grid status texts the session told, in order).
+// and rows-<grid>-xyz.csv (the day's coordinates log and simple XYZ log as the session wrote them),
+// rows-<grid>-status.txt (the grid status texts the session told, in order) and
+// rows-<grid>-positions.txt (the grid position of each position after its row, to the last digit:
+// the logs carry centimetres).
 //
 // The survey goes through the windows object as the program builds it; the bytes reach the session
 // through the receiver's port component and the sounder's telegram handler, and the rows through the
@@ -128,6 +130,29 @@ const TSweepPoint kSweep[] = {
     {41.0, -179.9999999},
     {0.0, 0.0},
 };
+
+// The grid position of a position at full precision: "latitude longitude altitude -> ok|none easting
+// northing convergence error". Built only where the session answers GridPositionOf with those fields;
+// elsewhere the line says so, and the manifest shows the difference.
+template <typename TSession>
+QByteArray GridPositionLine(TSession& session, double latitude, double longitude, double altitude) {
+    if constexpr (requires(TSession & s) {
+                      s.GridPositionOf(0.0, 0.0, 0.0).Ok;
+                      s.GridPositionOf(0.0, 0.0, 0.0).Easting;
+                      s.GridPositionOf(0.0, 0.0, 0.0).Northing;
+                      s.GridPositionOf(0.0, 0.0, 0.0).Convergence;
+                      s.GridPositionOf(0.0, 0.0, 0.0).Error;
+                  }) {
+        const auto grid = session.GridPositionOf(latitude, longitude, altitude);
+        return QString::asprintf("%.17g %.17g %.17g -> %s %.17g %.17g %.17g \"%s\"\n", latitude, longitude,
+                                 altitude, grid.Ok ? "ok" : "none", static_cast<double>(grid.Easting),
+                                 static_cast<double>(grid.Northing), static_cast<double>(grid.Convergence),
+                                 qPrintable(QString(grid.Error)))
+            .toUtf8();
+    } else {
+        return "GridPositionOf gives no grid position with these fields\n";
+    }
+}
 
 struct TGrid {
     const char* name;
@@ -251,11 +276,19 @@ void DumpGrid(const TGrid& grid, const std::vector<std::string>& epochs,
         const std::string& t = telegrams[i % telegrams.size()];
         session.SensorLine(t.substr(0, t.find_first_of("\r\n")));
     };
+    // The grid position of the receiver's position after the row that it gave.
+    QByteArray positions;
+    const auto position = [&] {
+        positions += GridPositionLine(session, static_cast<double>(receiver.GetLatitude()),
+                                      static_cast<double>(receiver.GetLongitude()),
+                                      static_cast<double>(receiver.GetAltitude()));
+    };
     // The run: an epoch, then a telegram, 100 ms apart.
     for (size_t i = 0; i < epochs.size(); ++i) {
         step();
         receive(epochs[i]);
         sound(i);
+        position();
     }
     // The sweep, after the run's last epoch.
     for (size_t i = 0; i < std::size(kSweep); ++i) {
@@ -263,6 +296,7 @@ void DumpGrid(const TGrid& grid, const std::vector<std::string>& epochs,
         const QString time = now.time().toString("hhmmss.zzz").left(9);
         receive(Gga(time.toStdString(), kSweep[i].latitude, kSweep[i].longitude));
         sound(i);
+        position();
     }
     const SessionPaths& paths = windows->Paths();
     const QByteArray coordinates = FileBytes(paths.CoordinatesLogPath);
@@ -273,6 +307,7 @@ void DumpGrid(const TGrid& grid, const std::vector<std::string>& epochs,
     WriteFile(prefix + "-coordinates.csv", coordinates);
     WriteFile(prefix + "-xyz.csv", xyz);
     WriteFile(prefix + "-status.txt", status);
+    WriteFile(prefix + "-positions.txt", positions);
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 // the polar axis, -0, the origin, many decimals, exponents ("4.1e1"), far eastings and northings,
 // longitudes far from the central meridian, points the routines refuse, text that is no number, and
 // parameter texts that cannot convert. The decimals settings: 0, 3, 8, 12, 14 and 18 places, mixed
-// ones, and settings that are not integers (the routines throw; the line says so).
+// ones, settings outside 0-18, and settings that are not integers (the routines throw; the line
+// says so).
 //
 // Only the text entry points are called, so the same source builds before and after a change of the
 // routines' inner structure.
@@ -56,8 +57,8 @@ class TDecimals : public OutputPrecisions {
 
 const std::vector<TDecimals>& DecimalsSettings() {
     static const std::vector<TDecimals> settings{
-        {"8", "3"},   {"0", "0"}, {"3", "3"}, {"12", "12"}, {"14", "14"},
-        {"18", "18"}, {"8", "0"}, {"0", "8"}, {"2.5", "3"}, {"8", "2.5"},
+        {"8", "3"}, {"0", "0"}, {"3", "3"},   {"12", "12"}, {"14", "14"}, {"18", "18"},
+        {"8", "0"}, {"0", "8"}, {"2.5", "3"}, {"8", "2.5"}, {"-1", "-1"}, {"19", "20"},
     };
     return settings;
 }

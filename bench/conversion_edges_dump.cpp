@@ -316,9 +316,13 @@ const char* const kHelmertParameters[] = {
 
 const char* const kHelmertModes[] = {"WGS", "BLH", "wgs", ""};
 
+struct TNamedText {
+    std::string name, text;
+};
+
 // Datum texts (18 numbers): the pages' two test datums both ways, WGS-84 then a local datum (as
 // Sondara builds it), the identity, exponents, and texts that cannot convert.
-std::vector<std::pair<std::string, std::string>> DatumTexts() {
+std::vector<TNamedText> DatumTexts() {
     using varnel::testing::ConversionTextsFor;
     return {
         {"left-right", ConversionTextsFor(TPageConversion::DatumForward).datum},
@@ -405,23 +409,25 @@ void DumpRoutines(const QString& folder) {
     {
         TOut out(folder, "routine-TransformGeodeticDatum.txt");
         for (const char* mode : {"XYZ", "BLH"})
-            for (const auto& [name, datum] : datums)
+            for (const TNamedText& datum : datums)
                 for (const TDecimals& d : DecimalsSettings())
                     for (const char* point : kGeodeticTexts)
-                        out.Line(
-                            "%s %s %s %s -> %s", mode, name.c_str(), d.Name().c_str(),
-                            Quoted(std::string(point)).c_str(),
-                            Result([&] { return TransformGeodeticDatum(mode, point, datum, d); }).c_str());
+                        out.Line("%s %s %s %s -> %s", mode, datum.name.c_str(), d.Name().c_str(),
+                                 Quoted(std::string(point)).c_str(),
+                                 Result([&] {
+                                     return TransformGeodeticDatum(mode, point, datum.text, d);
+                                 }).c_str());
     }
     {
         TOut out(folder, "routine-TransformEcefDatum.txt");
         for (const char* mode : {"XYZ", "BLH"})
-            for (const auto& [name, datum] : datums)
+            for (const TNamedText& datum : datums)
                 for (const TDecimals& d : DecimalsSettings())
                     for (const char* point : kEcefTexts)
-                        out.Line("%s %s %s %s -> %s", mode, name.c_str(), d.Name().c_str(),
-                                 Quoted(std::string(point)).c_str(),
-                                 Result([&] { return TransformEcefDatum(mode, point, datum, d); }).c_str());
+                        out.Line(
+                            "%s %s %s %s -> %s", mode, datum.name.c_str(), d.Name().c_str(),
+                            Quoted(std::string(point)).c_str(),
+                            Result([&] { return TransformEcefDatum(mode, point, datum.text, d); }).c_str());
     }
     {
         TOut forward(folder, "routine-TmForward.txt");
@@ -444,20 +450,22 @@ void DumpRoutines(const QString& folder) {
         // The grid's ellipsoid first: the second datum's (Bessel on the pages' test datums).
         const char* const ellipsoids[] = {kEllipsoidTexts[0], kEllipsoidTexts[1], kEllipsoidTexts[4]};
         const char* const tms[] = {kTmTexts[0], kTmTexts[2], kTmTexts[4], kTmTexts[5]};
-        for (const auto& [name, datum] : datums)
+        for (const TNamedText& datum : datums)
             for (const char* tm : tms)
                 for (const char* ellipsoid : ellipsoids)
                     for (const TDecimals& d : DecimalsSettings()) {
-                        const std::string head = name + " " + Quoted(std::string(tm)) + " " +
+                        const std::string head = datum.name + " " + Quoted(std::string(tm)) + " " +
                                                  Quoted(std::string(ellipsoid)) + " " + d.Name();
                         for (const char* point : kLatLonTexts)
-                            forward.Line(
-                                "%s %s -> %s", head.c_str(), Quoted(std::string(point)).c_str(),
-                                Result([&] { return GeodeticToTm(point, datum, tm, ellipsoid, d); }).c_str());
+                            forward.Line("%s %s -> %s", head.c_str(), Quoted(std::string(point)).c_str(),
+                                         Result([&] {
+                                             return GeodeticToTm(point, datum.text, tm, ellipsoid, d);
+                                         }).c_str());
                         for (const char* point : kGridTexts)
-                            inverse.Line(
-                                "%s %s -> %s", head.c_str(), Quoted(std::string(point)).c_str(),
-                                Result([&] { return TmToGeodetic(point, datum, tm, ellipsoid, d); }).c_str());
+                            inverse.Line("%s %s -> %s", head.c_str(), Quoted(std::string(point)).c_str(),
+                                         Result([&] {
+                                             return TmToGeodetic(point, datum.text, tm, ellipsoid, d);
+                                         }).c_str());
                     }
     }
 }
@@ -601,10 +609,10 @@ const std::vector<TFields>& FieldsFor(TBatchInput input) {
 std::vector<std::pair<std::string, TConversionTexts>> PageTexts(TPageConversion c) {
     const TConversionTexts good = varnel::testing::ConversionTextsFor(c);
     TConversionTexts exponents = good;
-    exponents.datum = DatumTexts()[4].second;
+    exponents.datum = DatumTexts()[4].text;
     exponents.tm = kTmTexts[3];
     TConversionTexts bad = good;
-    bad.datum = DatumTexts()[5].second;
+    bad.datum = DatumTexts()[5].text;
     TConversionTexts none;
     return {{"test-datums", good}, {"exponents", exponents}, {"17-numbers", bad}, {"none", none}};
 }

@@ -149,7 +149,8 @@ case "${1:-}" in
     cmake --build "$here/build/bench" -j "$jobs"
     for b in "$here"/build/bench/bench/*; do
       [ -x "$b" ] || continue
-      [ "$(basename "$b")" = text_floor ] && continue # a step of figures.sh, not a benchmark
+      # Steps of figures.sh and outputs_proof.sh, not benchmarks.
+      case $(basename "$b") in text_floor | *_dump) continue ;; esac
       echo "== $(basename "$b")"
       "$b"
     done

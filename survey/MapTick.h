@@ -100,9 +100,9 @@ struct TGridPosition {
 };
 
 // Projects the WGS-84 position onto the grid with the cache's TSondaraGrid: Lambert (one or two
-// standard parallels) after the datum shift, else Transverse Mercator. A position of 0,0, a result that does
-// not read as finite numbers, a projection whose texts the cache does not hold, or a rejected Lambert set or
-// forward call gives Ok false.
+// standard parallels) after the datum shift, else Transverse Mercator. A position of 0,0, a step that
+// gives no finite number, a projection whose texts the cache does not hold, or a rejected Lambert set
+// or forward call gives Ok false.
 TGridPosition ProjectToGrid(const TGridCache& cache, bool lambert, bool oneParallel, double latitude,
                             double longitude, double altitude);
 

@@ -593,12 +593,11 @@ TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
                             const std::string input = FixedInputText(c, numbers, *precisions);
                             std::array<long double, 3> expected{}, values{};
                             const bool converted = ConvertPoint(c, input, texts, *precisions, expected);
-                            const TPointNumbers found = ConvertPointNumbers(
-                                c, numbers, texts, *precisions, values, fromText ? places : nullptr);
-                            if (found == TPointNumbers::NeedText) continue;
+                            const bool found = TPageConverter(c, texts).ConvertNumbers(
+                                numbers, TRounding::FixedWritten(*precisions), values,
+                                fromText ? places : nullptr);
                             ++withoutText;
-                            ASSERT_EQ(found == TPointNumbers::Converted, converted)
-                                << static_cast<int>(c) << " [" << input << "]";
+                            ASSERT_EQ(found, converted) << static_cast<int>(c) << " [" << input << "]";
                             if (converted)
                                 ASSERT_EQ(ResultTexts(c, values, *precisions),
                                           ResultTexts(c, expected, *precisions))

@@ -1,0 +1,67 @@
+#include "geodesy/Rounding.h"
+
+#include "geodesy/AngleUnits.h"
+#include "geodesy/GeodeticEcef.h"
+#include "platform/NumberText.h"
+
+namespace varnel {
+
+TRounding TRounding::FixedText(const OutputPrecisions& precisions) {
+    const int degrees = varnel::DegreeDecimals(precisions);
+    return FixedText(degrees, varnel::DistanceDecimals(precisions));
+}
+
+TRounding TRounding::FixedWritten(const OutputPrecisions& precisions) {
+    const int degrees = varnel::DegreeDecimals(precisions);
+    return FixedWritten(degrees, varnel::DistanceDecimals(precisions));
+}
+
+bool TRounding::Round(long double value, int decimals, long double& out) const {
+    switch (kind_) {
+    case TKind::None:
+        out = value;
+        return true;
+    case TKind::GeneralText:
+        return ReadBackGeneral(value, out);
+    case TKind::FixedText:
+    case TKind::SondaraFixed:
+        return ReadBackFixed(value, decimals, out);
+    case TKind::FixedWritten:
+        return FixedWrittenValue(value, decimals, out);
+    }
+    return false;
+}
+
+long double TRounding::Degrees(long double radians) const {
+    return kind_ == TKind::SondaraFixed ? ConvertAngleUnit(radians, "D") : RadiansToDegrees(radians);
+}
+
+bool TRounding::Geodetic(const GeodeticRadians& point, long double (&blh)[3]) const {
+    return Angle(Degrees(point.latitude), blh[0]) && Angle(Degrees(point.longitude), blh[1]) &&
+           Distance(point.height, blh[2]);
+}
+
+bool TRounding::Geodetic(const GeodeticRadians& point, long double (&angles)[2]) const {
+    return Angle(Degrees(point.latitude), angles[0]) && Angle(Degrees(point.longitude), angles[1]);
+}
+
+bool TRounding::AngleAsGeneralText(long double rounded, long double& out) const {
+    if (kind_ == TKind::FixedText || kind_ == TKind::SondaraFixed)
+        return ReadBackGeneralOfFixed(rounded, degrees_, out);
+    return ReadBackGeneral(rounded, out);
+}
+
+std::string TRounding::Text(long double value, int decimals) const {
+    switch (kind_) {
+    case TKind::FixedText:
+    case TKind::FixedWritten:
+    case TKind::SondaraFixed:
+        return FloatToStrFixed(value, decimals);
+    case TKind::None:
+    case TKind::GeneralText:
+        break;
+    }
+    return FloatToStr(value);
+}
+
+} // namespace varnel

@@ -1,8 +1,6 @@
 #include "positioning/SondaraGrid.h"
 
-#include "geodesy/AngleUnits.h"
-#include "geodesy/GeodeticEcef.h"
-#include "geodesy/Helmert.h"
+#include "geodesy/Rounding.h"
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
 #include "positioning/SondaraProjections.h"
@@ -18,18 +16,11 @@ double Radians(double degrees) {
 
 } // namespace
 
-TSondaraGrid::TSondaraGrid(const std::string& datum) : datum_(datum) {
-    double n[18];
-    datumReadable_ = ScanDoubles(datum, n, 18, true) == 18;
-    if (datumReadable_) {
-        localA_ = n[9];
-        localF_ = n[10];
-    }
-}
+TSondaraGrid::TSondaraGrid(const std::string& datum) : shift_(TDatumShift::Read(datum)) {}
 
 void TSondaraGrid::SetTransverseMercator(const std::string& projection, const std::string& ellipsoid,
                                          double a, double f, double centralMeridian) {
-    tm_ = TTm{projection, ellipsoid, a, f, centralMeridian};
+    tm_ = TTm{ReadGridProjection(projection, ellipsoid), a, f, centralMeridian};
 }
 
 void TSondaraGrid::SetLambert(double a, double f, const double (&p)[7]) {
@@ -42,35 +33,24 @@ void TSondaraGrid::SetLambert(double a, double f, const double (&p)[7]) {
 
 namespace {
 
-// The local geodetic position of a WGS-84 position as the datum text step computes it: the position's
-// general-form texts read back, the datum shift to the local ECEF point read back, then Sondara's
-// ECEF-to-geodetic iteration.
-bool LocalGeodetic(const std::string& datum, double localA, double localF, double latitude, double longitude,
-                   double altitude, bool withHeight, GeodeticRadians& g) {
-    double point[3];
-    long double xyz[3];
+// The position as the text steps read its general-form texts back.
+bool ReadBack(double latitude, double longitude, double altitude, double (&point)[3]) {
     return ReadBackGeneral(latitude, point[0]) && ReadBackGeneral(longitude, point[1]) &&
-           ReadBackGeneral(altitude, point[2]) && TransformGeodeticDatumXyz(point, datum, xyz) &&
-           IterateEcefToGeodetic(xyz[0], xyz[1], xyz[2], localA, localF, 100, g, withHeight);
+           ReadBackGeneral(altitude, point[2]);
 }
 
 } // namespace
 
-bool TSondaraGrid::LocalAngles(double latitude, double longitude, double altitude,
-                               long double (&angles)[2]) const {
-    GeodeticRadians g;
-    return datumReadable_ &&
-           LocalGeodetic(datum_, localA_, localF_, latitude, longitude, altitude, false, g) &&
-           ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), 8, angles[0]) &&
-           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), 8, angles[1]);
-}
-
 bool TSondaraGrid::LocalPosition(double latitude, double longitude, double altitude, double (&blh)[3]) const {
+    // Sondara's geodetic step writes fixed texts that the Lambert path reads as doubles (not as
+    // extended values, which would round twice): its degrees, then ReadBackFixed to a double.
+    constexpr TRounding sondara = TRounding::SondaraFixed();
+    double point[3];
     GeodeticRadians g;
-    return datumReadable_ &&
-           LocalGeodetic(datum_, localA_, localF_, latitude, longitude, altitude, true, g) &&
-           ReadBackFixed(ConvertAngleUnit(g.latitude, "D"), 8, blh[0]) &&
-           ReadBackFixed(ConvertAngleUnit(g.longitude, "D"), 8, blh[1]) && ReadBackFixed(g.height, 2, blh[2]);
+    return shift_ && ReadBack(latitude, longitude, altitude, point) && shift_->Forward(point, g) &&
+           ReadBackFixed(sondara.Degrees(g.latitude), sondara.DegreeDecimals(), blh[0]) &&
+           ReadBackFixed(sondara.Degrees(g.longitude), sondara.DegreeDecimals(), blh[1]) &&
+           ReadBackFixed(g.height, sondara.DistanceDecimals(), blh[2]);
 }
 
 TSondaraGridPoint TSondaraGrid::TransverseMercator(double latitude, double longitude) const {
@@ -79,16 +59,18 @@ TSondaraGridPoint TSondaraGrid::TransverseMercator(double latitude, double longi
     if (!tm_) return out;
     const long double convergence = TMScaleAndConvergence("GrdConv", tm_->a, tm_->f, latitude, longitude,
                                                           tm_->centralMeridian, 0, 0, 0, 0);
-    long double local[2];
-    if (!std::isfinite(convergence) || !LocalAngles(latitude, longitude, 0.0, local)) return out;
-    double grid[2];
-    if (ScanDoubles(
-            TMProject(FloatToStr(local[0]) + ' ' + FloatToStr(local[1]), tm_->projection, tm_->ellipsoid),
-            grid, 2, true) < 2)
+    double point[3];
+    long double grid[2];
+    double easting = 0, northing = 0;
+    // The Transverse Mercator text step takes the point at height 0; its result is read as doubles.
+    if (!std::isfinite(convergence) || !shift_ || !tm_->projection ||
+        !ReadBack(latitude, longitude, 0.0, point) ||
+        !GeodeticToTm(*shift_, *tm_->projection, point, TRounding::SondaraFixed(), grid) ||
+        !ReadBackGeneral(grid[0], easting) || !ReadBackGeneral(grid[1], northing))
         return out;
     out.Failure = TSondaraGridPoint::TFailure::None;
-    out.Easting = grid[0];
-    out.Northing = grid[1];
+    out.Easting = easting;
+    out.Northing = northing;
     out.Convergence = static_cast<double>(convergence);
     return out;
 }

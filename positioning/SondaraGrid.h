@@ -1,15 +1,18 @@
 // Sondara's grid position: a WGS-84 position to the local grid on numbers, with the datum shift and
 // the projections built once from the grid texts.
 //
-// The datum text (18 numbers, WGS-84 first, the local datum second) takes the position to the local
-// ellipsoid with Sondara's geodetic step (8 degree and 2 distance decimals); Transverse Mercator then
-// projects on the local ellipsoid of Sondara's ellipsoid text (its third and fourth numbers), Lambert
-// (one or two standard parallels) on the local a and f as the settings read them. Every number passed
-// between the steps is the one the text steps read back (sondara::TransformGeodeticDatum,
-// sondara::GeodeticToTm and the Lambert routines on the numbers read from their texts), so easting,
-// northing and convergence are those of the texts to the bit, without writing or reading a text.
+// The datum shift (TDatumShift of the datum text: 18 numbers, WGS-84 first, the local datum second)
+// takes the position to the local ellipsoid with Sondara's geodetic step (TRounding::SondaraFixed:
+// 8 degree and 2 distance decimals); Transverse Mercator (TTmProjection) then projects on the local
+// ellipsoid of Sondara's ellipsoid text (its third and fourth numbers), Lambert (one or two standard
+// parallels) on the local a and f as the settings read them. Every number passed between the steps is
+// the one the text steps read back (sondara::TransformGeodeticDatum, sondara::GeodeticToTm and the
+// Lambert routines on the numbers read from their texts), so easting, northing and convergence are
+// those of the texts to the bit, without writing or reading a text.
 #pragma once
 
+#include "geodesy/Helmert.h"
+#include "geodesy/TransverseMercator.h"
 #include "positioning/LambertConformalConic.h"
 
 #include <optional>
@@ -59,8 +62,8 @@ class TSondaraGrid {
 
   private:
     struct TTm {
-        std::string projection, ellipsoid; // the ellipsoid text after Sondara's two WGS-84 words
-        double a, f, centralMeridian;
+        std::optional<TTmProjection> projection; // none where its texts do not read
+        double a, f, centralMeridian;            // for the convergence
     };
     struct TLambert {
         double centralMeridian; // radians
@@ -69,15 +72,11 @@ class TSondaraGrid {
         unsigned oneErrors = 0, twoErrors = 0;
     };
 
-    // The WGS-84 position, as its general-form texts read back, through the datum shift: the local
-    // latitude and longitude in degrees (and the height, with `withHeight`) as Sondara's fixed texts
-    // read back. False where the text step gives no position.
-    bool LocalAngles(double latitude, double longitude, double altitude, long double (&angles)[2]) const;
+    // The local latitude, longitude (degrees) and height (metres) of the WGS-84 position as the
+    // datum text step's result reads back as doubles; false where that step gives no position.
     bool LocalPosition(double latitude, double longitude, double altitude, double (&blh)[3]) const;
 
-    std::string datum_;
-    bool datumReadable_ = false;
-    double localA_ = 0, localF_ = 0; // the local ellipsoid as the datum text reads
+    std::optional<TDatumShift> shift_; // none where the datum text does not read
     std::optional<TTm> tm_;
     std::optional<TLambert> lambert_;
 };

@@ -23,8 +23,8 @@ namespace varnel {
 struct TSondaraGridPoint {
     enum class TFailure {
         None,
-        DatumShift,     // the datum shift gives no position on the local ellipsoid
-        TmNumber,       // Transverse Mercator gives no finite easting, northing or convergence
+        DatumShift,     // Lambert: the datum shift gives no position on the local ellipsoid
+        TmNumber,       // Transverse Mercator, its datum shift included, gives no finite number
         LambertRejected // the Lambert parameters or the forward call were rejected (LambertErrors)
     };
     TFailure Failure = TFailure::None;
@@ -36,7 +36,8 @@ struct TSondaraGridPoint {
 class TSondaraGrid {
   public:
     // `datum`: WGS-84 then the local datum. A text that does not read as 18 finite numbers (or whose
-    // seven parameters do not read back) gives DatumShift for every point, as the text steps do.
+    // seven parameters do not read back) refuses every point (TmNumber, or DatumShift for Lambert),
+    // as the text steps do.
     explicit TSondaraGrid(const std::string& datum);
 
     // Transverse Mercator: `projection` CM RL SF FE FN and Sondara's ellipsoid text (WGS-84 a f, local

@@ -1,8 +1,6 @@
 #include "geodesy/Rounding.h"
 
-#include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
-#include "platform/NumberText.h"
 
 namespace varnel {
 
@@ -14,26 +12,6 @@ TRounding TRounding::FixedText(const OutputPrecisions& precisions) {
 TRounding TRounding::FixedWritten(const OutputPrecisions& precisions) {
     const int degrees = varnel::DegreeDecimals(precisions);
     return FixedWritten(degrees, varnel::DistanceDecimals(precisions));
-}
-
-bool TRounding::Round(long double value, int decimals, long double& out) const {
-    switch (kind_) {
-    case TKind::None:
-        out = value;
-        return true;
-    case TKind::GeneralText:
-        return ReadBackGeneral(value, out);
-    case TKind::FixedText:
-    case TKind::SondaraFixed:
-        return ReadBackFixed(value, decimals, out);
-    case TKind::FixedWritten:
-        return FixedWrittenValue(value, decimals, out);
-    }
-    return false;
-}
-
-long double TRounding::Degrees(long double radians) const {
-    return kind_ == TKind::SondaraFixed ? ConvertAngleUnit(radians, "D") : RadiansToDegrees(radians);
 }
 
 bool TRounding::Geodetic(const GeodeticRadians& point, long double (&blh)[3]) const {

@@ -86,7 +86,8 @@ bool TEllipsoidEcef::Reverse(long double X, long double Y, long double Z, Geodet
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
     // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
     long double num = 0, den = 0;
-    const bool fromBowring = std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, b_, bowringZ_, bowringP_, num, den);
+    const bool fromBowring =
+        std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, b_, bowringZ_, bowringP_, num, den);
     if (fromBowring) {
         if (maxRounds > 0) ++rounds;
         // The first round from Bowring's latitude t₀ = num / den and the height there, n₀ + h₀ =
@@ -150,8 +151,7 @@ std::string EcefToGeodetic(long double X, long double Y, long double Z, long dou
     GeodeticRadians g;
     if (!TEllipsoidEcef(a, f).Reverse(X, Y, Z, g)) return "";
     const TRounding rounding = TRounding::FixedText(precisions);
-    return rounding.AngleText(rounding.Degrees(g.latitude)) + '\t' +
-           rounding.AngleText(rounding.Degrees(g.longitude)) + '\t' + rounding.DistanceText(g.height);
+    return rounding.GeodeticText(g);
 }
 
 } // namespace varnel

@@ -29,6 +29,11 @@ bool TRounding::AngleAsGeneralText(long double rounded, long double& out) const 
     return ReadBackGeneral(rounded, out);
 }
 
+std::string TRounding::GeodeticText(const GeodeticRadians& point) const {
+    return AngleText(Degrees(point.latitude)) + '\t' + AngleText(Degrees(point.longitude)) + '\t' +
+           DistanceText(point.height);
+}
+
 std::string TRounding::Text(long double value, int decimals) const {
     switch (kind_) {
     case TKind::FixedText:

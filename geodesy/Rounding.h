@@ -65,6 +65,8 @@ class TRounding {
     // SondaraFixed, general form (FloatToStr) for the others.
     std::string AngleText(long double degrees) const { return Text(degrees, degrees_); }
     std::string DistanceText(long double metres) const { return Text(metres, distance_); }
+    // "latitude\tlongitude\theight": a geodetic point written so, the angles in degrees (Degrees).
+    std::string GeodeticText(const GeodeticRadians& point) const;
 
   private:
     constexpr TRounding(TKind kind, int degrees, int distance)

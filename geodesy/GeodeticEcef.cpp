@@ -48,16 +48,22 @@ long double EquatorialAngle(long double X, long double Y) {
     return 0;
 }
 
-// Bowring's latitude of (p, Z) as the numerator and denominator of its tangent. False where the
-// tangent is not finite (the origin, infinite or not-a-number coordinates).
-bool TEllipsoidEcef::BowringStart(long double p, long double Z, long double& num, long double& den) const {
-    const long double u = Z * a_, v = p * b_;
+namespace {
+
+// Bowring's latitude of (p, Z) on the ellipsoid a, b = a (1 − f) as the numerator and denominator of
+// its tangent, with bowringZ = e² / (1 − e²) · b and bowringP = e² · a. False where the tangent is
+// not finite (the origin, infinite or not-a-number coordinates).
+bool BowringStart(long double p, long double Z, long double a, long double b, long double bowringZ,
+                  long double bowringP, long double& num, long double& den) {
+    const long double u = Z * a, v = p * b;
     const long double toUnit = 1 / std::sqrt(u * u + v * v);
     const long double sinBeta = u * toUnit, cosBeta = v * toUnit;
-    num = Z + bowringZ_ * (sinBeta * sinBeta * sinBeta);
-    den = p - bowringP_ * (cosBeta * cosBeta * cosBeta);
+    num = Z + bowringZ * (sinBeta * sinBeta * sinBeta);
+    den = p - bowringP * (cosBeta * cosBeta * cosBeta);
     return std::isfinite(num / den);
 }
+
+} // namespace
 
 bool TEllipsoidEcef::Reverse(long double X, long double Y, long double Z, GeodeticRadians& out,
                              bool withHeight, int maxRounds) const {
@@ -80,7 +86,8 @@ bool TEllipsoidEcef::Reverse(long double X, long double Y, long double Z, Geodet
     // Bowring's start off the polar caps (|Z| ≤ 100 p, latitudes below about 89.4°); nearer the axis
     // the height is too sensitive to the last latitude digits, and the rounds start from latitude 0.
     long double num = 0, den = 0;
-    const bool fromBowring = std::fabs(Z) <= 100 * p && BowringStart(p, Z, num, den);
+    const bool fromBowring =
+        std::fabs(Z) <= 100 * p && BowringStart(p, Z, a, b_, bowringZ_, bowringP_, num, den);
     if (fromBowring) {
         if (maxRounds > 0) ++rounds;
         // The first round from Bowring's latitude t₀ = num / den and the height there, n₀ + h₀ =
@@ -144,8 +151,7 @@ std::string EcefToGeodetic(long double X, long double Y, long double Z, long dou
     GeodeticRadians g;
     if (!TEllipsoidEcef(a, f).Reverse(X, Y, Z, g)) return "";
     const TRounding rounding = TRounding::FixedText(precisions);
-    return rounding.AngleText(rounding.Degrees(g.latitude)) + '\t' +
-           rounding.AngleText(rounding.Degrees(g.longitude)) + '\t' + rounding.DistanceText(g.height);
+    return rounding.GeodeticText(g);
 }
 
 } // namespace varnel

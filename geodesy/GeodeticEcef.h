@@ -48,8 +48,6 @@ class TEllipsoidEcef {
                  long double (&angles)[2]) const;
 
   private:
-    bool BowringStart(long double p, long double Z, long double& num, long double& den) const;
-
     long double a_, f_;
     long double e2_;       // the square of e = sqrt(f (2 − f))
     long double b_;        // a (1 − f)

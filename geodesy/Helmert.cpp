@@ -334,8 +334,7 @@ std::string DatumText(const std::string& mode, const TEllipsoidEcef& ellipsoid, 
     GeodeticRadians g;
     if (!ellipsoid.Reverse(xyz[0], xyz[1], xyz[2], g)) return "";
     const TRounding r = rounding();
-    return r.AngleText(r.Degrees(g.latitude)) + '\t' + r.AngleText(r.Degrees(g.longitude)) + '\t' +
-           r.DistanceText(g.height);
+    return r.GeodeticText(g);
 }
 
 template <typename MakeRounding>

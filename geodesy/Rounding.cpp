@@ -1,8 +1,6 @@
 #include "geodesy/Rounding.h"
 
-#include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
-#include "platform/NumberText.h"
 
 namespace varnel {
 
@@ -14,26 +12,6 @@ TRounding TRounding::FixedText(const OutputPrecisions& precisions) {
 TRounding TRounding::FixedWritten(const OutputPrecisions& precisions) {
     const int degrees = varnel::DegreeDecimals(precisions);
     return FixedWritten(degrees, varnel::DistanceDecimals(precisions));
-}
-
-bool TRounding::Round(long double value, int decimals, long double& out) const {
-    switch (kind_) {
-    case TKind::None:
-        out = value;
-        return true;
-    case TKind::GeneralText:
-        return ReadBackGeneral(value, out);
-    case TKind::FixedText:
-    case TKind::SondaraFixed:
-        return ReadBackFixed(value, decimals, out);
-    case TKind::FixedWritten:
-        return FixedWrittenValue(value, decimals, out);
-    }
-    return false;
-}
-
-long double TRounding::Degrees(long double radians) const {
-    return kind_ == TKind::SondaraFixed ? ConvertAngleUnit(radians, "D") : RadiansToDegrees(radians);
 }
 
 bool TRounding::Geodetic(const GeodeticRadians& point, long double (&blh)[3]) const {
@@ -49,6 +27,11 @@ bool TRounding::AngleAsGeneralText(long double rounded, long double& out) const 
     if (kind_ == TKind::FixedText || kind_ == TKind::SondaraFixed)
         return ReadBackGeneralOfFixed(rounded, degrees_, out);
     return ReadBackGeneral(rounded, out);
+}
+
+std::string TRounding::GeodeticText(const GeodeticRadians& point) const {
+    return AngleText(Degrees(point.latitude)) + '\t' + AngleText(Degrees(point.longitude)) + '\t' +
+           DistanceText(point.height);
 }
 
 std::string TRounding::Text(long double value, int decimals) const {

@@ -5,7 +5,9 @@
 // that text would not read as a finite number.
 #pragma once
 
+#include "geodesy/AngleUnits.h"
 #include "geodesy/OutputPrecisions.h"
+#include "platform/NumberText.h"
 
 #include <string>
 
@@ -48,7 +50,9 @@ class TRounding {
     bool Distance(long double metres, long double& out) const { return Round(metres, distance_, out); }
     // Degrees of an angle in radians, before rounding: RadiansToDegrees, or for SondaraFixed
     // ConvertAngleUnit "D" (a different last bit).
-    long double Degrees(long double radians) const;
+    long double Degrees(long double radians) const {
+        return kind_ == TKind::SondaraFixed ? ConvertAngleUnit(radians, "D") : RadiansToDegrees(radians);
+    }
     // A geodetic point rounded: latitude and longitude in degrees, then the height.
     bool Geodetic(const GeodeticRadians& point, long double (&blh)[3]) const;
     bool Geodetic(const GeodeticRadians& point, long double (&angles)[2]) const;
@@ -61,11 +65,27 @@ class TRounding {
     // SondaraFixed, general form (FloatToStr) for the others.
     std::string AngleText(long double degrees) const { return Text(degrees, degrees_); }
     std::string DistanceText(long double metres) const { return Text(metres, distance_); }
+    // "latitude\tlongitude\theight": a geodetic point written so, the angles in degrees (Degrees).
+    std::string GeodeticText(const GeodeticRadians& point) const;
 
   private:
     constexpr TRounding(TKind kind, int degrees, int distance)
         : kind_(kind), degrees_(degrees), distance_(distance) {}
-    bool Round(long double value, int decimals, long double& out) const;
+    bool Round(long double value, int decimals, long double& out) const {
+        switch (kind_) {
+        case TKind::None:
+            out = value;
+            return true;
+        case TKind::GeneralText:
+            return ReadBackGeneral(value, out);
+        case TKind::FixedText:
+        case TKind::SondaraFixed:
+            return ReadBackFixed(value, decimals, out);
+        case TKind::FixedWritten:
+            return FixedWrittenValue(value, decimals, out);
+        }
+        return false;
+    }
     std::string Text(long double value, int decimals) const;
 
     TKind kind_;

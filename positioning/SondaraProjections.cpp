@@ -12,8 +12,7 @@ std::string EcefToGeodeticFixed(long double X, long double Y, long double Z, lon
     GeodeticRadians g;
     if (!TEllipsoidEcef(a, f).Reverse(X, Y, Z, g)) return "";
     constexpr TRounding rounding = TRounding::SondaraFixed();
-    return rounding.AngleText(rounding.Degrees(g.latitude)) + '\t' +
-           rounding.AngleText(rounding.Degrees(g.longitude)) + '\t' + rounding.DistanceText(g.height);
+    return rounding.GeodeticText(g);
 }
 
 namespace {

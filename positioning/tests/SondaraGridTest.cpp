@@ -7,7 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
 #include "platform/testing/SerialCaptures.h"
-#include "positioning/SondaraProjections.h"
+#include "positioning/testing/SondaraTextSteps.h"
 
 #include <bit>
 #include <cmath>
@@ -18,6 +18,9 @@
 #include <vector>
 
 using namespace varnel;
+using varnel::testing::GridPositionThroughTexts;
+using varnel::testing::TGridKind;
+using varnel::testing::TSondaraGridTexts;
 
 namespace {
 
@@ -26,9 +29,7 @@ using TFailure = TSondaraGridPoint::TFailure;
 // A grid as Sondara's settings give it: the texts the grid cache joins and the numbers it reads.
 struct TGridCase {
     const char* what;
-    std::string datum, ellipsoid, projection;
-    double a, f, centralMeridian; // the local ellipsoid and the TM central meridian (degrees)
-    double lcc[7]; // parallel 1, parallel 2 (rad), scale factor, origin latitude, CM (rad), FE, FN
+    TSondaraGridTexts texts;
 };
 
 constexpr double kDeg = kPiDouble / 180;
@@ -36,98 +37,52 @@ const std::string kWgs = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0
 
 const TGridCase kGrids[] = {
     {"International 1924 with a shift, rotations and a scale; TM at 27 E, Lambert 36/42 N",
-     kWgs + "6378388 0.0033670033670034 2.5 0.8 -1.6 2.4 -87 -98 -121",
-     "6378137.0 0.0033528106647474 6378388 0.0033670033670034",
-     "27 0 1 500000 0",
-     6378388,
-     0.0033670033670034,
-     27,
-     {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}},
+     {kWgs + "6378388 0.0033670033670034 2.5 0.8 -1.6 2.4 -87 -98 -121",
+      "6378137.0 0.0033528106647474 6378388 0.0033670033670034",
+      "27 0 1 500000 0",
+      6378388,
+      0.0033670033670034,
+      27,
+      {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}}},
     {"WGS-84 unshifted; TM at 57 W with the southern false northing, Lambert 30/40 S",
-     kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0",
-     "6378137.0 0.0033528106647474 6378137 0.0033528106647474",
-     "-57 0 0.9996 500000 10000000",
-     6378137,
-     0.0033528106647474,
-     -57,
-     {-30 * kDeg, -40 * kDeg, 1.0, -35 * kDeg, -60 * kDeg, 200000, 300000}},
+     {kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0",
+      "6378137.0 0.0033528106647474 6378137 0.0033528106647474",
+      "-57 0 0.9996 500000 10000000",
+      6378137,
+      0.0033528106647474,
+      -57,
+      {-30 * kDeg, -40 * kDeg, 1.0, -35 * kDeg, -60 * kDeg, 200000, 300000}}},
     {"Lambert rejected: origin latitude 0 (one parallel), opposite parallels (two)",
-     kWgs + "6378388 0.0033670033670034 0 0 0 0 -87 -98 -121",
-     "6378137.0 0.0033528106647474 6378388 0.0033670033670034",
-     "27 0 1 500000 0",
-     6378388,
-     0.0033670033670034,
-     27,
-     {30 * kDeg, -30 * kDeg, 0.9999, 0.0, 35 * kDeg, 1000000, 500000}},
+     {kWgs + "6378388 0.0033670033670034 0 0 0 0 -87 -98 -121",
+      "6378137.0 0.0033528106647474 6378388 0.0033670033670034",
+      "27 0 1 500000 0",
+      6378388,
+      0.0033670033670034,
+      27,
+      {30 * kDeg, -30 * kDeg, 0.9999, 0.0, 35 * kDeg, 1000000, 500000}}},
     {"Datum text with a word in place of the last shift: no point is shifted",
-     kWgs + "6378388 0.0033670033670034 0 0 0 0 -87 -98 x",
-     "6378137.0 0.0033528106647474 6378388 0.0033670033670034",
-     "27 0 1 500000 0",
-     6378388,
-     0.0033670033670034,
-     27,
-     {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}},
+     {kWgs + "6378388 0.0033670033670034 0 0 0 0 -87 -98 x",
+      "6378137.0 0.0033528106647474 6378388 0.0033670033670034",
+      "27 0 1 500000 0",
+      6378388,
+      0.0033670033670034,
+      27,
+      {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}}},
     {"TM projection text that does not read (four numbers)",
-     kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0",
-     "6378137.0 0.0033528106647474 6378137 0.0033528106647474",
-     "27 0 0.9996 500000",
-     6378137,
-     0.0033528106647474,
-     27,
-     {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}},
+     {kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0",
+      "6378137.0 0.0033528106647474 6378137 0.0033528106647474",
+      "27 0 0.9996 500000",
+      6378137,
+      0.0033528106647474,
+      27,
+      {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}}},
 };
 
-enum class TKind { Tm, LambertOne, LambertTwo };
+using TKind = TGridKind;
 constexpr TKind kKinds[] = {TKind::Tm, TKind::LambertOne, TKind::LambertTwo};
 
-// The grid position through the text steps, as the map tick computed it before it held a grid object:
-// the position written in general form into Sondara's datum and TM text steps, their results read
-// back, and the Lambert parameters set into the process-wide records at every point.
-TSondaraGridPoint ThroughTexts(const TGridCase& g, TKind kind, double latitude, double longitude,
-                               double altitude) {
-    TSondaraGridPoint out;
-    if (kind == TKind::Tm) {
-        out.Failure = TFailure::TmNumber;
-        const long double convergence =
-            TMScaleAndConvergence("GrdConv", g.a, g.f, latitude, longitude, g.centralMeridian, 0, 1, 0, 0);
-        double grid[2];
-        const std::string point = FloatToStr(latitude) + " " + FloatToStr(longitude);
-        if (!std::isfinite(convergence) ||
-            ScanDoubles(sondara::GeodeticToTm(point, g.datum, g.projection, g.ellipsoid), grid, 2, true) < 2)
-            return out;
-        out.Failure = TFailure::None;
-        out.Easting = grid[0];
-        out.Northing = grid[1];
-        out.Convergence = static_cast<double>(convergence);
-        return out;
-    }
-    const std::string point = FloatToStr(latitude) + " " + FloatToStr(longitude) + " " + FloatToStr(altitude);
-    double local[3];
-    if (ScanDoubles(sondara::TransformGeodeticDatum("BLH", point, g.datum), local, 3, true) < 3) {
-        out.Failure = TFailure::DatumShift;
-        return out;
-    }
-    const bool one = kind == TKind::LambertOne;
-    const double* p = g.lcc;
-    unsigned errors = 0;
-    const double n = one ? Lcc1SetParameters(g.a, g.f, p[3], p[4], p[5], p[6], p[2], &errors)
-                         : Lcc2SetParameters(g.a, g.f, p[3], p[4], p[0], p[1], p[5], p[6], &errors);
-    double e = 0, nn = 0;
-    if (errors == 0)
-        errors = one ? Lcc1Forward(local[0] * kPiDouble / 180.0, local[1] * kPiDouble / 180.0, e, nn)
-                     : Lcc2Forward(local[0] * kPiDouble / 180.0, local[1] * kPiDouble / 180.0, e, nn);
-    if (errors != 0 || !std::isfinite(e) || !std::isfinite(nn) || !std::isfinite(n)) {
-        out.Failure = TFailure::LambertRejected;
-        out.LambertErrors = errors;
-        return out;
-    }
-    out.Easting = e;
-    out.Northing = nn;
-    out.Convergence = -n * (local[1] - p[4] * 180.0 / kPiDouble);
-    return out;
-}
-
-TSondaraGrid GridOf(const TGridCase& g) {
+TSondaraGrid GridOf(const TGridCase& c) {
+    const TSondaraGridTexts& g = c.texts;
     TSondaraGrid grid(g.datum);
     grid.SetTransverseMercator(g.projection, g.ellipsoid, g.a, g.f, g.centralMeridian);
     grid.SetLambert(g.a, g.f, g.lcc);
@@ -157,7 +112,8 @@ std::vector<int> ExpectSameAsTexts(const std::vector<TPosition>& positions) {
         const TSondaraGrid grid = GridOf(g);
         for (TKind kind : kKinds)
             for (const TPosition& p : positions) {
-                const TSondaraGridPoint want = ThroughTexts(g, kind, p.latitude, p.longitude, p.altitude);
+                const TSondaraGridPoint want =
+                    GridPositionThroughTexts(g.texts, kind, p.latitude, p.longitude, p.altitude);
                 const TSondaraGridPoint got = OnNumbers(grid, kind, p.latitude, p.longitude, p.altitude);
                 ++reached[static_cast<int>(want.Failure)];
                 const std::string where = std::string(g.what) + ", kind " +
@@ -256,7 +212,7 @@ TEST(SondaraGrid, SweepOfTheGlobeAsTheTextSteps) {
 }
 
 TEST(SondaraGrid, ProjectionsNotSetAreRefused) {
-    const TSondaraGrid grid(kGrids[0].datum);
+    const TSondaraGrid grid(kGrids[0].texts.datum);
     EXPECT_FALSE(grid.HasTransverseMercator());
     EXPECT_FALSE(grid.HasLambert());
     EXPECT_EQ(grid.TransverseMercator(41, 29).Failure, TFailure::TmNumber);

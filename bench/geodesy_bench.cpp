@@ -9,14 +9,16 @@
 // ratio on a busy machine); the ratio is our points per second over the peer's, on wall time and
 // on CPU time. The routines with a datum step and EcefToGeodetic run in four latitude bands (0-15°,
 // 36-42°, 45-60°, 60-75° N: the trigonometry's cost depends on the angle), the others in the 36-42°
-// band. The cached datum pipeline's texts are compared byte for byte with the uncached computation
-// on every point of every band.
+// band. GeodeticToTm and TransformGeodeticDatum hold their datum and projection objects, read once,
+// as a converter does; their texts are compared byte for byte with the uncached computation on
+// every point of every band.
 //
 //   geodesy_bench [points [rounds]]
 #include "bench/BestTime.h"
 #include "bench/PeerProcess.h"
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
+#include "geodesy/Rounding.h"
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/testing/UncachedPipeline.h"
 #include "platform/NumberText.h"
@@ -196,12 +198,31 @@ std::string GeodeticOf(const std::string& line) {
     return EcefToGeodetic(v[0], v[1], v[2], kA, kF, DefaultOutputPrecisions());
 }
 
+// The datum and projection objects a converter holds, read once; each line goes through them on
+// numbers and is written as GeodeticToTm and TransformGeodeticDatum write it.
+const TDatumShift& Shift() {
+    static const TDatumShift shift = *TDatumShift::Read(kDatum);
+    return shift;
+}
+
 std::string ToTm(const std::string& line) {
-    return GeodeticToTm(line, kDatum, kProjection, kIntlEllipsoid, DefaultOutputPrecisions());
+    static const TTmProjection tm = *TTmProjection::Read(kProjection, kIntlEllipsoid);
+    static const TRounding rounding = TRounding::FixedText(DefaultOutputPrecisions());
+    double p[3] = {0, 0, 0}; // height 0 unless the line holds one
+    long double grid[2];
+    if (ScanDoubles(line, p, 3, true) < 2 || !GeodeticToTm(Shift(), tm, p, rounding, grid)) return "0";
+    return FloatToStr(grid[0]) + ' ' + FloatToStr(grid[1]);
 }
 
 std::string Datum(const std::string& line) {
-    return TransformGeodeticDatum("BLH", line, kDatum, DefaultOutputPrecisions());
+    static const TRounding rounding = TRounding::FixedText(DefaultOutputPrecisions());
+    double p[3];
+    long double xyz[3];
+    if (ScanDoubles(line, p, 3, true) < 3 || !Shift().ForwardXyz(p, TRounding::GeneralText(), xyz))
+        return "0";
+    GeodeticRadians g;
+    if (!Shift().ForwardEllipsoid().Reverse(xyz[0], xyz[1], xyz[2], g)) return "";
+    return rounding.GeodeticText(g);
 }
 
 const std::vector<std::string> kCs2csInverseGeocent = {
@@ -329,21 +350,19 @@ int main(int argc, char** argv) {
                 Compare(r.name, folder + "/" + r.ourInput, r.ours, r.peerName, r.peer,
                         folder + "/" + r.peerInput);
 
-        // The cached pipeline against the uncached computation, every point byte for byte.
+        // The objects' texts against the uncached computation, every point byte for byte.
         for (size_t i = 0; i < count; ++i) {
             differ +=
-                GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid, DefaultOutputPrecisions()) !=
-                testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection, kIntlEllipsoid,
-                                                DefaultOutputPrecisions());
-            differ += TransformGeodeticDatum("BLH", latLonH[i], kDatum, DefaultOutputPrecisions()) !=
-                      testing::uncached::TransformGeodeticDatum("BLH", latLonH[i], kDatum,
-                                                                DefaultOutputPrecisions());
+                ToTm(latLon[i]) != testing::uncached::GeodeticToTm(latLon[i], kDatum, kProjection,
+                                                                   kIntlEllipsoid, DefaultOutputPrecisions());
+            differ += Datum(latLonH[i]) != testing::uncached::TransformGeodeticDatum(
+                                               "BLH", latLonH[i], kDatum, DefaultOutputPrecisions());
             differ +=
                 TransformEcefDatum("XYZ", ecef[i], kDatum, DefaultOutputPrecisions()) !=
                 testing::uncached::TransformEcefDatum("XYZ", ecef[i], kDatum, DefaultOutputPrecisions());
         }
     }
-    std::printf("cached against uncached pipeline: %zu of %zu texts differ\n", differ, 3 * 4 * count);
+    std::printf("objects against the uncached pipeline: %zu of %zu texts differ\n", differ, 3 * 4 * count);
 
     for (const char* f : {"/latlon.txt", "/latlonh.txt", "/lonlat.txt", "/lonlath.txt", "/lonlat0.txt",
                           "/ecef.txt", "/grid.txt", "/ours.txt", "/peer.txt"})

@@ -377,15 +377,15 @@ bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIOD
                          const OutputPrecisions& precisions, long long lineCount,
                          const std::function<void(long long)>& progress, const Affine& fit,
                          TBatchResult& result) {
-    const ResultDecimals decimals = ReadResultDecimals(precisions);
-    const int deg = decimals.degrees;
-    const int dist = decimals.distance;
+    // The results are only written, with the decimals read once.
+    const TRounding written = TRounding::FixedWritten(precisions);
+    const int deg = written.DegreeDecimals();
+    const int dist = written.DistanceDecimals();
     const long long step = lineCount / 100 + 1;
     const bool fitted = member.fitted != TFittedTransform::None;
     const TPageConversion conversion = member.conversion;
-    const bool geographicIn = member.input == TBatchInput::Geographic;
+    const TPageConverter converter(conversion, parameters.texts);
     std::string buffer;
-    std::string input;
     bool writeFailed = false;
     long long k = 0;
     auto flush = [&] {
@@ -431,27 +431,10 @@ bool WriteConvertedLines(const TBatchMember& member, const QString& inPath, QIOD
                 buffer.resize(start);
                 return;
             }
-            // Inputs rounded to the output decimals, as the texts the routines read; the texts are
-            // written only where the numbers do not go without them.
+            // Inputs rounded to the output decimals, as the texts the routines read.
             std::array<long double, 3> v{};
             const double numbers[3] = {p->v[0], p->v[1], p->v[2]};
-            TPointNumbers found =
-                ConvertPointNumbers(conversion, numbers, parameters.texts, decimals, v, p->decimals);
-            if (found == TPointNumbers::NeedText) {
-                input.clear();
-                AppendFloatToStrFixed(input, p->v[0], geographicIn ? deg : dist);
-                input += ' ';
-                AppendFloatToStrFixed(input, p->v[1], geographicIn ? deg : dist);
-                if (conversion != TPageConversion::GeographicToTm &&
-                    conversion != TPageConversion::TmToGeographic) {
-                    input += ' ';
-                    AppendFloatToStrFixed(input, p->v[2], dist);
-                }
-                found = ConvertPoint(conversion, input, parameters.texts, precisions, v)
-                            ? TPointNumbers::Converted
-                            : TPointNumbers::Failed;
-            }
-            if (found != TPointNumbers::Converted) {
+            if (!converter.ConvertNumbers(numbers, written, v, p->decimals)) {
                 buffer.resize(start);
                 ++result.failed;
                 return;

@@ -86,12 +86,21 @@ TFitMatrix Solve(const TFitMatrix& A, const TFitMatrix& At, const TFitMatrix& l,
     return x;
 }
 
-// Geodetic text of an ECEF point and its three numbers; false (numbers unread) at a pole.
+// Geodetic text of an ECEF point (EcefToGeodetic's) and the three numbers it reads as; false
+// (numbers unread) at a pole.
 bool Geodetic(long double X, long double Y, long double Z, long double a, long double f,
               const OutputPrecisions& precisions, QString& text, long double* blh) {
-    const std::string g = EcefToGeodetic(X, Y, Z, a, f, precisions);
-    text = QString::fromStdString(g);
-    return !g.empty() && ScanLongDoubles(g, blh, 3, true) == 3;
+    GeodeticRadians g;
+    if (!TEllipsoidEcef(a, f).Reverse(X, Y, Z, g)) {
+        text.clear();
+        return false;
+    }
+    const TRounding rounding = TRounding::FixedText(precisions);
+    text = QString::fromStdString(rounding.GeodeticText(g));
+    long double v[3];
+    if (!rounding.Geodetic(g, v)) return false;
+    std::copy(v, v + 3, blh);
+    return true;
 }
 
 QString Fixed(long double value, int decimals) {

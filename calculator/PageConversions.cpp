@@ -261,53 +261,79 @@ std::string InputText(TPageConversion conversion, const QString& c1, const QStri
     return text;
 }
 
-bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
-                  const OutputPrecisions& precisions, std::array<long double, 3>& values) {
+TPageConverter::TPageConverter(TPageConversion conversion, const TConversionTexts& texts)
+    : conversion_(conversion), shift_(TDatumShift::Read(texts.datum)) {
+    if (IsTmConversion(conversion)) tm_ = TTmProjection::Read(texts.tm, texts.ellipsoid);
+}
+
+bool TPageConverter::Convert(const std::string& input, const OutputPrecisions& precisions,
+                             std::array<long double, 3>& values) const {
     if (input.empty()) return false;
-    if (IsTmConversion(conversion)) {
-        // The result text's two numbers, found without the text.
-        long double v[2];
-        const bool read =
-            conversion == TPageConversion::GeographicToTm
-                ? GeodeticToTmRead(input, texts.datum, texts.tm, texts.ellipsoid, precisions, v)
-                : TmToGeodeticRead(input, texts.datum, texts.tm, texts.ellipsoid, precisions, v);
-        if (!read) return false;
-        values = {v[0], v[1], 0};
-        return true;
+    // The decimals are read where the text routines read them: once the geodetic step found a point.
+    GeodeticRadians g;
+    long double v[3] = {0, 0, 0};
+    switch (conversion_) {
+    case TPageConversion::GeographicToTm: {
+        // The point's text followed by the height 0: a height of its own is taken.
+        double point[3];
+        withHeight_.assign(input).append(" 0");
+        if (ScanDoubles(withHeight_, point, 3, true) < 3 || !shift_ || !shift_->Forward(point, g, false))
+            return false;
+        const TRounding rounding = TRounding::FixedText(precisions);
+        long double angles[2], read[2], grid[2];
+        if (!rounding.Geodetic(g, angles) || !rounding.AngleAsGeneralText(angles[0], read[0]) ||
+            !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_)
+            return false;
+        tm_->Forward(read, grid);
+        if (!ReadBackGeneral(grid[0], v[0]) || !ReadBackGeneral(grid[1], v[1])) return false;
+        break;
     }
-    // The other conversions' result texts read back as numbers, found without the texts.
-    long double blh[3];
-    std::string result;
-    switch (conversion) {
-    case TPageConversion::EcefToGeographic:
-        if (!TransformEcefDatumBlh(input, texts.datum, precisions, blh)) return false;
-        values = {blh[0], blh[1], blh[2]};
-        return true;
+    case TPageConversion::TmToGeographic: {
+        long double grid[2];
+        if (ScanLongDoubles(input, grid, 2, true) != 2 || !tm_ || !shift_ ||
+            !TmToGeodetic(*tm_, *shift_, grid, g))
+            return false;
+        const TRounding rounding = TRounding::FixedText(precisions);
+        long double angles[2];
+        if (!rounding.Geodetic(g, angles) || !rounding.AngleAsGeneralText(angles[0], v[0]) ||
+            !rounding.AngleAsGeneralText(angles[1], v[1]))
+            return false;
+        break;
+    }
     case TPageConversion::DatumForward:
     case TPageConversion::DatumReverse: {
         double point[3];
-        if (ScanDoubles(input, point, 3, true) < 3 ||
-            !TransformGeodeticDatumBlh(point, texts.datum, precisions, blh))
-            return false;
-        values = {blh[0], blh[1], blh[2]};
-        return true;
-    }
-    case TPageConversion::GeographicToEcef:
-        result = TransformGeodeticDatum("XYZ", input, texts.datum, precisions);
+        if (ScanDoubles(input, point, 3, true) < 3 || !shift_ || !shift_->Forward(point, g)) return false;
+        if (!TRounding::FixedText(precisions).Geodetic(g, v)) return false;
         break;
+    }
+    case TPageConversion::EcefToGeographic: {
+        long double xyz[3];
+        if (!shift_ || !shift_->ReverseXyz(input, TRounding::GeneralText(), xyz) ||
+            !shift_->ReverseEllipsoid().Reverse(xyz[0], xyz[1], xyz[2], g) ||
+            !TRounding::FixedText(precisions).Geodetic(g, v))
+            return false;
+        break;
+    }
+    case TPageConversion::GeographicToEcef: {
+        double point[3];
+        if (ScanDoubles(input, point, 3, true) < 3 || !shift_ ||
+            !shift_->ForwardXyz(point, TRounding::GeneralText(), v))
+            return false;
+        break;
+    }
     case TPageConversion::EcefDatumForward:
     case TPageConversion::EcefDatumReverse:
-        result = TransformEcefDatum("XYZ", input, texts.datum, precisions);
+        if (!shift_ || !shift_->ReverseXyz(input, TRounding::GeneralText(), v)) return false;
         break;
-    case TPageConversion::GeographicToTm:
-    case TPageConversion::TmToGeographic:
-        return false; // read above
     }
-    const int count = ResultCount(conversion);
-    long double v[3] = {0, 0, 0};
-    if (ScanLongDoubles(result, v, count, true) != count) return false;
     values = {v[0], v[1], v[2]};
     return true;
+}
+
+bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
+                  const OutputPrecisions& precisions, std::array<long double, 3>& values) {
+    return TPageConverter(conversion, texts).Convert(input, precisions, values);
 }
 
 namespace {
@@ -327,77 +353,68 @@ bool InputNumber(double number, int textDecimals, int decimals, double& out) {
     return ReadBackFixed(number, decimals, out);
 }
 
-// The three numbers of an ECEF point's text as ScanDoubles reads them, where that text is three
-// plain decimals (fewer than 16 integer digits keep the fixed form out of exponent notation).
-bool PlainEcefNumbers(const double (&numbers)[3], const int (&textDecimals)[3], int decimals,
-                      double (&read)[3]) {
-    for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(numbers[i]) < 1e15) || !InputNumber(numbers[i], textDecimals[i], decimals, read[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
-TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
-                                  const TConversionTexts& texts, const OutputPrecisions& precisions,
-                                  std::array<long double, 3>& values, const int* textDecimals) {
-    return ConvertPointNumbers(conversion, numbers, texts, ReadResultDecimals(precisions), values,
-                               textDecimals);
-}
-
-TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
-                                  const TConversionTexts& texts, const ResultDecimals& decimals,
-                                  std::array<long double, 3>& values, const int* textDecimals) {
-    const int deg = decimals.degrees, dist = decimals.distance;
+bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding& written,
+                                    std::array<long double, 3>& values, const int* textDecimals) const {
+    if (!shift_ || (IsTmConversion(conversion_) && !tm_)) return false;
+    const int deg = written.DegreeDecimals(), dist = written.DistanceDecimals();
+    const TRounding readBack = TRounding::FixedText(deg, dist);
     const int places[3] = {textDecimals ? textDecimals[0] : -1, textDecimals ? textDecimals[1] : -1,
                            textDecimals ? textDecimals[2] : -1};
+    // The input text's numbers as the routine reads them: angles with the degree decimals, the
+    // rest with the distance decimals.
+    const bool geographic =
+        conversion_ == TPageConversion::GeographicToTm || conversion_ == TPageConversion::DatumForward ||
+        conversion_ == TPageConversion::DatumReverse || conversion_ == TPageConversion::GeographicToEcef;
+    double p[3] = {0, 0, 0};
+    const int count = IsTmConversion(conversion_) ? 2 : 3;
+    // TmInverse reads its point as extended values.
+    if (conversion_ != TPageConversion::TmToGeographic)
+        for (int i = 0; i < count; ++i)
+            if (!InputNumber(numbers[i], places[i], geographic && i < 2 ? deg : dist, p[i])) return false;
     long double out[3] = {0, 0, 0};
-    bool converted = false;
-    switch (conversion) {
+    switch (conversion_) {
     case TPageConversion::GeographicToTm: {
-        double p[2];
-        if (!InputNumber(numbers[0], places[0], deg, p[0]) || !InputNumber(numbers[1], places[1], deg, p[1]))
-            return TPointNumbers::NeedText;
-        long double v[2];
-        converted = GeodeticToTmRead(p, texts.datum, texts.tm, texts.ellipsoid, decimals, v);
-        out[0] = v[0], out[1] = v[1];
+        long double grid[2];
+        if (!GeodeticToTm(*shift_, *tm_, p, readBack, grid) || !ReadBackGeneral(grid[0], out[0]) ||
+            !ReadBackGeneral(grid[1], out[1]))
+            return false;
         break;
     }
     case TPageConversion::TmToGeographic: {
-        long double p[2], v[2];
-        if (!ReadBackFixed(numbers[0], dist, p[0]) || !ReadBackFixed(numbers[1], dist, p[1]))
-            return TPointNumbers::NeedText;
-        converted = TmToGeodeticWritten(p, texts.datum, texts.tm, texts.ellipsoid, decimals, v);
-        out[0] = v[0], out[1] = v[1];
+        long double grid[2], angles[2];
+        if (!ReadBackFixed(numbers[0], dist, grid[0]) || !ReadBackFixed(numbers[1], dist, grid[1]))
+            return false;
+        // Up to 12 decimals an angle's fixed text holds at most 15 significant digits: its general
+        // form is the text itself, and the read-back gives the number whose text it is.
+        if (deg >= 0 && deg <= 12) {
+            if (!TmToGeodetic(*tm_, *shift_, grid, written, angles)) return false;
+            out[0] = angles[0], out[1] = angles[1];
+        } else if (!TmToGeodetic(*tm_, *shift_, grid, readBack, angles) ||
+                   !readBack.AngleAsGeneralText(angles[0], out[0]) ||
+                   !readBack.AngleAsGeneralText(angles[1], out[1])) {
+            return false;
+        }
         break;
     }
     case TPageConversion::DatumForward:
     case TPageConversion::DatumReverse:
-    case TPageConversion::GeographicToEcef: {
-        double p[3];
-        if (!InputNumber(numbers[0], places[0], deg, p[0]) ||
-            !InputNumber(numbers[1], places[1], deg, p[1]) || !InputNumber(numbers[2], places[2], dist, p[2]))
-            return TPointNumbers::NeedText;
-        converted = conversion == TPageConversion::GeographicToEcef
-                        ? TransformGeodeticDatumXyz(p, texts.datum, out)
-                        : TransformGeodeticDatumWritten(p, texts.datum, decimals, out);
+        if (!shift_->Forward(p, written, out)) return false;
         break;
-    }
+    case TPageConversion::GeographicToEcef:
+        if (!shift_->ForwardXyz(p, TRounding::GeneralText(), out)) return false;
+        break;
     case TPageConversion::EcefToGeographic:
+        if (!shift_->Reverse(p, written, out)) return false;
+        break;
     case TPageConversion::EcefDatumForward:
-    case TPageConversion::EcefDatumReverse: {
-        double p[3];
-        if (!PlainEcefNumbers(numbers, places, dist, p)) return TPointNumbers::NeedText;
-        converted = conversion == TPageConversion::EcefToGeographic
-                        ? TransformEcefDatumWritten(p, texts.datum, decimals, out)
-                        : TransformEcefDatumXyz(p, texts.datum, out);
+    case TPageConversion::EcefDatumReverse:
+        if (!shift_->ReverseXyz(p, TRounding::GeneralText(), out)) return false;
         break;
     }
-    }
-    if (!converted) return TPointNumbers::Failed;
     values = {out[0], out[1], out[2]};
-    return TPointNumbers::Converted;
+    return true;
 }
 
 std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,
@@ -449,6 +466,7 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
     std::string text;  // each result's text, written into one buffer
     std::string input; // each row's input text
     std::string cell;
+    const TPageConverter converter(conversion, texts);
     for (size_t r = 0; r < source.size(); ++r) {
         const long long i = static_cast<long long>(r) + 1;
         if (progress && i % step == 0) progress(i);
@@ -457,7 +475,7 @@ bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source
         BuildInputText(input, cell, conversion, row[1], row[2], row[3]);
         std::array<long double, 3> v{};
         if ((conversion == TPageConversion::GeographicToTm && input == "0 0") ||
-            !ConvertPoint(conversion, input, texts, precisions, v)) {
+            !converter.Convert(input, precisions, v)) {
             out = TGridRow{};
             continue;
         }

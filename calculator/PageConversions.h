@@ -1,17 +1,21 @@
 // The conversions of the four conversion pages, one per page and direction, over plain texts: the
-// single-point buttons, the grid buttons and the batch members all convert through ConvertPoint.
+// single-point buttons, the grid buttons and the batch members all convert through TPageConverter.
 //
 // The caller builds the parameter texts from the choosers that DatumChoosers (and, on the TM page,
 // EllipsoidChoosers) name, in that order, and passes them in TConversionTexts, with the output
 // precisions of the results' texts.
 #pragma once
 
+#include "geodesy/Helmert.h"
 #include "geodesy/OutputPrecisions.h"
+#include "geodesy/Rounding.h"
+#include "geodesy/TransverseMercator.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,31 +74,40 @@ bool ResultIsAngle(TPageConversion conversion, int i);
 // two texts not exactly two: such a point fails.
 std::string InputText(TPageConversion conversion, const QString& c1, const QString& c2, const QString& c3);
 
-// Runs the routine on an input text. False (values untouched) when the input text is empty or the
-// result does not read as ResultCount numbers.
-bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
-                  const OutputPrecisions& precisions, std::array<long double, 3>& values);
+// The operations of a conversion's parameter texts, read once: a grid, the batch and a page's
+// button convert each point with them. One converter serves one thread at a time.
+class TPageConverter {
+  public:
+    TPageConverter(TPageConversion conversion, const TConversionTexts& texts);
 
-// What ConvertPointNumbers found.
-enum class TPointNumbers {
-    Converted, // values set
-    Failed,    // ConvertPoint fails on the text
-    NeedText,  // not found without the text: the caller converts the text with ConvertPoint
+    TPageConversion Conversion() const { return conversion_; }
+
+    // Runs the routine on an input text: the values its result text reads back as. False (values
+    // untouched) when the input text is empty or the result does not read as ResultCount numbers.
+    // The decimals of `precisions` are read once a point converted, as the routines read them.
+    bool Convert(const std::string& input, const OutputPrecisions& precisions,
+                 std::array<long double, 3>& values) const;
+
+    // Convert on the input text of `numbers` in fixed form, one blank between (geographic input: the
+    // two angles with the degree decimals, the height with the distance decimals; other input: the
+    // distance decimals; TM conversions take the first two), without the text, for results that are
+    // only written as ResultTexts writes them: values whose texts with the decimals of `written`
+    // (TRounding::FixedWritten) are those of Convert's values. `textDecimals`, where given, holds for
+    // each number read from a plain decimal text of its own the places after the point of that
+    // text (-1 for the others). False where Convert fails on the text.
+    bool ConvertNumbers(const double (&numbers)[3], const TRounding& written,
+                        std::array<long double, 3>& values, const int* textDecimals = nullptr) const;
+
+  private:
+    TPageConversion conversion_;
+    std::optional<TDatumShift> shift_;
+    std::optional<TTmProjection> tm_;
+    mutable std::string withHeight_; // a geographic TM input's text with " 0", reused from point to point
 };
 
-// ConvertPoint on the input text of `numbers` in fixed form, one blank between (geographic input:
-// the two angles with the degree decimals, the height with the distance decimals; other input:
-// the distance decimals; TM conversions take the first two), found without the text, for results
-// that are only written as ResultTexts writes them: values whose texts are those of ConvertPoint's
-// values. `textDecimals`, where given, holds for each number read from a plain decimal text of its
-// own the places after the point of that text (-1 for the others).
-TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
-                                  const TConversionTexts& texts, const OutputPrecisions& precisions,
-                                  std::array<long double, 3>& values, const int* textDecimals = nullptr);
-// The same with the decimals read once by the caller (a run of points).
-TPointNumbers ConvertPointNumbers(TPageConversion conversion, const double (&numbers)[3],
-                                  const TConversionTexts& texts, const ResultDecimals& decimals,
-                                  std::array<long double, 3>& values, const int* textDecimals = nullptr);
+// TPageConverter(conversion, texts).Convert(input, precisions, values).
+bool ConvertPoint(TPageConversion conversion, const std::string& input, const TConversionTexts& texts,
+                  const OutputPrecisions& precisions, std::array<long double, 3>& values);
 
 // The values as the pages write them: FloatToStrFixed with the degree or distance decimals.
 std::array<QString, 3> ResultTexts(TPageConversion conversion, const std::array<long double, 3>& values,

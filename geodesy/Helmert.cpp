@@ -92,6 +92,10 @@ template <typename T> bool ReadBack(const long double (&v)[3], T (&out)[3]) {
 // general form as the pipelines append it to a point, and the transformation Helmert7 builds from
 // that text (`readable` false when it does not read back as seven finite numbers, so every point
 // gives "0").
+// One datum of a datum text: a, f and the seven parameters as read, " ds rx ry rz dx dy dz" in
+// general form as the pipelines append it to a point, and the transformation Helmert7 builds from
+// that text (`readable` false when it does not read back as seven finite numbers, so every point
+// gives "0").
 template <typename T> struct DatumSide {
     T n[9];
     std::string seven;
@@ -109,30 +113,17 @@ template <typename T> struct DatumSide {
     }
 };
 
-template <typename T> struct DatumParameters { DatumSide<T> first, second; };
+} // namespace
 
-// False when the text holds fewer than 18 finite numbers. A converter runs the pipeline point after
-// point with one datum text, so the last text read on this thread is kept with all that depends on
-// it alone: the same text gives the same numbers, texts and matrices as reading and building them anew.
-template <typename T> bool ReadDatum(const std::string& datum, const DatumParameters<T>*& out) {
-    struct Cache {
-        bool valid = false;
-        std::string text;
-        DatumParameters<T> parameters;
-    };
-    thread_local Cache cache;
-    if (!cache.valid || cache.text != datum) {
-        cache.valid = false;
-        T n[kDatumCount];
-        if (Scan(datum, n, kDatumCount) < kDatumCount) return false;
-        cache.parameters.first.Set(n);
-        cache.parameters.second.Set(n + 9);
-        cache.text = datum;
-        cache.valid = true;
-    }
-    out = &cache.parameters;
-    return true;
-}
+// The datum text read as doubles (the forward direction) and as extended values (the reverse).
+struct TDatumShift::TData {
+    bool forwardRead = false; // the text holds 18 finite doubles
+    DatumSide<double> forward[2];
+    DatumSide<long double> reverse[2];
+    TEllipsoidEcef forwardFirst{0, 0}, forwardSecond{0, 0}, reverseFirst{0, 0};
+};
+
+namespace {
 
 bool IsScannerSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -176,8 +167,7 @@ bool HelmertOnText(const std::string& point, const DatumSide<T>& side, bool toWg
         ApplyHelmert(side.helmert, toWgs, xyz, out);
         return true;
     }
-    thread_local std::string joined;
-    joined.assign(point).append(side.seven);
+    const std::string joined = point + side.seven;
     double v[10];
     if (ScanDoubles(joined, v, 10, true) < 10) return false;
     const double xyz[3] = {v[0], v[1], v[2]};
@@ -199,169 +189,186 @@ std::string Helmert7(const std::string& mode, const std::string& text) {
     return JoinTabs(out);
 }
 
-// Every step's text is replaced by the numbers it reads back as, so the results are those of
-// joining the texts, and a run of points with one datum text allocates only its result texts.
-std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, const OutputPrecisions& precisions,
-                                   EcefToGeodeticFn toGeodetic) {
-    double p[3];
-    if (ScanDoubles(point, p, 3, true) < 3) return "0";
-    return TransformGeodeticDatumValues(mode, p, datum, precisions, toGeodetic);
+std::optional<TDatumShift> TDatumShift::Read(const std::string& datum) {
+    long double n[kDatumCount];
+    if (Scan(datum, n, kDatumCount) < kDatumCount) return std::nullopt;
+    auto data = std::make_shared<TData>();
+    data->reverse[0].Set(n);
+    data->reverse[1].Set(n + 9);
+    data->reverseFirst = TEllipsoidEcef(n[0], n[1]);
+    double d[kDatumCount];
+    if (Scan(datum, d, kDatumCount) == kDatumCount) {
+        data->forwardRead = true;
+        data->forward[0].Set(d);
+        data->forward[1].Set(d + 9);
+        data->forwardFirst = TEllipsoidEcef(d[0], d[1]);
+        data->forwardSecond = TEllipsoidEcef(d[9], d[10]);
+    }
+    return TDatumShift(std::move(data));
+}
+
+const TEllipsoidEcef& TDatumShift::ForwardEllipsoid() const {
+    return data_->forwardSecond;
+}
+
+const TEllipsoidEcef& TDatumShift::ReverseEllipsoid() const {
+    return data_->reverseFirst;
 }
 
 namespace {
 
-// TransformGeodeticDatumValues up to the point on the second datum: false where it gives "0".
-bool GeodeticDatumStep(const double (&p)[3], const std::string& datum, const DatumParameters<double>*& d,
-                       long double (&local)[3]) {
-    if (!ReadDatum(datum, d)) return false;
-    if (!d->first.readable || !d->second.readable) return false;
-
+// The point on the second datum, unrounded: false where a step gives no point.
+bool ForwardStep(const TDatumShift::TData& d, const double (&p)[3], long double (&local)[3]) {
+    if (!d.forwardRead || !d.forward[0].readable || !d.forward[1].readable) return false;
     long double ecef[3], wgs[3];
     double ecefRead[3], wgsRead[3];
-    GeodeticToEcefValues(p[0], p[1], p[2], d->first.n[0], d->first.n[1], ecef);
+    d.forwardFirst.Forward(p[0], p[1], p[2], ecef);
     if (!ReadBack(ecef, ecefRead)) return false;
-    ApplyHelmert(d->first.helmert, true, ecefRead, wgs);
+    ApplyHelmert(d.forward[0].helmert, true, ecefRead, wgs);
     if (!ReadBack(wgs, wgsRead)) return false;
-    ApplyHelmert(d->second.helmert, false, wgsRead, local);
+    ApplyHelmert(d.forward[1].helmert, false, wgsRead, local);
     return true;
 }
 
-} // namespace
-
-std::string TransformGeodeticDatumValues(const std::string& mode, const double (&p)[3],
-                                         const std::string& datum, const OutputPrecisions& precisions,
-                                         EcefToGeodeticFn toGeodetic) {
-    const DatumParameters<double>* d = nullptr;
-    long double local[3];
-    if (!GeodeticDatumStep(p, datum, d, local)) return "0";
-    if (mode == "XYZ") return JoinTabs(local);
-    long double xyz[3];
-    if (!ReadBack(local, xyz)) return "0";
-    return toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1], precisions);
+// The point on the first datum, unrounded, from a point on the second already read.
+bool ReverseStep(const TDatumShift::TData& d, const double (&point)[3], long double (&local)[3]) {
+    if (!d.reverse[0].readable || !d.reverse[1].readable) return false;
+    long double wgs[3];
+    double wgsRead[3];
+    ApplyHelmert(d.reverse[1].helmert, true, point, wgs);
+    if (!ReadBack(wgs, wgsRead)) return false;
+    ApplyHelmert(d.reverse[0].helmert, false, wgsRead, local);
+    return true;
 }
 
-namespace {
-
-// The datum step of `p` read back as the second datum's ECEF point, then `toGeodetic` on that point
-// with the second datum's ellipsoid (a, f).
-template <typename F> bool GeodeticDatumThen(const double (&p)[3], const std::string& datum, F&& toGeodetic) {
-    const DatumParameters<double>* d = nullptr;
-    long double local[3], xyz[3];
-    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz) &&
-           toGeodetic(xyz[0], xyz[1], xyz[2], d->second.n[0], d->second.n[1]);
-}
-
-} // namespace
-
-bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
-                                  const OutputPrecisions& precisions, long double (&angles)[2]) {
-    return GeodeticDatumThen(p, datum,
-                             [&](long double X, long double Y, long double Z, long double a, long double f) {
-                                 return EcefToGeodeticAngles(X, Y, Z, a, f, precisions, angles);
-                             });
-}
-
-bool TransformGeodeticDatumBlh(const double (&p)[3], const std::string& datum,
-                               const OutputPrecisions& precisions, long double (&blh)[3]) {
-    return GeodeticDatumThen(p, datum,
-                             [&](long double X, long double Y, long double Z, long double a, long double f) {
-                                 return EcefToGeodeticValues(X, Y, Z, a, f, precisions, blh);
-                             });
-}
-
-bool TransformGeodeticDatumAngles(const double (&p)[3], const std::string& datum,
-                                  const ResultDecimals& decimals, long double (&angles)[2]) {
-    return GeodeticDatumThen(p, datum,
-                             [&](long double X, long double Y, long double Z, long double a, long double f) {
-                                 return EcefToGeodeticAngles(X, Y, Z, a, f, decimals, angles);
-                             });
-}
-
-bool TransformGeodeticDatumWritten(const double (&p)[3], const std::string& datum,
-                                   const ResultDecimals& decimals, long double (&blh)[3]) {
-    return GeodeticDatumThen(p, datum,
-                             [&](long double X, long double Y, long double Z, long double a, long double f) {
-                                 return EcefToGeodeticWritten(X, Y, Z, a, f, decimals, blh);
-                             });
-}
-
-bool TransformGeodeticDatumAnglesWritten(const double (&p)[3], const std::string& datum,
-                                         const ResultDecimals& decimals, long double (&angles)[2]) {
-    return GeodeticDatumThen(p, datum,
-                             [&](long double X, long double Y, long double Z, long double a, long double f) {
-                                 return EcefToGeodeticAnglesWritten(X, Y, Z, a, f, decimals, angles);
-                             });
-}
-
-bool TransformGeodeticDatumXyz(const double (&p)[3], const std::string& datum, long double (&xyz)[3]) {
-    const DatumParameters<double>* d = nullptr;
-    long double local[3];
-    return GeodeticDatumStep(p, datum, d, local) && ReadBack(local, xyz);
-}
-
-namespace {
-
-// TransformEcefDatum up to the point on the first datum: false where it gives "0".
-bool EcefDatumStep(const std::string& point, const std::string& datum, const DatumParameters<long double>*& d,
-                   long double (&local)[3]) {
-    if (!ReadDatum(datum, d)) return false;
+// The same from the point's text (HelmertOnText).
+bool ReverseStep(const TDatumShift::TData& d, const std::string& point, long double (&local)[3]) {
     // The point text comes first: numbers of its own may stand in for the second datum's.
-    if (!d->first.readable) return false;
-
+    if (!d.reverse[0].readable) return false;
     long double wgs[3];
     double wgsRead[3];
-    if (!HelmertOnText(point, d->second, true, wgs)) return false;
+    if (!HelmertOnText(point, d.reverse[1], true, wgs)) return false;
     if (!ReadBack(wgs, wgsRead)) return false;
-    ApplyHelmert(d->first.helmert, false, wgsRead, local);
+    ApplyHelmert(d.reverse[0].helmert, false, wgsRead, local);
     return true;
 }
 
-// The same on a point already read, as HelmertOnText reads a point of three plain decimals.
-bool EcefDatumStep(const double (&point)[3], const std::string& datum, const DatumParameters<long double>*& d,
-                   long double (&local)[3]) {
-    if (!ReadDatum(datum, d) || !d->first.readable || !d->second.readable) return false;
-    long double wgs[3];
-    double wgsRead[3];
-    ApplyHelmert(d->second.helmert, true, point, wgs);
-    if (!ReadBack(wgs, wgsRead)) return false;
-    ApplyHelmert(d->first.helmert, false, wgsRead, local);
-    return true;
+bool RoundXyz(const long double (&local)[3], const TRounding& rounding, long double (&xyz)[3]) {
+    return rounding.Distance(local[0], xyz[0]) && rounding.Distance(local[1], xyz[1]) &&
+           rounding.Distance(local[2], xyz[2]);
+}
+
+// The geodetic point of an unrounded ECEF point, read back as the geodetic step reads it.
+template <int N>
+bool Geodetic(const TEllipsoidEcef& ellipsoid, const long double (&local)[3], const TRounding& rounding,
+              long double (&out)[N]) {
+    long double xyz[3];
+    return ReadBack(local, xyz) && ellipsoid.Reverse(xyz[0], xyz[1], xyz[2], rounding, out);
 }
 
 } // namespace
+
+bool TDatumShift::ForwardXyz(const double (&point)[3], const TRounding& rounding,
+                             long double (&xyz)[3]) const {
+    long double local[3];
+    return ForwardStep(*data_, point, local) && RoundXyz(local, rounding, xyz);
+}
+
+bool TDatumShift::Forward(const double (&point)[3], GeodeticRadians& out, bool withHeight) const {
+    long double local[3], xyz[3];
+    return ForwardStep(*data_, point, local) && ReadBack(local, xyz) &&
+           data_->forwardSecond.Reverse(xyz[0], xyz[1], xyz[2], out, withHeight);
+}
+
+bool TDatumShift::Forward(const double (&point)[3], const TRounding& rounding, long double (&blh)[3]) const {
+    long double local[3];
+    return ForwardStep(*data_, point, local) && Geodetic(data_->forwardSecond, local, rounding, blh);
+}
+
+bool TDatumShift::Forward(const double (&point)[3], const TRounding& rounding,
+                          long double (&angles)[2]) const {
+    long double local[3];
+    return ForwardStep(*data_, point, local) && Geodetic(data_->forwardSecond, local, rounding, angles);
+}
+
+bool TDatumShift::ReverseXyz(const double (&point)[3], const TRounding& rounding,
+                             long double (&xyz)[3]) const {
+    long double local[3];
+    return ReverseStep(*data_, point, local) && RoundXyz(local, rounding, xyz);
+}
+
+bool TDatumShift::Reverse(const double (&point)[3], GeodeticRadians& out) const {
+    long double local[3], xyz[3];
+    return ReverseStep(*data_, point, local) && ReadBack(local, xyz) &&
+           data_->reverseFirst.Reverse(xyz[0], xyz[1], xyz[2], out);
+}
+
+bool TDatumShift::Reverse(const double (&point)[3], const TRounding& rounding, long double (&blh)[3]) const {
+    long double local[3];
+    return ReverseStep(*data_, point, local) && Geodetic(data_->reverseFirst, local, rounding, blh);
+}
+
+bool TDatumShift::ReverseXyz(const std::string& point, const TRounding& rounding,
+                             long double (&xyz)[3]) const {
+    long double local[3];
+    return ReverseStep(*data_, point, local) && RoundXyz(local, rounding, xyz);
+}
+
+bool TDatumShift::Reverse(const std::string& point, const TRounding& rounding, long double (&blh)[3]) const {
+    long double local[3];
+    return ReverseStep(*data_, point, local) && Geodetic(data_->reverseFirst, local, rounding, blh);
+}
+
+namespace {
+
+// A datum pipeline's text: "XYZ" the unrounded ECEF point in general form, else the geodetic point
+// on `ellipsoid` as written by the rounding that `rounding()` gives once the point converted ("" where
+// it does not).
+template <typename Step, typename MakeRounding>
+std::string DatumText(const std::string& mode, const TEllipsoidEcef& ellipsoid, Step&& xyzStep,
+                      MakeRounding&& rounding) {
+    long double local[3];
+    if (mode == "XYZ") return xyzStep(TRounding::None(), local) ? JoinTabs(local) : "0";
+    long double xyz[3];
+    if (!xyzStep(TRounding::GeneralText(), xyz)) return "0";
+    GeodeticRadians g;
+    if (!ellipsoid.Reverse(xyz[0], xyz[1], xyz[2], g)) return "";
+    const TRounding r = rounding();
+    return r.GeodeticText(g);
+}
+
+template <typename MakeRounding>
+std::string GeodeticDatumText(const std::string& mode, const std::string& point, const std::string& datum,
+                              MakeRounding&& rounding) {
+    double p[3];
+    if (ScanDoubles(point, p, 3, true) < 3) return "0";
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    if (!shift) return "0";
+    return DatumText(
+        mode, shift->ForwardEllipsoid(),
+        [&](const TRounding& r, long double(&xyz)[3]) { return shift->ForwardXyz(p, r, xyz); }, rounding);
+}
+
+} // namespace
+
+std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
+                                   const std::string& datum, const OutputPrecisions& precisions) {
+    return GeodeticDatumText(mode, point, datum, [&] { return TRounding::FixedText(precisions); });
+}
+
+std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
+                                   const std::string& datum, const TRounding& rounding) {
+    return GeodeticDatumText(mode, point, datum, [&] { return rounding; });
+}
 
 std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
                                const OutputPrecisions& precisions) {
-    const DatumParameters<long double>* d = nullptr;
-    long double local[3];
-    if (!EcefDatumStep(point, datum, d, local)) return "0";
-    if (mode == "XYZ") return JoinTabs(local);
-    long double xyz[3];
-    if (!ReadBack(local, xyz)) return "0";
-    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions);
-}
-
-bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
-                           const OutputPrecisions& precisions, long double (&blh)[3]) {
-    const DatumParameters<long double>* d = nullptr;
-    long double local[3], xyz[3];
-    return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticValues(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], precisions, blh);
-}
-
-bool TransformEcefDatumWritten(const double (&point)[3], const std::string& datum,
-                               const ResultDecimals& decimals, long double (&blh)[3]) {
-    const DatumParameters<long double>* d = nullptr;
-    long double local[3], xyz[3];
-    return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz) &&
-           EcefToGeodeticWritten(xyz[0], xyz[1], xyz[2], d->first.n[0], d->first.n[1], decimals, blh);
-}
-
-bool TransformEcefDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]) {
-    const DatumParameters<long double>* d = nullptr;
-    long double local[3];
-    return EcefDatumStep(point, datum, d, local) && ReadBack(local, xyz);
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    if (!shift) return "0";
+    return DatumText(
+        mode, shift->ReverseEllipsoid(),
+        [&](const TRounding& r, long double(&xyz)[3]) { return shift->ReverseXyz(point, r, xyz); },
+        [&] { return TRounding::FixedText(precisions); });
 }
 
 } // namespace varnel

@@ -11,6 +11,8 @@
 
 #include "geodesy/GeodeticEcef.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace varnel {
@@ -20,67 +22,68 @@ namespace varnel {
 // Result "X\tY\tZ" in general form; "0" when the text does not begin with ten finite numbers.
 std::string Helmert7(const std::string& mode, const std::string& text);
 
-// point: latitude, longitude (degrees), height (metres) on the first datum of `datum`, read as doubles;
-// the datum text is read as 18 doubles. Converts to the second datum: mode "XYZ" gives "X\tY\tZ" in
-// general form, any other mode (callers pass "BLH") the toGeodetic step's text on the second datum's
-// ellipsoid, with `precisions`. "0" when the point text holds fewer than three or the datum text fewer than
-// 18 finite numbers, or when a step yields no point.
+// The datum shift of a datum text: both datums' ellipsoids and Helmert terms, read once. Forward
+// takes a point on the first datum through WGS-84 to the second, Reverse an ECEF point on the second
+// datum back to the first. Between the steps every point is passed on as its general-form text reads
+// back (ReadBackGeneral), so the results are those of the text pipelines. The forward direction
+// reads the datum text as doubles, the reverse as extended values; a datum whose numbers (or whose
+// seven parameters' general-form texts) do not read as finite numbers in a direction converts no
+// point in it.
+class TDatumShift {
+  public:
+    // Nothing when the datum text holds fewer than 18 finite numbers.
+    static std::optional<TDatumShift> Read(const std::string& datum);
+
+    // point: latitude, longitude (degrees) and height (metres) on the first datum. ForwardXyz: X, Y,
+    // Z on the second datum, rounded by `rounding`; Forward: its geodetic point on the second datum's
+    // ellipsoid (TEllipsoidEcef::Reverse), unrounded in radians or rounded by `rounding` (the angles
+    // alone, or with the height). False where a step gives no point.
+    bool ForwardXyz(const double (&point)[3], const TRounding& rounding, long double (&xyz)[3]) const;
+    bool Forward(const double (&point)[3], GeodeticRadians& out, bool withHeight = true) const;
+    bool Forward(const double (&point)[3], const TRounding& rounding, long double (&blh)[3]) const;
+    bool Forward(const double (&point)[3], const TRounding& rounding, long double (&angles)[2]) const;
+
+    // point: X, Y, Z (metres) on the second datum. The same as Forward, to the first datum.
+    bool ReverseXyz(const double (&point)[3], const TRounding& rounding, long double (&xyz)[3]) const;
+    bool Reverse(const double (&point)[3], GeodeticRadians& out) const;
+    bool Reverse(const double (&point)[3], const TRounding& rounding, long double (&blh)[3]) const;
+    // On the point's text, read as Helmert7 reads the text joined with the second datum's seven
+    // parameters: a text of three plain decimals ([+-]digits[.digits]) as those three numbers, any
+    // other text with numbers of its own standing in for the parameters' ("1 2 3 4 5" takes the
+    // fourth and fifth for ds and rx). False where the joined text holds fewer than ten finite numbers.
+    bool ReverseXyz(const std::string& point, const TRounding& rounding, long double (&xyz)[3]) const;
+    bool Reverse(const std::string& point, const TRounding& rounding, long double (&blh)[3]) const;
+
+    // The ellipsoids that Forward's and Reverse's geodetic points are on: the second datum's as read
+    // for Forward, the first datum's as read for Reverse.
+    const TEllipsoidEcef& ForwardEllipsoid() const;
+    const TEllipsoidEcef& ReverseEllipsoid() const;
+
+    struct TData;
+
+  private:
+    explicit TDatumShift(std::shared_ptr<const TData> data) : data_(std::move(data)) {}
+    std::shared_ptr<const TData> data_;
+};
+
+// point: latitude, longitude (degrees), height (metres) on the first datum of `datum`, read as doubles.
+// Converts to the second datum (TDatumShift::Forward): mode "XYZ" gives "X\tY\tZ" in general form,
+// any other mode (callers pass "BLH") "latitude\tlongitude\theight" in fixed form with the decimals
+// of `precisions`, as EcefToGeodetic writes it. "0" when the point text holds fewer than three
+// finite numbers, the datum text is refused or a step yields no point; "" where the geodetic step
+// finds no point (EcefToGeodetic).
 std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, const OutputPrecisions& precisions,
-                                   EcefToGeodeticFn toGeodetic = EcefToGeodetic);
+                                   const std::string& datum, const OutputPrecisions& precisions);
+// The same with the geodetic text written as `rounding` writes it (Sondara's step: SondaraFixed).
+std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
+                                   const std::string& datum, const TRounding& rounding);
 
-// TransformGeodeticDatum on a point already read: latitude, longitude and height as its text reads.
-std::string TransformGeodeticDatumValues(const std::string& mode, const double (&point)[3],
-                                         const std::string& datum, const OutputPrecisions& precisions,
-                                         EcefToGeodeticFn toGeodetic = EcefToGeodetic);
-
-// The latitude and longitude that TransformGeodeticDatumValues("BLH", point, datum, precisions)'s text
-// reads back as, found without the text: false where it does not begin with two finite numbers.
-bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& datum,
-                                  const OutputPrecisions& precisions, long double (&angles)[2]);
-
-// The latitude, longitude and height that TransformGeodeticDatumValues("BLH", point, datum, precisions)'s
-// text reads back as (ScanLongDoubles), found without the text: false where it does not read as three
-// finite numbers.
-bool TransformGeodeticDatumBlh(const double (&point)[3], const std::string& datum,
-                               const OutputPrecisions& precisions, long double (&blh)[3]);
-
-// TransformGeodeticDatumAngles with the decimals read once by the caller.
-bool TransformGeodeticDatumAngles(const double (&point)[3], const std::string& datum,
-                                  const ResultDecimals& decimals, long double (&angles)[2]);
-
-// For results that are only written with the decimals read once by the caller: numbers whose fixed
-// texts are those of TransformGeodeticDatumBlh's (TransformGeodeticDatumAngles's) numbers.
-bool TransformGeodeticDatumWritten(const double (&point)[3], const std::string& datum,
-                                   const ResultDecimals& decimals, long double (&blh)[3]);
-bool TransformGeodeticDatumAnglesWritten(const double (&point)[3], const std::string& datum,
-                                         const ResultDecimals& decimals, long double (&angles)[2]);
-
-// The X, Y and Z that TransformGeodeticDatumValues("XYZ", point, datum, precisions)'s text reads
-// back as (ScanLongDoubles), found without the text: false where it does not read as three finite
-// numbers.
-bool TransformGeodeticDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]);
-
-// point: X Y Z (metres) on the second datum of `datum`; the datum text is read as 18 extended values.
-// Converts to the first datum (the reverse of TransformGeodeticDatum for the same text): mode "XYZ"
-// gives "X\tY\tZ" in general form, any other mode EcefToGeodetic on the first datum's ellipsoid with
-// `precisions`.
-// "0" when the point text holds fewer than three or the datum text fewer than 18 finite numbers.
+// point: X Y Z (metres) on the second datum of `datum`. Converts to the first datum (the reverse of
+// TransformGeodeticDatum for the same text, TDatumShift::Reverse on the text): mode "XYZ" gives
+// "X\tY\tZ" in general form, any other mode EcefToGeodetic's text on the first datum's ellipsoid
+// with `precisions`. "0" when the point text cannot be read, the datum text is refused or a step
+// yields no point.
 std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
                                const OutputPrecisions& precisions);
-
-// The latitude, longitude and height that TransformEcefDatum("BLH", point, datum, precisions)'s text
-// reads back as (ScanLongDoubles), found without the text: false where it does not read as three
-// finite numbers.
-bool TransformEcefDatumBlh(const std::string& point, const std::string& datum,
-                           const OutputPrecisions& precisions, long double (&blh)[3]);
-
-// On a point of three plain decimals already read (ScanDoubles), for results that are only written
-// with the decimals read once by the caller: numbers whose fixed texts are those of
-// TransformEcefDatumBlh's numbers. TransformEcefDatumXyz: the X, Y and Z that TransformEcefDatum("XYZ",
-// ...)'s text reads back as, for such a point.
-bool TransformEcefDatumWritten(const double (&point)[3], const std::string& datum,
-                               const ResultDecimals& decimals, long double (&blh)[3]);
-bool TransformEcefDatumXyz(const double (&point)[3], const std::string& datum, long double (&xyz)[3]);
 
 } // namespace varnel

@@ -9,11 +9,6 @@ const OutputPrecisions& DefaultOutputPrecisions() {
     return defaults;
 }
 
-ResultDecimals ReadResultDecimals(const OutputPrecisions& precisions) {
-    const int degrees = DegreeDecimals(precisions);
-    return {degrees, DistanceDecimals(precisions)};
-}
-
 int DistanceDecimals(const OutputPrecisions& precisions) {
     return StrToInt(precisions.UDist());
 }

@@ -28,13 +28,6 @@ class OutputPrecisions {
 // The default precisions.
 const OutputPrecisions& DefaultOutputPrecisions();
 
-// The decimals of distances and of degrees read once, for a run of points whose results are only
-// written (ReadResultDecimals throws as the two readings below do).
-struct ResultDecimals {
-    int degrees = 0, distance = 0;
-};
-ResultDecimals ReadResultDecimals(const OutputPrecisions& precisions);
-
 // The texts converted with StrToInt; throw EConvertError for a non-integer text.
 int DistanceDecimals(const OutputPrecisions& precisions);
 int DegreeDecimals(const OutputPrecisions& precisions);

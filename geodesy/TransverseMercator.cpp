@@ -6,7 +6,6 @@
 #include "platform/NumberText.h"
 
 #include <cmath>
-#include <type_traits>
 
 namespace varnel {
 namespace {
@@ -81,45 +80,18 @@ struct Ellipsoid {
     }
 };
 
+} // namespace
+
 // The projection and ellipsoid texts read, with the constants derived from them.
-struct Parameters {
+struct TTmProjection::TData {
     Projection projection;
     Ellipsoid ellipsoid;
     long double m0; // meridian arc of the reference latitude
 };
 
-// Reads the projection and ellipsoid texts; false when either holds too few finite numbers. A
-// converter calls the projection point after point with the same two texts, so the last texts
-// read on this thread are kept with what they gave: the same texts give the same numbers, and
-// the results are those of reading them anew.
-bool ReadParameters(const std::string& projection, const std::string& ellipsoid, const Parameters*& out) {
-    struct Cache {
-        bool valid = false;
-        std::string projection, ellipsoid;
-        Parameters parameters;
-    };
-    thread_local Cache cache;
-    if (!cache.valid || cache.projection != projection || cache.ellipsoid != ellipsoid) {
-        long double n[5], ell[2];
-        if (ScanLongDoubles(projection, n, 5, true) < 5 || ScanLongDoubles(ellipsoid, ell, 2, true) < 2)
-            return false;
-        Parameters& p = cache.parameters;
-        p.projection = {DegreesToRadians(n[0]), DegreesToRadians(n[1]), n[2], n[3], n[4], 1 / n[2]};
-        p.ellipsoid = Ellipsoid(ell[0], ell[1]);
-        p.m0 = p.ellipsoid.MeridianArc(p.projection.phi0);
-        cache.projection = projection;
-        cache.ellipsoid = ellipsoid;
-        cache.valid = true;
-    }
-    out = &cache.parameters;
-    return true;
-}
+namespace {
 
-// The point's two numbers and the parameters; false when any text cannot be read.
-bool ReadInput(const std::string& point, const std::string& projection, const std::string& ellipsoid,
-               long double (&p)[2], const Parameters*& parameters) {
-    return ScanLongDoubles(point, p, 2, true) == 2 && ReadParameters(projection, ellipsoid, parameters);
-}
+using Parameters = TTmProjection::TData;
 
 std::string JoinBlank(long double first, long double second) {
     return FloatToStr(first) + ' ' + FloatToStr(second);
@@ -218,171 +190,115 @@ bool TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
 
 } // namespace
 
+std::optional<TTmProjection> TTmProjection::Read(const std::string& projection,
+                                                 const std::string& ellipsoid) {
+    long double n[5], ell[2];
+    if (ScanLongDoubles(projection, n, 5, true) < 5 || ScanLongDoubles(ellipsoid, ell, 2, true) < 2)
+        return std::nullopt;
+    auto p = std::make_shared<TData>();
+    p->projection = {DegreesToRadians(n[0]), DegreesToRadians(n[1]), n[2], n[3], n[4], 1 / n[2]};
+    p->ellipsoid = Ellipsoid(ell[0], ell[1]);
+    p->m0 = p->ellipsoid.MeridianArc(p->projection.phi0);
+    return TTmProjection(std::move(p));
+}
+
+void TTmProjection::Forward(const long double (&point)[2], long double (&grid)[2]) const {
+    TmForwardValues(point, *data_, grid);
+}
+
+bool TTmProjection::Reverse(const long double (&grid)[2], long double (&point)[2]) const {
+    return TmInverseValues(grid, *data_, point);
+}
+
 std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
     long double p[2];
-    const Parameters* parameters = nullptr;
-    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
+    if (ScanLongDoubles(point, p, 2, true) != 2) return "0";
+    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
+    if (!tm) return "0";
     long double projected[2];
-    TmForwardValues(p, *parameters, projected);
+    tm->Forward(p, projected);
     return JoinBlank(projected[0], projected[1]);
 }
 
 std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
     long double p[2];
-    const Parameters* parameters = nullptr;
-    if (!ReadInput(point, projection, ellipsoid, p, parameters)) return "0";
+    if (ScanLongDoubles(point, p, 2, true) != 2) return "0";
+    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
+    if (!tm) return "0";
     long double geographic[2];
-    if (!TmInverseValues(p, *parameters, geographic)) return "0";
+    if (!tm->Reverse(p, geographic)) return "0";
     return JoinBlank(geographic[0], geographic[1]);
 }
 
 namespace {
 
-// Two numbers as ScanLongDoubles reads their general-form texts joined.
-bool ReadBackBoth(const long double (&numbers)[2], long double (&out)[2]) {
-    return ReadBackGeneral(numbers[0], out[0]) && ReadBackGeneral(numbers[1], out[1]);
+// The angles of the datum step as the next step reads their general-form texts.
+bool PassOn(const TRounding& rounding, const long double (&angles)[2], long double (&out)[2]) {
+    return rounding.AngleAsGeneralText(angles[0], out[0]) && rounding.AngleAsGeneralText(angles[1], out[1]);
 }
 
-// The same for two numbers read from fixed texts with `decimals` decimals.
-bool ReadBackBothOfFixed(const long double (&numbers)[2], int decimals, long double (&out)[2]) {
-    return ReadBackGeneralOfFixed(numbers[0], decimals, out[0]) &&
-           ReadBackGeneralOfFixed(numbers[1], decimals, out[1]);
-}
-
-int Degrees(const OutputPrecisions& precisions) {
-    return DegreeDecimals(precisions);
-}
-int Degrees(const ResultDecimals& decimals) {
-    return decimals.degrees;
-}
-
-// GeodeticToTm with TmForward and EcefToGeodetic on the point text's first three numbers (latitude,
-// longitude and the height, 0 unless the text holds one): easting and northing before their text;
-// false where the result is "0".
-// The decimals come from `precisions` (read as the routines read them) or were read once.
-template <typename Precisions>
-bool GeodeticToTmNumbers(const double (&geographic)[3], const std::string& datum,
-                         const std::string& projection, const std::string& ellipsoid,
-                         const Precisions& precisions, long double (&out)[2]) {
-    // The datum step's text (its angles in fixed form) and TmForward's point text read back,
-    // without the texts.
-    long double p[2], read[2];
-    const Parameters* parameters = nullptr;
-    if (!TransformGeodeticDatumAngles(geographic, datum, precisions, p) ||
-        !ReadBackBothOfFixed(p, Degrees(precisions), read) ||
-        !ReadParameters(projection, ellipsoid, parameters))
-        return false;
-    TmForwardValues(read, *parameters, out);
-    return true;
-}
-
-bool GeodeticToTmNumbers(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions,
-                         long double (&out)[2]) {
-    thread_local std::string withHeight; // reused: a run of points allocates no joined text
-    withHeight.assign(point).append(" 0");
-    double geographic[3];
-    return ScanDoubles(withHeight, geographic, 3, true) >= 3 &&
-           GeodeticToTmNumbers(geographic, datum, projection, ellipsoid, precisions, out);
-}
-
-// TmToGeodetic's latitude and longitude on a grid point already read, before their text; false
-// where the result is "0". `written`, with the decimals read once (ResultDecimals), for results that
-// are only written: numbers whose fixed texts are those of the numbers
-// (TransformGeodeticDatumAnglesWritten).
-template <typename Precisions>
-bool TmToGeodeticNumbers(const long double (&point)[2], const Parameters& parameters,
-                         const std::string& datum, const Precisions& precisions, long double (&out)[2],
-                         bool written = false) {
-    // TmInverse's text read back with height 0, as the datum step reads it, without the text.
+// The grid point's latitude and longitude as the datum step reads TmInverse's text, height 0.
+bool InverseForDatum(const TTmProjection& tm, const long double (&grid)[2], double (&read)[3]) {
     long double geographic[2];
-    if (!TmInverseValues(point, parameters, geographic)) return false;
-    double read[3] = {0, 0, 0};
-    if (!ReadBackGeneral(geographic[0], read[0]) || !ReadBackGeneral(geographic[1], read[1])) return false;
-    if constexpr (std::is_same_v<Precisions, ResultDecimals>)
-        if (written) return TransformGeodeticDatumAnglesWritten(read, datum, precisions, out);
-    return TransformGeodeticDatumAngles(read, datum, precisions, out);
-}
-
-bool TmToGeodeticNumbers(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions,
-                         long double (&out)[2]) {
-    long double p[2];
-    const Parameters* parameters = nullptr;
-    return ReadInput(point, projection, ellipsoid, p, parameters) &&
-           TmToGeodeticNumbers(p, *parameters, datum, precisions, out);
+    read[2] = 0;
+    return tm.Reverse(grid, geographic) && ReadBackGeneral(geographic[0], read[0]) &&
+           ReadBackGeneral(geographic[1], read[1]);
 }
 
 } // namespace
 
+bool GeodeticToTm(const TDatumShift& shift, const TTmProjection& tm, const double (&point)[3],
+                  const TRounding& datumStep, long double (&grid)[2]) {
+    long double angles[2], read[2];
+    if (!shift.Forward(point, datumStep, angles) || !PassOn(datumStep, angles, read)) return false;
+    tm.Forward(read, grid);
+    return true;
+}
+
+bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                  const TRounding& rounding, long double (&point)[2]) {
+    double read[3];
+    return InverseForDatum(tm, grid, read) && shift.Forward(read, rounding, point);
+}
+
+bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                  GeodeticRadians& out) {
+    double read[3];
+    return InverseForDatum(tm, grid, read) && shift.Forward(read, out, false);
+}
+
 std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions,
-                         TmProjectFn project, EcefToGeodeticFn toGeodetic) {
-    long double numbers[2];
-    if (project == TmForward && toGeodetic == EcefToGeodetic)
-        return GeodeticToTmNumbers(point, datum, projection, ellipsoid, precisions, numbers)
-                   ? JoinBlank(numbers[0], numbers[1])
-                   : "0";
-    thread_local std::string withHeight; // reused: a run of points allocates no joined text
-    withHeight.assign(point).append(" 0");
-    const std::string local = TransformGeodeticDatum("BLH", withHeight, datum, precisions, toGeodetic);
-    long double p[2];
-    if (ScanLongDoubles(local, p, 2, true) < 2) return "0";
-    if (project != TmForward) return project(JoinBlank(p[0], p[1]), projection, ellipsoid);
-    // TmForward on the numbers its text would give, without writing and reading the text.
-    long double read[2];
-    const Parameters* parameters = nullptr;
-    if (!ReadBackBoth(p, read) || !ReadParameters(projection, ellipsoid, parameters)) return "0";
-    TmForwardValues(read, *parameters, numbers);
-    return JoinBlank(numbers[0], numbers[1]);
-}
-
-bool GeodeticToTmRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const OutputPrecisions& precisions,
-                      long double (&out)[2]) {
-    long double numbers[2];
-    return GeodeticToTmNumbers(point, datum, projection, ellipsoid, precisions, numbers) &&
-           ReadBackBoth(numbers, out);
-}
-
-bool GeodeticToTmRead(const double (&point)[2], const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const ResultDecimals& decimals, long double (&out)[2]) {
-    // The point text's two numbers, followed by the height 0.
-    const double geographic[3] = {point[0], point[1], 0};
-    long double numbers[2];
-    return GeodeticToTmNumbers(geographic, datum, projection, ellipsoid, decimals, numbers) &&
-           ReadBackBoth(numbers, out);
+                         const std::string& ellipsoid, const OutputPrecisions& precisions) {
+    double geographic[3];
+    if (ScanDoubles(point + " 0", geographic, 3, true) < 3) return "0";
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    if (!shift) return "0";
+    // The decimals are read once the datum step found a point, as its text is written.
+    GeodeticRadians g;
+    if (!shift->Forward(geographic, g, false)) return "0";
+    const TRounding rounding = TRounding::FixedText(precisions);
+    long double angles[2], read[2];
+    if (!rounding.Geodetic(g, angles) || !PassOn(rounding, angles, read)) return "0";
+    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
+    if (!tm) return "0";
+    long double grid[2];
+    tm->Forward(read, grid);
+    return JoinBlank(grid[0], grid[1]);
 }
 
 std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid, const OutputPrecisions& precisions) {
-    long double numbers[2];
-    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, precisions, numbers)
-               ? JoinBlank(numbers[0], numbers[1])
-               : "0";
-}
-
-bool TmToGeodeticRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const OutputPrecisions& precisions,
-                      long double (&out)[2]) {
-    long double numbers[2];
-    return TmToGeodeticNumbers(point, datum, projection, ellipsoid, precisions, numbers) &&
-           ReadBackBothOfFixed(numbers, DegreeDecimals(precisions), out);
-}
-
-bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
-                         const std::string& projection, const std::string& ellipsoid,
-                         const ResultDecimals& decimals, long double (&out)[2]) {
-    const Parameters* parameters = nullptr;
-    if (!ReadParameters(projection, ellipsoid, parameters)) return false;
-    // Up to 12 decimals an angle's fixed text holds at most 15 significant digits: its general form
-    // is the text itself, and the read-back gives the number whose text it is. More decimals take
-    // the read-back of TmToGeodeticRead.
-    if (decimals.degrees >= 0 && decimals.degrees <= 12)
-        return TmToGeodeticNumbers(point, *parameters, datum, decimals, out, true);
-    long double numbers[2];
-    return TmToGeodeticNumbers(point, *parameters, datum, decimals, numbers) &&
-           ReadBackBothOfFixed(numbers, decimals.degrees, out);
+    long double p[2];
+    if (ScanLongDoubles(point, p, 2, true) != 2) return "0";
+    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
+    double read[3];
+    if (!tm || !InverseForDatum(*tm, p, read)) return "0";
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    GeodeticRadians g;
+    if (!shift || !shift->Forward(read, g, false)) return "0";
+    const TRounding rounding = TRounding::FixedText(precisions);
+    long double angles[2];
+    return rounding.Geodetic(g, angles) ? JoinBlank(angles[0], angles[1]) : "0";
 }
 
 } // namespace varnel

@@ -21,59 +21,74 @@
 #pragma once
 
 #include "geodesy/GeodeticEcef.h"
+#include "geodesy/Helmert.h"
+#include "geodesy/Rounding.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace varnel {
 
-// The projection step of GeodeticToTm: each program passes its own.
-using TmProjectFn = std::string (*)(const std::string& point, const std::string& projection,
-                                    const std::string& ellipsoid);
+// The projection of a projection text on an ellipsoid text, with its constants (the scale's inverse,
+// the series' coefficients, the meridian arc of the reference latitude) computed once.
+class TTmProjection {
+  public:
+    // Nothing when the projection text holds fewer than five or the ellipsoid text fewer than two
+    // finite numbers.
+    static std::optional<TTmProjection> Read(const std::string& projection, const std::string& ellipsoid);
+
+    // latitude, longitude (degrees) to easting, northing (metres). At ±90° latitude the result holds
+    // no usable numbers.
+    void Forward(const long double (&point)[2], long double (&grid)[2]) const;
+    // easting, northing (metres) to latitude, longitude (degrees). False, `point` untouched, where the
+    // series does not hold (above); so for a scale factor of 0.
+    bool Reverse(const long double (&grid)[2], long double (&point)[2]) const;
+
+    struct TData;
+
+  private:
+    explicit TTmProjection(std::shared_ptr<const TData> data) : data_(std::move(data)) {}
+    std::shared_ptr<const TData> data_;
+};
 
 // point: latitude, longitude (degrees). Result "easting northing" (metres, general form, one blank).
-// "0" when the point text holds fewer than two, the projection text fewer than five or the
-// ellipsoid text fewer than two finite numbers. At ±90° latitude the result holds no usable numbers.
+// "0" when the point text holds fewer than two finite numbers or TTmProjection::Read refuses the texts.
 std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid);
 
 // point: easting, northing (metres). Result "latitude longitude" (degrees, general form, one blank).
-// "0" as for TmForward, and for a point the series does not hold at (above); so for a scale factor
-// of 0.
+// "0" as for TmForward, and where TTmProjection::Reverse is false.
 std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid);
 
-// point: latitude, longitude (degrees) on the first datum of `datum` (see Helmert.h); the point
-// goes at height 0 through TransformGeodeticDatum "BLH" to the second datum (its angles carry the
-// toGeodetic step's decimals, with `precisions`) and is projected with `project`. Result "easting northing";
-// "0" when the point cannot be read or the datum step gives no point.
-std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions,
-                         TmProjectFn project = TmForward, EcefToGeodeticFn toGeodetic = EcefToGeodetic);
+// point: latitude, longitude (degrees) and height (metres) on the first datum of `shift`, as doubles.
+// The datum step (TDatumShift::Forward) with its angles rounded by `datumStep` (Meridane's: the fixed
+// text with the degree decimals, FixedText; Sondara's: SondaraFixed), each passed on as its
+// general-form text reads back, then tm.Forward: easting and northing unrounded. False where a step
+// gives no point.
+bool GeodeticToTm(const TDatumShift& shift, const TTmProjection& tm, const double (&point)[3],
+                  const TRounding& datumStep, long double (&grid)[2]);
 
-// point: easting, northing (metres) on the grid, whose datum is the first of `datum`. TmInverse,
-// then height 0 through TransformGeodeticDatum "BLH" (with `precisions`) to the second datum. Result
-// "latitude longitude" (degrees, general form, one blank); "0" when the point cannot be read, TmInverse
-// refuses it or a step gives no point.
-std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
+// grid: easting, northing (metres). tm.Reverse, its latitude and longitude passed on as their
+// general-form texts read back with height 0, then the datum step (TDatumShift::Forward) with the
+// angles rounded by `rounding`. False where a step gives no point.
+bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                  const TRounding& rounding, long double (&point)[2]);
+// The same before the rounding: the latitude and longitude in radians (the height left 0).
+bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                  GeodeticRadians& out);
+
+// point: latitude, longitude (degrees) on the first datum of `datum` (see Helmert.h), at height 0
+// unless the text holds a third number. GeodeticToTm on the texts read, with the datum step's
+// angles in fixed form with the degree decimals of `precisions`. Result "easting northing"; "0" when
+// a text cannot be read or a step gives no point.
+std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
                          const std::string& ellipsoid, const OutputPrecisions& precisions);
 
-// The two numbers that ScanLongDoubles reads from GeodeticToTm's (with TmForward and EcefToGeodetic)
-// and TmToGeodetic's result texts, found without the texts: false where a text does not begin with
-// two finite numbers ("0" included).
-bool GeodeticToTmRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const OutputPrecisions& precisions,
-                      long double (&out)[2]);
-bool TmToGeodeticRead(const std::string& point, const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const OutputPrecisions& precisions,
-                      long double (&out)[2]);
-
-// GeodeticToTmRead on a point already read, with the decimals read once by the caller: the latitude
-// and longitude as ScanDoubles reads a point text of two numbers.
-bool GeodeticToTmRead(const double (&point)[2], const std::string& datum, const std::string& projection,
-                      const std::string& ellipsoid, const ResultDecimals& decimals, long double (&out)[2]);
-// For results that are only written with the degree decimals read once by the caller, on the
-// easting and northing as ScanLongDoubles reads the point text: numbers whose fixed texts are those of
-// TmToGeodeticRead's numbers.
-bool TmToGeodeticWritten(const long double (&point)[2], const std::string& datum,
-                         const std::string& projection, const std::string& ellipsoid,
-                         const ResultDecimals& decimals, long double (&out)[2]);
+// point: easting, northing (metres) on the grid, whose datum is the first of `datum`. TmToGeodetic on
+// the texts read, with the angles rounded as their fixed texts with the degree decimals of
+// `precisions` read back. Result "latitude longitude" (degrees, general form, one blank); "0" when a
+// text cannot be read, TmInverse refuses the point or a step gives no point.
+std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid, const OutputPrecisions& precisions);
 
 } // namespace varnel

@@ -3,12 +3,18 @@
 // two-parallel form is turned into the equivalent one-parallel form, which does all projecting.
 // Angles in radians, lengths in metres, every value a double.
 //
-// The parameters live in two process-wide records, one per form, that start as φ₀ = 45°, k₀ = 1
-// (one parallel) and φ₁ = 40°, φ₂ = 50°, φ₀ = 45° (two parallels) on WGS-84 with λ₀ = 0 and no false
-// origin. A setter validates its parameters into error bits and keeps the records as they were when
-// any bit is set. A two-parallel setter, forward or inverse call also puts the equivalent projection
-// into the one-parallel record. Main thread only: the records have no lock.
+// TLcc1Projection and TLcc2Projection each hold one projection with the terms derived from its
+// parameters: set once, then forward and inverse on numbers, with no shared state. A new object
+// holds the start values φ₀ = 45°, k₀ = 1 (one parallel) or φ₁ = 40°, φ₂ = 50°, φ₀ = 45° (two
+// parallels) on WGS-84 with λ₀ = 0 and no false origin. A setter validates its parameters into error
+// bits and keeps the object as it was when any bit is set.
+//
+// The free functions work on two process-wide records, one per form: a two-parallel setter, forward
+// or inverse call also puts the equivalent projection into the one-parallel record. Main thread
+// only: the records have no lock.
 #pragma once
+
+#include "platform/Pi.h"
 
 namespace varnel {
 
@@ -44,6 +50,73 @@ enum : unsigned {
 
 // Latitude parameters must lie within ±89°59′59″.
 inline constexpr double kLccMaxLatitude = 1.5707914786580854;
+
+// One projection in the one-parallel form. Set, Forward and Inverse check and compute as
+// Lcc1SetParameters, Lcc1Forward and Lcc1Inverse below.
+class TLcc1Projection {
+  public:
+    // Returns the error bits; the projection is unchanged when any is set.
+    unsigned Set(double a, double f, double phi0, double lambda0, double falseEasting, double falseNorthing,
+                 double k0);
+    unsigned Forward(double phi, double lambda, double& easting, double& northing) const;
+    unsigned Inverse(double easting, double northing, double& phi, double& lambda) const;
+    // The cone constant n (sin φ₀).
+    double ConeConstant() const { return n_; }
+    void GetParameters(double& a, double& f, double& phi0, double& lambda0, double& falseEasting,
+                       double& falseNorthing, double& k0) const;
+
+  private:
+    double a_ = 6378137.0;
+    double f_ = 0.0033528106647474805;
+    double e_ = 0.08181919084262188;
+    double halfE_ = 0.040909595421311;
+    double n_ = 0.70710678118655;
+    double rho0_ = 6388838.2901212;
+    double rhoOlat_ = 6388838.2901211;
+    double t0_ = 0.41618115138974;
+    double phi0_ = kPiDouble / 4;
+    double lambda0_ = 0;
+    double falseNorthing_ = 0;
+    double falseEasting_ = 0;
+    double k0_ = 1.0;
+};
+
+// One projection in the two-parallel form, with its equivalent one-parallel projection. Set,
+// Forward and Inverse check and compute as Lcc2SetParameters, Lcc2Forward and Lcc2Inverse below.
+class TLcc2Projection {
+  public:
+    TLcc2Projection();
+    // Returns the error bits; the projection is unchanged when any is set.
+    unsigned Set(double a, double f, double phi0, double lambda0, double phi1, double phi2,
+                 double falseEasting, double falseNorthing);
+    unsigned Forward(double phi, double lambda, double& easting, double& northing) const {
+        return equivalent_.Forward(phi, lambda, easting, northing);
+    }
+    unsigned Inverse(double easting, double northing, double& phi, double& lambda) const;
+    // The easting and northing error bits of a grid point more than 40000 km from the false origin
+    // (or not finite), as Inverse checks it first.
+    unsigned RangeErrors(double easting, double northing) const;
+    // The equivalent one-parallel projection, which does all projecting.
+    const TLcc1Projection& Equivalent() const { return equivalent_; }
+    // The equivalent projection's cone constant.
+    double ConeConstant() const { return equivalent_.ConeConstant(); }
+    void GetParameters(double& a, double& f, double& phi0, double& lambda0, double& phi1, double& phi2,
+                       double& falseEasting, double& falseNorthing) const;
+
+  private:
+    double a_ = 6378137.0;
+    double f_ = 0.0033528106647474805;
+    double lat0_ = 0.78669154042193;          // latitude of the equivalent one-parallel projection
+    double k0_ = 0.99620424745181;            // its scale factor
+    double falseNorthing0_ = 8204.2214438468; // its false northing
+    double phi1_ = 40 * kPiDouble / 180;
+    double phi2_ = 50 * kPiDouble / 180;
+    double phi0_ = 45 * kPiDouble / 180;
+    double lambda0_ = 0;
+    double falseEasting_ = 0;
+    double falseNorthing_ = 0;
+    TLcc1Projection equivalent_;
+};
 
 // Sets the one-parallel projection: semi-major axis a (> 0), flattening f (1/f within 250..350),
 // standard parallel φ₀ (also the latitude of origin; within ±kLccMaxLatitude, not 0), central

@@ -10,9 +10,9 @@ namespace varnel {
 
 std::string EcefToGeodeticFixed(long double X, long double Y, long double Z, long double a, long double f) {
     GeodeticRadians g;
-    if (!IterateEcefToGeodetic(X, Y, Z, a, f, 100, g)) return "";
-    return FloatToStrFixed(ConvertAngleUnit(g.latitude, "D"), 8) + '\t' +
-           FloatToStrFixed(ConvertAngleUnit(g.longitude, "D"), 8) + '\t' + FloatToStrFixed(g.height, 2);
+    if (!TEllipsoidEcef(a, f).Reverse(X, Y, Z, g)) return "";
+    constexpr TRounding rounding = TRounding::SondaraFixed();
+    return rounding.GeodeticText(g);
 }
 
 namespace {
@@ -23,19 +23,43 @@ bool IsScanSpace(char c) {
 
 } // namespace
 
-std::string TMProject(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
+std::string GridEllipsoidText(const std::string& ellipsoid) {
     // Skip two words as "%*20s %*20s" does; what is left holds a and f.
     size_t pos = 0;
     for (int word = 0; word < 2; ++word) {
         while (pos < ellipsoid.size() && IsScanSpace(ellipsoid[pos]))
             ++pos;
-        if (pos == ellipsoid.size()) return TmForward(point, projection, std::string());
+        if (pos == ellipsoid.size()) return std::string();
         const size_t start = pos;
         while (pos < ellipsoid.size() && !IsScanSpace(ellipsoid[pos]) && pos - start < 20)
             ++pos;
     }
-    return TmForward(point, projection, ellipsoid.substr(pos));
+    return ellipsoid.substr(pos);
 }
+
+std::optional<TTmProjection> ReadGridProjection(const std::string& projection, const std::string& ellipsoid) {
+    return TTmProjection::Read(projection, GridEllipsoidText(ellipsoid));
+}
+
+std::string TMProject(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
+    return TmForward(point, projection, GridEllipsoidText(ellipsoid));
+}
+
+namespace sondara {
+
+std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid) {
+    double geographic[3];
+    if (ScanDoubles(point + " 0", geographic, 3, true) < 3) return "0";
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    const std::optional<TTmProjection> tm = ReadGridProjection(projection, ellipsoid);
+    long double grid[2];
+    if (!shift || !tm || !varnel::GeodeticToTm(*shift, *tm, geographic, TRounding::SondaraFixed(), grid))
+        return "0";
+    return FloatToStr(grid[0]) + ' ' + FloatToStr(grid[1]);
+}
+
+} // namespace sondara
 
 long double TMScaleAndConvergence(const std::string& mode, double a, double f, double latitude,
                                   double longitude, double CM, double /*RL*/, double SF, double /*FE*/,

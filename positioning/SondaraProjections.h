@@ -10,16 +10,26 @@
 #include "geodesy/Helmert.h"
 #include "geodesy/TransverseMercator.h"
 
+#include <optional>
 #include <string>
 
 namespace varnel {
 
-// "latitude\tlongitude\theight": degrees with 8 decimals, metres with 2. Iterates on the latitude to
-// 1e-12 rad, at most 100 rounds; "" on or next to the polar axis and at the origin. Reads no settings.
+// "latitude\tlongitude\theight": degrees with 8 decimals, metres with 2, as TRounding::SondaraFixed
+// writes them. Iterates on the latitude to 1e-12 rad, at most 100 rounds; "" on or next to the polar
+// axis and at the origin. Reads no settings.
 std::string EcefToGeodeticFixed(long double X, long double Y, long double Z, long double a, long double f);
 
-// TmForward on the ellipsoid given by the third and fourth numbers of `ellipsoid`: the first two words
-// (each read as at most 20 non-blank characters, so a longer word shifts what follows) are skipped.
+// The ellipsoid text that Sondara's Transverse Mercator step projects on: `ellipsoid` without its
+// first two words (each read as at most 20 non-blank characters, so a longer word shifts what
+// follows); "" when it has fewer than two words.
+std::string GridEllipsoidText(const std::string& ellipsoid);
+
+// The Transverse Mercator projection of Sondara's projection text on GridEllipsoidText(ellipsoid);
+// nothing where TTmProjection::Read refuses them.
+std::optional<TTmProjection> ReadGridProjection(const std::string& projection, const std::string& ellipsoid);
+
+// TmForward on the ellipsoid given by the third and fourth numbers of `ellipsoid` (GridEllipsoidText).
 // Result "easting northing"; "0" when the point, projection or remaining ellipsoid text cannot be read.
 std::string TMProject(const std::string& point, const std::string& projection, const std::string& ellipsoid);
 
@@ -33,24 +43,17 @@ long double TMScaleAndConvergence(const std::string& mode, double a, double f, d
 
 namespace sondara {
 
-// EcefToGeodeticFixed as a pipeline step: its decimals are its own, so the precisions are not read.
-inline std::string EcefToGeodeticStep(long double X, long double Y, long double Z, long double a,
-                                      long double f, const OutputPrecisions&) {
-    return EcefToGeodeticFixed(X, Y, Z, a, f);
-}
-
 // The datum pipeline with Sondara's ECEF-to-geodetic step (see geodesy/Helmert.h).
 inline std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
                                           const std::string& datum) {
-    return varnel::TransformGeodeticDatum(mode, point, datum, DefaultOutputPrecisions(), EcefToGeodeticStep);
+    return varnel::TransformGeodeticDatum(mode, point, datum, TRounding::SondaraFixed());
 }
 
-// Geographic WGS-84 point to the local grid with Sondara's steps (see geodesy/TransverseMercator.h).
-inline std::string GeodeticToTm(const std::string& point, const std::string& datum,
-                                const std::string& projection, const std::string& ellipsoid) {
-    return varnel::GeodeticToTm(point, datum, projection, ellipsoid, DefaultOutputPrecisions(), TMProject,
-                                EcefToGeodeticStep);
-}
+// Geographic WGS-84 point to the local grid with Sondara's steps: varnel::GeodeticToTm on the
+// objects with TRounding::SondaraFixed and ReadGridProjection. Result "easting northing" (general
+// form, one blank); "0" when a text cannot be read or a step gives no point.
+std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
+                         const std::string& ellipsoid);
 
 } // namespace sondara
 

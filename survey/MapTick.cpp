@@ -2,8 +2,6 @@
 
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
-#include "positioning/LambertConformalConic.h"
-#include "positioning/SondaraProjections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +208,7 @@ std::optional<TGridCache> BuildGridCache(const TGridSettings& t, TSettingNumbers
                   Joined({&t.SemiMajorAxis.Text, &f, &t.Ppm.Text, &t.RotX.Text, &t.RotY.Text, &t.RotZ.Text,
                           &t.ShiftX.Text, &t.ShiftY.Text, &t.ShiftZ.Text});
     c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis.Text, &f});
+    c.Projection.emplace(c.DatumText);
     return c;
 }
 
@@ -230,6 +229,7 @@ bool ReadProjectionTexts(TGridCache& c, const TGridSettings& t, bool lambert, TS
         c.Lcc[4] = Radians(v[4]);
         c.Lcc[5] = v[5];
         c.Lcc[6] = v[6];
+        if (c.Projection) c.Projection->SetLambert(c.Grid[0], c.Grid[1], c.Lcc);
         c.HasLambert = true;
         return true;
     }
@@ -243,6 +243,8 @@ bool ReadProjectionTexts(TGridCache& c, const TGridSettings& t, bool lambert, TS
     std::copy(v, v + 5, c.Grid + 2);
     c.TmText = Joined({&t.CentralMeridian.Text, &t.ReferenceLatitude.Text, &t.ScaleFactor.Text,
                        &t.FalseEasting.Text, &t.FalseNorthing.Text});
+    if (c.Projection)
+        c.Projection->SetTransverseMercator(c.TmText, c.EllipsoidText, c.Grid[0], c.Grid[1], c.Grid[2]);
     c.HasTm = true;
     return true;
 }
@@ -269,51 +271,29 @@ TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel,
                             double longitude, double altitude) {
     TGridPosition out;
     if (!HasPosition(latitude, longitude)) return out;
-    if (!(lambert ? c.HasLambert : c.HasTm)) {
+    if (!(lambert ? c.HasLambert : c.HasTm) || !c.Projection) {
         out.Error = lambert ? QStringLiteral("The Lambert parameters are not read")
                             : QStringLiteral("The Transverse Mercator parameters are not read");
         return out;
     }
-    if (lambert) {
-        const std::string point =
-            FloatToStr(latitude) + " " + FloatToStr(longitude) + " " + FloatToStr(altitude);
-        double local[3];
-        if (ScanDoubles(sondara::TransformGeodeticDatum("BLH", point, c.DatumText), local, 3, true) < 3) {
-            out.Error = QStringLiteral("The datum shift gives no position on the local ellipsoid");
-            return out;
-        }
-        unsigned errors = 0;
-        const double n = oneParallel ? Lcc1SetParameters(c.Grid[0], c.Grid[1], c.Lcc[3], c.Lcc[4], c.Lcc[5],
-                                                         c.Lcc[6], c.Lcc[2], &errors)
-                                     : Lcc2SetParameters(c.Grid[0], c.Grid[1], c.Lcc[3], c.Lcc[4], c.Lcc[0],
-                                                         c.Lcc[1], c.Lcc[5], c.Lcc[6], &errors);
-        double e = 0, nn = 0;
-        if (errors == 0)
-            errors = oneParallel ? Lcc1Forward(Radians(local[0]), Radians(local[1]), e, nn)
-                                 : Lcc2Forward(Radians(local[0]), Radians(local[1]), e, nn);
-        if (errors != 0 || !std::isfinite(e) || !std::isfinite(nn) || !std::isfinite(n)) {
-            out.Error = LambertRejected(errors);
-            return out;
-        }
-        out.Easting = e;
-        out.Northing = nn;
-        out.Convergence = -n * (local[1] - c.Lcc[4] * 180.0 / kPiDouble);
-    } else {
-        const long double convergence =
-            TMScaleAndConvergence("GrdConv", c.Grid[0], c.Grid[1], latitude, longitude, c.Grid[2], c.Grid[3],
-                                  c.Grid[4], c.Grid[5], c.Grid[6]);
-        double grid[2];
-        const std::string point = FloatToStr(latitude) + " " + FloatToStr(longitude);
-        if (!std::isfinite(convergence) ||
-            ScanDoubles(sondara::GeodeticToTm(point, c.DatumText, c.TmText, c.EllipsoidText), grid, 2, true) <
-                2) {
-            out.Error = QStringLiteral("The Transverse Mercator projection gives no number for the position");
-            return out;
-        }
-        out.Easting = grid[0];
-        out.Northing = grid[1];
-        out.Convergence = static_cast<double>(convergence);
+    const TSondaraGridPoint p = lambert ? c.Projection->Lambert(oneParallel, latitude, longitude, altitude)
+                                        : c.Projection->TransverseMercator(latitude, longitude);
+    switch (p.Failure) {
+    case TSondaraGridPoint::TFailure::None:
+        break;
+    case TSondaraGridPoint::TFailure::DatumShift:
+        out.Error = QStringLiteral("The datum shift gives no position on the local ellipsoid");
+        return out;
+    case TSondaraGridPoint::TFailure::TmNumber:
+        out.Error = QStringLiteral("The Transverse Mercator projection gives no number for the position");
+        return out;
+    case TSondaraGridPoint::TFailure::LambertRejected:
+        out.Error = LambertRejected(p.LambertErrors);
+        return out;
     }
+    out.Easting = p.Easting;
+    out.Northing = p.Northing;
+    out.Convergence = p.Convergence;
     out.Ok = true;
     return out;
 }

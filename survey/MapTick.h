@@ -2,6 +2,7 @@
 // WGS-84 position with the values cached at the first tick, the vessel symbol and the track rule.
 #pragma once
 
+#include "positioning/SondaraGrid.h"
 #include "survey/SettingNumbers.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ struct TVesselShape {
 };
 
 // The values read once for the program run: the datum and the vessel shape at the first tick, each
-// projection's parameters at the first tick that projects with it.
+// projection's parameters at the first tick that projects with it, and the grid built from them.
 struct TGridCache {
     std::string DatumText;     // WGS-84 then the local datum
     std::string EllipsoidText; // WGS-84 a f, local a f
@@ -63,8 +64,9 @@ struct TGridCache {
     double Grid[7] = {};       // a, f, CM, RL, SF, FE, FN
     double Lcc[7] = {}; // parallel 1, parallel 2 (rad), scale factor, origin latitude, CM (rad), FE, FN
     TVesselShape Shape;
-    bool HasTm = false;      // CM to FN of Grid and TmText are read
-    bool HasLambert = false; // Lcc is read
+    std::optional<TSondaraGrid> Projection; // the datum shift, and each projection once read
+    bool HasTm = false;                     // CM to FN of Grid and TmText are read
+    bool HasLambert = false;                // Lcc is read
 };
 
 // Reads the datum and vessel-shape texts through `numbers` (labels are the settings' captions); none
@@ -97,10 +99,10 @@ struct TGridPosition {
     QString Error;          // why Ok is false, for a report; empty for no position (0,0)
 };
 
-// Projects the WGS-84 position onto the grid: Lambert (one or two standard parallels) after the
-// datum shift, else Transverse Mercator. A position of 0,0, a result that does not read as finite
-// numbers, a projection whose texts the cache does not hold, or a rejected Lambert set or forward call
-// gives Ok false.
+// Projects the WGS-84 position onto the grid with the cache's TSondaraGrid: Lambert (one or two
+// standard parallels) after the datum shift, else Transverse Mercator. A position of 0,0, a step that
+// gives no finite number, a projection whose texts the cache does not hold, or a rejected Lambert set
+// or forward call gives Ok false.
 TGridPosition ProjectToGrid(const TGridCache& cache, bool lambert, bool oneParallel, double latitude,
                             double longitude, double altitude);
 

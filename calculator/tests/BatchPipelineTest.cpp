@@ -81,7 +81,7 @@ TEST(BatchPipeline, MembersWriteTheUncachedResultsInEveryBand) {
                     v[1] = 6366742.5 * r;
                 } else if (member.input == TBatchInput::Ecef) {
                     long double xyz[3];
-                    GeodeticToEcefValues(phi, lambda, height, 6378388, 1 / 297.0L, xyz);
+                    TEllipsoidEcef(6378388, 1 / 297.0L).Forward(phi, lambda, height, xyz);
                     for (int k = 0; k < 3; ++k)
                         v[k] = static_cast<double>(xyz[k]);
                 }

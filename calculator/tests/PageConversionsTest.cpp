@@ -593,12 +593,11 @@ TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
                             const std::string input = FixedInputText(c, numbers, *precisions);
                             std::array<long double, 3> expected{}, values{};
                             const bool converted = ConvertPoint(c, input, texts, *precisions, expected);
-                            const TPointNumbers found = ConvertPointNumbers(
-                                c, numbers, texts, *precisions, values, fromText ? places : nullptr);
-                            if (found == TPointNumbers::NeedText) continue;
+                            const bool found = TPageConverter(c, texts).ConvertNumbers(
+                                numbers, TRounding::FixedWritten(*precisions), values,
+                                fromText ? places : nullptr);
                             ++withoutText;
-                            ASSERT_EQ(found == TPointNumbers::Converted, converted)
-                                << static_cast<int>(c) << " [" << input << "]";
+                            ASSERT_EQ(found, converted) << static_cast<int>(c) << " [" << input << "]";
                             if (converted)
                                 ASSERT_EQ(ResultTexts(c, values, *precisions),
                                           ResultTexts(c, expected, *precisions))
@@ -609,4 +608,40 @@ TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
     }
     // The survey points go without their texts.
     EXPECT_GT(withoutText, static_cast<int>(points.size()) * 8 * 3 * 2 * 2);
+}
+
+// The numbers' paths where the decimals pass 12 (degrees) and 15 (the fixed texts then carry more
+// digits than their general form): each conversion gives the values its fixed input text gives.
+TEST(PageConversions, PointNumbersWithManyDecimals) {
+    const std::array<double, 3> points[] = {{41.123456785, 29.000000005, 100.0005},
+                                            {-0.0, 27.0, -0.0},
+                                            {89.9, 27.5, 0},
+                                            {692133.399, 4501507.542, 105.673},
+                                            {166021.4431, 0, 0},
+                                            {4027894.006, 1150000.0005, 4699999.9995},
+                                            {500000, 9997964.943, 0},
+                                            {1e15, 1e16, 1e17}};
+    for (const auto& [deg, dist] : {std::pair{"13", "4"}, {"15", "15"}, {"18", "16"}, {"20", "20"}}) {
+        TestPrecisions precisions;
+        precisions.deg = deg;
+        precisions.dist = dist;
+        for (const TPageConversion c :
+             {TPageConversion::GeographicToTm, TPageConversion::TmToGeographic, TPageConversion::DatumForward,
+              TPageConversion::DatumReverse, TPageConversion::GeographicToEcef,
+              TPageConversion::EcefDatumForward, TPageConversion::EcefDatumReverse,
+              TPageConversion::EcefToGeographic}) {
+            const TPageConverter converter(c, Texts(c));
+            for (const auto& point : points) {
+                const double v[3] = {point[0], point[1], point[2]};
+                const std::string input = FixedInputText(c, v, precisions);
+                std::array<long double, 3> expected{}, values{};
+                const bool converted = converter.Convert(input, precisions, expected);
+                ASSERT_EQ(converter.ConvertNumbers(v, TRounding::FixedWritten(precisions), values), converted)
+                    << static_cast<int>(c) << " [" << input << "]";
+                if (converted)
+                    EXPECT_EQ(ResultTexts(c, values, precisions), ResultTexts(c, expected, precisions))
+                        << static_cast<int>(c) << " [" << input << "]";
+            }
+        }
+    }
 }

@@ -1,6 +1,6 @@
-// The datum pipelines computed the straightforward way, for checking the cached ones byte for byte:
-// every parameter read from its text at every call, the inverse Helmert matrix allocated, inverted
-// and multiplied per point, and every step's numbers passed on as general-form text.
+// The datum pipelines computed the straightforward way, for checking the objects' numeric paths byte
+// for byte: every parameter read from its text at every call, the inverse Helmert matrix allocated,
+// inverted and multiplied per point, and every step's numbers passed on as general-form text.
 #pragma once
 
 #include "geodesy/AngleUnits.h"
@@ -62,9 +62,11 @@ template <typename T> std::string Seven(const T* datum) {
     return text;
 }
 
-inline std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                          const std::string& datum, const OutputPrecisions& precisions,
-                                          EcefToGeodeticFn toGeodetic = EcefToGeodetic) {
+// toGeodetic(X, Y, Z, a, f, precisions): the ECEF-to-geodetic step's text (Sondara's step in its tests).
+template <typename ToGeodetic = decltype(&EcefToGeodetic)>
+std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
+                                   const std::string& datum, const OutputPrecisions& precisions,
+                                   ToGeodetic toGeodetic = EcefToGeodetic) {
     double p[3], d[18];
     if (ScanDoubles(point, p, 3, true) < 3) return "0";
     if (ScanDoubles(datum, d, 18, true) < 18) return "0";

@@ -138,7 +138,7 @@ TEST(GeodeticEcef, DegenerateLatitudeGivesEmptyText) {
 TEST(GeodeticEcef, IterationSharedWithOtherFormats) {
     // The iteration behind EcefToGeodetic, without a round limit, for a routine that formats its own way.
     GeodeticRadians g;
-    ASSERT_TRUE(IterateEcefToGeodetic(4000000, 3000000, 3500000, kA, kF, 0, g));
+    ASSERT_TRUE(TEllipsoidEcef(kA, kF).Reverse(4000000, 3000000, 3500000, g, true, 0));
     long double xyz[3];
     const std::string ecef = GeodeticToEcef(ConvertAngleUnit(g.latitude, "D"),
                                             ConvertAngleUnit(g.longitude, "D"), g.height, kA, kF);
@@ -146,7 +146,7 @@ TEST(GeodeticEcef, IterationSharedWithOtherFormats) {
     EXPECT_NEAR(xyz[0], 4000000, 1e-6L);
     EXPECT_NEAR(xyz[1], 3000000, 1e-6L);
     EXPECT_NEAR(xyz[2], 3500000, 1e-6L);
-    EXPECT_FALSE(IterateEcefToGeodetic(0, 0, 6000000, kA, kF, 0, g));
+    EXPECT_FALSE(TEllipsoidEcef(kA, kF).Reverse(0, 0, 6000000, g, true, 0));
 }
 
 // The iteration as the rounds run from latitude 0 and height 0, at most 100 rounds, and the height
@@ -200,7 +200,7 @@ TEST(GeodeticEcef, StartNearTheAnswerAgreesWithTheRoundsFromZero) {
     std::vector<Xyz> xyzs;
     for (const Point& p : points) {
         long double xyz[3];
-        GeodeticToEcefValues(p.latitude, p.longitude, p.height, kA, kF, xyz);
+        TEllipsoidEcef(kA, kF).Forward(p.latitude, p.longitude, p.height, xyz);
         xyzs.push_back({xyz[0], xyz[1], xyz[2]});
     }
     // Next to the polar axis and near the centre: p from 0 to 100 m.
@@ -209,7 +209,7 @@ TEST(GeodeticEcef, StartNearTheAnswerAgreesWithTheRoundsFromZero) {
             xyzs.push_back({p, 0, z});
     for (const Xyz& c : xyzs) {
         GeodeticRadians ours, reference;
-        const bool ok = IterateEcefToGeodetic(c.x, c.y, c.z, kA, kF, 100, ours);
+        const bool ok = TEllipsoidEcef(kA, kF).Reverse(c.x, c.y, c.z, ours, true, 100);
         const std::string where = "X " + FloatToStr(c.x) + " Y " + FloatToStr(c.y) + " Z " + FloatToStr(c.z);
         ASSERT_EQ(ok, IterateFromZero(c.x, c.y, c.z, kA, kF, reference)) << where;
         if (!ok) continue;
@@ -230,9 +230,9 @@ TEST(GeodeticEcef, HeightsOnThePolarCapsSurviveTheRoundTrip) {
             for (const long double height : {-5000.0L, 0.0L, 430.25L, 10000.0L, 1000000.0L})
                 for (const long double longitude : {0.0L, 119.0L, -160.4L}) {
                     long double xyz[3];
-                    GeodeticToEcefValues(sign * latitude, longitude, height, kA, kF, xyz);
+                    TEllipsoidEcef(kA, kF).Forward(sign * latitude, longitude, height, xyz);
                     GeodeticRadians g;
-                    ASSERT_TRUE(IterateEcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF, 100, g));
+                    ASSERT_TRUE(TEllipsoidEcef(kA, kF).Reverse(xyz[0], xyz[1], xyz[2], g, true, 100));
                     EXPECT_NEAR(g.height, height, 1e-6L)
                         << static_cast<double>(sign * latitude) << " " << static_cast<double>(longitude);
                     EXPECT_NEAR(ConvertAngleUnit(g.latitude, "D"), sign * latitude, 1e-11L);
@@ -245,10 +245,10 @@ TEST(GeodeticEcef, OneRoundNearTheSurface) {
     for (long double latitude = -89; latitude <= 89; latitude += 0.731L)
         for (const long double height : {-10000.0L, 0.0L, 900.0L, 10000.0L}) {
             long double xyz[3];
-            GeodeticToEcefValues(latitude, 15.25L, height, kA, kF, xyz);
+            TEllipsoidEcef(kA, kF).Forward(latitude, 15.25L, height, xyz);
             GeodeticRadians one, unlimited;
-            ASSERT_TRUE(IterateEcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF, 1, one));
-            ASSERT_TRUE(IterateEcefToGeodetic(xyz[0], xyz[1], xyz[2], kA, kF, 0, unlimited));
+            ASSERT_TRUE(TEllipsoidEcef(kA, kF).Reverse(xyz[0], xyz[1], xyz[2], one, true, 1));
+            ASSERT_TRUE(TEllipsoidEcef(kA, kF).Reverse(xyz[0], xyz[1], xyz[2], unlimited, true, 0));
             EXPECT_EQ(one.latitude, unlimited.latitude) << static_cast<double>(latitude);
             EXPECT_EQ(one.height, unlimited.height) << static_cast<double>(latitude);
             EXPECT_NEAR(ConvertAngleUnit(one.latitude, "D"), latitude, 1e-12L);

@@ -255,34 +255,21 @@ TEST(Helmert, PipelinesGiveZeroForUnreadableTexts) {
     }
 }
 
-// The ECEF-to-geodetic step a program plugs into the pipeline.
-struct StepCall {
-    long double x, y, z, a, f;
-    const OutputPrecisions* precisions = nullptr;
-    int calls = 0;
-} stepCall;
-
-std::string RecordingStep(long double x, long double y, long double z, long double a, long double f,
-                          const OutputPrecisions& precisions) {
-    stepCall = {x, y, z, a, f, &precisions, stepCall.calls + 1};
-    return "step result";
-}
-
-TEST(Helmert, GeodeticPipelineEndsWithTheProgramsStep) {
-    stepCall = {};
+// The geodetic pipeline ends with the ECEF-to-geodetic step on the second datum's ellipsoid (its f
+// read as a double), on the XYZ result as read back, written with the caller's rounding.
+TEST(Helmert, GeodeticPipelineEndsWithTheGeodeticStep) {
     const std::string datum = DatumText(kWgs84, kHayford);
-    const testing::TestPrecisions precisions;
-    EXPECT_EQ(TransformGeodeticDatum("BLH", "41 29 10", datum, precisions, RecordingStep), "step result");
-    EXPECT_EQ(stepCall.calls, 1);
-    EXPECT_EQ(stepCall.precisions, &precisions) << "the step writes with the caller's precisions";
-    const auto xyz =
-        ReadNumbers(TransformGeodeticDatum("XYZ", "41 29 10", datum, precisions, RecordingStep), 3);
-    EXPECT_EQ(stepCall.calls, 1) << "mode XYZ ends without the step";
-    EXPECT_EQ(stepCall.x, xyz[0]);
-    EXPECT_EQ(stepCall.y, xyz[1]);
-    EXPECT_EQ(stepCall.z, xyz[2]);
-    EXPECT_EQ(stepCall.a, 6378388);
-    EXPECT_EQ(stepCall.f, static_cast<long double>(0.003367003367003367)); // read as a double
+    testing::TestPrecisions precisions;
+    precisions.deg = "5";
+    precisions.dist = "1";
+    const auto xyz = ReadNumbers(TransformGeodeticDatum("XYZ", "41 29 10", datum, precisions), 3);
+    const long double a = 6378388, f = static_cast<long double>(0.003367003367003367);
+    const std::string step = EcefToGeodetic(xyz[0], xyz[1], xyz[2], a, f, precisions);
+    EXPECT_EQ(TransformGeodeticDatum("BLH", "41 29 10", datum, precisions), step);
+    EXPECT_EQ(TransformGeodeticDatum("BLH", "41 29 10", datum, TRounding::FixedText(5, 1)), step);
+    const TDatumShift shift = *TDatumShift::Read(datum);
+    EXPECT_EQ(shift.ForwardEllipsoid().A(), a);
+    EXPECT_EQ(shift.ForwardEllipsoid().F(), f);
 }
 
 } // namespace

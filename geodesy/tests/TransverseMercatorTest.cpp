@@ -267,26 +267,11 @@ TEST(TransverseMercator, DatumRoutinesGiveZeroWhenAStepFails) {
               "0");
 }
 
-// The projection step a program plugs into GeodeticToTm.
-std::string projectedPoint, projectedProjection, projectedEllipsoid;
-
-std::string RecordingProjection(const std::string& point, const std::string& projection,
-                                const std::string& ellipsoid) {
-    projectedPoint = point;
-    projectedProjection = projection;
-    projectedEllipsoid = ellipsoid;
-    return "projected";
-}
-
-TEST(TransverseMercator, GeodeticToTmEndsWithTheProgramsProjection) {
+// GeodeticToTm projects the datum step's text (8 decimals) rewritten in general form.
+TEST(TransverseMercator, GeodeticToTmProjectsTheDatumStepsText) {
     const std::string datum = DatumText(kWgs84, kWgs84);
-    EXPECT_EQ(GeodeticToTm("41.5 29.25", datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions(),
-                           RecordingProjection),
-              "projected");
-    // The datum step's text (8 decimals) rewritten in general form, one blank between.
-    EXPECT_EQ(projectedPoint, "41.5 29.25");
-    EXPECT_EQ(projectedProjection, kUtm35);
-    EXPECT_EQ(projectedEllipsoid, kGridEllipsoids);
+    EXPECT_EQ(GeodeticToTm("41.5 29.25", datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()),
+              TmForward("41.5 29.25", kUtm35, kGridEllipsoids));
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 // ellipsoid of the ellipsoid text, and the grid convergence.
 #include "positioning/SondaraProjections.h"
 
+#include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
+#include "geodesy/testing/TestDatums.h"
+#include "geodesy/testing/UncachedPipeline.h"
 #include "platform/NumberText.h"
 
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace varnel;
 
@@ -94,6 +98,87 @@ TEST(SondaraPipeline, WgsToLocalGrid) {
     EXPECT_GT(std::hypot(static_cast<double>(local2[0] - en[0]), static_cast<double>(local2[1] - en[1])), 50);
     EXPECT_LT(std::hypot(static_cast<double>(local2[0] - en[0]), static_cast<double>(local2[1] - en[1])),
               500);
+}
+
+namespace {
+
+// Sondara's steps as plain texts: the geodetic step's fixed text, read back and written in general
+// form for TMProject.
+std::string FixedStepText(long double X, long double Y, long double Z, long double a, long double f,
+                          const OutputPrecisions&) {
+    GeodeticRadians g;
+    if (!TEllipsoidEcef(a, f).Reverse(X, Y, Z, g)) return "";
+    return FloatToStrFixed(ConvertAngleUnit(g.latitude, "D"), 8) + '\t' +
+           FloatToStrFixed(ConvertAngleUnit(g.longitude, "D"), 8) + '\t' + FloatToStrFixed(g.height, 2);
+}
+
+std::string TextDatum(const std::string& point, const std::string& datum) {
+    return varnel::testing::uncached::TransformGeodeticDatum("BLH", point, datum, DefaultOutputPrecisions(),
+                                                             FixedStepText);
+}
+
+std::string TextGeodeticToTm(const std::string& point, const std::string& datum,
+                             const std::string& projection, const std::string& ellipsoid) {
+    long double p[2];
+    if (ScanLongDoubles(TextDatum(point + " 0", datum), p, 2, true) < 2) return "0";
+    return TMProject(FloatToStr(p[0]) + ' ' + FloatToStr(p[1]), projection, ellipsoid);
+}
+
+// Sondara's datum and grid steps on the objects, and its text steps, against the text pipeline.
+void ExpectSondaraTexts(double latitude, double longitude, const std::string& datum,
+                        const std::string& ellipsoid) {
+    const std::string point = FloatToStr(latitude) + ' ' + FloatToStr(longitude);
+    ASSERT_EQ(sondara::TransformGeodeticDatum("BLH", point + " 0", datum), TextDatum(point + " 0", datum))
+        << point << " [" << datum << "]";
+    const std::string text = TextGeodeticToTm(point, datum, kProjection, ellipsoid);
+    ASSERT_EQ(sondara::GeodeticToTm(point, datum, kProjection, ellipsoid), text)
+        << point << " [" << datum << "]";
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    const std::optional<TTmProjection> tm = ReadGridProjection(kProjection, ellipsoid);
+    const double p[3] = {latitude, longitude, 0};
+    long double grid[2];
+    const bool converted = shift && tm && GeodeticToTm(*shift, *tm, p, TRounding::SondaraFixed(), grid);
+    ASSERT_EQ(converted ? FloatToStr(grid[0]) + ' ' + FloatToStr(grid[1]) : "0", text) << point;
+}
+
+} // namespace
+
+// The map tick's and the rows' grid position: random points over the globe and in the survey bands,
+// and edge points (poles, signed zeros, the antimeridian, far eastings), on datums with shifts,
+// rotations of degrees, and parameters that do not read back.
+TEST(SondaraPipeline, ObjectsGiveTheTextPipelinesBytes) {
+    using namespace varnel::testing;
+    const std::string wgsEllipsoid = "6378137 0.0033528106647474 ";
+    const std::pair<std::string, std::string> datums[] = {
+        {DatumText(kWgs84, kWgs84), wgsEllipsoid + "6378137 0.0033528106647474"},
+        {DatumText(kWgs84, kHayford), wgsEllipsoid + "6378388 0.003367003367003367"},
+        {DatumText(kWgs84, kBessel), wgsEllipsoid + "6377397.155 0.0033427731821748"},
+        {DatumText(kWgs84, kTwisted), wgsEllipsoid + "6378137 0.003352810681182319"},
+        {"6378137 0.0033528106647474 0 0 0 0 0 0 0 6378388 0.003367 0 0 0 1e400 0 0 0",
+         wgsEllipsoid + "6378388 0.003367"},
+        {DatumText(kWgs84, kHayford), "x"},
+    };
+    std::mt19937_64 random(61);
+    std::uniform_real_distribution<double> anyLatitude(-90, 90), anyLongitude(-180, 180), band(36, 42),
+        near(24, 30);
+    for (const auto& [datum, ellipsoid] : datums) {
+        for (int i = 0; i < 300; ++i) {
+            ExpectSondaraTexts(anyLatitude(random), anyLongitude(random), datum, ellipsoid);
+            ExpectSondaraTexts(band(random), near(random), datum, ellipsoid);
+        }
+        for (const auto& [lat, lon] : {std::pair{90.0, 0.0},
+                                       {-90.0, 27.0},
+                                       {0.0, 0.0},
+                                       {-0.0, -0.0},
+                                       {41.0, 180.0},
+                                       {-41.0, -180.0},
+                                       {41.123456785, 29.000000005},
+                                       {0.0, 90.0},
+                                       {60.0, 45.0},
+                                       {1e-300, 1e-300},
+                                       {89.99999999, 27.0}})
+            ExpectSondaraTexts(lat, lon, datum, ellipsoid);
+    }
 }
 
 TEST(TMScaleAndConvergence, ExamplesAndModes) {

@@ -2,10 +2,14 @@
 // track rule.
 #include "survey/MapTick.h"
 #include "platform/testing/ReferenceTool.h"
+#include "positioning/testing/SondaraTextSteps.h"
 #include "survey/testing/SurveyDay.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -148,6 +152,41 @@ TEST(MapTickProjection, ConvergenceFollowsTheGridNorthOfBothProjections) {
     }
     // on the central meridian of the two-parallel Lambert the convergence is 0
     EXPECT_NEAR(ProjectToGrid(cache, true, false, 40, 35, 0).Convergence, 0, 1e-6);
+}
+
+TEST(MapTickProjection, GridPositionsAreThoseOfTheTextStepsOnTheCachesTexts) {
+    // The cache's grid object is built from its own texts and numbers: the text steps on those give
+    // the same easting, northing and convergence to the bit.
+    TGridTexts texts = Texts();
+    texts.Ppm = "2.5";
+    texts.RotX = "0.8";
+    texts.ShiftX = "-87";
+    texts.ShiftZ = "-121";
+    const TGridCache cache = Cache(texts);
+    varnel::testing::TSondaraGridTexts steps{
+        cache.DatumText, cache.EllipsoidText, cache.TmText, cache.Grid[0], cache.Grid[1], cache.Grid[2], {}};
+    std::copy(std::begin(cache.Lcc), std::end(cache.Lcc), steps.lcc);
+    using varnel::testing::TGridKind;
+    const std::pair<bool, bool> kinds[] = {{false, false}, {true, true}, {true, false}}; // TM, Lambert 1, 2
+    const double positions[][3] = {{41.00205761166667, 28.501131500000002, 41.25},
+                                   {-33.8688197, 151.2092955, 58.0},
+                                   {37.1, 52.0, 0},
+                                   {89.9999999, 12.3, 0}};
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (auto [lambert, oneParallel] : kinds)
+        for (const auto& p : positions) {
+            SCOPED_TRACE(std::to_string(lambert) + std::to_string(oneParallel) + " " + std::to_string(p[0]));
+            const TGridKind kind = !lambert      ? TGridKind::Tm
+                                   : oneParallel ? TGridKind::LambertOne
+                                                 : TGridKind::LambertTwo;
+            const TSondaraGridPoint want =
+                varnel::testing::GridPositionThroughTexts(steps, kind, p[0], p[1], p[2]);
+            const TGridPosition got = ProjectToGrid(cache, lambert, oneParallel, p[0], p[1], p[2]);
+            ASSERT_EQ(got.Ok, want.Failure == TSondaraGridPoint::TFailure::None) << got.Error.toStdString();
+            EXPECT_EQ(bits(got.Easting), bits(want.Easting));
+            EXPECT_EQ(bits(got.Northing), bits(want.Northing));
+            EXPECT_EQ(bits(got.Convergence), bits(want.Convergence));
+        }
 }
 
 TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {

@@ -1,6 +1,8 @@
-// The cached datum pipelines against the straightforward computation (UncachedPipeline.h), byte for
-// byte: random points over the whole globe with datum texts that change in runs, and edge points.
+// The operation objects and the text routines on them against the straightforward computation
+// (UncachedPipeline.h), byte for byte, under each rounding that stands for a text: random points over
+// the whole globe with datum texts that change in runs, and edge points.
 #include "geodesy/Helmert.h"
+#include "geodesy/Rounding.h"
 #include "geodesy/TransverseMercator.h"
 
 #include "geodesy/testing/TestDatums.h"
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,16 +71,36 @@ void ExpectWrittenAsText(bool read, const long double (&v)[N], const std::string
 }
 
 constexpr int kAngleDecimals[2] = {8, 8};
-const ResultDecimals kDecimals = ReadResultDecimals(varnel::DefaultOutputPrecisions());
 constexpr int kBlhDecimals[3] = {8, 8, 3};
+// The roundings of the default precisions' texts: read back, and only written.
+const TRounding kFixed = TRounding::FixedText(varnel::DefaultOutputPrecisions());
+const TRounding kWritten = TRounding::FixedWritten(varnel::DefaultOutputPrecisions());
 
-// The two numbers a routine finds without its result text: those the uncached text reads as.
-void ExpectReadAsText(bool read, const long double (&v)[2], const std::string& text) {
-    long double expected[2];
-    const bool readable = ScanLongDoubles(text, expected, 2, true) == 2;
+// The N numbers a routine finds without its result text: those the uncached text reads as.
+template <size_t N> void ExpectReadAsText(bool read, const long double (&v)[N], const std::string& text) {
+    long double expected[N];
+    const bool readable = ScanLongDoubles(text, expected, N, true) == static_cast<int>(N);
     ASSERT_EQ(read, readable) << "[" << text << "]";
-    for (int i = 0; i < 2 && readable; ++i)
+    for (size_t i = 0; i < N && readable; ++i)
         ASSERT_EQ(std::memcmp(&v[i], &expected[i], 10), 0) << "[" << text << "] number " << i;
+}
+
+std::string JoinTabs(const long double (&v)[3]) {
+    return FloatToStr(v[0]) + '\t' + FloatToStr(v[1]) + '\t' + FloatToStr(v[2]);
+}
+
+// Angles of a datum step passed on as the next step reads their general-form texts.
+bool PassOn(const TRounding& rounding, const long double (&angles)[2], long double (&out)[2]) {
+    return rounding.AngleAsGeneralText(angles[0], out[0]) && rounding.AngleAsGeneralText(angles[1], out[1]);
+}
+
+bool ReadBackBoth(const long double (&v)[2], long double (&out)[2]) {
+    return ReadBackGeneral(v[0], out[0]) && ReadBackGeneral(v[1], out[1]);
+}
+
+const TTmProjection& Tm() {
+    static const TTmProjection tm = *TTmProjection::Read(kProjection, kEllipsoid);
+    return tm;
 }
 
 void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
@@ -85,24 +108,14 @@ void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
         uncached::TmToGeodetic(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions());
     ASSERT_EQ(TmToGeodetic(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()), text)
         << "[" << grid << "] [" << datum << "]";
-    long double v[2];
-    ExpectReadAsText(
-        TmToGeodeticRead(grid, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
-        text);
-    // The grid point's numbers passed as read, for written results.
+    // The grid point's numbers as read: the fixed texts read back and passed on, and written.
     long double point[2];
-    if (ScanLongDoubles(grid, point, 2, true) == 2)
-        ExpectWrittenAsText(TmToGeodeticWritten(point, datum, kProjection, kEllipsoid, kDecimals, v), v, text,
-                            kAngleDecimals);
-}
-
-// The three numbers a routine finds without its result text: those the text reads as.
-void ExpectBlhReadAsText(bool read, const long double (&v)[3], const std::string& text) {
-    long double expected[3];
-    const bool readable = ScanLongDoubles(text, expected, 3, true) == 3;
-    ASSERT_EQ(read, readable) << "[" << text << "]";
-    for (int i = 0; i < 3 && readable; ++i)
-        ASSERT_EQ(std::memcmp(&v[i], &expected[i], 10), 0) << "[" << text << "] number " << i;
+    if (ScanLongDoubles(grid, point, 2, true) != 2) return;
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    long double angles[2], v[2];
+    ExpectReadAsText(shift && TmToGeodetic(Tm(), *shift, point, kFixed, angles) && PassOn(kFixed, angles, v),
+                     v, text);
+    ExpectWrittenAsText(shift && TmToGeodetic(Tm(), *shift, point, kWritten, v), v, text, kAngleDecimals);
 }
 
 // A text that reads as exactly these doubles; empty where `plain` asks for plain decimals (the
@@ -118,19 +131,19 @@ std::string ExactText(const double* v, int count, bool plain) {
     return text;
 }
 
-// Every pipeline on one point: the cached routine and the uncached one must agree byte for byte.
+// Every pipeline on one point: the objects and the text routines must agree with the uncached texts
+// byte for byte.
 void ExpectSame(const std::string& geographic, const std::string& ecef, const std::string& datum) {
-    long double blh[3];
+    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
+    long double blh[3], xyz[3];
     double point[3];
     const std::string geographicText =
         uncached::TransformGeodeticDatum("BLH", geographic, datum, varnel::DefaultOutputPrecisions());
-    ExpectBlhReadAsText(ScanDoubles(geographic, point, 3, true) == 3 &&
-                            TransformGeodeticDatumBlh(point, datum, varnel::DefaultOutputPrecisions(), blh),
-                        blh, geographicText);
+    const bool geographicRead = ScanDoubles(geographic, point, 3, true) == 3;
+    ExpectReadAsText(geographicRead && shift && shift->Forward(point, kFixed, blh), blh, geographicText);
     const std::string ecefText =
         uncached::TransformEcefDatum("BLH", ecef, datum, varnel::DefaultOutputPrecisions());
-    ExpectBlhReadAsText(TransformEcefDatumBlh(ecef, datum, varnel::DefaultOutputPrecisions(), blh), blh,
-                        ecefText);
+    ExpectReadAsText(shift && shift->Reverse(ecef, kFixed, blh), blh, ecefText);
     for (const char* mode : {"BLH", "XYZ"}) {
         ASSERT_EQ(
             TransformGeodeticDatum(mode, geographic, datum, varnel::DefaultOutputPrecisions()),
@@ -140,40 +153,52 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
                   uncached::TransformEcefDatum(mode, ecef, datum, varnel::DefaultOutputPrecisions()))
             << mode << " [" << ecef << "] [" << datum << "]";
     }
+    // The XYZ results unrounded are what the texts write, read back as general text what they read as.
+    const std::string ecefXyz =
+        uncached::TransformEcefDatum("XYZ", ecef, datum, varnel::DefaultOutputPrecisions());
+    if (shift && shift->ReverseXyz(ecef, TRounding::None(), xyz))
+        ASSERT_EQ(JoinTabs(xyz), ecefXyz) << "[" << ecef << "]";
+    else
+        ASSERT_EQ(ecefXyz, "0") << "[" << ecef << "]";
+    ExpectReadAsText(shift && shift->ReverseXyz(ecef, TRounding::GeneralText(), xyz), xyz, ecefXyz);
+
     const std::string tm =
         uncached::GeodeticToTm(geographic, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions());
     ASSERT_EQ(GeodeticToTm(geographic, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()), tm)
         << "[" << geographic << "] [" << datum << "]";
-    long double v[2];
-    ExpectReadAsText(
-        GeodeticToTmRead(geographic, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions(), v), v,
-        tm);
+    long double grid[2], v[2];
+    double withHeight[3];
+    ExpectReadAsText(ScanDoubles(geographic + " 0", withHeight, 3, true) == 3 && shift &&
+                         GeodeticToTm(*shift, Tm(), withHeight, kFixed, grid) && ReadBackBoth(grid, v),
+                     v, tm);
 
-    // The routines on points already read: what the texts of exactly those numbers give.
-    long double xyz[3];
-    if (ScanDoubles(geographic, point, 3, true) == 3) {
-        ExpectBlhReadAsText(
-            TransformGeodeticDatumXyz(point, datum, xyz), xyz,
-            uncached::TransformGeodeticDatum("XYZ", geographic, datum, varnel::DefaultOutputPrecisions()));
-        ExpectWrittenAsText(TransformGeodeticDatumWritten(point, datum, kDecimals, blh), blh, geographicText,
-                            kBlhDecimals);
-        ExpectWrittenAsText(TransformGeodeticDatumAnglesWritten(point, datum, kDecimals, v), v,
-                            geographicText, kAngleDecimals);
-        const double angles[2] = {point[0], point[1]};
+    // The objects on points already read: what the texts of exactly those numbers give.
+    if (geographicRead) {
+        const std::string geographicXyz =
+            uncached::TransformGeodeticDatum("XYZ", geographic, datum, varnel::DefaultOutputPrecisions());
+        if (shift && shift->ForwardXyz(point, TRounding::None(), xyz))
+            ASSERT_EQ(JoinTabs(xyz), geographicXyz) << "[" << geographic << "]";
+        else
+            ASSERT_EQ(geographicXyz, "0") << "[" << geographic << "]";
+        ExpectReadAsText(shift && shift->ForwardXyz(point, TRounding::GeneralText(), xyz), xyz,
+                         geographicXyz);
+        ExpectWrittenAsText(shift && shift->Forward(point, kWritten, blh), blh, geographicText, kBlhDecimals);
+        ExpectWrittenAsText(shift && shift->Forward(point, kWritten, v), v, geographicText, kAngleDecimals);
+        const double angles[3] = {point[0], point[1], 0};
         const std::string two = ExactText(angles, 2, false);
         ExpectReadAsText(
-            GeodeticToTmRead(angles, datum, kProjection, kEllipsoid, kDecimals, v), v,
+            shift && GeodeticToTm(*shift, Tm(), angles, kFixed, grid) && ReadBackBoth(grid, v), v,
             uncached::GeodeticToTm(two, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()));
     }
     if (ScanDoubles(ecef, point, 3, true) == 3) {
         const std::string plain = ExactText(point, 3, true);
         if (plain.empty()) return;
         ExpectWrittenAsText(
-            TransformEcefDatumWritten(point, datum, kDecimals, blh), blh,
+            shift && shift->Reverse(point, kWritten, blh), blh,
             uncached::TransformEcefDatum("BLH", plain, datum, varnel::DefaultOutputPrecisions()),
             kBlhDecimals);
-        ExpectBlhReadAsText(
-            TransformEcefDatumXyz(point, datum, xyz), xyz,
+        ExpectReadAsText(
+            shift && shift->ReverseXyz(point, TRounding::GeneralText(), xyz), xyz,
             uncached::TransformEcefDatum("XYZ", plain, datum, varnel::DefaultOutputPrecisions()));
     }
 }
@@ -189,7 +214,7 @@ size_t RandomPointCount() {
 #endif
 }
 
-TEST(CachedPipeline, RandomPointsGiveTheUncachedTexts) {
+TEST(PipelineObjects, RandomPointsGiveTheUncachedTexts) {
     const std::vector<std::string> datums = DatumTexts();
     std::mt19937_64 random(13);
     std::uniform_real_distribution<double> latitude(-90, 90), longitude(-180, 180), height(-10000, 10000),
@@ -209,7 +234,7 @@ TEST(CachedPipeline, RandomPointsGiveTheUncachedTexts) {
 
 // Survey points in the latitude bands where the trigonometry takes different paths (arguments
 // below and beyond π/4 and their multiples), both hemispheres, with the decimals a converter writes.
-TEST(CachedPipeline, LatitudeBandsGiveTheUncachedTexts) {
+TEST(PipelineObjects, LatitudeBandsGiveTheUncachedTexts) {
     const std::string datums[] = {DatumText(kWgs84, kHayford), DatumText(kHayford, kBessel),
                                   DatumText(kBessel, kWgs84)};
     const double bands[][2] = {{0, 15}, {36, 42}, {45, 60}, {60, 75}};
@@ -233,7 +258,7 @@ TEST(CachedPipeline, LatitudeBandsGiveTheUncachedTexts) {
     }
 }
 
-TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
+TEST(PipelineObjects, EdgePointsGiveTheUncachedTexts) {
     const char* const geographic[] = {
         "90 0 0",
         "-90 0 0",
@@ -302,8 +327,8 @@ TEST(CachedPipeline, EdgePointsGiveTheUncachedTexts) {
         ExpectSame("41 29 0", "4208830 2334850 4171267", datum);
 }
 
-// Helmert7 itself builds its matrices on the stack: same texts as the allocating computation.
-TEST(CachedPipeline, Helmert7GivesTheUncachedTexts) {
+// Helmert7 builds its matrices on the stack: same texts as the allocating computation.
+TEST(PipelineObjects, Helmert7GivesTheUncachedTexts) {
     for (const char* text :
          {"4208830.512 2334850.023 4171267.389 -1.1 0.39 -0.25 1.13 -84.1 -101.8 -129.7",
           "6378137 0 0 0 0 0 1 0 0 0", "1000 -2000 3000 25 3600 -7200 10800 1000 -2000 500",

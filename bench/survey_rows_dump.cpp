@@ -16,6 +16,7 @@
 // The survey goes through the windows object as the program builds it; the bytes reach the session
 // through the receiver's port component and the sounder's telegram handler, and the rows through the
 // session's logs, so the program does not depend on how the session keeps its state.
+#include "bench/SondaraBench.h"
 #include "hydro/EchoTelegrams.h"
 #include "hydro/NmeaDecoding.h"
 #include "platform/Locale.h"
@@ -29,6 +30,7 @@
 #include "survey/SurveyFiles.h"
 #include "survey/SurveySession.h"
 #include "survey/SurveySettings.h"
+#include "survey/testing/SurveyDay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,14 +46,6 @@
 using namespace varnel;
 
 namespace {
-
-class TNoKeyring : public TPasswordStore {
-  public:
-    bool Available() override { return false; }
-    std::optional<QString> Read(const QString&) override { return std::nullopt; }
-    bool Write(const QString&, const QString&) override { return false; }
-    bool Remove(const QString&) override { return false; }
-};
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "survey_rows_dump: %s\n", message.c_str());
@@ -162,7 +156,7 @@ struct TGrid {
 
 TGridTexts GridTexts(const char* a, const char* flattening, const std::array<const char*, 7>& shift,
                      const std::array<const char*, 5>& tm) {
-    TGridTexts t;
+    TGridTexts t = testing::TestGridTexts(); // Lambert and the vessel symbol as the tests have them
     t.SemiMajorAxis = a;
     t.Flattening = flattening;
     t.Ppm = shift[0];
@@ -177,18 +171,6 @@ TGridTexts GridTexts(const char* a, const char* flattening, const std::array<con
     t.ScaleFactor = tm[2];
     t.FalseEasting = tm[3];
     t.FalseNorthing = tm[4];
-    t.LccParallel1 = "36";
-    t.LccParallel2 = "42";
-    t.LccScaleFactor = "0.9999";
-    t.LccOriginLatitude = "39";
-    t.LccCentralMeridian = "35";
-    t.LccFalseEasting = "1000000";
-    t.LccFalseNorthing = "500000";
-    t.CircleCount = "2";
-    t.CircleStep = "10";
-    t.FirstRadius = "10";
-    t.BowArrow = "100";
-    t.SideArrow = "10";
     return t;
 }
 
@@ -248,7 +230,7 @@ void DumpGrid(const TGrid& grid, const std::vector<std::string>& epochs,
     const QString root = home + "/" + grid.name + "/VQZ/";
     if (!QDir().mkpath(root)) Fail("cannot make " + root.toStdString());
     if (const QString failure = MakeDayFolders(day, root); !failure.isEmpty()) Fail(failure.toStdString());
-    TNoKeyring keyring;
+    bench::TNoKeyring keyring;
     TSondaraEnvironment environment;
     environment.iniFileName = home + "/" + grid.name + "/Sondara.INI";
     environment.surveyRoot = root;

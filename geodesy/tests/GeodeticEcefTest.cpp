@@ -26,9 +26,8 @@ Geodetic ReadGeodetic(const std::string& text) {
     return {v[0], v[1], v[2]};
 }
 
-// The terms kept for the last ellipsoids met: a point gives the same texts whatever ellipsoids came
-// before it, three of them in turn (one more than are kept), the same a with another f, and a zero of
-// either sign.
+// A point gives the same texts whatever ellipsoids came before it: three of them in turn, the same a
+// with another f, and a zero of either sign.
 TEST(GeodeticEcef, ResultsDoNotDependOnTheEllipsoidsBefore) {
     const long double ellipsoids[][2] = {{kA, kF},
                                          {6378388, 1 / 297.0L},

@@ -357,7 +357,8 @@ bool InputNumber(double number, int textDecimals, int decimals, double& out) {
 
 bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding& written,
                                     std::array<long double, 3>& values, const int* textDecimals) const {
-    if (!shift_ || (IsTmConversion(conversion_) && !tm_)) return false;
+    const bool tm = IsTmConversion(conversion_);
+    if (!shift_ || (tm && !tm_)) return false;
     const int deg = written.DegreeDecimals(), dist = written.DistanceDecimals();
     const TRounding readBack = TRounding::FixedText(deg, dist);
     const int places[3] = {textDecimals ? textDecimals[0] : -1, textDecimals ? textDecimals[1] : -1,
@@ -368,7 +369,7 @@ bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding&
         conversion_ == TPageConversion::GeographicToTm || conversion_ == TPageConversion::DatumForward ||
         conversion_ == TPageConversion::DatumReverse || conversion_ == TPageConversion::GeographicToEcef;
     double p[3] = {0, 0, 0};
-    const int count = IsTmConversion(conversion_) ? 2 : 3;
+    const int count = tm ? 2 : 3;
     // TmInverse reads its point as extended values.
     if (conversion_ != TPageConversion::TmToGeographic)
         for (int i = 0; i < count; ++i)

@@ -254,6 +254,8 @@ bool ReverseStep(const TDatumShift::TData& d, const std::string& point, long dou
 }
 
 bool RoundXyz(const long double (&local)[3], const TRounding& rounding, long double (&xyz)[3]) {
+    // The general text is the batch's every-point case: read back without a switch per coordinate.
+    if (rounding.Kind() == TRounding::TKind::GeneralText) return ReadBack(local, xyz);
     return rounding.Distance(local[0], xyz[0]) && rounding.Distance(local[1], xyz[1]) &&
            rounding.Distance(local[2], xyz[2]);
 }

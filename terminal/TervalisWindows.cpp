@@ -238,7 +238,7 @@ void TTervalisWindows::ShowMainWindow() {
         if (line) {
             // In that width a status text takes as many lines as it needs and the screen leaves room
             // for beside the rest of the window, and the window as much height as they need.
-            main.resize(wide, main.height());
+            main.resize(wide, std::min(main.height(), largest.height()));
             settle();
             const int rest = main.minimumSizeHint().height() - line->minimumSizeHint().height();
             int lines = 1;

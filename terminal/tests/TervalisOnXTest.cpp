@@ -96,12 +96,13 @@ bool Shows(TXClient& client, std::optional<QRect>& frame, const std::function<bo
 }
 
 // The window manager draws the frame where the program has its window: what the program asked for
-// has been carried out.
-bool Settled(TXClient& client, std::optional<QRect>& frame, QWidget& main) {
+// has been carried out (and `also` holds for that frame).
+bool Settled(TXClient& client, std::optional<QRect>& frame, QWidget& main,
+             const std::function<bool(const QRect&)>& also = {}) {
     return Shows(client, frame, [&](const QRect& f) {
         const std::optional<QRect> shown = varnel::ShownFrame(main);
         return shown && f.topLeft() == shown->topLeft() &&
-               f.size() == main.size().grownBy(main.windowHandle()->frameMargins());
+               f.size() == main.size().grownBy(main.windowHandle()->frameMargins()) && (!also || also(f));
     });
 }
 
@@ -153,22 +154,25 @@ TEST(TervalisOnX, TheFirstStartFrameLiesWholeOnTheScreen) {
         ASSERT_TRUE(client.Ok());
         // Framed and whole on the screen, however late the program and the window manager answer (a
         // frame that never gets there fails at the hang limit); still there once the program has
-        // answered a ping, that is, has handled every event the window manager sent it before.
+        // answered a ping, that is, has handled every event the window manager sent it before (else
+        // it waits again: the program may still be on its way from a frame it passed through).
         std::optional<TXClient::TWindow> window;
         std::optional<QRect> frame;
-        const bool onScreen = PollUntil([&] {
+        const auto read = [&] {
             window = client.Titled("Varnel Tervalis");
             frame = window ? client.Frame(*window) : std::nullopt;
             return frame && screen.contains(*frame);
-        });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        bool whole = false;
+        while (!whole && PollUntil(read, static_cast<int>(std::max<qint64>(
+                                             varnel::testing::kHangMs - clock.elapsed(), 0)))) {
+            ASSERT_TRUE(client.Ping(*window));
+            whole = read();
+        }
         ASSERT_TRUE(frame) << "never framed";
-        EXPECT_TRUE(onScreen) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
-                              << frame->height();
-        ASSERT_TRUE(client.Ping(*window));
-        frame = client.Frame(*window);
-        ASSERT_TRUE(frame);
-        EXPECT_TRUE(screen.contains(*frame))
-            << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
+        EXPECT_TRUE(whole) << Text(frame);
         ASSERT_TRUE(tervalis.TerminateAndWait(varnel::testing::kHangMs))
             << tervalis.ErrorOutput().toStdString();
     }
@@ -227,19 +231,21 @@ TEST(TervalisOnX, StaysWholeOnTheScreenAsItsStatusChanges) {
                      for (int change = 1; change <= 2; ++change) {
                          SCOPED_TRACE(change);
                          main.PortStatus->setText(longer);
-                         EXPECT_TRUE(Shows(client, frame,
-                                           [&](const QRect& f) {
-                                               // Wrapped, or shortened where the screen has no room for more
-                                               // lines.
-                                               return whole(f) && main.PortStatus->ShownText() != longer &&
-                                                      f.size() == main.size().grownBy(
-                                                                      main.windowHandle()->frameMargins());
-                                           }))
+                         // Once the window has taken the lines the text shows in (or shortened where the
+                         // screen has no room for more lines).
+                         EXPECT_TRUE(Settled(client, frame, main,
+                                             [&](const QRect& f) {
+                                                 const QStringList lines = main.PortStatus->ShownLines();
+                                                 return whole(f) && lines.join(u'\n') != longer &&
+                                                        main.PortStatus->height() >=
+                                                            main.PortStatus->LinesHeight(
+                                                                static_cast<int>(lines.size()));
+                                             }))
                              << "wrapped: " << Text(frame);
                          main.PortStatus->setText(failure);
-                         EXPECT_TRUE(
-                             Shows(client, frame,
-                                   [&](const QRect& f) { return whole(f) && f.height() == least.height(); }))
+                         EXPECT_TRUE(Settled(
+                             client, frame, main,
+                             [&](const QRect& f) { return whole(f) && f.height() == least.height(); }))
                              << "one line again: " << Text(frame) << ", before " << Text(least);
                      }
                  });

@@ -153,6 +153,13 @@ class TStartFrame : public QObject {
         return shown && shown->topLeft() == sent_;
     }
     void Ask() {
+        // An older size taken back has the status texts wrapped in its width, and the layout's least
+        // height with them: the window takes the width first, and the least height of the texts in it.
+        if (main_.width() != size_.width()) {
+            main_.resize(size_.width(), main_.height());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        size_ = size_.expandedTo(main_.minimumSize());
         if (Unmoved()) {
             sent_ = CentredIn(ScreenArea(), size_.grownBy(StartDecoration(main_)));
             PlaceFrame(main_, sent_);

@@ -70,8 +70,15 @@ int TStatusText::LinesHeight(int lines) const {
 
 QStringList TStatusText::ShownLines() const {
     const int room = contentsRect().width() - 2 * margin();
-    if (wrapping_) return WrappedLines(room);
-    return {fontMetrics().elidedText(text(), Qt::ElideRight, room)};
+    if (!wrapping_) return {fontMetrics().elidedText(text(), Qt::ElideRight, room)};
+    QStringList lines = WrappedLines(room);
+    if (mostLines_ > 0 && lines.size() > mostLines_) {
+        // The lines cover the text: the last one shown holds the rest, shortened.
+        const QString rest = lines.mid(mostLines_ - 1).join(QString());
+        lines.erase(lines.begin() + (mostLines_ - 1), lines.end());
+        lines << fontMetrics().elidedText(rest, Qt::ElideRight, room);
+    }
+    return lines;
 }
 
 QString TStatusText::ShownText() const {
@@ -150,9 +157,19 @@ TStatusText* TStatusPanels::AddPanel() {
     auto* panel = new TStatusText(this);
     panel->SetWrapping(true);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panel->mostLines_ = mostLines_;
     panels_.push_back(panel);
     Arrange();
     return panel;
+}
+
+void TStatusPanels::SetMostLines(int lines) {
+    mostLines_ = lines > 0 ? lines : 0;
+    for (TStatusText* panel : panels_) {
+        panel->mostLines_ = mostLines_;
+        panel->update();
+    }
+    Arrange();
 }
 
 std::vector<int> TStatusPanels::Needs() const {
@@ -174,6 +191,7 @@ void TStatusPanels::Arrange() {
         if (shares[i] > 0)
             lines = std::max(
                 lines, static_cast<int>(panels_[i]->WrappedLines(panels_[i]->TextRoom(shares[i])).size()));
+    if (mostLines_ > 0) lines = std::min(lines, mostLines_);
     const int high = panels_.empty() ? fontMetrics().height() : panels_.front()->LinesHeight(lines);
     const int top = std::max((height() - high) / 2, 0);
     int x = 0;
@@ -181,8 +199,11 @@ void TStatusPanels::Arrange() {
         panels_[i]->setGeometry(x, top, shares[i], high);
         if (shares[i] > 0) x += shares[i] + kGap;
     }
-    if (high != height_) {
+    // The bar asks again for the line's sizes when its height or the width its texts want changes.
+    const int wide = sizeHint().width();
+    if (high != height_ || wide != wide_) {
         height_ = high;
+        wide_ = wide;
         updateGeometry();
     }
 }

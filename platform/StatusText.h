@@ -24,7 +24,8 @@ class TStatusText : public QLabel {
     void SetWrapping(bool wrapping);
     bool Wrapping() const { return wrapping_; }
     // The lines as they are drawn now in the panel's width: the whole text wrapped at blanks (inside
-    // a word only where the word alone is wider), or one line shortened with "…".
+    // a word only where the word alone is wider), at most as many as its line allows (the last one
+    // then shortened with "…"), or one line shortened with "…".
     QStringList ShownLines() const;
     // The same lines joined by line breaks.
     QString ShownText() const;
@@ -48,6 +49,7 @@ class TStatusText : public QLabel {
     // The room for text in a panel `width` pixels wide.
     int TextRoom(int width) const;
     bool wrapping_ = false;
+    int mostLines_ = 0; // the most wrapped lines drawn; 0: all
 };
 
 // The widths of panels that share `width` pixels, in order: each gets the width its text needs
@@ -64,6 +66,9 @@ class TStatusPanels : public QWidget {
 
     // Adds a panel at the right end and returns it; the line owns it.
     TStatusText* AddPanel();
+    // The most lines a text takes (at least 1; 0, the default: as many as it needs); a text that
+    // needs more ends its last line with "…", whole in its tooltip.
+    void SetMostLines(int lines);
     // The gap between two shown texts.
     static constexpr int kGap = 12;
 
@@ -80,6 +85,8 @@ class TStatusPanels : public QWidget {
     std::vector<int> Needs() const;
     std::vector<TStatusText*> panels_;
     int height_ = 0;
+    int wide_ = 0; // the width its texts wanted when last arranged
+    int mostLines_ = 0;
 };
 
 } // namespace varnel

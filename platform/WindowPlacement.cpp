@@ -22,9 +22,14 @@ QRect CurrentFrame(const QWidget& form) {
     return window ? window->frameGeometry() : form.frameGeometry();
 }
 
+// Framed: the window manager has put its frame around the window. While it reparents the window,
+// the frame it reports can still be smaller than the inside (margins below 0): not framed yet.
 bool Framed(const QWidget& form) {
     const QWindow* window = form.windowHandle();
-    return window && !window->frameMargins().isNull();
+    if (!window) return false;
+    const QMargins margins = window->frameMargins();
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
 }
 
 // A window the window system holds without the frame the program's other windows have: not framed

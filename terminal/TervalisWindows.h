@@ -37,10 +37,13 @@ class TTervalisWindows {
     QDateTime Now() const { return Environment.now(); }
     TDialogSeam& Dialogs() const { return *Environment.dialogs; }
 
-    // Shows the main window centred on the screen's available area, its frame whole on it: the inside
-    // no larger than the area leaves beside the frame it takes or may take, never below the content's
-    // minimum; once a window manager has framed it, kept on the screen with that
-    // frame. No place is stored.
+    // Shows the main window centred on the screen's available area at the width it shows with, its
+    // frame whole on it: the inside no larger than the area leaves beside the frame it takes or may
+    // take, never below the content's minimum, wider where the status texts the show set need it
+    // and the screen has room; once a window manager has framed it, centred and kept on the screen
+    // with that frame. After every status change it stays whole on the screen: the status texts take
+    // no more lines than the screen leaves room for, and the height a wrapped text took is given
+    // back once it takes fewer lines. No place is stored.
     void ShowMainWindow();
 
     // The windows in start-up order; fAbout and fAverage belong to fIOMonitor.

@@ -272,6 +272,51 @@ TEST(StatusPanels, ThePanelsShareTheLineNarrowTextsFirst) {
     }
 }
 
+// A status line that may take only so many lines: a longer text ends its last line with "…", whole
+// in its tooltip, and the line asks for no more height than those lines take.
+TEST(StatusPanels, ATextTakesNoMoreLinesThanTheLineAllows) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* line = new varnel::TStatusPanels;
+    layout->addWidget(line);
+    varnel::TStatusText* panel = line->AddPanel();
+    window.resize(240, 200);
+    window.show();
+    QString longText = QStringLiteral("Port /dev/ttyUSB10 could not be opened:");
+    panel->setText(longText);
+    while (panel->WrappedLines(200).size() < 6) {
+        longText += QStringLiteral(" no such file or directory");
+        panel->setText(longText);
+    }
+    const QString shortText = QStringLiteral("Connected");
+    const struct {
+        const char* what;
+        QString text;
+        int most, lines;
+        bool shortened;
+    } cases[] = {
+        {"all the lines it needs", longText, 0, -1, false},
+        {"two lines, the second shortened", longText, 2, 2, true},
+        {"one line, shortened", longText, 1, 1, true},
+        {"a text within the limit stays whole", shortText, 2, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        line->SetMostLines(c.most);
+        panel->setText(c.text);
+        QApplication::processEvents();
+        const QStringList all = panel->WrappedLines(panel->contentsRect().width() - 2 * panel->margin());
+        const QStringList shown = panel->ShownLines();
+        const int lines = c.lines < 0 ? static_cast<int>(all.size()) : c.lines;
+        ASSERT_EQ(shown.size(), lines) << panel->ShownText().toStdString();
+        if (lines > 1) EXPECT_EQ(shown.first(), all.first());
+        EXPECT_EQ(shown.last().endsWith(QChar(0x2026)), c.shortened) << shown.last().toStdString();
+        if (!c.shortened) EXPECT_EQ(shown.join(QString()), c.text);
+        EXPECT_EQ(panel->toolTip(), c.text);
+        EXPECT_EQ(line->minimumSizeHint().height(), panel->LinesHeight(lines));
+    }
+}
+
 // Fitting grows a window to its content's minimum, but never past the screen's available area.
 TEST(WindowPlacement, FittingNeverWidensAWindowPastTheScreen) {
     const QRect area = varnel::ScreenArea();

@@ -1,20 +1,129 @@
 // Tervalis under a real X server with a window manager (Xvfb and openbox) on the screens the program
 // meets: its window's frame, title bar and border included, lies whole on the screen at the first
-// start. Skipped where Xvfb or openbox is missing or no X server can start.
+// start, centred at the width it shows with, and stays whole as its status texts change. Skipped
+// where Xvfb or openbox is missing or no X server can start.
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/StatusText.h"
+#include "platform/WindowPlacement.h"
+#include "platform/testing/EventWait.h"
 #include "platform/testing/ProgramCopy.h"
-#include "platform/testing/XClient.h"
+#include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/XServer.h"
+#include "terminal/MainWindow.h"
+#include "terminal/TervalisWindows.h"
+#include "terminal/tests/TestSettings.h"
+#ifdef VARNEL_HAVE_XCB
+#include "platform/testing/XClient.h"
+#endif
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRect>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
 #ifdef VARNEL_HAVE_XCB
 using varnel::testing::PollUntil;
 using varnel::testing::TXClient;
+using varnel::testing::WaitFor;
+
+std::string Text(const std::optional<QRect>& frame) {
+    if (!frame) return "no frame";
+    return std::to_string(frame->x()) + "," + std::to_string(frame->y()) + " " +
+           std::to_string(frame->width()) + "x" + std::to_string(frame->height());
+}
+
+// Tervalis's windows in this process on an X server of `size`, with a port that cannot be opened at
+// `port`, shown as the program starts them. `check` runs once the window manager has framed it.
+void OnScreen(const QSize& size, const QString& port,
+              const std::function<void(TXClient&, varnel::TTervalisWindows&, const QRect&)>& check) {
+    const QRect screen(QPoint(0, 0), size);
+    QString why;
+    varnel::testing::TXServer x;
+    ASSERT_TRUE(x.StartForThisProcess(size.width(), size.height(), why)) << why.toStdString();
+    int argc = 1;
+    char name[] = "Tervalis";
+    char* argv[] = {name, nullptr};
+    varnel::TApplication app(argc, argv, QStringLiteral("Varnel Tervalis"));
+    varnel::ApplyStyle(QStringLiteral("Windows"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    TXClient client(x.Display());
+    ASSERT_TRUE(client.Ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    varnel::TTervalisEnvironment environment;
+    environment.iniFile = dir.filePath(QStringLiteral("Tervalis.INI"));
+    environment.surveyRoot = dir.filePath(QStringLiteral("VQZ"));
+    varnel::TScriptedDialogs dialogs{varnel::TScriptedDialogs::TNotInstalled{}};
+    environment.dialogs = &dialogs;
+    {
+        varnel::TIniFile ini(environment.iniFile);
+        ASSERT_TRUE(varnel::WriteTerminalSettings(ini, varnel::testing::OpenablePortSettings(port)));
+    }
+    varnel::TTervalisWindows windows(environment);
+    windows.ShowMainWindow();
+    ASSERT_TRUE(WaitFor([&] { return !windows.fIOMonitor->windowHandle()->frameMargins().isNull(); }));
+    check(client, windows, screen);
+}
+
+// Waits until the window manager draws the main window's frame where `expected` says, and still
+// there once the program has handled every event the window manager sent it before (else waits
+// again); `frame` holds the last frame read.
+bool Shows(TXClient& client, std::optional<QRect>& frame, const std::function<bool(const QRect&)>& expected) {
+    std::optional<TXClient::TWindow> window;
+    const auto read = [&] {
+        window = client.Titled("Varnel Tervalis");
+        frame = window ? client.Frame(*window) : std::nullopt;
+        return frame && expected(*frame);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (WaitFor(read, static_cast<int>(std::max<qint64>(varnel::testing::kHangMs - clock.elapsed(), 0)))) {
+        if (!client.Ping(*window, [] { QCoreApplication::processEvents(); })) return false;
+        if (read()) return true;
+    }
+    return false;
+}
+
+// The window manager draws the frame where the program has its window: what the program asked for
+// has been carried out (and `also` holds for that frame).
+bool Settled(TXClient& client, std::optional<QRect>& frame, QWidget& main,
+             const std::function<bool(const QRect&)>& also = {}) {
+    return Shows(client, frame, [&](const QRect& f) {
+        const std::optional<QRect> shown = varnel::ShownFrame(main);
+        return shown && f.topLeft() == shown->topLeft() &&
+               f.size() == main.size().grownBy(main.windowHandle()->frameMargins()) && (!also || also(f));
+    });
+}
+
+bool Centred(const QRect& frame, const QRect& screen) {
+    return frame.topLeft() == varnel::CentredIn(screen, frame.size());
+}
+
+// Started: centred and whole on the screen, where the program has it, and as wide as its status
+// texts need to read on one line or the screen allows.
+bool Started(TXClient& client, std::optional<QRect>& frame, varnel::TTervalisMainWindow& main,
+             const QRect& screen) {
+    return Shows(client, frame, [&](const QRect& f) {
+        const bool wide =
+            main.PortStatus->ShownText() == main.PortStatus->text() || f.width() == screen.width();
+        const std::optional<QRect> shown = varnel::ShownFrame(main);
+        return wide && screen.contains(f) && Centred(f, screen) && shown && f.topLeft() == shown->topLeft() &&
+               f.size() == main.size().grownBy(main.windowHandle()->frameMargins());
+    });
+}
+
+const QSize kScreens[] = {{1280, 800}, {1366, 768}, {1920, 1080}};
 #endif
 
 // Mended: at 1366×768 the window's inside took its content's wanted height before the window manager
@@ -45,24 +154,102 @@ TEST(TervalisOnX, TheFirstStartFrameLiesWholeOnTheScreen) {
         ASSERT_TRUE(client.Ok());
         // Framed and whole on the screen, however late the program and the window manager answer (a
         // frame that never gets there fails at the hang limit); still there once the program has
-        // answered a ping, that is, has handled every event the window manager sent it before.
+        // answered a ping, that is, has handled every event the window manager sent it before (else
+        // it waits again: the program may still be on its way from a frame it passed through).
         std::optional<TXClient::TWindow> window;
         std::optional<QRect> frame;
-        const bool onScreen = PollUntil([&] {
+        const auto read = [&] {
             window = client.Titled("Varnel Tervalis");
             frame = window ? client.Frame(*window) : std::nullopt;
             return frame && screen.contains(*frame);
-        });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        bool whole = false;
+        while (!whole && PollUntil(read, static_cast<int>(std::max<qint64>(
+                                             varnel::testing::kHangMs - clock.elapsed(), 0)))) {
+            ASSERT_TRUE(client.Ping(*window));
+            whole = read();
+        }
         ASSERT_TRUE(frame) << "never framed";
-        EXPECT_TRUE(onScreen) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
-                              << frame->height();
-        ASSERT_TRUE(client.Ping(*window));
-        frame = client.Frame(*window);
-        ASSERT_TRUE(frame);
-        EXPECT_TRUE(screen.contains(*frame))
-            << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
+        EXPECT_TRUE(whole) << Text(frame);
         ASSERT_TRUE(tervalis.TerminateAndWait(varnel::testing::kHangMs))
             << tervalis.ErrorOutput().toStdString();
+    }
+#endif
+}
+
+// Mended: the window was centred for its least width, then widened to the right for its status
+// texts (at 1366x768 at x 391, centred would be 251); with a long port failure it stood flush with
+// the screen's right edge.
+TEST(TervalisOnX, StartsCentredAtTheWidthItShowsWith) {
+#ifndef VARNEL_HAVE_XCB
+    GTEST_SKIP() << "built without the X connection's library (libxcb1-dev)";
+#else
+    QString why;
+    if (!varnel::testing::TXServer::Installed(why)) GTEST_SKIP() << why.toStdString();
+    const QString longPort = QStringLiteral("/dev/") + QString(240, u'n');
+    for (const QSize& size : kScreens)
+        for (const QString& port : {QStringLiteral("/dev/tervalis-missing"), longPort}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " +
+                         port.left(30).toStdString());
+            OnScreen(size, port,
+                     [](TXClient& client, varnel::TTervalisWindows& windows, const QRect& screen) {
+                         std::optional<QRect> frame;
+                         EXPECT_TRUE(Started(client, frame, *windows.fIOMonitor, screen))
+                             << Text(frame) << " on " << Text(screen);
+                     });
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+#endif
+}
+
+// Mended: a status text wrapped onto a second line grew the window past the bottom of a 768-px
+// screen, and the window stayed taller once the text fitted one line again.
+TEST(TervalisOnX, StaysWholeOnTheScreenAsItsStatusChanges) {
+#ifndef VARNEL_HAVE_XCB
+    GTEST_SKIP() << "built without the X connection's library (libxcb1-dev)";
+#else
+    QString why;
+    if (!varnel::testing::TXServer::Installed(why)) GTEST_SKIP() << why.toStdString();
+    for (const QSize& size : kScreens) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        OnScreen(size, QStringLiteral("/dev/tervalis-missing"),
+                 [](TXClient& client, varnel::TTervalisWindows& windows, const QRect& screen) {
+                     varnel::TTervalisMainWindow& main = *windows.fIOMonitor;
+                     std::optional<QRect> frame;
+                     ASSERT_TRUE(Started(client, frame, main, screen)) << Text(frame);
+                     // The user takes the window down to its least height, where a wrapped text needs more.
+                     main.resize(main.width(), main.minimumHeight());
+                     ASSERT_TRUE(Settled(client, frame, main)) << Text(frame);
+                     const QRect least = *frame;
+                     const QString failure = main.PortStatus->text();
+                     const QString longer = failure + QStringLiteral(", ") + QString(60, u'x') +
+                                            QStringLiteral(" ") + QString(60, u'y') + QStringLiteral(" ") +
+                                            QString(60, u'z') + QStringLiteral(" ") + QString(60, u'w');
+                     const auto whole = [&](const QRect& f) { return screen.contains(f); };
+                     for (int change = 1; change <= 2; ++change) {
+                         SCOPED_TRACE(change);
+                         main.PortStatus->setText(longer);
+                         // Once the window has taken the lines the text shows in (or shortened where the
+                         // screen has no room for more lines).
+                         EXPECT_TRUE(Settled(client, frame, main,
+                                             [&](const QRect& f) {
+                                                 const QStringList lines = main.PortStatus->ShownLines();
+                                                 return whole(f) && lines.join(u'\n') != longer &&
+                                                        main.PortStatus->height() >=
+                                                            main.PortStatus->LinesHeight(
+                                                                static_cast<int>(lines.size()));
+                                             }))
+                             << "wrapped: " << Text(frame);
+                         main.PortStatus->setText(failure);
+                         EXPECT_TRUE(Settled(
+                             client, frame, main,
+                             [&](const QRect& f) { return whole(f) && f.height() == least.height(); }))
+                             << "one line again: " << Text(frame) << ", before " << Text(least);
+                     }
+                 });
+        if (::testing::Test::HasFatalFailure()) return;
     }
 #endif
 }

@@ -572,7 +572,8 @@ TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
             "6378137 0.0033528106647474 0 0 0 0 0 0 0 6378388 0.003367003367003367 0 0 0 1e400 0 0 0";
         unreadable.datum = "6378388 0.003367003367003367 0 0 0 0 0 0 0 "
                            "6378137 0.0033528106647474 0 0 0 1.7976931348623157e308 0 0 0";
-        for (const TConversionTexts& texts : {Texts(c), unread, unreadable})
+        for (const TConversionTexts& texts : {Texts(c), unread, unreadable}) {
+            const TPageConverter converter(c, texts); // built once, as the batch builds it
             for (const OutputPrecisions* precisions : {static_cast<const OutputPrecisions*>(&usual),
                                                        static_cast<const OutputPrecisions*>(&coarse)})
                 for (const auto& point : points) {
@@ -593,9 +594,9 @@ TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
                             const std::string input = FixedInputText(c, numbers, *precisions);
                             std::array<long double, 3> expected{}, values{};
                             const bool converted = ConvertPoint(c, input, texts, *precisions, expected);
-                            const bool found = TPageConverter(c, texts).ConvertNumbers(
-                                numbers, TRounding::FixedWritten(*precisions), values,
-                                fromText ? places : nullptr);
+                            const bool found =
+                                converter.ConvertNumbers(numbers, TRounding::FixedWritten(*precisions),
+                                                         values, fromText ? places : nullptr);
                             ++withoutText;
                             ASSERT_EQ(found, converted) << static_cast<int>(c) << " [" << input << "]";
                             if (converted)
@@ -605,6 +606,7 @@ TEST(PageConversions, PointNumbersGiveTheInputTextsValues) {
                         }
                     }
                 }
+        }
     }
     // The survey points go without their texts.
     EXPECT_GT(withoutText, static_cast<int>(points.size()) * 8 * 3 * 2 * 2);

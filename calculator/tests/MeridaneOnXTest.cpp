@@ -27,14 +27,10 @@
 namespace {
 
 #ifdef VARNEL_HAVE_XCB
+using varnel::testing::FrameText;
 using varnel::testing::TXClient;
 using varnel::testing::WaitFor;
 
-std::string Text(const std::optional<QRect>& frame) {
-    if (!frame) return "no frame";
-    return std::to_string(frame->x()) + "," + std::to_string(frame->y()) + " " +
-           std::to_string(frame->width()) + "x" + std::to_string(frame->height());
-}
 #endif
 
 // One of the small windows: its title, and how the user opens and closes it.
@@ -90,19 +86,19 @@ void ComesBackWhereTheUserLeftIt(const TSmallWindow& small, const QSize& size) {
     };
 
     small.open(w);
-    ASSERT_TRUE(shows(whole)) << "first shown at " << Text(frame);
+    ASSERT_TRUE(shows(whole)) << "first shown at " << FrameText(frame);
     const QRect first = *frame;
     ASSERT_TRUE(closes());
     small.open(w);
     ASSERT_TRUE(shows([&](const QRect& f) { return f == first; }))
-        << "shown at " << Text(first) << ", again at " << Text(frame);
+        << "shown at " << FrameText(first) << ", again at " << FrameText(frame);
 
     // The user drags it partly past the right edge, then past the bottom right corner.
     for (const QPoint dropped : {QPoint(screen.right() - 80, screen.height() / 2 - 30),
                                  QPoint(screen.right() - 80, screen.bottom() - 60)}) {
         SCOPED_TRACE("dropped at " + std::to_string(dropped.x()) + "," + std::to_string(dropped.y()));
         client.MoveFrame(*window, dropped);
-        ASSERT_TRUE(shows([&](const QRect& f) { return f.topLeft() == dropped; })) << Text(frame);
+        ASSERT_TRUE(shows([&](const QRect& f) { return f.topLeft() == dropped; })) << FrameText(frame);
         const QRect kept(QPoint(screen.right() + 1 - first.width(),
                                 std::min(dropped.y(), screen.bottom() + 1 - first.height())),
                          first.size());
@@ -111,7 +107,7 @@ void ComesBackWhereTheUserLeftIt(const TSmallWindow& small, const QSize& size) {
             ASSERT_TRUE(closes());
             small.open(w);
             ASSERT_TRUE(shows([&](const QRect& f) { return f == kept; }))
-                << "at " << Text(frame) << ", kept whole at " << Text(kept);
+                << "at " << FrameText(frame) << ", kept whole at " << FrameText(kept);
         }
     }
     small.close(w);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -56,5 +57,12 @@ class TXClient {
     TWindow root_ = 0;
     std::uint32_t pings_ = 0;
 };
+
+// "x,y wxh" of a frame, or "no frame", for a test's messages.
+inline std::string FrameText(const std::optional<QRect>& frame) {
+    if (!frame) return "no frame";
+    return std::to_string(frame->x()) + "," + std::to_string(frame->y()) + " " +
+           std::to_string(frame->width()) + "x" + std::to_string(frame->height());
+}
 
 } // namespace varnel::testing

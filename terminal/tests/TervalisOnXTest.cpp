@@ -33,15 +33,10 @@
 namespace {
 
 #ifdef VARNEL_HAVE_XCB
+using varnel::testing::FrameText;
 using varnel::testing::PollUntil;
 using varnel::testing::TXClient;
 using varnel::testing::WaitFor;
-
-std::string Text(const std::optional<QRect>& frame) {
-    if (!frame) return "no frame";
-    return std::to_string(frame->x()) + "," + std::to_string(frame->y()) + " " +
-           std::to_string(frame->width()) + "x" + std::to_string(frame->height());
-}
 
 // Tervalis's windows in this process on an X server of `size`, with a port that cannot be opened at
 // `port`, shown as the program starts them. `check` runs once the window manager has framed it.
@@ -172,7 +167,7 @@ TEST(TervalisOnX, TheFirstStartFrameLiesWholeOnTheScreen) {
             whole = read();
         }
         ASSERT_TRUE(frame) << "never framed";
-        EXPECT_TRUE(whole) << Text(frame);
+        EXPECT_TRUE(whole) << FrameText(frame);
         ASSERT_TRUE(tervalis.TerminateAndWait(varnel::testing::kHangMs))
             << tervalis.ErrorOutput().toStdString();
     }
@@ -197,7 +192,7 @@ TEST(TervalisOnX, StartsCentredAtTheWidthItShowsWith) {
                      [](TXClient& client, varnel::TTervalisWindows& windows, const QRect& screen) {
                          std::optional<QRect> frame;
                          EXPECT_TRUE(Started(client, frame, *windows.fIOMonitor, screen))
-                             << Text(frame) << " on " << Text(screen);
+                             << FrameText(frame) << " on " << FrameText(screen);
                      });
             if (::testing::Test::HasFatalFailure()) return;
         }
@@ -218,10 +213,10 @@ TEST(TervalisOnX, StaysWholeOnTheScreenAsItsStatusChanges) {
                  [](TXClient& client, varnel::TTervalisWindows& windows, const QRect& screen) {
                      varnel::TTervalisMainWindow& main = *windows.fIOMonitor;
                      std::optional<QRect> frame;
-                     ASSERT_TRUE(Started(client, frame, main, screen)) << Text(frame);
+                     ASSERT_TRUE(Started(client, frame, main, screen)) << FrameText(frame);
                      // The user takes the window down to its least height, where a wrapped text needs more.
                      main.resize(main.width(), main.minimumHeight());
-                     ASSERT_TRUE(Settled(client, frame, main)) << Text(frame);
+                     ASSERT_TRUE(Settled(client, frame, main)) << FrameText(frame);
                      const QRect least = *frame;
                      const QString failure = main.PortStatus->text();
                      const QString longer = failure + QStringLiteral(", ") + QString(60, u'x') +
@@ -241,12 +236,12 @@ TEST(TervalisOnX, StaysWholeOnTheScreenAsItsStatusChanges) {
                                                             main.PortStatus->LinesHeight(
                                                                 static_cast<int>(lines.size()));
                                              }))
-                             << "wrapped: " << Text(frame);
+                             << "wrapped: " << FrameText(frame);
                          main.PortStatus->setText(failure);
                          EXPECT_TRUE(Settled(
                              client, frame, main,
                              [&](const QRect& f) { return whole(f) && f.height() == least.height(); }))
-                             << "one line again: " << Text(frame) << ", before " << Text(least);
+                             << "one line again: " << FrameText(frame) << ", before " << FrameText(least);
                      }
                  });
         if (::testing::Test::HasFatalFailure()) return;

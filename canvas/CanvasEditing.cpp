@@ -232,10 +232,12 @@ long TVarnelCanvas::ShapeHitTest(double x, double y) const {
 }
 
 void TVarnelCanvas::ShapeSelectMoveDelta(double dx, double dy) {
+    bool moved = false;
     for (size_t i = 0; i < Shapes.size(); ++i) {
         if (!Shapes[i]->Selected) continue;
+        if (!moved) ShapesChangedFrom(i); // the first moved one reaches the others
+        moved = true;
         Shapes[i]->Translate(dx, dy);
-        ShapesChangedFrom(i); // the first moved one reaches the others
     }
     Dirty = true;
 }
@@ -243,7 +245,7 @@ void TVarnelCanvas::ShapeSelectMoveDelta(double dx, double dy) {
 // ---- layer and drawing order
 
 void TVarnelCanvas::ShapeToLayer(long number, int layer) {
-    if (TVShape* s = FindShape(number)) {
+    if (TVShape* s = FindShapeToEdit(number)) {
         s->Layer = layer;
         ShapePensChanged();
         Dirty = true;

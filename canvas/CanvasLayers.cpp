@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <type_traits>
 #include <unordered_set>
 
@@ -55,9 +56,14 @@ int TVarnelCanvas::LayerFindByName(const QString& name) const {
 
 void TVarnelCanvas::LayerCopy(int from, int to, int mode) {
     if (mode == 1) {
-        for (auto& shape : Shapes)
-            if (shape->Layer == from) shape->Layer = to;
+        std::optional<size_t> first;
+        for (size_t i = 0; i < Shapes.size(); ++i)
+            if (Shapes[i]->Layer == from && from != to) {
+                Shapes[i]->Layer = to;
+                if (!first) first = i;
+            }
         ShapePensChanged();
+        if (first) emit ShapesEdited(*first);
     }
     Dirty = true;
 }
@@ -107,10 +113,10 @@ T ShapeField(const TVarnelCanvas& c, long number, T TVShape::*field, std::type_i
     return shape ? shape->*field : fallback;
 }
 
-// Stores the value in the shape and sets Dirty; nothing when there is no such shape.
+// Stores the value in the shape (FindShapeToEdit's) and sets Dirty; nothing without a shape.
 template <typename T>
-void StoreShapeField(TVarnelCanvas& c, long number, T TVShape::*field, std::type_identity_t<T> value) {
-    if (TVShape* shape = c.FindShape(number)) {
+void StoreShapeField(TVarnelCanvas& c, TVShape* shape, T TVShape::*field, std::type_identity_t<T> value) {
+    if (shape) {
         shape->*field = value;
         c.Dirty = true;
     }
@@ -124,8 +130,9 @@ T ShapeField(const TVarnelCanvas& c, long number, T (TVShape::*get)() const,
     return shape ? (shape->*get)() : fallback;
 }
 template <typename T>
-void StoreShapeField(TVarnelCanvas& c, long number, void (TVShape::*set)(T), std::type_identity_t<T> value) {
-    if (TVShape* shape = c.FindShape(number)) {
+void StoreShapeField(TVarnelCanvas& c, TVShape* shape, void (TVShape::*set)(T),
+                     std::type_identity_t<T> value) {
+    if (shape) {
         (shape->*set)(value);
         c.Dirty = true;
     }
@@ -222,33 +229,33 @@ long TVarnelCanvas::GetShapeZOrder(long number) const {
 }
 
 void TVarnelCanvas::SetShapePenWidth(long number, int value) {
-    StoreShapeField(*this, number, &TVShape::PenWidth, value);
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::PenWidth, value);
     ShapePensChanged();
 }
 void TVarnelCanvas::SetShapePenFg(long number, TColor value) {
-    StoreShapeField(*this, number, &TVShape::PenFg, value);
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::PenFg, value);
     ShapePensChanged();
 }
 void TVarnelCanvas::SetShapePenStyle(long number, int value) {
-    StoreShapeField(*this, number, &TVShape::SetPenStyle, value);
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::SetPenStyle, value);
 }
 void TVarnelCanvas::SetShapeBrushFg(long number, TColor value) {
-    StoreShapeField(*this, number, &TVShape::BrushFg, value);
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::BrushFg, value);
 }
 void TVarnelCanvas::SetShapeBrushStyle(long number, int value) {
-    StoreShapeField(*this, number, &TVShape::BrushStyle, static_cast<std::uint8_t>(value));
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::BrushStyle, static_cast<std::uint8_t>(value));
 }
 void TVarnelCanvas::SetShapeBrushMode(long number, int value) {
-    StoreShapeField(*this, number, &TVShape::SetBrushMode, value);
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::SetBrushMode, value);
 }
 void TVarnelCanvas::SetShapeText(long number, const QString& value) {
-    StoreShapeField(*this, number, &TVShape::SetText, value);
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::SetText, value);
 }
 void TVarnelCanvas::SetShapeNotes(long number, const QString& value) {
-    if (TVShape* s = FindShape(number)) s->SetNotes(value); // the notes are not drawn: no Dirty
+    if (TVShape* s = FindShapeToEdit(number)) s->SetNotes(value); // the notes are not drawn: no Dirty
 }
 void TVarnelCanvas::SetShapeZOrder(long number, long value) {
-    StoreShapeField(*this, number, &TVShape::SetZOrder, static_cast<int>(value));
+    StoreShapeField(*this, FindShapeToEdit(number), &TVShape::SetZOrder, static_cast<int>(value));
 }
 
 // ---- fonts

@@ -78,6 +78,7 @@ void TVarnelCanvas::ShapesChangedFrom(size_t index) {
             mark.upTo = index;
             mark.last = index > 0 && index <= Shapes.size() ? Shapes[index - 1].get() : nullptr;
         }
+    emit ShapesEdited(index);
 }
 
 void TVarnelCanvas::ShapePensChanged() {
@@ -92,9 +93,14 @@ void TVarnelCanvas::StoreLayerPen(int layer, bool width, long long value) {
     if (mark->value == value && mark->upTo <= Shapes.size() &&
         (mark->upTo == 0 || Shapes[mark->upTo - 1].get() == mark->last))
         from = mark->upTo;
+    size_t changed = Shapes.size(); // the first shape whose pen this changes
     for (size_t i = from; i < Shapes.size(); ++i) {
         TVShape& shape = *Shapes[i];
         if (shape.Layer != layer) continue;
+        const long long had =
+            width ? static_cast<long long>(shape.PenWidth) : static_cast<long long>(shape.PenFg);
+        if (had == value) continue;
+        if (changed == Shapes.size()) changed = i;
         if (width)
             shape.PenWidth = static_cast<int>(value);
         else
@@ -103,6 +109,17 @@ void TVarnelCanvas::StoreLayerPen(int layer, bool width, long long value) {
     mark->value = value;
     mark->upTo = Shapes.size();
     mark->last = Shapes.empty() ? nullptr : Shapes.back().get();
+    if (changed < Shapes.size()) emit ShapesEdited(changed);
+}
+
+TVShape* TVarnelCanvas::FindShapeToEdit(long number) {
+    for (size_t i = 0; i < Shapes.size(); ++i) {
+        if (Shapes[i]->Number == number) {
+            emit ShapesEdited(i);
+            return Shapes[i].get();
+        }
+    }
+    return nullptr;
 }
 
 TVShape* TVarnelCanvas::FindShapeToMove(long number) {

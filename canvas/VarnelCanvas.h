@@ -140,7 +140,7 @@ class TVarnelCanvas : public QWidget {
     int NextLayerId = 0;                          // id of the next new layer
     // Drawing order: first drawn first, last on top. Code outside the canvas's operations may append
     // to it; any other change of the list or of a shape's geometry, pen or layer is followed by
-    // ShapesChanged.
+    // ShapesChanged. Every change but an append is reported by ShapesEdited.
     std::vector<std::unique_ptr<TVShape>> Shapes;
     int ShapeCount = 0;                           // the number of shapes in Shapes; makers add one
     int NextShapeNumber = 1;                      // number of the next new shape
@@ -486,6 +486,13 @@ class TVarnelCanvas : public QWidget {
     // invalidates. Defined in canvas/CanvasWorldExtents.cpp.
     void WorldExtents();
 
+  signals:
+    // Shapes already in the list changed from Shapes[from] on: removed, inserted, reordered, moved, or
+    // given another pen, brush, text or layer (a layer's pen reports the first shape it changed).
+    // Appending a shape reports nothing. Whoever keeps what it read of the shapes up to an index
+    // reads them again when `from` lies below it.
+    void ShapesEdited(std::size_t from);
+
   protected:
     // Input handlers (CanvasInteraction.cpp). Each fires the control's own event first, then acts
     // by CurrentAction. Button: kButton… codes; Shift: kShift… bits.
@@ -569,6 +576,9 @@ class TVarnelCanvas : public QWidget {
     void ShapePensChanged();
     // The shape of that number (null when none), marked as about to change its geometry.
     TVShape* FindShapeToMove(long number);
+    // The shape of that number (null when none), reported as about to change in place (pen, brush,
+    // text, layer): ShapesEdited from its index.
+    TVShape* FindShapeToEdit(long number);
     // Destroys every shape for which pred is true, keeping the order of the others, and drops their
     // numbers from SelectedNumbers when dropNumbers; linear in the number of shapes.
     void RemoveShapesIf(const std::function<bool(const TVShape&)>& pred, bool dropNumbers);

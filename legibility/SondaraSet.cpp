@@ -109,9 +109,12 @@ class TSondaraSet : public TProgramSet {
         nav.LogStatus->show();
         nav.GridStatus->setText(QStringLiteral("Grid: no projection"));
         nav.GridStatus->show();
+        nav.RecoveryStatus->setText(
+            QStringLiteral("Recovery copy failed since 09:05:30: No space left on device"));
+        nav.RecoveryStatus->show();
         QCoreApplication::processEvents();
         QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
-        for (TStatusText* status : {nav.LogStatus, nav.GridStatus}) {
+        for (TStatusText* status : {nav.LogStatus, nav.GridStatus, nav.RecoveryStatus}) {
             status->clear();
             status->hide();
         }

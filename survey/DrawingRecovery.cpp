@@ -37,11 +37,11 @@ bool SetRecoveryMark(const QString& iniFile, const QString& copy) {
     return copy.isEmpty() ? ini.DeleteKey(kSection, kMarkKey) : ini.WriteString(kSection, kMarkKey, copy);
 }
 
-TDrawingRecovery::TDrawingRecovery(QString file, TWriter writer)
-    : file_(std::move(file)), writer_(std::move(writer)) {}
+TDrawingRecovery::TDrawingRecovery(QString file, TWriter writer, std::function<QDateTime()> clock)
+    : file_(std::move(file)), writer_(std::move(writer)), clock_(std::move(clock)) {}
 
 TDrawingRecovery::~TDrawingRecovery() {
-    Wait();
+    Wait(); // an outcome posted meanwhile goes with the object
 }
 
 bool TDrawingRecovery::Write(std::string text) {
@@ -51,19 +51,30 @@ bool TDrawingRecovery::Write(std::string text) {
     worker_ = std::thread([this, text = std::move(text)] {
         QString reason;
         const bool written = writer_(file_, text, &reason);
-        {
-            const std::lock_guard lock(mutex_);
-            if (written) {
-                failed_ = told_ = false;
-            } else {
-                failed_ = true;
-                reason_ = reason;
-            }
-        }
+        QMetaObject::invokeMethod(
+            this, [this, written, reason] { Settle(written, reason); }, Qt::QueuedConnection);
         ++finished_;
         busy_ = false;
     });
     return true;
+}
+
+void TDrawingRecovery::Settle(bool written, const QString& reason) {
+    if (written == !failing_) return;
+    failing_ = !written;
+    if (failing_) {
+        since_ = clock_ ? clock_() : ClockNow();
+        reason_ = reason.isEmpty() ? QStringLiteral("the copy could not be written") : reason;
+    } else {
+        reason_.clear();
+    }
+    emit StatusChanged(StatusText());
+}
+
+QString TDrawingRecovery::StatusText() const {
+    if (!failing_) return {};
+    return QStringLiteral("Recovery copy failed since ") + since_.toString(QStringLiteral("hh:mm:ss")) +
+           QStringLiteral(": ") + reason_;
 }
 
 void TDrawingRecovery::Wait() {
@@ -73,13 +84,6 @@ void TDrawingRecovery::Wait() {
 bool TDrawingRecovery::Remove() {
     Wait();
     return !QFileInfo::exists(file_) || QFile::remove(file_);
-}
-
-QString TDrawingRecovery::NewFailure() {
-    const std::lock_guard lock(mutex_);
-    if (!failed_ || told_) return {};
-    told_ = true;
-    return reason_;
 }
 
 } // namespace varnel

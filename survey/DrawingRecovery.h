@@ -3,16 +3,17 @@
 // most one interval of shapes and track. The copy is compressed and written on a worker thread
 // through a save file (a copy is always whole); the user's own drawing files are never touched. The
 // settings file names the copy while the program runs, and a normal close removes both, so a start
-// that finds the name knows that the last run did not close.
+// that finds the name knows that the last run did not close. While copies cannot be written (a full
+// disk), the writer says so until the next copy is written.
 #pragma once
 
 #include "platform/SurveyFolders.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,16 +31,20 @@ QString RecoveryMark(const QString& iniFile);
 // Names `copy` in the settings file (the program runs), or removes the name (empty: it closed).
 bool SetRecoveryMark(const QString& iniFile, const QString& copy);
 
-// Writes the copies of one run, one at a time, each on a worker thread.
-class TDrawingRecovery {
+// Writes the copies of one run, one at a time, each on a worker thread. Lives on a thread with an
+// event loop: each write's outcome comes back to it there.
+class TDrawingRecovery : public QObject {
+    Q_OBJECT
+
   public:
     // Writes a record text as a drawing file (whole or not at all); false with the reason in *error.
     // Called on the worker thread.
     using TWriter = std::function<bool(const QString& file, std::string_view text, QString* error)>;
 
-    TDrawingRecovery(QString file, TWriter writer);
+    // `clock` dates a failure (empty: ClockNow()).
+    TDrawingRecovery(QString file, TWriter writer, std::function<QDateTime()> clock = {});
     // Waits for the write under way.
-    ~TDrawingRecovery();
+    ~TDrawingRecovery() override;
     TDrawingRecovery(const TDrawingRecovery&) = delete;
     TDrawingRecovery& operator=(const TDrawingRecovery&) = delete;
 
@@ -55,19 +60,30 @@ class TDrawingRecovery {
     bool Remove();
     // Writes finished so far (whether they succeeded or not).
     int Finished() const { return finished_.load(); }
-    // The reason of a failed write once, when it starts a run of failures (a copy that could not be
-    // written is told once, not every interval); empty otherwise.
-    QString NewFailure();
+    // Copies fail from a write that failed until the next one written. While they do: the reason of
+    // the first failed write, and "Recovery copy failed since hh:mm:ss: <reason>" with the clock's
+    // time when it came back; empty otherwise.
+    bool Failing() const { return failing_; }
+    const QString& Reason() const { return reason_; }
+    QString StatusText() const;
+
+  signals:
+    // Copies began to fail, or a copy was written after failures: StatusText changed (to `status`).
+    // Once per run of failures, however many writes fail in it.
+    void StatusChanged(const QString& status);
 
   private:
+    // A write's outcome, on the object's thread.
+    void Settle(bool written, const QString& reason);
+
     const QString file_;
     const TWriter writer_;
+    const std::function<QDateTime()> clock_;
     std::thread worker_;
     std::atomic<bool> busy_{false};
     std::atomic<int> finished_{0};
-    std::mutex mutex_; // guards the outcome below
-    bool failed_ = false;
-    bool told_ = false;
+    bool failing_ = false;
+    QDateTime since_;
     QString reason_;
 };
 

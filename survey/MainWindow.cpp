@@ -167,6 +167,7 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     sStatusBar->addPermanentWidget(PositionStatus);
     PortStatus = addRedStatus("PortStatus");
     CorrectionStatus = addRedStatus("CorrectionStatus");
+    RecoveryStatus = addRedStatus("RecoveryStatus");
     bottom->addWidget(sStatusBar);
     column->addWidget(pRealtime);
     setCentralWidget(central);

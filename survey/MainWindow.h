@@ -74,6 +74,9 @@ class TSondaraMainWindow : public QMainWindow {
     TStatusText* PortStatus;
     // Why the depths are logged without correction while they are; empty and hidden otherwise.
     TStatusText* CorrectionStatus;
+    // Since when and why the drawing's recovery copies fail ("Recovery copy failed since hh:mm:ss:
+    // <reason>") while they do; empty and hidden otherwise.
+    TStatusText* RecoveryStatus;
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
 

@@ -26,7 +26,15 @@ void TSondaraMainWindow::StartRecoveryCopies() {
         if (QFile::rename(left, aside))
             windows_.LogAutoEvent(QStringLiteral("Recovery copy kept as: ") + aside);
     }
-    recovery_ = std::make_unique<TDrawingRecovery>(copy, &TVarnelCanvas::CadWriteRecordText);
+    recovery_ = std::make_unique<TDrawingRecovery>(copy, &TVarnelCanvas::CadWriteRecordText,
+                                                   windows_.Environment.now);
+    connect(recovery_.get(), &TDrawingRecovery::StatusChanged, this, [this](const QString& status) {
+        RecoveryStatus->setText(status);
+        RecoveryStatus->setVisible(!status.isEmpty());
+        if (recovery_->Failing())
+            windows_.LogAutoEvent(QStringLiteral("Recovery copy FAILED: ") + recovery_->File() +
+                                  QStringLiteral(" (") + recovery_->Reason() + QLatin1Char(')'));
+    });
     if (!SetRecoveryMark(iniFile, copy))
         windows_.LogAutoEvent(QStringLiteral("The recovery copy could not be named in the settings file: ") +
                               iniFile);
@@ -85,10 +93,6 @@ void TSondaraMainWindow::OfferRecoveryCopy(const QString& copy) {
 
 void TSondaraMainWindow::WriteRecoveryCopy() {
     if (!recovery_ || !fcad || recovery_->Busy() || recoveryText_->Active()) return;
-    const QString failure = recovery_->NewFailure();
-    if (!failure.isEmpty())
-        windows_.LogAutoEvent(QStringLiteral("Recovery copy FAILED: ") + recovery_->File() +
-                              QStringLiteral(" (") + failure + QLatin1Char(')'));
     recoveryText_->Begin({view_.VesselLayer, view_.GridLayer});
     ContinueRecoveryCopy();
 }
@@ -110,6 +114,7 @@ void TSondaraMainWindow::EndRecoveryCopies() {
         windows_.LogAutoEvent(QStringLiteral("The recovery copy could not be removed: ") + recovery_->File());
     SetRecoveryMark(windows_.IniFileName(), QString());
     recovery_.reset();
+    RecoveryStatus->hide();
 }
 
 } // namespace varnel

@@ -7,7 +7,15 @@
 namespace varnel {
 
 TSlicedRecordText::TSlicedRecordText(const TVarnelCanvas& canvas, size_t sliceShapes)
-    : canvas_(canvas), sliceShapes_(sliceShapes > 0 ? sliceShapes : 1) {}
+    : canvas_(canvas), sliceShapes_(sliceShapes > 0 ? sliceShapes : 1) {
+    edits_ = QObject::connect(&canvas_, &TVarnelCanvas::ShapesEdited, [this](size_t from) {
+        if (from < next_) edited_ = true;
+    });
+}
+
+TSlicedRecordText::~TSlicedRecordText() {
+    QObject::disconnect(edits_);
+}
 
 void TSlicedRecordText::Begin(std::vector<int> leaveOut) {
     leaveOut_ = std::move(leaveOut);
@@ -19,8 +27,7 @@ void TSlicedRecordText::Start() {
     text_ = canvas_.CadPreambleText();
     text_.reserve(text_.size() + canvas_.Shapes.size() * 72);
     next_ = 0;
-    last_ = nullptr;
-    lastNumber_ = 0;
+    edited_ = false;
     active_ = true;
 }
 
@@ -34,19 +41,14 @@ QStringList TSlicedRecordText::LayerNames() const {
 bool TSlicedRecordText::Step() {
     if (!active_) return false;
     const auto& shapes = canvas_.Shapes;
-    // The shapes written so far must still be where they were.
-    if (next_ > 0 && (next_ > shapes.size() || shapes[next_ - 1].get() != last_ ||
-                      shapes[next_ - 1]->Number != lastNumber_)) {
+    // The shapes written so far must still be as they were written.
+    if (edited_ || next_ > shapes.size()) {
         ++restarts_;
         Start();
     }
     const size_t end = std::min(shapes.size(), next_ + sliceShapes_);
     canvas_.CadAppendShapeRecords(text_, next_, end, leaveOut_);
     next_ = end;
-    if (next_ > 0) {
-        last_ = shapes[next_ - 1].get();
-        lastNumber_ = last_->Number;
-    }
     if (next_ < shapes.size()) return false;
     if (LayerNames() != layers_) { // a shape may lie on a layer the text does not have
         ++restarts_;
@@ -58,7 +60,7 @@ bool TSlicedRecordText::Step() {
 
 std::string TSlicedRecordText::Take() {
     active_ = false;
-    last_ = nullptr;
+    next_ = 0;
     return std::exchange(text_, std::string());
 }
 

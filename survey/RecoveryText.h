@@ -2,11 +2,12 @@
 // thread's events: a long day's drawing (millions of track segments) takes seconds to write as text,
 // which in one go would hold up the survey's lines and ticks. The text is the native drawing file's
 // record text; the header, world window and layers are those of the text's start. Shapes are taken
-// in drawing order; a change before the slice under way (shapes removed, inserted or reordered
-// there) or a change of the layers starts the text again. An edit in place of a shape already
-// written (a pen, a moved vertex) reaches the next copy.
+// in drawing order; any change the canvas reports below the shapes written (shapes removed, inserted,
+// reordered, moved or given other pens there, the drawing cleared) or a change of the layers starts
+// the text again, so a whole text is the drawing as it stands when it is whole.
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -16,13 +17,15 @@
 namespace varnel {
 
 class TVarnelCanvas;
-class TVShape;
 
 class TSlicedRecordText {
   public:
     static constexpr size_t kSliceShapes = 4096;
 
     explicit TSlicedRecordText(const TVarnelCanvas& canvas, size_t sliceShapes = kSliceShapes);
+    ~TSlicedRecordText();
+    TSlicedRecordText(const TSlicedRecordText&) = delete;
+    TSlicedRecordText& operator=(const TSlicedRecordText&) = delete;
 
     // Starts a text without the shapes of the layers `leaveOut` (one under way is dropped).
     void Begin(std::vector<int> leaveOut);
@@ -44,11 +47,11 @@ class TSlicedRecordText {
     std::vector<int> leaveOut_;
     QStringList layers_;
     std::string text_;
-    size_t next_ = 0;               // the next shape's index
-    const TVShape* last_ = nullptr; // the shape before it, as it was written
-    long lastNumber_ = 0;
+    size_t next_ = 0;     // the next shape's index
+    bool edited_ = false; // the canvas reported a change below it
     bool active_ = false;
     int restarts_ = 0;
+    QMetaObject::Connection edits_;
 };
 
 } // namespace varnel

@@ -1,21 +1,28 @@
 // The drawing's recovery copy: a run killed with SIGKILL leaves a copy that the next start tells in
-// the event log and offers (Yes loads it, No keeps it aside under a dated name); a normal close
-// removes it; the user's drawing file is never written by it.
+// the event log and offers (Yes loads it, No keeps it aside under a dated name), while a start beside
+// a run that goes on ends without touching it; a normal close removes it; the user's drawing file is
+// never written by it; copies that cannot be written are shown until one is.
 #include "survey/DrawingRecovery.h"
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
 #include "platform/testing/EventWait.h"
 #include "survey/MainWindow.h"
+#include "survey/SettingsLock.h"
+#include "survey/SondaraRun.h"
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 
 using namespace varnel;
 using varnel::testing::kHangMs;
+using varnel::testing::StatusBarTexts;
 using varnel::testing::WaitFor;
 
 namespace {
@@ -37,7 +44,65 @@ std::vector<short> ShapeTypesIn(const QString& file, const char* layerName) {
 }
 
 const std::vector<short> kSavedShapes{stLine};
-const std::vector<short> kRecoveredShapes{stLine, stPolyline};
+// The saved line and what the run drew (survey_recovery_child draw).
+const std::vector<short> kRecoveredShapes{stLine, stPolyline, stPolygon, stLine, stCircle};
+
+// A run of the program in a process of its own (survey_recovery_child), and what it wrote to its
+// standard output.
+struct TChildRun {
+    QProcess process;
+    QByteArray out;
+
+    bool Start(const QStringList& arguments) {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(RECOVERY_CHILD, arguments);
+        return process.waitForStarted(kHangMs);
+    }
+    // Waits until the run has written `line` or ended.
+    bool WaitForLine(const QByteArray& line) {
+        WaitFor([&] {
+            out += process.readAllStandardOutput();
+            return out.contains(line + '\n') || process.state() != QProcess::Running;
+        });
+        out += process.readAllStandardOutput();
+        return out.contains(line + '\n');
+    }
+    // Waits until the run has ended by itself; its exit code, -1 after a crash or a hang.
+    int WaitForEnd() {
+        const bool ended = process.waitForFinished(kHangMs);
+        out += process.readAllStandardOutput();
+        return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    void Kill() {
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
+        ASSERT_TRUE(process.waitForFinished(kHangMs));
+        ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
+    }
+    // The lines that begin with `prefix`.
+    QStringList Lines(const char* prefix) const {
+        QStringList lines;
+        for (const QByteArray& line : out.split('\n'))
+            if (line.startsWith(prefix)) lines << QString::fromLocal8Bit(line);
+        return lines;
+    }
+    std::string Output() const { return out.toStdString(); }
+};
+
+// Every file under `folder` with its size, time and bytes, one line each.
+QStringList FolderState(const QString& folder) {
+    QStringList state;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        QFile file(info.filePath());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        state << info.filePath() + " " + QString::number(info.size()) + " " +
+                     QString::number(info.lastModified().toMSecsSinceEpoch()) + " " +
+                     QString::number(qHash(bytes));
+    }
+    state.sort();
+    return state;
+}
 
 class DrawingRecovery : public varnel::testing::SondaraTest {
   protected:
@@ -58,24 +123,13 @@ class DrawingRecovery : public varnel::testing::SondaraTest {
         userWritten = QFileInfo(userFile).lastModified();
     }
 
-    // The program started on this folder, a polyline drawn, killed with SIGKILL once its recovery
-    // copy holds the polyline.
+    // The program started on this folder, shapes drawn, killed with SIGKILL once its recovery copy
+    // holds them.
     void RunAndKill() {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(RECOVERY_CHILD, {dir.path(), now.toString(Qt::ISODate)});
-        ASSERT_TRUE(child.waitForStarted(kHangMs));
-        QByteArray out;
-        WaitFor([&] {
-            out += child.readAllStandardOutput();
-            return out.contains("READY\n") || child.state() != QProcess::Running;
-        });
-        ASSERT_TRUE(out.contains("READY\n"))
-            << "the copy never held the polyline drawn (the run still going: "
-            << (child.state() == QProcess::Running) << ")";
-        ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGKILL), 0);
-        ASSERT_TRUE(child.waitForFinished(kHangMs));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+        TChildRun child;
+        ASSERT_TRUE(child.Start({"draw", dir.path(), now.toString(Qt::ISODate)}));
+        ASSERT_TRUE(child.WaitForLine("READY")) << "the copy never held the shapes drawn: " << child.Output();
+        child.Kill();
     }
 
     // The boxes that offered a recovery copy.
@@ -164,6 +218,82 @@ TEST_F(DrawingRecovery, ANormalCloseRemovesTheCopyAndTheNextStartAsksNothing) {
     EXPECT_TRUE(Offers().isEmpty());
     EXPECT_TRUE(LogTexts().filter("did not close").isEmpty()) << LogTexts().join('\n').toStdString();
     EXPECT_EQ(ShapeTypes(*w->Canvas(), "varnel_usershape"), std::vector<short>{stPolyline});
+}
+
+// Mended: a second start on the same settings told the first run's live copy as a crash's, offered
+// it, kept it aside or loaded it, and at its own close removed it and its mark while the first ran on;
+// after a kill of the first, its later shapes were in no file. Now the second ends with its message,
+// and only a start after the first run is gone offers the copy.
+TEST_F(DrawingRecovery, ASecondStartWhileTheFirstRunsEndsAndLeavesItsCopyToTheFirst) {
+    const QString at = now.toString(Qt::ISODate);
+    TChildRun first;
+    ASSERT_TRUE(first.Start({"draw", dir.path(), at, "3600000"})); // no copy but the one asked for
+    ASSERT_TRUE(first.WaitForLine("READY")) << first.Output();
+    const QStringList drawn = first.Lines("SHAPE ");
+    ASSERT_EQ(drawn.filter(QRegularExpression("^SHAPE [A-Z]")).size(), 4) << first.Output();
+    const QStringList before = FolderState(dir.path());
+
+    TChildRun second;
+    ASSERT_TRUE(second.Start({"start", dir.path(), at}));
+    EXPECT_EQ(second.WaitForEnd(), 1) << second.Output();
+    EXPECT_EQ(second.Lines("BOX "),
+              QStringList{"BOX MessageDlg: " + AlreadyRunningText(IniFile()).replace('\n', " | ")})
+        << second.Output();
+    EXPECT_EQ(FolderState(dir.path()), before);
+    EXPECT_EQ(RecoveryMark(IniFile()), copy);
+    ASSERT_EQ(first.process.state(), QProcess::Running);
+
+    // The first run killed: the lock it leaves is stale, and the next start offers its copy with every
+    // shape it drew.
+    first.Kill();
+    TChildRun next;
+    ASSERT_TRUE(next.Start({"start", dir.path(), at}));
+    EXPECT_EQ(next.WaitForEnd(), 0) << next.Output();
+    const QStringList offers = next.Lines("BOX ").filter("recovery copy");
+    ASSERT_EQ(offers.size(), 1) << next.Output();
+    EXPECT_TRUE(offers[0].contains("A recovery copy of the drawing was kept: " + copy)) << next.Output();
+    EXPECT_EQ(next.Lines("SHAPE "), drawn) << next.Output();
+    // Its own close removed the copy and the mark.
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(RecoveryMark(IniFile()).isEmpty());
+}
+
+// The restart's copy of the program starts when the settings lock is already free: it is not taken
+// for a second start.
+TEST_F(DrawingRecovery, ARestartsCopyFindsTheSettingsLockFree) {
+    TChildRun run;
+    ASSERT_TRUE(run.Start({"restart", dir.path(), now.toString(Qt::ISODate)}));
+    EXPECT_EQ(run.WaitForEnd(), 0) << run.Output();
+    EXPECT_EQ(run.Lines("RESTART"), QStringList{"RESTART: the settings lock is free"}) << run.Output();
+}
+
+// Mended: with the drawing folder full the copies stopped without a word on screen. The copy's
+// place is the system's full device here: every write of it fails as on a full disk.
+TEST_F(DrawingRecovery, ACopyThatCannotBeWrittenIsShownUntilTheNextCopyIsWritten) {
+    ASSERT_TRUE(QDir().mkpath(Paths().DrawingFolder));
+    ASSERT_TRUE(QFile::link("/dev/full", copy));
+    TSondaraEnvironment environment = Environment();
+    environment.recoveryInterval = 20;
+    auto w = std::make_unique<TSondaraWindows>(environment);
+    w->FNav->show();
+    const QString failing = "Recovery copy failed since 09:05:30: No space left on device";
+    const auto shown = [&] { return StatusBarTexts(*w->FNav); };
+    ASSERT_TRUE(WaitFor([&] { return shown().contains(failing); })) << shown().join('\n').toStdString();
+    // Told once in the event log, however many copies fail.
+    const int finished = w->FNav->Recovery()->Finished();
+    ASSERT_TRUE(WaitFor([&] { return w->FNav->Recovery()->Finished() >= finished + 3; }));
+    EXPECT_EQ(LogTexts().filter("Recovery copy FAILED: ").size(), 1) << LogTexts().join('\n').toStdString();
+    EXPECT_TRUE(LogTexts().contains("Recovery copy FAILED: " + copy + " (No space left on device)"))
+        << LogTexts().join('\n').toStdString();
+    EXPECT_TRUE(shown().contains(failing)) << shown().join('\n').toStdString();
+
+    // Room again: the next copy is written, with the polygon drawn meanwhile, and the text goes.
+    w->Canvas()->DrawPolyline({{10, 10}, {60, 20}, {30, 50}}, w->FNav->View().UserShapeLayer, true);
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(WaitFor([&] { return !w->FNav->Recovery()->Failing() && QFileInfo(copy).isFile(); }));
+    EXPECT_TRUE(shown().filter("Recovery copy").isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_EQ(ShapeTypesIn(copy, "varnel_usershape"), std::vector<short>{stPolygon});
+    Stop(w);
 }
 
 TEST_F(DrawingRecovery, ARunThatEndedBeforeItsFirstCopyIsToldWithoutAQuestion) {

@@ -1,8 +1,10 @@
 // The recovery copy's writer: one write at a time on its worker, a removal that waits for the write
-// under way, failures told once per run of them, and the dated names a copy is kept aside under.
+// under way, failures told once per run of them until a copy is written, and the dated names a copy
+// is kept aside under.
 #include "platform/testing/EventWait.h"
 #include "survey/DrawingRecovery.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,24 +66,40 @@ TEST_F(RecoveryWriter, RemoveWaitsForTheWriteUnderWay) {
     EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
-TEST_F(RecoveryWriter, AFailureIsToldOnceUntilAWriteSucceedsAgain) {
+// A failure is told when copies begin to fail, dated by the writer's clock, and no more while they
+// go on failing; the next copy written clears it.
+TEST_F(RecoveryWriter, FailuresAreToldOnceAndClearedByTheNextCopyWritten) {
     std::atomic<bool> fail{true};
-    TDrawingRecovery recovery(copy, [&](const QString&, std::string_view, QString* error) {
-        if (fail) *error = QStringLiteral("No space left on device");
-        return !fail;
-    });
+    QDateTime now(QDate(2024, 5, 1), QTime(9, 5, 30));
+    TDrawingRecovery recovery(
+        copy,
+        [&](const QString&, std::string_view, QString* error) {
+            if (fail) *error = QStringLiteral("No space left on device");
+            return !fail;
+        },
+        [&] { return now; });
+    QStringList told;
+    QObject::connect(&recovery, &TDrawingRecovery::StatusChanged,
+                     [&](const QString& status) { told << status; });
     const auto write = [&] {
         EXPECT_TRUE(recovery.Write("x"));
         recovery.Wait();
-        return recovery.NewFailure();
+        QCoreApplication::processEvents(); // the outcome comes back through the event loop
+        return recovery.StatusText();
     };
-    EXPECT_EQ(write(), "No space left on device");
-    EXPECT_EQ(write(), "");
+    const QString failing = "Recovery copy failed since 09:05:30: No space left on device";
+    EXPECT_EQ(write(), failing);
+    now = now.addSecs(30);
+    EXPECT_EQ(write(), failing);
+    EXPECT_EQ(told, QStringList{failing});
     fail = false;
     EXPECT_EQ(write(), "");
+    EXPECT_FALSE(recovery.Failing());
+    EXPECT_EQ(write(), "");
+    EXPECT_EQ(told, (QStringList{failing, ""}));
     fail = true;
-    EXPECT_EQ(write(), "No space left on device");
-    EXPECT_EQ(recovery.NewFailure(), "");
+    EXPECT_EQ(write(), "Recovery copy failed since 09:06:00: No space left on device");
+    EXPECT_EQ(told.size(), 3);
 }
 
 TEST_F(RecoveryWriter, TheNameAsideIsDatedAndNeverATakenOne) {

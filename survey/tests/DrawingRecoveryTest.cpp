@@ -290,9 +290,13 @@ TEST_F(DrawingRecovery, ACopyThatCannotBeWrittenIsShownUntilTheNextCopyIsWritten
     // Room again: the next copy is written, with the polygon drawn meanwhile, and the text goes.
     w->Canvas()->DrawPolyline({{10, 10}, {60, 20}, {30, 50}}, w->FNav->View().UserShapeLayer, true);
     ASSERT_TRUE(QFile::remove(copy));
-    ASSERT_TRUE(WaitFor([&] { return !w->FNav->Recovery()->Failing() && QFileInfo(copy).isFile(); }));
-    EXPECT_TRUE(shown().filter("Recovery copy").isEmpty()) << shown().join('\n').toStdString();
-    EXPECT_EQ(ShapeTypesIn(copy, "varnel_usershape"), std::vector<short>{stPolygon});
+    const auto holdsThePolygon = [&] {
+        TVarnelCanvas probe;
+        return probe.CadLoad(copy, -1, -1, 0) &&
+               ShapeTypes(probe, "varnel_usershape") == std::vector<short>{stPolygon};
+    };
+    ASSERT_TRUE(WaitFor([&] { return holdsThePolygon() && shown().filter("Recovery copy").isEmpty(); }))
+        << shown().join('\n').toStdString();
     Stop(w);
 }
 

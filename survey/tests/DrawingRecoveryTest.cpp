@@ -6,6 +6,7 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/IniFile.h"
 #include "platform/testing/EventWait.h"
+#include "positioning/testing/QtPrint.h"
 #include "survey/MainWindow.h"
 #include "survey/SettingsLock.h"
 #include "survey/SondaraRun.h"

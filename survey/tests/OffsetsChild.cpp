@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -53,19 +52,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ResetNumericLocale();
     if (argc < 5) return 2;
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
     const QDateTime now = QDateTime::fromString(QString::fromLatin1(argv[2]), Qt::ISODate);
     TScriptedDialogs dialogs{TScriptedDialogs::TNotInstalled{}};
     varnel::testing::TMemoryPasswordStore store;
-    TSondaraEnvironment environment;
-    environment.iniFileName = dir.filePath("Sondara.INI");
-    environment.surveyRoot = dir.filePath("home/VQZ/");
-    environment.startDate = now.date();
-    environment.now = [now] { return now; };
-    environment.dialogs = &dialogs;
-    environment.ntrip.profilesFileName = dir.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &store;
-    TSondaraWindows windows(environment);
+    TSondaraWindows windows(varnel::testing::FolderEnvironment(
+        QString::fromLocal8Bit(argv[1]), [now] { return now; }, dialogs, store));
     windows.FNav->show();
     QCoreApplication::processEvents();
 

@@ -13,7 +13,6 @@
 #include "survey/testing/SondaraTestKit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QThread>
 #include <cstdio>
 
@@ -36,18 +35,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ResetNumericLocale();
     if (argc < 3) return 2;
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
     const QDateTime now = QDateTime::fromString(QString::fromLatin1(argv[2]), Qt::ISODate);
     TScriptedDialogs dialogs{TScriptedDialogs::TNotInstalled{}};
     varnel::testing::TMemoryPasswordStore store;
-    TSondaraEnvironment environment;
-    environment.iniFileName = dir.filePath("Sondara.INI");
-    environment.surveyRoot = dir.filePath("home/VQZ/");
-    environment.startDate = now.date();
-    environment.now = [now] { return now; };
-    environment.dialogs = &dialogs;
-    environment.ntrip.profilesFileName = dir.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &store;
+    TSondaraEnvironment environment = varnel::testing::FolderEnvironment(
+        QString::fromLocal8Bit(argv[1]), [now] { return now; }, dialogs, store);
     environment.recoveryInterval = 50;
     TSondaraWindows windows(environment);
     windows.FNav->show();

@@ -79,7 +79,8 @@ TEchogramLayout EchogramLayout(TEchogramHistory& history, int count, double defa
                                int width, int height);
 
 // The echo sounder's watchdog: true (once per silence) when more than 5000 ms have passed since the
-// last telegram, or since the start while none has come; then marks it fired and not seen.
+// last telegram that gave a depth, or since the start while none has; then marks it fired and not
+// seen.
 bool SensorWatchdogExpired(TLiveState& live, long long now);
 
 } // namespace varnel

@@ -50,9 +50,11 @@ struct TLiveState {
     qint64 GpsStartTick = 0;
     qint64 LastGpsTick = 0;
     qint64 SensorStartTick = 0;
-    qint64 LastSensorTick = 0;
+    // The echo sounder's watchdog follows the rows: only a telegram that gives a depth restarts it.
+    qint64 LastSensorTick = 0; // that telegram's tick
+    QDateTime LastDepthTime;   // its local time; invalid before the first
     bool SensorWatchdogFired = false;
-    bool SensorSeen = false;
+    bool SensorSeen = false; // a telegram gave a depth since the start or the last silence
     int LastFixQuality = 0;
     QString LastMessage;
 };

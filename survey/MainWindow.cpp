@@ -165,6 +165,7 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
     PositionStatus->setStyleSheet(QStringLiteral("color: red"));
     PositionStatus->hide();
     sStatusBar->addPermanentWidget(PositionStatus);
+    DepthStatus = addRedStatus("DepthStatus");
     PortStatus = addRedStatus("PortStatus");
     CorrectionStatus = addRedStatus("CorrectionStatus");
     RecoveryStatus = addRedStatus("RecoveryStatus");

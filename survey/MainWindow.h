@@ -69,6 +69,9 @@ class TSondaraMainWindow : public QMainWindow {
     // Since when the depth rows have no position ("No position since hh:mm:ss", the last position's
     // time) while they have none; empty and hidden otherwise.
     TStatusText* PositionStatus;
+    // Since when the rows have no depth ("No depth since hh:mm:ss", the last row's time) from the echo
+    // sounder's silence report to the next row; empty and hidden otherwise.
+    TStatusText* DepthStatus;
     // The lost ports and since when ("GNSS port lost since hh:mm:ss: <reason>") while a port is lost;
     // empty and hidden otherwise.
     TStatusText* PortStatus;
@@ -140,8 +143,15 @@ class TSondaraMainWindow : public QMainWindow {
     // What the window keeps of the live survey: the fixed layers, the follow flag, the last tick's
     // status box and vessel. Only the window writes it.
     const TLiveView& View() const { return view_; }
-    // An echo-sounder telegram arrived (`first` of the run: the echogram and the depth frames shown).
-    void ShowSensorTelegram(const std::string& text, bool first);
+    // A line of the echo sounder for the device settings' monitor.
+    void MonitorSensorLine(const std::string& text);
+    // A telegram gave a depth (`first` since the start or a silence: the echogram and the depth frames
+    // shown); the depth frames lime.
+    void ShowDepthHeard(bool first);
+    // The corrected depths on the panel (none: "---").
+    void ShowDepths(std::optional<double> high, std::optional<double> low);
+    // No depth stands: none on the panel (red frames) and in the depth box.
+    void ShowNoDepth();
     void DrawEchogramSample(double depth);
     // Canvas.
     void fcadShapeNumberSelected(QObject* Sender, short ShapeType, long ShapeNumber);

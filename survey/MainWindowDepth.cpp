@@ -1,7 +1,9 @@
 // The main window as a view of the echo sounder: its telegrams on the panels, the echogram's sample and
 // the echogram menu item.
+#include "canvas/VarnelCanvas.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
+#include "platform/NumberText.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
@@ -12,17 +14,40 @@
 
 namespace varnel {
 
-void TSondaraMainWindow::ShowSensorTelegram(const std::string& text, bool first) {
+namespace {
+
+// A corrected depth as the panel shows it; none: "---".
+QString DepthText(const std::optional<double>& depth) {
+    return depth ? QString::fromStdString(FloatToStrF(*depth, TFloatFormat::ffFixed, 15, 2))
+                 : QStringLiteral("---");
+}
+
+} // namespace
+
+void TSondaraMainWindow::MonitorSensorLine(const std::string& text) {
+    TDeviceSettingsWindow* settings = windows_.FGPS.get();
+    if (settings && settings->isVisible() && session_.MemoUpdateAllowed)
+        settings->MonitorSensorLine(DecodeUtf8OrAnsi(QByteArrayView(text)));
+}
+
+void TSondaraMainWindow::ShowDepthHeard(bool first) {
     TRealtimeWindow* panel = windows_.fRealtime.get();
     if (first) {
         // The panel takes its depth frames before the echogram finds its place beside them.
         if (panel) panel->ShowDepthFrames(true);
         if (windows_.fCanvas) windows_.fCanvas->show();
     }
-    TDeviceSettingsWindow* settings = windows_.FGPS.get();
-    if (settings && settings->isVisible() && session_.MemoUpdateAllowed)
-        settings->MonitorSensorLine(DecodeUtf8OrAnsi(QByteArrayView(text)));
     if (panel) panel->SetDepthFramesColor(Qt::green);
+}
+
+void TSondaraMainWindow::ShowDepths(std::optional<double> high, std::optional<double> low) {
+    if (windows_.fRealtime) windows_.fRealtime->ShowDepths(DepthText(high), DepthText(low));
+}
+
+void TSondaraMainWindow::ShowNoDepth() {
+    ShowDepths(std::nullopt, std::nullopt);
+    if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
+    if (fcad) fcad->SetCurrentDepth(0.0, 0.0, true);
 }
 
 void TSondaraMainWindow::DrawEchogramSample(double depth) {

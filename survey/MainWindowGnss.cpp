@@ -40,12 +40,6 @@ void SetButtonColors(QAbstractButton* button, const QColor& face, const QColor& 
     button->setPalette(palette);
 }
 
-// A corrected depth as the panel shows it; none: "---".
-QString DepthText(const std::optional<double>& depth) {
-    return depth ? QString::fromStdString(FloatToStrF(*depth, TFloatFormat::ffFixed, 15, 2))
-                 : QStringLiteral("---");
-}
-
 // A status text of the session's: shown while it has something to say.
 void ShowStatus(TStatusText* label, const QString& status) {
     label->setText(status);
@@ -174,27 +168,22 @@ void TSondaraMainWindow::BindSession() {
             [this](const TMapTickResult& result) { Guarded([&] { DrawMapTick(result); }); });
     // The echo sounder.
     connect(s, &TSurveySession::SensorHeard, this,
-            [this](const std::string& line, bool first) { ShowSensorTelegram(line, first); });
+            [this](const std::string& line) { MonitorSensorLine(line); });
+    connect(s, &TSurveySession::DepthHeard, this, [this](bool first) { ShowDepthHeard(first); });
     connect(s, &TSurveySession::SensorSilent, this, [this] {
         if (windows_.fCanvas) windows_.fCanvas->hide();
-        if (windows_.fRealtime) windows_.fRealtime->SetDepthFramesColor(Qt::red);
+        ShowNoDepth();
     });
-    connect(s, &TSurveySession::SensorDropped, this, [this] {
-        if (windows_.fRealtime) {
-            windows_.fRealtime->ShowDepths(DepthText(std::nullopt), DepthText(std::nullopt));
-            windows_.fRealtime->SetDepthFramesColor(Qt::red);
-        }
-        if (fcad) fcad->SetCurrentDepth(0.0, 0.0, true);
-    });
+    connect(s, &TSurveySession::SensorDropped, this, [this] { ShowNoDepth(); });
+    connect(s, &TSurveySession::DepthStatusChanged, this,
+            [this](const QString& status) { ShowStatus(DepthStatus, status); });
     connect(s, &TSurveySession::BatteryVoltage, this, [this](double volts) {
         if (windows_.fJoystick)
             windows_.fJoystick->ShowBattery(
                 QString::fromStdString(FloatToStrF(volts, TFloatFormat::ffFixed, 15, 2)));
     });
     connect(s, &TSurveySession::DepthsChanged, this,
-            [this](std::optional<double> high, std::optional<double> low) {
-                if (windows_.fRealtime) windows_.fRealtime->ShowDepths(DepthText(high), DepthText(low));
-            });
+            [this](std::optional<double> high, std::optional<double> low) { ShowDepths(high, low); });
     connect(s, &TSurveySession::DepthAlarmChanged, this, [this](TDepthAlarm alarm) {
         if (!fcad) return;
         if (alarm == TDepthAlarm::Shallow)

@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 
 #include <QFile>
+#include <QStringList>
 #include <cmath>
 
 namespace varnel {
@@ -178,6 +179,51 @@ bool WriteOffsetsSettings(TIniFile& ini, const TOffsetTexts& t, const QString& t
     bool written = true;
     for (const auto& [key, value] : keys)
         written = ini.WriteString(kSection, WrittenKey(key), value) && written;
+    return written;
+}
+
+namespace {
+
+// The offsets in use with their captions, units and settings keys, in the window's order.
+struct TInUseField {
+    const char* Caption;
+    const char* Unit;
+    const char* Key;
+    std::optional<TOffsetInUse> TOffsetsInUse::*Member;
+};
+constexpr TInUseField kInUseFields[] = {
+    {"A", "m", "Offset A", &TOffsetsInUse::OffsetA},
+    {"C", "m", "Offset C", &TOffsetsInUse::OffsetC},
+    {"SV", "m/s", "SV", &TOffsetsInUse::SV},
+    {"Tide Ht", "m", "Tide Height", &TOffsetsInUse::TideHt},
+};
+
+QString InUseText(const std::optional<TOffsetInUse>& offset, const char* unit) {
+    if (!offset) return QStringLiteral("none");
+    return offset->Text.trimmed() + QLatin1Char(' ') + QString::fromLatin1(unit);
+}
+
+} // namespace
+
+QString OffsetsInUseNote(const TOffsetsInUse& before, const TOffsetsInUse& now) {
+    QStringList changes;
+    for (const TInUseField& f : kInUseFields) {
+        const std::optional<TOffsetInUse>& was = before.*f.Member;
+        const std::optional<TOffsetInUse>& is = now.*f.Member;
+        if (was.has_value() == is.has_value() && (!was || was->Value == is->Value)) continue;
+        QString change = QString::fromLatin1(f.Caption) + QLatin1Char(' ') + InUseText(is, f.Unit);
+        if (was) change += QStringLiteral(" (was ") + InUseText(was, f.Unit) + QLatin1Char(')');
+        changes << change;
+    }
+    return changes.isEmpty() ? QString()
+                             : QStringLiteral("Offsets in use: ") + changes.join(QStringLiteral(", "));
+}
+
+bool WriteOffsetsInUse(TIniFile& ini, const TOffsetsInUse& inUse) {
+    bool written = true;
+    for (const TInUseField& f : kInUseFields)
+        if (const std::optional<TOffsetInUse>& offset = inUse.*f.Member)
+            written = ini.WriteString(kSection, WrittenKey(f.Key), offset->Text) && written;
     return written;
 }
 

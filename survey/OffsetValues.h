@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace varnel {
 
@@ -66,5 +67,26 @@ TOffsetTexts OffsetsToShow(const TOffsetTexts& stored, const TOffsetTexts& inUse
 // Writes the nine keys, padded with blanks to 13 characters, the clock text under "Time" (never read
 // back). False when the file cannot be written.
 bool WriteOffsetsSettings(TIniFile& ini, const TOffsetTexts& texts, const QString& timeText);
+
+// One offset that the live survey corrects or logs with: its value and the text it was read from.
+struct TOffsetInUse {
+    double Value = 0.0;
+    QString Text;
+};
+
+// The offsets in use: the draft A (m), the antenna height C (m), the sound velocity SV (m/s) and the
+// manual tide (m). Each is none before its text was ever a valid number; the antenna height also
+// while its text is not one (no last value stands in for it).
+struct TOffsetsInUse {
+    std::optional<TOffsetInUse> OffsetA, OffsetC, SV, TideHt;
+};
+
+// The event log's note of the values that differ from `before` to `now`, as their texts with units:
+// "Offsets in use: A 0.9 m (was 0.5 m), Tide Ht 0.3 m (was 0.1 m)"; a value that had none before has no
+// "(was ...)", one that has none now reads "none". Empty when no value differs.
+QString OffsetsInUseNote(const TOffsetsInUse& before, const TOffsetsInUse& now);
+// Writes the texts of the offsets in use under their keys, as WriteOffsetsSettings does; a key of an
+// offset that has none is left as it is. False when the file cannot be written.
+bool WriteOffsetsInUse(TIniFile& ini, const TOffsetsInUse& inUse);
 
 } // namespace varnel

@@ -25,9 +25,14 @@ bool TPositionAge::Recent(long long tick) const {
     return seen_ && std::max(0LL, tick - lastTick_) <= Bound();
 }
 
+QString NoneSinceText(const QString& what, const QDateTime& last) {
+    const QString none = QStringLiteral("No ") + what;
+    if (!last.isValid()) return none;
+    return none + QStringLiteral(" since ") + last.toString(QStringLiteral("hh:mm:ss"));
+}
+
 QString TPositionAge::MissingText() const {
-    if (!lastPosition_.isValid()) return QStringLiteral("No position");
-    return QStringLiteral("No position since ") + lastPosition_.toString(QStringLiteral("hh:mm:ss"));
+    return NoneSinceText(QStringLiteral("position"), lastPosition_);
 }
 
 } // namespace varnel

@@ -8,6 +8,9 @@
 
 namespace varnel {
 
+// "No <what> since hh:mm:ss" (the local time `last`), or "No <what>" while `last` is invalid.
+QString NoneSinceText(const QString& what, const QDateTime& last);
+
 class TPositionAge {
   public:
     // The shortest bound, ms: a 1 Hz receiver keeps its position from one GGA to the next.

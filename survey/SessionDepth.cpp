@@ -23,11 +23,7 @@ void TSurveySession::SensorLine(const std::string& text) {
     // Nothing may escape: the serial component would hold back the chunk's later lines.
     try {
         TLiveState& live = live_;
-        live.LastSensorTick = Tick();
-        live.SensorWatchdogFired = false;
-        const bool first = !live.SensorSeen;
-        live.SensorSeen = true;
-        emit SensorHeard(text, first);
+        emit SensorHeard(text);
         if (Settings.Navigation)
             live.DepthAlarm = ShallowAlarmDepthOf(*Settings.Navigation, *numbers_, live.DepthAlarm);
         if (!Settings.Device) return;
@@ -36,6 +32,8 @@ void TSurveySession::SensorLine(const std::string& text) {
             ReadSensorTelegram(text, type, Settings.Device->TelegramFormat);
         if (!values) return;
         if (values->Battery && std::isfinite(*values->Battery)) emit BatteryVoltage(*values->Battery);
+        // Lines that give no depth (silence, another telegram, noise) do not keep the depth standing.
+        if (ChannelDepth(values->RawHi) || ChannelDepth(values->RawLo)) HearDepth();
         const TDepthCorrection depths = CorrectSoundings(*values);
         KeepSoundings(depths, type);
         LogSoundings(*values, depths, type);
@@ -68,9 +66,16 @@ TDepthCorrection TSurveySession::CorrectSoundings(const TTelegramValues& values)
     // is reported once; none before it was ever valid.
     std::optional<double> draft;
     if (Settings.Offsets) {
-        const double d = numbers.Float(QStringLiteral("A"), Settings.Offsets->OffsetA,
-                                       std::numeric_limits<double>::quiet_NaN());
+        const TSettingText& a = Settings.Offsets->OffsetA;
+        bool typed = false;
+        const double d =
+            numbers.Float(QStringLiteral("A"), a, std::numeric_limits<double>::quiet_NaN(), &typed);
         if (std::isfinite(d)) draft = d;
+        if (typed && draft) {
+            TOffsetsInUse inUse = offsetsInUse_;
+            inUse.OffsetA = TOffsetInUse{*draft, a.Text};
+            TakeOffsetsInUse(inUse);
+        }
     }
     TSoundVelocitySource source;
     source.SoundVelocity = live_.SoundVelocity;
@@ -97,6 +102,29 @@ TDepthCorrection TSurveySession::CorrectSoundings(const TTelegramValues& values)
         ShowCorrectionStatus();
     }
     return c;
+}
+
+void TSurveySession::HearDepth() {
+    TLiveState& live = live_;
+    live.LastSensorTick = Tick();
+    live.LastDepthTime = Now();
+    live.SensorWatchdogFired = false;
+    const bool first = !live.SensorSeen;
+    live.SensorSeen = true;
+    TellDepthStatus(QString());
+    emit DepthHeard(first);
+}
+
+void TSurveySession::ForgetDepths() {
+    live_.TrueDepthHi = 0.0;
+    live_.TrueDepthLo = 0.0;
+    live_.NewDepth = false;
+}
+
+void TSurveySession::TellDepthStatus(const QString& status) {
+    if (status == depthStatus_) return;
+    depthStatus_ = status;
+    emit DepthStatusChanged(status);
 }
 
 void TSurveySession::ShowCorrectionStatus() {
@@ -170,9 +198,7 @@ void TSurveySession::LogSoundings(const TTelegramValues& values, const TDepthCor
 
 void TSurveySession::SensorLost(const QString& reason) {
     Tell(QStringLiteral("Echo sounder port closed: ") + reason);
-    live_.TrueDepthHi = 0.0;
-    live_.TrueDepthLo = 0.0;
-    live_.NewDepth = false;
+    ForgetDepths();
     emit SensorDropped();
     SetPortLost(TSurveyPort::Sensor, reason);
 }

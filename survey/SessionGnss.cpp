@@ -76,19 +76,27 @@ void TSurveySession::ReadOffsets() {
     const TOffsetSettings& o = *Settings.Offsets;
     TLiveState& live = live_;
     TSettingNumbers& numbers = *numbers_;
-    const auto read = [&](const char* label, const TSettingText& setting, double& value, bool positive) {
+    TOffsetsInUse inUse = offsetsInUse_;
+    const auto read = [&](const char* label, const TSettingText& setting, double& value, bool positive,
+                          std::optional<TOffsetInUse>& used) {
         bool ok = false;
         const double v = numbers.Float(QString::fromLatin1(label), setting, value, &ok);
-        if (ok && std::isfinite(v) && (!positive || v > 0)) value = v;
+        if (ok && std::isfinite(v) && (!positive || v > 0)) {
+            value = v;
+            used = TOffsetInUse{v, setting.Text};
+        }
     };
     // The depth path reads the draft at each telegram; read here too, a bad text is reported with the
     // others and the last valid draft is the one that stands in for it.
-    numbers.Float(QStringLiteral("A"), o.OffsetA);
-    read("SV", o.SV, live.SoundVelocity, true);
+    double draft = 0.0;
+    read("A", o.OffsetA, draft, false, inUse.OffsetA);
+    read("SV", o.SV, live.SoundVelocity, true, inUse.SV);
     bool antenna = false;
     const double c = numbers.Float(QStringLiteral("C"), o.OffsetC, 0.0, &antenna);
     live.AntennaHeight = antenna && std::isfinite(c) ? std::optional<double>(c) : std::nullopt;
-    read("Tide Ht", o.TideHt, live.ManualTide, false);
+    inUse.OffsetC = live.AntennaHeight ? std::optional(TOffsetInUse{c, o.OffsetC.Text}) : std::nullopt;
+    read("Tide Ht", o.TideHt, live.ManualTide, false, inUse.TideHt);
+    TakeOffsetsInUse(inUse);
 }
 
 void TSurveySession::GnssLine(const std::string& text, const TNmeaSentence& sentence) {
@@ -200,9 +208,8 @@ void TSurveySession::MapTick() {
     result.FixQuality = ShowFixQuality(position);
     result.Satellites = ZGPS1->GetSatellites();
     if (position) result.RTKAntennaHeight = live.RTKAntennaHeight;
-    result.TideText = !position || (Settings.Offsets && Settings.Offsets->Shown) || !live.RTKTide
-                          ? QStringLiteral("-")
-                          : Fixed(*live.RTKTide, 2);
+    // The tide the rows carry, whoever set the offsets and whether their window is open.
+    result.TideText = position && live.RTKTide ? Fixed(*live.RTKTide, 2) : QStringLiteral("-");
     if (!position) result.MissingText = live.PositionAge.MissingText();
     // Since when there is no position, once there was one.
     const QString missing = live.PositionAge.LastPositionTime().isValid() ? result.MissingText : QString();

@@ -114,6 +114,17 @@ void TSurveySession::BindPorts() {
     ZSENSOR->OnPortBack = [this](QObject*, int) { Handle([this] { SensorBack(); }); };
 }
 
+void TSurveySession::TakeOffsetsInUse(const TOffsetsInUse& inUse) {
+    const QString note = OffsetsInUseNote(offsetsInUse_, inUse);
+    if (note.isEmpty()) return;
+    offsetsInUse_ = inUse;
+    LogEvent(note);
+    if (context_.iniFileName.isEmpty()) return;
+    TIniFile ini(context_.iniFileName);
+    if (!WriteOffsetsInUse(ini, inUse))
+        Tell(QStringLiteral("The offsets in use could not be stored in ") + context_.iniFileName);
+}
+
 void TSurveySession::LogEvent(const QString& text) const {
     if (context_.paths.LogFolder.isEmpty()) return;
     LogAutoEvent(text, context_.paths, Now());
@@ -231,6 +242,7 @@ void TSurveySession::StopRealtime() {
     SetPortLost(TSurveyPort::Sensor, std::nullopt);
     noSoundVelocity_ = noDraft_ = false;
     ShowCorrectionStatus();
+    TellDepthStatus(QString());
     emit RealtimeStopped();
 }
 
@@ -304,8 +316,11 @@ double TSurveySession::NoteLatency(long long elapsed) {
 
 void TSurveySession::tEchogramTimer() {
     if (SensorWatchdogExpired(live_, Tick())) {
+        // Past the watchdog's bound no depth stands: the views show none until the next row.
+        ForgetDepths();
         Tell(QStringLiteral("Sensor TimeOut."));
         emit SensorSilent();
+        TellDepthStatus(NoneSinceText(QStringLiteral("depth"), live_.LastDepthTime));
     }
     if (live_.NewDepth && ZSENSOR->Connected) emit EchogramSample(live_.TrueDepthHi);
     live_.NewDepth = false;

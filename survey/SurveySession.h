@@ -12,6 +12,7 @@
 #include "survey/DepthTelegram.h"
 #include "survey/LiveState.h"
 #include "survey/MapTick.h"
+#include "survey/OffsetValues.h"
 #include "survey/SurveySettings.h"
 
 #include <QDateTime>
@@ -59,9 +60,10 @@ struct TMapTickResult {
     int FixQuality = 0;    // the receiver's while Position, else 0
     int Satellites = 0;
     std::optional<double> RTKAntennaHeight; // none without Position
-    QString TideText;    // "-" without Position, while the offsets are edited or there is no RTK tide
+    QString TideText;                       // the rows' RTK tide: "-" without Position or without an RTK tide
     QString MissingText; // without Position: "No position since hh:mm:ss" ("No position" before any)
-    QString OverlayText; // the status box's text: the status, with the depth while the sounder is on
+    // The status box's text: the status, with the depth while the sounder is on and a depth stands.
+    QString OverlayText;
     // The vessel has a grid position: the position it stands for (WGS-84 degrees, south and west
     // negative), its grid place (m) and heading (degrees, the course plus the grid convergence).
     bool Vessel = false;
@@ -139,12 +141,16 @@ class TSurveySession : public QObject {
     void GnssPosition(double latitude, double longitude, double altitude);
     void GnssSpeed(long double kilometresPerHour);
     // Copies the offsets into the live values; a text that does not convert keeps the last value, a
-    // sound velocity counts only above 0.
+    // sound velocity counts only above 0. A change of the offsets in use is noted in the event log
+    // and stored in the settings file at once, so a restart after a crash goes on with them.
     void ReadOffsets();
+    // The offsets the rows are corrected and logged with, as last taken.
+    const TOffsetsInUse& OffsetsInUse() const { return offsetsInUse_; }
 
     // ---- The echo sounder's events -----------------------------------------------------------------
     // One received line, e.g. "$SDDPT,12.3,0.5*hh" for "NMEA DPT": taken when it carries the chosen
-    // type's marker, scanned with the chosen format, corrected and logged.
+    // type's marker, scanned with the chosen format, corrected and logged. Only a telegram that gives
+    // a depth (a row) restarts the watchdog.
     void SensorLine(const std::string& text);
     void SensorLost(const QString& reason);
     void SensorBack();
@@ -172,8 +178,9 @@ class TSurveySession : public QObject {
     bool ShapeDrawing() const { return shapeDrawing_; }
 
     // ---- Echogram timer ----------------------------------------------------------------------------
-    // The watchdog of the echo sounder (SensorSilent when it fell silent), then the depth of a telegram
-    // received since the last tick (EchogramSample while the sounder's port is open).
+    // The watchdog of the echo sounder (SensorSilent and no depth when no telegram gave one within its
+    // bound), then the depth of a telegram received since the last tick (EchogramSample while the
+    // sounder's port is open).
     void tEchogramTimer();
 
     // ---- Ports -------------------------------------------------------------------------------------
@@ -232,10 +239,16 @@ class TSurveySession : public QObject {
     void CorrectionPosition(double latitude, double longitude);
 
     // ---- The echo sounder --------------------------------------------------------------------------
-    // A telegram line arrived; `first` for the first one of the run.
-    void SensorHeard(const std::string& text, bool first);
-    // The sounder sent nothing within the watchdog's time.
+    // A line arrived from the sounder, a telegram or not.
+    void SensorHeard(const std::string& text);
+    // A telegram gave a depth (a row); `first` for the first since the start or the last silence.
+    void DepthHeard(bool first);
+    // No telegram gave a depth within the watchdog's time: no depth stands any more.
     void SensorSilent();
+    // Why the rows and the views have no depth ("No depth since hh:mm:ss", the last row's time, or
+    // "No depth" before any), from the watchdog's report until the next row; empty while real time
+    // does not run.
+    void DepthStatusChanged(const QString& text);
     // The sounder's port device failed or went away: no depth any more.
     void SensorDropped();
     // A battery voltage from a telegram that carries one.
@@ -269,6 +282,13 @@ class TSurveySession : public QObject {
     std::optional<TTelegramValues> ReadSensorTelegram(const std::string& text, const QString& type,
                                                       const QString& scanFormat);
     TDepthCorrection CorrectSoundings(const TTelegramValues& values);
+    // A telegram gave a depth: the watchdog starts again and the depth stands.
+    void HearDepth();
+    // No depth stands: the live depths are cleared.
+    void ForgetDepths();
+    void TellDepthStatus(const QString& status);
+    // Takes `inUse` as the offsets in use; a change is noted in the event log and stored.
+    void TakeOffsetsInUse(const TOffsetsInUse& inUse);
     void KeepSoundings(const TDepthCorrection& depths, const QString& type);
     void LogSoundings(const TTelegramValues& values, const TDepthCorrection& depths, const QString& type);
     bool ReadGridSettings(bool lambert, QString* reason);
@@ -301,6 +321,8 @@ class TSurveySession : public QObject {
     bool noDraft_ = false;
     QString correctionStatus_;
     void ShowCorrectionStatus();
+    QString depthStatus_;
+    TOffsetsInUse offsetsInUse_;
 };
 
 } // namespace varnel

@@ -18,6 +18,20 @@
 
 namespace varnel::testing {
 
+TSondaraEnvironment FolderEnvironment(const QString& folder, std::function<QDateTime()> now,
+                                      TDialogSeam& dialogs, TPasswordStore& store) {
+    const QDir dir(folder);
+    TSondaraEnvironment environment;
+    environment.iniFileName = dir.filePath("Sondara.INI");
+    environment.surveyRoot = dir.filePath("home/VQZ/");
+    environment.startDate = now().date();
+    environment.now = std::move(now);
+    environment.dialogs = &dialogs;
+    environment.ntrip.profilesFileName = dir.filePath("profiles.txt");
+    environment.ntrip.passwordStore = &store;
+    return environment;
+}
+
 std::string NmeaSentence(const std::string& body) {
     return "$" + body + "*" + NmeaChecksumHex(body) + "\r\n";
 }
@@ -69,14 +83,9 @@ void SondaraTest::SetUp() {
 void SondaraTest::TearDown() {}
 
 TSondaraEnvironment SondaraTest::Environment() {
-    TSondaraEnvironment environment;
-    environment.iniFileName = IniFile();
-    environment.surveyRoot = Root();
+    TSondaraEnvironment environment = FolderEnvironment(
+        dir.path(), [this] { return now; }, dialogs, store);
     environment.startDate = startDate_;
-    environment.now = [this] { return now; };
-    environment.dialogs = &dialogs;
-    environment.ntrip.profilesFileName = dir.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &store;
     return environment;
 }
 

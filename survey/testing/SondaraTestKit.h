@@ -43,6 +43,12 @@ class TMemoryPasswordStore : public TPasswordStore {
     QMap<QString, QString> secrets;
 };
 
+// The environment of a set of windows on a test's folder, in this process or in a program the test
+// starts: the settings file Sondara.INI and the survey root home/VQZ/ in `folder`, the clock `now` (the
+// day folders of its date at the call), the dialogs and the keyring given, NTRIP profiles beside.
+TSondaraEnvironment FolderEnvironment(const QString& folder, std::function<QDateTime()> now,
+                                      TDialogSeam& dialogs, TPasswordStore& store);
+
 // "$" + body + "*" + its checksum + CR LF, as a receiver sends a sentence.
 std::string NmeaSentence(const std::string& body);
 // A GGA at latitude/longitude (degrees, north and east) with the given quality.

@@ -22,6 +22,7 @@
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
+#include "survey/OffsetValues.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SurveySession.h"
@@ -83,16 +84,15 @@ class DepthHandlersTest : public SondaraTest {
     // Started windows with the kit's grid settings, the GNSS and echo-sounder ports on the pseudo-
     // terminals, the echo sounder on, "NMEA DPT" chosen and a draft of 0.5 m; real-time mode not started.
     // With `wallClock` the windows take the local time, as the raw logs' stamps do, instead of the
-    // test's clock.
-    void BeginOnPorts(const TPtyPair& gps, const TPtyPair& sensor, bool wallClock = false) {
-        if (wallClock) {
-            TSondaraEnvironment environment = Environment();
-            environment.now = [] { return QDateTime::currentDateTime(); };
-            w = std::make_unique<TSondaraWindows>(environment);
-            w->FNav->show();
-        } else {
-            w = Start();
-        }
+    // test's clock; with `tick` they time silences and ages by it instead of the monotonic clock.
+    void BeginOnPorts(const TPtyPair& gps, const TPtyPair& sensor, bool wallClock = false,
+                      std::function<long long()> tick = {}) {
+        TSondaraEnvironment environment = Environment();
+        if (wallClock) environment.now = [] { return QDateTime::currentDateTime(); };
+        if (tick) environment.tick = std::move(tick);
+        w = std::make_unique<TSondaraWindows>(environment);
+        w->FNav->show();
+        QCoreApplication::processEvents();
         nav = w->FNav.get();
         session = &w->Session();
         session->ZGPS1->NoDataInterval = 60000; // a loaded machine's pause is no silence
@@ -221,22 +221,19 @@ TEST_F(DepthHandlersTest, TelegramsOfEveryTypeOnAPseudoTerminalReachBothLogs) {
     // Lines handled so far: a step's lines may be taken in separate polls, so its wait counts them all.
     std::size_t heard = 0;
     QObject counting; // ends the connection with the test
-    QObject::connect(session, &TSurveySession::SensorHeard, &counting,
-                     [&](const std::string&, bool) { ++heard; });
+    QObject::connect(session, &TSurveySession::SensorHeard, &counting, [&](const std::string&) { ++heard; });
     std::vector<ExpectedRow> rows;
     for (const auto& step : steps) {
         Choose(step.type, step.format ? step.format : QString());
-        const long long before = w->Session().Live().LastSensorTick;
         const std::size_t heardBefore = heard;
         std::vector<std::string> chunks;
         for (const std::string& line : step.lines)
             chunks.push_back(line + "\r\n");
         TPacedWriter writer(pty, chunks, std::chrono::milliseconds(20));
         writer.Join();
-        // Every line feeds the watchdog; wait for the last one to have been handled.
+        // Wait for the last line to have been handled.
         ASSERT_TRUE(WaitFor([&] {
-            return heard == heardBefore + step.lines.size() && w->Session().Live().LastSensorTick != before &&
-                   session->ZSENSOR->LineBuffer.empty();
+            return heard == heardBefore + step.lines.size() && session->ZSENSOR->LineBuffer.empty();
         })) << step.type;
         RunEvents(30);
         if (step.row.type) rows.push_back(step.row);
@@ -555,6 +552,157 @@ TEST_F(DepthHandlersTest, WatchdogReportsOncePerSilenceAndTheNextTelegramShowsTh
     session->tEchogramTimer();
     session->tEchogramTimer();
     EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), 2);
+}
+
+// Noise as a sounder at the wrong baud rate sends it: lines of bytes from a fixed seed, none of them a
+// telegram, each with printable ends so that the port hands every one over.
+std::vector<std::string> NoiseLines(int count) {
+    std::vector<std::string> lines;
+    unsigned state = 20240501;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<unsigned char>(state >> 16);
+    };
+    for (int i = 0; i < count; ++i) {
+        std::string line(1, static_cast<char>('!' + next() % 90));
+        for (int k = 0; k < 40; ++k) {
+            const unsigned char c = next();
+            line += static_cast<char>(c == '\n' || c == 0 ? '#' : c);
+        }
+        line += static_cast<char>('!' + next() % 90);
+        lines.push_back(line + "\r\n");
+    }
+    return lines;
+}
+
+// A sounder that sent no usable telegram (silence, DBT while DPT is chosen, noise) logged no row while
+// the panel, the status box and the depth box kept its last depth; any line restarted the watchdog,
+// so only true silence was told, and the next line painted the depth frames lime again. Past the
+// watchdog's bound (5 s on the session's tick) the views show no depth and the status bar says since
+// when, "Sensor TimeOut." is told once, and the next telegram with a depth brings it all back.
+TEST_F(DepthHandlersTest, PastTheWatchdogsBoundNoDepthShowsUntilATelegramGivesOne) {
+    const struct {
+        const char* how;
+        std::vector<std::string> lines; // sent at each second of the silence
+    } cases[] = {
+        {"silence", {}},
+        {"DBT while DPT is chosen", {NmeaSentence("SDDBT,38.6,f,11.28,M,6.4,F")}},
+        {"noise", NoiseLines(3)},
+    };
+    const QDateTime start = now;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        long long tick = 1000;
+        now = start;
+        TPtyPair gps, sensor;
+        ASSERT_TRUE(gps.Ok() && sensor.Ok());
+        BeginOnPorts(gps, sensor, false, [&tick] { return tick; });
+        w->Offsets->SV->setText("1500");
+        int heard = 0, gnssLines = 0;
+        QObject::connect(session, &TSurveySession::SensorHeard, [&](const std::string&) { ++heard; });
+        QObject::connect(session, &TSurveySession::GnssLineReceived,
+                         [&](const std::string&) { ++gnssLines; });
+        nav->Realtime->click();
+        ASSERT_TRUE(varnel::testing::PortsSettled(*session));
+        ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+        session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+        const auto send = [&](const TPtyPair& pty, const std::vector<std::string>& lines, int& count) {
+            const int target = count + static_cast<int>(lines.size());
+            for (const std::string& line : lines)
+                ASSERT_TRUE(pty.Write(line));
+            ASSERT_TRUE(WaitFor([&] { return count >= target; }, varnel::testing::kHangMs)) << count;
+        };
+        // A second of the survey: the receiver's fix, the sounder's lines, the watchdog and the map.
+        const auto second = [&](const std::vector<std::string>& sounder) {
+            send(gps, {GgaSentence(41.0, 29.0, 4)}, gnssLines);
+            send(sensor, sounder, heard);
+            session->tEchogramTimer();
+            session->MapTick();
+        };
+        const int rowsBefore = static_cast<int>(Rows().size());
+        const int toldBefore = Count(EventLog(), "Sensor TimeOut.");
+        // The panel's depth, the status box's and the depth box's text.
+        const auto views = [&] {
+            const QString& status = nav->View().GGAOverlayText;
+            const qsizetype depth = status.indexOf(" | Depth: ");
+            return QStringList{w->fRealtime->DepthHiText(), depth < 0 ? "no depth" : status.mid(depth + 3),
+                               nav->fcad->DepthSpeedText()}
+                .join(" / ")
+                .toStdString();
+        };
+        const auto frames = [&] { return w->fRealtime->DepthFrameHi->palette().color(QPalette::Window); };
+
+        second({NmeaSentence("SDDPT,11.28,0.5")});
+        ASSERT_EQ(Rows().size(), rowsBefore + 1);
+        EXPECT_EQ(views(), "11.78 / Depth: 11.78 m / HF: 11.78 m  0.0 kn");
+        EXPECT_TRUE(nav->DepthStatus->isHidden());
+
+        // Five seconds and no more: the depth still stands.
+        for (int s = 1; s <= 5; ++s) {
+            tick += 1000;
+            now = now.addSecs(1);
+            second(c.lines);
+        }
+        EXPECT_EQ(views(), "11.78 / Depth: 11.78 m / HF: 11.78 m  0.0 kn");
+        EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), toldBefore);
+        // Past the bound, and on for three more seconds of the same.
+        for (int s = 0; s < 4; ++s) {
+            tick += 1000;
+            now = now.addSecs(1);
+            second(c.lines);
+            EXPECT_EQ(views(), "--- / no depth / 0.0 kn") << s;
+            EXPECT_EQ(frames(), QColor(Qt::red)) << s;
+            EXPECT_EQ(nav->DepthStatus->text().toStdString(), "No depth since 09:05:30") << s;
+            EXPECT_FALSE(nav->DepthStatus->isHidden());
+        }
+        EXPECT_EQ(Count(EventLog(), "Sensor TimeOut."), toldBefore + 1) << "once per silence";
+        EXPECT_EQ(Rows().size(), rowsBefore + 1) << "no row";
+
+        // The next telegram with a depth.
+        tick += 1000;
+        now = now.addSecs(1);
+        second({NmeaSentence("SDDPT,12.28,0.5")});
+        EXPECT_EQ(Rows().size(), rowsBefore + 2);
+        EXPECT_EQ(views(), "12.78 / Depth: 12.78 m / HF: 12.78 m  0.0 kn");
+        EXPECT_EQ(frames(), QColor(0, 255, 0));
+        EXPECT_TRUE(nav->DepthStatus->isHidden());
+        nav->Realtime->click();
+        Stop(w);
+    }
+}
+
+// With the offsets from the settings file (the offsets window shown at the program start and left
+// open) every row carried the RTK tide while the panel's "Tide Ht." and the status box showed "-".
+// They show the tide the rows carry, whatever set the offsets.
+TEST_F(DepthHandlersTest, ThePanelAndTheStatusBoxShowTheRtkTideTheRowsCarry) {
+    {
+        TIniFile ini(IniFile());
+        ASSERT_TRUE(WriteOffsetsSettings(ini,
+                                         {"0.5", "13.1", "12.6", "1500", "0.25", "Haven", "Deniz 2", "A. S."},
+                                         "2024-05-01 090000000"));
+    }
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    BeginOnPorts(gps, sensor);
+    ASSERT_TRUE(w->Offsets->isVisible());
+    ASSERT_EQ(w->Offsets->OffsetC->text(), "12.6");
+    nav->Realtime->click();
+    ASSERT_TRUE(varnel::testing::PortsSettled(*session));
+    ASSERT_TRUE(session->ZGPS1->Connected && session->ZSENSOR->Connected);
+    session->tMap->setInterval(3600 * 1000); // the test ticks the map itself
+    ASSERT_TRUE(gps.Write(GgaSentence(41.0, 29.0, 4, 44.4)));
+    ASSERT_TRUE(WaitFor([&] { return w->Session().Live().GGALatitude != 0; }, varnel::testing::kHangMs));
+    ASSERT_TRUE(sensor.Write("$SDDPT,10.0,0.5*6F\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Rows().size() == 1; }, varnel::testing::kHangMs));
+    session->MapTick();
+
+    const QList<QByteArray> row = Rows().first().trimmed().split(',');
+    ASSERT_EQ(row.size(), 18);
+    EXPECT_EQ(row[17], "78.70"); // 44.4 + 46.9 - 12.6
+    EXPECT_EQ(w->fRealtime->TideText().toStdString(), row[17].toStdString());
+    EXPECT_TRUE(nav->View().GGAOverlayText.contains(" | Tide: " + row[17] + " m"))
+        << nav->View().GGAOverlayText.toStdString();
+    nav->Realtime->click();
 }
 
 TEST_F(DepthHandlersTest, EchogramSettingsMenuAndBatteryWindow) {

@@ -637,11 +637,7 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
     EXPECT_NEAR(*ticks.front().RTKAntennaHeight, 82.432, 1e-9);
     EXPECT_EQ(ticks.front().TideText, "80.43");
 
-    // While the offsets are edited the tide shows as "-"; without the navigation settings the tick
-    // reads no status.
-    session->Settings.Offsets->Shown = true;
-    session->MapTick();
-    EXPECT_EQ(ticks.back().TideText, "-");
+    // Without the navigation settings the tick reads no status.
     session->Settings.Navigation.reset();
     session->MapTick();
     EXPECT_FALSE(ticks.back().Status);

@@ -143,6 +143,42 @@ TEST(OffsetValuesSettings, KeysWrittenPaddedAndReadBare) {
     EXPECT_TRUE(empty.OffsetA.isEmpty() && empty.Location.isEmpty());
 }
 
+// The offsets in use: what the event log's note says of a change, and what is stored.
+TEST(OffsetValuesInUse, TheNoteNamesTheValuesThatChangedAndTheStoreKeepsAKeyWithoutAValue) {
+    const auto offset = [](double value, const char* text) { return TOffsetInUse{value, text}; };
+    TOffsetsInUse start;
+    start.OffsetA = offset(0.5, "0.5");
+    start.OffsetC = offset(2.0, "2.0");
+    start.SV = offset(1500, "1500");
+    start.TideHt = offset(0.1, "0.10");
+    TOffsetsInUse draft = start, same = start, gone = start;
+    draft.OffsetA = offset(0.9, " 0.9 ");
+    same.TideHt = offset(0.1, "0.1"); // another text for the same value
+    gone.OffsetC.reset();             // the antenna height's text is no number any more
+    const struct {
+        const char* what;
+        const TOffsetsInUse &before, &now;
+        const char* note;
+    } cases[] = {
+        {"the first values", TOffsetsInUse{}, start,
+         "Offsets in use: A 0.5 m, C 2.0 m, SV 1500 m/s, Tide Ht 0.10 m"},
+        {"a changed draft", start, draft, "Offsets in use: A 0.9 m (was 0.5 m)"},
+        {"an antenna height gone", start, gone, "Offsets in use: C none (was 2.0 m)"},
+        {"the same value", start, same, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OffsetsInUseNote(c.before, c.now).toStdString(), c.note) << c.what;
+
+    QTemporaryDir dir;
+    TIniFile ini(dir.filePath("Sondara.INI"));
+    ASSERT_TRUE(WriteOffsetsSettings(ini, Sample(), "t"));
+    ASSERT_TRUE(WriteOffsetsInUse(ini, gone));
+    const TOffsetTexts stored = ReadOffsetsSettings(ini);
+    EXPECT_EQ(QStringList({stored.OffsetA, stored.OffsetB, stored.OffsetC, stored.SV, stored.TideHt}),
+              QStringList({"0.5", "3.00", "1.78", "1500", "0.10"}));
+    EXPECT_EQ(ini.ReadSection("ECHOSOUNDER_OFFSETS").size(), 9);
+}
+
 TEST(OffsetValuesCheck, StrictStepsOnDoubles) {
     // Step 7 raises the class library's error for text that passed the scan.
     TOffsetTexts t = Sample();

@@ -246,7 +246,7 @@ TEST_F(OffsetsWindowTest, EveryShowReloadsTheStoredValues) {
 
 // Offsets typed and cancelled but never accepted are the ones the survey uses; showing the window
 // again once emptied them (nothing stored), and its Cancel left them empty while the logs went on
-// with the typed draft and sound velocity.
+// with the typed draft and sound velocity. The values in use are stored as they take effect.
 TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel) {
     const auto texts = [this] {
         const TOffsetTexts t = offsets->Texts();
@@ -285,7 +285,10 @@ TEST_F(OffsetsWindowTest, NeverAcceptedOffsetsStayShownThroughReopeningAndCancel
         EXPECT_EQ(texts(), expected) << name << ": after Cancel";
         EXPECT_EQ(inUse(), std::pair(10.0 + 1.20, 1500.0)) << name;
     }
-    EXPECT_FALSE(TIniFile(IniFile()).SectionExists("ECHOSOUNDER_OFFSETS")) << "still never accepted";
+    const TOffsetTexts stored = ReadOffsetsSettings(TIniFile(IniFile()));
+    EXPECT_EQ(QStringList({stored.OffsetA, stored.SV, stored.OffsetC, stored.Location}),
+              QStringList({"1.20", "1500", "", ""}))
+        << "the draft and the sound velocity in use, nothing else";
 }
 
 TEST_F(OffsetsWindowTest, ExitChecksRunQueuedOnlyForAMoveInsideTheWindow) {

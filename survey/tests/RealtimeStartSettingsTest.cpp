@@ -22,9 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <termios.h>
 
 using namespace varnel;
@@ -355,6 +357,71 @@ TEST_F(RealtimeStartSettingsTest, OffsetsInUseAreStoredAtEachStartAndAtTheCloseA
     Begin();
     EXPECT_EQ(w->Offsets->SV->text(), "1480");
     EXPECT_EQ(w->Offsets->OffsetA->text(), "1.20");
+}
+
+// An offset changed while real time ran applied to the rows, but the settings file kept the value of
+// the start: after a kill -9 the window showed it and the next survey went on with it without a word.
+// The offsets in use are stored as they take effect and each change is noted in the event log.
+TEST_F(RealtimeStartSettingsTest, OffsetsChangedInRealTimeAreThoseShownAfterTheProgramIsKilled) {
+    TPtyPair gps, sensor;
+    ASSERT_TRUE(gps.Ok() && sensor.Ok());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(OFFSETS_CHILD, {dir.path(), now.toString(Qt::ISODate), gps.Path(), sensor.Path()});
+    ASSERT_TRUE(child.waitForStarted(kHangMs));
+    QByteArray out;
+    const auto said = [&](const char* text) {
+        return WaitFor([&] {
+                   out += child.readAllStandardOutput();
+                   return out.contains(text) || child.state() != QProcess::Running;
+               }) &&
+               out.contains(text);
+    };
+    ASSERT_TRUE(said("STARTED\n")) << "real time did not start in the child";
+    // The rows' draft (m) and manual tide (m) as logged.
+    const auto logged = [&](const QString& draft, const QString& tide) {
+        for (const QByteArray& line : FileBytes(Paths().CoordinatesLogPath).split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split(',');
+            if (fields.size() == 18 && fields[13] == draft && fields[16] == tide) return true;
+        }
+        return false;
+    };
+    // The receiver and the sounder send until a row carries the offsets.
+    const auto sendUntilLogged = [&](const QString& draft, const QString& tide) {
+        return WaitFor([&] {
+                   if (logged(draft, tide)) return true;
+                   const bool sent =
+                       gps.Write(GgaSentence(41.0, 29.0, 4)) && sensor.Write("$SDDPT,10.0,0.5*6F\r\n");
+                   RunEvents(50);
+                   return !sent || child.state() != QProcess::Running;
+               }) &&
+               logged(draft, tide);
+    };
+    ASSERT_TRUE(sendUntilLogged("0.50", "0.10"));
+    child.write("change\n");
+    ASSERT_TRUE(said("CHANGED\n"));
+    ASSERT_TRUE(sendUntilLogged("0.90", "0.30"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGKILL), 0);
+    ASSERT_TRUE(child.waitForFinished(kHangMs));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    const TOffsetTexts stored = ReadOffsetsSettings(TIniFile(IniFile()));
+    EXPECT_EQ(QStringList({stored.OffsetA, stored.OffsetC, stored.SV, stored.TideHt}),
+              QStringList({"0.9", "2.0", "1500", "0.30"}));
+    // The values of the start, then each change once (the draft and the tide in one note when one
+    // line took both).
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains("Offsets in use: A 0.5 m, C 2.0 m, SV 1500 m/s, Tide Ht 0.10 m"));
+    EXPECT_EQ(log.filter("A 0.9 m (was 0.5 m)").size(), 1);
+    EXPECT_EQ(log.filter("Tide Ht 0.30 m (was 0.10 m)").size(), 1);
+
+    // The next start shows them and the survey goes on with them.
+    Begin();
+    EXPECT_EQ(w->Offsets->OffsetA->text(), "0.9");
+    EXPECT_EQ(w->Offsets->TideHt->text(), "0.30");
+    ASSERT_TRUE(w->Session().Settings.Offsets);
+    EXPECT_EQ(w->Session().Settings.Offsets->OffsetA.Value, 0.9);
+    EXPECT_EQ(w->Session().Settings.Offsets->TideHt.Value, 0.30);
 }
 
 // Depths logged without correction were told for 4 s in the message window and then no more. The

@@ -94,14 +94,8 @@ int main(int argc, char** argv) {
     const QDateTime now = QDateTime::fromString(QString::fromLatin1(argv[3]), Qt::ISODate);
     TPrintingDialogs dialogs(dir.filePath("Sondara.INI"));
     varnel::testing::TMemoryPasswordStore store;
-    TSondaraEnvironment environment;
-    environment.iniFileName = dir.filePath("Sondara.INI");
-    environment.surveyRoot = dir.filePath("home/VQZ/");
-    environment.startDate = now.date();
-    environment.now = [now] { return now; };
-    environment.dialogs = &dialogs;
-    environment.ntrip.profilesFileName = dir.filePath("profiles.txt");
-    environment.ntrip.passwordStore = &store;
+    TSondaraEnvironment environment = varnel::testing::FolderEnvironment(
+        dir.path(), [now] { return now; }, dialogs, store);
     environment.recoveryInterval = argc > 4 ? QString::fromLatin1(argv[4]).toInt() : 50;
 
     QTimer poll;

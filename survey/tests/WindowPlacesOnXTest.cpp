@@ -193,7 +193,7 @@ TEST_F(WindowPlacesOnX, EveryFirstPlaceAndReShowKeepsClearOfWhatIsWatchedAndOfTh
     // The windows real time opens, then the others one by one, each left standing.
     const std::vector<std::pair<QWidget*, std::function<void()>>> opened{
         {w->fRealtime.get(), [&] { nav.mRealtimeWindow1Click(); }},
-        {w->fCanvas.get(), [&] { nav.ShowSensorTelegram("", true); }},
+        {w->fCanvas.get(), [&] { nav.ShowDepthHeard(true); }},
         {w->fSVP.get(), [&] { nav.SoundVelocityProfile1Click(); }},
         {w->FMsg.get(),
          [&] {

@@ -371,26 +371,18 @@ void TTervalisMainWindow::eFormatIdentifierChange() {
 }
 
 void TTervalisMainWindow::zSerialReceive(QObject*, const std::string& text) {
-    const std::string search = StringToAnsiStd(eSearcString->text());
-    std::string failure;
-    const auto found = valueSearch_.Find(text, search, eAX->text(), eB->text(), &failure);
-    if (!failure.empty()) {
-        // The last number would pass for the current one: the box is emptied, the mean takes nothing.
-        eValue->clear();
-        ShowValueFailure(failure);
-    } else if (found) {
-        ShowValueFailure({});
-        eValue->setText(found->Text);
-        if (found->Shown) {
-            TAverageWindow* average = windows_.fAverage;
-            if (average != nullptr && !average->isHidden()) {
-                Mean.Add(*found->Shown);
-                average->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
-                average->eSample->setText(QString::number(Mean.SampleCount));
-            } else {
-                Mean.Reset();
-            }
-        }
+    TAverageWindow* average = windows_.fAverage;
+    const bool averaging = average != nullptr && !average->isHidden();
+    QString box = eValue->text();
+    const TValueOutcome outcome = valueSearch_.Take(text, StringToAnsiStd(eSearcString->text()), eAX->text(),
+                                                    eB->text(), averaging, box, Mean);
+    if (outcome.Kind != TValueOutcome::Passed) {
+        eValue->setText(box);
+        ShowValueFailure(outcome.Failure);
+    }
+    if (outcome.MeanAdded) {
+        average->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
+        average->eSample->setText(QString::number(Mean.SampleCount));
     }
     if (!Paused) mTerminal->appendPlainText(TerminalLine(text, ShowDateTime, windows_.Now()));
 }

@@ -191,19 +191,19 @@ TEST_F(TervalisMainWindow, MatchingLinesUpdateTheValueAndTheMean) {
     EXPECT_EQ(Average().eAvrage->text(), "3.5");
     EXPECT_EQ(Average().eSample->text(), "2");
 
-    // Fault guarded: a chunk with the search text that the format does not match reused the last x;
-    // then the last number stayed in the box as if current. The box is emptied, the reason shown once,
-    // and the mean takes no sample.
+    // Fault guarded: a chunk with the search text that the format does not match emptied the box (at
+    // 115200 baud most chunks begin inside a sentence); before that it reused the last x. The chunk is
+    // passed over: the box keeps the last value found, the mean takes no sample.
     Receive("$GPRMC,GGA,9.0*00");
-    EXPECT_EQ(w.eValue->text(), "");
-    EXPECT_EQ(w.SearchStatus->text(), "Value search: the received text does not match the scan format");
+    EXPECT_EQ(w.eValue->text(), "4.5");
+    EXPECT_EQ(w.SearchStatus->text(), "");
     EXPECT_EQ(Average().eSample->text(), "2");
     EXPECT_EQ(w.Mean.SampleCount, 2);
     Receive("$GPGGA,3.0*00");
     EXPECT_EQ(w.eValue->text(), "6.5");
-    EXPECT_EQ(w.SearchStatus->text(), "");
     EXPECT_EQ(w.Mean.SampleCount, 3);
     Receive("$GPRMC,GGA,9.0*00");
+    EXPECT_EQ(w.eValue->text(), "6.5");
     EXPECT_EQ(Average().eSample->text(), "3");
 
     // A value found while "Average" is hidden resets the mean; the next one starts over.

@@ -52,6 +52,12 @@ void SetListText(QComboBox* list, const QString& text) {
     list->setEditText(text);
 }
 
+// Shows a port's state that names its `device` first: where the line has no room for the whole text,
+// the device path is shortened in its middle before the reason after it is cut.
+void SetPortText(TStatusText* status, const QString& text, const QString& device) {
+    status->setText(text, text.indexOf(device), device.size());
+}
+
 } // namespace
 
 TTervalisMainWindow::TTervalisMainWindow(TTervalisWindows& windows, QWidget* parent)
@@ -72,7 +78,8 @@ TTervalisMainWindow::TTervalisMainWindow(TTervalisWindows& windows, QWidget* par
         zSerialUnknownCommand(sender, s);
     };
     zSerial->OnLost = [this](QObject*, const QString& device, const QString& reason) {
-        PortStatus->setText(QStringLiteral("Port %1 closed: the device is gone (%2)").arg(device, reason));
+        SetPortText(PortStatus, QStringLiteral("Port %1 closed: the device is gone (%2)").arg(device, reason),
+                    device);
     };
     zSerial->LogState().OnChange = [this](const TAppendingLog& log) {
         LogStatus->setText(log.Failing() ? log.StatusText() : log.RecoveredText());
@@ -338,11 +345,11 @@ void TTervalisMainWindow::bConnectClick() {
 void TTervalisMainWindow::ShowPortState(const QString& failure) {
     const QString device = zSerial->CommPort();
     if (zSerial->Active()) {
-        PortStatus->setText(QStringLiteral("Connected to %1").arg(device));
+        SetPortText(PortStatus, QStringLiteral("Connected to %1").arg(device), device);
         return;
     }
     const QString reason = zSerial->OpenError().isEmpty() ? failure : zSerial->OpenError();
-    PortStatus->setText(QStringLiteral("Port %1 could not be opened: %2").arg(device, reason));
+    SetPortText(PortStatus, QStringLiteral("Port %1 could not be opened: %2").arg(device, reason), device);
 }
 
 void TTervalisMainWindow::ShowValueFailure(const std::string& reason) {

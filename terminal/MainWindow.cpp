@@ -35,6 +35,10 @@ namespace varnel {
 
 namespace {
 
+// The gap between two rows of a group's controls: the style's 6 px made the settings panel's 19 rows
+// the window's least height, taller than a screen of 720 px leaves inside the frame.
+constexpr int kRowGap = 2;
+
 // A list that also takes typed text, with its items and its text as designed.
 QComboBox* MakeList(QWidget* parent, const QStringList& items, const QString& text) {
     auto* list = new QComboBox(parent);
@@ -138,6 +142,7 @@ void TTervalisMainWindow::BuildControls() {
     bConnect = new QPushButton(QStringLiteral("Connect"), portGroup);
     bPause = new QPushButton(QStringLiteral("Pause"), portGroup);
     auto* portForm = new QFormLayout(portGroup);
+    portForm->setVerticalSpacing(kRowGap);
     portForm->addRow(QStringLiteral("Port No: "), Port);
     portForm->addRow(QStringLiteral("Baud Rate"), BaudRate);
     portForm->addRow(QStringLiteral("Data Width"), DataWidth);
@@ -172,6 +177,7 @@ void TTervalisMainWindow::BuildControls() {
     connect(eValue, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(eValue->mapToGlobal(at)); });
     auto* searchForm = new QFormLayout(searchGroup);
+    searchForm->setVerticalSpacing(kRowGap);
     searchForm->addRow(QStringLiteral("Search String"), eSearcString);
     searchForm->addRow(QStringLiteral("Scan Format Identifier"), eFormatIdentifier);
     searchForm->addRow(QStringLiteral("ax"), eAX);
@@ -182,6 +188,7 @@ void TTervalisMainWindow::BuildControls() {
     eBroadcast = new QLineEdit(transmitGroup);
     Button1 = new QPushButton(QStringLiteral("Broadcast"), transmitGroup);
     auto* transmitForm = new QFormLayout(transmitGroup);
+    transmitForm->setVerticalSpacing(kRowGap);
     transmitForm->addRow(QStringLiteral("Broadcast"), eBroadcast);
     transmitForm->addRow(Button1);
 
@@ -191,6 +198,11 @@ void TTervalisMainWindow::BuildControls() {
     panel->addWidget(searchGroup);
     panel->addWidget(transmitGroup);
     panel->addStretch();
+
+    // A button keeps the height of its face: at the window's least height the layout would squeeze
+    // it to its text's.
+    for (QPushButton* button : {bConnect, bPause, Button1})
+        button->setMinimumHeight(button->sizeHint().height());
 
     auto* row = new QHBoxLayout(central);
     row->addWidget(mTerminal, 1);

@@ -526,6 +526,20 @@ TEST_F(TervalisMainWindow, AClosedPtyMasterIsReportedAsLost) {
                                                       .toStdString());
 }
 
+// Mended: at the window's least height the layout squeezed the buttons to their text's height.
+TEST_F(TervalisMainWindow, TheButtonsKeepTheirFaceAtTheLeastHeight) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    // The least height as the status texts wrap in the window's width.
+    for (int i = 0; i < 3 && w.height() != w.minimumHeight(); ++i) {
+        w.resize(w.width(), w.minimumHeight());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(w.height(), w.minimumHeight());
+    for (const QPushButton* button : {w.bConnect, w.bPause, w.Button1})
+        EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+}
+
 // Mended: a long port message cut the value search's message ("Value search off: T…"), and a long
 // typed device path pushed the Port list's arrow past the window's edge.
 TEST_F(TervalisMainWindow, LongStatusTextsAndPortPathsStayInsideTheWindow) {

@@ -17,6 +17,12 @@ TStatusText::TStatusText(QWidget* parent) : QLabel(parent) {
 }
 
 void TStatusText::setText(const QString& text) {
+    setText(text, 0, 0);
+}
+
+void TStatusText::setText(const QString& text, qsizetype from, qsizetype length) {
+    partFrom_ = std::clamp<qsizetype>(from, 0, text.size());
+    partLength_ = std::clamp<qsizetype>(length, 0, text.size() - partFrom_);
     QLabel::setText(text);
     setToolTip(text);
     // A line of panels shares its width anew at once.
@@ -39,8 +45,7 @@ int TStatusText::TextRoom(int width) const {
     return width - 2 * frameWidth() - 2 * margin();
 }
 
-QStringList TStatusText::WrappedLines(int width) const {
-    const QString whole = text();
+QStringList TStatusText::WrappedLines(const QString& whole, int width) const {
     if (whole.isEmpty()) return {QString()};
     QTextLayout layout(whole, font());
     QTextOption option;
@@ -68,10 +73,24 @@ int TStatusText::LinesHeight(int lines) const {
            2 * margin();
 }
 
+QString TStatusText::ShortenedToFit(const std::function<bool(const QString&)>& fits) const {
+    return ShortenInMiddle(text(), partFrom_, partLength_, fits);
+}
+
 QStringList TStatusText::ShownLines() const {
     const int room = contentsRect().width() - 2 * margin();
-    if (!wrapping_) return {fontMetrics().elidedText(text(), Qt::ElideRight, room)};
+    const QFontMetrics metrics = fontMetrics();
+    if (!wrapping_) {
+        const QString shortened =
+            ShortenedToFit([&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
+        return {metrics.elidedText(shortened, Qt::ElideRight, room)};
+    }
     QStringList lines = WrappedLines(room);
+    if (mostLines_ > 0 && lines.size() > mostLines_) {
+        lines = WrappedLines(
+            ShortenedToFit([&](const QString& t) { return WrappedLines(t, room).size() <= mostLines_; }),
+            room);
+    }
     if (mostLines_ > 0 && lines.size() > mostLines_) {
         // The lines cover the text: the last one shown holds the rest, shortened.
         const QString rest = lines.mid(mostLines_ - 1).join(QString());
@@ -118,6 +137,32 @@ void TStatusText::paintEvent(QPaintEvent*) {
         style()->drawItemText(&painter, row, across | Qt::AlignTop, option.palette, isEnabled(), lines[i],
                               foregroundRole());
     }
+}
+
+QString ShortenInMiddle(const QString& text, qsizetype from, qsizetype length,
+                        const std::function<bool(const QString&)>& fits) {
+    if (length < 3 || fits(text)) return text;
+    // The part with `out` of its characters taken out of the middle; a cut that would split a
+    // surrogate pair moves to keep it whole, or out where it is the part's first or last character.
+    const auto without = [&](qsizetype out) {
+        const qsizetype kept = length - out;
+        qsizetype head = from + (kept + 1) / 2;
+        qsizetype tail = from + length - kept / 2;
+        if (text.at(head - 1).isHighSurrogate()) head += head - 1 > from ? -1 : 1;
+        if (tail < text.size() && text.at(tail).isLowSurrogate()) tail += tail < from + length - 1 ? 1 : -1;
+        return text.left(head) + QChar(0x2026) + text.mid(std::max(head, tail));
+    };
+    // The fewest characters out that fit, on the way to the most (all but the first and last).
+    qsizetype low = 1, high = length - 2;
+    if (!fits(without(high))) return without(high);
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (fits(without(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return without(low);
 }
 
 std::vector<int> ShareStatusWidth(const std::vector<int>& needs, int width) {

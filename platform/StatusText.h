@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 namespace varnel {
@@ -19,6 +20,10 @@ class TStatusText : public QLabel {
 
     // Shows `text` and puts it whole into the tooltip (hides QLabel::setText).
     void setText(const QString& text);
+    // The same, where the panel has no room for the whole text: its part [from, from + length) (a
+    // device path, say) shortened in the middle first (ShortenInMiddle), so what follows it (the
+    // reason) stays readable; then the text is shortened at its end as any other.
+    void setText(const QString& text, qsizetype from, qsizetype length);
     void clear();
     // Shortened to one line (false, the default) or wrapped whole onto more lines (true).
     void SetWrapping(bool wrapping);
@@ -30,7 +35,7 @@ class TStatusText : public QLabel {
     // The same lines joined by line breaks.
     QString ShownText() const;
     // The lines the whole text takes when wrapped in `width` pixels of text room (1 for an empty text).
-    QStringList WrappedLines(int width) const;
+    QStringList WrappedLines(int width) const { return WrappedLines(text(), width); }
     // The width the whole text needs on one line, frame and margins included; 0 for an empty text.
     int WholeWidth() const;
     // The height `lines` lines take, frame and margins included.
@@ -48,9 +53,20 @@ class TStatusText : public QLabel {
     friend class TStatusPanels;
     // The room for text in a panel `width` pixels wide.
     int TextRoom(int width) const;
+    QStringList WrappedLines(const QString& text, int width) const;
+    // The text with its part shortened as far as `fits` needs.
+    QString ShortenedToFit(const std::function<bool(const QString&)>& fits) const;
     bool wrapping_ = false;
-    int mostLines_ = 0; // the most wrapped lines drawn; 0: all
+    qsizetype partFrom_ = 0, partLength_ = 0; // the part shortened first
+    int mostLines_ = 0;                       // the most wrapped lines drawn; 0: all
 };
+
+// `text` with its part [from, from + length) shortened in the middle, its characters there replaced
+// by one "…", by as few characters as `fits` needs (the part keeps at least its first and last
+// character; a surrogate pair stays whole). The text itself when it fits or the part is shorter than
+// three characters; the part at its shortest when no shortening fits.
+QString ShortenInMiddle(const QString& text, qsizetype from, qsizetype length,
+                        const std::function<bool(const QString&)>& fits);
 
 // The widths of panels that share `width` pixels, in order: each gets the width its text needs
 // (`needs`) while they all fit; otherwise the panels that need less than an equal share keep their

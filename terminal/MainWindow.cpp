@@ -35,6 +35,10 @@ namespace varnel {
 
 namespace {
 
+// The gap between two rows of a group's controls: the style's 6 px made the settings panel's 19 rows
+// the window's least height, taller than a screen of 720 px leaves inside the frame.
+constexpr int kRowGap = 2;
+
 // A list that also takes typed text, with its items and its text as designed.
 QComboBox* MakeList(QWidget* parent, const QStringList& items, const QString& text) {
     auto* list = new QComboBox(parent);
@@ -50,6 +54,12 @@ QComboBox* MakeList(QWidget* parent, const QStringList& items, const QString& te
 void SetListText(QComboBox* list, const QString& text) {
     list->setCurrentIndex(list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     list->setEditText(text);
+}
+
+// Shows a port's state that names its `device` first: where the line has no room for the whole text,
+// the device path is shortened in its middle before the reason after it is cut.
+void SetPortText(TStatusText* status, const QString& text, const QString& device) {
+    status->setText(text, text.indexOf(device), device.size());
 }
 
 } // namespace
@@ -72,7 +82,8 @@ TTervalisMainWindow::TTervalisMainWindow(TTervalisWindows& windows, QWidget* par
         zSerialUnknownCommand(sender, s);
     };
     zSerial->OnLost = [this](QObject*, const QString& device, const QString& reason) {
-        PortStatus->setText(QStringLiteral("Port %1 closed: the device is gone (%2)").arg(device, reason));
+        SetPortText(PortStatus, QStringLiteral("Port %1 closed: the device is gone (%2)").arg(device, reason),
+                    device);
     };
     zSerial->LogState().OnChange = [this](const TAppendingLog& log) {
         LogStatus->setText(log.Failing() ? log.StatusText() : log.RecoveredText());
@@ -131,6 +142,7 @@ void TTervalisMainWindow::BuildControls() {
     bConnect = new QPushButton(QStringLiteral("Connect"), portGroup);
     bPause = new QPushButton(QStringLiteral("Pause"), portGroup);
     auto* portForm = new QFormLayout(portGroup);
+    portForm->setVerticalSpacing(kRowGap);
     portForm->addRow(QStringLiteral("Port No: "), Port);
     portForm->addRow(QStringLiteral("Baud Rate"), BaudRate);
     portForm->addRow(QStringLiteral("Data Width"), DataWidth);
@@ -165,6 +177,7 @@ void TTervalisMainWindow::BuildControls() {
     connect(eValue, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(eValue->mapToGlobal(at)); });
     auto* searchForm = new QFormLayout(searchGroup);
+    searchForm->setVerticalSpacing(kRowGap);
     searchForm->addRow(QStringLiteral("Search String"), eSearcString);
     searchForm->addRow(QStringLiteral("Scan Format Identifier"), eFormatIdentifier);
     searchForm->addRow(QStringLiteral("ax"), eAX);
@@ -175,6 +188,7 @@ void TTervalisMainWindow::BuildControls() {
     eBroadcast = new QLineEdit(transmitGroup);
     Button1 = new QPushButton(QStringLiteral("Broadcast"), transmitGroup);
     auto* transmitForm = new QFormLayout(transmitGroup);
+    transmitForm->setVerticalSpacing(kRowGap);
     transmitForm->addRow(QStringLiteral("Broadcast"), eBroadcast);
     transmitForm->addRow(Button1);
 
@@ -184,6 +198,11 @@ void TTervalisMainWindow::BuildControls() {
     panel->addWidget(searchGroup);
     panel->addWidget(transmitGroup);
     panel->addStretch();
+
+    // A button keeps the height of its face: at the window's least height the layout would squeeze
+    // it to its text's.
+    for (QPushButton* button : {bConnect, bPause, Button1})
+        button->setMinimumHeight(button->sizeHint().height());
 
     auto* row = new QHBoxLayout(central);
     row->addWidget(mTerminal, 1);
@@ -338,11 +357,11 @@ void TTervalisMainWindow::bConnectClick() {
 void TTervalisMainWindow::ShowPortState(const QString& failure) {
     const QString device = zSerial->CommPort();
     if (zSerial->Active()) {
-        PortStatus->setText(QStringLiteral("Connected to %1").arg(device));
+        SetPortText(PortStatus, QStringLiteral("Connected to %1").arg(device), device);
         return;
     }
     const QString reason = zSerial->OpenError().isEmpty() ? failure : zSerial->OpenError();
-    PortStatus->setText(QStringLiteral("Port %1 could not be opened: %2").arg(device, reason));
+    SetPortText(PortStatus, QStringLiteral("Port %1 could not be opened: %2").arg(device, reason), device);
 }
 
 void TTervalisMainWindow::ShowValueFailure(const std::string& reason) {
@@ -371,26 +390,18 @@ void TTervalisMainWindow::eFormatIdentifierChange() {
 }
 
 void TTervalisMainWindow::zSerialReceive(QObject*, const std::string& text) {
-    const std::string search = StringToAnsiStd(eSearcString->text());
-    std::string failure;
-    const auto found = valueSearch_.Find(text, search, eAX->text(), eB->text(), &failure);
-    if (!failure.empty()) {
-        // The last number would pass for the current one: the box is emptied, the mean takes nothing.
-        eValue->clear();
-        ShowValueFailure(failure);
-    } else if (found) {
-        ShowValueFailure({});
-        eValue->setText(found->Text);
-        if (found->Shown) {
-            TAverageWindow* average = windows_.fAverage;
-            if (average != nullptr && !average->isHidden()) {
-                Mean.Add(*found->Shown);
-                average->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
-                average->eSample->setText(QString::number(Mean.SampleCount));
-            } else {
-                Mean.Reset();
-            }
-        }
+    TAverageWindow* average = windows_.fAverage;
+    const bool averaging = average != nullptr && !average->isHidden();
+    QString box = eValue->text();
+    const TValueOutcome outcome = valueSearch_.Take(text, StringToAnsiStd(eSearcString->text()), eAX->text(),
+                                                    eB->text(), averaging, box, Mean);
+    if (outcome.Kind != TValueOutcome::Passed) {
+        eValue->setText(box);
+        ShowValueFailure(outcome.Failure);
+    }
+    if (outcome.MeanAdded) {
+        average->eAvrage->setText(QString::fromStdString(FloatToStr(Mean.RunningMean)));
+        average->eSample->setText(QString::number(Mean.SampleCount));
     }
     if (!Paused) mTerminal->appendPlainText(TerminalLine(text, ShowDateTime, windows_.Now()));
 }

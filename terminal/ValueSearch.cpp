@@ -31,8 +31,7 @@ std::optional<TFoundValue> TValueSearch::Find(std::string_view chunk, std::strin
         return why;
     };
     double x = 0;
-    if (ScanWithFormat(chunk, format_, &x, 1) != 1)
-        return fail("the received text does not match the scan format");
+    if (ScanWithFormat(chunk, format_, &x, 1) != 1) return std::nullopt;
     long double factor = 0;
     long double offset = 0;
     if (!TryStrToFloat(a.toStdString(), factor)) return fail(notAFloat(a.toStdString()));
@@ -42,6 +41,29 @@ std::optional<TFoundValue> TValueSearch::Find(std::string_view chunk, std::strin
     long double shown = 0;
     if (TryStrToFloat(found.Text.toStdString(), shown)) found.Shown = static_cast<double>(shown);
     return found;
+}
+
+TValueOutcome TValueSearch::Take(std::string_view chunk, std::string_view search, const QString& a,
+                                 const QString& b, bool averaging, QString& box, TRunningMean& mean) const {
+    TValueOutcome outcome;
+    const std::optional<TFoundValue> found = Find(chunk, search, a, b, &outcome.Failure);
+    if (!outcome.Failure.empty()) {
+        // The last number would pass for the current one.
+        outcome.Kind = TValueOutcome::Failed;
+        box.clear();
+    } else if (found) {
+        outcome.Kind = TValueOutcome::Found;
+        box = found->Text;
+        if (found->Shown) {
+            if (averaging) {
+                mean.Add(*found->Shown);
+                outcome.MeanAdded = true;
+            } else {
+                mean.Reset();
+            }
+        }
+    }
+    return outcome;
 }
 
 void TRunningMean::Add(double value) {

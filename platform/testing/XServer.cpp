@@ -79,14 +79,27 @@ bool TXServer::Start(int width, int height, QString& why) {
     return true;
 }
 
-bool TXServer::StartForThisProcess(int width, int height, QString& why) {
+bool TXServer::StartForThisProcess(int width, int height, QString& why, const QProcessEnvironment& also) {
     if (!Start(width, height, why)) return false;
     qputenv("DISPLAY", display_.toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    for (const QString& key : also.keys()) {
+        const QByteArray name = key.toLocal8Bit();
+        before_.emplace_back(name, qEnvironmentVariableIsSet(name.constData())
+                                       ? std::optional<QByteArray>(qgetenv(name.constData()))
+                                       : std::nullopt);
+        qputenv(name.constData(), also.value(key).toLocal8Bit());
+    }
     return true;
 }
 
 TXServer::~TXServer() {
+    for (const auto& [name, value] : before_) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
     Stop(manager_);
     Stop(server_);
 }

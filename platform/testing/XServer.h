@@ -2,9 +2,14 @@
 // it chooses itself, with openbox managing it; both end with the object.
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace varnel::testing {
 
@@ -17,8 +22,9 @@ class TXServer {
     // first or is missing (a failure once they are installed).
     bool Start(int width, int height, QString& why);
     // Starts the server as Start does and points this process's Qt at it (the X platform on its
-    // display), for a test that creates its application afterwards.
-    bool StartForThisProcess(int width, int height, QString& why);
+    // display), for a test that creates its application afterwards; `also`'s variables (such as
+    // QT_SCALE_FACTOR) are set for this process until the server ends.
+    bool StartForThisProcess(int width, int height, QString& why, const QProcessEnvironment& also = {});
     // ":n", once started.
     QString Display() const { return display_; }
     ~TXServer();
@@ -27,6 +33,8 @@ class TXServer {
     QProcess server_, manager_;
     QTemporaryDir home_;
     QString display_;
+    // The variables set for this process, with the values they had.
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> before_;
 };
 
 } // namespace varnel::testing

@@ -317,6 +317,81 @@ TEST(StatusPanels, ATextTakesNoMoreLinesThanTheLineAllows) {
     }
 }
 
+// A part of a status text (a device path) shortened in its middle, by as few characters as the room
+// needs, so the text after it (the reason) stays whole. The room here is counted in characters.
+TEST(StatusText, APartIsShortenedInItsMiddleByAsFewCharactersAsNeeded) {
+    const QString path = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    const QString failure =
+        QStringLiteral("Port ") + path + QStringLiteral(" could not be opened: No such file or directory");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const QString odd = QStringLiteral("Port /dev/") + smile + smile + smile + QStringLiteral(" closed");
+    const struct {
+        const char* what;
+        QString text;
+        qsizetype from, length;
+        qsizetype room;
+        QString shown;
+    } cases[] = {
+        {"fits: as it is", failure, 5, path.size(), failure.size(), failure},
+        {"ten too long: eleven out of the middle, one \"…\" in", failure, 5, path.size(), failure.size() - 10,
+         QString::fromUtf8(
+             "Port /dev/serial/by-id/usb-FTDI…_UART_A50285BI-if00-port0 could not be opened: No "
+             "such file or directory")},
+        {"no room even so: the first and last character stay", failure, 5, path.size(), 20,
+         QString::fromUtf8("Port /…0 could not be opened: No such file or directory")},
+        {"the part at the end", QStringLiteral("Connected to /dev/ttyUSB10"), 13, 13, 20,
+         QString::fromUtf8("Connected to /de…B10")},
+        {"a part of two characters stays", QStringLiteral("Port ab failed"), 5, 2, 5,
+         QStringLiteral("Port ab failed")},
+        {"no part", failure, 0, 0, 20, failure},
+        {"a surrogate pair is never split", odd, 5, 11, odd.size() - 3,
+         QStringLiteral("Port /dev") + QChar(0x2026) + smile + QStringLiteral(" closed")},
+        {"a surrogate pair at the part's end stays", odd, 10, 6, 12,
+         QStringLiteral("Port /dev/") + smile + QChar(0x2026) + smile + QStringLiteral(" closed")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shown = varnel::ShortenInMiddle(c.text, c.from, c.length,
+                                                      [&](const QString& t) { return t.size() <= c.room; });
+        EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+    }
+}
+
+// Mended: where the status line kept one line, a port failure lost its reason ("Port
+// /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 co…"). The path is shortened in its
+// middle first; the reason reads whole, and the whole text stays in the tooltip.
+TEST(StatusPanels, APortFailureKeepsItsReasonWhereTheLineHasNoRoom) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* line = new varnel::TStatusPanels;
+    layout->addWidget(line);
+    varnel::TStatusText* panel = line->AddPanel();
+    window.show();
+    const QString path = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    const QString reason = QStringLiteral(" could not be opened: No such file or directory");
+    const QString text = QStringLiteral("Port ") + path + reason;
+    const QFontMetrics metrics = panel->fontMetrics();
+    for (const int most : {1, 2}) {
+        SCOPED_TRACE(most);
+        line->SetMostLines(most);
+        // Room on `most` lines for the text with half its path.
+        const int room = (metrics.horizontalAdvance(text) - metrics.horizontalAdvance(path) / 2) / most;
+        window.resize(room + 40, 100);
+        panel->setText(text, 5, path.size());
+        QApplication::processEvents();
+        const QStringList shown = panel->ShownLines();
+        EXPECT_EQ(shown.size(), most);
+        const QString joined = shown.join(QString());
+        EXPECT_TRUE(joined.startsWith(QStringLiteral("Port /dev/"))) << joined.toStdString();
+        EXPECT_TRUE(joined.endsWith(reason)) << joined.toStdString();
+        EXPECT_TRUE(joined.contains(QChar(0x2026))) << joined.toStdString();
+        EXPECT_EQ(panel->toolTip(), text);
+        // Without a part to shorten, the reason is cut.
+        panel->setText(text);
+        EXPECT_FALSE(panel->ShownText().endsWith(reason));
+    }
+}
+
 // Fitting grows a window to its content's minimum, but never past the screen's available area.
 TEST(WindowPlacement, FittingNeverWidensAWindowPastTheScreen) {
     const QRect area = varnel::ScreenArea();

@@ -191,19 +191,19 @@ TEST_F(TervalisMainWindow, MatchingLinesUpdateTheValueAndTheMean) {
     EXPECT_EQ(Average().eAvrage->text(), "3.5");
     EXPECT_EQ(Average().eSample->text(), "2");
 
-    // Fault guarded: a chunk with the search text that the format does not match reused the last x;
-    // then the last number stayed in the box as if current. The box is emptied, the reason shown once,
-    // and the mean takes no sample.
+    // Fault guarded: a chunk with the search text that the format does not match emptied the box (at
+    // 115200 baud most chunks begin inside a sentence); before that it reused the last x. The chunk is
+    // passed over: the box keeps the last value found, the mean takes no sample.
     Receive("$GPRMC,GGA,9.0*00");
-    EXPECT_EQ(w.eValue->text(), "");
-    EXPECT_EQ(w.SearchStatus->text(), "Value search: the received text does not match the scan format");
+    EXPECT_EQ(w.eValue->text(), "4.5");
+    EXPECT_EQ(w.SearchStatus->text(), "");
     EXPECT_EQ(Average().eSample->text(), "2");
     EXPECT_EQ(w.Mean.SampleCount, 2);
     Receive("$GPGGA,3.0*00");
     EXPECT_EQ(w.eValue->text(), "6.5");
-    EXPECT_EQ(w.SearchStatus->text(), "");
     EXPECT_EQ(w.Mean.SampleCount, 3);
     Receive("$GPRMC,GGA,9.0*00");
+    EXPECT_EQ(w.eValue->text(), "6.5");
     EXPECT_EQ(Average().eSample->text(), "3");
 
     // A value found while "Average" is hidden resets the mean; the next one starts over.
@@ -524,6 +524,20 @@ TEST_F(TervalisMainWindow, AClosedPtyMasterIsReportedAsLost) {
     EXPECT_EQ(w.PortStatus->text().toStdString(), ("Port " + path + " closed: the device is gone (" +
                                                    QString::fromLocal8Bit(strerror(ENOENT)) + ")")
                                                       .toStdString());
+}
+
+// Mended: at the window's least height the layout squeezed the buttons to their text's height.
+TEST_F(TervalisMainWindow, TheButtonsKeepTheirFaceAtTheLeastHeight) {
+    WriteSettings(PtySettings());
+    TTervalisMainWindow& w = Start();
+    // The least height as the status texts wrap in the window's width.
+    for (int i = 0; i < 3 && w.height() != w.minimumHeight(); ++i) {
+        w.resize(w.width(), w.minimumHeight());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(w.height(), w.minimumHeight());
+    for (const QPushButton* button : {w.bConnect, w.bPause, w.Button1})
+        EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
 }
 
 // Mended: a long port message cut the value search's message ("Value search off: T…"), and a long

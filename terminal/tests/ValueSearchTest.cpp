@@ -6,6 +6,7 @@
 #include <string>
 
 using varnel::TRunningMean;
+using varnel::TValueOutcome;
 using varnel::TValueSearch;
 
 namespace {
@@ -77,6 +78,58 @@ TEST(ValueSearch, RefusedFormatSwitchesTheSearchOffUntilMended) {
     EXPECT_FALSE(search.Find(kGga, "GGA", "1", "0").has_value());
     EXPECT_EQ(search.SetFormat("$GPGGA,%lf"), "");
     EXPECT_TRUE(search.Find(kGga, "GGA", "1", "0").has_value());
+}
+
+// Fault guarded: a chunk that held the search text but began inside a sentence (the scan starts at the
+// chunk's first character) emptied the value box, and at 115200 baud most chunks begin so: the box
+// was empty most of the time. A chunk that gives no x is passed over; the box keeps the last value
+// found and the mean counts only values found. Each step follows the one above it.
+TEST(ValueSearch, TheBoxAndTheMeanTakeOnlyValuesFound) {
+    TValueSearch search;
+    ASSERT_EQ(search.SetFormat("$PVAL,%lf"), "");
+    using Kind = TValueOutcome::TKind;
+    const struct {
+        const char* what;
+        std::string chunk;
+        QString a;
+        bool averaging;
+        Kind kind;
+        QString box;
+        int count;
+        double mean;
+    } steps[] = {
+        {"a sentence from the first character", "$PVAL,12.5*1A\r\n", "1", true, Kind::Found, "12.5", 1, 12.5},
+        {"holds the search text, begins inside a sentence", "AL,12.7*1C\r\n$PVAL,12.9*1E\r\n$PV", "1", true,
+         Kind::Passed, "12.5", 1, 12.5},
+        {"the scan assigns nothing: an empty field", "$PVAL,,*00\r\n", "1", true, Kind::Passed, "12.5", 1,
+         12.5},
+        {"the scan assigns nothing: a line end before the sentence", "\r\n$PVAL,13.1*1B", "1", true,
+         Kind::Passed, "12.5", 1, 12.5},
+        {"no search text", "$GPGGA,123519.00,4807.038,N*47\r\n", "1", true, Kind::Passed, "12.5", 1, 12.5},
+        {"an empty chunk", "", "1", true, Kind::Passed, "12.5", 1, 12.5},
+        {"two sentences: the first one's value", "$PVAL,13.5*1A\r\n$PVAL,99*0C\r\n", "1", true, Kind::Found,
+         "13.5", 2, 13.0},
+        {"a factor that is no number empties the box", "$PVAL,14*2E\r\n", "two", true, Kind::Failed, "", 2,
+         13.0},
+        {"passed over: the box stays empty", "L,14.2*00\r\n$PVAL", "1", true, Kind::Passed, "", 2, 13.0},
+        {"found again", "$PVAL,14.5*1C\r\n", "1", true, Kind::Found, "14.5", 3, 13.5},
+        {"found while Average is hidden: the mean starts over", "$PVAL,15*2F", "1", false, Kind::Found, "15",
+         0, 0},
+        {"passed over while Average is hidden", "5*2F\r\n$PVAL,16*2C", "1", false, Kind::Passed, "15", 0, 0},
+        {"the first value once Average shows", "$PVAL,16*2C", "1", true, Kind::Found, "16", 1, 16},
+    };
+    QString box = "0";
+    TRunningMean mean;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const TValueOutcome outcome =
+            search.Take(step.chunk, "$PVAL", step.a, "0", step.averaging, box, mean);
+        EXPECT_EQ(outcome.Kind, step.kind);
+        EXPECT_EQ(outcome.Failure.empty(), step.kind != Kind::Failed) << outcome.Failure;
+        EXPECT_EQ(box.toStdString(), step.box.toStdString());
+        EXPECT_EQ(mean.SampleCount, step.count);
+        EXPECT_DOUBLE_EQ(mean.RunningMean, step.mean);
+    }
 }
 
 TEST(RunningMean, AveragesAndResets) {

@@ -367,6 +367,13 @@ void TSondaraMainWindow::FormCreate() {
     fcad->setObjectName(QStringLiteral("fcad"));
     fcad->Clock = [this] { return windows_.Now(); };
     Panel4->layout()->addWidget(fcad);
+    // The chart is large enough for the status box with every field at wide usual values, also
+    // while there is no position, on two lines where one does not hold them.
+    const QString silent = OverlayText(StatusText(0, 12.5, 24, std::nullopt, QStringLiteral("-"),
+                                                  QStringLiteral("No position since 00:00:00")),
+                                       true, 123.45);
+    fcad->setMinimumSize(
+        TVarnelCanvas::GGAOverlayRoom(WideStatusBoxText()).expandedTo(TVarnelCanvas::GGAOverlayRoom(silent)));
     fcad->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_, view_);
     fcad->OverlaySource = overlay_.get();

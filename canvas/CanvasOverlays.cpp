@@ -4,9 +4,11 @@
 #include "canvas/CanvasPainting.h"
 #include "canvas/VarnelCanvas.h"
 #include "platform/ColorQt.h"
+#include "platform/FieldLines.h"
 #include "platform/NumberText.h"
 #include "platform/WindowFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -31,19 +33,37 @@ QFont StatusFont() {
     return CanvasFont(QStringLiteral("Consolas"), 12, true, false, QFont::Monospace);
 }
 
+// The most lines the status box breaks its text onto.
+constexpr int kStatusBoxLines = 2;
+// The room the status box keeps around its text, and between its text and the control's edges
+// (more at the bottom).
+constexpr int kStatusBoxPadding = 6;
+constexpr int kStatusBoxMargin = 8;
+constexpr int kStatusBoxBottomMargin = 10;
+
 // Top-left corner of a text of tw x th pixels in the status box's corner on a W x H control:
 // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
 QPoint StatusCorner(int position, int tw, int th, int W, int H) {
+    const int left = kStatusBoxMargin, top = kStatusBoxMargin;
+    const int right = W - tw - kStatusBoxMargin, bottom = H - th - kStatusBoxBottomMargin;
     switch (position) {
     case 1:
-        return QPoint(W - tw - 8, 8);
+        return QPoint(right, top);
     case 2:
-        return QPoint(W - tw - 8, H - th - 10);
+        return QPoint(right, bottom);
     case 3:
-        return QPoint(8, H - th - 10);
+        return QPoint(left, bottom);
     default:
-        return QPoint(8, 8);
+        return QPoint(left, top);
     }
+}
+
+// The room the status box leaves beside its text on a control: its own and its corner's margins.
+constexpr int kStatusBoxBeside = 2 * (kStatusBoxMargin + kStatusBoxPadding);
+
+// The height of `lines` lines of the status box's text.
+int StatusTextHeight(const QFontMetrics& metrics, qsizetype lines) {
+    return metrics.lineSpacing() * static_cast<int>(std::max<qsizetype>(lines, 1) - 1) + metrics.height();
 }
 
 // Writes each label's text centred on its pixel, skipping labels well outside the control.
@@ -57,6 +77,32 @@ void DrawCentredLabels(QPainter& painter, const TCanvasTransform& view, const La
         const QString text = textOf(label);
         TextOutTopLeft(painter, p.x() - metrics.horizontalAdvance(text) / 2, p.y() - th / 2, text);
     }
+}
+
+// The status box's text laid out in a control of `W` x `H` pixels: its lines, where the first
+// begins, the distance between two lines and the box around them.
+struct TStatusBoxLayout {
+    QStringList lines;
+    QPoint at;
+    int lineSpacing = 0;
+    QRect box;
+};
+
+TStatusBoxLayout LayOutStatusBox(const QString& text, const QFontMetrics& metrics, int position, int W,
+                                 int H) {
+    TStatusBoxLayout layout;
+    if (text.isEmpty()) return layout;
+    const auto advance = [&](const QString& line) { return metrics.horizontalAdvance(line); };
+    layout.lines = FieldLines(text, W - kStatusBoxBeside, kStatusBoxLines, advance);
+    int tw = 0;
+    for (const QString& line : layout.lines)
+        tw = std::max(tw, advance(line));
+    layout.lineSpacing = metrics.lineSpacing();
+    const int th = StatusTextHeight(metrics, layout.lines.size());
+    layout.at = StatusCorner(position, tw, th, W, H);
+    const int p = kStatusBoxPadding;
+    layout.box = QRect(layout.at - QPoint(p, p), layout.at + QPoint(tw + p, th + p));
+    return layout;
 }
 
 } // namespace
@@ -149,11 +195,21 @@ bool TVarnelCanvas::IsPointInGGAOverlay(int x, int y) const {
 }
 
 QRect TVarnelCanvas::GGAOverlayBox(const QString& text) const {
+    return LayOutStatusBox(text, QFontMetrics(StatusFont()), GGAOverlayPosition, width(), height()).box;
+}
+
+QStringList TVarnelCanvas::GGAOverlayLines(const QString& text) const {
+    return LayOutStatusBox(text, QFontMetrics(StatusFont()), GGAOverlayPosition, width(), height()).lines;
+}
+
+QSize TVarnelCanvas::GGAOverlayRoom(const QString& text) {
     if (text.isEmpty()) return {};
     const QFontMetrics metrics(StatusFont());
-    const int tw = metrics.horizontalAdvance(text), th = metrics.height();
-    const QPoint c = StatusCorner(GGAOverlayPosition, tw, th, width(), height());
-    return QRect(QPoint(c.x() - 6, c.y() - 6), QPoint(c.x() + tw + 6, c.y() + th + 6));
+    const auto advance = [&](const QString& line) { return metrics.horizontalAdvance(line); };
+    const int tw = FieldLinesWidth(text, kStatusBoxLines, advance);
+    const int th = StatusTextHeight(metrics, FieldLines(text, tw, kStatusBoxLines, advance).size());
+    // Below the text in a bottom corner: the margin; above it: the box's padding.
+    return {tw + kStatusBoxBeside, th + kStatusBoxBottomMargin + kStatusBoxPadding};
 }
 
 // ---- painting
@@ -258,9 +314,8 @@ void TVarnelCanvas::DrawGGAOverlay(QPainter& painter) {
     const QString text = source.GGAOverlayText();
     if (text.isEmpty()) return;
     painter.setFont(StatusFont());
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int tw = metrics.horizontalAdvance(text), th = metrics.height();
-    const QPoint c = StatusCorner(GGAOverlayPosition, tw, th, width(), height());
+    const TStatusBoxLayout layout =
+        LayOutStatusBox(text, painter.fontMetrics(), GGAOverlayPosition, width(), height());
 
     // Box by fix quality: 1 red (white text where it reads, else black), 2 aqua, 4 and 7 lime,
     // anything else yellow.
@@ -282,10 +337,13 @@ void TVarnelCanvas::DrawGGAOverlay(QPainter& painter) {
     }
     UsePen(painter, ToQColor(box), 1);
     UseBrush(painter, ToQColor(box), bsSolid);
-    BoxRoundRect(painter, c.x() - 6, c.y() - 6, c.x() + tw + 6, c.y() + th + 6, 6, 6);
+    const QRect& r = layout.box;
+    BoxRoundRect(painter, r.left(), r.top(), r.right(), r.bottom(), 6, 6);
     UseNoBrush(painter);
     UsePen(painter, ReadableOn(ToQColor(box), ToQColor(ink)), 1);
-    TextOutTopLeft(painter, c.x(), c.y(), text);
+    for (qsizetype i = 0; i < layout.lines.size(); ++i)
+        TextOutTopLeft(painter, layout.at.x(), layout.at.y() + static_cast<int>(i) * layout.lineSpacing,
+                       layout.lines[i]);
 }
 
 } // namespace varnel

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstddef>
 #include <functional>
@@ -253,6 +254,13 @@ class TVarnelCanvas : public QWidget {
     // The status box as it is drawn for `text` in its current corner (client pixels, edges
     // included); empty for an empty text.
     QRect GGAOverlayBox(const QString& text) const;
+    // The lines the status box shows `text` on: one where the control is wide enough, else its
+    // fields (parted by " | ") broken onto two lines, the last fields left out whole where two do not
+    // hold them (FieldLines).
+    QStringList GGAOverlayLines(const QString& text) const;
+    // The least size of a control whose status box shows every field of `text` whole, in any corner
+    // (FieldLinesWidth); empty for an empty text.
+    static QSize GGAOverlayRoom(const QString& text);
     void DrawDistanceOverlay(QPainter& painter);
     void DrawDepthLabelsOverlay(QPainter& painter);
     void DrawEventLabelsOverlay(QPainter& painter);

@@ -90,8 +90,8 @@ class TSondaraSet : public TProgramSet {
                 ntrip.ReportWindow.data()};
     }
 
-    // The real-time tool bar while recording, the status bar with a position, a clicked point and the
-    // log and grid failures, the offsets window's clock, and the labels painted on the chart.
+    // The real-time tool bar while recording, the status bar with a position, a clicked point and
+    // every warning, the offsets window's clock, and the labels painted on the chart.
     QStringList StateFaults() override {
         TSondaraMainWindow& nav = *windows_->FNav;
         nav.ShowRealtimeState(true);
@@ -104,17 +104,21 @@ class TSondaraSet : public TProgramSet {
         nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
         windows_->Offsets->ClockTimer();
         QCoreApplication::processEvents();
-        nav.LogStatus->setText(
-            QStringLiteral("Coordinates log not written since 09:05:30: No space left on device"));
-        nav.LogStatus->show();
-        nav.GridStatus->setText(QStringLiteral("Grid: no projection"));
-        nav.GridStatus->show();
-        nav.RecoveryStatus->setText(
-            QStringLiteral("Recovery copy failed since 09:05:30: No space left on device"));
-        nav.RecoveryStatus->show();
+        const std::pair<TStatusText*, const char*> warnings[] = {
+            {nav.LogStatus, "Coordinates log not written since 09:05:30: No space left on device"},
+            {nav.GridStatus, "Grid: no projection"},
+            {nav.PositionStatus, "No position since 09:05:30"},
+            {nav.PortStatus, "GNSS port lost since 09:05:30: No such file or directory"},
+            {nav.CorrectionStatus, "Depths logged without correction: no valid sound velocity"},
+            {nav.DepthStatus, "No depth since 09:05:30"},
+            {nav.RecoveryStatus, "Recovery copy failed since 09:05:30: No space left on device"}};
+        for (const auto& [status, text] : warnings) {
+            status->setText(QString::fromLatin1(text));
+            status->show();
+        }
         QCoreApplication::processEvents();
         QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
-        for (TStatusText* status : {nav.LogStatus, nav.GridStatus, nav.RecoveryStatus}) {
+        for (const auto& [status, text] : warnings) {
             status->clear();
             status->hide();
         }

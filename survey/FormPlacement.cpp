@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace varnel {
@@ -73,21 +74,31 @@ QString WideStatusBoxText() {
 QPoint FindFreePlace(const TPlacementScene& scene, const QSize& size, int gap,
                      std::optional<QPoint> preferred) {
     const QRect& area = scene.area;
+    // The watched areas by kind, the kind covered last first, and all of them.
+    std::array<std::vector<QRect>, kWatchedKinds> watched;
+    std::vector<QRect> all;
+    for (const TWatchedArea& w : scene.keepClear) {
+        watched[kWatchedKinds - 1 - static_cast<int>(w.what)].push_back(w.rect);
+        all.push_back(w.rect);
+    }
+    using TCovered = std::array<long long, kWatchedKinds>;
     // How much a frame at `at` is in the way, the least first.
     const auto cost = [&](const QPoint& at) {
         const QRect frame(at, size);
-        const bool near = Near(frame, scene.keepClear, gap) || Near(frame, scene.standing, gap);
+        TCovered covered{};
+        for (int kind = 0; kind < kWatchedKinds; ++kind)
+            covered[kind] = CoveredArea(frame, watched[kind]);
+        const bool near = Near(frame, all, gap) || Near(frame, scene.standing, gap);
         const bool onMain = !scene.main.isEmpty() && frame.intersects(scene.main);
-        return std::make_tuple(CoveredArea(frame, scene.keepClear), CoveredArea(frame, scene.standing), near,
-                               onMain, -at.x(), at.y());
+        return std::make_tuple(covered, CoveredArea(frame, scene.standing), near, onMain, -at.x(), at.y());
     };
     if (preferred) {
         const QPoint kept = ClampFrame(QRect(*preferred, size), area).topLeft();
-        const auto [keepClear, standing, near, onMain, left, top] = cost(kept);
-        if (keepClear == 0 && standing == 0 && !near) return kept;
+        const auto [covered, standing, near, onMain, left, top] = cost(kept);
+        if (covered == TCovered{} && standing == 0 && !near) return kept;
     }
     std::vector<std::pair<int, int>> columns, rows;
-    std::vector<QRect> edges = scene.keepClear;
+    std::vector<QRect> edges = all;
     edges.insert(edges.end(), scene.standing.begin(), scene.standing.end());
     if (!scene.main.isEmpty()) edges.push_back(scene.main);
     for (const QRect& r : edges) {

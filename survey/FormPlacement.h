@@ -25,19 +25,32 @@ constexpr int kPlacementGap = 8;
 // satellites, tide, a three-digit depth): the room first places leave for the box.
 QString WideStatusBoxText();
 
+// What the surveyor watches, in the order a window that finds no place clear of all of it covers it:
+// the chart's centre first, then the menu and the tool bars, the status box, the status bar (where
+// the warnings show), the depths, and the warnings standing last.
+enum class TWatched { ChartCentre, ToolBar, StatusBox, StatusBar, Depth, Warning };
+constexpr int kWatchedKinds = static_cast<int>(TWatched::Warning) + 1;
+
+// One watched area of the screen.
+struct TWatchedArea {
+    QRect rect;
+    TWatched what;
+};
+
 // The screen as a window about to be placed meets it (screen coordinates, frames).
 struct TPlacementScene {
-    QRect area;                   // the screen's available area
-    std::vector<QRect> keepClear; // what the surveyor watches: bars, status box, chart centre, depths
-    std::vector<QRect> standing;  // the windows already on the screen
-    QRect main;                   // the main window: places off it come first
+    QRect area;                          // the screen's available area
+    std::vector<TWatchedArea> keepClear; // what the surveyor watches
+    std::vector<QRect> standing;         // the windows already on the screen
+    QRect main;                          // the main window: places off it come first
 };
 
 // The top-left corner of a free place in `scene.area` for a frame of `size`: clear of every
-// keep-clear rect and standing window by `gap`; among those, one off the main window first, then the
+// keep-clear area and standing window by `gap`; among those, one off the main window first, then the
 // rightmost, then the topmost. `preferred` (kept inside the area) wins when it is free. Where no place
-// is free: the one that covers the least of the keep-clear rects, then of the standing windows, then
-// keeps the gap. A frame larger than the area keeps its top-left corner in it.
+// is free: the one that covers the least of the warnings, then of the depths, and so on down the
+// order of TWatched, then of the standing windows, then keeps the gap. A frame larger than the area
+// keeps its top-left corner in it.
 QPoint FindFreePlace(const TPlacementScene& scene, const QSize& size, int gap = kPlacementGap,
                      std::optional<QPoint> preferred = std::nullopt);
 

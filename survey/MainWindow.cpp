@@ -156,15 +156,12 @@ TSondaraMainWindow::TSondaraMainWindow(TSondaraWindows& windows)
         KeepTextReadable(text, Qt::red);
         text->hide();
         sStatusBar->addPermanentWidget(text);
+        warnings_.push_back(text);
         return text;
     };
     LogStatus = addRedStatus("LogStatus");
     GridStatus = addRedStatus("GridStatus");
-    PositionStatus = new TStatusText(sStatusBar);
-    PositionStatus->setObjectName(QStringLiteral("PositionStatus"));
-    PositionStatus->setStyleSheet(QStringLiteral("color: red"));
-    PositionStatus->hide();
-    sStatusBar->addPermanentWidget(PositionStatus);
+    PositionStatus = addRedStatus("PositionStatus");
     DepthStatus = addRedStatus("DepthStatus");
     PortStatus = addRedStatus("PortStatus");
     CorrectionStatus = addRedStatus("CorrectionStatus");
@@ -372,6 +369,13 @@ void TSondaraMainWindow::FormCreate() {
     fcad->setObjectName(QStringLiteral("fcad"));
     fcad->Clock = [this] { return windows_.Now(); };
     Panel4->layout()->addWidget(fcad);
+    // The chart is large enough for the status box with every field at wide usual values, also
+    // while there is no position, on two lines where one does not hold them.
+    const QString silent = OverlayText(StatusText(0, 12.5, 24, std::nullopt, QStringLiteral("-"),
+                                                  QStringLiteral("No position since 00:00:00")),
+                                       true, 123.45);
+    fcad->setMinimumSize(
+        TVarnelCanvas::GGAOverlayRoom(WideStatusBoxText()).expandedTo(TVarnelCanvas::GGAOverlayRoom(silent)));
     fcad->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Window)));
     overlay_ = std::make_unique<TNavOverlaySource>(windows_, view_);
     fcad->OverlaySource = overlay_.get();
@@ -458,18 +462,23 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
     scene.area = ScreenArea();
     const std::optional<QRect> mainFrame = ShownFrame(*this);
     scene.main = QRect(mainFrame ? mainFrame->topLeft() : inside, frameSize(*this));
-    // The bars, the status box in its corner as wide as the vessel's values make it, and the chart's
-    // centre, where the followed vessel is drawn.
+    // The bars, the status bar and the warnings on it, the status box in its corner as wide as the
+    // vessel's values make it, and the chart's centre, where the followed vessel is drawn.
     for (const QWidget* bar : {static_cast<const QWidget*>(menuBar()), static_cast<const QWidget*>(tRealtime),
                                static_cast<const QWidget*>(tDraw), static_cast<const QWidget*>(tShape)})
-        scene.keepClear.push_back(onScreen(bar));
+        scene.keepClear.push_back({onScreen(bar), TWatched::ToolBar});
+    scene.keepClear.push_back({onScreen(sStatusBar), TWatched::StatusBar});
+    for (const TStatusText* warning : Warnings())
+        scene.keepClear.push_back({onScreen(warning), TWatched::Warning});
     if (fcad && fcad->isVisible())
         scene.keepClear.push_back(
-            fcad->GGAOverlayBox(WideStatusBoxText()).translated(inside + fcad->mapTo(this, QPoint(0, 0))));
+            {fcad->GGAOverlayBox(WideStatusBoxText()).translated(inside + fcad->mapTo(this, QPoint(0, 0))),
+             TWatched::StatusBox});
     if (const QRect chart = onScreen(Panel4) & scene.area; !chart.isEmpty()) {
         const int clear = kChartCentreClearance;
-        scene.keepClear.emplace_back(chart.center() - QPoint(clear, clear),
-                                     QSize(2 * clear + 1, 2 * clear + 1));
+        scene.keepClear.push_back(
+            {QRect(chart.center() - QPoint(clear, clear), QSize(2 * clear + 1, 2 * clear + 1)),
+             TWatched::ChartCentre});
     }
     // The depths on show: the real-time panel's frames and the echogram's current depth.
     const auto within = [](const QWidget& form, const QRect& rect) {
@@ -480,10 +489,11 @@ std::optional<QPoint> TSondaraMainWindow::FirstStartPlace(const QWidget& window)
         for (const QWidget* frame : {static_cast<const QWidget*>(panel->DepthFrameHi),
                                      static_cast<const QWidget*>(panel->DepthFrameLo)})
             if (frame->isVisible())
-                scene.keepClear.push_back(within(*panel, {frame->mapTo(panel, QPoint(0, 0)), frame->size()}));
+                scene.keepClear.push_back(
+                    {within(*panel, {frame->mapTo(panel, QPoint(0, 0)), frame->size()}), TWatched::Depth});
     if (const TEchogramWindow* echogram = windows_.fCanvas.get();
         echogram && echogram != &window && echogram->isVisible())
-        scene.keepClear.push_back(within(*echogram, echogram->DepthBox()));
+        scene.keepClear.push_back({within(*echogram, echogram->DepthBox()), TWatched::Depth});
     // The windows standing on the screen.
     for (const QWidget* form : QApplication::topLevelWidgets()) {
         if (form == this || form == &window || !form->isVisible() || form->windowType() == Qt::Popup ||

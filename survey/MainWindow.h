@@ -80,6 +80,8 @@ class TSondaraMainWindow : public QMainWindow {
     // Since when and why the drawing's recovery copies fail ("Recovery copy failed since hh:mm:ss:
     // <reason>") while they do; empty and hidden otherwise.
     TStatusText* RecoveryStatus;
+    // The status texts above (the warnings), in the order they stand on the bar.
+    const std::vector<TStatusText*>& Warnings() const { return warnings_; }
     // The panel of the selection prompts and counts, which the map timer does not write.
     static constexpr size_t kPromptPanel = 6;
 
@@ -115,8 +117,8 @@ class TSondaraMainWindow : public QMainWindow {
     // Opens the eight fixed layers by name where missing and keeps their ids in the view state.
     void EnsureLayers();
     // Where another window goes while it has no stored place: a free place on the screen, clear of
-    // the menu, the bars, the chart's status box and centre, the depths on show and the windows
-    // standing (FindFreePlace); none for the main window itself.
+    // the menu, the bars, the status bar and its warnings, the chart's status box and centre, the
+    // depths on show and the windows standing (FindFreePlace); none for the main window itself.
     std::optional<QPoint> FirstStartPlace(const QWidget& window) const;
 
     // ---- Canvas drawing --------------------------------------------------------------------------
@@ -336,6 +338,7 @@ class TSondaraMainWindow : public QMainWindow {
     QTimer* recoverySlice_ = nullptr; // the snapshot's next slice, after the events waiting
     TLiveView view_;
     std::unique_ptr<TCanvasOverlaySource> overlay_;
+    std::vector<TStatusText*> warnings_;
     QString shownOverlay_;   // the status box's text the canvas was last asked to show
     bool formShown_ = false; // FormShow has run
     bool closing_ = false;

@@ -1,9 +1,11 @@
 // The main window's drawing tools, view and selection commands, keyboard, wheel and canvas events,
 // driven through the canvas with QTest as the user would.
 #include "canvas/VarnelCanvas.h"
+#include "platform/ColorQt.h"
 #include "platform/IniFile.h"
 #include "platform/testing/PtyPair.h"
 #include "survey/DeviceSettingsWindow.h"
+#include "survey/FormPlacement.h"
 #include "survey/MainWindow.h"
 #include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
@@ -522,6 +524,52 @@ TEST_F(ChartCommands, MapTimerAroundDrawing) {
 namespace {
 
 class StatusBoxDoubleClick : public varnel::testing::SondaraWindowTest {};
+class StatusBoxFit : public varnel::testing::SondaraWindowTest {};
+
+// Mended: at the first-start size, 1024x700, the status box ran during a silence to the chart's edge
+// and lost the depth's unit. At that size and at the least size the main window takes, in each
+// corner, the box stands inside the chart, its lines hold every field whole, and its fill is painted
+// whole inside the chart.
+TEST_F(StatusBoxFit, EveryFieldWholeAtTheFirstStartSizeAndAtTheLeastSize) {
+    const QString silence =
+        OverlayText(StatusText(0, 5.0, 14, std::nullopt, "-", "No position since 03:52:20"), true, 11.21);
+    ASSERT_EQ(silence.toStdString(),
+              "No Fix | No position since 03:52:20 | Spd: 5.0 kn | SV: 14 | Ant: - m | "
+              "Tide: - m | Depth: 11.21 m");
+    const QColor yellow = ToQColor(clYellow);
+    // The first-start size, then as small as the window's layout lets it be, with its bars and in
+    // the chart-only view.
+    for (const auto& [size, chartOnly] :
+         {std::pair{QSize(1024, 700), false}, {QSize(1, 1), false}, {QSize(1, 1), true}}) {
+        nav->ShowChartOnly(chartOnly);
+        nav->resize(size);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(std::to_string(nav->width()) + "x" + std::to_string(nav->height()));
+        for (const QString& text : {silence, WideStatusBoxText()})
+            for (int corner = 0; corner < 4; ++corner) {
+                SCOPED_TRACE(text.toStdString() + " in corner " + std::to_string(corner));
+                canvas->GGAOverlayPosition = corner;
+                varnel::testing::ArrangedView(*w->FNav).GGAOverlayText = text;
+                varnel::testing::ArrangedView(*w->FNav).GGAFixQuality = 0;
+                const QRect box = canvas->GGAOverlayBox(text);
+                EXPECT_TRUE(canvas->rect().contains(box))
+                    << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " on a "
+                    << canvas->width() << "x" << canvas->height() << " chart";
+                EXPECT_EQ(canvas->GGAOverlayLines(text).join(" | ").toStdString(), text.toStdString());
+                // The box's fill as painted: whole, to both its ends, and nowhere else.
+                const QImage frame = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int inside = 0, outside = 0;
+                for (int y = 0; y < frame.height(); ++y)
+                    for (int x = 0; x < frame.width(); ++x)
+                        if (frame.pixelColor(x, y) == yellow) box.contains(x, y) ? ++inside : ++outside;
+                EXPECT_GT(inside, box.width() * box.height() / 2);
+                EXPECT_EQ(outside, 0);
+                const int middle = box.center().y();
+                EXPECT_EQ(frame.pixelColor(box.left() + 1, middle).name(), yellow.name());
+                EXPECT_EQ(frame.pixelColor(box.right() - 1, middle).name(), yellow.name());
+            }
+    }
+}
 
 TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
     varnel::testing::ArrangedView(*w->FNav).GGAOverlayText = "RTK Fixed";

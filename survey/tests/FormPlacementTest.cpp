@@ -88,11 +88,12 @@ TEST(FormPlacement, CentringOnAnArea) {
 // The places the finder gives on a 1366×768 and a 1920×1080 screen with the main window at 0,0.
 TEST(FormPlacement, FindsAFreePlaceOffTheMainWindowFirstThenOnIt) {
     const QRect main(0, 0, 1026, 725);
-    const QRect bars(0, 0, 1026, 60);
-    const QRect centre(470, 340, 97, 97);
+    const TWatchedArea bars{{0, 0, 1026, 60}, TWatched::ToolBar};
+    const TWatchedArea centre{{470, 340, 97, 97}, TWatched::ChartCentre};
     struct Case {
         QRect area;
-        std::vector<QRect> keepClear, standing;
+        std::vector<TWatchedArea> keepClear;
+        std::vector<QRect> standing;
         QSize frame;
         std::optional<QPoint> preferred;
         QPoint want;
@@ -148,14 +149,14 @@ TEST(FormPlacement, FindsAFreePlaceOffTheMainWindowFirstThenOnIt) {
          {1066, 0},
          "a preferred place taken since: sought again"},
         {{0, 0, 600, 400},
-         {{0, 0, 600, 60}},
+         {{{0, 0, 600, 60}, TWatched::ToolBar}},
          {{0, 60, 600, 340}},
          {200, 100},
          {},
          {400, 60},
          "nowhere free: over the standing window, never over the bar"},
         {{0, 0, 600, 400},
-         {{0, 0, 600, 60}, {0, 340, 600, 60}},
+         {{{0, 0, 600, 60}, TWatched::ToolBar}, {{0, 340, 600, 60}, TWatched::ToolBar}},
          {},
          {200, 300},
          {},
@@ -170,6 +171,44 @@ TEST(FormPlacement, FindsAFreePlaceOffTheMainWindowFirstThenOnIt) {
     }
 }
 
+// Mended: where no place was clear, a window covered the least area of all that is watched, alike:
+// the status bar's warnings or a depth before a larger piece of the chart. Each kind is covered
+// before the next in the order (the chart's centre first, the warnings standing last), though more
+// of it: on a 600×400 screen, a 350×350 frame covers either the left half (the lesser kind), 250 px
+// wide or more, or the corner at the right (the greater kind).
+TEST(FormPlacement, WhereNothingIsClearCoversTheChartBeforeBarsDepthsAndWarnings) {
+    const struct {
+        TWatched lesser, greater;
+        const char* what;
+    } pairs[] = {
+        {TWatched::ChartCentre, TWatched::ToolBar, "the chart's centre before a tool bar"},
+        {TWatched::ToolBar, TWatched::StatusBox, "a tool bar before the status box"},
+        {TWatched::StatusBox, TWatched::StatusBar, "the status box before the status bar"},
+        {TWatched::StatusBar, TWatched::Depth, "the status bar before a depth"},
+        {TWatched::Depth, TWatched::Warning, "a depth before a warning"},
+        {TWatched::ChartCentre, TWatched::Warning, "the chart's centre before a warning"},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const TPlacementScene scene{
+            {0, 0, 600, 400}, {{{0, 0, 300, 400}, p.lesser}, {{400, 300, 200, 100}, p.greater}}, {}, {}};
+        EXPECT_EQ(FindFreePlace(scene, {350, 350}, 8), QPoint(50, 0));
+    }
+
+    // Sondara's main window at 0,0 on a 1366×768 screen at the first start, the tool bars above the
+    // chart and the status bar below it, 555 px apart with the gaps: a window 590 px high covers the
+    // tool bars' lower rows rather than the status bar, where the warnings show (whose 19 rows would
+    // be less area).
+    const TPlacementScene main{
+        {0, 0, 1366, 768},
+        {{{0, 0, 1026, 130}, TWatched::ToolBar}, {{85, 701, 940, 19}, TWatched::StatusBar}},
+        {},
+        {0, 0, 1026, 725}};
+    EXPECT_EQ(FindFreePlace(main, {1366, 590}, 8), QPoint(0, 111));
+    // Narrower: beside the bars' right end, over nothing watched.
+    EXPECT_EQ(FindFreePlace(main, {330, 590}, 8), QPoint(1036, 0));
+}
+
 // Whenever some place on the screen is clear of everything by the gap (searched pixel by pixel), the
 // finder's place is one, on random scenes.
 TEST(FormPlacement, FindsAFreePlaceWheneverThereIsOne) {
@@ -182,12 +221,15 @@ TEST(FormPlacement, FindsAFreePlaceWheneverThereIsOne) {
     for (int round = 0; round < 150; ++round) {
         TPlacementScene scene{area, {}, {}, QRect(10, 20, between(0, 150), between(0, 120))};
         for (int i = between(0, 4); i > 0; --i)
-            scene.keepClear.emplace_back(between(0, 220), between(10, 180), between(5, 80), between(5, 60));
+            scene.keepClear.push_back(
+                {QRect(between(0, 220), between(10, 180), between(5, 80), between(5, 60)),
+                 static_cast<TWatched>(between(0, kWatchedKinds - 1))});
         for (int i = between(0, 4); i > 0; --i)
             scene.standing.emplace_back(between(0, 220), between(10, 180), between(5, 90), between(5, 70));
         const QSize frame(between(10, 120), between(10, 100));
-        std::vector<QRect> all = scene.keepClear;
-        all.insert(all.end(), scene.standing.begin(), scene.standing.end());
+        std::vector<QRect> all = scene.standing;
+        for (const TWatchedArea& w : scene.keepClear)
+            all.push_back(w.rect);
         const auto clear = [&](const QRect& at) {
             return std::none_of(all.begin(), all.end(),
                                 [&](const QRect& r) { return at.intersects(r.adjusted(-3, -3, 3, 3)); });

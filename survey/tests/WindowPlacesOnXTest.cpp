@@ -9,6 +9,7 @@
 #include "platform/testing/EventWait.h"
 #include "platform/testing/Legibility.h"
 #include "platform/testing/XServer.h"
+#include "positioning/NTRIPSettingsWindow.h"
 #include "survey/AboutWindow.h"
 #include "survey/BatteryWindow.h"
 #include "survey/DeviceSettingsWindow.h"
@@ -22,6 +23,8 @@
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/RunlineWindow.h"
+#include "survey/SurveySession.h"
+#include "survey/SvpGraphWindow.h"
 #include "survey/SvpWindow.h"
 #include "survey/ThemeWindow.h"
 #include "survey/VesselShapeWindow.h"
@@ -101,26 +104,46 @@ class WindowPlacesOnX : public varnel::testing::SondaraTest {
         return child && child->isVisible() ? QRect(child->mapToGlobal(QPoint(0, 0)), child->size()) : QRect();
     }
 
-    // What no first place of `form` may cover: the menu, the tool bars, the status box at its widest,
-    // the chart's centre and the depths the other windows show.
-    std::vector<std::pair<std::string, QRect>> Watched(varnel::TSondaraWindows& w, const QWidget& form) {
+    struct TWatchedOnScreen {
+        std::string what;
+        QRect rect;
+        varnel::TWatched kind;
+    };
+
+    // What no first place of `form` may cover: the menu, the tool bars, the status bar and the
+    // warnings standing on it, the status box at its widest, the chart's centre and the depths the
+    // other windows show.
+    std::vector<TWatchedOnScreen> Watched(varnel::TSondaraWindows& w, const QWidget& form) {
+        using varnel::TWatched;
         varnel::TSondaraMainWindow& nav = *w.FNav;
-        std::vector<std::pair<std::string, QRect>> watched{{"the menu", OnScreen(nav.menuBar())},
-                                                           {"the real-time bar", OnScreen(nav.tRealtime)},
-                                                           {"the drawing bar", OnScreen(nav.tDraw)},
-                                                           {"the shape bar", OnScreen(nav.tShape)}};
-        watched.emplace_back("the status box", nav.fcad->GGAOverlayBox(varnel::WideStatusBoxText())
-                                                   .translated(nav.fcad->mapToGlobal(QPoint(0, 0))));
+        std::vector<TWatchedOnScreen> watched{
+            {"the menu", OnScreen(nav.menuBar()), TWatched::ToolBar},
+            {"the real-time bar", OnScreen(nav.tRealtime), TWatched::ToolBar},
+            {"the drawing bar", OnScreen(nav.tDraw), TWatched::ToolBar},
+            {"the shape bar", OnScreen(nav.tShape), TWatched::ToolBar},
+            {"the status bar", OnScreen(nav.sStatusBar), TWatched::StatusBar}};
+        for (const varnel::TStatusText* warning : nav.Warnings())
+            if (warning->isVisible())
+                watched.push_back({"the warning \"" + warning->text().toStdString() + "\"", OnScreen(warning),
+                                   TWatched::Warning});
+        watched.push_back({"the status box",
+                           nav.fcad->GGAOverlayBox(varnel::WideStatusBoxText())
+                               .translated(nav.fcad->mapToGlobal(QPoint(0, 0))),
+                           TWatched::StatusBox});
         const QPoint centre = OnScreen(nav.Panel4).center();
         const int c = varnel::kChartCentreClearance;
-        watched.emplace_back("the chart's centre", QRect(centre - QPoint(c, c), QSize(2 * c + 1, 2 * c + 1)));
+        watched.push_back({"the chart's centre", QRect(centre - QPoint(c, c), QSize(2 * c + 1, 2 * c + 1)),
+                           TWatched::ChartCentre});
         if (w.fRealtime->isVisible() && &form != w.fRealtime.get()) {
-            watched.emplace_back("the high-frequency depth", OnScreen(w.fRealtime->DepthFrameHi));
-            watched.emplace_back("the low-frequency depth", OnScreen(w.fRealtime->DepthFrameLo));
+            watched.push_back(
+                {"the high-frequency depth", OnScreen(w.fRealtime->DepthFrameHi), TWatched::Depth});
+            watched.push_back(
+                {"the low-frequency depth", OnScreen(w.fRealtime->DepthFrameLo), TWatched::Depth});
         }
         if (w.fCanvas->isVisible() && &form != w.fCanvas.get())
-            watched.emplace_back("the echogram's depth",
-                                 w.fCanvas->DepthBox().translated(w.fCanvas->mapToGlobal(QPoint(0, 0))));
+            watched.push_back({"the echogram's depth",
+                               w.fCanvas->DepthBox().translated(w.fCanvas->mapToGlobal(QPoint(0, 0))),
+                               TWatched::Depth});
         return watched;
     }
 
@@ -144,7 +167,9 @@ class WindowPlacesOnX : public varnel::testing::SondaraTest {
     }
 
     // Checks the place `form` was shown at against what the surveyor watches and the windows standing
-    // (the main window aside) wherever the screen has room for that.
+    // (the main window aside) wherever the screen has room for that: clear of the warnings where
+    // there is room for that, then of the warnings and the depths, and so on down to the chart's
+    // centre, which a window covers first.
     void CheckPlace(varnel::TSondaraWindows& w, QWidget& form) {
         SCOPED_TRACE(form.objectName().toStdString());
         ASSERT_TRUE(form.isVisible());
@@ -154,12 +179,18 @@ class WindowPlacesOnX : public varnel::testing::SondaraTest {
         EXPECT_TRUE(area.contains(*frame)) << Text(*frame);
         const auto watched = Watched(w, form);
         std::vector<QRect> taken;
-        for (const auto& [what, rect] : watched)
-            taken.push_back(rect);
-        if (Room(frame->size(), taken))
-            for (const auto& [what, rect] : watched)
-                EXPECT_FALSE(frame->intersects(rect))
-                    << Text(*frame) << " over " << what << " " << Text(rect);
+        for (int kind = varnel::kWatchedKinds - 1; kind >= 0; --kind) {
+            for (const auto& area : watched)
+                if (static_cast<int>(area.kind) == kind) taken.push_back(area.rect);
+            if (!Room(frame->size(), taken)) break;
+            for (const auto& area : watched)
+                if (static_cast<int>(area.kind) == kind)
+                    EXPECT_FALSE(frame->intersects(area.rect))
+                        << Text(*frame) << " over " << area.what << " " << Text(area.rect);
+        }
+        taken.clear();
+        for (const auto& area : watched)
+            taken.push_back(area.rect);
         std::vector<std::pair<std::string, QRect>> standing;
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other != &form && other != w.FNav.get() && other->isVisible() &&
@@ -175,13 +206,27 @@ class WindowPlacesOnX : public varnel::testing::SondaraTest {
                     << Text(*frame) << " over " << name << " " << Text(rect);
     }
 
+    // The warnings the status bar shows while the ports and the position are lost and the depths
+    // go uncorrected, as the live survey tells them.
+    static void ShowWarnings(varnel::TSondaraWindows& w) {
+        varnel::TSurveySession& session = w.Session();
+        emit session.PortStatusChanged(
+            QStringLiteral("GNSS port lost since 03:52:20: No such file or directory"));
+        emit session.PositionStatusChanged(QStringLiteral("No position since 03:52:20"));
+        emit session.CorrectionStatusChanged(
+            QStringLiteral("Depths logged without correction: no valid sound velocity"));
+        QApplication::processEvents();
+    }
+
     std::unique_ptr<TXClient> client;
 };
 
 // Mended: every window without a stored place opened over another or over what the surveyor watches:
 // places were sought on the chart only, the device settings and the run-line window were centred on
 // the screen, the message window opened at 0,0 and the echogram took its place before the real-time
-// panel showed its depth frames.
+// panel showed its depth frames. Mended since: the status bar was not kept clear (the offsets window
+// opened over its warnings at 1366×768), and where no place was clear the largest windows covered
+// the least area of all that is watched alike, warnings and depths too.
 TEST_F(WindowPlacesOnX, EveryFirstPlaceAndReShowKeepsClearOfWhatIsWatchedAndOfTheStandingWindows) {
     auto w = Start();
     varnel::TSondaraMainWindow& nav = *w->FNav;
@@ -190,6 +235,8 @@ TEST_F(WindowPlacesOnX, EveryFirstPlaceAndReShowKeepsClearOfWhatIsWatchedAndOfTh
     for (QWidget* form :
          std::initializer_list<QWidget*>{w->Navset.get(), w->Offsets.get(), w->fJoystick.get()})
         CheckPlace(*w, *form);
+    // The warnings stand on the status bar from here on.
+    ShowWarnings(*w);
     // The windows real time opens, then the others one by one, each left standing.
     const std::vector<std::pair<QWidget*, std::function<void()>>> opened{
         {w->fRealtime.get(), [&] { nav.mRealtimeWindow1Click(); }},
@@ -205,6 +252,8 @@ TEST_F(WindowPlacesOnX, EveryFirstPlaceAndReShowKeepsClearOfWhatIsWatchedAndOfTh
         {w->FShape.get(), [&] { nav.VesselShape1Click(); }},
         {w->fLatency.get(), [&] { nav.LatencyWatchSet1Click(); }},
         {w->formAbout.get(), [&] { w->formAbout->show(); }},
+        {&w->NTRIPSettings(), [&] { nav.VarnelNTRIPClient1Click(); }},
+        {w->fSVPGraph.get(), [&] { w->fSVPGraph->show(); }},
     };
     for (const auto& [form, open] : opened) {
         open();
@@ -277,6 +326,45 @@ TEST_F(WindowPlacesOnX, TheStopButtonAndTheStatusBoxAtEveryFixReadAsPainted) {
     nav.Realtime->setChecked(false);
     nav.ShowRealtimeState(false);
     Stop(w);
+}
+// Mended: "No position since hh:mm:ss" was painted plain red, #FF0000 on #F3F3F3 (3.60:1; 3.43:1 in
+// Dark), the one status text that did not take the readable-text colour.
+TEST_F(WindowPlacesOnX, EveryWarningOnTheStatusBarReadsAsPaintedInEveryStyle) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    for (const QString& style : varnel::StyleNames()) {
+        SCOPED_TRACE(style.toStdString());
+        varnel::ApplyStyle(style);
+        auto w = Start();
+        varnel::TSondaraMainWindow& nav = *w->FNav;
+        ASSERT_TRUE(SettledFrame(nav));
+        ShowWarnings(*w);
+        emit w->Session().GridStatusChanged(QStringLiteral("No grid position: no projection"));
+        nav.LogStatus->setText(QStringLiteral("Coordinates log not written since 03:52:20: No space left"));
+        nav.LogStatus->show();
+        QApplication::processEvents();
+        ASSERT_FALSE(nav.Warnings().empty());
+        for (varnel::TStatusText* warning : nav.Warnings()) {
+            SCOPED_TRACE(warning->objectName().toStdString());
+            ASSERT_TRUE(warning->isVisible());
+            // The pixels the X server holds for the text's place, with the text and without.
+            const QRect at = OnScreen(warning);
+            const auto grab = [&] {
+                warning->repaint();
+                return screen->grabWindow(0, at.x(), at.y(), at.width(), at.height()).toImage();
+            };
+            const QString text = warning->text();
+            const QImage with = grab();
+            warning->QLabel::setText(QString());
+            const QImage without = grab();
+            warning->QLabel::setText(text);
+            QString colours;
+            const double ratio = varnel::testing::PaintedTextContrast(with, without, &colours);
+            EXPECT_GE(ratio, varnel::kReadableContrast) << colours.toStdString();
+        }
+        Stop(w);
+    }
+    varnel::ApplyStyle(QStringLiteral("Light"));
 }
 #else
 TEST(WindowPlacesOnX, Skipped) {

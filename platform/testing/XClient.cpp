@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace varnel::testing {
 
@@ -74,6 +75,73 @@ void TXClient::MoveFrame(TWindow window, const QPoint& at) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection_);
+}
+
+std::optional<TXClient::TWindow> TXClient::Active() {
+    const std::vector<uint32_t> active = Property(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    if (active.empty() || active[0] == XCB_WINDOW_NONE) return std::nullopt;
+    return active[0];
+}
+
+void TXClient::FakeInput(uint8_t type, uint8_t detail, const QPoint& at) {
+    xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, root_, static_cast<int16_t>(at.x()),
+                        static_cast<int16_t>(at.y()), XCB_NONE);
+    // Round trip: the server has taken the input before the next step.
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+bool TXClient::DragTitleBar(TWindow window, const QPoint& to, const std::function<void()>& meanwhile) {
+    const std::vector<uint32_t> extents = Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    const std::optional<QRect> frame = Frame(window);
+    if (extents.size() != 4 || !frame || extents[2] == 0) return false;
+    // The title bar's middle height, two title heights in from its left end (past the icon).
+    const int title = static_cast<int>(extents[2]);
+    const QPoint press = frame->topLeft() + QPoint(static_cast<int>(extents[0]) + 2 * title, title / 2);
+    const QPoint shift = to - frame->topLeft();
+    constexpr int kSteps = 24;
+    FakeInput(XCB_MOTION_NOTIFY, 0, press);
+    FakeInput(XCB_BUTTON_PRESS, 1);
+    for (int step = 1; step <= kSteps; ++step) {
+        FakeInput(XCB_MOTION_NOTIFY, 0, press + shift * step / kSteps);
+        if (meanwhile) meanwhile();
+    }
+    FakeInput(XCB_BUTTON_RELEASE, 1);
+    if (meanwhile) meanwhile();
+    return !xcb_connection_has_error(connection_);
+}
+
+bool TXClient::Click(TWindow window, const QPoint& at) {
+    xcb_translate_coordinates_reply_t* inside = xcb_translate_coordinates_reply(
+        connection_,
+        xcb_translate_coordinates(connection_, window, root_, static_cast<int16_t>(at.x()),
+                                  static_cast<int16_t>(at.y())),
+        nullptr);
+    if (!inside) return false;
+    const QPoint point(inside->dst_x, inside->dst_y);
+    free(inside);
+    FakeInput(XCB_MOTION_NOTIFY, 0, point);
+    FakeInput(XCB_BUTTON_PRESS, 1);
+    FakeInput(XCB_BUTTON_RELEASE, 1);
+    return !xcb_connection_has_error(connection_);
+}
+
+bool TXClient::TypeKey(uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<uint8_t>(count)),
+        nullptr);
+    if (!mapping) return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perKey = mapping->keysyms_per_keycode;
+    std::optional<uint8_t> key;
+    for (int i = 0; i < count * perKey && !key; ++i)
+        if (keysyms[i] == keysym) key = static_cast<uint8_t>(setup->min_keycode + i / perKey);
+    free(mapping);
+    if (!key) return false;
+    FakeInput(XCB_KEY_PRESS, *key);
+    FakeInput(XCB_KEY_RELEASE, *key);
+    return !xcb_connection_has_error(connection_);
 }
 
 bool TXClient::Ping(TWindow window, const std::function<void()>& meanwhile) {

@@ -1,7 +1,8 @@
 // Meridane's small windows under a real X server with a window manager (Xvfb and openbox), in this
-// process, on the screens the program meets: a window shown again stands where the user left it,
-// its frame (title bar included) whole on the screen, the same at every show. Skipped where Xvfb,
-// openbox or the X connection's library is missing.
+// process, on the screens the program meets: a window dragged by its title bar, closed with Escape
+// and shown again stands where the user left it, its frame (title bar included) whole on the screen,
+// the same at every show. Skipped where Xvfb, openbox or the X connection's library or its input
+// extension is missing.
 #include "calculator/ClipboardWindow.h"
 #include "calculator/MainWindow.h"
 #include "calculator/MeridaneWindows.h"
@@ -70,14 +71,14 @@ void ComesBackWhereTheUserLeftIt(const TSmallWindow& small, const QSize& size) {
     std::optional<TXClient::TWindow> window;
     std::optional<QRect> frame;
     // Shown, framed where `expected` says, and still there once the program has handled every
-    // event the window manager sent it before.
+    // event the window manager sent it before, and the window manager every request of the program.
     const auto shows = [&](const std::function<bool(const QRect&)>& expected) {
         const bool there = WaitFor([&] {
             window = client.Titled(small.title);
             frame = window ? client.Frame(*window) : std::nullopt;
             return frame && expected(*frame);
         });
-        if (!there || !client.Ping(*window, pump)) return false;
+        if (!there || !client.Ping(*window, pump) || !client.SyncWithWindowManager()) return false;
         frame = client.Frame(*window);
         return frame && expected(*frame);
     };
@@ -142,6 +143,10 @@ void OnEachScreen(const TSmallWindow& small) {
 // not framed it yet: the clipboard window came back 20 px lower, then with its title bar above the
 // screen; the units window 20 px lower and 2 px past the edge; the TM parameters window 20 px lower
 // at its second show.
+// Mended: dragged by its title bar, closed with Escape and reopened from its menu, the clipboard
+// window came back at 0,-20 (its edge snap took a place the window manager reports while it frames
+// the window again, the inside at the new frame's 0,0, for the user's), or at the place it was dropped
+// past the edge (its two resizes at each show sent the window system that place again).
 TEST(MeridaneOnX, TheClipboardWindowComesBackWhereTheUserLeftIt) {
     OnEachScreen(
         {"Varnel Meridane Clipboard", [](varnel::TMeridaneWindows& w) { w.GeoForm->Clipboard1->trigger(); }});

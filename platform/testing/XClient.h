@@ -50,7 +50,8 @@ class TXClient {
     // its left end (clear of the window's icon), the pointer moved in steps until the frame's top-left
     // corner would stand at `to`, and released. The pointer stays on the screen, so the press point
     // must too, also at the end. `meanwhile` runs after each step (Qt's events, where the program is
-    // this process). False when the window has no frame.
+    // this process). Each step waits for the window manager to handle the one before. False when the
+    // window has no frame or the window manager does not answer.
     bool DragTitleBar(TWindow window, const QPoint& to, const std::function<void()>& meanwhile = {});
     // Clicks the left button at `at` in the window's inside, as a user does to give it the focus.
     // False when the window is not on the screen.
@@ -58,6 +59,9 @@ class TXClient {
     // Presses and releases the key that types `keysym` (X's keysym, 0xff1b for Escape), as the
     // keyboard does: to the window with the focus. False when no key types it.
     bool TypeKey(std::uint32_t keysym);
+    // Waits until the window manager has handled every event the X server sent it before (it answers
+    // a request for the frame extents of a window it does not manage). False when it does not answer.
+    bool SyncWithWindowManager();
     // Pings the window's program and waits for its answer: the program has then handled every event
     // the X server sent it before the ping. `meanwhile` runs while it waits (Qt's events, where the
     // program is this process).

@@ -44,7 +44,10 @@ TClipboardWindow::TClipboardWindow(TMeridaneWindows& windows, QWidget* parent) :
     BitBtn1 = new QPushButton(QStringLiteral("Dismiss"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     v->addWidget(BitBtn1, 0, Qt::AlignRight);
-    v->setSizeConstraint(QLayout::SetFixedSize);
+    // Not resizable, fixed once at its content's size: the fit to its caption at the first show then
+    // widens it for good. (A layout that fixes the size took that width back at every show, and each
+    // of the two resizes sent the window system the window's old place again.)
+    setFixedSize(sizeHint());
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(windows.Dialogs(), [this] { BitBtn1Click(); }));
 }
 

@@ -269,7 +269,10 @@ QSize FrameSize(const QWidget& form, const QMargins& decoration) {
 }
 
 bool AwaitsFrame(const QWidget& form) {
-    return form.isVisible() && Unframed(form);
+    // Mapped in its frame: exposed. Until then a window manager that frames the window again can
+    // report it at places it passes through (the inside at the new frame's 0,0) with the margins set.
+    const QWindow* window = form.windowHandle();
+    return form.isVisible() && (Unframed(form) || (window && !window->isExposed()));
 }
 
 std::optional<QRect> ShownFrame(const QWidget& form) {

@@ -54,9 +54,9 @@ QSize FrameSize(const QWidget& form, const QMargins& decoration = QMargins());
 // The window's frame on the screen: now while it is shown, else the last one it had while shown;
 // at the place it was sent to until the user moves it; nothing for a window that was never shown.
 std::optional<QRect> ShownFrame(const QWidget& form);
-// Whether the window shows without the frame the program's other windows have: before the window
-// manager has framed it, also again after it was hidden. Its place then is its inside's, and a window
-// manager may take it through places of its own meanwhile.
+// Whether the window is shown but not yet mapped in its frame (exposed): before the window manager
+// has framed it, also again after it was hidden. Its place then is its inside's, or one the window
+// manager takes it through while it frames it (it can report the frame's margins before its place).
 bool AwaitsFrame(const QWidget& form);
 
 // Moves the window's frame to `topLeft`, now and again once the window manager has framed it.

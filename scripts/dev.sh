@@ -15,7 +15,7 @@ jobs=${JOBS:-$(nproc)} # build and test jobs: JOBS when set, else all cores
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev qt6-base-dev qt6-serialport-dev
   libzip-dev zlib1g-dev qtkeychain-qt6-dev fonts-liberation2 locales
   socat rtklib geographiclib-tools libgeographiclib-dev proj-bin python3-ezdxf gdal-bin
-  unrtf python3-numpy clang-format xvfb openbox)
+  unrtf python3-numpy clang-format xvfb openbox libxcb1-dev libxcb-xtest0-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

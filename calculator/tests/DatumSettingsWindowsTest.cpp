@@ -10,6 +10,7 @@
 #include "calculator/UnitsWindow.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/IniFile.h"
+#include "platform/WindowFit.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QAction>
@@ -35,6 +36,25 @@ using varnel::TMeridaneWindows;
 namespace {
 
 using varnel::TClipboardWindow;
+
+// Counts the events of one type a widget gets while it lives.
+class TEventCounter : public QObject {
+  public:
+    TEventCounter(QWidget& widget, QEvent::Type type, int& count)
+        : widget_(widget), type_(type), count_(count) {
+        widget_.installEventFilter(this);
+    }
+    ~TEventCounter() override { widget_.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count_;
+        return false;
+    }
+
+  private:
+    QWidget& widget_;
+    QEvent::Type type_;
+    int& count_;
+};
 using varnel::TDatumWindow;
 using varnel::TIniFile;
 using varnel::TMeridaneMainWindow;
@@ -593,6 +613,7 @@ TEST_F(MeridaneSettingsWindows, ClipboardSnapsToTheScreenEdges) {
     TMeridaneWindows w(Env());
     TClipboardWindow& fc = *w.fc;
     fc.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fc)); // mapped in its frame
     const QRect area = fc.screen()->availableGeometry();
     fc.move(area.left() + 6, area.top() + 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fc.frameGeometry().left() == area.left(); }, 120000))
@@ -633,6 +654,43 @@ TEST_F(MeridaneSettingsWindows, TheUnitsAndClipboardWindowsStayWhereTheUserLeftT
         QApplication::processEvents();
         EXPECT_EQ(window->frameGeometry().topLeft(), left);
         window->hide();
+    }
+}
+
+// Mended: at every show the clipboard window took its layout's size, then the width its caption
+// needs, two resizes that each sent the window system the place it had before (after a drop past the
+// screen's edge it came back there, past the edge). Shown again, a small window keeps its size.
+TEST_F(MeridaneSettingsWindows, ASmallWindowShownAgainKeepsItsSize) {
+    TMeridaneWindows w(Env());
+    w.GeoForm->show();
+    QApplication::processEvents();
+    const struct {
+        QWidget* window;
+        std::function<void()> open;
+    } windows[] = {
+        {w.fc, [&] { w.GeoForm->Clipboard1->trigger(); }},
+        {w.FormUnits, [&] { w.GeoForm->Presicion1->trigger(); }},
+        {w.fTMParameters, [&] { w.fTMParameters->open(); }},
+    };
+    for (const auto& entry : windows) {
+        QWidget& window = *entry.window;
+        SCOPED_TRACE(window.objectName().toStdString());
+        entry.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents(); // the fit queued at the show
+        const QSize size = window.size();
+        EXPECT_GE(window.width(), varnel::CaptionWidth(&window)) << "the whole caption shows";
+        for (int show = 2; show <= 3; ++show) {
+            window.hide();
+            int resizes = 0;
+            TEventCounter counter(window, QEvent::Resize, resizes);
+            entry.open();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QApplication::processEvents();
+            EXPECT_EQ(resizes, 0) << "show " << show;
+            EXPECT_EQ(window.size(), size) << "show " << show;
+        }
+        window.hide();
     }
 }
 

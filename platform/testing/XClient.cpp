@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace varnel::testing {
 
@@ -74,6 +75,111 @@ void TXClient::MoveFrame(TWindow window, const QPoint& at) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection_);
+}
+
+std::optional<TXClient::TWindow> TXClient::Active() {
+    const std::vector<uint32_t> active = Property(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    if (active.empty() || active[0] == XCB_WINDOW_NONE) return std::nullopt;
+    return active[0];
+}
+
+void TXClient::FakeInput(uint8_t type, uint8_t detail, const QPoint& at) {
+    xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, root_, static_cast<int16_t>(at.x()),
+                        static_cast<int16_t>(at.y()), XCB_NONE);
+    // Round trip: the server has taken the input before the next step.
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+bool TXClient::DragTitleBar(TWindow window, const QPoint& to, const std::function<void()>& meanwhile) {
+    const std::vector<uint32_t> extents = Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    const std::optional<QRect> frame = Frame(window);
+    if (extents.size() != 4 || !frame || extents[2] == 0) return false;
+    // The title bar's middle height, two title heights in from its left end (past the icon).
+    const int title = static_cast<int>(extents[2]);
+    const QPoint press = frame->topLeft() + QPoint(static_cast<int>(extents[0]) + 2 * title, title / 2);
+    const QPoint shift = to - frame->topLeft();
+    constexpr int kSteps = 24;
+    // Each step once the window manager has handled the last, as a hand is slower than it: a window
+    // manager that takes the motions queued behind one as that one's (openbox does) would otherwise
+    // see the pointer reach the end before the button went down, a click instead of a drag.
+    const auto step = [&](uint8_t type, uint8_t detail, const QPoint& at) {
+        FakeInput(type, detail, at);
+        const bool synced = SyncWithWindowManager();
+        if (meanwhile) meanwhile();
+        return synced;
+    };
+    bool ok = step(XCB_MOTION_NOTIFY, 0, press) && step(XCB_BUTTON_PRESS, 1, {});
+    for (int i = 1; i <= kSteps && ok; ++i)
+        ok = step(XCB_MOTION_NOTIFY, 0, press + shift * i / kSteps);
+    return step(XCB_BUTTON_RELEASE, 1, {}) && ok;
+}
+
+bool TXClient::Click(TWindow window, const QPoint& at) {
+    xcb_translate_coordinates_reply_t* inside = xcb_translate_coordinates_reply(
+        connection_,
+        xcb_translate_coordinates(connection_, window, root_, static_cast<int16_t>(at.x()),
+                                  static_cast<int16_t>(at.y())),
+        nullptr);
+    if (!inside) return false;
+    const QPoint point(inside->dst_x, inside->dst_y);
+    free(inside);
+    FakeInput(XCB_MOTION_NOTIFY, 0, point);
+    const bool synced = SyncWithWindowManager(); // the pointer is there before the button goes down
+    FakeInput(XCB_BUTTON_PRESS, 1);
+    FakeInput(XCB_BUTTON_RELEASE, 1);
+    return synced && !xcb_connection_has_error(connection_);
+}
+
+bool TXClient::TypeKey(uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<uint8_t>(count)),
+        nullptr);
+    if (!mapping) return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perKey = mapping->keysyms_per_keycode;
+    std::optional<uint8_t> key;
+    for (int i = 0; i < count * perKey && !key; ++i)
+        if (keysyms[i] == keysym) key = static_cast<uint8_t>(setup->min_keycode + i / perKey);
+    free(mapping);
+    if (!key) return false;
+    FakeInput(XCB_KEY_PRESS, *key);
+    FakeInput(XCB_KEY_RELEASE, *key);
+    return !xcb_connection_has_error(connection_);
+}
+
+bool TXClient::SyncWithWindowManager() {
+    // A window of its own each time, never mapped, so that no answer to an earlier request counts.
+    const xcb_window_t probe = xcb_generate_id(connection_);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, probe, root_, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    const uint32_t extents = Atom("_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = probe;
+    event.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+    const bool answered = PollUntil([&] {
+        bool set = false;
+        while (xcb_generic_event_t* next = xcb_poll_for_event(connection_)) {
+            if ((next->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(next);
+                set = set || (change->window == probe && change->atom == extents &&
+                              change->state == XCB_PROPERTY_NEW_VALUE);
+            }
+            free(next);
+        }
+        return set || xcb_connection_has_error(connection_);
+    });
+    xcb_destroy_window(connection_, probe);
+    xcb_flush(connection_);
+    return answered && !xcb_connection_has_error(connection_);
 }
 
 bool TXClient::Ping(TWindow window, const std::function<void()>& meanwhile) {

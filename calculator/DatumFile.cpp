@@ -82,8 +82,9 @@ bool ReadDatumFile(const QString& path, DatumDefinition& datum, QString& error) 
 
 bool WriteDatumFile(const QString& path, const DatumDefinition& datum, QString& error) {
     QString reason;
-    if (WriteWholeFile(path, DatumFileBytes(datum), &reason)) return true;
-    error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+    bool created = false;
+    if (WriteWholeFile(path, DatumFileBytes(datum), &reason, &created)) return true;
+    error = WholeFileFailureText(path, reason, created);
     return false;
 }
 

@@ -33,7 +33,9 @@ DatumDefinition ParseDatumFile(QByteArrayView bytes);
 // `error` to "Cannot open file "<path>". <reason>".
 bool ReadDatumFile(const QString& path, DatumDefinition& datum, QString& error);
 // Writes the file whole through a temporary file, so the file of that name that was there before
-// survives a failed write; on failure returns false with "Cannot create file "<path>". <reason>".
+// survives a failed write; on failure returns false with "Cannot create file "<path>". <reason>" when
+// the file could not be opened or created, "Cannot write file "<path>". <reason>" when the write
+// failed (WholeFileFailureText).
 bool WriteDatumFile(const QString& path, const DatumDefinition& datum, QString& error);
 
 } // namespace varnel

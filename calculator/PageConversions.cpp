@@ -282,10 +282,9 @@ bool TPageConverter::Convert(const std::string& input, const OutputPrecisions& p
         const TRounding rounding = TRounding::FixedText(precisions);
         long double angles[2], read[2], grid[2];
         if (!rounding.Geodetic(g, angles) || !rounding.AngleAsGeneralText(angles[0], read[0]) ||
-            !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_)
+            !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_ || !tm_->Forward(read, grid) ||
+            !ReadBackGeneral(grid[0], v[0]) || !ReadBackGeneral(grid[1], v[1]))
             return false;
-        tm_->Forward(read, grid);
-        if (!ReadBackGeneral(grid[0], v[0]) || !ReadBackGeneral(grid[1], v[1])) return false;
         break;
     }
     case TPageConversion::TmToGeographic: {
@@ -443,8 +442,9 @@ bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& sou
 }
 
 bool FailureEmptiesTarget(TPageConversion conversion, const std::array<QString, 3>& source) {
-    return conversion == TPageConversion::TmToGeographic &&
-           !InputText(conversion, source[0], source[1], source[2]).empty();
+    return conversion == TPageConversion::GeographicToTm ||
+           (conversion == TPageConversion::TmToGeographic &&
+            !InputText(conversion, source[0], source[1], source[2]).empty());
 }
 
 bool ConvertGrid(TPageConversion conversion, const std::vector<TGridRow>& source,

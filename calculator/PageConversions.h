@@ -123,7 +123,9 @@ bool ConvertFields(TPageConversion conversion, const std::array<QString, 3>& sou
 // Whether the page empties its target fields when ConvertFields fails on these source texts, rather
 // than leave them as they were: on TM -> geographic, a point of exactly two finite numbers that the
 // routine refuses (TmInverse converts no point next to the poles off the central meridian or far
-// outside the zone), so that no earlier result stands beside it as if it were its own.
+// outside the zone); on geographic -> TM, every point (its texts always read as one) that the
+// routine refuses (the projection converts no point about 10° or more from the central meridian).
+// So no earlier result stands beside it as if it were its own.
 bool FailureEmptiesTarget(TPageConversion conversion, const std::array<QString, 3>& source);
 
 using TGridRow = std::array<QString, 4>; // identifier, three coordinates

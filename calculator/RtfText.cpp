@@ -203,9 +203,7 @@ bool SaveReport(const QString& path, const QStringList& lines, QString& error) {
     QString reason;
     bool created = false;
     if (WriteWholeFile(path, RtfFromLines(lines), &reason, &created)) return true;
-    error = (created ? QStringLiteral("Cannot write file \"%1\". %2")
-                     : QStringLiteral("Cannot create file \"%1\". %2"))
-                .arg(path, reason);
+    error = WholeFileFailureText(path, reason, created);
     return false;
 }
 

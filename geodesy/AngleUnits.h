@@ -4,6 +4,7 @@
 #include "geodesy/OutputPrecisions.h"
 #include "platform/Pi.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,18 @@ inline long double DegreesToRadians(long double value) {
 }
 inline long double RadiansToDegrees(long double value) {
     return value * kDegreesPerRadian;
+}
+
+// A difference of longitudes (λ − λ₀) brought into (−half, half], where `half` is half a turn in
+// its unit (kPi for radians, 180 for degrees): unchanged where it lies there already, so that
+// points on the central meridian's side of the antimeridian keep their numbers to the bit. The
+// projections take it before any series in λ − λ₀. A difference that is not finite gives NaN.
+template <typename T> T LongitudeDifference(T difference, T half) {
+    if (difference > half || difference <= -half) {
+        difference = std::remainder(difference, 2 * half); // exact, within [−half, half]
+        if (difference <= -half) difference += 2 * half;
+    }
+    return difference;
 }
 
 // Decimal degrees from a text of degrees, minutes and seconds ("41 30 36" is 41.51), of degrees and

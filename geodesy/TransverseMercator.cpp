@@ -97,37 +97,6 @@ std::string JoinBlank(long double first, long double second) {
     return FloatToStr(first) + ' ' + FloatToStr(second);
 }
 
-// TmForward's easting and northing of a point already read.
-void TmForwardValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
-    const Projection& prj = parameters.projection;
-    const Ellipsoid& el = parameters.ellipsoid;
-    const long double phi = DegreesToRadians(p[0]);
-    const long double lambda = DegreesToRadians(p[1]);
-
-    long double sinPhi = 0, cosPhi = 0;
-    SinCosL(phi, sinPhi, cosPhi);
-    const long double tanPhi = sinPhi / cosPhi;
-    const long double t = tanPhi * tanPhi;
-    const long double c = cosPhi * cosPhi * el.ep2;
-    const long double a = cosPhi * (lambda - prj.lambda0);
-    const long double n = el.a / std::sqrt(1 - sinPhi * (sinPhi * el.e2));
-    const long double m = el.MeridianArc(phi, sinPhi, cosPhi);
-    const long double m0 = parameters.m0;
-
-    const long double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
-    const long double easting =
-        prj.falseEasting +
-        prj.k0 * n *
-            (a + (1 - t + c) * a3 * kSixth + (5 - 18 * t + Square(t) + 72 * c - el.ep2x58) * a5 * k120th);
-    const long double northing =
-        prj.falseNorthing + prj.k0 * (m - m0 +
-                                      n * tanPhi *
-                                          (a2 / 2 + (5 - t + 9 * c + 4 * Square(c)) * a4 * k24th +
-                                           (61 - 58 * t + Square(t) + 600 * c - el.ep2x330) * a6 * k720th));
-    out[0] = easting;
-    out[1] = northing;
-}
-
 // tan 10°: the longitude from the central meridian up to which TmInverse converts.
 constexpr long double kTanLongitudeLimit = 0.17632698070846497347L;
 
@@ -145,12 +114,16 @@ bool InverseSeriesHolds(long double x, long double phi1, long double cosPhi1) {
     return sinhX <= kTanLongitudeLimit * cosPhi1;
 }
 
-// TmInverse of a point already read: latitude and longitude in degrees. False, `out` untouched,
-// where the series does not hold (InverseSeriesHolds).
-bool TmInverseValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
+// The footpoint latitude φ₁ of a northing (the latitude whose meridian arc is M₀ + (N − FN) / k₀),
+// with its sine and cosine, and x = (E − FE) / (a k₀): what the inverse series starts from.
+struct Footpoint {
+    long double phi1, sinPhi1, cosPhi1, eastingOverAk0;
+};
+
+Footpoint FootpointOf(const long double (&p)[2], const Parameters& parameters) {
     const Projection& prj = parameters.projection;
     const Ellipsoid& el = parameters.ellipsoid;
-
+    Footpoint f;
     const long double m = parameters.m0 + (p[1] - prj.falseNorthing) * prj.overK0;
     const long double mu = m * el.muFactor;
     long double sinMu = 0, cosMu = 0;
@@ -158,12 +131,26 @@ bool TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
     const long double sin2 = 2 * sinMu * cosMu, cos2 = (cosMu - sinMu) * (cosMu + sinMu);
     const long double sin4 = 2 * sin2 * cos2, cos4 = (cos2 - sin2) * (cos2 + sin2);
     const long double sin6 = sin4 * cos2 + cos4 * sin2, sin8 = 2 * sin4 * cos4;
-    const long double phi1 = mu + el.foot2 * sin2 + el.foot4 * sin4 + el.foot6 * sin6 + el.foot8 * sin8;
+    f.phi1 = mu + el.foot2 * sin2 + el.foot4 * sin4 + el.foot6 * sin6 + el.foot8 * sin8;
+    SinCosL(f.phi1, f.sinPhi1, f.cosPhi1);
+    f.eastingOverAk0 = (p[0] - prj.falseEasting) * el.overA * prj.overK0;
+    return f;
+}
 
-    long double sinPhi1 = 0, cosPhi1 = 0;
-    SinCosL(phi1, sinPhi1, cosPhi1);
-    const long double eastingOverAk0 = (p[0] - prj.falseEasting) * el.overA * prj.overK0;
-    if (!InverseSeriesHolds(eastingOverAk0, phi1, cosPhi1)) return false;
+// Whether TmInverse converts the grid point (InverseSeriesHolds at its footpoint).
+bool InverseConverts(const long double (&p)[2], const Parameters& parameters) {
+    const Footpoint f = FootpointOf(p, parameters);
+    return InverseSeriesHolds(f.eastingOverAk0, f.phi1, f.cosPhi1);
+}
+
+// TmInverse of a point already read: latitude and longitude in degrees. False, `out` untouched,
+// where the series does not hold (InverseSeriesHolds).
+bool TmInverseValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
+    const Projection& prj = parameters.projection;
+    const Ellipsoid& el = parameters.ellipsoid;
+    const Footpoint f = FootpointOf(p, parameters);
+    if (!InverseSeriesHolds(f.eastingOverAk0, f.phi1, f.cosPhi1)) return false;
+    const long double phi1 = f.phi1, sinPhi1 = f.sinPhi1, cosPhi1 = f.cosPhi1;
     const long double secPhi1 = 1 / cosPhi1;
     const long double tanPhi1 = sinPhi1 * secPhi1;
     const long double c1 = cosPhi1 * (cosPhi1 * el.ep2);
@@ -188,6 +175,46 @@ bool TmInverseValues(const long double (&p)[2], const Parameters& parameters, lo
     return true;
 }
 
+// TmForward's easting and northing of a point already read. False, `out` untouched, where the
+// inverse would not convert the result: more than 90° of longitude from the central meridian
+// (beyond the poles), or where InverseSeriesHolds fails at the result's footpoint.
+bool TmForwardValues(const long double (&p)[2], const Parameters& parameters, long double (&out)[2]) {
+    const Projection& prj = parameters.projection;
+    const Ellipsoid& el = parameters.ellipsoid;
+    const long double phi = DegreesToRadians(p[0]);
+    const long double lambda = DegreesToRadians(p[1]);
+    // A pole has no longitude: it projects as on the central meridian. Past 90° of longitude a point
+    // lies beyond a pole, where the series gives eastings that may fall back near the meridian.
+    const long double dLambda = std::fabs(p[0]) == 90 ? 0 : LongitudeDifference(lambda - prj.lambda0, kPi);
+    if (!(std::fabs(dLambda) <= kPi / 2)) return false;
+
+    long double sinPhi = 0, cosPhi = 0;
+    SinCosL(phi, sinPhi, cosPhi);
+    const long double tanPhi = sinPhi / cosPhi;
+    const long double t = tanPhi * tanPhi;
+    const long double c = cosPhi * cosPhi * el.ep2;
+    const long double a = cosPhi * dLambda;
+    const long double n = el.a / std::sqrt(1 - sinPhi * (sinPhi * el.e2));
+    const long double m = el.MeridianArc(phi, sinPhi, cosPhi);
+    const long double m0 = parameters.m0;
+
+    const long double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
+    const long double easting =
+        prj.falseEasting +
+        prj.k0 * n *
+            (a + (1 - t + c) * a3 * kSixth + (5 - 18 * t + Square(t) + 72 * c - el.ep2x58) * a5 * k120th);
+    const long double northing =
+        prj.falseNorthing + prj.k0 * (m - m0 +
+                                      n * tanPhi *
+                                          (a2 / 2 + (5 - t + 9 * c + 4 * Square(c)) * a4 * k24th +
+                                           (61 - 58 * t + Square(t) + 600 * c - el.ep2x330) * a6 * k720th));
+    const long double grid[2] = {easting, northing};
+    if (!InverseConverts(grid, parameters)) return false;
+    out[0] = easting;
+    out[1] = northing;
+    return true;
+}
+
 } // namespace
 
 std::optional<TTmProjection> TTmProjection::Read(const std::string& projection,
@@ -202,8 +229,8 @@ std::optional<TTmProjection> TTmProjection::Read(const std::string& projection,
     return TTmProjection(std::move(p));
 }
 
-void TTmProjection::Forward(const long double (&point)[2], long double (&grid)[2]) const {
-    TmForwardValues(point, *data_, grid);
+bool TTmProjection::Forward(const long double (&point)[2], long double (&grid)[2]) const {
+    return TmForwardValues(point, *data_, grid);
 }
 
 bool TTmProjection::Reverse(const long double (&grid)[2], long double (&point)[2]) const {
@@ -216,7 +243,7 @@ std::string TmForward(const std::string& point, const std::string& projection, c
     const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
     if (!tm) return "0";
     long double projected[2];
-    tm->Forward(p, projected);
+    if (!tm->Forward(p, projected)) return "0";
     return JoinBlank(projected[0], projected[1]);
 }
 
@@ -247,12 +274,16 @@ bool InverseForDatum(const TTmProjection& tm, const long double (&grid)[2], doub
 
 } // namespace
 
+bool GeodeticForTm(const TDatumShift& shift, const double (&point)[3], const TRounding& datumStep,
+                   long double (&read)[2]) {
+    long double angles[2];
+    return shift.Forward(point, datumStep, angles) && PassOn(datumStep, angles, read);
+}
+
 bool GeodeticToTm(const TDatumShift& shift, const TTmProjection& tm, const double (&point)[3],
                   const TRounding& datumStep, long double (&grid)[2]) {
-    long double angles[2], read[2];
-    if (!shift.Forward(point, datumStep, angles) || !PassOn(datumStep, angles, read)) return false;
-    tm.Forward(read, grid);
-    return true;
+    long double read[2];
+    return GeodeticForTm(shift, point, datumStep, read) && tm.Forward(read, grid);
 }
 
 bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
@@ -282,7 +313,7 @@ std::string GeodeticToTm(const std::string& point, const std::string& datum, con
     const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
     if (!tm) return "0";
     long double grid[2];
-    tm->Forward(read, grid);
+    if (!tm->Forward(read, grid)) return "0";
     return JoinBlank(grid[0], grid[1]);
 }
 

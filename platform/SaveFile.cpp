@@ -153,4 +153,10 @@ bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error, b
     return ok;
 }
 
+QString WholeFileFailureText(const QString& path, const QString& reason, bool created) {
+    return (created ? QStringLiteral("Cannot write file \"%1\". %2")
+                    : QStringLiteral("Cannot create file \"%1\". %2"))
+        .arg(path, reason);
+}
+
 } // namespace varnel

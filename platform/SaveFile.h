@@ -75,4 +75,9 @@ class TWholeFileWriter {
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
                     bool* created = nullptr, QFileDevice::Permissions permissions = {});
 
+// The message of a failed WriteWholeFile: "Cannot create file "<path>". <reason>" when the file could
+// not be opened or created, "Cannot write file "<path>". <reason>" when it was and the write failed
+// (a full disk, a pipe whose reader left).
+QString WholeFileFailureText(const QString& path, const QString& reason, bool created);
+
 } // namespace varnel

@@ -1,4 +1,5 @@
 #include "positioning/LambertConformalConic.h"
+#include "geodesy/AngleUnits.h"
 #include "platform/Pi.h"
 
 #include <cmath>
@@ -91,10 +92,7 @@ unsigned TLcc1Projection::Forward(double phi, double lambda, double& easting, do
     } else if (phi * n_ <= 0) {
         return kLcc1LatitudeError; // the pole away from the apex lies at infinity
     }
-    double dLambda = lambda - lambda0_;
-    if (dLambda > kPiDouble) dLambda -= kTwoPi;
-    if (dLambda < -kPiDouble) dLambda += kTwoPi;
-    const double theta = n_ * dLambda;
+    const double theta = n_ * LongitudeDifference(lambda - lambda0_, kPiDouble);
     easting = rho * std::sin(theta) + falseEasting_;
     northing = rhoOlat_ - rho * std::cos(theta) + falseNorthing_;
     return 0;

@@ -126,8 +126,9 @@ class TLcc2Projection {
 double Lcc1SetParameters(double a, double f, double phi0, double lambda0, double falseEasting,
                          double falseNorthing, double k0, unsigned* errors = nullptr);
 
-// Projects φ (±π/2) and λ (−π..2π); returns error bits and leaves the outputs untouched when any is set.
-// At the pole on the cone's side the result is the apex; the other pole is a latitude error.
+// Projects φ (±π/2) and λ (−π..2π), with λ − λ₀ taken into (−π, π]; returns error bits and leaves the
+// outputs untouched when any is set. At the pole on the cone's side the result is the apex; the other
+// pole is a latitude error.
 unsigned Lcc1Forward(double phi, double lambda, double& easting, double& northing);
 
 // Grid to φ, λ; returns error bits (coordinates more than 40000 km from the false origin, or an

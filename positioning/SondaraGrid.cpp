@@ -1,5 +1,6 @@
 #include "positioning/SondaraGrid.h"
 
+#include "geodesy/AngleUnits.h"
 #include "geodesy/Rounding.h"
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
@@ -60,14 +61,21 @@ TSondaraGridPoint TSondaraGrid::TransverseMercator(double latitude, double longi
     const long double convergence = TMScaleAndConvergence("GrdConv", tm_->a, tm_->f, latitude, longitude,
                                                           tm_->centralMeridian, 0, 0, 0, 0);
     double point[3];
-    long double grid[2];
+    long double local[2], grid[2];
     double easting = 0, northing = 0;
     // The Transverse Mercator text step takes the point at height 0; its result is read as doubles.
     if (!std::isfinite(convergence) || !shift_ || !tm_->projection ||
         !ReadBack(latitude, longitude, 0.0, point) ||
-        !GeodeticToTm(*shift_, *tm_->projection, point, TRounding::SondaraFixed(), grid) ||
-        !ReadBackGeneral(grid[0], easting) || !ReadBackGeneral(grid[1], northing))
+        !GeodeticForTm(*shift_, point, TRounding::SondaraFixed(), local))
         return out;
+    if (!tm_->projection->Forward(local, grid)) {
+        // Refused where the series does not hold; a projection that refuses the equator on its own
+        // central meridian (a scale factor of 0) holds nowhere and gives no number.
+        const long double origin[2] = {0, tm_->centralMeridian};
+        if (tm_->projection->Forward(origin, grid)) out.Failure = TSondaraGridPoint::TFailure::TmOutside;
+        return out;
+    }
+    if (!ReadBackGeneral(grid[0], easting) || !ReadBackGeneral(grid[1], northing)) return out;
     out.Failure = TSondaraGridPoint::TFailure::None;
     out.Easting = easting;
     out.Northing = northing;
@@ -99,7 +107,7 @@ TSondaraGridPoint TSondaraGrid::Lambert(bool oneParallel, double latitude, doubl
     out.Failure = TSondaraGridPoint::TFailure::None;
     out.Easting = e;
     out.Northing = nn;
-    out.Convergence = -n * (local[1] - l.centralMeridian * 180.0 / kPiDouble);
+    out.Convergence = -n * LongitudeDifference(local[1] - l.centralMeridian * 180.0 / kPiDouble, 180.0);
     return out;
 }
 

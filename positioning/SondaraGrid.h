@@ -25,6 +25,8 @@ struct TSondaraGridPoint {
         None,
         DatumShift,     // Lambert: the datum shift gives no position on the local ellipsoid
         TmNumber,       // Transverse Mercator, its datum shift included, gives no finite number
+        TmOutside,      // the position lies where the Transverse Mercator series does not hold
+                        // (where it holds at all: it projects the equator on the central meridian)
         LambertRejected // the Lambert parameters or the forward call were rejected (LambertErrors)
     };
     TFailure Failure = TFailure::None;
@@ -54,10 +56,12 @@ class TSondaraGrid {
 
     // Latitude and longitude (degrees) at height 0 to easting and northing (metres); the convergence
     // by Redfearn's series (TMScaleAndConvergence "GrdConv") at the WGS-84 position. TmNumber without
-    // SetTransverseMercator.
+    // SetTransverseMercator; TmOutside where TTmProjection::Forward refuses the local position (about
+    // 10° or more from the central meridian).
     TSondaraGridPoint TransverseMercator(double latitude, double longitude) const;
     // Latitude, longitude (degrees) and altitude (metres) to easting and northing (metres) with one
-    // or two standard parallels; the convergence is −n (λ − λ₀) in degrees on the local datum.
+    // or two standard parallels; the convergence is −n (λ − λ₀) in degrees on the local datum, with
+    // λ − λ₀ taken into (−180°, 180°].
     // LambertRejected (bits 0) without SetLambert.
     TSondaraGridPoint Lambert(bool oneParallel, double latitude, double longitude, double altitude) const;
 

@@ -77,7 +77,7 @@ long double TMScaleAndConvergence(const std::string& mode, double a, double f, d
     const long double nu = a / std::pow(w, 0.5L);                // prime vertical radius
     const long double psi = nu / rho;
     const long double t = std::tan(phi), t2 = t * t;
-    const long double omega = lambda - lambda0;
+    const long double omega = LongitudeDifference(lambda - lambda0, kPiDouble);
     const long double cos2 = cosPhi * cosPhi;
     if (convergence) {
         const long double gamma =

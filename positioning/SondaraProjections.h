@@ -35,7 +35,8 @@ std::string TMProject(const std::string& point, const std::string& projection, c
 
 // Mode "GrdConv": the grid convergence (degrees) of the Transverse Mercator projection with central
 // meridian CM at latitude, longitude (degrees) on the ellipsoid a, f, by Redfearn's series to the
-// seventh power of the longitude difference; negative east of the central meridian in the northern
+// seventh power of the longitude difference (taken into (−180°, 180°]); negative east of the central
+// meridian in the northern
 // hemisphere. Mode "PtScFac": the point scale factor by Redfearn's series, times SF. Any other mode: 0.
 // RL, FE and FN are not used. Near ±90° latitude the series gives no usable value.
 long double TMScaleAndConvergence(const std::string& mode, double a, double f, double latitude,

@@ -287,6 +287,10 @@ TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel,
     case TSondaraGridPoint::TFailure::TmNumber:
         out.Error = QStringLiteral("The Transverse Mercator projection gives no number for the position");
         return out;
+    case TSondaraGridPoint::TFailure::TmOutside:
+        out.Error = QStringLiteral("The Transverse Mercator projection cannot project the position: it lies "
+                                   "about 10° or more from the central meridian");
+        return out;
     case TSondaraGridPoint::TFailure::LambertRejected:
         out.Error = LambertRejected(p.LambertErrors);
         return out;

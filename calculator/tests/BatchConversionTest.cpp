@@ -7,6 +7,7 @@
 #include "calculator/CoordinateFiles.h"
 #include "calculator/ParameterTexts.h"
 #include "calculator/StringGridModel.h"
+#include "geodesy/testing/TestDatums.h"
 #include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"
 #include "platform/testing/FifoReader.h"
@@ -326,7 +327,9 @@ TEST(BatchConversion, DirectOutputIsWithinOneUnitOfTheGrids) {
 // the same rounded point at every decimals setting the units window takes, 0 to 18 and beyond
 // (TM -> geographic wrote other last digits from 14 degree decimals on: its direct numbers skipped
 // the general-form read-back of the page). The points' texts hold few digits, so the page reads the
-// numbers the batch rounds; points next to the poles included.
+// numbers the batch rounds; points next to the poles included. Geographic -> TM refuses the points
+// about 10° or more from the central meridian (15°) on the grid datum (next to a pole the datum
+// shift moves the longitude by tens of degrees): the page fails and the batch writes no line.
 TEST(BatchConversion, MembersWriteThePagesDigitsAtEveryDecimalsSetting) {
     QTemporaryDir dir;
     const QString geographic = Write(dir, "g.txt",
@@ -334,7 +337,9 @@ TEST(BatchConversion, MembersWriteThePagesDigitsAtEveryDecimalsSetting) {
                                      "41.015137 28.97953 38.25\n"
                                      "P3 -33.8688 151.2093 0\n"
                                      "P4 89.99381471 13.9995094 194.823\n"
-                                     "P5 -89.99 -75 1200\n");
+                                     "P5 -89.99 -75 1200\n"
+                                     "P6 -89.99 20 1200\n"
+                                     "P7 48.2082 16.3738 171.5\n");
     const QString planar = Write(dir, "p.txt",
                                  "P1 500000 4000000\n"
                                  "592345.678 5372345.123 7\n"
@@ -374,9 +379,10 @@ TEST(BatchConversion, MembersWriteThePagesDigitsAtEveryDecimalsSetting) {
                     QString::fromStdString(FloatToStrFixed(p.v[1], inputDecimals)),
                     QString::fromStdString(FloatToStrFixed(p.v[2], dist))};
                 std::array<QString, 3> page;
-                ASSERT_TRUE(
-                    ConvertFields(m.conversion, fields, Parameters(m.conversion).texts, precisions, page))
-                    << p.name;
+                if (!ConvertFields(m.conversion, fields, Parameters(m.conversion).texts, precisions, page)) {
+                    EXPECT_EQ(m.conversion, TPageConversion::GeographicToTm) << p.name;
+                    continue;
+                }
                 std::string line = p.name;
                 for (int i = 0; i < ResultCount(m.conversion); ++i)
                     line += (line.empty() ? "" : " ") + page[static_cast<size_t>(i)].toStdString();
@@ -428,6 +434,70 @@ TEST(BatchConversion, GridPointsTheProjectionRefusesAreCountedAndNeverWritten) {
         std::array<QString, 3> fields{"kept", "kept", "kept"};
         EXPECT_FALSE(
             ConvertFields(tm.conversion, {rows[i][1], rows[i][2], ""}, parameters.texts, precisions, fields));
+    }
+}
+
+// Geographic → TM took λ − λ₀ as it stands: on UTM zone 60 (central meridian 177°) a point at 179.5° W
+// was written 1,500,000 km east ("-1517888196.753"); and it converted every point, though 15° from the
+// central meridian the series is off by metres and 60° off by kilometres. The points across 180° are
+// those of cct +proj=utm +zone=60; the ones the projection refuses get no line and are counted, a
+// grid row stays empty, the single point fails and empties its fields.
+TEST(BatchConversion, GeographicToTmAcrossTheAntimeridianAndPastTheSeriesReach) {
+    TestPrecisions precisions;
+    QTemporaryDir dir;
+    const QString in = Write(dir, "g.txt",
+                             "F1 -17.5 -179.5 12\n"
+                             "X1 -17.5 160 5\n"
+                             "F2 -17.5 180.5 12\n"
+                             "X2 60 -120 0\n"
+                             "X3 -89.99 -4 0\n");
+    const QString out = dir.filePath("out.txt");
+    const TBatchMember& tm = Member("sGeoFileOpenClick");
+    TBatchParameters parameters;
+    parameters.texts.datum = DatumText(kWgs84, kWgs84);
+    parameters.texts.ellipsoid = "6378137 0.0033528106647474 6378137 0.0033528106647474";
+    parameters.texts.tm = "177 0 0.9996 500000 0";
+    const TBatchResult r = ConvertBatchFile(tm, in, out, " ", parameters, precisions, 5);
+    EXPECT_EQ(r.status, TBatchStatus::Converted);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.failed, 3);
+    EXPECT_EQ(BatchResultText(tm, r, out),
+              "Converted: " + out + "\nPoints that could not be converted skipped: 3");
+    const QList<QByteArray> lines = Read(out).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QList<QByteArray> fields = lines[i].trimmed().split(' ');
+        ASSERT_EQ(fields.size(), 4) << lines[i].toStdString();
+        EXPECT_EQ(fields[0], i == 0 ? "F1" : "F2");
+        // The series 3.5° from the meridian and the datum step's 8 decimals: within 3 mm.
+        EXPECT_NEAR(fields[1].toDouble(), 871740.029, 0.003) << lines[i].toStdString();
+        EXPECT_NEAR(fields[2].toDouble(), -1938286.196, 0.003) << lines[i].toStdString();
+        EXPECT_EQ(fields[3], "12.000");
+    }
+
+    const std::vector<TGridRow> rows{{"F1", "-17.5", "-179.5", "12"},
+                                     {"X1", "-17.5", "160", "5"},
+                                     {"F2", "-17.5", "180.5", "12"},
+                                     {"X2", "60", "-120", ""},
+                                     {"X3", "-89.99", "-4", ""}};
+    std::vector<TGridRow> target;
+    ASSERT_TRUE(ConvertGrid(tm.conversion, rows, parameters.texts, precisions, target));
+    ASSERT_EQ(target.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i][0].toStdString());
+        std::array<QString, 3> fields{"kept", "kept", "kept"};
+        const bool converts = rows[i][0].startsWith('F');
+        EXPECT_EQ(
+            ConvertFields(tm.conversion, {rows[i][1], rows[i][2], ""}, parameters.texts, precisions, fields),
+            converts);
+        if (converts) {
+            EXPECT_EQ(target[i][0], rows[i][0]);
+            EXPECT_NEAR(target[i][1].toDouble(), 871740.029, 0.003);
+            EXPECT_NEAR(fields[1].toDouble(), -1938286.196, 0.003);
+            continue;
+        }
+        EXPECT_EQ(target[i], TGridRow{});
+        EXPECT_TRUE(FailureEmptiesTarget(tm.conversion, {rows[i][1], rows[i][2], ""}));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "platform/IniFile.h"
 #include "platform/WindowFit.h"
+#include "platform/testing/FifoReader.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QAction>
@@ -395,6 +396,15 @@ TEST_F(DatumWindow, FilesThatCannotBeReadOrWrittenAreReported) {
     ASSERT_EQ(dialogs_.Texts().size(), 2);
     EXPECT_TRUE(dialogs_.Texts()[1].startsWith("Cannot open file")) << dialogs_.Texts()[1].toStdString();
     EXPECT_EQ(varnel::DatumOf(d.DatumA()), kEd50);
+    // A pipe whose reader left was reported as "Cannot create file": it was opened, the write failed.
+    const QString pipe = dir_.filePath("pipe.datum");
+    varnel::testing::TFifoLeavingReader reader(pipe);
+    ASSERT_TRUE(reader.Ok());
+    dialogs_.paths << pipe;
+    d.Datum1Save->click();
+    EXPECT_TRUE(reader.Left());
+    ASSERT_EQ(dialogs_.Texts().size(), 3);
+    EXPECT_EQ(dialogs_.Texts()[2], "Cannot write file \"" + pipe + "\". Broken pipe");
 }
 
 TEST_F(DatumWindow, EqualNamesAreReportedOnCloseAndTheWindowClosesAnyway) {

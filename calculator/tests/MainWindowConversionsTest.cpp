@@ -115,6 +115,16 @@ TEST(MeridaneMainWindowConversions, PointButtonsWriteThePageConversionsAndRoundT
     EXPECT_EQ(f.tmPage.North3->text(), "");
     EXPECT_EQ(f.tmPage.East3->text(), "");
     EXPECT_EQ(f.tmPage.Height3->text(), "not read");
+    // A geographic point 25° from the central meridian, where the forward series is off by
+    // kilometres, is refused the same way and empties the grid fields.
+    f.tmPage.North3->setText("48 30");
+    f.tmPage.East3->setText("16.26");
+    QTest::mouseClick(f.tmPage.pointToProjected, Qt::LeftButton);
+    ASSERT_NE(f.tmPage.Easting->text(), "");
+    f.tmPage.East3->setText("40");
+    QTest::mouseClick(f.tmPage.pointToProjected, Qt::LeftButton);
+    EXPECT_EQ(f.tmPage.Easting->text(), "");
+    EXPECT_EQ(f.tmPage.Northing->text(), "");
 }
 
 // A file of 500,001 lines (mostly blank) is previewed and, on Yes, converted through the dialogs;

@@ -11,6 +11,7 @@
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/TransverseMercator.hpp>
+#include <GeographicLib/TransverseMercatorExact.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -125,6 +126,42 @@ TEST(GeographicLib, TmForwardAndInverseWithinTheZone) {
                 }
         }
     }
+}
+
+// The forward series converted every point, off by metres to kilometres past 10° from the central
+// meridian. Over the globe it converts just where the inverse converts the exact grid point, and
+// there keeps within 1.5 mm of the exact projection up to 3° from the meridian, 4 mm up to 5°, 9 cm
+// up to 8° and 0.41 m up to its limit of about 10° (measured worst: 1.0 mm, 3.3 mm, 8.5 cm, 0.39 m).
+TEST(GeographicLib, TmForwardConvertsWhereTheInverseConvertsTheExactPoint) {
+    const double f = 1 / 298.257223563;
+    const GeographicLib::TransverseMercatorExact exact(6378137, f, 0.9996);
+    const std::string projection = "15 0 0.9996 500000 0", ellipsoid = "6378137 0.0033528106647474";
+    std::mt19937 random(20260615);
+    std::uniform_real_distribution<double> latitude(-89.99, 89.99), longitude(-180, 180), near(-12, 12);
+    int converted = 0, refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // Half over the globe, half within 12° of the central meridian.
+        const double lat = latitude(random), lon = i % 2 ? longitude(random) : 15 + near(random);
+        double x, y;
+        exact.Forward(15, lat, lon, x, y);
+        const std::string point = FloatToStr(lat) + " " + FloatToStr(lon);
+        const std::string grid = TmForward(point, projection, ellipsoid);
+        const bool inverseConverts =
+            TmInverse(FloatToStr(500000 + x) + " " + FloatToStr(y), projection, ellipsoid) != "0";
+        ASSERT_EQ(grid != "0", inverseConverts) << point;
+        if (grid == "0") {
+            ++refused;
+            continue;
+        }
+        ++converted;
+        const double offset = std::fabs(std::remainder(lon - 15, 360.0));
+        const double tolerance = offset <= 3 ? 0.0015 : offset <= 5 ? 0.004 : offset <= 8 ? 0.09 : 0.41;
+        const auto v = testing::ReadNumbers(grid, 2);
+        EXPECT_NEAR(v[0], 500000 + x, tolerance) << point;
+        EXPECT_NEAR(v[1], y, tolerance) << point;
+    }
+    EXPECT_GT(converted, 5000);
+    EXPECT_GT(refused, 5000);
 }
 
 TEST(GeographicLib, TmForwardExampleOfUtmZone35) {

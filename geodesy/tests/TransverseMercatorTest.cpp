@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,16 +111,25 @@ TEST(TransverseMercator, InverseRefusesPointsTheSeriesCannotConvert) {
     };
     for (const char* point : refused)
         EXPECT_EQ(TmInverse(point, projection, bessel), "0") << point;
-    // Near the limit on either side, in both hemispheres; the pole on the central meridian.
+    // Near the limit on either side, in both hemispheres; the pole on the central meridian. The
+    // forward refuses the points beyond the limit too: their grid points are GeographicLib's exact
+    // projection (TransverseMercatorProj -e 6377397.155 1/299.1528128 -l 15, false easting added).
     const struct {
         long double latitude, offset;
         bool converts;
-    } edges[] = {{0, 9.5L, true},       {0, 10.5L, false},      {45, -9.5L, true},   {45, -10.5L, false},
-                 {-80, 9.5L, true},     {-80, 10.5L, false},    {89.9L, 9.5L, true}, {89.9L, -10.5L, false},
-                 {-89.99L, 9.5L, true}, {-89.99L, 10.5L, false}};
+        const char* exactGrid; // beyond the limit
+    } edges[] = {{0, 9.5L, true, ""},       {0, 10.5L, false, "1674891.1303 0"},
+                 {45, -9.5L, true, ""},     {45, -10.5L, false, "-327444.4341 5036360.8489"},
+                 {-80, 9.5L, true, ""},     {-80, 10.5L, false, "702454.8646 -8898940.1457"},
+                 {89.9L, 9.5L, true, ""},   {89.9L, -10.5L, false, "497965.6106 9985878.8334"},
+                 {-89.99L, 9.5L, true, ""}, {-89.99L, 10.5L, false, "500203.4390 -9995757.7633"}};
     for (const auto& e : edges) {
         const std::string geographic = FloatToStr(e.latitude) + " " + FloatToStr(15 + e.offset);
-        const std::string grid = TmForward(geographic, projection, bessel);
+        std::string grid = TmForward(geographic, projection, bessel);
+        if (!e.converts) {
+            EXPECT_EQ(grid, "0") << geographic;
+            grid = e.exactGrid;
+        }
         const std::string back = TmInverse(grid, projection, bessel);
         SCOPED_TRACE(geographic + " -> " + grid + " -> " + back);
         ASSERT_EQ(back != "0", e.converts);
@@ -133,6 +143,120 @@ TEST(TransverseMercator, InverseRefusesPointsTheSeriesCannotConvert) {
     const auto pole = ReadNumbers(TmInverse("500000 9996855.4", projection, bessel), 2);
     EXPECT_NEAR(pole[0], 90, 1e-5L);
     EXPECT_EQ(pole[1], 15);
+}
+
+// λ − λ₀ went into the series as it stands, while the datum step gives longitudes in (−180°, 180°]:
+// with a central meridian next to 180° every point on the other side came out wrong by millions of
+// kilometres ("-1517888196.753 -7466506003.307" for 17.5° S 179.5° W in UTM zone 60).
+TEST(TransverseMercator, ForwardAcrossTheAntimeridianAsCct) {
+    const std::string utm60 = "177 0 0.9996 500000 0", utm1 = "-177 0 0.9996 500000 0";
+    // cct +proj=utm +zone=60 (or 1), PROJ's exact projection; 3.5° from the central meridian the
+    // series keeps within 2 mm of it.
+    const struct {
+        const std::string& projection;
+        const char* point;
+        long double easting, northing;
+        const char* what;
+    } rows[] = {
+        {utm60, "-17.5 -179.5", 871740.0289L, -1938286.1958L, "zone 60, Fiji typed west of 180°"},
+        {utm60, "-17.5 180.5", 871740.0289L, -1938286.1958L, "zone 60, typed east of 180°"},
+        {utm60, "17.5 -179.5", 871740.0289L, 1938286.1958L, "zone 60, mirrored north"},
+        {utm1, "-17.5 179.5", 128259.9711L, -1938286.1958L, "zone 1, typed east of 180°"},
+        {utm1, "-17.5 -180.5", 128259.9711L, -1938286.1958L, "zone 1, typed west of -180°"},
+        {utm1, "17.5 179.5", 128259.9711L, 1938286.1958L, "zone 1, mirrored north"},
+        {"-183 0 0.9996 500000 0", "-17.5 -179.5", 871740.0289L, -1938286.1958L,
+         "zone 60's meridian as -183"},
+    };
+    const std::string datum = DatumText(kWgs84, kWgs84);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.what) + ": " + r.point);
+        const auto text = ReadNumbers(TmForward(r.point, r.projection, kWgsEllipsoid), 2);
+        EXPECT_NEAR(text[0], r.easting, 0.002L);
+        EXPECT_NEAR(text[1], r.northing, 0.002L);
+        // Through the datum step, as the page and the batch convert (its 8 decimals: 1.1 mm).
+        const auto shifted =
+            ReadNumbers(GeodeticToTm(r.point, datum, r.projection, kWgsEllipsoid + " " + kWgsEllipsoid,
+                                     varnel::DefaultOutputPrecisions()),
+                        2);
+        EXPECT_NEAR(shifted[0], r.easting, 0.003L);
+        EXPECT_NEAR(shifted[1], r.northing, 0.003L);
+    }
+}
+
+// The forward series never refused a point, though it is off by 0.57 m at 10.5° from the central
+// meridian, 6.9 m at 15°, 949 m at 30° and 174 km at 60°, and next to a pole by as much as the
+// longitude difference makes it (607 m at 89.99°, 179° off), points the inverse refuses. It takes the
+// inverse's domain: each point converts or is refused as the inverse treats its exact grid point.
+TEST(TransverseMercator, ForwardConvertsWhereTheInverseDoes) {
+    const std::string utm33 = "15 0 0.9996 500000 0";
+    // GeographicLib's exact projection (TransverseMercatorProj -l 15, false easting added); the
+    // tolerance is what the series is off there, with room.
+    const struct {
+        long double latitude, longitude;
+        bool converts;
+        long double easting, northing, tolerance;
+        const char* what;
+    } rows[] = {
+        {45, 18, true, 736446.0261L, 4987329.5047L, 0.002L, "3° east at 45°"},
+        {45, 24.5L, true, 1248736.6786L, 5027045.5988L, 0.15L, "9.5° east at 45°"},
+        {0, 24.5L, true, 1562022.6314L, 0, 0.3L, "9.5° east on the equator, where the series is worst"},
+        {45, 25.5L, false, 1327544.6021L, 5036872.2915L, 0, "10.5° east at 45°"},
+        {0, 4.5L, false, -675027.5658L, 0, 0, "10.5° west on the equator"},
+        {30, 30, false, 1955008.5026L, 3415413.8500L, 0, "15° east"},
+        {60, 75, false, 3463041.3999L, 8201969.1339L, 0, "60° east"},
+        {-45, 0, false, -682109.3293L, -5093638.2073L, 0, "15° west in the south"},
+        {89.99L, 15, true, 500000, 9996848.4500L, 0.001L, "next to the north pole on the meridian"},
+        {89.99L, 24.5L, true, 500184.2745L, 9996863.7620L, 0.001L, "next to the north pole, 9.5° off"},
+        {89.99L, 60, false, 500789.4798L, 9997175.4632L, 0, "next to the north pole, 45° off"},
+        {89.99L, -166, false, 500019.4855L, 9999081.2660L, 0, "next to the north pole, 179° off"},
+        {-89.99L, 15, true, 500000, -9996848.4500L, 0.001L, "next to the south pole on the meridian"},
+        {-89.99L, 5.5L, true, 499815.7255L, -9996863.7620L, 0.001L, "next to the south pole, 9.5° off"},
+        {-89.99L, 45, false, 500558.2465L, -9996998.0317L, 0, "next to the south pole, 30° off"},
+        {-89.99L, -164, false, 499980.5145L, -9999081.2660L, 0, "next to the south pole, 179° off"},
+        {90, 55, true, 500000, 9997964.9430L, 0.001L, "the north pole typed 40° off: it has no longitude"},
+        {-90, -100, true, 500000, -9997964.9430L, 0.001L, "the south pole typed 115° off"},
+    };
+    for (const auto& r : rows) {
+        const std::string point = FloatToStr(r.latitude) + " " + FloatToStr(r.longitude);
+        const std::string exact = FloatToStr(r.easting) + " " + FloatToStr(r.northing);
+        SCOPED_TRACE(std::string(r.what) + ": " + point);
+        EXPECT_EQ(TmInverse(exact, utm33, kWgsEllipsoid) != "0", r.converts) << "the inverse of " << exact;
+        const std::string grid = TmForward(point, utm33, kWgsEllipsoid);
+        if (!r.converts) {
+            EXPECT_EQ(grid, "0");
+            continue;
+        }
+        const auto v = ReadNumbers(grid, 2);
+        EXPECT_NEAR(v[0], r.easting, r.tolerance);
+        EXPECT_NEAR(v[1], r.northing, r.tolerance);
+        EXPECT_NE(TmInverse(grid, utm33, kWgsEllipsoid), "0");
+    }
+}
+
+TEST(TransverseMercator, ForwardThenInverseOverTheDomain) {
+    // Every point within 9.9° of the central meridian converts and comes back; the two series are
+    // separate truncations, so the round trip is off by up to 2 mm within 3°, 1.4 cm within 5°,
+    // 0.37 m within 8° and 1.7 m within 9.9° (measured on a million points).
+    const std::string utm33 = "15 0 0.9996 500000 0";
+    std::mt19937 random(67);
+    std::uniform_real_distribution<double> latitude(-89.99, 89.99), offset(-9.9, 9.9);
+    const long double metresPerDegree = 111320;
+    for (int i = 0; i < 20000; ++i) {
+        const long double lat = latitude(random), off = offset(random);
+        const std::string point = FloatToStr(lat) + " " + FloatToStr(15 + off);
+        const std::string grid = TmForward(point, utm33, kWgsEllipsoid);
+        ASSERT_NE(grid, "0") << point;
+        const std::string back = TmInverse(grid, utm33, kWgsEllipsoid);
+        ASSERT_NE(back, "0") << point << " -> " << grid;
+        const auto v = ReadNumbers(back, 2);
+        const long double a = std::fabs(off);
+        const long double tolerance = a <= 3 ? 0.002L : a <= 5 ? 0.02L : a <= 8 ? 0.4L : 2;
+        const long double cosLatitude = std::cos(lat * std::numbers::pi_v<long double> / 180);
+        EXPECT_NEAR(v[0] * metresPerDegree, lat * metresPerDegree, tolerance) << point;
+        EXPECT_NEAR(v[1] * metresPerDegree * cosLatitude, (15 + off) * metresPerDegree * cosLatitude,
+                    tolerance)
+            << point;
+    }
 }
 
 // The first terms that our series leaves out (A⁷ in the easting, A⁸ in the northing), in metres:
@@ -155,8 +279,9 @@ TEST(TransverseMercator, FarFromTheCentralMeridianFollowsPROJsApproximateSeries)
         long double latitude, offset;
     };
     std::vector<Point> points;
+    // 9.9°: from about 9.97° on the forward refuses the point.
     for (long double latitude : {-70.0L, -41.0L, 0.0L, 20.0L, 41.0L, 70.0L})
-        for (long double offset : {-8.0L, -5.0L, 4.0L, 6.0L, 10.0L})
+        for (long double offset : {-8.0L, -5.0L, 4.0L, 6.0L, 9.9L})
             points.push_back({latitude, offset});
     std::string input;
     for (const Point& p : points)

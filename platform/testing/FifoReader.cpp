@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,44 @@ void TFifoReader::Run() {
             return;
         }
     }
+}
+
+TFifoLeavingReader::TFifoLeavingReader(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0) return;
+    fd_ = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const std::string block(4096, 'x');
+    while (::write(fd_, block.data(), block.size()) > 0) {
+    }
+    if (errno != EAGAIN) return;
+    // Watched after the reader's own open, so the first open seen is the writer's.
+    watch_ = ::inotify_init1(IN_CLOEXEC);
+    ok_ = watch_ >= 0 && ::inotify_add_watch(watch_, name.constData(), IN_OPEN) >= 0;
+    if (ok_) thread_ = std::thread([this] { Run(); });
+}
+
+TFifoLeavingReader::~TFifoLeavingReader() {
+    Left();
+    if (fd_ >= 0) ::close(fd_);
+    if (watch_ >= 0) ::close(watch_);
+}
+
+bool TFifoLeavingReader::Left() {
+    if (thread_.joinable()) thread_.join();
+    return left_;
+}
+
+void TFifoLeavingReader::Run() {
+    pollfd opened{watch_, POLLIN, 0};
+    int n = 0;
+    do
+        n = ::poll(&opened, 1, 60000);
+    while (n < 0 && errno == EINTR);
+    if (n != 1) return;
+    ::close(fd_);
+    fd_ = -1;
+    left_ = true;
 }
 
 bool IsFifo(const QString& path) {

@@ -38,6 +38,31 @@ class TFifoReader {
     std::thread thread_;
 };
 
+// A named pipe whose reader leaves as soon as a writer has opened it, before reading a byte: the
+// writer's first write fails with EPIPE however few bytes it writes. The reader's end is opened
+// read-write and holds the pipe full, so the writer's open finds a reader and its write waits until
+// the reader has left; a thread watches the pipe's opens and closes the reader at the writer's.
+class TFifoLeavingReader {
+  public:
+    explicit TFifoLeavingReader(const QString& path);
+    ~TFifoLeavingReader();
+    TFifoLeavingReader(const TFifoLeavingReader&) = delete;
+    TFifoLeavingReader& operator=(const TFifoLeavingReader&) = delete;
+
+    bool Ok() const { return ok_; }
+    // Call when the write is over: whether a writer opened the pipe and the reader left it then
+    // (false when no writer came within a minute).
+    bool Left();
+
+  private:
+    void Run();
+
+    int fd_ = -1, watch_ = -1;
+    bool ok_ = false;
+    std::atomic<bool> left_{false};
+    std::thread thread_;
+};
+
 // True when `path` (not followed when a link) is a named pipe.
 bool IsFifo(const QString& path);
 

@@ -1,9 +1,12 @@
 // Sondara's grid position through its text steps, as the map tick computed it before it held a grid
 // object: the position written in general form into the datum and Transverse Mercator text steps,
 // their results read back, and the Lambert parameters set into the process-wide records at every
-// point. The reference that TSondaraGrid must equal to the bit.
+// point. The reference that TSondaraGrid must equal to the bit; a position whose text steps give no
+// grid point although its datum step gives one and the projection text reads is one the projection
+// refuses (TmOutside).
 #pragma once
 
+#include "geodesy/AngleUnits.h"
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
 #include "positioning/LambertConformalConic.h"
@@ -34,11 +37,19 @@ inline TSondaraGridPoint GridPositionThroughTexts(const TSondaraGridTexts& g, TG
         out.Failure = TFailure::TmNumber;
         const long double convergence =
             TMScaleAndConvergence("GrdConv", g.a, g.f, latitude, longitude, g.centralMeridian, 0, 1, 0, 0);
-        double grid[2];
+        double grid[2], local[3];
         const std::string point = FloatToStr(latitude) + " " + FloatToStr(longitude);
-        if (!std::isfinite(convergence) ||
-            ScanDoubles(sondara::GeodeticToTm(point, g.datum, g.projection, g.ellipsoid), grid, 2, true) < 2)
+        if (!std::isfinite(convergence)) return out;
+        if (ScanDoubles(sondara::GeodeticToTm(point, g.datum, g.projection, g.ellipsoid), grid, 2, true) <
+            2) {
+            // The datum step gives a point and the projection, which projects the equator on its
+            // central meridian, refused it.
+            if (ScanDoubles(sondara::TransformGeodeticDatum("BLH", point + " 0", g.datum), local, 3, true) ==
+                    3 &&
+                TMProject("0 " + FloatToStr(g.centralMeridian), g.projection, g.ellipsoid) != "0")
+                out.Failure = TFailure::TmOutside;
             return out;
+        }
         out.Failure = TFailure::None;
         out.Easting = grid[0];
         out.Northing = grid[1];
@@ -67,7 +78,7 @@ inline TSondaraGridPoint GridPositionThroughTexts(const TSondaraGridTexts& g, TG
     }
     out.Easting = e;
     out.Northing = nn;
-    out.Convergence = -n * (local[1] - p[4] * 180.0 / kPiDouble);
+    out.Convergence = -n * LongitudeDifference(local[1] - p[4] * 180.0 / kPiDouble, 180.0);
     return out;
 }
 

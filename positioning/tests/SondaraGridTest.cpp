@@ -68,6 +68,14 @@ const TGridCase kGrids[] = {
       0.0033670033670034,
       27,
       {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}}},
+    {"TM scale factor 0: no position projects, none is told to lie outside the series' reach",
+     {kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0",
+      "6378137.0 0.0033528106647474 6378137 0.0033528106647474",
+      "27 0 0 500000 0",
+      6378137,
+      0.0033528106647474,
+      27,
+      {36 * kDeg, 42 * kDeg, 0.9999, 39 * kDeg, 35 * kDeg, 1000000, 500000}}},
     {"TM projection text that does not read (four numbers)",
      {kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0",
       "6378137.0 0.0033528106647474 6378137 0.0033528106647474",
@@ -107,7 +115,7 @@ std::string Bits(double v) {
 // Compares the object with the text steps on every grid, kind and position; returns how many
 // positions each failure class took, so a caller can see that its table reaches them.
 std::vector<int> ExpectSameAsTexts(const std::vector<TPosition>& positions) {
-    std::vector<int> reached(4, 0);
+    std::vector<int> reached(5, 0);
     for (const TGridCase& g : kGrids) {
         const TSondaraGrid grid = GridOf(g);
         for (TKind kind : kKinds)
@@ -191,7 +199,7 @@ TEST(SondaraGrid, EdgePositionsAsTheTextSteps) {
     };
     const std::vector<int> reached = ExpectSameAsTexts(positions);
     // The table reaches every outcome: a position, each refusal.
-    for (int failure = 0; failure < 4; ++failure)
+    for (int failure = 0; failure < 5; ++failure)
         EXPECT_GT(reached[failure], 0) << "failure class " << failure;
 }
 
@@ -223,7 +231,9 @@ TEST(SondaraGrid, GridPositionsOfTheTextStepsBeforeTheObject) {
     // What the text steps gave before the grid object and the shared geodesy's objects existed
     // (written here as exact binary values), so that a change below both sides shows too. Grids 0
     // and 1 of kGrids; the serial captures' first positions, both hemispheres, far from the central
-    // meridian, next to the pole, -0 and exponents.
+    // meridian, next to the pole, -0 and exponents. Since then the Transverse Mercator refuses the
+    // positions 10° or more from its central meridian, and the Lambert convergence takes λ − λ₀
+    // within ±180° (Sydney on grid 1: −148.8° from the meridian, no longer 211.2°).
     struct Case {
         int grid;
         TKind kind;
@@ -236,17 +246,12 @@ TEST(SondaraGrid, GridPositionsOfTheTextStepsBeforeTheObject) {
          0x1.153ab20f8f158p+22, -0x1.f8521ab30c878p-1},
         {0, TKind::Tm, 40.98353900000000, 29.009464833333334, 78.15, TFailure::None, 0x1.46c45dd807688p+19,
          0x1.152800362d415p+22, -0x1.5175c63451e55p+0},
-        {0, TKind::Tm, -33.8688197, 151.2092955, 58.0, TFailure::None, 0x1.7c0f267496bbap+23,
-         -0x1.9490ade768eb8p+24, 0x1.08869a7e3ba95p+8},
-        {0, TKind::Tm, -34.6037, -58.3816, 25.0, TFailure::None, -0x1.e0288f79ad4d8p+22,
-         -0x1.299e1b6920073p+23, -0x1.5cde1c46d5ccap+6},
-        {0, TKind::Tm, 37.1, 52.0, 0, TFailure::None, 0x1.4e892dcfe437dp+21, 0x1.0d667d778198cp+22,
-         -0x1.f6fead42f19cbp+3},
-        {0, TKind::Tm, 89.9999999, 12.3, 0, TFailure::None, 0x1.e8540f5748ce7p+18, 0x1.313e5ad144a3ap+23,
-         0x1.d666666666666p+3},
+        {0, TKind::Tm, -33.8688197, 151.2092955, 58.0, TFailure::TmOutside, 0, 0, 0},
+        {0, TKind::Tm, -34.6037, -58.3816, 25.0, TFailure::TmOutside, 0, 0, 0},
+        {0, TKind::Tm, 37.1, 52.0, 0, TFailure::TmOutside, 0, 0, 0},
+        {0, TKind::Tm, 89.9999999, 12.3, 0, TFailure::TmOutside, 0, 0, 0},
         {0, TKind::Tm, -0.0, 27.5, 0, TFailure::None, 0x1.0f60f3eeb2516p+19, 0x1.60a386d5f65c5p+7, 0x0p+0},
-        {0, TKind::Tm, 1e-7, 2.5e-6, 1e-5, TFailure::None, -0x1.404b1467685aep+21, 0x1.7efe42c24506p+7,
-         0x1.b66759c5583ecp-25},
+        {0, TKind::Tm, 1e-7, 2.5e-6, 1e-5, TFailure::TmOutside, 0, 0, 0},
         {0, TKind::LambertOne, 41.00205761166667, 28.501131500000002, 41.25, TFailure::None,
          0x1.bae03357be9eap+18, 0x1.6a4d229639aep+19, 0x1.05b3f28af18cbp+2},
         {0, TKind::LambertOne, 40.98353900000000, 29.009464833333334, 78.15, TFailure::None,
@@ -279,27 +284,21 @@ TEST(SondaraGrid, GridPositionsOfTheTextStepsBeforeTheObject) {
          0x1.2e2ba4b8f0c0fp+2},
         {0, TKind::LambertTwo, 1e-7, 2.5e-6, 1e-5, TFailure::None, -0x1.c308c67b2caa6p+21,
          -0x1.89e57c271a888p+21, 0x1.6091551cfc41ep+4},
-        {1, TKind::Tm, 41.00205761166667, 28.501131500000002, 41.25, TFailure::None, 0x1.bc79c8b8e1c02p+22,
-         0x1.301fe93cda174p+24, -0x1.5c6e56344b12dp+6},
-        {1, TKind::Tm, 40.98353900000000, 29.009464833333334, 78.15, TFailure::None, 0x1.be52ad8b33be2p+22,
-         0x1.3180b6579e3d7p+24, -0x1.605228db033c7p+6},
-        {1, TKind::Tm, -33.8688197, 151.2092955, 58.0, TFailure::None, -0x1.a53c6d78ac5d7p+21,
-         -0x1.cc00bf8804663p+27, 0x1.803bfc33e05dap+11},
+        {1, TKind::Tm, 41.00205761166667, 28.501131500000002, 41.25, TFailure::TmOutside, 0, 0, 0},
+        {1, TKind::Tm, 40.98353900000000, 29.009464833333334, 78.15, TFailure::TmOutside, 0, 0, 0},
+        {1, TKind::Tm, -33.8688197, 151.2092955, 58.0, TFailure::TmOutside, 0, 0, 0},
         {1, TKind::Tm, -34.6037, -58.3816, 25.0, TFailure::None, 0x1.6c916024ef847p+18, 0x1.7896d0af57644p+22,
          -0x1.91c59d9b17e71p-1},
-        {1, TKind::Tm, 37.1, 52.0, 0, TFailure::None, 0x1.25ee51f987f02p+23, 0x1.984b2e58f63d1p+24,
-         -0x1.3b89427c37e8fp+7},
-        {1, TKind::Tm, 89.9999999, 12.3, 0, TFailure::None, 0x1.e84800ab407e3p+18, 0x1.31250cf075686p+24,
-         -0x1.1533333333333p+6},
-        {1, TKind::Tm, -0.0, 27.5, 0, TFailure::None, 0x1.d08f3bd199dcbp+23, 0x1.312dp+23, 0x0p+0},
-        {1, TKind::Tm, 1e-7, 2.5e-6, 1e-5, TFailure::None, 0x1.f207492e91578p+22, 0x1.312d000a23183p+23,
-         -0x1.4610061b9c335p-23},
+        {1, TKind::Tm, 37.1, 52.0, 0, TFailure::TmOutside, 0, 0, 0},
+        {1, TKind::Tm, 89.9999999, 12.3, 0, TFailure::TmOutside, 0, 0, 0},
+        {1, TKind::Tm, -0.0, 27.5, 0, TFailure::TmOutside, 0, 0, 0},
+        {1, TKind::Tm, 1e-7, 2.5e-6, 1e-5, TFailure::TmOutside, 0, 0, 0},
         {1, TKind::LambertOne, 41.00205761166667, 28.501131500000002, 41.25, TFailure::None,
          0x1.efbd628eb6536p+23, 0x1.057c3f644064ap+22, 0x1.9618e93d47c21p+5},
         {1, TKind::LambertOne, 40.98353900000000, 29.009464833333334, 78.15, TFailure::None,
          0x1.f1a5e6d746b6ap+23, 0x1.004c177620ff8p+22, 0x1.986e0ada77fe4p+5},
         {1, TKind::LambertOne, -33.8688197, 151.2092955, 58.0, TFailure::None, -0x1.131566d06ede1p+23,
-         -0x1.ec747bb6b3cdfp+22, 0x1.e49425b163a7ap+6},
+         -0x1.ec747bb6b3cdfp+22, -0x1.555f11fc75428p+6},
         {1, TKind::LambertOne, -34.6037, -58.3816, 25.0, TFailure::None, 0x1.5447a49667ebp+18,
          0x1.4eba870777b2p+18, 0x1.db47016dbfcb9p-1},
         {1, TKind::LambertOne, 37.1, 52.0, 0, TFailure::None, 0x1.11cfeba382057p+24, -0x1.f4ccccb06f24p+17,
@@ -315,7 +314,7 @@ TEST(SondaraGrid, GridPositionsOfTheTextStepsBeforeTheObject) {
         {1, TKind::LambertTwo, 40.98353900000000, 29.009464833333334, 78.15, TFailure::None,
          0x1.f020ee6f2584p+23, 0x1.fd9866f42d5b4p+21, 0x1.98f5a7cec6707p+5},
         {1, TKind::LambertTwo, -33.8688197, 151.2092955, 58.0, TFailure::None, -0x1.11b424e2f739p+23,
-         -0x1.eaf0ced78d1e6p+22, 0x1.e5350b6080517p+6},
+         -0x1.eaf0ced78d1e6p+22, -0x1.55d06ae69d19bp+6},
         {1, TKind::LambertTwo, -34.6037, -58.3816, 25.0, TFailure::None, 0x1.53bb3d26c35a2p+18,
          0x1.4e91a9272ffcp+18, 0x1.dbe4d07d63ec9p-1},
         {1, TKind::LambertTwo, 37.1, 52.0, 0, TFailure::None, 0x1.10e52008567c4p+24, -0x1.086db07e375p+18,
@@ -338,4 +337,48 @@ TEST(SondaraGrid, GridPositionsOfTheTextStepsBeforeTheObject) {
         EXPECT_EQ(Bits(p.Northing), Bits(c.northing)) << where;
         EXPECT_EQ(Bits(p.Convergence), Bits(c.convergence)) << where;
     }
+}
+
+// Across the antimeridian the Transverse Mercator convergence took a longitude difference near 360°
+// (thousands of degrees) and the Lambert convergence −n (λ − λ₀) one of −359.5° (108° in place of
+// 0.15°); a position the Transverse Mercator series cannot project was given a grid position wrong by
+// kilometres. WGS-84 unshifted; UTM zone 60 south and Lambert with parallels 15° S and 20° S on 180°.
+TEST(SondaraGrid, AcrossTheAntimeridianAsCctAndGeographicLib) {
+    TSondaraGrid grid(kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0");
+    grid.SetTransverseMercator("177 0 0.9996 500000 10000000",
+                               "6378137.0 0.0033528106647474 6378137 0.0033528106647474", 6378137,
+                               0.0033528106647474, 177);
+    const double lambert[7] = {-15 * kDeg, -20 * kDeg, 1, -17.5 * kDeg, 180 * kDeg, 500000, 1000000};
+    grid.SetLambert(6378137, 0.0033528106647474, lambert);
+    // Easting and northing: cct +proj=utm +zone=60 +south and +proj=lcc +lat_1=-15 +lat_2=-20
+    // +lat_0=-17.5 +lon_0=180 +x_0=500000 +y_0=1000000 (the series within 4 mm 5° from the central
+    // meridian; the datum step's 8 decimals 1.1 mm). Convergence: −γ of GeographicLib's
+    // TransverseMercatorProj -l 177 and ConicProj -c -15 -20 -l 180.
+    const struct {
+        TKind kind;
+        double latitude, longitude;
+        double easting, northing, convergence;
+        const char* what;
+    } rows[] = {
+        {TKind::Tm, -17.5, -179.5, 871740.0289, 8061713.8042, 1.0536846360, "TM, 3.5° east across 180°"},
+        {TKind::Tm, -17.5, 178.5, 659250.4333, 8064504.1535, 0.4511541853, "TM, 1.5° east, west of 180°"},
+        {TKind::Tm, -16, -178, 1035538.3735, 8224611.8960, 1.3814892652, "TM, 5° east across 180°"},
+        {TKind::LambertTwo, -17.5, -179.5, 553049.4232, 999930.3724, 0.1504018074, "Lambert, 0.5° east"},
+        {TKind::LambertTwo, -17.5, 178.5, 340853.1924, 999373.3546, -0.4512054223, "Lambert, 1.5° west"},
+        {TKind::LambertTwo, -16, -178, 713935.5599, 1164738.7236, 0.6016072298, "Lambert, 2° east"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.what) + " " + FloatToStr(r.latitude) + " " + FloatToStr(r.longitude));
+        const TSondaraGridPoint p = OnNumbers(grid, r.kind, r.latitude, r.longitude, 0);
+        ASSERT_EQ(static_cast<int>(p.Failure), static_cast<int>(TFailure::None));
+        EXPECT_NEAR(p.Easting, r.easting, 0.005);
+        EXPECT_NEAR(p.Northing, r.northing, 0.005);
+        EXPECT_NEAR(p.Convergence, r.convergence, 1e-7);
+    }
+    // 17° and 60° west of the central meridian, 179° off next to the pole: the series would be off
+    // by metres to kilometres.
+    for (const auto& [latitude, longitude] : {std::pair{-17.5, 160.0}, {-17.5, 117.0}, {-89.99, -4.0}})
+        EXPECT_EQ(static_cast<int>(grid.TransverseMercator(latitude, longitude).Failure),
+                  static_cast<int>(TFailure::TmOutside))
+            << latitude << " " << longitude;
 }

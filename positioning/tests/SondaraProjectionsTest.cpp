@@ -193,3 +193,29 @@ TEST(TMScaleAndConvergence, ExamplesAndModes) {
     for (const char* mode : {"", "grdconv", "GrdConv ", "Conv"})
         EXPECT_EQ(TMScaleAndConvergence(mode, kWgsA, f, 41, 30, 27, 0, 0.9996, 500000, 0), 0) << mode;
 }
+
+// The longitude difference went into Redfearn's series as it stands: across the antimeridian it was
+// near 360° and the convergence came out in thousands of degrees.
+TEST(TMScaleAndConvergence, AcrossTheAntimeridian) {
+    const double f = 1 / 298.257223563;
+    // GeographicLib's exact projection (TransverseMercatorProj -l 177 -k 0.9996): γ and k; the
+    // convergence has the opposite sign of γ.
+    const struct {
+        double latitude, longitude, centralMeridian, convergence, scale;
+        const char* what;
+    } rows[] = {
+        {-17.5, -179.5, 177, 1.0536846360, 1.0013090345, "zone 60, 3.5° east across 180°"},
+        {-17.5, 180.5, 177, 1.0536846360, 1.0013090345, "zone 60, typed east of 180°"},
+        {17.5, -179.5, 177, -1.0536846360, 1.0013090345, "zone 60, mirrored north"},
+        {-17.5, 179.5, -177, -1.0536846360, 1.0013090345, "zone 1, 3.5° west across 180°"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_NEAR(static_cast<double>(TMScaleAndConvergence("GrdConv", kWgsA, f, r.latitude, r.longitude,
+                                                              r.centralMeridian, 0, 0.9996, 500000, 0)),
+                    r.convergence, 1e-7);
+        EXPECT_NEAR(static_cast<double>(TMScaleAndConvergence("PtScFac", kWgsA, f, r.latitude, r.longitude,
+                                                              r.centralMeridian, 0, 0.9996, 500000, 0)),
+                    r.scale, 1e-8);
+    }
+}

@@ -796,4 +796,29 @@ TEST_F(LiveSessionTest, ABadGridSettingIsToldOnceAndKeepsTheVesselOffTheGridUnti
     }
 }
 
+// A vessel 16.5° from the Transverse Mercator central meridian was given a grid position metres off
+// (the series past its reach) as any other: it has none, and the reason is told once and shown as the
+// grid status while it lasts.
+TEST_F(LiveSessionTest, APositionTheTransverseMercatorCannotProjectIsToldAndGetsNoGridPosition) {
+    const QString text =
+        "The Transverse Mercator projection cannot project the position: it lies about 10° or "
+        "more from the central meridian";
+    const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
+    ASSERT_FALSE(epochs.empty());
+    BeginOnTestClock();
+    session->Settings = Settings(PortTab("/dev/null"), PortTab("/dev/null"), "1");
+    session->Settings.Device->Grid.CentralMeridian = FloatSetting("45"); // the run is at 28.5° E
+    Receive(epochs[0]);
+    for (int i = 0; i < 3; ++i) {
+        tick += 500;
+        session->MapTick();
+        ASSERT_EQ(ticks.size(), size_t(i + 1));
+        EXPECT_FALSE(ticks.back().Vessel);
+        EXPECT_FALSE(ticks.back().Track);
+    }
+    EXPECT_FALSE(Live().HasGridPosition);
+    EXPECT_EQ(told.count(text), 1) << told.join("\n").toStdString();
+    EXPECT_EQ(gridStatuses.join("\n"), "No grid position: " + text);
+}
+
 } // namespace

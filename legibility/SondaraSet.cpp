@@ -33,6 +33,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
 
 namespace varnel::testing {
 
@@ -104,7 +106,7 @@ class TSondaraSet : public TProgramSet {
         nav.fcadWorldMouseDown(nullptr, kButtonLeft, 0, 0, 670921.65, 4429145.25);
         windows_->Offsets->ClockTimer();
         QCoreApplication::processEvents();
-        const std::pair<TStatusText*, const char*> warnings[] = {
+        const std::pair<TStatusText*, const char*> texts[] = {
             {nav.LogStatus, "Coordinates log not written since 09:05:30: No space left on device"},
             {nav.GridStatus, "Grid: no projection"},
             {nav.PositionStatus, "No position since 09:05:30"},
@@ -112,13 +114,17 @@ class TSondaraSet : public TProgramSet {
             {nav.CorrectionStatus, "Depths logged without correction: no valid sound velocity"},
             {nav.DepthStatus, "No depth since 09:05:30"},
             {nav.RecoveryStatus, "Recovery copy failed since 09:05:30: No space left on device"}};
-        for (const auto& [status, text] : warnings) {
-            status->setText(QString::fromLatin1(text));
+        for (TStatusText* status : nav.Warnings()) {
+            const auto given = std::find_if(std::begin(texts), std::end(texts),
+                                            [&](const auto& t) { return t.first == status; });
+            status->setText(given != std::end(texts)
+                                ? QString::fromLatin1(given->second)
+                                : status->objectName() + QStringLiteral(" since 09:05:30"));
             status->show();
         }
         QCoreApplication::processEvents();
         QStringList faults = LegibilityFaults(&nav) + LegibilityFaults(windows_->Offsets.get());
-        for (const auto& [status, text] : warnings) {
+        for (TStatusText* status : nav.Warnings()) {
             status->clear();
             status->hide();
         }

@@ -341,12 +341,16 @@ TEST_F(WindowPlacesOnX, EveryWarningOnTheStatusBarReadsAsPaintedInEveryStyle) {
         ShowWarnings(*w);
         emit w->Session().GridStatusChanged(QStringLiteral("No grid position: no projection"));
         nav.LogStatus->setText(QStringLiteral("Coordinates log not written since 03:52:20: No space left"));
-        nav.LogStatus->show();
+        // Any other warning with a text of its own name.
+        for (varnel::TStatusText* warning : nav.Warnings())
+            if (warning->text().isEmpty())
+                warning->setText(warning->objectName() + QStringLiteral(" since 03:52:20"));
+        for (varnel::TStatusText* warning : nav.Warnings())
+            warning->show();
         QApplication::processEvents();
         ASSERT_FALSE(nav.Warnings().empty());
         for (varnel::TStatusText* warning : nav.Warnings()) {
             SCOPED_TRACE(warning->objectName().toStdString());
-            ASSERT_TRUE(warning->isVisible());
             // The pixels the X server holds for the text's place, with the text and without.
             const QRect at = OnScreen(warning);
             const auto grab = [&] {

@@ -59,6 +59,11 @@ class TStatusRoom : public QObject {
                 given_ = 0;
             else if (!grown)
                 height_ = high;
+            // Grown by the layout: kept on the screen at once, the move sent right after the size. A
+            // window manager may move a window grown past the screen's edge itself, then answer the
+            // size's request (which carries the old place) by moving it back; a move sent after its
+            // first answer would take the window manager's move for the user's and keep the old place.
+            if (grown && main_.isVisible()) KeepOnScreen(main_);
         } else if (high != resize->oldSize().height()) {
             // The status line has taken or left lines.
             QMetaObject::invokeMethod(

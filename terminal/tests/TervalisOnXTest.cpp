@@ -337,7 +337,9 @@ TEST(TervalisOnX, APortFailuresReasonReadsOnTheScreen) {
                                     panel.height() >= panel.LinesHeight(static_cast<int>(lines.size()));
                          };
                          EXPECT_TRUE(Settled(client, frame, main, reads))
-                             << FrameText(frame) << " on " << FrameText(screen) << ": "
+                             << FrameText(frame) << " on " << FrameText(screen) << ", the program's "
+                             << FrameText(varnel::ShownFrame(main)) << " inside "
+                             << FrameText(main.geometry()) << ": "
                              << main.PortStatus->ShownText().toStdString();
                      }
                  });

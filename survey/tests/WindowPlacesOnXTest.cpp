@@ -6,6 +6,7 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/Application.h"
 #include "platform/WindowFit.h"
+#include "platform/WindowPlacement.h"
 #include "platform/testing/EventWait.h"
 #include "platform/testing/Legibility.h"
 #include "platform/testing/XServer.h"
@@ -36,6 +37,7 @@
 #endif
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPixmap>
@@ -51,6 +53,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,26 @@ std::string Text(const QRect& r) {
 
 #ifdef VARNEL_HAVE_XCB
 using varnel::testing::TXClient;
+
+// Calls `shown` at each show the program makes of `form` while it lives, before the window's own
+// handlers and the filters installed before it (where its place is chosen) see the show.
+class TShowWatch : public QObject {
+  public:
+    TShowWatch(QWidget& form, std::function<void()> shown) : form_(form), shown_(std::move(shown)) {
+        form.installEventFilter(this);
+    }
+    ~TShowWatch() override { form_.removeEventFilter(this); }
+    TShowWatch(const TShowWatch&) = delete;
+    TShowWatch& operator=(const TShowWatch&) = delete;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous()) shown_();
+        return false;
+    }
+
+  private:
+    QWidget& form_;
+    std::function<void()> shown_;
+};
 
 class WindowPlacesOnX : public varnel::testing::SondaraTest {
   protected:
@@ -166,23 +189,37 @@ class WindowPlacesOnX : public varnel::testing::SondaraTest {
         return false;
     }
 
-    // Checks the place `form` was shown at against what the surveyor watches and the windows standing
-    // (the main window aside) wherever the screen has room for that: clear of the warnings where
-    // there is room for that, then of the warnings and the depths, and so on down to the chart's
-    // centre, which a window covers first.
-    void CheckPlace(varnel::TSondaraWindows& w, QWidget& form) {
+    // The frame size the finder allows for a window at its first show, before the window manager
+    // has framed it: the decoration it gets, with room for a title bar and a resize handle at least.
+    static QSize AllowedSize(const QWidget& form, const QRect& frame) {
+        const QRect inside = form.geometry();
+        const QMargins decoration(inside.left() - frame.left(), inside.top() - frame.top(),
+                                  frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        return inside.size().grownBy(
+            QMargins(std::max(decoration.left(), 4), std::max(decoration.top(), varnel::kTitleBarAllowance),
+                     std::max(decoration.right(), 4), std::max(decoration.bottom(), 8)));
+    }
+
+    // Checks the place `form` was shown at against what the surveyor watched when it was placed
+    // (`watched`; else what is watched now) and the windows standing (the main window aside)
+    // wherever the screen has room for that: clear of the warnings where there is room for that,
+    // then of the warnings and the depths, and so on down to the chart's centre, which a window
+    // covers first. The room is sought for the frame the finder allows for.
+    void CheckPlace(varnel::TSondaraWindows& w, QWidget& form,
+                    std::optional<std::vector<TWatchedOnScreen>> watchedAtShow = std::nullopt) {
         SCOPED_TRACE(form.objectName().toStdString());
         ASSERT_TRUE(form.isVisible());
         const std::optional<QRect> frame = SettledFrame(form);
         ASSERT_TRUE(frame) << "the window manager never framed it where it was sent";
         const QRect area = varnel::ScreenArea();
         EXPECT_TRUE(area.contains(*frame)) << Text(*frame);
-        const auto watched = Watched(w, form);
+        const QSize allowed = AllowedSize(form, *frame);
+        const auto watched = watchedAtShow ? *watchedAtShow : Watched(w, form);
         std::vector<QRect> taken;
         for (int kind = varnel::kWatchedKinds - 1; kind >= 0; --kind) {
             for (const auto& area : watched)
                 if (static_cast<int>(area.kind) == kind) taken.push_back(area.rect);
-            if (!Room(frame->size(), taken)) break;
+            if (!Room(allowed, taken)) break;
             for (const auto& area : watched)
                 if (static_cast<int>(area.kind) == kind)
                     EXPECT_FALSE(frame->intersects(area.rect))
@@ -200,10 +237,23 @@ class WindowPlacesOnX : public varnel::testing::SondaraTest {
                     standing.emplace_back(other->objectName().toStdString(), *at);
         for (const auto& [name, rect] : standing)
             taken.push_back(rect);
-        if (Room(frame->size(), taken))
+        if (Room(allowed, taken))
             for (const auto& [name, rect] : standing)
                 EXPECT_FALSE(frame->intersects(rect))
                     << Text(*frame) << " over " << name << " " << Text(rect);
+    }
+
+    // Opens `form` by `open` and checks its place against what was watched as it showed (opening a
+    // window may change another: the device settings hide the real-time panel's second depth).
+    void OpenAndCheckPlace(varnel::TSondaraWindows& w, QWidget& form, const std::function<void()>& open) {
+        std::optional<std::vector<TWatchedOnScreen>> watched;
+        {
+            const TShowWatch watch(form, [&] {
+                if (!watched) watched = Watched(w, form);
+            });
+            open();
+        }
+        CheckPlace(w, form, watched);
     }
 
     // The warnings the status bar shows while the ports and the position are lost and the depths
@@ -255,21 +305,18 @@ TEST_F(WindowPlacesOnX, EveryFirstPlaceAndReShowKeepsClearOfWhatIsWatchedAndOfTh
         {&w->NTRIPSettings(), [&] { nav.VarnelNTRIPClient1Click(); }},
         {w->fSVPGraph.get(), [&] { w->fSVPGraph->show(); }},
     };
-    for (const auto& [form, open] : opened) {
-        open();
-        CheckPlace(*w, *form);
-    }
+    for (const auto& [form, open] : opened)
+        OpenAndCheckPlace(*w, *form, open);
     // Shown again after others took the screen: clear of them where there is room.
     for (QWidget* form : std::initializer_list<QWidget*>{w->FMsg.get(), w->FGPS.get()})
         form->hide();
     QApplication::processEvents();
-    w->fTheme->show();
-    CheckPlace(*w, *w->fTheme);
-    nav.ConnectIconClick();
-    CheckPlace(*w, *w->FGPS);
-    w->FMsg->ShowLine(QStringLiteral("Event 2"));
-    w->FMsg->Timer1->stop();
-    CheckPlace(*w, *w->FMsg);
+    OpenAndCheckPlace(*w, *w->fTheme, [&] { w->fTheme->show(); });
+    OpenAndCheckPlace(*w, *w->FGPS, [&] { nav.ConnectIconClick(); });
+    OpenAndCheckPlace(*w, *w->FMsg, [&] {
+        w->FMsg->ShowLine(QStringLiteral("Event 2"));
+        w->FMsg->Timer1->stop();
+    });
     Stop(w);
 }
 

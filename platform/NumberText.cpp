@@ -1075,6 +1075,10 @@ long double StrToFloat(std::string_view text) {
     return v;
 }
 
+QString FixedQText(long double value, int decimals, int precision) {
+    return QString::fromStdString(FixedText(value, decimals, precision));
+}
+
 long double StrToFloat(const QString& text) {
     return StrToFloat(text.toStdString());
 }

@@ -30,6 +30,14 @@ inline std::string FloatToStrFixed(long double value, int digits) {
     return FloatToStrF(value, TFloatFormat::ffFixed, 20, digits);
 }
 
+// A value shown or written with `decimals` decimals: FloatToStrF's fixed form with `precision`, so
+// exponent form past that many integer digits.
+inline std::string FixedText(long double value, int decimals, int precision = 15) {
+    return FloatToStrF(value, TFloatFormat::ffFixed, precision, decimals);
+}
+// The same as a QString, for labels and messages.
+QString FixedQText(long double value, int decimals, int precision = 15);
+
 // FloatToStrF's and FloatToStrFixed's texts appended to `out`, with no text of their own.
 void AppendFloatToStrF(std::string& out, long double value, TFloatFormat format, int precision, int digits);
 inline void AppendFloatToStrFixed(std::string& out, long double value, int digits) {

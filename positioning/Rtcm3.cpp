@@ -14,10 +14,6 @@ namespace {
 
 using Bytes = const unsigned char*;
 
-QString Fixed(double value, int precision, int digits) {
-    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, precision, digits));
-}
-
 int PayloadLength(Bytes frame) {
     return ((frame[1] & 3) << 8) | frame[2];
 }
@@ -211,9 +207,9 @@ void TLastBaseStation::Store(const TBaseStation& s) {
 }
 
 QString BaseStationText(const TBaseStation& s) {
-    return QString::number(s.stationId) + QStringLiteral(": ") + Fixed(s.latitude, 12, 8) +
-           QStringLiteral(", ") + Fixed(s.longitude, 12, 8) + QStringLiteral(", ") + Fixed(s.height, 10, 2) +
-           QLatin1Char('m');
+    return QString::number(s.stationId) + QStringLiteral(": ") + FixedQText(s.latitude, 8, 12) +
+           QStringLiteral(", ") + FixedQText(s.longitude, 8, 12) + QStringLiteral(", ") +
+           FixedQText(s.height, 2, 10) + QLatin1Char('m');
 }
 
 QString BaseStationEventLine(const TBaseStation& s, const QDateTime& now) {
@@ -348,17 +344,17 @@ TRtcmReport FormatRtcmReport(const TRtcmDecoded& d, const TRtcmReportInput& in) 
     const TBaseStation& st = d.station;
     if (d.positionValid) {
         out << QString() << QStringLiteral("ECEF Coordinates:")
-            << QStringLiteral("  X: ") + Fixed(d.x, 15, 4) + QStringLiteral(" m")
-            << QStringLiteral("  Y: ") + Fixed(d.y, 15, 4) + QStringLiteral(" m")
-            << QStringLiteral("  Z: ") + Fixed(d.z, 15, 4) + QStringLiteral(" m") << QString()
+            << QStringLiteral("  X: ") + FixedQText(d.x, 4) + QStringLiteral(" m")
+            << QStringLiteral("  Y: ") + FixedQText(d.y, 4) + QStringLiteral(" m")
+            << QStringLiteral("  Z: ") + FixedQText(d.z, 4) + QStringLiteral(" m") << QString()
             << QStringLiteral("Geographic Coordinates (WGS84):")
-            << QStringLiteral("  Latitude:  ") + Fixed(st.latitude, 15, 8) + QStringLiteral(" deg")
-            << QStringLiteral("  Longitude: ") + Fixed(st.longitude, 15, 8) + QStringLiteral(" deg")
-            << QStringLiteral("  Altitude:  ") + Fixed(st.height, 15, 3) + QStringLiteral(" m");
+            << QStringLiteral("  Latitude:  ") + FixedQText(st.latitude, 8) + QStringLiteral(" deg")
+            << QStringLiteral("  Longitude: ") + FixedQText(st.longitude, 8) + QStringLiteral(" deg")
+            << QStringLiteral("  Altitude:  ") + FixedQText(st.height, 3) + QStringLiteral(" m");
     }
     if (d.antennaHeight > 0)
         out << QString()
-            << QStringLiteral("Antenna Height (ARP to marker): ") + Fixed(d.antennaHeight, 10, 4) +
+            << QStringLiteral("Antenna Height (ARP to marker): ") + FixedQText(d.antennaHeight, 4, 10) +
                    QStringLiteral(" m");
     if (!d.antennaType.isEmpty() || !d.antennaSerial.isEmpty()) {
         out << QString() << QStringLiteral("ANTENNA DESCRIPTOR") << QString(18, QLatin1Char('-'));
@@ -397,9 +393,9 @@ TRtcmReport FormatRtcmReport(const TRtcmDecoded& d, const TRtcmReportInput& in) 
     if (d.positionValid) {
         const double vlat = in.vesselLatitude, vlon = in.vesselLongitude;
         out << QString() << QStringLiteral("VESSEL POSITION (sent to VRS)") << QString(29, QLatin1Char('-'))
-            << QStringLiteral("  Latitude:  ") + Fixed(vlat, 15, 8) + QStringLiteral(" deg")
-            << QStringLiteral("  Longitude: ") + Fixed(vlon, 15, 8) + QStringLiteral(" deg")
-            << QStringLiteral("  Altitude:  ") + Fixed(in.vesselAltitude, 15, 1) + QStringLiteral(" m")
+            << QStringLiteral("  Latitude:  ") + FixedQText(vlat, 8) + QStringLiteral(" deg")
+            << QStringLiteral("  Longitude: ") + FixedQText(vlon, 8) + QStringLiteral(" deg")
+            << QStringLiteral("  Altitude:  ") + FixedQText(in.vesselAltitude, 1) + QStringLiteral(" m")
             << QStringLiteral("  Manual Position: ") +
                    (in.manualPosition ? QStringLiteral("Yes") : QStringLiteral("No"))
             << QStringLiteral("  GGA Lat: ") + QString::fromLatin1(GgaDegreesMinutes(vlat, false)) +
@@ -416,15 +412,15 @@ TRtcmReport FormatRtcmReport(const TRtcmDecoded& d, const TRtcmReportInput& in) 
             out << QString() << QStringLiteral("DISTANCE TO BASE STATION") << QString(24, QLatin1Char('-'))
                 << QString();
             if (d < 1000)
-                out << QStringLiteral("Distance to Base: ") + Fixed(d, 15, 1) + QStringLiteral(" m");
+                out << QStringLiteral("Distance to Base: ") + FixedQText(d, 1) + QStringLiteral(" m");
             else
-                out << QStringLiteral("Distance to Base: ") + Fixed(d / 1000, 15, 2) + QStringLiteral(" km");
+                out << QStringLiteral("Distance to Base: ") + FixedQText(d / 1000, 2) + QStringLiteral(" km");
             double theta =
                 std::atan2(std::sin(dl) * std::cos(p2),
                            std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)) /
                 rad;
             theta = std::fmod(theta + 360.0, 360.0);
-            out << QStringLiteral("Bearing to Base: ") + Fixed(theta, 15, 1) + QStringLiteral(" deg");
+            out << QStringLiteral("Bearing to Base: ") + FixedQText(theta, 1) + QStringLiteral(" deg");
             if (d > 35000)
                 out << QString()
                     << QStringLiteral("WARNING: Distance > 35 km - RTK accuracy may be degraded!");

@@ -1,6 +1,7 @@
 // Sondara's grid object against the text steps it replaces: easting, northing and convergence equal to
 // the bit, and the same refusals, for the serial captures' positions, a table of edge positions and a
-// sweep of the globe, on Transverse Mercator and both Lambert forms.
+// sweep of the globe, on Transverse Mercator and both Lambert forms; and against PROJ's values for a
+// table of positions, datum shift included.
 #include "positioning/SondaraGrid.h"
 
 #include "hydro/NmeaDecoding.h"
@@ -336,6 +337,76 @@ TEST(SondaraGrid, GridPositionsOfTheTextStepsBeforeTheObject) {
         EXPECT_EQ(Bits(p.Easting), Bits(c.easting)) << where;
         EXPECT_EQ(Bits(p.Northing), Bits(c.northing)) << where;
         EXPECT_EQ(Bits(p.Convergence), Bits(c.convergence)) << where;
+    }
+}
+
+// Easting, northing and convergence from PROJ 9.1 (not from this code), so that a fault in the datum
+// shift or a projection shows; grids 0 and 1 of kGrids. Remade with, for grid 0:
+//   cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84
+//       +step +inv +proj=helmert +x=-87 +y=-98 +z=-121 +rx=0.8 +ry=-1.6 +rz=2.4 +s=2.5
+//             +convention=coordinate_frame +exact
+//       +step +inv +proj=cart +a=6378388 +rf=297 +step <projection> +a=6378388 +rf=297
+// fed "longitude latitude height 0" (height 0 for TM, as the grid takes it), and for grid 1 (WGS-84
+// unshifted) `cct -d 6 <projection> +ellps=WGS84`. Projections:
+//   grid 0 TM      +proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0
+//   grid 0 one     +proj=lcc +lat_1=39 +lat_0=39 +lon_0=35 +k_0=0.9999 +x_0=1000000 +y_0=500000
+//   grid 0 two     +proj=lcc +lat_1=36 +lat_2=42 +lat_0=39 +lon_0=35 +x_0=1000000 +y_0=500000
+//   grid 1 TM      +proj=tmerc +lat_0=0 +lon_0=-57 +k=0.9996 +x_0=500000 +y_0=10000000
+//   grid 1 one     +proj=lcc +lat_1=-35 +lat_0=-35 +lon_0=-60 +k_0=1 +x_0=200000 +y_0=300000
+//   grid 1 two     +proj=lcc +lat_1=-30 +lat_2=-40 +lat_0=-35 +lon_0=-60 +x_0=200000 +y_0=300000
+// Convergence: −"Convergence" of `proj -V <projection> <ellipsoid>`, for Lambert at the local
+// position (the datum pipeline alone, cct -d 10), for TM at the WGS-84 position on the local
+// ellipsoid, where the grid takes it. The grid rounds the local position to 8 decimals of a degree
+// (0.6 mm at most, times the scale, 2.2 for Sydney on grid 0's northern cone) and its TM series is
+// within a millimetre up to 2° from the central meridian: 2 mm; proj prints 8 decimals: 2E-8°.
+TEST(SondaraGrid, GridPositionsAsProj) {
+    const struct {
+        int grid;
+        TKind kind;
+        double latitude, longitude, altitude;
+        double easting, northing, convergence;
+    } rows[] = {
+        {0, TKind::Tm, 41.00205761166667, 28.501131500000002, 41.25, 626401.069065, 4542124.515274,
+         -0.98500141},
+        {0, TKind::Tm, 40.983539, 29.009464833333334, 78.15, 669218.932209, 4540928.053192, -1.31820334},
+        {0, TKind::Tm, -0.0, 27.5, 0, 555783.623404, 176.319150, 0.00000000},
+        {0, TKind::LambertOne, 41.00205761166667, 28.501131500000002, 41.25, 453504.801815, 741993.080456,
+         4.08910812},
+        {0, TKind::LambertOne, 40.983539, 29.009464833333334, 78.15, 496058.553987, 737007.560842,
+         3.76920949},
+        {0, TKind::LambertOne, 38.2, 33.1, 0, 833677.927750, 413092.430142, 1.19501290},
+        {0, TKind::LambertOne, 41.7, 37.9, 12345.678, 1241690.986494, 803902.589041, -1.82568333},
+        {0, TKind::LambertOne, 37.1, 52.0, 0, 2503215.892088, 429995.345009, -10.69890889},
+        {0, TKind::LambertOne, 40.7128, -74.006, -30.5, -6165308.402384, 5578132.529221, 68.59871779},
+        {0, TKind::LambertOne, -33.8688197, 151.2092955, 58.0, 18775092.002396, 2996814.799785, -73.13225818},
+        {0, TKind::LambertTwo, 41.00205761166667, 28.501131500000002, 41.25, 454203.932832, 741694.229150,
+         4.09100979},
+        {0, TKind::LambertTwo, 40.983539, 29.009464833333334, 78.15, 496703.123372, 736713.727883,
+         3.77096239},
+        {0, TKind::LambertTwo, 38.2, 33.1, 0, 833887.509332, 413202.971319, 1.19556865},
+        {0, TKind::LambertTwo, 41.7, 37.9, 12345.678, 1241380.802078, 803517.119213, -1.82653237},
+        {0, TKind::LambertTwo, 37.1, 52.0, 0, 2501324.273319, 430149.342002, -10.70388450},
+        {0, TKind::LambertTwo, 40.7128, -74.006, -30.5, -6154394.699509, 5573365.044486, 68.63062015},
+        {0, TKind::LambertTwo, -33.8688197, 151.2092955, 58.0, 18754612.829526, 3000890.963697, -73.16626890},
+        {1, TKind::Tm, -34.6037, -58.3816, 25.0, 373317.502255, 6170036.171295, -0.78471081},
+        {1, TKind::LambertOne, -34.6037, -58.3816, 25.0, 348446.571680, 342762.109831, 0.92827610},
+        {1, TKind::LambertOne, -33.8688197, 151.2092955, 58.0, -9013939.407096, -8068382.928420,
+         -85.34284205},
+        {1, TKind::LambertOne, -0.0, 27.5, 0, 10363803.762864, -347183.274279, 50.18793818},
+        {1, TKind::LambertTwo, -34.6037, -58.3816, 25.0, 347884.955491, 342598.643017, 0.92948009},
+        {1, TKind::LambertTwo, -33.8688197, 151.2092955, 58.0, -8968722.443292, -8043571.710499,
+         -85.45353279},
+        {1, TKind::LambertTwo, -0.0, 27.5, 0, 10326631.063661, -351324.779607, 50.25303257},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(kGrids[r.grid].what) + ", kind " + std::to_string(static_cast<int>(r.kind)) +
+                     ", " + FloatToStr(r.latitude) + " " + FloatToStr(r.longitude));
+        const TSondaraGridPoint p =
+            OnNumbers(GridOf(kGrids[r.grid]), r.kind, r.latitude, r.longitude, r.altitude);
+        ASSERT_EQ(static_cast<int>(p.Failure), static_cast<int>(TFailure::None));
+        EXPECT_NEAR(p.Easting, r.easting, 0.002);
+        EXPECT_NEAR(p.Northing, r.northing, 0.002);
+        EXPECT_NEAR(p.Convergence, r.convergence, 2e-8);
     }
 }
 

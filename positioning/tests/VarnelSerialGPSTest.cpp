@@ -528,7 +528,10 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
     RunEvents(3 * kInterval); // the silence goes on
     EXPECT_EQ(reports.size(), 1u);
 
-    // Data every 20 ms for a while: no report; then silence: one report two intervals later.
+    // Data for three intervals and more: no report; then silence: one report two intervals later.
+    // The device sends an epoch after the port has polled three times in vain since the last one
+    // came (15 ms at 5 ms a poll): its pauses are counted in the port's polls, which run on the
+    // silence timer's thread, so a busy machine cannot stretch them past the silence interval.
     qint64 lastLine = 0;
     gps.OnNewCommand = [&](QObject*, const std::string& line, const varnel::TNmeaSentence&) {
         lines.push_back(line);
@@ -536,13 +539,24 @@ TEST_F(SerialGps, SilenceIsReportedOnceAfterOpenAndAfterTheLastByte) {
     };
     std::vector<std::string> epochs = SerialCaptureEpochs(kRun, "GGA");
     epochs.resize(15);
-    size_t sent = 0;
-    for (const std::string& epoch : epochs)
+    size_t written = 0, sent = 0;
+    int polls = 0;
+    bool writeFailed = false;
+    QElapsedTimer streaming;
+    streaming.start();
+    // Connected after the port's own poll: runs once that poll has taken what it found.
+    const QMetaObject::Connection device = QObject::connect(gps.PollTimer, &QTimer::timeout, [&] {
+        if (lines.size() < sent || ++polls <= 3) return;
+        polls = 0;
+        const std::string& epoch = epochs[written++ % epochs.size()];
         sent += static_cast<size_t>(std::count(epoch.begin(), epoch.end(), '\n'));
-    {
-        TPacedWriter writer(pty, epochs, 20ms);
-        ASSERT_TRUE(WaitFor([&] { return lines.size() == sent; }, varnel::testing::kHangMs)) << lines.size();
-    }
+        writeFailed = !pty.Write(epoch) || writeFailed;
+    });
+    const bool streamed = WaitFor([&] {
+        return writeFailed || (sent > 0 && lines.size() == sent && streaming.elapsed() > 3 * kInterval);
+    });
+    QObject::disconnect(device);
+    ASSERT_TRUE(streamed && !writeFailed) << lines.size() << " of " << sent << " lines";
     EXPECT_EQ(reports.size(), 1u);
     ASSERT_TRUE(WaitFor([&] { return reports.size() == 2; }, varnel::testing::kHangMs));
     EXPECT_GE(reports[1] - lastLine, 2 * kInterval - 15); // timers may fire 5 % early
@@ -757,10 +771,13 @@ TEST(SerialGpsTwoPorts, AnOpenHoldsUpNeitherTheEventLoopNorTheOtherPort) {
     sounderDevice.Join();
     gnssDevice.Join();
 
+    // An open that waited for a quiet line would take the whole settle limit, and the sounder's lines
+    // written meanwhile would wait as long: half of it is far beyond what a busy machine adds.
+    const long long held = gnss.InputSettleLimit / 2;
     for (long long ms : openTimes)
-        EXPECT_LT(ms, 500) << "an open waited for the line";
+        EXPECT_LT(ms, held) << "an open waited for the line";
     ASSERT_FALSE(sounderWaits.empty());
-    EXPECT_LT(*std::max_element(sounderWaits.begin(), sounderWaits.end()), 500)
+    EXPECT_LT(*std::max_element(sounderWaits.begin(), sounderWaits.end()), held)
         << "a sounder line waited behind an open";
     for (long long stamp : gnssStamps)
         for (const auto& [from, to] : closed)

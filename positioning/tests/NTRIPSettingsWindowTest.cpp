@@ -635,11 +635,20 @@ TEST_F(OutputPortTest, GnssPortReceivesTheStreamThroughTheSerialComponent) {
 
 class BaseStationTest : public NTRIPSettingsTest {
   protected:
-    // The session's day folders the window takes by default: today's under its survey root.
-    SessionPaths Session() const { return SessionPaths::Build(QDate::currentDate(), dir.filePath("VQZ")); }
+    // The window's clock runs at the system's pace from 10:00 on a fixed day, so that the days its
+    // files are named by are that day's, also when a test runs across midnight.
+    static inline const QDate kDay{2024, 5, 2};
+    // The session's day folders the window takes by default: its clock's day's under its survey root.
+    SessionPaths Session() const { return SessionPaths::Build(kDay, dir.filePath("VQZ")); }
     QString logFolder;
-    void SetUp() override { logFolder = Session().LogFolder; }
-    QString EventLog() const { return EventLogPath(Session(), QDate::currentDate()); }
+    void SetUp() override {
+        const QDateTime start = QDateTime::currentDateTime();
+        now = [start] {
+            return QDateTime(kDay, QTime(10, 0)).addMSecs(start.msecsTo(QDateTime::currentDateTime()));
+        };
+        logFolder = Session().LogFolder;
+    }
+    QString EventLog() const { return EventLogPath(Session(), kDay); }
 };
 
 TEST_F(BaseStationTest, FirstAndChangedStationsAreRecorded) {
@@ -713,7 +722,7 @@ TEST_F(BaseStationTest, ReportWindowAndItsFile) {
     w.ReportWindow->btnCloseClick();
     EXPECT_TRUE(w.ReportWindow->isHidden());
     const QString file = w.ReportWindow->ReportFileName();
-    EXPECT_TRUE(file.startsWith(dir.filePath("VQZ/") + DateString(QDate::currentDate()) + "/LOG/"));
+    EXPECT_TRUE(file.startsWith(dir.filePath("VQZ/") + DateString(kDay) + "/LOG/"));
     const QByteArray saved = FileBytes(file);
     EXPECT_EQ(saved, (lines.join("\r\n") + "\r\n").toLatin1());
     w.Client->Disconnect();

@@ -9,6 +9,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/testing/EventWait.h"
 #include "platform/testing/Legibility.h"
+#include "platform/testing/XClient.h"
 #include "platform/testing/XServer.h"
 #include "positioning/NTRIPSettingsWindow.h"
 #include "survey/AboutWindow.h"
@@ -31,10 +32,6 @@
 #include "survey/VesselShapeWindow.h"
 #include "survey/testing/ArrangedState.h"
 #include "survey/testing/SondaraTestKit.h"
-
-#ifdef VARNEL_HAVE_XCB
-#include "platform/testing/XClient.h"
-#endif
 
 #include <QApplication>
 #include <QEvent>
@@ -76,7 +73,6 @@ std::string Text(const QRect& r) {
            std::to_string(r.height());
 }
 
-#ifdef VARNEL_HAVE_XCB
 using varnel::testing::TXClient;
 
 // Calls `shown` at each show the program makes of `form` while it lives, before the window's own
@@ -417,11 +413,6 @@ TEST_F(WindowPlacesOnX, EveryWarningOnTheStatusBarReadsAsPaintedInEveryStyle) {
     }
     varnel::ApplyStyle(QStringLiteral("Light"));
 }
-#else
-TEST(WindowPlacesOnX, Skipped) {
-    GTEST_SKIP() << "built without the X connection's library (libxcb1-dev)";
-}
-#endif
 
 } // namespace
 

@@ -17,11 +17,8 @@ namespace {
 constexpr size_t kMaxDepthLabels = 10000;
 constexpr size_t kDroppedDepthLabels = 1000;
 const TCanvasOverlaySource kNoOverlaySource;
-
-// Fixed-point text with `decimals` decimals, as the status values are written.
-QString Fixed(double value, int decimals) {
-    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 10, decimals));
-}
+// The precision of the overlays' fixed-point texts.
+constexpr int kStatusPrecision = 10;
 
 // (value + 1) mod 4, for any stored value.
 int NextCorner(int value) {
@@ -236,8 +233,8 @@ void TVarnelCanvas::DrawDistanceOverlay(QPainter& painter) {
 
     painter.setFont(CanvasFont(QStringLiteral("Arial"), 11, true));
     const QFontMetrics metrics = painter.fontMetrics();
-    const QString t1 = Fixed(MeasureDistance, 2) + QStringLiteral(" m");
-    const QString t2 = Fixed(MeasureBearing, 1) + QChar(0x00B0);
+    const QString t1 = FixedQText(MeasureDistance, 2, kStatusPrecision) + QStringLiteral(" m");
+    const QString t2 = FixedQText(MeasureBearing, 1, kStatusPrecision) + QChar(0x00B0);
     const int w1 = metrics.horizontalAdvance(t1), w2 = metrics.horizontalAdvance(t2);
     const int w = std::max(w1, w2);
     const int th = metrics.height();
@@ -259,7 +256,7 @@ void TVarnelCanvas::DrawDepthLabelsOverlay(QPainter& painter) {
     UsePen(painter, ToQColor(DepthLabelTextColor), 1);
     UseNoBrush(painter);
     DrawCentredLabels(painter, ViewTransform(), DepthLabels,
-                      [](const DepthLabel& l) { return Fixed(l.Depth, 1); });
+                      [](const DepthLabel& l) { return FixedQText(l.Depth, 1, kStatusPrecision); });
 }
 
 void TVarnelCanvas::DrawEventLabelsOverlay(QPainter& painter) {
@@ -275,13 +272,14 @@ void TVarnelCanvas::DrawEventLabelsOverlay(QPainter& painter) {
 QString TVarnelCanvas::DepthSpeedText() const {
     QString s;
     if (ShowCurrentDepth && CurrentHF > 0) {
-        s = QStringLiteral("HF: ") + Fixed(CurrentHF, 2) + QStringLiteral(" m");
+        s = QStringLiteral("HF: ") + FixedQText(CurrentHF, 2, kStatusPrecision) + QStringLiteral(" m");
         // The LF depth is shown only together with an HF depth.
-        if (CurrentLF > 0) s += QStringLiteral("  LF: ") + Fixed(CurrentLF, 2) + QStringLiteral(" m");
+        if (CurrentLF > 0)
+            s += QStringLiteral("  LF: ") + FixedQText(CurrentLF, 2, kStatusPrecision) + QStringLiteral(" m");
     }
     if (ShowCurrentSpeed) {
         if (!s.isEmpty()) s += QStringLiteral("  ");
-        s += Fixed(CurrentSpeedKnots, 1) + QStringLiteral(" kn");
+        s += FixedQText(CurrentSpeedKnots, 1, kStatusPrecision) + QStringLiteral(" kn");
     }
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimeZone>
 
 namespace varnel {
 
@@ -14,6 +15,13 @@ QString DateString(const QDate& date) {
 
 QDateTime ClockNow() {
     return QDateTime::currentDateTime();
+}
+
+std::function<QDateTime()> LocalClock() {
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime now = ClockNow();
+    if (!zone.isValid() || zone.offsetFromUtc(now) != now.offsetFromUtc()) return ClockNow;
+    return [zone = std::move(zone)] { return QDateTime::currentDateTimeUtc().toTimeZone(zone); };
 }
 
 long long MonotonicTick() {

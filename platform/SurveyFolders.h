@@ -5,12 +5,17 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace varnel {
 
 // The system clock's local date and time: the default clock of the programs' environments, which
 // date folders, file names and log records.
 QDateTime ClockNow();
+// The same clock with the system's time zone read once, when the clock is made: its readings give the
+// same local date and time as ClockNow without reading the zone file each time. Where the zone read
+// does not give the local time's offset, each reading is ClockNow's.
+std::function<QDateTime()> LocalClock();
 // Milliseconds of a monotonic clock, never 0: the default tick of Sondara's environment, which times
 // the receivers' silence, the position's age and the map tick.
 long long MonotonicTick();

@@ -21,10 +21,6 @@ int RowOf(double depth, double top, double span, int height) {
     return depth > 0 ? Pixel((depth - top) * height / span) : 0;
 }
 
-QString Fixed(double value, int decimals) {
-    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals)) + QLatin1Char('m');
-}
-
 } // namespace
 
 int ClampDataWidth(int dataWidth) {
@@ -110,7 +106,8 @@ TEchogramLayout EchogramLayout(TEchogramHistory& history, int count, double defa
             const double d = (first + i) * l.ScaleStep;
             if (d > l.Range.Bottom) break;
             const int row = Pixel((d - top) * height / span);
-            if (row >= 0 && row <= height) l.ScaleLines.push_back({row, Fixed(d, decimals)});
+            if (row >= 0 && row <= height)
+                l.ScaleLines.push_back({row, FixedQText(d, decimals) + QLatin1Char('m')});
         }
     }
 
@@ -118,7 +115,7 @@ TEchogramLayout EchogramLayout(TEchogramHistory& history, int count, double defa
     if (depth > 0) {
         const int row = history.Row[count - 1];
         l.DepthBox = true;
-        l.DepthText = Fixed(depth, 1);
+        l.DepthText = FixedQText(depth, 1) + QLatin1Char('m');
         l.Leader = 5 < row && row < height - 30;
         l.LeaderX = width - 40;
         l.LeaderTop = row;

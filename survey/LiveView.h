@@ -1,10 +1,11 @@
 // What Sondara's main window keeps of the live survey for its chart, written only by the main window:
 // the fixed canvas layers' ids, whether the chart follows the vessel, the status box of the last map
-// tick and the vessel's place at the last tick that had one (event marks go there). Lengths in metres,
-// the heading in degrees.
+// tick, the vessel's place at the last tick that had one (event marks go there) and the depths the
+// real-time panel shows (event records carry them). Lengths in metres, the heading in degrees.
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace varnel {
 
@@ -17,6 +18,9 @@ struct TLiveView {
     double VesselEasting = 0.0;
     double VesselNorthing = 0.0;
     double VesselHeading = 1e-9;
+    // The corrected depths as the session last told them (none: "---").
+    std::optional<double> DepthHi;
+    std::optional<double> DepthLo;
     bool FollowVesselFlag = true;
     // Ids of the fixed canvas layers (EnsureLayers); −1 until opened.
     int GridLayer = -1;

@@ -15,14 +15,13 @@
 #include "survey/AboutWindow.h"
 #include "survey/BatteryWindow.h"
 #include "survey/DeviceSettingsWindow.h"
-#include "survey/DrawingRecovery.h"
 #include "survey/EchogramWindow.h"
 #include "survey/FormPlacement.h"
 #include "survey/MessageWindow.h"
 #include "survey/NavigationSettingsWindow.h"
 #include "survey/OffsetsWindow.h"
 #include "survey/RealtimeWindow.h"
-#include "survey/RecoveryText.h"
+#include "survey/RecoveryCopies.h"
 #include "survey/RunlineWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveyFiles.h"
@@ -901,11 +900,11 @@ void TSondaraWindows::SaveDrawing() {
 }
 
 void TSondaraWindows::ZoomIn() {
-    if (FNav) FNav->Zoomin->click();
+    if (FNav) FNav->ZoominClick();
 }
 
 void TSondaraWindows::ZoomOut() {
-    if (FNav) FNav->Zoomout->click();
+    if (FNav) FNav->ZoomoutClick();
 }
 
 void TSondaraWindows::ShowRealtimeState(bool recording) {

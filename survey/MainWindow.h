@@ -38,7 +38,7 @@ class TVarnelCanvas;
 class TVarnelSerialGPS;
 class TCanvasOverlaySource;
 class TDrawingRecovery;
-class TSlicedRecordText;
+class TRecoveryCopies;
 namespace testing {
 struct TLiveViewAccess;
 }
@@ -245,18 +245,17 @@ class TSondaraMainWindow : public QMainWindow {
     // not there (the drawing was cleared or loaded) the whole layer is emptied.
     void ClearVesselSymbol();
 
-    // ---- Recovery copy of the drawing (MainWindowRecovery.cpp) -----------------------------------------
-    // At the start: a copy that a run which did not close left is told in the event log and offered
-    // (Yes loads it, No keeps it aside under a dated name); then this run's copies begin.
+    // ---- Recovery copy of the drawing (TRecoveryCopies; MainWindowRecovery.cpp) ----------------------
+    // At the start: this run's copies begin (a copy that a run which did not close left is offered:
+    // Yes loads it, No keeps it aside under a dated name).
     void StartRecoveryCopies();
-    // Starts a snapshot of the drawing without the vessel and grid, built a slice at a time between
-    // the events and then handed to the recovery copy's writer (skipped while the last one is still
+    // A copy of the drawing without the vessel and grid now (skipped while the last one is still
     // being built or written).
     void WriteRecoveryCopy();
     // The close: no more copies, and the copy and its mark removed.
     void EndRecoveryCopies();
-    // This run's copies (null before the start and after the close).
-    const TDrawingRecovery* Recovery() const { return recovery_.get(); }
+    // This run's copies' writer (null before the start and after the close).
+    const TDrawingRecovery* Recovery() const;
 
   signals:
     // The close handler has run: the program ends.
@@ -325,17 +324,13 @@ class TSondaraMainWindow : public QMainWindow {
     // Starts the program's copy when the application quits (restart).
     void StartCopyAtQuit();
 
-    // The copy a run that did not close left (`copy`): told, offered, loaded or kept aside.
-    void OfferRecoveryCopy(const QString& copy);
-    // The snapshot's next slice; the writer gets it once it is whole.
-    void ContinueRecoveryCopy();
+    // Asks whether to load the copy a run that did not close left (written at `written`) and loads
+    // it; true when the drawing is the copy's.
+    bool LoadRecoveryCopy(const QString& copy, const QString& written);
 
     TSondaraWindows& windows_;
     TSurveySession& session_; // the windows object's
-    std::unique_ptr<TDrawingRecovery> recovery_;
-    std::unique_ptr<TSlicedRecordText> recoveryText_;
-    QTimer* recoveryTimer_ = nullptr; // a copy every interval
-    QTimer* recoverySlice_ = nullptr; // the snapshot's next slice, after the events waiting
+    std::unique_ptr<TRecoveryCopies> recovery_;
     TLiveView view_;
     std::unique_ptr<TCanvasOverlaySource> overlay_;
     std::vector<TStatusText*> warnings_;

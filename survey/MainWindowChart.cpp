@@ -315,7 +315,7 @@ void TSondaraMainWindow::fcadDblClick(QObject*) {
         if (session_.Live().SensorSeen && windows_.fCanvas) windows_.fCanvas->show();
         tShape->show();
     } else {
-        panel->btHide->click();
+        panel->btHideClick();
     }
 }
 
@@ -334,7 +334,7 @@ void TSondaraMainWindow::FormKeyDown(int& Key, short) {
     switch (Key) {
     case Qt::Key_Escape:
         if (windows_.fRealtime && windows_.fRealtime->btHideImageIndex() == 1)
-            windows_.fRealtime->btHide->click();
+            windows_.fRealtime->btHideClick();
         if (TrackSelectPending) {
             TrackSelectPending = false;
             fcad->ClearSelection();
@@ -429,7 +429,7 @@ void TSondaraMainWindow::VesselShape1Click() {
     windows_.FShape->show();
 }
 void TSondaraMainWindow::OpenLogFolder1Click() {
-    windows_.fRealtime->btOpenLogFolder->click();
+    windows_.fRealtime->btOpenLogFolderClick();
 }
 void TSondaraMainWindow::LatencyWatchSet1Click() {
     windows_.fLatency->show();
@@ -479,8 +479,8 @@ void TSondaraMainWindow::btEventAddClick() {
     record.DateTime = QString::fromStdString(DateTimeToStr(now));
     record.Easting = view.VesselEasting;
     record.Northing = view.VesselNorthing;
-    record.DepthHi = windows_.fRealtime->DepthHiText();
-    record.DepthLo = windows_.fRealtime->DepthLoText();
+    record.DepthHi = view.DepthHi;
+    record.DepthLo = view.DepthLo;
     record.Heading = view.VesselHeading;
     const QString log = varnel::EventLogPath(windows_.Paths(), now.date());
     if (!AppendEventRecord(EventRecordText(record), log, now))

@@ -3,26 +3,16 @@
 #include "canvas/VarnelCanvas.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
-#include "platform/NumberText.h"
 #include "positioning/VarnelSerialGPS.h"
 #include "survey/DeviceSettingsWindow.h"
 #include "survey/EchogramWindow.h"
+#include "survey/EventRecord.h"
 #include "survey/MainWindow.h"
 #include "survey/RealtimeWindow.h"
 #include "survey/SondaraWindows.h"
 #include "survey/SurveySession.h"
 
 namespace varnel {
-
-namespace {
-
-// A corrected depth as the panel shows it; none: "---".
-QString DepthText(const std::optional<double>& depth) {
-    return depth ? QString::fromStdString(FloatToStrF(*depth, TFloatFormat::ffFixed, 15, 2))
-                 : QStringLiteral("---");
-}
-
-} // namespace
 
 void TSondaraMainWindow::MonitorSensorLine(const std::string& text) {
     TDeviceSettingsWindow* settings = windows_.FGPS.get();
@@ -41,7 +31,9 @@ void TSondaraMainWindow::ShowDepthHeard(bool first) {
 }
 
 void TSondaraMainWindow::ShowDepths(std::optional<double> high, std::optional<double> low) {
-    if (windows_.fRealtime) windows_.fRealtime->ShowDepths(DepthText(high), DepthText(low));
+    view_.DepthHi = high;
+    view_.DepthLo = low;
+    if (windows_.fRealtime) windows_.fRealtime->ShowDepths(DepthCaption(high), DepthCaption(low));
 }
 
 void TSondaraMainWindow::ShowNoDepth() {

@@ -19,10 +19,6 @@ namespace varnel {
 
 namespace {
 
-QString Fixed(double value, int decimals) {
-    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
-}
-
 // Holds the canvas's painting for the tick: emptying the vessel layer repaints at once, and the pan
 // and the new shapes ask for another; the tick ends with one request.
 class TPaintHold {
@@ -78,7 +74,7 @@ void TSondaraMainWindow::DrawMapTick(const TMapTickResult& result) {
     ShowLogStates();
     if (!result.Status || !windows_.fRealtime || !fcad) return;
     windows_.fRealtime->ShowGnssStatus(QString::number(result.FixQuality),
-                                       result.RTKAntennaHeight ? Fixed(*result.RTKAntennaHeight, 2)
+                                       result.RTKAntennaHeight ? FixedQText(*result.RTKAntennaHeight, 2)
                                                                : QStringLiteral("-"),
                                        result.TideText, QString::number(result.Satellites));
     if (!result.Position) ShowNoPosition();
@@ -118,8 +114,7 @@ void TSondaraMainWindow::DrawVesselSymbol(const TMapTickResult& tick) {
     // The layer is empty: its pen alone needs setting, and only when it changes.
     if (fcad->GetLayerPenFg(layer) != colour) fcad->SetLayerPenFg(layer, colour);
     if (fcad->GetLayerPenWidth(layer) != width) fcad->SetLayerPenWidth(layer, width);
-    const TVesselSymbol symbol =
-        VesselSymbol(tick.Easting, tick.Northing, tick.Heading, session_.GridCache->Shape);
+    const TVesselSymbol symbol = VesselSymbol(tick.Easting, tick.Northing, tick.Heading, tick.Shape);
     for (const TSegment& line : symbol.Lines)
         VesselShapes.push_back(fcad->DrawLine(line.E1, line.N1, line.E2, line.N2, layer));
     for (double radius : symbol.Radii)
@@ -127,10 +122,10 @@ void TSondaraMainWindow::DrawVesselSymbol(const TMapTickResult& tick) {
 }
 
 void TSondaraMainWindow::ShowPositionStatus(const TMapTickResult& tick) {
-    StatusPanels[0]->setText(QStringLiteral("Lat: ") + Fixed(tick.Latitude, 8));
-    StatusPanels[1]->setText(QStringLiteral("Lon: ") + Fixed(tick.Longitude, 8));
-    StatusPanels[2]->setText(QStringLiteral("E: ") + Fixed(tick.Easting, 2));
-    StatusPanels[3]->setText(QStringLiteral("N: ") + Fixed(tick.Northing, 2));
+    StatusPanels[0]->setText(QStringLiteral("Lat: ") + FixedQText(tick.Latitude, 8));
+    StatusPanels[1]->setText(QStringLiteral("Lon: ") + FixedQText(tick.Longitude, 8));
+    StatusPanels[2]->setText(QStringLiteral("E: ") + FixedQText(tick.Easting, 2));
+    StatusPanels[3]->setText(QStringLiteral("N: ") + FixedQText(tick.Northing, 2));
 }
 
 void TSondaraMainWindow::ShowNoPosition() {
@@ -161,25 +156,24 @@ void TSondaraMainWindow::DrawTrackStep(const TTrackRule::TStep& step) {
 }
 
 void TSondaraMainWindow::ShowDepthAndSpeed(const TMapTickResult& tick) {
-    const TLiveState& live = session_.Live();
     const TDisplayValues& display = windows_.Display;
-    if (display.DepthLabelsVisible && live.TrueDepthHi > 0) {
+    if (display.DepthLabelsVisible && tick.DepthHi > 0) {
         fcad->SetDepthLabelSettings(display.DepthLabelsVisible, display.DepthLabelSpacing,
                                     display.DepthLabelFontName, display.DepthLabelFontSize,
                                     ChartTextColor(display.DepthLabelColor));
-        fcad->AddDepthLabel(tick.Easting, tick.Northing, live.TrueDepthHi);
+        fcad->AddDepthLabel(tick.Easting, tick.Northing, tick.DepthHi);
     }
-    if (live.TrueDepthHi > 0)
-        fcad->SetCurrentDepth(live.TrueDepthHi,
-                              windows_.fRealtime->LowFrequencyDepthShown() ? live.TrueDepthLo : 0.0, true);
-    fcad->SetCurrentSpeed(live.SpeedKnots, true);
+    if (tick.DepthHi > 0)
+        fcad->SetCurrentDepth(tick.DepthHi, windows_.fRealtime->LowFrequencyDepthShown() ? tick.DepthLo : 0.0,
+                              true);
+    fcad->SetCurrentSpeed(tick.SpeedKnots, true);
 }
 
 void TSondaraMainWindow::ShowLatency(long long start) {
     TLatencyWindow* latency = windows_.fLatency.get();
     if (!latency || latency->isHidden()) return;
     const long long elapsed = windows_.Tick() - start;
-    latency->ShowLatency(QString::number(elapsed), Fixed(session_.NoteLatency(elapsed), 1));
+    latency->ShowLatency(QString::number(elapsed), FixedQText(session_.NoteLatency(elapsed), 1));
 }
 
 } // namespace varnel

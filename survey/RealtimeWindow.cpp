@@ -159,21 +159,24 @@ void TRealtimeWindow::FormShow() {
 }
 
 void TRealtimeWindow::ShowLowFrequencyDepth() {
-    if (!DepthFrameLo->isHidden()) return;
+    if (lowFrequencyShown_) return;
+    lowFrequencyShown_ = true;
     DepthFrameLo->show();
     resize(width(), 387);
     FitToContent(this); // no taller than the rows need, never shorter
 }
 
 void TRealtimeWindow::HideLowFrequencyDepth() {
-    if (DepthFrameLo->isHidden()) return;
+    if (!lowFrequencyShown_) return;
+    lowFrequencyShown_ = false;
     DepthFrameLo->hide();
     resize(width(), 289);
     FitToContent(this);
 }
 
 void TRealtimeWindow::ShowDepthFrames(bool shown) {
-    if (DepthFrameHi->isHidden() != shown && DepthFrameLo->isHidden() != shown) return; // as they are
+    if (highFrequencyShown_ == shown && lowFrequencyShown_ == shown) return; // as they are
+    highFrequencyShown_ = lowFrequencyShown_ = shown;
     DepthFrameHi->setVisible(shown);
     DepthFrameLo->setVisible(shown);
     // The panel fits what it shows now: the height of its design with both frames or none, grown to
@@ -183,7 +186,7 @@ void TRealtimeWindow::ShowDepthFrames(bool shown) {
 }
 
 bool TRealtimeWindow::LowFrequencyDepthShown() const {
-    return !DepthFrameLo->isHidden();
+    return lowFrequencyShown_;
 }
 
 void TRealtimeWindow::ShowDepths(const QString& high, const QString& low) {

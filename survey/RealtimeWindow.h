@@ -47,6 +47,8 @@ class TRealtimeWindow : public QDialog {
     // Shows or hides both depth frames; the panel's height follows (387 with both, 191 with none, or
     // what the rows need when more); nothing when they are so already.
     void ShowDepthFrames(bool shown);
+    // Whether the low-frequency frame shows (as designed until the methods above change it), whether
+    // or not the panel itself does.
     bool LowFrequencyDepthShown() const;
     // The depth labels' texts.
     void ShowDepths(const QString& high, const QString& low);
@@ -76,6 +78,9 @@ class TRealtimeWindow : public QDialog {
   private:
     TSondaraWindows& windows_;
     int hideImageIndex_ = 0;
+    // Which depth frames the methods above show; the frames' visibility follows them.
+    bool highFrequencyShown_ = true;
+    bool lowFrequencyShown_ = true;
     // The status rows' captions and values with their own colours, which ShowGnssColor keeps where
     // they read on the status colour.
     QList<std::pair<QLabel*, QColor>> ownColors_;

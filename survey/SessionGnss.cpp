@@ -238,6 +238,10 @@ void TSurveySession::MapTick() {
     result.Easting = live.VesselEasting;
     result.Northing = live.VesselNorthing;
     result.Heading = live.VesselHeading;
+    result.Shape = GridCache->Shape;
+    result.DepthHi = live.TrueDepthHi;
+    result.DepthLo = live.TrueDepthLo;
+    result.SpeedKnots = live.SpeedKnots;
     // A track segment every TrackInterval ticks on the layer of the fix quality.
     result.Track = Track.Tick(live.VesselEasting, live.VesselNorthing, result.FixQuality,
                               TrackTickIntervalOf(*Settings.Navigation, *numbers_));

@@ -34,7 +34,7 @@ namespace {
 TSondaraEnvironment WithDefaults(TSondaraEnvironment e) {
     if (e.iniFileName.isEmpty()) e.iniFileName = ApplicationIniPath();
     if (e.surveyRoot.isEmpty()) e.surveyRoot = SurveyRoot();
-    if (!e.now) e.now = [] { return QDateTime::currentDateTime(); };
+    if (!e.now) e.now = LocalClock();
     if (!e.startDate.isValid()) e.startDate = e.now().date();
     if (!e.tick) e.tick = MonotonicTick;
     if (e.dialogs == nullptr) e.dialogs = &varnel::Dialogs();

@@ -17,10 +17,6 @@ namespace varnel {
 
 namespace {
 
-std::string Fixed(double value, int decimals) {
-    return FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals);
-}
-
 // Upper case by ASCII rules only: under a Turkish locale 'i' must still become 'I'.
 std::string AsciiUpper(std::string_view text) {
     std::string upper(text);
@@ -100,7 +96,7 @@ QString SvpTextFromLines(const TSvpLines& lines) {
 // ---- Stage 2 ---------------------------------------------------------------------------------------
 
 std::string SvpExtractedLine(double depth, double velocity) {
-    return Fixed(depth, 0) + "," + Fixed(velocity, 3);
+    return FixedText(depth, 0) + "," + FixedText(velocity, 3);
 }
 
 TSvpExtraction ExtractSoundVelocities(const TSvpLines& source, std::string_view format, bool svFirst,
@@ -142,7 +138,7 @@ TSvpLines BinSoundVelocities(const TSvpLines& extracted, int maxDepth) {
         if (ReadProfileFields(row, rowDepth, mean, rowHits) == 3 && rowDepth == depth && rowHits >= 0 &&
             rowHits < INT_MAX) {
             const double averaged = (rowHits * mean + velocity) / (rowHits + 1);
-            row = std::to_string(depth) + "," + Fixed(averaged, 2) + "," + std::to_string(rowHits + 1);
+            row = std::to_string(depth) + "," + FixedText(averaged, 2) + "," + std::to_string(rowHits + 1);
         } else {
             row = line + ",1";
         }
@@ -152,7 +148,7 @@ TSvpLines BinSoundVelocities(const TSvpLines& extracted, int maxDepth) {
         double velocity = 0;
         if (ReadProfileFields(lines[static_cast<size_t>(deepest)], skipped, velocity, hits) >= 2) {
             std::string tail(1, ','); // appended, not prefixed: GCC 12 warns falsely on "," + string
-            tail += Fixed(velocity, 2);
+            tail += FixedText(velocity, 2);
             tail += ",0";
             for (int d = deepest + 1; d <= maxDepth; ++d)
                 lines[static_cast<size_t>(d)] = std::to_string(d) + tail;
@@ -197,7 +193,7 @@ TSvpColumn SoundVelocityColumn(const TSvpLines& averaged, int maxDepth) {
             column.Lines.clear();
             return column;
         }
-        column.Lines[static_cast<size_t>(i)] = Fixed(mean, 2);
+        column.Lines[static_cast<size_t>(i)] = FixedText(mean, 2);
     }
     return column;
 }

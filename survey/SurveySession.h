@@ -70,6 +70,11 @@ struct TMapTickResult {
     double Latitude = 0, Longitude = 0;
     double Easting = 0, Northing = 0, Heading = 0;
     std::optional<TTrackRule::TStep> Track;
+    // With the vessel, what the chart draws beside it: the vessel's shape as read for the run, the
+    // corrected depths (m, the high-frequency or only channel and the low-frequency one; 0 while none
+    // stands) and the speed (knots).
+    TVesselShape Shape;
+    double DepthHi = 0, DepthLo = 0, SpeedKnots = 0;
 };
 
 class TSurveySession : public QObject {

@@ -17,14 +17,6 @@
 
 namespace varnel {
 
-namespace {
-
-QString FixedText(double value, int decimals) {
-    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
-}
-
-} // namespace
-
 TSvpPaintBox::TSvpPaintBox(TSvpGraphWindow& editor) : editor_(editor) {
     setObjectName(QStringLiteral("PaintBox1"));
     setMouseTracking(true);
@@ -194,14 +186,14 @@ void TSvpGraphWindow::DrawAxes(QPainter& painter) {
         const int x = m.SvToX(v);
         if (x < m.MarginLeft || x > w - m.MarginRight) continue;
         painter.drawLine(x, m.MarginTop, x, h - m.MarginBottom);
-        painter.drawText(x - 15, h - m.MarginBottom + 5 + ascent, FixedText(v, 0));
+        painter.drawText(x - 15, h - m.MarginBottom + 5 + ascent, FixedQText(v, 0));
     }
     const double step = SvpDepthGridStep(m.MaxDepth - m.MinDepth);
     for (double d : SvpGridValues(m.MinDepth, m.MaxDepth, step)) {
         const int y = m.DepthToY(d);
         if (y < m.MarginTop || y > h - m.MarginBottom) continue;
         painter.drawLine(m.MarginLeft, y, w - m.MarginRight, y);
-        painter.drawText(5, y - 6 + ascent, FixedText(d, 0) + "m");
+        painter.drawText(5, y - 6 + ascent, FixedQText(d, 0) + "m");
     }
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.drawLine(m.MarginLeft, m.MarginTop, m.MarginLeft, h - m.MarginBottom);
@@ -278,8 +270,8 @@ void TSvpGraphWindow::GraphMouseMove(int x, int y) {
     case TSvpProfile::TMove::LassoHeld:
         break;
     }
-    Label1->setText("SV: " + FixedText(Profile.XToSv(x), 1) +
-                    " m/s  Depth: " + FixedText(Profile.YToDepth(y), 1) + " m  (Drag point to edit SV)");
+    Label1->setText("SV: " + FixedQText(Profile.XToSv(x), 1) +
+                    " m/s  Depth: " + FixedQText(Profile.YToDepth(y), 1) + " m  (Drag point to edit SV)");
 }
 
 void TSvpGraphWindow::GraphMouseUp(Qt::MouseButton button) {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -47,6 +49,46 @@ TEST(SurveyClock, TheDefaultClockIsTheSystemClock) {
     EXPECT_LE(before, now);
     EXPECT_LE(now, QDateTime::currentDateTime());
     EXPECT_EQ(now.timeSpec(), Qt::LocalTime);
+}
+
+// The map tick made a local time at every tick, and each one read the time zone file again. The local
+// clock reads the zone once, when it is made, and gives the local time ClockNow gives.
+TEST(SurveyClock, TheLocalClockReadsTheZoneOnceAndGivesTheLocalTime) {
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto setZone = [](const char* zone) {
+        qputenv("TZ", zone);
+        tzset();
+    };
+    struct Case {
+        const char* zone;
+        const char* next; // the zone set after the clock was made
+    };
+    for (const Case& c : {Case{"Europe/Istanbul", "America/New_York"}, Case{"Asia/Kolkata", "UTC"},
+                          Case{"America/New_York", "Asia/Kolkata"}, Case{"UTC", "Europe/Istanbul"}}) {
+        SCOPED_TRACE(c.zone);
+        setZone(c.zone);
+        const std::function<QDateTime()> clock = LocalClock();
+        const QDateTime before = ClockNow();
+        const QDateTime now = clock();
+        const QDateTime after = ClockNow();
+        EXPECT_LE(before, now);
+        EXPECT_LE(now, after);
+        EXPECT_EQ(now.offsetFromUtc(), after.offsetFromUtc());
+        // The same instant as the system's local time shows it.
+        const QString shown = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+        EXPECT_EQ(now.toString(shown),
+                  QDateTime::fromMSecsSinceEpoch(now.toMSecsSinceEpoch(), Qt::LocalTime).toString(shown));
+        const int offset = now.offsetFromUtc();
+        setZone(c.next);
+        EXPECT_NE(ClockNow().offsetFromUtc(), offset);
+        EXPECT_EQ(clock().offsetFromUtc(), offset);
+    }
+    if (hadZone)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(SurveyClock, TheTickIsMonotonicAndNeverZero) {

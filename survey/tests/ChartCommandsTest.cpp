@@ -590,16 +590,11 @@ TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
     if (canvas->mapFromGlobal(QCursor::pos()) != inside)
         GTEST_SKIP() << "this platform does not move the cursor";
 
-    int hideClicks = 0;
-    QObject::connect(w->fRealtime->btHide, &QToolButton::clicked, [&] { ++hideClicks; });
-    canvas->OnDblClick(canvas);
-    EXPECT_EQ(hideClicks, 1); // normal view: the hide button switches to the chart-only view
-
+    canvas->OnDblClick(canvas); // normal view: the hide button's command switches to the chart-only view
     EXPECT_EQ(w->fRealtime->btHideImageIndex(), 1);
     EXPECT_TRUE(nav->tDraw->isHidden());
     ASSERT_GE(pointAtBox().x(), 0);
     canvas->OnDblClick(canvas); // chart-only view: the window restores the normal view itself
-    EXPECT_EQ(hideClicks, 1);
     EXPECT_EQ(w->fRealtime->btHideImageIndex(), 0);
     EXPECT_FALSE(nav->tDraw->isHidden());
     EXPECT_FALSE(nav->tShape->isHidden());
@@ -610,7 +605,8 @@ TEST_F(StatusBoxDoubleClick, SwitchesToTheChartOnlyViewAndBack) {
     QCursor::setPos(
         canvas->mapToGlobal(QPoint(box.x() < 200 ? canvas->width() - 5 : 5, canvas->height() / 2)));
     canvas->OnDblClick(canvas);
-    EXPECT_EQ(hideClicks, 1);
+    EXPECT_EQ(w->fRealtime->btHideImageIndex(), 0);
+    EXPECT_FALSE(nav->tDraw->isHidden());
 }
 
 } // namespace

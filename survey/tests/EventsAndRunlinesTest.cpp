@@ -49,7 +49,7 @@ TEST_F(EventsAndRunlines, EventRecordsAreNumberedAcrossResetAndRestart) {
     varnel::testing::ArrangedView(*w->FNav).VesselEasting = 512.6789;
     varnel::testing::ArrangedView(*w->FNav).VesselNorthing = -20.004;
     varnel::testing::ArrangedView(*w->FNav).VesselHeading = 87.5;
-    w->fRealtime->lDepthHi->setText("12.34");
+    emit session->DepthsChanged(12.34, std::nullopt);
     nav->MarkEvent1->trigger();
     EXPECT_EQ(EventNumber(), 2);
     const QByteArray stamp = "2024-05-01 090530000";
@@ -82,6 +82,25 @@ TEST_F(EventsAndRunlines, EventRecordsAreNumberedAcrossResetAndRestart) {
     w->FNav->btEventAdd->click();
     EXPECT_EQ(EventNumber(), 2);
     EXPECT_TRUE(EventLog().contains("\r\nEvent No:2,"));
+}
+
+// The record copied the real-time panel's depth labels: whatever they showed went into the event log.
+// It carries the depths the session told, as they were told.
+TEST_F(EventsAndRunlines, TheEventRecordCarriesTheDepthsToldNotTheLabelsTexts) {
+    emit session->DepthsChanged(7.5, 3.25);
+    EXPECT_EQ(w->fRealtime->DepthHiText(), "7.50");
+    w->fRealtime->lDepthHi->setText("99.99");
+    w->fRealtime->lDepthLo->setText("---");
+    nav->btEventAdd->click();
+    emit session->DepthsChanged(std::nullopt, std::nullopt);
+    w->fRealtime->lDepthHi->setText("12.00");
+    nav->btEventAdd->click();
+    const QByteArray stamp = "2024-05-01 090530000";
+    EXPECT_EQ(EventLog(), "\r\nEvent No:1,Date & Time:" + stamp +
+                              ",Easting:0.00,Northing:0.00,True Depth:7.50,True Depth:3.25,Heading:0.00"
+                              "\r\nEvent No:2,Date & Time:" +
+                              stamp +
+                              ",Easting:0.00,Northing:0.00,True Depth:---,True Depth:---,Heading:0.00");
 }
 
 TEST_F(EventsAndRunlines, AnEventLogThatCannotBeOpenedIsReportedAndTheNumberStillCounts) {

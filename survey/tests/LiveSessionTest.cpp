@@ -618,6 +618,13 @@ TEST_F(LiveSessionTest, TheMapTickPlacesTheVesselAndStepsTheTrackOnTheLayerOfThe
             EXPECT_EQ(r.Easting, Live().VesselEasting);
             EXPECT_EQ(r.Northing, Live().VesselNorthing);
             EXPECT_EQ(r.Heading, Live().VesselHeading);
+            // And what the chart draws beside it: the shape read for the run, the depths, the speed.
+            ASSERT_TRUE(session->GridCache);
+            EXPECT_EQ(r.Shape.BowArrow, session->GridCache->Shape.BowArrow);
+            EXPECT_EQ(r.Shape.CircleCount, session->GridCache->Shape.CircleCount);
+            EXPECT_EQ(r.DepthHi, Live().TrueDepthHi);
+            EXPECT_EQ(r.DepthLo, Live().TrueDepthLo);
+            EXPECT_EQ(r.SpeedKnots, Live().SpeedKnots);
             positions.emplace_back(r.Latitude, r.Longitude);
             vessels.emplace_back(r.Easting, r.Northing);
         }

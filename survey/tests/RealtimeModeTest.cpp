@@ -506,7 +506,17 @@ TEST_F(RealtimeModeTest, TheChartAndThePanelsFollowThePlaceAndHeadingTheMapTickB
     tick.Northing -= 678.25;
     tick.Heading = 90.0;
     tick.Track.reset();
+    // Depths and a speed other than the session's: the chart shows the tick's.
+    tick.DepthHi = 7.25;
+    tick.DepthLo = 3.5;
+    tick.SpeedKnots = 4.5;
+    ASSERT_NE(session->Live().TrueDepthHi, tick.DepthHi);
     emit session->MapTicked(tick);
+    ASSERT_FALSE(w->fRealtime->LowFrequencyDepthShown()); // the telegram type has one channel
+    EXPECT_EQ(nav->fcad->DepthSpeedText().toStdString(), "HF: 7.25 m  4.5 kn");
+    ASSERT_TRUE(w->Display.DepthLabelsVisible);
+    ASSERT_FALSE(nav->fcad->DepthLabels.empty());
+    EXPECT_EQ(nav->fcad->DepthLabels.back().Depth, 7.25);
     ASSERT_NE(session->Live().VesselEasting, tick.Easting);
     const varnel::TVarnelCanvas& canvas = *nav->fcad;
     EXPECT_NEAR((canvas.WorldLeft + canvas.WorldRight) / 2, tick.Easting, 1e-6);

@@ -27,7 +27,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -466,12 +465,15 @@ TEST_F(SettingsWindowTest, PanelShortcutsAndTheLogFolder) {
     EXPECT_EQ(panel.btHide->toolTip(), "Hide Window");
     EXPECT_EQ(panel.ToolButton2->toolTip(), "Navigation Settings");
     EXPECT_EQ(panel.lDepthLo->text(), "---");
-    QSignalSpy zoomIn(w->FNav->Zoomin, &QToolButton::clicked);
-    QSignalSpy zoomOut(w->FNav->Zoomout, &QToolButton::clicked);
+    // The two zoom the chart in and out about its centre.
+    const TVarnelCanvas& chart = *w->FNav->fcad;
+    const double width = chart.GetWorldWidth(), centre = (chart.WorldLeft + chart.WorldRight) / 2;
     panel.ToolButton2->click();
+    const double zoomedIn = chart.GetWorldWidth();
+    EXPECT_LT(zoomedIn, width);
     panel.ToolButton3->click();
-    EXPECT_EQ(zoomIn.size(), 1);
-    EXPECT_EQ(zoomOut.size(), 1);
+    EXPECT_GT(chart.GetWorldWidth(), zoomedIn);
+    EXPECT_NEAR((chart.WorldLeft + chart.WorldRight) / 2, centre, 1e-6 * width);
     panel.btShowOffsets->click();
     EXPECT_TRUE(w->Offsets->isVisible());
 

@@ -36,24 +36,6 @@ THelmert::THelmert(const double* parameters) {
         t_[i] = parameters[4 + i];
 }
 
-void THelmert::Forward(const double (&xyz)[3], long double (&out)[3]) const {
-    const long double x = xyz[0], y = xyz[1], z = xyz[2];
-    for (int i = 0; i < 3; ++i)
-        out[i] = s_ * (r_[i][0] * x + r_[i][1] * y + r_[i][2] * z) + t_[i];
-}
-
-// As MultiplyMatrix sums.
-void THelmert::Reverse(const double (&xyz)[3], long double (&out)[3]) const {
-    const long double x = xyz[0], y = xyz[1], z = xyz[2];
-    const long double column[3] = {x - t_[0], y - t_[1], z - t_[2]};
-    for (int i = 0; i < 3; ++i) {
-        long double sum = 0;
-        for (int j = 0; j < 3; ++j)
-            sum += inverse_[i][j] * column[j];
-        out[i] = sum;
-    }
-}
-
 namespace {
 
 constexpr int kDatumCount = 18;

@@ -27,9 +27,21 @@ class THelmert {
     explicit THelmert(const double* parameters);
 
     // Datum to WGS-84: s·R·(X, Y, Z) + (dx, dy, dz), each row summed from the left.
-    void Forward(const double (&xyz)[3], long double (&out)[3]) const;
+    void Forward(const double (&xyz)[3], long double (&out)[3]) const {
+        const long double x = xyz[0], y = xyz[1], z = xyz[2];
+        for (int i = 0; i < 3; ++i)
+            out[i] = s_ * (r_[i][0] * x + r_[i][1] * y + r_[i][2] * z) + t_[i];
+    }
     // WGS-84 to datum: (s·R)⁻¹·((X, Y, Z) − (dx, dy, dz)), each row summed from 0 in column order.
-    void Reverse(const double (&xyz)[3], long double (&out)[3]) const;
+    void Reverse(const double (&xyz)[3], long double (&out)[3]) const {
+        const long double column[3] = {xyz[0] - t_[0], xyz[1] - t_[1], xyz[2] - t_[2]};
+        for (int i = 0; i < 3; ++i) {
+            long double sum = 0;
+            for (int j = 0; j < 3; ++j)
+                sum += inverse_[i][j] * column[j];
+            out[i] = sum;
+        }
+    }
 
   private:
     long double s_ = 1;

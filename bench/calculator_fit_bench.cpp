@@ -6,8 +6,7 @@
 #include "bench/BestTime.h"
 #include "calculator/HelmertEstimation.h"
 #include "calculator/PlaneFitting.h"
-#include "geodesy/GeodeticEcef.h"
-#include "geodesy/Helmert.h"
+#include "geodesy/TextRoutines.h"
 #include "platform/NumberText.h"
 
 #include <cstdio>

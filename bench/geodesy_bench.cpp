@@ -19,6 +19,7 @@
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/Rounding.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/testing/UncachedPipeline.h"
 #include "platform/NumberText.h"

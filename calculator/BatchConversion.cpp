@@ -231,13 +231,12 @@ long long CountBatchLines(const QString& path) {
 
 namespace {
 
-QString Fixed(double value, int decimals) {
-    return QString::fromStdString(FloatToStrFixed(value, decimals));
-}
+// The preview's numbers in the fixed form the batch writes (FloatToStrFixed's 20 digits).
+constexpr int kPreviewPrecision = 20;
 
 // A degree part without decimals that keeps the sign of "-0".
 QString Degrees(double d) {
-    const QString t = Fixed(d, 0);
+    const QString t = FixedQText(d, 0, kPreviewPrecision);
     return std::signbit(d) && !t.startsWith(QLatin1Char('-')) ? QStringLiteral("-") + t : t;
 }
 
@@ -245,11 +244,12 @@ QString AngleInOwnForm(const TBatchPoint& p, int a, int deg) {
     const double* parts = p.parts[a];
     switch (p.form) {
     case 3:
-        return Degrees(parts[0]) + ' ' + Fixed(parts[1], 0) + ' ' + Fixed(parts[2], deg);
+        return Degrees(parts[0]) + ' ' + FixedQText(parts[1], 0, kPreviewPrecision) + ' ' +
+               FixedQText(parts[2], deg, kPreviewPrecision);
     case 2:
-        return Degrees(parts[0]) + ' ' + Fixed(parts[1], deg);
+        return Degrees(parts[0]) + ' ' + FixedQText(parts[1], deg, kPreviewPrecision);
     default:
-        return Fixed(parts[0], deg);
+        return FixedQText(parts[0], deg, kPreviewPrecision);
     }
 }
 
@@ -270,11 +270,11 @@ std::vector<TPreviewRow> PreviewBatchFile(const TBatchMember& member, const QStr
         if (member.input == TBatchInput::Geographic) {
             row[1] = AngleInOwnForm(*p, 0, deg);
             row[2] = AngleInOwnForm(*p, 1, deg);
-            row[3] = Fixed(p->v[2], dist);
+            row[3] = FixedQText(p->v[2], dist, kPreviewPrecision);
         } else {
-            row[1] = Fixed(p->v[0], dist);
-            row[2] = Fixed(p->v[1], dist);
-            if (p->hasHeight) row[3] = Fixed(p->v[2], dist);
+            row[1] = FixedQText(p->v[0], dist, kPreviewPrecision);
+            row[2] = FixedQText(p->v[1], dist, kPreviewPrecision);
+            if (p->hasHeight) row[3] = FixedQText(p->v[2], dist, kPreviewPrecision);
         }
         rows.push_back(row);
     });

@@ -103,9 +103,8 @@ bool Geodetic(long double X, long double Y, long double Z, long double a, long d
     return true;
 }
 
-QString Fixed(long double value, int decimals) {
-    return QString::fromStdString(FloatToStrFixed(value, decimals));
-}
+// The parameters' labels in fixed form with FloatToStrFixed's 20 digits.
+constexpr int kLabelPrecision = 20;
 
 } // namespace
 
@@ -255,13 +254,13 @@ HelmertFit EstimateHelmert(const TGridCells& grid, const QString& semiMajorAxis,
         // Shown negated: the labels and the report carry the opposite of the estimate.
         const int dist = DistanceDecimals(precisions), sec = SecondDecimals(precisions);
         const long double toSeconds = 180 / kPi * 3600;
-        fit.labels = {Fixed(-((x[0][0] - 1) * 1000000), dist),
-                      Fixed(-(x[1][0] * toSeconds), sec),
-                      Fixed(-(x[2][0] * toSeconds), sec),
-                      Fixed(-(x[3][0] * toSeconds), sec),
-                      Fixed(-x[4][0], dist),
-                      Fixed(-x[5][0], dist),
-                      Fixed(-x[6][0], dist)};
+        fit.labels = {FixedQText(-((x[0][0] - 1) * 1000000), dist, kLabelPrecision),
+                      FixedQText(-(x[1][0] * toSeconds), sec, kLabelPrecision),
+                      FixedQText(-(x[2][0] * toSeconds), sec, kLabelPrecision),
+                      FixedQText(-(x[3][0] * toSeconds), sec, kLabelPrecision),
+                      FixedQText(-x[4][0], dist, kLabelPrecision),
+                      FixedQText(-x[5][0], dist, kLabelPrecision),
+                      FixedQText(-x[6][0], dist, kLabelPrecision)};
         static const char* const kNames[] = {"Scale Diff:\t", "X Rotation:\t", "Y Rotation:\t",
                                              "Z Rotation:\t", "X Shifting:\t", "Y Shifting:\t",
                                              "Z Shifting:\t"};

@@ -280,11 +280,12 @@ bool TPageConverter::Convert(const std::string& input, const OutputPrecisions& p
         if (ScanDoubles(withHeight_, point, 3, true) < 3 || !shift_ || !shift_->Forward(point, g, false))
             return false;
         const TRounding rounding = TRounding::FixedText(precisions);
-        long double angles[2], read[2], grid[2];
+        long double angles[2], read[2], grid[2], gridRead[2];
         if (!rounding.Geodetic(g, angles) || !rounding.AngleAsGeneralText(angles[0], read[0]) ||
             !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_ || !tm_->Forward(read, grid) ||
-            !ReadBackGeneral(grid[0], v[0]) || !ReadBackGeneral(grid[1], v[1]))
+            !TRounding::GeneralText().Distances(grid, gridRead))
             return false;
+        v[0] = gridRead[0], v[1] = gridRead[1];
         break;
     }
     case TPageConversion::TmToGeographic: {
@@ -337,19 +338,21 @@ bool ConvertPoint(TPageConversion conversion, const std::string& input, const TC
 
 namespace {
 
-// The double ScanDoubles reads from a number's fixed text with `decimals` decimals. A number read
-// from a plain decimal text D with at most that many places (`textDecimals`, -1: unknown) lies
-// within 2^-53 |D| of D; where the fixed text holds at most 15 digits that is below a tenth of its
-// last unit, so the text is D's own and reads as the number again ("0.000" without a sign).
-bool InputNumber(double number, int textDecimals, int decimals, double& out) {
+// The double ScanDoubles reads from a number's fixed text as `readBack` writes an angle (`angle`)
+// or a distance. A number read from a plain decimal text D with at most that many places
+// (`textDecimals`, -1: unknown) lies within 2^-53 |D| of D; where the fixed text holds at most 15
+// digits that is below a tenth of its last unit, so the text is D's own and reads as the number
+// again ("0.000" without a sign).
+bool InputNumber(double number, int textDecimals, const TRounding& readBack, bool angle, double& out) {
     static constexpr double kLimits[] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
                                          1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1, 1e0};
+    const int decimals = angle ? readBack.DegreeDecimals() : readBack.DistanceDecimals();
     if (textDecimals >= 0 && textDecimals <= decimals && decimals <= 15 &&
         std::fabs(number) < kLimits[decimals]) {
         out = number == 0 ? 0 : number;
         return true;
     }
-    return ReadBackFixed(number, decimals, out);
+    return angle ? readBack.Angle(number, out) : readBack.Distance(number, out);
 }
 
 } // namespace
@@ -372,20 +375,20 @@ bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding&
     // TmInverse reads its point as extended values.
     if (conversion_ != TPageConversion::TmToGeographic)
         for (int i = 0; i < count; ++i)
-            if (!InputNumber(numbers[i], places[i], geographic && i < 2 ? deg : dist, p[i])) return false;
+            if (!InputNumber(numbers[i], places[i], readBack, geographic && i < 2, p[i])) return false;
     long double out[3] = {0, 0, 0};
     switch (conversion_) {
     case TPageConversion::GeographicToTm: {
-        long double grid[2];
-        if (!GeodeticToTm(*shift_, *tm_, p, readBack, grid) || !ReadBackGeneral(grid[0], out[0]) ||
-            !ReadBackGeneral(grid[1], out[1]))
+        long double grid[2], gridRead[2];
+        if (!GeodeticToTm(*shift_, *tm_, p, readBack, grid) ||
+            !TRounding::GeneralText().Distances(grid, gridRead))
             return false;
+        out[0] = gridRead[0], out[1] = gridRead[1];
         break;
     }
     case TPageConversion::TmToGeographic: {
         long double grid[2], angles[2];
-        if (!ReadBackFixed(numbers[0], dist, grid[0]) || !ReadBackFixed(numbers[1], dist, grid[1]))
-            return false;
+        if (!readBack.Distance(numbers[0], grid[0]) || !readBack.Distance(numbers[1], grid[1])) return false;
         // Up to 12 decimals an angle's fixed text holds at most 15 significant digits: its general
         // form is the text itself, and the read-back gives the number whose text it is.
         if (deg >= 0 && deg <= 12) {

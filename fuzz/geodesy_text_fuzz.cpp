@@ -5,8 +5,7 @@
 // meridian, ECEF there and back, and Lambert forward and inverse.
 #include "FuzzSupport.h"
 #include "geodesy/AngleUnits.h"
-#include "geodesy/GeodeticEcef.h"
-#include "geodesy/Helmert.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/Vincenty.h"
 #include "platform/ConvertError.h"

@@ -3,8 +3,6 @@
 #include "geodesy/AngleUnits.h"
 #include "geodesy/ArcTangent.h"
 #include "geodesy/LongDoubleTrig.h"
-#include "geodesy/OutputPrecisions.h"
-#include "platform/NumberText.h"
 
 #include <cmath>
 
@@ -31,13 +29,6 @@ void TEllipsoidEcef::Forward(long double latitude, long double longitude, long d
     xyz[0] = cosLambda * (cosPhi * (n + height));
     xyz[1] = sinLambda * (cosPhi * (n + height));
     xyz[2] = sinPhi * ((1 - e2) * n + height);
-}
-
-std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
-                           long double f) {
-    long double xyz[3];
-    TEllipsoidEcef(a, f).Forward(latitude, longitude, height, xyz);
-    return FloatToStr(xyz[0]) + '\t' + FloatToStr(xyz[1]) + '\t' + FloatToStr(xyz[2]);
 }
 
 long double EquatorialAngle(long double X, long double Y) {
@@ -144,14 +135,6 @@ bool TEllipsoidEcef::Reverse(long double X, long double Y, long double Z, const 
                              long double (&angles)[2]) const {
     GeodeticRadians g;
     return Reverse(X, Y, Z, g, false) && rounding.Geodetic(g, angles);
-}
-
-std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
-                           const OutputPrecisions& precisions) {
-    GeodeticRadians g;
-    if (!TEllipsoidEcef(a, f).Reverse(X, Y, Z, g)) return "";
-    const TRounding rounding = TRounding::FixedText(precisions);
-    return rounding.GeodeticText(g);
 }
 
 } // namespace varnel

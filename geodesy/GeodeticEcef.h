@@ -3,19 +3,10 @@
 // inverse). Angles in decimal degrees, lengths in metres; computed in extended precision.
 #pragma once
 
-#include "geodesy/OutputPrecisions.h"
+#include "geodesy/GeodeticRadians.h"
 #include "geodesy/Rounding.h"
 
-#include <string>
-
 namespace varnel {
-
-// Latitude, longitude (radians) and height (metres) of an ECEF point.
-struct GeodeticRadians {
-    long double latitude = 0;
-    long double longitude = 0;
-    long double height = 0;
-};
 
 // ECEF <-> geodetic on one ellipsoid, with the terms derived from a and f computed once. Checks
 // nothing; f = 0 is a sphere.
@@ -54,17 +45,6 @@ class TEllipsoidEcef {
     long double bowringZ_; // e² / (1 − e²) · b
     long double bowringP_; // e² · a
 };
-
-// "X\tY\tZ" in general form: TEllipsoidEcef(a, f).Forward.
-std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
-                           long double f);
-
-// "latitude\tlongitude\theight" in fixed form: the angles with the degrees decimals, the height with
-// the distance decimals of `precisions` (by default 8 and 3), from TEllipsoidEcef(a, f).Reverse. ""
-// where Reverse is false. A decimals setting that is not an integer throws EConvertError (read only
-// once the point converted).
-std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
-                           const OutputPrecisions& precisions);
 
 // The angle of (X, Y) in the equatorial plane, radians in (−π, π] with the π of kPi:
 // atan(Y / X) for X > 0, shifted by π for X < 0, ±π/2 on the Y axis, 0 at the origin.

@@ -8,31 +8,10 @@
 #include <cmath>
 
 namespace varnel {
-namespace {
 
-constexpr int kDatumCount = 18;
-
-int Scan(std::string_view text, double* out, int count) {
-    return ScanDoubles(text, out, count, true);
-}
-int Scan(std::string_view text, long double* out, int count) {
-    return ScanLongDoubles(text, out, count, true);
-}
-
-// One Helmert transformation with what depends only on its seven parameters: the scale, the
-// rotation matrix, the translation, and the inverse of s·R.
-struct HelmertTransform {
-    long double s;
-    long double r[3][3];
-    long double inverse[3][3];
-    long double t[3];
-};
-
-// parameters: ds rx ry rz dx dy dz as Helmert7 reads them. The inverse is InvertMatrix's, on rows
-// that live here, so building it allocates nothing.
-HelmertTransform MakeHelmert(const double* parameters) {
-    HelmertTransform h;
-    h.s = 1 + parameters[0] * 1e-6L;
+// The inverse is InvertMatrix's, on rows that live here, so building it allocates nothing.
+THelmert::THelmert(const double* parameters) {
+    s_ = 1 + parameters[0] * 1e-6L;
     const long double rx = ConvertAngleUnit(parameters[1] / 3600.0L, "R");
     const long double ry = ConvertAngleUnit(parameters[2] / 3600.0L, "R");
     const long double rz = ConvertAngleUnit(parameters[3] / 3600.0L, "R");
@@ -47,61 +26,39 @@ HelmertTransform MakeHelmert(const double* parameters) {
     long double* rows[3];
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            h.r[i][j] = r[i][j];
-            h.inverse[i][j] = h.s * r[i][j];
+            r_[i][j] = r[i][j];
+            inverse_[i][j] = s_ * r[i][j];
         }
-        rows[i] = h.inverse[i];
+        rows[i] = inverse_[i];
     }
     InvertMatrix(rows, 3);
     for (int i = 0; i < 3; ++i)
-        h.t[i] = parameters[4 + i];
-    return h;
+        t_[i] = parameters[4 + i];
 }
 
-// Forward (datum to WGS-84): s·(R·X) + T, each row summed from the left. Inverse: (s·R)⁻¹·(X − T),
-// each row summed from 0 in column order, as MultiplyMatrix sums.
-void ApplyHelmert(const HelmertTransform& h, bool toWgs, const double (&in)[3], long double (&out)[3]) {
-    const long double x = in[0], y = in[1], z = in[2];
-    if (toWgs) {
-        for (int i = 0; i < 3; ++i)
-            out[i] = h.s * (h.r[i][0] * x + h.r[i][1] * y + h.r[i][2] * z) + h.t[i];
-        return;
-    }
-    const long double column[3] = {x - h.t[0], y - h.t[1], z - h.t[2]};
-    for (int i = 0; i < 3; ++i) {
-        long double sum = 0;
-        for (int j = 0; j < 3; ++j)
-            sum += h.inverse[i][j] * column[j];
-        out[i] = sum;
-    }
-}
+namespace {
 
-std::string JoinTabs(const long double (&v)[3]) {
-    return FloatToStr(v[0]) + '\t' + FloatToStr(v[1]) + '\t' + FloatToStr(v[2]);
-}
+constexpr int kDatumCount = 18;
 
-// Each number as the next step reads it back from its general-form text; false where that text
-// would not read as three finite numbers.
-template <typename T> bool ReadBack(const long double (&v)[3], T (&out)[3]) {
-    for (int i = 0; i < 3; ++i)
-        if (!ReadBackGeneral(v[i], out[i])) return false;
-    return true;
+// How the pipelines hand a point on between steps: as its general-form text reads back.
+constexpr TRounding kPassedOn = TRounding::GeneralText();
+
+int Scan(std::string_view text, double* out, int count) {
+    return ScanDoubles(text, out, count, true);
+}
+int Scan(std::string_view text, long double* out, int count) {
+    return ScanLongDoubles(text, out, count, true);
 }
 
 // One datum of a datum text: a, f and the seven parameters as read, " ds rx ry rz dx dy dz" in
-// general form as the pipelines append it to a point, and the transformation Helmert7 builds from
-// that text (`readable` false when it does not read back as seven finite numbers, so every point
-// gives "0").
-// One datum of a datum text: a, f and the seven parameters as read, " ds rx ry rz dx dy dz" in
-// general form as the pipelines append it to a point, and the transformation Helmert7 builds from
-// that text (`readable` false when it does not read back as seven finite numbers, so every point
-// gives "0").
+// general form as the pipelines append it to a point, and the transformation built from that text
+// (`readable` false when it does not read back as seven finite numbers, so every point gives "0").
 template <typename T> struct DatumSide {
     T n[9];
     std::string seven;
     double parameters[7];
     bool readable = false;
-    HelmertTransform helmert;
+    THelmert helmert;
 
     void Set(const T* numbers) {
         std::copy(numbers, numbers + 9, n);
@@ -109,7 +66,7 @@ template <typename T> struct DatumSide {
         for (int i = 2; i < 9; ++i)
             seven += ' ' + FloatToStr(n[i]);
         readable = ScanDoubles(seven, parameters, 7, true) == 7;
-        if (readable) helmert = MakeHelmert(parameters);
+        if (readable) helmert = THelmert(parameters);
     }
 };
 
@@ -155,16 +112,17 @@ bool IsThreePlainDecimals(std::string_view text) {
     }
 }
 
-// Helmert7 on `point` followed by a datum's seven parameters, `point` read as Helmert7 reads the
-// joined text: the datum's transformation serves when the text's last seven numbers are its own.
-// A point of three plain decimals is read alone: the seven that follow it are then the datum's own,
-// and the joined text reads as ten finite numbers exactly when both parts read as finite numbers.
+// The forward Helmert step on `point` followed by a datum's seven parameters, `point` read as
+// ScanDoubles reads the joined text: the datum's transformation serves when the text's last seven
+// numbers are its own. A point of three plain decimals is read alone: the seven that follow it are
+// then the datum's own, and the joined text reads as ten finite numbers exactly when both parts
+// read as finite numbers.
 template <typename T>
-bool HelmertOnText(const std::string& point, const DatumSide<T>& side, bool toWgs, long double (&out)[3]) {
+bool HelmertOnText(const std::string& point, const DatumSide<T>& side, long double (&out)[3]) {
     if (IsThreePlainDecimals(point)) {
         double xyz[3];
         if (!side.readable || ScanDoubles(point, xyz, 3, true) < 3) return false;
-        ApplyHelmert(side.helmert, toWgs, xyz, out);
+        side.helmert.Forward(xyz, out);
         return true;
     }
     const std::string joined = point + side.seven;
@@ -172,22 +130,13 @@ bool HelmertOnText(const std::string& point, const DatumSide<T>& side, bool toWg
     if (ScanDoubles(joined, v, 10, true) < 10) return false;
     const double xyz[3] = {v[0], v[1], v[2]};
     if (side.readable && std::equal(v + 3, v + 10, side.parameters))
-        ApplyHelmert(side.helmert, toWgs, xyz, out);
+        side.helmert.Forward(xyz, out);
     else
-        ApplyHelmert(MakeHelmert(v + 3), toWgs, xyz, out);
+        THelmert(v + 3).Forward(xyz, out);
     return true;
 }
 
 } // namespace
-
-std::string Helmert7(const std::string& mode, const std::string& text) {
-    double v[10];
-    if (ScanDoubles(text, v, 10, true) < 10) return "0";
-    const double xyz[3] = {v[0], v[1], v[2]};
-    long double out[3];
-    ApplyHelmert(MakeHelmert(v + 3), mode == "WGS", xyz, out);
-    return JoinTabs(out);
-}
 
 std::optional<TDatumShift> TDatumShift::Read(const std::string& datum) {
     long double n[kDatumCount];
@@ -223,10 +172,10 @@ bool ForwardStep(const TDatumShift::TData& d, const double (&p)[3], long double 
     long double ecef[3], wgs[3];
     double ecefRead[3], wgsRead[3];
     d.forwardFirst.Forward(p[0], p[1], p[2], ecef);
-    if (!ReadBack(ecef, ecefRead)) return false;
-    ApplyHelmert(d.forward[0].helmert, true, ecefRead, wgs);
-    if (!ReadBack(wgs, wgsRead)) return false;
-    ApplyHelmert(d.forward[1].helmert, false, wgsRead, local);
+    if (!kPassedOn.Distances(ecef, ecefRead)) return false;
+    d.forward[0].helmert.Forward(ecefRead, wgs);
+    if (!kPassedOn.Distances(wgs, wgsRead)) return false;
+    d.forward[1].helmert.Reverse(wgsRead, local);
     return true;
 }
 
@@ -235,9 +184,9 @@ bool ReverseStep(const TDatumShift::TData& d, const double (&point)[3], long dou
     if (!d.reverse[0].readable || !d.reverse[1].readable) return false;
     long double wgs[3];
     double wgsRead[3];
-    ApplyHelmert(d.reverse[1].helmert, true, point, wgs);
-    if (!ReadBack(wgs, wgsRead)) return false;
-    ApplyHelmert(d.reverse[0].helmert, false, wgsRead, local);
+    d.reverse[1].helmert.Forward(point, wgs);
+    if (!kPassedOn.Distances(wgs, wgsRead)) return false;
+    d.reverse[0].helmert.Reverse(wgsRead, local);
     return true;
 }
 
@@ -247,17 +196,10 @@ bool ReverseStep(const TDatumShift::TData& d, const std::string& point, long dou
     if (!d.reverse[0].readable) return false;
     long double wgs[3];
     double wgsRead[3];
-    if (!HelmertOnText(point, d.reverse[1], true, wgs)) return false;
-    if (!ReadBack(wgs, wgsRead)) return false;
-    ApplyHelmert(d.reverse[0].helmert, false, wgsRead, local);
+    if (!HelmertOnText(point, d.reverse[1], wgs)) return false;
+    if (!kPassedOn.Distances(wgs, wgsRead)) return false;
+    d.reverse[0].helmert.Reverse(wgsRead, local);
     return true;
-}
-
-bool RoundXyz(const long double (&local)[3], const TRounding& rounding, long double (&xyz)[3]) {
-    // The general text is the batch's every-point case: read back without a switch per coordinate.
-    if (rounding.Kind() == TRounding::TKind::GeneralText) return ReadBack(local, xyz);
-    return rounding.Distance(local[0], xyz[0]) && rounding.Distance(local[1], xyz[1]) &&
-           rounding.Distance(local[2], xyz[2]);
 }
 
 // The geodetic point of an unrounded ECEF point, read back as the geodetic step reads it.
@@ -265,7 +207,7 @@ template <int N>
 bool Geodetic(const TEllipsoidEcef& ellipsoid, const long double (&local)[3], const TRounding& rounding,
               long double (&out)[N]) {
     long double xyz[3];
-    return ReadBack(local, xyz) && ellipsoid.Reverse(xyz[0], xyz[1], xyz[2], rounding, out);
+    return kPassedOn.Distances(local, xyz) && ellipsoid.Reverse(xyz[0], xyz[1], xyz[2], rounding, out);
 }
 
 } // namespace
@@ -273,12 +215,12 @@ bool Geodetic(const TEllipsoidEcef& ellipsoid, const long double (&local)[3], co
 bool TDatumShift::ForwardXyz(const double (&point)[3], const TRounding& rounding,
                              long double (&xyz)[3]) const {
     long double local[3];
-    return ForwardStep(*data_, point, local) && RoundXyz(local, rounding, xyz);
+    return ForwardStep(*data_, point, local) && rounding.Distances(local, xyz);
 }
 
 bool TDatumShift::Forward(const double (&point)[3], GeodeticRadians& out, bool withHeight) const {
     long double local[3], xyz[3];
-    return ForwardStep(*data_, point, local) && ReadBack(local, xyz) &&
+    return ForwardStep(*data_, point, local) && kPassedOn.Distances(local, xyz) &&
            data_->forwardSecond.Reverse(xyz[0], xyz[1], xyz[2], out, withHeight);
 }
 
@@ -296,12 +238,12 @@ bool TDatumShift::Forward(const double (&point)[3], const TRounding& rounding,
 bool TDatumShift::ReverseXyz(const double (&point)[3], const TRounding& rounding,
                              long double (&xyz)[3]) const {
     long double local[3];
-    return ReverseStep(*data_, point, local) && RoundXyz(local, rounding, xyz);
+    return ReverseStep(*data_, point, local) && rounding.Distances(local, xyz);
 }
 
 bool TDatumShift::Reverse(const double (&point)[3], GeodeticRadians& out) const {
     long double local[3], xyz[3];
-    return ReverseStep(*data_, point, local) && ReadBack(local, xyz) &&
+    return ReverseStep(*data_, point, local) && kPassedOn.Distances(local, xyz) &&
            data_->reverseFirst.Reverse(xyz[0], xyz[1], xyz[2], out);
 }
 
@@ -313,64 +255,12 @@ bool TDatumShift::Reverse(const double (&point)[3], const TRounding& rounding, l
 bool TDatumShift::ReverseXyz(const std::string& point, const TRounding& rounding,
                              long double (&xyz)[3]) const {
     long double local[3];
-    return ReverseStep(*data_, point, local) && RoundXyz(local, rounding, xyz);
+    return ReverseStep(*data_, point, local) && rounding.Distances(local, xyz);
 }
 
 bool TDatumShift::Reverse(const std::string& point, const TRounding& rounding, long double (&blh)[3]) const {
     long double local[3];
     return ReverseStep(*data_, point, local) && Geodetic(data_->reverseFirst, local, rounding, blh);
-}
-
-namespace {
-
-// A datum pipeline's text: "XYZ" the unrounded ECEF point in general form, else the geodetic point
-// on `ellipsoid` as written by the rounding that `rounding()` gives once the point converted ("" where
-// it does not).
-template <typename Step, typename MakeRounding>
-std::string DatumText(const std::string& mode, const TEllipsoidEcef& ellipsoid, Step&& xyzStep,
-                      MakeRounding&& rounding) {
-    long double local[3];
-    if (mode == "XYZ") return xyzStep(TRounding::None(), local) ? JoinTabs(local) : "0";
-    long double xyz[3];
-    if (!xyzStep(TRounding::GeneralText(), xyz)) return "0";
-    GeodeticRadians g;
-    if (!ellipsoid.Reverse(xyz[0], xyz[1], xyz[2], g)) return "";
-    const TRounding r = rounding();
-    return r.GeodeticText(g);
-}
-
-template <typename MakeRounding>
-std::string GeodeticDatumText(const std::string& mode, const std::string& point, const std::string& datum,
-                              MakeRounding&& rounding) {
-    double p[3];
-    if (ScanDoubles(point, p, 3, true) < 3) return "0";
-    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
-    if (!shift) return "0";
-    return DatumText(
-        mode, shift->ForwardEllipsoid(),
-        [&](const TRounding& r, long double(&xyz)[3]) { return shift->ForwardXyz(p, r, xyz); }, rounding);
-}
-
-} // namespace
-
-std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, const OutputPrecisions& precisions) {
-    return GeodeticDatumText(mode, point, datum, [&] { return TRounding::FixedText(precisions); });
-}
-
-std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, const TRounding& rounding) {
-    return GeodeticDatumText(mode, point, datum, [&] { return rounding; });
-}
-
-std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
-                               const OutputPrecisions& precisions) {
-    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
-    if (!shift) return "0";
-    return DatumText(
-        mode, shift->ReverseEllipsoid(),
-        [&](const TRounding& r, long double(&xyz)[3]) { return shift->ReverseXyz(point, r, xyz); },
-        [&] { return TRounding::FixedText(precisions); });
 }
 
 } // namespace varnel

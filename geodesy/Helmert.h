@@ -1,5 +1,5 @@
-// Seven-parameter Helmert transformation between a datum and WGS-84, and the datum pipelines built
-// on it.
+// Seven-parameter Helmert transformations between a datum and WGS-84, and the datum shift between
+// two datums built on them.
 //
 // The seven parameters of a datum, in this order in every text: ds (scale difference, ppm), rx, ry,
 // rz (rotations, arc-seconds, coordinate-frame convention, exact rotation matrix R3(rz)·R2(ry)·R1(rx))
@@ -17,10 +17,38 @@
 
 namespace varnel {
 
-// text: X Y Z ds rx ry rz dx dy dz, read as doubles. Mode "WGS": datum to WGS-84,
-// s·R·(X, Y, Z) + (dx, dy, dz); any other mode: WGS-84 to datum, (s·R)⁻¹·((X, Y, Z) − (dx, dy, dz)).
-// Result "X\tY\tZ" in general form; "0" when the text does not begin with ten finite numbers.
-std::string Helmert7(const std::string& mode, const std::string& text);
+// One Helmert transformation, with what depends only on its seven parameters (the scale, the
+// rotation matrix, the translation and the inverse of s·R) computed once. Checks nothing.
+class THelmert {
+  public:
+    // The identity.
+    THelmert() = default;
+    // parameters: ds rx ry rz dx dy dz.
+    explicit THelmert(const double* parameters);
+
+    // Datum to WGS-84: s·R·(X, Y, Z) + (dx, dy, dz), each row summed from the left.
+    void Forward(const double (&xyz)[3], long double (&out)[3]) const {
+        const long double x = xyz[0], y = xyz[1], z = xyz[2];
+        for (int i = 0; i < 3; ++i)
+            out[i] = s_ * (r_[i][0] * x + r_[i][1] * y + r_[i][2] * z) + t_[i];
+    }
+    // WGS-84 to datum: (s·R)⁻¹·((X, Y, Z) − (dx, dy, dz)), each row summed from 0 in column order.
+    void Reverse(const double (&xyz)[3], long double (&out)[3]) const {
+        const long double column[3] = {xyz[0] - t_[0], xyz[1] - t_[1], xyz[2] - t_[2]};
+        for (int i = 0; i < 3; ++i) {
+            long double sum = 0;
+            for (int j = 0; j < 3; ++j)
+                sum += inverse_[i][j] * column[j];
+            out[i] = sum;
+        }
+    }
+
+  private:
+    long double s_ = 1;
+    long double r_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    long double inverse_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    long double t_[3] = {0, 0, 0};
+};
 
 // The datum shift of a datum text: both datums' ellipsoids and Helmert terms, read once. Forward
 // takes a point on the first datum through WGS-84 to the second, Reverse an ECEF point on the second
@@ -47,8 +75,8 @@ class TDatumShift {
     bool ReverseXyz(const double (&point)[3], const TRounding& rounding, long double (&xyz)[3]) const;
     bool Reverse(const double (&point)[3], GeodeticRadians& out) const;
     bool Reverse(const double (&point)[3], const TRounding& rounding, long double (&blh)[3]) const;
-    // On the point's text, read as Helmert7 reads the text joined with the second datum's seven
-    // parameters: a text of three plain decimals ([+-]digits[.digits]) as those three numbers, any
+    // On the point's text, read as the text joined with the second datum's seven parameters reads as
+    // ten numbers: a text of three plain decimals ([+-]digits[.digits]) as those three numbers, any
     // other text with numbers of its own standing in for the parameters' ("1 2 3 4 5" takes the
     // fourth and fifth for ds and rx). False where the joined text holds fewer than ten finite numbers.
     bool ReverseXyz(const std::string& point, const TRounding& rounding, long double (&xyz)[3]) const;
@@ -65,25 +93,5 @@ class TDatumShift {
     explicit TDatumShift(std::shared_ptr<const TData> data) : data_(std::move(data)) {}
     std::shared_ptr<const TData> data_;
 };
-
-// point: latitude, longitude (degrees), height (metres) on the first datum of `datum`, read as doubles.
-// Converts to the second datum (TDatumShift::Forward): mode "XYZ" gives "X\tY\tZ" in general form,
-// any other mode (callers pass "BLH") "latitude\tlongitude\theight" in fixed form with the decimals
-// of `precisions`, as EcefToGeodetic writes it. "0" when the point text holds fewer than three
-// finite numbers, the datum text is refused or a step yields no point; "" where the geodetic step
-// finds no point (EcefToGeodetic).
-std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, const OutputPrecisions& precisions);
-// The same with the geodetic text written as `rounding` writes it (Sondara's step: SondaraFixed).
-std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
-                                   const std::string& datum, const TRounding& rounding);
-
-// point: X Y Z (metres) on the second datum of `datum`. Converts to the first datum (the reverse of
-// TransformGeodeticDatum for the same text, TDatumShift::Reverse on the text): mode "XYZ" gives
-// "X\tY\tZ" in general form, any other mode EcefToGeodetic's text on the first datum's ellipsoid
-// with `precisions`. "0" when the point text cannot be read, the datum text is refused or a step
-// yields no point.
-std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
-                               const OutputPrecisions& precisions);
 
 } // namespace varnel

@@ -1,7 +1,5 @@
 #include "geodesy/Rounding.h"
 
-#include "geodesy/GeodeticEcef.h"
-
 namespace varnel {
 
 TRounding TRounding::FixedText(const OutputPrecisions& precisions) {

@@ -6,14 +6,14 @@
 #pragma once
 
 #include "geodesy/AngleUnits.h"
+#include "geodesy/GeodeticRadians.h"
 #include "geodesy/OutputPrecisions.h"
 #include "platform/NumberText.h"
 
+#include <cstddef>
 #include <string>
 
 namespace varnel {
-
-struct GeodeticRadians;
 
 class TRounding {
   public:
@@ -68,6 +68,16 @@ class TRounding {
     // "latitude\tlongitude\theight": a geodetic point written so, the angles in degrees (Degrees).
     std::string GeodeticText(const GeodeticRadians& point) const;
 
+    // Numbers handed on as distances (an ECEF point, a grid position), each as Distance rounds it:
+    // TRounding::GeneralText().Distances is the read-back of a pipeline that passes its points on as
+    // general-form texts. Into doubles, each is the number ScanDoubles reads from the text (for
+    // FixedWritten the FixedText one, whose text it writes; for None the nearest double). False as
+    // soon as one is.
+    template <std::size_t N, typename T> bool Distances(const long double (&values)[N], T (&out)[N]) const;
+    // An angle or a distance into a double, as Distances takes it.
+    bool Angle(long double degrees, double& out) const { return Round(degrees, degrees_, out); }
+    bool Distance(long double metres, double& out) const { return Round(metres, distance_, out); }
+
   private:
     constexpr TRounding(TKind kind, int degrees, int distance)
         : kind_(kind), degrees_(degrees), distance_(distance) {}
@@ -86,11 +96,38 @@ class TRounding {
         }
         return false;
     }
+    bool Round(long double value, int decimals, double& out) const {
+        switch (kind_) {
+        case TKind::None:
+            out = static_cast<double>(value);
+            return true;
+        case TKind::GeneralText:
+            return ReadBackGeneral(value, out);
+        case TKind::FixedText:
+        case TKind::SondaraFixed:
+        case TKind::FixedWritten:
+            return ReadBackFixed(value, decimals, out);
+        }
+        return false;
+    }
     std::string Text(long double value, int decimals) const;
 
     TKind kind_;
     int degrees_;
     int distance_;
 };
+
+template <std::size_t N, typename T>
+bool TRounding::Distances(const long double (&values)[N], T (&out)[N]) const {
+    // The general text is the every-point case of the pipelines: one test of the kind per point.
+    if (kind_ == TKind::GeneralText) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (!ReadBackGeneral(values[i], out[i])) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i < N; ++i)
+        if (!Distance(values[i], out[i])) return false;
+    return true;
+}
 
 } // namespace varnel

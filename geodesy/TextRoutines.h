@@ -4,12 +4,52 @@
 #pragma once
 
 #include "geodesy/OutputPrecisions.h"
+#include "geodesy/Rounding.h"
 
 #include <string>
 
 namespace varnel {
 
 // --- ECEF, Helmert and the datum pipelines ---
+
+// Angles in decimal degrees, lengths in metres; an ellipsoid is its semi-major axis a and its
+// flattening f. The seven parameters and the 18-number datum text are those of Helmert.h.
+
+// "X\tY\tZ" in general form: TEllipsoidEcef(a, f).Forward.
+std::string GeodeticToEcef(long double latitude, long double longitude, long double height, long double a,
+                           long double f);
+
+// "latitude\tlongitude\theight" in fixed form: the angles with the degrees decimals, the height with
+// the distance decimals of `precisions` (by default 8 and 3), from TEllipsoidEcef(a, f).Reverse. ""
+// where Reverse is false. A decimals setting that is not an integer throws EConvertError (read only
+// once the point converted).
+std::string EcefToGeodetic(long double X, long double Y, long double Z, long double a, long double f,
+                           const OutputPrecisions& precisions);
+
+// text: X Y Z ds rx ry rz dx dy dz, read as doubles. Mode "WGS": datum to WGS-84 (THelmert::Forward);
+// any other mode: WGS-84 to datum (THelmert::Reverse). Result "X\tY\tZ" in general form; "0" when
+// the text does not begin with ten finite numbers.
+std::string Helmert7(const std::string& mode, const std::string& text);
+
+// point: latitude, longitude (degrees), height (metres) on the first datum of `datum`, read as doubles.
+// Converts to the second datum (TDatumShift::Forward): mode "XYZ" gives "X\tY\tZ" in general form,
+// any other mode (callers pass "BLH") "latitude\tlongitude\theight" in fixed form with the decimals
+// of `precisions`, as EcefToGeodetic writes it. "0" when the point text holds fewer than three
+// finite numbers, the datum text is refused or a step yields no point; "" where the geodetic step
+// finds no point (EcefToGeodetic).
+std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
+                                   const std::string& datum, const OutputPrecisions& precisions);
+// The same with the geodetic text written as `rounding` writes it (Sondara's step: SondaraFixed).
+std::string TransformGeodeticDatum(const std::string& mode, const std::string& point,
+                                   const std::string& datum, const TRounding& rounding);
+
+// point: X Y Z (metres) on the second datum of `datum`. Converts to the first datum (the reverse of
+// TransformGeodeticDatum for the same text, TDatumShift::Reverse on the text): mode "XYZ" gives
+// "X\tY\tZ" in general form, any other mode EcefToGeodetic's text on the first datum's ellipsoid
+// with `precisions`. "0" when the point text cannot be read, the datum text is refused or a step
+// yields no point.
+std::string TransformEcefDatum(const std::string& mode, const std::string& point, const std::string& datum,
+                               const OutputPrecisions& precisions);
 
 // --- Transverse Mercator ---
 

@@ -8,6 +8,7 @@
 
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "HelmertControlPoints.h"
 
-#include "geodesy/GeodeticEcef.h"
+#include "geodesy/TextRoutines.h"
 #include "platform/NumberText.h"
 #include "platform/testing/ReferenceTool.h"
 

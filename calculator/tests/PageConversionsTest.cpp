@@ -5,7 +5,7 @@
 #include "calculator/testing/ConversionDatums.h"
 
 #include "calculator/ParameterTexts.h"
-#include "geodesy/Helmert.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/testing/TestPrecisions.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"

@@ -8,7 +8,7 @@
 #include "calculator/UnitsWindow.h"
 #include "calculator/testing/MeridaneTestEnvironment.h"
 #include "geodesy/AngleUnits.h"
-#include "geodesy/GeodeticEcef.h"
+#include "geodesy/TextRoutines.h"
 #include "platform/Application.h"
 #include "platform/testing/ScriptedDialogs.h"
 

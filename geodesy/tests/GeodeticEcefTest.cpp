@@ -2,6 +2,7 @@
 
 #include "geodesy/AngleUnits.h"
 
+#include "geodesy/TextRoutines.h"
 #include "geodesy/testing/TestPrecisions.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"

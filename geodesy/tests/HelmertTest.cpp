@@ -1,5 +1,6 @@
 #include "geodesy/Helmert.h"
 
+#include "geodesy/TextRoutines.h"
 #include "geodesy/testing/TestDatums.h"
 #include "geodesy/testing/TestPrecisions.h"
 #include "platform/NumberText.h"

@@ -3,6 +3,7 @@
 // the whole globe with datum texts that change in runs, and edge points.
 #include "geodesy/Helmert.h"
 #include "geodesy/Rounding.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 
 #include "geodesy/testing/TestDatums.h"

@@ -100,6 +100,56 @@ TEST(Rounding, EachChoiceGivesWhatItsTextReadsBackAs) {
     }
 }
 
+// A point handed on: each number as Distance rounds it, false as soon as one is not; into doubles,
+// each is what ScanDoubles reads from the text the rounding stands for.
+TEST(Rounding, PointsRoundAsTheirNumbersAndReadAsDoubles) {
+    const TRounding kinds[] = {TRounding::None(), TRounding::GeneralText(), TRounding::FixedText(8, 3),
+                               TRounding::FixedWritten(8, 3), TRounding::SondaraFixed()};
+    constexpr size_t kCount = sizeof kValues / sizeof kValues[0];
+    for (const TRounding& r : kinds) {
+        for (size_t i = 0; i + 2 < kCount; ++i) {
+            const long double point[3] = {kValues[i].value, kValues[i + 1].value, kValues[i + 2].value};
+            long double out[3], each[3];
+            bool all = true;
+            for (int k = 0; k < 3 && all; ++k)
+                all = r.Distance(point[k], each[k]);
+            ASSERT_EQ(r.Distances(point, out), all) << kValues[i].why;
+            if (all)
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_TRUE(SameBits(out[k], each[k])) << kValues[i + k].why;
+
+            for (int k = 0; k < 3; ++k) {
+                const long double v = point[k];
+                double angle = 0, distance = 0, expected = 0;
+                const bool angleRead = r.Angle(v, angle), distanceRead = r.Distance(v, distance);
+                if (r.Kind() == TRounding::TKind::None) {
+                    EXPECT_TRUE(angleRead && distanceRead);
+                    if (!std::isnan(v)) EXPECT_EQ(distance, static_cast<double>(v)) << kValues[i + k].why;
+                    continue;
+                }
+                const bool general = r.Kind() == TRounding::TKind::GeneralText;
+                const std::string angleText =
+                    general ? FloatToStr(v) : FloatToStrFixed(v, r.DegreeDecimals());
+                const std::string distanceText =
+                    general ? FloatToStr(v) : FloatToStrFixed(v, r.DistanceDecimals());
+                ASSERT_EQ(angleRead, ScanDoubles(angleText, &expected, 1, true) == 1) << kValues[i + k].why;
+                if (angleRead) EXPECT_EQ(angle, expected) << kValues[i + k].why;
+                ASSERT_EQ(distanceRead, ScanDoubles(distanceText, &expected, 1, true) == 1)
+                    << kValues[i + k].why;
+                if (distanceRead) EXPECT_EQ(distance, expected) << kValues[i + k].why;
+            }
+        }
+        // A double point: each number as its text reads as a double.
+        const long double point[3] = {4201234.56789012345L, -1e-300L, 2e7L};
+        double out[3], expected = 0;
+        ASSERT_TRUE(r.Distances(point, out));
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(r.Distance(point[k], expected));
+            EXPECT_EQ(out[k], expected);
+        }
+    }
+}
+
 // Sondara's step takes degrees as ConvertAngleUnit "D" does (× 180 ÷ π), the others by one
 // multiplication: the last bit differs for some angles, and each keeps its own.
 TEST(Rounding, SondaraTakesItsOwnDegrees) {

@@ -4,6 +4,7 @@
 
 #include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/testing/TestDatums.h"
 #include "geodesy/testing/UncachedPipeline.h"
 #include "platform/NumberText.h"

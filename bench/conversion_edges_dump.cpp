@@ -21,9 +21,10 @@
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/OutputPrecisions.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/Locale.h"
-#include "positioning/SondaraProjections.h"
+#include "positioning/TextRoutines.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -282,15 +282,16 @@ bool TPageConverter::Convert(const std::string& input, const OutputPrecisions& p
         const TRounding rounding = TRounding::FixedText(precisions);
         long double angles[2], read[2], grid[2];
         if (!rounding.Geodetic(g, angles) || !rounding.AngleAsGeneralText(angles[0], read[0]) ||
-            !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_ || !tm_->Forward(read, grid) ||
-            !ReadBackGeneral(grid[0], v[0]) || !ReadBackGeneral(grid[1], v[1]))
+            !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_ ||
+            !tm_->Forward(read[0], read[1], grid[0], grid[1]) || !ReadBackGeneral(grid[0], v[0]) ||
+            !ReadBackGeneral(grid[1], v[1]))
             return false;
         break;
     }
     case TPageConversion::TmToGeographic: {
         long double grid[2];
         if (ScanLongDoubles(input, grid, 2, true) != 2 || !tm_ || !shift_ ||
-            !TmToGeodetic(*tm_, *shift_, grid, g))
+            !UnprojectAndShift(*tm_, *shift_, grid, g))
             return false;
         const TRounding rounding = TRounding::FixedText(precisions);
         long double angles[2];
@@ -377,7 +378,7 @@ bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding&
     switch (conversion_) {
     case TPageConversion::GeographicToTm: {
         long double grid[2];
-        if (!GeodeticToTm(*shift_, *tm_, p, readBack, grid) || !ReadBackGeneral(grid[0], out[0]) ||
+        if (!ShiftAndProject(*shift_, *tm_, p, readBack, grid) || !ReadBackGeneral(grid[0], out[0]) ||
             !ReadBackGeneral(grid[1], out[1]))
             return false;
         break;
@@ -389,9 +390,9 @@ bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding&
         // Up to 12 decimals an angle's fixed text holds at most 15 significant digits: its general
         // form is the text itself, and the read-back gives the number whose text it is.
         if (deg >= 0 && deg <= 12) {
-            if (!TmToGeodetic(*tm_, *shift_, grid, written, angles)) return false;
+            if (!UnprojectAndShift(*tm_, *shift_, grid, written, angles)) return false;
             out[0] = angles[0], out[1] = angles[1];
-        } else if (!TmToGeodetic(*tm_, *shift_, grid, readBack, angles) ||
+        } else if (!UnprojectAndShift(*tm_, *shift_, grid, readBack, angles) ||
                    !readBack.AngleAsGeneralText(angles[0], out[0]) ||
                    !readBack.AngleAsGeneralText(angles[1], out[1])) {
             return false;

@@ -91,6 +91,28 @@ class TRounding {
     TKind kind_;
     int degrees_;
     int distance_;
+
+  public:
+    // Angle and Distance read as doubles: the number ScanDoubles reads from the text (None: the
+    // nearest double; FixedWritten: the fixed text's number).
+    bool Angle(long double degrees, double& out) const { return RoundToDouble(degrees, degrees_, out); }
+    bool Distance(long double metres, double& out) const { return RoundToDouble(metres, distance_, out); }
+
+  private:
+    bool RoundToDouble(long double value, int decimals, double& out) const {
+        switch (kind_) {
+        case TKind::None:
+            out = static_cast<double>(value);
+            return true;
+        case TKind::GeneralText:
+            return ReadBackGeneral(value, out);
+        case TKind::FixedText:
+        case TKind::SondaraFixed:
+        case TKind::FixedWritten:
+            return ReadBackFixed(value, decimals, out);
+        }
+        return false;
+    }
 };
 
 } // namespace varnel

@@ -6,6 +6,7 @@
 #include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/LongDoubleMatrix.h"
+#include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/NumberText.h"
 

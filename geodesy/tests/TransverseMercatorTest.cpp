@@ -1,4 +1,5 @@
 #include "geodesy/TransverseMercator.h"
+#include "geodesy/TextRoutines.h"
 
 #include "geodesy/testing/TestDatums.h"
 #include "platform/NumberText.h"

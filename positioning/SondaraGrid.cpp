@@ -18,6 +18,7 @@ namespace {
 // projects the local position at the altitude with the fixed texts read as doubles, its results and
 // convergence (at the local position) as computed.
 struct TEntry {
+    const char* name;
     bool extended;           // the local position as TmForward reads it, else as doubles
     TRounding grid;          // easting and northing passed on
     bool convergenceAtWgs84; // else at the local position
@@ -28,11 +29,12 @@ struct TEntry {
 
 constexpr TEntry kEntries[kProjectionKinds] = {
     // TProjectionKind::TransverseMercator
-    {true, TRounding::GeneralText(), true, TFailure::TmNumber, TFailure::TmNumber, kTmOutsideError},
+    {"Transverse Mercator", true, TRounding::GeneralText(), true, TFailure::TmNumber, TFailure::TmNumber,
+     kTmOutsideError},
     // TProjectionKind::LambertOneParallel
-    {false, TRounding::None(), false, TFailure::DatumShift, TFailure::LambertRejected, 0},
+    {"Lambert", false, TRounding::None(), false, TFailure::DatumShift, TFailure::LambertRejected, 0},
     // TProjectionKind::LambertTwoParallels
-    {false, TRounding::None(), false, TFailure::DatumShift, TFailure::LambertRejected, 0},
+    {"Lambert", false, TRounding::None(), false, TFailure::DatumShift, TFailure::LambertRejected, 0},
 };
 
 // The position as the text steps read its general-form texts back.
@@ -43,6 +45,10 @@ bool ReadBack(double latitude, double longitude, double altitude, double (&point
 }
 
 } // namespace
+
+const char* ProjectionName(TProjectionKind kind) {
+    return kEntries[static_cast<int>(kind)].name;
+}
 
 TSondaraGrid::TSondaraGrid(const std::string& datum) : shift_(TDatumShift::Read(datum)) {}
 

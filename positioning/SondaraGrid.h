@@ -21,6 +21,8 @@ namespace varnel {
 // The projection Sondara's grid is in.
 enum class TProjectionKind { TransverseMercator, LambertOneParallel, LambertTwoParallels };
 inline constexpr int kProjectionKinds = 3;
+// "Transverse Mercator", "Lambert" (both forms): the name its parameters are reported under.
+const char* ProjectionName(TProjectionKind kind);
 
 struct TSondaraGridPoint {
     enum class TFailure {

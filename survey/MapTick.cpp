@@ -217,7 +217,6 @@ std::optional<TGridCache> BuildGridCache(const TGridSettings& t, TSettingNumbers
     c.DatumText = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
                   Joined({&t.SemiMajorAxis.Text, &f, &t.Ppm.Text, &t.RotX.Text, &t.RotY.Text, &t.RotZ.Text,
                           &t.ShiftX.Text, &t.ShiftY.Text, &t.ShiftZ.Text});
-    c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis.Text, &f});
     c.Projection.emplace(c.DatumText);
     return c;
 }
@@ -233,8 +232,6 @@ bool ReadProjectionTexts(TGridCache& c, const TGridSettings& t, TProjectionKind 
                 v, reason))
             return false;
         std::copy(v, v + 5, c.Grid + 2);
-        c.TmText = Joined({&t.CentralMeridian.Text, &t.ReferenceLatitude.Text, &t.ScaleFactor.Text,
-                           &t.FalseEasting.Text, &t.FalseNorthing.Text});
         // The series takes its numbers as extended values.
         c.Projection->Set(
             kind, std::make_shared<TTmProjection>(
@@ -287,9 +284,7 @@ TGridPosition ProjectToGrid(const TGridCache& c, TProjectionKind kind, double la
     case TSondaraGridPoint::TFailure::None:
         break;
     case TSondaraGridPoint::TFailure::NotSet:
-        out.Error = kind == TProjectionKind::TransverseMercator
-                        ? QStringLiteral("The Transverse Mercator parameters are not read")
-                        : QStringLiteral("The Lambert parameters are not read");
+        out.Error = QStringLiteral("The %1 parameters are not read").arg(QLatin1String(ProjectionName(kind)));
         return out;
     case TSondaraGridPoint::TFailure::DatumShift:
         out.Error = QStringLiteral("The datum shift gives no position on the local ellipsoid");

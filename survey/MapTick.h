@@ -58,11 +58,11 @@ struct TVesselShape {
 // The values read once for the program run: the datum and the vessel shape at the first tick, each
 // projection's parameters at the first tick that projects with it, and the grid built from them.
 struct TGridCache {
-    std::string DatumText;              // WGS-84 then the local datum
-    std::string EllipsoidText;          // as the text steps take it: WGS-84 a f, local a f
-    std::string TmText;                 // as the text steps take it: CM RL SF FE FN
-    double Grid[7] = {};                // a, f, CM, RL, SF, FE, FN
-    long double LocalEllipsoid[2] = {}; // a, f read as extended values (the Transverse Mercator's)
+    std::string DatumText; // WGS-84 then the local datum
+    double Grid[7] = {};   // a, f, CM, RL, SF, FE, FN
+    // The local a and f as extended values, as the Transverse Mercator series takes them: a as typed,
+    // f as typed or the general form of its reciprocal.
+    long double LocalEllipsoid[2] = {};
     TVesselShape Shape;
     std::optional<TSondaraGrid> Projection; // the datum shift, and each projection once read
     // Whether the parameters of `kind` are read.
@@ -72,7 +72,7 @@ struct TGridCache {
 // Reads the datum and vessel-shape texts through `numbers` (labels are the settings' captions); none
 // when any does not convert or the flattening is unusable (each such text reported once, `reason`
 // given the first failing text's report). The "Flattening" text is an inverse flattening above 1 (its
-// reciprocal goes into the datum and ellipsoid texts) and a flattening between 0 and 1 (kept as
+// reciprocal goes into the datum text) and a flattening between 0 and 1 (kept as
 // typed); any other value is refused. The projection texts are not read here.
 std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers,
                                          QString* reason = nullptr);

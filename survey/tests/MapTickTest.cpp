@@ -71,8 +71,8 @@ std::vector<long double> Cs2cs(const std::string& target, double lat, double lon
 TEST(MapTickProjection, GridPositionsMatchProj) {
     VARNEL_REQUIRE_TOOL("cs2cs");
     const TGridCache cache = Cache();
-    EXPECT_EQ(cache.TmText, "27 0 1 500000 0");
-    EXPECT_EQ(cache.EllipsoidText, "6378137.0 0.0033528106647474 6378388 0.0033670033670034");
+    EXPECT_EQ(cache.LocalEllipsoid[0], 6378388);
+    EXPECT_EQ(cache.LocalEllipsoid[1], 0.0033670033670034L);
     struct Case {
         TProjectionKind kind;
         std::string proj;
@@ -168,8 +168,15 @@ TEST(MapTickProjection, GridPositionsAreThoseOfTheTextStepsOnTheCachesTexts) {
     texts.ShiftX = "-87";
     texts.ShiftZ = "-121";
     const TGridCache cache = Cache(texts);
-    varnel::testing::TSondaraGridTexts steps{
-        cache.DatumText, cache.EllipsoidText, cache.TmText, cache.Grid[0], cache.Grid[1], cache.Grid[2], {}};
+    // The ellipsoid and projection texts as the text steps took them: the typed texts joined.
+    const std::string ellipsoid = "6378137.0 0.0033528106647474 " + texts.SemiMajorAxis.toStdString() + " " +
+                                  texts.Flattening.toStdString();
+    const std::string projection = (QStringList{texts.CentralMeridian, texts.ReferenceLatitude,
+                                                texts.ScaleFactor, texts.FalseEasting, texts.FalseNorthing})
+                                       .join(' ')
+                                       .toStdString();
+    varnel::testing::TSondaraGridTexts steps{cache.DatumText, ellipsoid,     projection, cache.Grid[0],
+                                             cache.Grid[1],   cache.Grid[2], {}};
     // The Lambert numbers as the settings read them: degrees to radians for the angles.
     const QString lcc[] = {texts.LccParallel1,      texts.LccParallel2,       texts.LccScaleFactor,
                            texts.LccOriginLatitude, texts.LccCentralMeridian, texts.LccFalseEasting,
@@ -259,10 +266,11 @@ TEST(MapTickProjection, OnlyTheChosenProjectionsTextsAreReadAndAFailureIsReporte
     const TGridTexts filled = Texts();
     ASSERT_TRUE(ReadProjectionTexts(*cache, filled, kLambert2, numbers));
     EXPECT_TRUE(ProjectToGrid(*cache, kLambert2, 38.2, 33.1, 0).Ok);
+    const TGridPosition before = ProjectToGrid(*cache, kTm, 40.25, 29.5, 0);
     TGridTexts moved = filled;
     moved.CentralMeridian = "30";
     EXPECT_TRUE(ReadProjectionTexts(*cache, moved, kTm, numbers));
-    EXPECT_EQ(cache->TmText, "27 0 1 500000 0");
+    EXPECT_EQ(ProjectToGrid(*cache, kTm, 40.25, 29.5, 0).Easting, before.Easting);
 }
 
 TEST(MapTickProjection, TheFlatteningEditTakesAFlatteningOrItsInverse) {
@@ -284,7 +292,7 @@ TEST(MapTickProjection, TheFlatteningEditTakesAFlatteningOrItsInverse) {
         TGridTexts texts = Texts();
         texts.Flattening = c.typed;
         const TGridCache cache = Cache(texts);
-        EXPECT_EQ(cache.EllipsoidText, std::string("6378137.0 0.0033528106647474 6378388 ") + c.inDatum);
+        EXPECT_EQ(cache.LocalEllipsoid[1], StrToFloat(std::string(c.inDatum))); // as the text step read it
         EXPECT_NE(cache.DatumText.find(std::string(" 6378388 ") + c.inDatum + " 0 "), std::string::npos)
             << cache.DatumText;
         EXPECT_NEAR(cache.Grid[1], 1 / 297.0, 1e-16);

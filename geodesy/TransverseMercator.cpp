@@ -89,7 +89,7 @@ struct TTmProjection::TData {
     Ellipsoid ellipsoid;
     long double m0;               // meridian arc of the reference latitude
     unsigned refused = 0;         // kTmParametersError where a number is not finite
-    unsigned outside = 0;         // the bit a point where the series does not hold is refused with
+    long double lambda0Degrees;   // the central meridian as given
     double a, f, centralMeridian; // for the convergence
 };
 
@@ -234,9 +234,7 @@ TTmProjection::TTmProjection(const TTmNumbers& n) {
                          1 / n.scale};
         p->ellipsoid = Ellipsoid(n.a, n.f);
         p->m0 = p->ellipsoid.MeridianArc(p->projection.phi0);
-        const long double origin[2] = {0, n.centralMeridian};
-        long double grid[2];
-        p->outside = TmForwardValues(origin, *p, grid) ? kTmOutsideError : kTmNowhereError;
+        p->lambda0Degrees = n.centralMeridian;
     }
     data_ = std::move(p);
 }
@@ -258,7 +256,12 @@ TProjectionResult TTmProjection::Forward(long double latitude, long double longi
     if (data_->refused) return TProjectionResult::Refused(data_->refused);
     const long double point[2] = {latitude, longitude};
     long double grid[2];
-    if (!TmForwardValues(point, *data_, grid)) return TProjectionResult::Refused(data_->outside);
+    if (!TmForwardValues(point, *data_, grid)) {
+        // Outside the series' domain, or nowhere in it: not even the equator on the central meridian.
+        const long double origin[2] = {0, data_->lambda0Degrees};
+        return TProjectionResult::Refused(TmForwardValues(origin, *data_, grid) ? kTmOutsideError
+                                                                                : kTmNowhereError);
+    }
     easting = grid[0];
     northing = grid[1];
     return TProjectionResult::Done();

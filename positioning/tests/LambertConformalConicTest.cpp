@@ -361,3 +361,32 @@ TEST(Lambert, TwoParallelCallsSetTheOneParallelProjection) {
     EXPECT_EQ(one.easting, two.easting);
     SetStartTwoParallels(records);
 }
+
+// The objects in degrees give what the routines on radians give; numbers they refuse give an object
+// that refuses every point with the setter's bits; the convergence is −n (λ − λ₀).
+TEST(Lambert, TheObjectsInDegreesAsTheRoutinesOnRadians) {
+    TLambertRecords records;
+    Lcc2SetParameters(records, kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
+    const TLcc2Projection two(kWgsA, kWgsF, 39, 35, 37, 41, 500000, 0);
+    ASSERT_TRUE(two.Status());
+    GridPoint want;
+    ASSERT_EQ(Lcc2Forward(records, 40 * kDeg, 36 * kDeg, want.easting, want.northing), 0u);
+    long double e = 0, n = 0, lat = 0, lon = 0;
+    ASSERT_TRUE(two.Forward(40, 36, e, n));
+    EXPECT_NEAR(static_cast<double>(e), want.easting, 1e-6);
+    EXPECT_NEAR(static_cast<double>(n), want.northing, 1e-6);
+    ASSERT_TRUE(two.Reverse(e, n, lat, lon));
+    EXPECT_NEAR(static_cast<double>(lat), 40, 1e-9);
+    EXPECT_NEAR(static_cast<double>(lon), 36, 1e-9);
+    EXPECT_DOUBLE_EQ(two.Convergence(40, 36), -two.ConeConstant() * 1.0);
+    EXPECT_DOUBLE_EQ(two.Convergence(40, -179), -two.ConeConstant() * 146.0); // across 180°
+
+    const TLcc1Projection badScale(kWgsA, kWgsF, 39, 35, 0, 0, 5);
+    EXPECT_EQ(badScale.Status().Bits(), kLcc1ScaleFactorError);
+    EXPECT_EQ(badScale.Forward(40, 36, e, n).Bits(), kLcc1ScaleFactorError);
+    EXPECT_EQ(badScale.Reverse(0, 0, lat, lon).Bits(), kLcc1ScaleFactorError);
+    const TLcc2Projection opposite(kWgsA, kWgsF, 0, 35, 30, -30, 0, 0);
+    EXPECT_EQ(opposite.Forward(40, 36, e, n).Bits(), kLcc2OppositeParallelsError);
+    const TLcc1Projection one(kWgsA, kWgsF, 39, 35, 0, 0, 1);
+    EXPECT_EQ(one.Forward(-90, 36, e, n).Bits(), kLcc1LatitudeError); // the pole away from the apex
+}

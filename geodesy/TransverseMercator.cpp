@@ -217,10 +217,13 @@ bool TmForwardValues(const long double (&p)[2], const Parameters& parameters, lo
 
 } // namespace
 
-TTmProjection::TTmProjection(const TTmNumbers& n) {
+TTmProjection::TTmProjection(const TTmNumbers& n)
+    : TTmProjection(n, static_cast<double>(n.a), static_cast<double>(n.f)) {}
+
+TTmProjection::TTmProjection(const TTmNumbers& n, double convergenceA, double convergenceF) {
     auto p = std::make_shared<TData>();
-    p->a = static_cast<double>(n.a);
-    p->f = static_cast<double>(n.f);
+    p->a = convergenceA;
+    p->f = convergenceF;
     p->centralMeridian = static_cast<double>(n.centralMeridian);
     for (long double v :
          {n.a, n.f, n.centralMeridian, n.originLatitude, n.scale, n.falseEasting, n.falseNorthing})

@@ -59,6 +59,10 @@ enum : unsigned {
 class TTmProjection final : public TMapProjection {
   public:
     explicit TTmProjection(const TTmNumbers& parameters);
+    // The same with the ellipsoid of the convergence's series given as doubles: a and f as the caller
+    // read them as doubles (a text read as a double may differ in its last bit from the extended value
+    // it reads as, rounded).
+    TTmProjection(const TTmNumbers& parameters, double convergenceA, double convergenceF);
     // The projection of a projection text (CM RL SF FE FN) on an ellipsoid text (a f; further numbers
     // are ignored), read as extended values; nothing when they hold fewer than five or two finite
     // numbers.

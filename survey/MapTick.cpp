@@ -232,12 +232,14 @@ bool ReadProjectionTexts(TGridCache& c, const TGridSettings& t, TProjectionKind 
                 v, reason))
             return false;
         std::copy(v, v + 5, c.Grid + 2);
-        // The series takes its numbers as extended values.
+        // The series takes its numbers as extended values, the convergence a and f as the settings read
+        // them (an inverse flattening's reciprocal read back as a double).
         c.Projection->Set(
             kind, std::make_shared<TTmProjection>(
                       TTmNumbers{c.LocalEllipsoid[0], c.LocalEllipsoid[1], StrToFloat(t.CentralMeridian.Text),
                                  StrToFloat(t.ReferenceLatitude.Text), StrToFloat(t.ScaleFactor.Text),
-                                 StrToFloat(t.FalseEasting.Text), StrToFloat(t.FalseNorthing.Text)}));
+                                 StrToFloat(t.FalseEasting.Text), StrToFloat(t.FalseNorthing.Text)},
+                      c.Grid[0], c.Grid[1]));
         return true;
     }
     // Both Lambert forms: parallel 1, parallel 2, scale factor, origin latitude, central meridian,

@@ -22,7 +22,7 @@
 #include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/Locale.h"
-#include "positioning/SondaraProjections.h"
+#include "positioning/TextRoutines.h"
 
 #include <QCoreApplication>
 #include <QDir>

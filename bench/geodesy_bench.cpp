@@ -211,7 +211,7 @@ std::string ToTm(const std::string& line) {
     static const TRounding rounding = TRounding::FixedText(DefaultOutputPrecisions());
     double p[3] = {0, 0, 0}; // height 0 unless the line holds one
     long double grid[2];
-    if (ScanDoubles(line, p, 3, true) < 2 || !GeodeticToTm(Shift(), tm, p, rounding, grid)) return "0";
+    if (ScanDoubles(line, p, 3, true) < 2 || !ShiftAndProject(Shift(), tm, p, rounding, grid)) return "0";
     return FloatToStr(grid[0]) + ' ' + FloatToStr(grid[1]);
 }
 

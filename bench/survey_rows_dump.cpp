@@ -151,7 +151,7 @@ QByteArray GridPositionLine(TSession& session, double latitude, double longitude
 struct TGrid {
     const char* name;
     TGridTexts texts;
-    bool lambert, oneParallel;
+    TProjectionKind projection;
 };
 
 TGridTexts GridTexts(const char* a, const char* flattening, const std::array<const char*, 7>& shift,
@@ -187,13 +187,13 @@ std::vector<TGrid> Grids() {
     TGridTexts badParallel = ed50;
     badParallel.LccParallel1 = "36 30";
     return {
-        {"tm-refused", noFlattening, false, false},
-        {"lambert2-refused", badParallel, true, false},
-        {"tm-wgs84", wgs, false, false},
-        {"tm-hayford", ed50, false, false},
-        {"tm-bessel", besselTm, false, false},
-        {"lambert2-hayford", ed50, true, false},
-        {"lambert1-hayford", ed50, true, true},
+        {"tm-refused", noFlattening, TProjectionKind::TransverseMercator},
+        {"lambert2-refused", badParallel, TProjectionKind::LambertTwoParallels},
+        {"tm-wgs84", wgs, TProjectionKind::TransverseMercator},
+        {"tm-hayford", ed50, TProjectionKind::TransverseMercator},
+        {"tm-bessel", besselTm, TProjectionKind::TransverseMercator},
+        {"lambert2-hayford", ed50, TProjectionKind::LambertTwoParallels},
+        {"lambert1-hayford", ed50, TProjectionKind::LambertOneParallel},
     };
 }
 
@@ -205,8 +205,7 @@ TSurveySettings Settings(const TGrid& grid) {
     d.TelegramType = "NMEA DPT";
     d.TelegramFormat = QString::fromLatin1(FindSBESTelegramType(d.TelegramType)->Format);
     d.SensorOn = true;
-    d.Lambert = grid.lambert;
-    d.LambertOneParallel = grid.oneParallel;
+    d.Projection = grid.projection;
     d.Grid = GridSettingsOf(grid.texts);
     s.Device = d;
     s.Shape = TVesselShapeSettings{IntSetting("2"), FloatSetting("10"), FloatSetting("10"),

@@ -282,7 +282,8 @@ bool TPageConverter::Convert(const std::string& input, const OutputPrecisions& p
         const TRounding rounding = TRounding::FixedText(precisions);
         long double angles[2], read[2], grid[2], gridRead[2];
         if (!rounding.Geodetic(g, angles) || !rounding.AngleAsGeneralText(angles[0], read[0]) ||
-            !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_ || !tm_->Forward(read, grid) ||
+            !rounding.AngleAsGeneralText(angles[1], read[1]) || !tm_ ||
+            !tm_->Forward(read[0], read[1], grid[0], grid[1]) ||
             !TRounding::GeneralText().Distances(grid, gridRead))
             return false;
         v[0] = gridRead[0], v[1] = gridRead[1];
@@ -291,7 +292,7 @@ bool TPageConverter::Convert(const std::string& input, const OutputPrecisions& p
     case TPageConversion::TmToGeographic: {
         long double grid[2];
         if (ScanLongDoubles(input, grid, 2, true) != 2 || !tm_ || !shift_ ||
-            !TmToGeodetic(*tm_, *shift_, grid, g))
+            !UnprojectAndShift(*tm_, *shift_, grid, g))
             return false;
         const TRounding rounding = TRounding::FixedText(precisions);
         long double angles[2];
@@ -380,7 +381,7 @@ bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding&
     switch (conversion_) {
     case TPageConversion::GeographicToTm: {
         long double grid[2], gridRead[2];
-        if (!GeodeticToTm(*shift_, *tm_, p, readBack, grid) ||
+        if (!ShiftAndProject(*shift_, *tm_, p, readBack, grid) ||
             !TRounding::GeneralText().Distances(grid, gridRead))
             return false;
         out[0] = gridRead[0], out[1] = gridRead[1];
@@ -392,9 +393,9 @@ bool TPageConverter::ConvertNumbers(const double (&numbers)[3], const TRounding&
         // Up to 12 decimals an angle's fixed text holds at most 15 significant digits: its general
         // form is the text itself, and the read-back gives the number whose text it is.
         if (deg >= 0 && deg <= 12) {
-            if (!TmToGeodetic(*tm_, *shift_, grid, written, angles)) return false;
+            if (!UnprojectAndShift(*tm_, *shift_, grid, written, angles)) return false;
             out[0] = angles[0], out[1] = angles[1];
-        } else if (!TmToGeodetic(*tm_, *shift_, grid, readBack, angles) ||
+        } else if (!UnprojectAndShift(*tm_, *shift_, grid, readBack, angles) ||
                    !readBack.AngleAsGeneralText(angles[0], out[0]) ||
                    !readBack.AngleAsGeneralText(angles[1], out[1])) {
             return false;

@@ -5,13 +5,15 @@
 // meridian, ECEF there and back, and Lambert forward and inverse.
 #include "FuzzSupport.h"
 #include "geodesy/AngleUnits.h"
+#include "geodesy/GeodeticEcef.h"
+#include "geodesy/Helmert.h"
 #include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/Vincenty.h"
 #include "platform/ConvertError.h"
 #include "platform/NumberText.h"
 #include "positioning/LambertConformalConic.h"
-#include "positioning/SondaraProjections.h"
+#include "positioning/TextRoutines.h"
 
 #include <clocale>
 #include <cmath>
@@ -108,19 +110,21 @@ bool BackAgain(double phi, double lambda, double p, double l) {
 void Lambert(const long double* n) {
     const double phi = static_cast<double>(n[0]), lambda = static_cast<double>(n[1]);
     unsigned errors = 0;
+    TLambertRecords records;
     // A cone constant n near 0 (an origin, or parallels, within metres of the equator, or parallels
     // nearly opposite) is accepted but is no real cone: the radii grow as 1/n and the round trip loses
     // its digits there.
-    const double cone1 = Lcc1SetParameters(6378137.0, 1 / 298.257223563, static_cast<double>(n[2]), 0.5,
-                                           500000, 0, 1, &errors);
+    const double cone1 = Lcc1SetParameters(records, 6378137.0, 1 / 298.257223563, static_cast<double>(n[2]),
+                                           0.5, 500000, 0, 1, &errors);
     double e = 0, nn = 0, p = 0, l = 0;
-    if (errors == 0 && std::fabs(cone1) >= 1e-4 && Lcc1Forward(phi, lambda, e, nn) == 0 &&
-        std::fabs(phi) < 1.5 && Lcc1Inverse(e, nn, p, l) == 0)
+    if (errors == 0 && std::fabs(cone1) >= 1e-4 && Lcc1Forward(records, phi, lambda, e, nn) == 0 &&
+        std::fabs(phi) < 1.5 && Lcc1Inverse(records, e, nn, p, l) == 0)
         Check(BackAgain(phi, lambda, p, l), "Lambert (one parallel) there and back");
-    const double cone2 = Lcc2SetParameters(6378137.0, 1 / 298.257223563, 0.6, 0.4, static_cast<double>(n[2]),
-                                           static_cast<double>(n[3]), 0, 0, &errors);
-    if (errors == 0 && std::fabs(cone2) >= 1e-4 && Lcc2Forward(phi, lambda, e, nn) == 0 &&
-        std::fabs(phi) < 1.5 && Lcc2Inverse(e, nn, p, l) == 0)
+    const double cone2 =
+        Lcc2SetParameters(records, 6378137.0, 1 / 298.257223563, 0.6, 0.4, static_cast<double>(n[2]),
+                          static_cast<double>(n[3]), 0, 0, &errors);
+    if (errors == 0 && std::fabs(cone2) >= 1e-4 && Lcc2Forward(records, phi, lambda, e, nn) == 0 &&
+        std::fabs(phi) < 1.5 && Lcc2Inverse(records, e, nn, p, l) == 0)
         Check(BackAgain(phi, lambda, p, l), "Lambert (two parallels) there and back");
 }
 

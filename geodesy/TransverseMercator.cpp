@@ -4,6 +4,7 @@
 #include "geodesy/Helmert.h"
 #include "geodesy/LongDoubleTrig.h"
 #include "platform/NumberText.h"
+#include "platform/Pi.h"
 
 #include <cmath>
 
@@ -82,20 +83,19 @@ struct Ellipsoid {
 
 } // namespace
 
-// The projection and ellipsoid texts read, with the constants derived from them.
+// The numbers the projection is built from, with the constants derived from them.
 struct TTmProjection::TData {
     Projection projection;
     Ellipsoid ellipsoid;
-    long double m0; // meridian arc of the reference latitude
+    long double m0;               // meridian arc of the reference latitude
+    unsigned refused = 0;         // kTmParametersError where a number is not finite
+    long double lambda0Degrees;   // the central meridian as given
+    double a, f, centralMeridian; // for the convergence
 };
 
 namespace {
 
 using Parameters = TTmProjection::TData;
-
-std::string JoinBlank(long double first, long double second) {
-    return FloatToStr(first) + ' ' + FloatToStr(second);
-}
 
 // tan 10°: the longitude from the central meridian up to which TmInverse converts.
 constexpr long double kTanLongitudeLimit = 0.17632698070846497347L;
@@ -217,44 +217,116 @@ bool TmForwardValues(const long double (&p)[2], const Parameters& parameters, lo
 
 } // namespace
 
+TTmProjection::TTmProjection(const TTmNumbers& n)
+    : TTmProjection(n, static_cast<double>(n.a), static_cast<double>(n.f)) {}
+
+TTmProjection::TTmProjection(const TTmNumbers& n, double convergenceA, double convergenceF) {
+    auto p = std::make_shared<TData>();
+    p->a = convergenceA;
+    p->f = convergenceF;
+    p->centralMeridian = static_cast<double>(n.centralMeridian);
+    for (long double v :
+         {n.a, n.f, n.centralMeridian, n.originLatitude, n.scale, n.falseEasting, n.falseNorthing})
+        if (!std::isfinite(v)) p->refused = kTmParametersError;
+    if (!p->refused) {
+        p->projection = {DegreesToRadians(n.centralMeridian),
+                         DegreesToRadians(n.originLatitude),
+                         n.scale,
+                         n.falseEasting,
+                         n.falseNorthing,
+                         1 / n.scale};
+        p->ellipsoid = Ellipsoid(n.a, n.f);
+        p->m0 = p->ellipsoid.MeridianArc(p->projection.phi0);
+        p->lambda0Degrees = n.centralMeridian;
+    }
+    data_ = std::move(p);
+}
+
 std::optional<TTmProjection> TTmProjection::Read(const std::string& projection,
                                                  const std::string& ellipsoid) {
     long double n[5], ell[2];
     if (ScanLongDoubles(projection, n, 5, true) < 5 || ScanLongDoubles(ellipsoid, ell, 2, true) < 2)
         return std::nullopt;
-    auto p = std::make_shared<TData>();
-    p->projection = {DegreesToRadians(n[0]), DegreesToRadians(n[1]), n[2], n[3], n[4], 1 / n[2]};
-    p->ellipsoid = Ellipsoid(ell[0], ell[1]);
-    p->m0 = p->ellipsoid.MeridianArc(p->projection.phi0);
-    return TTmProjection(std::move(p));
+    return TTmProjection(TTmNumbers{ell[0], ell[1], n[0], n[1], n[2], n[3], n[4]});
 }
 
-bool TTmProjection::Forward(const long double (&point)[2], long double (&grid)[2]) const {
-    return TmForwardValues(point, *data_, grid);
+TProjectionResult TTmProjection::Status() const {
+    return data_->refused ? TProjectionResult::Refused(data_->refused) : TProjectionResult::Done();
 }
 
-bool TTmProjection::Reverse(const long double (&grid)[2], long double (&point)[2]) const {
-    return TmInverseValues(grid, *data_, point);
+TProjectionResult TTmProjection::Forward(long double latitude, long double longitude, long double& easting,
+                                         long double& northing) const {
+    if (data_->refused) return TProjectionResult::Refused(data_->refused);
+    const long double point[2] = {latitude, longitude};
+    long double grid[2];
+    if (!TmForwardValues(point, *data_, grid)) {
+        // Outside the series' domain, or nowhere in it: not even the equator on the central meridian.
+        const long double origin[2] = {0, data_->lambda0Degrees};
+        return TProjectionResult::Refused(TmForwardValues(origin, *data_, grid) ? kTmOutsideError
+                                                                                : kTmNowhereError);
+    }
+    easting = grid[0];
+    northing = grid[1];
+    return TProjectionResult::Done();
 }
 
-std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
-    long double p[2];
-    if (ScanLongDoubles(point, p, 2, true) != 2) return "0";
-    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
-    if (!tm) return "0";
-    long double projected[2];
-    if (!tm->Forward(p, projected)) return "0";
-    return JoinBlank(projected[0], projected[1]);
+TProjectionResult TTmProjection::Reverse(long double easting, long double northing, long double& latitude,
+                                         long double& longitude) const {
+    if (data_->refused) return TProjectionResult::Refused(data_->refused);
+    const long double grid[2] = {easting, northing};
+    long double point[2];
+    if (!TmInverseValues(grid, *data_, point)) return TProjectionResult::Refused(kTmOutsideError);
+    latitude = point[0];
+    longitude = point[1];
+    return TProjectionResult::Done();
 }
 
-std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid) {
-    long double p[2];
-    if (ScanLongDoubles(point, p, 2, true) != 2) return "0";
-    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
-    if (!tm) return "0";
-    long double geographic[2];
-    if (!tm->Reverse(p, geographic)) return "0";
-    return JoinBlank(geographic[0], geographic[1]);
+double TTmProjection::Convergence(long double latitude, long double longitude) const {
+    return static_cast<double>(TmGridConvergence(data_->a, data_->f, data_->centralMeridian,
+                                                 static_cast<double>(latitude),
+                                                 static_cast<double>(longitude)));
+}
+
+namespace {
+
+// Redfearn's series at a point: the convergence (radians) or the point scale factor.
+template <bool kConvergence>
+long double Redfearn(double a, double f, double centralMeridian, double latitude, double longitude) {
+    const double phi = latitude * kPiDouble / 180;
+    const double lambda = longitude * kPiDouble / 180;
+    const double lambda0 = centralMeridian * kPiDouble / 180;
+    const double e = std::sqrt((2 - f) * f);
+    const double e2 = std::pow(e, 2);
+    const long double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    const long double w = 1 - e2 * sinPhi * sinPhi;
+    const long double rho = a * (1 - e * e) / std::pow(w, 1.5L); // meridian radius of curvature
+    const long double nu = a / std::pow(w, 0.5L);                // prime vertical radius
+    const long double psi = nu / rho;
+    const long double t = std::tan(phi), t2 = t * t;
+    const long double omega = LongitudeDifference(lambda - lambda0, kPiDouble);
+    const long double cos2 = cosPhi * cosPhi;
+    if constexpr (kConvergence) {
+        return -omega * sinPhi - (std::pow(omega, 3) / 3) * sinPhi * cos2 * (2 * psi * psi - psi) -
+               (std::pow(omega, 5) / 15) * sinPhi * std::pow(cosPhi, 4) *
+                   (std::pow(psi, 4) * (11 - 24 * t2) - std::pow(psi, 3) * (11 - 36 * t2) +
+                    2 * psi * psi * (1 - 7 * t2) + psi * t2) -
+               (std::pow(omega, 7) / 315) * sinPhi * std::pow(cosPhi, 6) * (17 - 26 * t2 + 2 * t2 * t2);
+    } else {
+        return 1 + (omega * omega / 2) * psi * cos2 +
+               (std::pow(omega, 4) / 24) * std::pow(cosPhi, 4) *
+                   (4 * std::pow(psi, 3) * (1 - 6 * t2) + psi * psi * (1 + 24 * t2) - 4 * psi * t2) +
+               (std::pow(omega, 6) / 720) * std::pow(cosPhi, 6) * (61 - 148 * t2 + 16 * t2 * t2);
+    }
+}
+
+} // namespace
+
+long double TmGridConvergence(double a, double f, double centralMeridian, double latitude, double longitude) {
+    return Redfearn<true>(a, f, centralMeridian, latitude, longitude) * 180 / kPiDouble;
+}
+
+long double TmPointScale(double a, double f, double centralMeridian, double latitude, double longitude) {
+    return Redfearn<false>(a, f, centralMeridian, latitude, longitude);
 }
 
 namespace {
@@ -268,8 +340,9 @@ bool PassOn(const TRounding& rounding, const long double (&angles)[2], long doub
 bool InverseForDatum(const TTmProjection& tm, const long double (&grid)[2], double (&read)[3]) {
     long double geographic[2];
     read[2] = 0;
-    return tm.Reverse(grid, geographic) && ReadBackGeneral(geographic[0], read[0]) &&
-           ReadBackGeneral(geographic[1], read[1]);
+    return tm.Reverse(grid[0], grid[1], geographic[0], geographic[1]) &&
+           TRounding::GeneralText().Angle(geographic[0], read[0]) &&
+           TRounding::GeneralText().Angle(geographic[1], read[1]);
 }
 
 } // namespace
@@ -280,56 +353,22 @@ bool GeodeticForTm(const TDatumShift& shift, const double (&point)[3], const TRo
     return shift.Forward(point, datumStep, angles) && PassOn(datumStep, angles, read);
 }
 
-bool GeodeticToTm(const TDatumShift& shift, const TTmProjection& tm, const double (&point)[3],
-                  const TRounding& datumStep, long double (&grid)[2]) {
+bool ShiftAndProject(const TDatumShift& shift, const TTmProjection& tm, const double (&point)[3],
+                     const TRounding& datumStep, long double (&grid)[2]) {
     long double read[2];
-    return GeodeticForTm(shift, point, datumStep, read) && tm.Forward(read, grid);
+    return GeodeticForTm(shift, point, datumStep, read) && tm.Forward(read[0], read[1], grid[0], grid[1]);
 }
 
-bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
-                  const TRounding& rounding, long double (&point)[2]) {
+bool UnprojectAndShift(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                       const TRounding& rounding, long double (&point)[2]) {
     double read[3];
     return InverseForDatum(tm, grid, read) && shift.Forward(read, rounding, point);
 }
 
-bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
-                  GeodeticRadians& out) {
+bool UnprojectAndShift(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                       GeodeticRadians& out) {
     double read[3];
     return InverseForDatum(tm, grid, read) && shift.Forward(read, out, false);
-}
-
-std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions) {
-    double geographic[3];
-    if (ScanDoubles(point + " 0", geographic, 3, true) < 3) return "0";
-    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
-    if (!shift) return "0";
-    // The decimals are read once the datum step found a point, as its text is written.
-    GeodeticRadians g;
-    if (!shift->Forward(geographic, g, false)) return "0";
-    const TRounding rounding = TRounding::FixedText(precisions);
-    long double angles[2], read[2];
-    if (!rounding.Geodetic(g, angles) || !PassOn(rounding, angles, read)) return "0";
-    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
-    if (!tm) return "0";
-    long double grid[2];
-    if (!tm->Forward(read, grid)) return "0";
-    return JoinBlank(grid[0], grid[1]);
-}
-
-std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions) {
-    long double p[2];
-    if (ScanLongDoubles(point, p, 2, true) != 2) return "0";
-    const std::optional<TTmProjection> tm = TTmProjection::Read(projection, ellipsoid);
-    double read[3];
-    if (!tm || !InverseForDatum(*tm, p, read)) return "0";
-    const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
-    GeodeticRadians g;
-    if (!shift || !shift->Forward(read, g, false)) return "0";
-    const TRounding rounding = TRounding::FixedText(precisions);
-    long double angles[2];
-    return rounding.Geodetic(g, angles) ? JoinBlank(angles[0], angles[1]) : "0";
 }
 
 } // namespace varnel

@@ -22,14 +22,13 @@
 // next to the poles, 10° on the equator), where the series would be off by 0.57 m at 10.5°, 6.9 m at
 // 15°, 949 m at 30° and 174 km at 60°. A pole projects as on the central meridian.
 //
-// Projection text: CM (central meridian, degrees), RL (reference latitude of the false northing,
-// degrees), SF (scale factor on the central meridian), FE, FN (false easting and northing, metres),
-// read as extended values. Ellipsoid text: a (metres) and f (flattening); further numbers (a second
-// ellipsoid) are ignored.
+// Angles in degrees, lengths in metres; the series in extended precision. The grid convergence is
+// Redfearn's series to the seventh power of the longitude difference, in doubles.
 #pragma once
 
 #include "geodesy/GeodeticEcef.h"
 #include "geodesy/Helmert.h"
+#include "geodesy/MapProjection.h"
 #include "geodesy/Rounding.h"
 
 #include <memory>
@@ -38,36 +37,59 @@
 
 namespace varnel {
 
-// The projection of a projection text on an ellipsoid text, with its constants (the scale's inverse,
-// the series' coefficients, the meridian arc of the reference latitude) computed once.
-class TTmProjection {
+// The numbers a Transverse Mercator projection is built from.
+struct TTmNumbers {
+    long double a = 0, f = 0;        // ellipsoid: semi-major axis, flattening
+    long double centralMeridian = 0; // degrees
+    long double originLatitude = 0;  // latitude of the false northing, degrees
+    long double scale = 0;           // scale factor on the central meridian
+    long double falseEasting = 0, falseNorthing = 0;
+};
+
+// Refusal bits of TTmProjection.
+enum : unsigned {
+    kTmParametersError = 0x1, // a number it was built from is not finite
+    kTmOutsideError = 0x2,    // the point lies where the series does not hold (above)
+    kTmNowhereError = 0x4,    // the series holds nowhere: not even the equator on the central meridian
+                              // converts (a scale factor of 0)
+};
+
+// One projection with its constants (the scale's inverse, the series' coefficients, the meridian arc
+// of the origin latitude) computed once.
+class TTmProjection final : public TMapProjection {
   public:
-    // Nothing when the projection text holds fewer than five or the ellipsoid text fewer than two
-    // finite numbers.
+    explicit TTmProjection(const TTmNumbers& parameters);
+    // The same with the ellipsoid of the convergence's series given as doubles: a and f as the caller
+    // read them as doubles (a text read as a double may differ in its last bit from the extended value
+    // it reads as, rounded).
+    TTmProjection(const TTmNumbers& parameters, double convergenceA, double convergenceF);
+    // The projection of a projection text (CM RL SF FE FN) on an ellipsoid text (a f; further numbers
+    // are ignored), read as extended values; nothing when they hold fewer than five or two finite
+    // numbers.
     static std::optional<TTmProjection> Read(const std::string& projection, const std::string& ellipsoid);
 
-    // latitude, longitude (degrees) to easting, northing (metres). False, `grid` untouched, where the
-    // inverse would not convert the result (above).
-    bool Forward(const long double (&point)[2], long double (&grid)[2]) const;
-    // easting, northing (metres) to latitude, longitude (degrees). False, `point` untouched, where the
-    // series does not hold (above); so for a scale factor of 0.
-    bool Reverse(const long double (&grid)[2], long double (&point)[2]) const;
+    TProjectionResult Status() const override;
+    // Refused (kTmOutsideError, or kTmNowhereError) where the inverse would not convert the result.
+    TProjectionResult Forward(long double latitude, long double longitude, long double& easting,
+                              long double& northing) const override;
+    // Refused where the series does not hold (above); so for a scale factor of 0.
+    TProjectionResult Reverse(long double easting, long double northing, long double& latitude,
+                              long double& longitude) const override;
+    // Redfearn's series in doubles on the ellipsoid and central meridian as doubles, with the
+    // longitude difference taken into (−180°, 180°]. Near ±90° latitude it gives no usable value.
+    double Convergence(long double latitude, long double longitude) const override;
 
     struct TData;
 
   private:
-    explicit TTmProjection(std::shared_ptr<const TData> data) : data_(std::move(data)) {}
     std::shared_ptr<const TData> data_;
 };
 
-// point: latitude, longitude (degrees). Result "easting northing" (metres, general form, one blank).
-// "0" when the point text holds fewer than two finite numbers, TTmProjection::Read refuses the texts
-// or TTmProjection::Forward refuses the point.
-std::string TmForward(const std::string& point, const std::string& projection, const std::string& ellipsoid);
-
-// point: easting, northing (metres). Result "latitude longitude" (degrees, general form, one blank).
-// "0" as for TmForward, and where TTmProjection::Reverse is false.
-std::string TmInverse(const std::string& point, const std::string& projection, const std::string& ellipsoid);
+// Redfearn's series of the convergence (degrees) of a Transverse Mercator projection with central
+// meridian `centralMeridian` on the ellipsoid a, f, at latitude, longitude (degrees); and the point
+// scale factor for a scale factor of 1 on the central meridian.
+long double TmGridConvergence(double a, double f, double centralMeridian, double latitude, double longitude);
+long double TmPointScale(double a, double f, double centralMeridian, double latitude, double longitude);
 
 // point: latitude, longitude (degrees) and height (metres) on the first datum of `shift`, as doubles.
 // The datum step (TDatumShift::Forward) with its angles rounded by `datumStep` (Meridane's: the fixed
@@ -78,30 +100,16 @@ bool GeodeticForTm(const TDatumShift& shift, const double (&point)[3], const TRo
                    long double (&read)[2]);
 // GeodeticForTm, then tm.Forward: easting and northing unrounded. False where the datum step gives no
 // point or the projection refuses it.
-bool GeodeticToTm(const TDatumShift& shift, const TTmProjection& tm, const double (&point)[3],
-                  const TRounding& datumStep, long double (&grid)[2]);
+bool ShiftAndProject(const TDatumShift& shift, const TTmProjection& tm, const double (&point)[3],
+                     const TRounding& datumStep, long double (&grid)[2]);
 
 // grid: easting, northing (metres). tm.Reverse, its latitude and longitude passed on as their
 // general-form texts read back with height 0, then the datum step (TDatumShift::Forward) with the
 // angles rounded by `rounding`. False where a step gives no point.
-bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
-                  const TRounding& rounding, long double (&point)[2]);
+bool UnprojectAndShift(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                       const TRounding& rounding, long double (&point)[2]);
 // The same before the rounding: the latitude and longitude in radians (the height left 0).
-bool TmToGeodetic(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
-                  GeodeticRadians& out);
-
-// point: latitude, longitude (degrees) on the first datum of `datum` (see Helmert.h), at height 0
-// unless the text holds a third number. GeodeticToTm on the texts read, with the datum step's
-// angles in fixed form with the degree decimals of `precisions`. Result "easting northing"; "0" when
-// a text cannot be read, a step gives no point or the projection refuses it.
-std::string GeodeticToTm(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions);
-
-// point: easting, northing (metres) on the grid, whose datum is the first of `datum`. TmToGeodetic on
-// the texts read, with the angles rounded as their fixed texts with the degree decimals of
-// `precisions` read back. Result "latitude longitude" (degrees, general form, one blank); "0" when a
-// text cannot be read, TmInverse refuses the point or a step gives no point.
-std::string TmToGeodetic(const std::string& point, const std::string& datum, const std::string& projection,
-                         const std::string& ellipsoid, const OutputPrecisions& precisions);
+bool UnprojectAndShift(const TTmProjection& tm, const TDatumShift& shift, const long double (&grid)[2],
+                       GeodeticRadians& out);
 
 } // namespace varnel

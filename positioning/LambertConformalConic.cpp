@@ -12,10 +12,6 @@ constexpr double kHalfPi = kPiDouble / 2;
 constexpr double kTwoPi = 2 * kPiDouble;
 constexpr double kRangeHalfWidth = 40000000.0; // accepted easting and northing half-widths
 
-// The process-wide records of the free functions.
-TLcc1Projection lcc1;
-TLcc2Projection lcc2;
-
 bool Outside(double value, double low, double high) {
     return !std::isfinite(value) || value < low || value > high;
 }
@@ -60,12 +56,61 @@ unsigned CheckPoint(double phi, double lambda) {
     return bits;
 }
 
+double Radians(double degrees) {
+    return degrees * kPiDouble / 180.0;
+}
+
+double Degrees(double radians) {
+    return radians * 180.0 / kPiDouble;
+}
+
 } // namespace
+
+TLcc1Projection::TLcc1Projection(double a, double f, double originLatitude, double centralMeridian,
+                                 double falseEasting, double falseNorthing, double k0)
+    : TLcc1Projection(FromRadians(a, f, Radians(originLatitude), Radians(centralMeridian), falseEasting,
+                                  falseNorthing, k0)) {}
+
+TLcc1Projection TLcc1Projection::FromRadians(double a, double f, double phi0, double lambda0,
+                                             double falseEasting, double falseNorthing, double k0) {
+    TLcc1Projection p;
+    p.status_ = p.Set(a, f, phi0, lambda0, falseEasting, falseNorthing, k0);
+    return p;
+}
+
+TProjectionResult TLcc1Projection::Forward(long double latitude, long double longitude, long double& easting,
+                                           long double& northing) const {
+    if (status_) return Result(status_);
+    double e = 0, n = 0;
+    const unsigned bits =
+        ForwardRadians(Radians(static_cast<double>(latitude)), Radians(static_cast<double>(longitude)), e, n);
+    if (bits) return Result(bits);
+    easting = e;
+    northing = n;
+    return TProjectionResult::Done();
+}
+
+TProjectionResult TLcc1Projection::Reverse(long double easting, long double northing, long double& latitude,
+                                           long double& longitude) const {
+    if (status_) return Result(status_);
+    double phi = 0, lambda = 0;
+    const unsigned bits =
+        ReverseRadians(static_cast<double>(easting), static_cast<double>(northing), phi, lambda);
+    if (bits) return Result(bits);
+    latitude = Degrees(phi);
+    longitude = Degrees(lambda);
+    return TProjectionResult::Done();
+}
+
+double TLcc1Projection::Convergence(long double /*latitude*/, long double longitude) const {
+    return -n_ * LongitudeDifference(static_cast<double>(longitude) - Degrees(lambda0Given_), 180.0);
+}
 
 unsigned TLcc1Projection::Set(double a, double f, double phi0, double lambda0, double falseEasting,
                               double falseNorthing, double k0) {
     const unsigned bits = CheckLcc1(a, f, phi0, lambda0, falseEasting, falseNorthing, k0);
     if (bits) return bits;
+    lambda0Given_ = lambda0;
     if (lambda0 > kPiDouble) lambda0 -= kTwoPi;
     a_ = a;
     f_ = f;
@@ -83,7 +128,11 @@ unsigned TLcc1Projection::Set(double a, double f, double phi0, double lambda0, d
     return 0;
 }
 
-unsigned TLcc1Projection::Forward(double phi, double lambda, double& easting, double& northing) const {
+unsigned TLcc1Projection::PointErrors(double phi, double lambda) {
+    return CheckPoint(phi, lambda);
+}
+
+unsigned TLcc1Projection::ForwardRadians(double phi, double lambda, double& easting, double& northing) const {
     const unsigned bits = CheckPoint(phi, lambda);
     if (bits) return bits;
     double rho = 0;
@@ -98,7 +147,7 @@ unsigned TLcc1Projection::Forward(double phi, double lambda, double& easting, do
     return 0;
 }
 
-unsigned TLcc1Projection::Inverse(double easting, double northing, double& phi, double& lambda) const {
+unsigned TLcc1Projection::ReverseRadians(double easting, double northing, double& phi, double& lambda) const {
     unsigned bits = 0;
     if (Outside(easting, falseEasting_ - kRangeHalfWidth, falseEasting_ + kRangeHalfWidth))
         bits |= kLcc1EastingError;
@@ -175,6 +224,38 @@ TLcc2Projection::TLcc2Projection() {
     equivalent_.Set(a_, f_, lat0_, lambda0_, falseEasting_, falseNorthing0_, k0_);
 }
 
+TLcc2Projection::TLcc2Projection(double a, double f, double originLatitude, double centralMeridian,
+                                 double parallel1, double parallel2, double falseEasting,
+                                 double falseNorthing)
+    : TLcc2Projection(FromRadians(a, f, Radians(originLatitude), Radians(centralMeridian), Radians(parallel1),
+                                  Radians(parallel2), falseEasting, falseNorthing)) {}
+
+TLcc2Projection TLcc2Projection::FromRadians(double a, double f, double phi0, double lambda0, double phi1,
+                                             double phi2, double falseEasting, double falseNorthing) {
+    TLcc2Projection p;
+    p.status_ = p.Set(a, f, phi0, lambda0, phi1, phi2, falseEasting, falseNorthing);
+    return p;
+}
+
+TProjectionResult TLcc2Projection::Forward(long double latitude, long double longitude, long double& easting,
+                                           long double& northing) const {
+    if (status_) return Status();
+    return equivalent_.Forward(latitude, longitude, easting, northing);
+}
+
+TProjectionResult TLcc2Projection::Reverse(long double easting, long double northing, long double& latitude,
+                                           long double& longitude) const {
+    if (status_) return Status();
+    const unsigned bits = RangeErrors(static_cast<double>(easting), static_cast<double>(northing));
+    if (bits) return TLcc1Projection::Result(bits);
+    return equivalent_.Reverse(easting, northing, latitude, longitude);
+}
+
+double TLcc2Projection::Convergence(long double /*latitude*/, long double longitude) const {
+    return -ConeConstant() *
+           LongitudeDifference(static_cast<double>(longitude) - Degrees(lambda0Given_), 180.0);
+}
+
 unsigned TLcc2Projection::Set(double a, double f, double phi0, double lambda0, double phi1, double phi2,
                               double falseEasting, double falseNorthing) {
     unsigned bits = CheckEllipsoid(a, f, kLcc2SemiMajorAxisError, kLcc2InverseFlatteningError);
@@ -188,6 +269,7 @@ unsigned TLcc2Projection::Set(double a, double f, double phi0, double lambda0, d
     if (!std::isfinite(falseNorthing)) bits |= kLcc2NorthingError;
     if (bits) return bits;
 
+    const double lambda0Given = lambda0;
     if (lambda0 > kPiDouble) lambda0 -= kTwoPi;
     const double e = Eccentricity(f);
     double lat0 = phi1, k0 = 1, falseNorthing0 = falseNorthing;
@@ -205,6 +287,7 @@ unsigned TLcc2Projection::Set(double a, double f, double phi0, double lambda0, d
     // disagree and forward calls would project with the old parameters.
     TLcc1Projection equivalent;
     if (equivalent.Set(a, f, lat0, lambda0, falseEasting, falseNorthing0, k0)) return kLcc2EquivalentError;
+    lambda0Given_ = lambda0Given;
     a_ = a;
     f_ = f;
     phi0_ = phi0;
@@ -229,10 +312,10 @@ unsigned TLcc2Projection::RangeErrors(double easting, double northing) const {
     return bits;
 }
 
-unsigned TLcc2Projection::Inverse(double easting, double northing, double& phi, double& lambda) const {
+unsigned TLcc2Projection::ReverseRadians(double easting, double northing, double& phi, double& lambda) const {
     const unsigned bits = RangeErrors(easting, northing);
     if (bits) return bits;
-    return equivalent_.Inverse(easting, northing, phi, lambda);
+    return equivalent_.ReverseRadians(easting, northing, phi, lambda);
 }
 
 void TLcc2Projection::GetParameters(double& a, double& f, double& phi0, double& lambda0, double& phi1,
@@ -245,53 +328,6 @@ void TLcc2Projection::GetParameters(double& a, double& f, double& phi0, double& 
     phi2 = phi2_;
     falseEasting = falseEasting_;
     falseNorthing = falseNorthing_;
-}
-
-double Lcc1SetParameters(double a, double f, double phi0, double lambda0, double falseEasting,
-                         double falseNorthing, double k0, unsigned* errors) {
-    const unsigned bits = lcc1.Set(a, f, phi0, lambda0, falseEasting, falseNorthing, k0);
-    if (errors) *errors = bits;
-    return lcc1.ConeConstant();
-}
-
-unsigned Lcc1Forward(double phi, double lambda, double& easting, double& northing) {
-    return lcc1.Forward(phi, lambda, easting, northing);
-}
-
-unsigned Lcc1Inverse(double easting, double northing, double& phi, double& lambda) {
-    return lcc1.Inverse(easting, northing, phi, lambda);
-}
-
-void Lcc1GetParameters(double& a, double& f, double& phi0, double& lambda0, double& falseEasting,
-                       double& falseNorthing, double& k0) {
-    lcc1.GetParameters(a, f, phi0, lambda0, falseEasting, falseNorthing, k0);
-}
-
-double Lcc2SetParameters(double a, double f, double phi0, double lambda0, double phi1, double phi2,
-                         double falseEasting, double falseNorthing, unsigned* errors) {
-    const unsigned bits = lcc2.Set(a, f, phi0, lambda0, phi1, phi2, falseEasting, falseNorthing);
-    if (errors) *errors = bits;
-    if (!bits) lcc1 = lcc2.Equivalent();
-    return lcc1.ConeConstant();
-}
-
-unsigned Lcc2Forward(double phi, double lambda, double& easting, double& northing) {
-    const unsigned bits = CheckPoint(phi, lambda);
-    if (bits) return bits;
-    lcc1 = lcc2.Equivalent();
-    return lcc1.Forward(phi, lambda, easting, northing);
-}
-
-unsigned Lcc2Inverse(double easting, double northing, double& phi, double& lambda) {
-    const unsigned bits = lcc2.RangeErrors(easting, northing);
-    if (bits) return bits;
-    lcc1 = lcc2.Equivalent();
-    return lcc1.Inverse(easting, northing, phi, lambda);
-}
-
-void Lcc2GetParameters(double& a, double& f, double& phi0, double& lambda0, double& phi1, double& phi2,
-                       double& falseEasting, double& falseNorthing) {
-    lcc2.GetParameters(a, f, phi0, lambda0, phi1, phi2, falseEasting, falseNorthing);
 }
 
 } // namespace varnel

@@ -1,19 +1,16 @@
 // Lambert conformal conic projection on the ellipsoid (Snyder, "Map Projections: A Working Manual",
 // 1987), with one standard parallel and a scale factor on it, or with two standard parallels. The
 // two-parallel form is turned into the equivalent one-parallel form, which does all projecting.
-// Angles in radians, lengths in metres, every value a double.
+// Lengths in metres, every value a double; the objects take and give degrees (TMapProjection) and
+// compute in radians (the …Radians members, which the routines on radians use).
 //
 // TLcc1Projection and TLcc2Projection each hold one projection with the terms derived from its
-// parameters: set once, then forward and inverse on numbers, with no shared state. A new object
-// holds the start values φ₀ = 45°, k₀ = 1 (one parallel) or φ₁ = 40°, φ₂ = 50°, φ₀ = 45° (two
-// parallels) on WGS-84 with λ₀ = 0 and no false origin. A setter validates its parameters into error
-// bits and keeps the object as it was when any bit is set.
-//
-// The free functions work on two process-wide records, one per form: a two-parallel setter, forward
-// or inverse call also puts the equivalent projection into the one-parallel record. Main thread
-// only: the records have no lock.
+// numbers. A default object holds the start values φ₀ = 45°, k₀ = 1 (one parallel) or φ₁ = 40°,
+// φ₂ = 50°, φ₀ = 45° (two parallels) on WGS-84 with λ₀ = 0 and no false origin. Numbers that are
+// refused give an object that refuses every point with their error bits (Status()).
 #pragma once
 
+#include "geodesy/MapProjection.h"
 #include "platform/Pi.h"
 
 namespace varnel {
@@ -51,21 +48,53 @@ enum : unsigned {
 // Latitude parameters must lie within ±89°59′59″.
 inline constexpr double kLccMaxLatitude = 1.5707914786580854;
 
-// One projection in the one-parallel form. Set, Forward and Inverse check and compute as
-// Lcc1SetParameters, Lcc1Forward and Lcc1Inverse below.
-class TLcc1Projection {
+// One projection in the one-parallel form: semi-major axis a (> 0), flattening f (1/f within
+// 250..350), standard parallel φ₀ (also the latitude of origin; within ±kLccMaxLatitude, not 0),
+// central meridian λ₀ (−π..2π, kept in (−π, π]), false easting and northing, scale factor k₀
+// (0.3..3); non-finite numbers are refused too.
+class TLcc1Projection final : public TMapProjection {
   public:
-    // Returns the error bits; the projection is unchanged when any is set.
-    unsigned Set(double a, double f, double phi0, double lambda0, double falseEasting, double falseNorthing,
-                 double k0);
-    unsigned Forward(double phi, double lambda, double& easting, double& northing) const;
-    unsigned Inverse(double easting, double northing, double& phi, double& lambda) const;
+    TLcc1Projection() = default;
+    // The origin latitude and central meridian in degrees.
+    TLcc1Projection(double a, double f, double originLatitude, double centralMeridian, double falseEasting,
+                    double falseNorthing, double k0);
+    // The same in radians.
+    static TLcc1Projection FromRadians(double a, double f, double phi0, double lambda0, double falseEasting,
+                                       double falseNorthing, double k0);
+
+    TProjectionResult Status() const override { return Result(status_); }
+    TProjectionResult Forward(long double latitude, long double longitude, long double& easting,
+                              long double& northing) const override;
+    TProjectionResult Reverse(long double easting, long double northing, long double& latitude,
+                              long double& longitude) const override;
+    // −n (λ − λ₀), with λ − λ₀ taken into (−180°, 180°] and λ₀ as given.
+    double Convergence(long double latitude, long double longitude) const override;
+
+    // φ (±π/2) and λ (−π..2π), with λ − λ₀ taken into (−π, π]; error bits, the outputs untouched when
+    // any is set. At the pole on the cone's side the result is the apex; the other pole is a latitude
+    // error.
+    unsigned ForwardRadians(double phi, double lambda, double& easting, double& northing) const;
+    // Grid to φ, λ; error bits (coordinates more than 40000 km from the false origin, or an iteration
+    // that does not converge), the outputs untouched when any is set. The latitude iteration stops at a
+    // change of 4.85e-10 rad.
+    unsigned ReverseRadians(double easting, double northing, double& phi, double& lambda) const;
+    // The bits ForwardRadians gives a point out of range before it projects.
+    static unsigned PointErrors(double phi, double lambda);
     // The cone constant n (sin φ₀).
     double ConeConstant() const { return n_; }
     void GetParameters(double& a, double& f, double& phi0, double& lambda0, double& falseEasting,
                        double& falseNorthing, double& k0) const;
 
   private:
+    friend class TLcc2Projection;
+    static TProjectionResult Result(unsigned bits) {
+        return bits ? TProjectionResult::Refused(bits) : TProjectionResult::Done();
+    }
+    unsigned Set(double a, double f, double phi0, double lambda0, double falseEasting, double falseNorthing,
+                 double k0);
+
+    unsigned status_ = 0;
+    double lambda0Given_ = 0; // the central meridian as given (radians), for the convergence
     double a_ = 6378137.0;
     double f_ = 0.0033528106647474805;
     double e_ = 0.08181919084262188;
@@ -81,20 +110,35 @@ class TLcc1Projection {
     double k0_ = 1.0;
 };
 
-// One projection in the two-parallel form, with its equivalent one-parallel projection. Set,
-// Forward and Inverse check and compute as Lcc2SetParameters, Lcc2Forward and Lcc2Inverse below.
-class TLcc2Projection {
+// One projection in the two-parallel form, with its equivalent one-parallel projection: a, f as
+// above, latitude of origin φ₀ (±kLccMaxLatitude, 0 allowed), central meridian λ₀, standard parallels
+// φ₁ and φ₂ (±kLccMaxLatitude, not both 0, not opposite), false easting and northing. Parallels
+// closer than 1e-10 rad are one parallel with scale factor 1.
+class TLcc2Projection final : public TMapProjection {
   public:
     TLcc2Projection();
-    // Returns the error bits; the projection is unchanged when any is set.
-    unsigned Set(double a, double f, double phi0, double lambda0, double phi1, double phi2,
-                 double falseEasting, double falseNorthing);
-    unsigned Forward(double phi, double lambda, double& easting, double& northing) const {
-        return equivalent_.Forward(phi, lambda, easting, northing);
+    // Angles in degrees.
+    TLcc2Projection(double a, double f, double originLatitude, double centralMeridian, double parallel1,
+                    double parallel2, double falseEasting, double falseNorthing);
+    // The same in radians.
+    static TLcc2Projection FromRadians(double a, double f, double phi0, double lambda0, double phi1,
+                                       double phi2, double falseEasting, double falseNorthing);
+
+    TProjectionResult Status() const override { return TLcc1Projection::Result(status_); }
+    TProjectionResult Forward(long double latitude, long double longitude, long double& easting,
+                              long double& northing) const override;
+    TProjectionResult Reverse(long double easting, long double northing, long double& latitude,
+                              long double& longitude) const override;
+    // −n (λ − λ₀) with the equivalent projection's n, as TLcc1Projection's.
+    double Convergence(long double latitude, long double longitude) const override;
+
+    // As TLcc1Projection's, on the equivalent projection.
+    unsigned ForwardRadians(double phi, double lambda, double& easting, double& northing) const {
+        return equivalent_.ForwardRadians(phi, lambda, easting, northing);
     }
-    unsigned Inverse(double easting, double northing, double& phi, double& lambda) const;
+    unsigned ReverseRadians(double easting, double northing, double& phi, double& lambda) const;
     // The easting and northing error bits of a grid point more than 40000 km from the false origin
-    // (or not finite), as Inverse checks it first.
+    // (or not finite), as ReverseRadians checks it first.
     unsigned RangeErrors(double easting, double northing) const;
     // The equivalent one-parallel projection, which does all projecting.
     const TLcc1Projection& Equivalent() const { return equivalent_; }
@@ -104,6 +148,11 @@ class TLcc2Projection {
                        double& falseEasting, double& falseNorthing) const;
 
   private:
+    unsigned Set(double a, double f, double phi0, double lambda0, double phi1, double phi2,
+                 double falseEasting, double falseNorthing);
+
+    unsigned status_ = 0;
+    double lambda0Given_ = 0;
     double a_ = 6378137.0;
     double f_ = 0.0033528106647474805;
     double lat0_ = 0.78669154042193;          // latitude of the equivalent one-parallel projection
@@ -117,42 +166,5 @@ class TLcc2Projection {
     double falseNorthing_ = 0;
     TLcc1Projection equivalent_;
 };
-
-// Sets the one-parallel projection: semi-major axis a (> 0), flattening f (1/f within 250..350),
-// standard parallel φ₀ (also the latitude of origin; within ±kLccMaxLatitude, not 0), central
-// meridian λ₀ (−π..2π, kept in (−π, π]), false easting and northing, scale factor k₀ (0.3..3).
-// Returns the cone constant n in force after the call: the new one, or the old one when the call
-// was rejected. `errors` (optional) receives the error bits; non-finite values are rejected too.
-double Lcc1SetParameters(double a, double f, double phi0, double lambda0, double falseEasting,
-                         double falseNorthing, double k0, unsigned* errors = nullptr);
-
-// Projects φ (±π/2) and λ (−π..2π), with λ − λ₀ taken into (−π, π]; returns error bits and leaves the
-// outputs untouched when any is set. At the pole on the cone's side the result is the apex; the other
-// pole is a latitude error.
-unsigned Lcc1Forward(double phi, double lambda, double& easting, double& northing);
-
-// Grid to φ, λ; returns error bits (coordinates more than 40000 km from the false origin, or an
-// iteration that does not converge) and leaves the outputs untouched when any is set. The latitude
-// iteration stops at a change of 4.85e-10 rad.
-unsigned Lcc1Inverse(double easting, double northing, double& phi, double& lambda);
-
-void Lcc1GetParameters(double& a, double& f, double& phi0, double& lambda0, double& falseEasting,
-                       double& falseNorthing, double& k0);
-
-// Sets the two-parallel projection: a, f as above, latitude of origin φ₀ (±kLccMaxLatitude, 0
-// allowed), central meridian λ₀, standard parallels φ₁ and φ₂ (±kLccMaxLatitude, not both 0, not
-// opposite), false easting and northing. Parallels closer than 1e-10 rad are one parallel with scale
-// factor 1. Returns the one-parallel record's n after the call; `errors` receives the error bits.
-double Lcc2SetParameters(double a, double f, double phi0, double lambda0, double phi1, double phi2,
-                         double falseEasting, double falseNorthing, unsigned* errors = nullptr);
-
-// As Lcc1Forward, with the two-parallel projection.
-unsigned Lcc2Forward(double phi, double lambda, double& easting, double& northing);
-
-// As Lcc1Inverse, with the two-parallel projection.
-unsigned Lcc2Inverse(double easting, double northing, double& phi, double& lambda);
-
-void Lcc2GetParameters(double& a, double& f, double& phi0, double& lambda0, double& phi1, double& phi2,
-                       double& falseEasting, double& falseNorthing);
 
 } // namespace varnel

@@ -1,113 +1,113 @@
 #include "positioning/SondaraGrid.h"
 
-#include "geodesy/AngleUnits.h"
 #include "geodesy/Rounding.h"
-#include "platform/NumberText.h"
-#include "platform/Pi.h"
-#include "positioning/SondaraProjections.h"
+#include "geodesy/TransverseMercator.h"
 
 #include <cmath>
 
 namespace varnel {
-namespace {
 
-double Radians(double degrees) {
-    return degrees * kPiDouble / 180.0;
-}
-
-} // namespace
-
-TSondaraGrid::TSondaraGrid(const std::string& datum) : shift_(TDatumShift::Read(datum)) {}
-
-void TSondaraGrid::SetTransverseMercator(const std::string& projection, const std::string& ellipsoid,
-                                         double a, double f, double centralMeridian) {
-    tm_ = TTm{ReadGridProjection(projection, ellipsoid), a, f, centralMeridian};
-}
-
-void TSondaraGrid::SetLambert(double a, double f, const double (&p)[7]) {
-    TLambert l;
-    l.centralMeridian = p[4];
-    l.oneErrors = l.one.Set(a, f, p[3], p[4], p[5], p[6], p[2]);
-    l.twoErrors = l.two.Set(a, f, p[3], p[4], p[0], p[1], p[5], p[6]);
-    lambert_ = l;
-}
+using TFailure = TSondaraGridPoint::TFailure;
 
 namespace {
+
+// How Sondara takes a WGS-84 position to each projection, as its text steps did. Transverse Mercator
+// projects the local position at height 0 with its angles as the general-form texts of the geodetic
+// step's fixed texts read back (extended values), and its easting and northing pass on as their
+// general-form texts read as doubles; its convergence is taken at the WGS-84 position. Lambert
+// projects the local position at the altitude with the fixed texts read as doubles, its results and
+// convergence (at the local position) as computed.
+struct TEntry {
+    const char* name;
+    bool extended;           // the local position as TmForward reads it, else as doubles
+    TRounding grid;          // easting and northing passed on
+    bool convergenceAtWgs84; // else at the local position
+    TFailure noPosition;     // the datum shift gives none
+    TFailure refused;        // the projection refuses the point, or gives no finite number
+    unsigned outsideBits;    // refusal bits that say the point lies outside (TmOutside)
+};
+
+constexpr TEntry kEntries[kProjectionKinds] = {
+    // TProjectionKind::TransverseMercator
+    {"Transverse Mercator", true, TRounding::GeneralText(), true, TFailure::TmNumber, TFailure::TmNumber,
+     kTmOutsideError},
+    // TProjectionKind::LambertOneParallel
+    {"Lambert", false, TRounding::None(), false, TFailure::DatumShift, TFailure::LambertRejected, 0},
+    // TProjectionKind::LambertTwoParallels
+    {"Lambert", false, TRounding::None(), false, TFailure::DatumShift, TFailure::LambertRejected, 0},
+};
 
 // The position as the text steps read its general-form texts back.
 bool ReadBack(double latitude, double longitude, double altitude, double (&point)[3]) {
-    return ReadBackGeneral(latitude, point[0]) && ReadBackGeneral(longitude, point[1]) &&
-           ReadBackGeneral(altitude, point[2]);
+    constexpr TRounding general = TRounding::GeneralText();
+    return general.Angle(latitude, point[0]) && general.Angle(longitude, point[1]) &&
+           general.Distance(altitude, point[2]);
 }
 
 } // namespace
 
-bool TSondaraGrid::LocalPosition(double latitude, double longitude, double altitude, double (&blh)[3]) const {
-    // Sondara's geodetic step writes fixed texts that the Lambert path reads as doubles (not as
-    // extended values, which would round twice): its degrees, then ReadBackFixed to a double.
+const char* ProjectionName(TProjectionKind kind) {
+    return kEntries[static_cast<int>(kind)].name;
+}
+
+TSondaraGrid::TSondaraGrid(const std::string& datum) : shift_(TDatumShift::Read(datum)) {}
+
+void TSondaraGrid::Set(TProjectionKind kind, std::shared_ptr<const TMapProjection> projection) {
+    projections_[Index(kind)] = std::move(projection);
+}
+
+TSondaraGridPoint TSondaraGrid::Project(TProjectionKind kind, double latitude, double longitude,
+                                        double altitude) const {
+    const TEntry& entry = kEntries[Index(kind)];
+    const TMapProjection* projection = projections_[Index(kind)].get();
+    TSondaraGridPoint out;
+    out.Failure = TFailure::NotSet;
+    if (!projection) return out;
+    out.Failure = entry.refused;
+    double convergence = 0;
+    if (entry.convergenceAtWgs84) {
+        convergence = projection->Convergence(latitude, longitude);
+        if (!std::isfinite(convergence)) return out;
+    }
+    // Sondara's geodetic step: fixed texts with 8 and 2 decimals.
     constexpr TRounding sondara = TRounding::SondaraFixed();
     double point[3];
-    GeodeticRadians g;
-    return shift_ && ReadBack(latitude, longitude, altitude, point) && shift_->Forward(point, g) &&
-           ReadBackFixed(sondara.Degrees(g.latitude), sondara.DegreeDecimals(), blh[0]) &&
-           ReadBackFixed(sondara.Degrees(g.longitude), sondara.DegreeDecimals(), blh[1]) &&
-           ReadBackFixed(g.height, sondara.DistanceDecimals(), blh[2]);
-}
-
-TSondaraGridPoint TSondaraGrid::TransverseMercator(double latitude, double longitude) const {
-    TSondaraGridPoint out;
-    out.Failure = TSondaraGridPoint::TFailure::TmNumber;
-    if (!tm_) return out;
-    const long double convergence = TMScaleAndConvergence("GrdConv", tm_->a, tm_->f, latitude, longitude,
-                                                          tm_->centralMeridian, 0, 0, 0, 0);
-    double point[3];
-    long double local[2], grid[2];
-    double easting = 0, northing = 0;
-    // The Transverse Mercator text step takes the point at height 0; its result is read as doubles.
-    if (!std::isfinite(convergence) || !shift_ || !tm_->projection ||
-        !ReadBack(latitude, longitude, 0.0, point) ||
-        !GeodeticForTm(*shift_, point, TRounding::SondaraFixed(), local))
-        return out;
-    if (!tm_->projection->Forward(local, grid)) {
-        // Refused where the series does not hold; a projection that refuses the equator on its own
-        // central meridian (a scale factor of 0) holds nowhere and gives no number.
-        const long double origin[2] = {0, tm_->centralMeridian};
-        if (tm_->projection->Forward(origin, grid)) out.Failure = TSondaraGridPoint::TFailure::TmOutside;
+    long double local[2];
+    if (entry.extended) {
+        if (!shift_ || !ReadBack(latitude, longitude, 0.0, point) ||
+            !GeodeticForTm(*shift_, point, sondara, local)) {
+            out.Failure = entry.noPosition;
+            return out;
+        }
+    } else {
+        GeodeticRadians g;
+        double blh[3];
+        if (!shift_ || !ReadBack(latitude, longitude, altitude, point) || !shift_->Forward(point, g) ||
+            !sondara.Angle(sondara.Degrees(g.latitude), blh[0]) ||
+            !sondara.Angle(sondara.Degrees(g.longitude), blh[1]) || !sondara.Distance(g.height, blh[2])) {
+            out.Failure = entry.noPosition;
+            return out;
+        }
+        local[0] = blh[0];
+        local[1] = blh[1];
+    }
+    long double grid[2];
+    if (const TProjectionResult r = projection->Forward(local[0], local[1], grid[0], grid[1]); !r) {
+        if (r.Bits() & entry.outsideBits)
+            out.Failure = TFailure::TmOutside;
+        else if (entry.refused == TFailure::LambertRejected)
+            out.LambertErrors = r.Bits();
         return out;
     }
-    if (!ReadBackGeneral(grid[0], easting) || !ReadBackGeneral(grid[1], northing)) return out;
-    out.Failure = TSondaraGridPoint::TFailure::None;
+    if (!entry.convergenceAtWgs84) convergence = projection->Convergence(local[0], local[1]);
+    double easting = 0, northing = 0;
+    if (!entry.grid.Distance(grid[0], easting) || !entry.grid.Distance(grid[1], northing) ||
+        !std::isfinite(easting) || !std::isfinite(northing) || !std::isfinite(convergence))
+        return out;
+    out.Failure = TFailure::None;
     out.Easting = easting;
     out.Northing = northing;
-    out.Convergence = static_cast<double>(convergence);
-    return out;
-}
-
-TSondaraGridPoint TSondaraGrid::Lambert(bool oneParallel, double latitude, double longitude,
-                                        double altitude) const {
-    TSondaraGridPoint out;
-    out.Failure = TSondaraGridPoint::TFailure::LambertRejected;
-    if (!lambert_) return out;
-    double local[3];
-    if (!LocalPosition(latitude, longitude, altitude, local)) {
-        out.Failure = TSondaraGridPoint::TFailure::DatumShift;
-        return out;
-    }
-    const TLambert& l = *lambert_;
-    unsigned errors = oneParallel ? l.oneErrors : l.twoErrors;
-    const double n = oneParallel ? l.one.ConeConstant() : l.two.ConeConstant();
-    double e = 0, nn = 0;
-    if (errors == 0)
-        errors = oneParallel ? l.one.Forward(Radians(local[0]), Radians(local[1]), e, nn)
-                             : l.two.Forward(Radians(local[0]), Radians(local[1]), e, nn);
-    if (errors != 0 || !std::isfinite(e) || !std::isfinite(nn) || !std::isfinite(n)) {
-        out.LambertErrors = errors;
-        return out;
-    }
-    out.Failure = TSondaraGridPoint::TFailure::None;
-    out.Easting = e;
-    out.Northing = nn;
-    out.Convergence = -n * LongitudeDifference(local[1] - l.centralMeridian * 180.0 / kPiDouble, 180.0);
+    out.Convergence = convergence;
     return out;
 }
 

@@ -173,8 +173,7 @@ void TDeviceSettingsWindow::WriteSettings() {
     v.TelegramFormat = eSBESFormat->text();
     v.SensorOn = SensorEnabled->isChecked();
     v.GyroOn = GyroEnabled->isChecked();
-    v.Lambert = cbUseLCCProjection->isChecked();
-    v.LambertOneParallel = cLambert1->isChecked();
+    v.Projection = Projection();
     v.Grid = GridSettingsOf(GridTexts());
     v.GpsPort = PortTabValues(false);
     v.SensorPort = PortTabValues(true);
@@ -663,12 +662,10 @@ bool TDeviceSettingsWindow::GyroOn() const {
     return GyroEnabled->isChecked();
 }
 
-bool TDeviceSettingsWindow::LambertChosen() const {
-    return cbUseLCCProjection->isChecked();
-}
-
-bool TDeviceSettingsWindow::LambertOneParallel() const {
-    return cLambert1->isChecked();
+TProjectionKind TDeviceSettingsWindow::Projection() const {
+    if (!cbUseLCCProjection->isChecked()) return TProjectionKind::TransverseMercator;
+    return cLambert1->isChecked() ? TProjectionKind::LambertOneParallel
+                                  : TProjectionKind::LambertTwoParallels;
 }
 
 TGridTexts TDeviceSettingsWindow::GridTexts() const {

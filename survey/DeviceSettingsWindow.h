@@ -5,6 +5,8 @@
 // in the settings file and locks the four settings tabs; the window restores them at creation.
 #pragma once
 
+#include "positioning/SondaraGrid.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -104,12 +106,12 @@ class TDeviceSettingsWindow : public QDialog {
     TDisplaySettings DisplaySettings() const;
 
     // The settings the live survey reads (it takes them through its settings at every change).
-    QString TelegramType() const;    // cSBESMessage
-    QString TelegramFormat() const;  // eSBESFormat
-    bool SensorOn() const;           // SensorEnabled
-    bool GyroOn() const;             // GyroEnabled: the heading comes from the gyro sentence
-    bool LambertChosen() const;      // cbUseLCCProjection, else transverse Mercator
-    bool LambertOneParallel() const; // cLambert1
+    QString TelegramType() const;   // cSBESMessage
+    QString TelegramFormat() const; // eSBESFormat
+    bool SensorOn() const;          // SensorEnabled
+    bool GyroOn() const;            // GyroEnabled: the heading comes from the gyro sentence
+    // cbUseLCCProjection (else Transverse Mercator), with cLambert1 one parallel, else two.
+    TProjectionKind Projection() const;
     // The geodetic tab's datum and projection texts as typed (the vessel shape's are left empty).
     TGridTexts GridTexts() const;
     // A received line into the monitor tab's memo.

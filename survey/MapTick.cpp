@@ -1,7 +1,10 @@
 #include "survey/MapTick.h"
 
+#include "geodesy/Rounding.h"
+#include "geodesy/TransverseMercator.h"
 #include "platform/NumberText.h"
 #include "platform/Pi.h"
+#include "positioning/LambertConformalConic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +18,6 @@ constexpr double kHalfPi = kPiDouble / 2;
 
 double Radians(double degrees) {
     return degrees * kPiDouble / 180.0;
-}
-
-QString Fixed(double value, int decimals) {
-    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
 }
 
 QString LambertRejected(unsigned bits) {
@@ -58,8 +57,8 @@ QString StatusText(int quality, double speedKnots, int satellites, std::optional
     const QString fix =
         missing.isEmpty() ? FixText(quality) : FixText(quality) + QStringLiteral(" | ") + missing;
     return QStringLiteral("%1 | Spd: %2 kn | SV: %3 | Ant: %4 m | Tide: %5 m")
-        .arg(fix, Fixed(speedKnots, 1), QString::number(satellites),
-             rtkAntennaHeight ? Fixed(*rtkAntennaHeight, 2) : QStringLiteral("-"), tide);
+        .arg(fix, FixedQText(speedKnots, 1, 15), QString::number(satellites),
+             rtkAntennaHeight ? FixedQText(*rtkAntennaHeight, 2, 15) : QStringLiteral("-"), tide);
 }
 
 QString OverlayText(const QString& status, bool sensorEnabled, double trueDepthHi) {
@@ -112,14 +111,23 @@ bool ReadNumbers(TSettingNumbers& numbers, const char* const (&labels)[N],
     return all;
 }
 
-// The flattening of the "Flattening" edit's value and the text that goes into the datum and
-// ellipsoid texts: an inverse flattening above 1 becomes its reciprocal, a flattening between 0 and 1
-// stays as typed; none for any other value.
-std::optional<std::pair<double, std::string>> Flattening(double value, const QString& typed) {
-    if (value > 0 && value < 1) return std::pair{value, typed.trimmed().toStdString()};
+// The flattening of the "Flattening" edit's value: an inverse flattening above 1 becomes its
+// reciprocal, as its general-form text reads back, a flattening between 0 and 1 stays as typed; none
+// for any other value. The text goes into the datum text, the number as a double and as an extended
+// value into the projections.
+struct TFlattening {
+    double value;
+    long double extended;
+    std::string text;
+};
+std::optional<TFlattening> Flattening(double value, const QString& typed) {
+    if (value > 0 && value < 1) return TFlattening{value, StrToFloat(typed), typed.trimmed().toStdString()};
+    constexpr TRounding general = TRounding::GeneralText();
     double f = 0;
-    if (value > 1 && std::isfinite(value) && ReadBackGeneral(1.0L / value, f))
-        return std::pair{f, FloatToStr(1.0L / value)};
+    long double extended = 0;
+    if (value > 1 && std::isfinite(value) && general.Angle(1.0L / value, f) &&
+        general.Angle(1.0L / value, extended))
+        return TFlattening{f, extended, FloatToStr(1.0L / value)};
     return std::nullopt;
 }
 
@@ -160,9 +168,9 @@ std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumber
     return BuildGridCache(GridSettingsOf(texts), numbers, reason);
 }
 
-bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, bool lambert, TSettingNumbers& numbers,
-                         QString* reason) {
-    return ReadProjectionTexts(cache, GridSettingsOf(texts), lambert, numbers, reason);
+bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, TProjectionKind kind,
+                         TSettingNumbers& numbers, QString* reason) {
+    return ReadProjectionTexts(cache, GridSettingsOf(texts), kind, numbers, reason);
 }
 
 std::optional<TGridCache> BuildGridCache(const TGridSettings& t, TSettingNumbers& numbers, QString* reason) {
@@ -202,50 +210,51 @@ std::optional<TGridCache> BuildGridCache(const TGridSettings& t, TSettingNumbers
         if (reason) *reason = firstFailure;
         return std::nullopt;
     }
-    c.Grid[1] = flattening->first;
-    const QString f = QString::fromStdString(flattening->second);
+    c.Grid[1] = flattening->value;
+    c.LocalEllipsoid[0] = StrToFloat(t.SemiMajorAxis.Text);
+    c.LocalEllipsoid[1] = flattening->extended;
+    const QString f = QString::fromStdString(flattening->text);
     c.DatumText = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
                   Joined({&t.SemiMajorAxis.Text, &f, &t.Ppm.Text, &t.RotX.Text, &t.RotY.Text, &t.RotZ.Text,
                           &t.ShiftX.Text, &t.ShiftY.Text, &t.ShiftZ.Text});
-    c.EllipsoidText = "6378137.0 0.0033528106647474 " + Joined({&t.SemiMajorAxis.Text, &f});
     c.Projection.emplace(c.DatumText);
     return c;
 }
 
-bool ReadProjectionTexts(TGridCache& c, const TGridSettings& t, bool lambert, TSettingNumbers& numbers,
-                         QString* reason) {
-    if (lambert) {
-        if (c.HasLambert) return true;
-        double v[7];
-        if (!ReadNumbers(numbers, kLambertLabels,
-                         {&t.LccParallel1, &t.LccParallel2, &t.LccScaleFactor, &t.LccOriginLatitude,
-                          &t.LccCentralMeridian, &t.LccFalseEasting, &t.LccFalseNorthing},
-                         v, reason))
+bool ReadProjectionTexts(TGridCache& c, const TGridSettings& t, TProjectionKind kind,
+                         TSettingNumbers& numbers, QString* reason) {
+    if (c.Has(kind) || !c.Projection) return c.Has(kind);
+    if (kind == TProjectionKind::TransverseMercator) {
+        double v[5];
+        if (!ReadNumbers(
+                numbers, kTmLabels,
+                {&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing},
+                v, reason))
             return false;
-        c.Lcc[0] = Radians(v[0]);
-        c.Lcc[1] = Radians(v[1]);
-        c.Lcc[2] = v[2];
-        c.Lcc[3] = Radians(v[3]);
-        c.Lcc[4] = Radians(v[4]);
-        c.Lcc[5] = v[5];
-        c.Lcc[6] = v[6];
-        if (c.Projection) c.Projection->SetLambert(c.Grid[0], c.Grid[1], c.Lcc);
-        c.HasLambert = true;
+        std::copy(v, v + 5, c.Grid + 2);
+        // The series takes its numbers as extended values, the convergence a and f as the settings read
+        // them (an inverse flattening's reciprocal read back as a double).
+        c.Projection->Set(
+            kind, std::make_shared<TTmProjection>(
+                      TTmNumbers{c.LocalEllipsoid[0], c.LocalEllipsoid[1], StrToFloat(t.CentralMeridian.Text),
+                                 StrToFloat(t.ReferenceLatitude.Text), StrToFloat(t.ScaleFactor.Text),
+                                 StrToFloat(t.FalseEasting.Text), StrToFloat(t.FalseNorthing.Text)},
+                      c.Grid[0], c.Grid[1]));
         return true;
     }
-    if (c.HasTm) return true;
-    double v[5];
-    if (!ReadNumbers(
-            numbers, kTmLabels,
-            {&t.CentralMeridian, &t.ReferenceLatitude, &t.ScaleFactor, &t.FalseEasting, &t.FalseNorthing}, v,
-            reason))
+    // Both Lambert forms: parallel 1, parallel 2, scale factor, origin latitude, central meridian,
+    // false easting and northing.
+    double v[7];
+    if (!ReadNumbers(numbers, kLambertLabels,
+                     {&t.LccParallel1, &t.LccParallel2, &t.LccScaleFactor, &t.LccOriginLatitude,
+                      &t.LccCentralMeridian, &t.LccFalseEasting, &t.LccFalseNorthing},
+                     v, reason))
         return false;
-    std::copy(v, v + 5, c.Grid + 2);
-    c.TmText = Joined({&t.CentralMeridian.Text, &t.ReferenceLatitude.Text, &t.ScaleFactor.Text,
-                       &t.FalseEasting.Text, &t.FalseNorthing.Text});
-    if (c.Projection)
-        c.Projection->SetTransverseMercator(c.TmText, c.EllipsoidText, c.Grid[0], c.Grid[1], c.Grid[2]);
-    c.HasTm = true;
+    const double a = c.Grid[0], f = c.Grid[1];
+    c.Projection->Set(TProjectionKind::LambertOneParallel,
+                      std::make_shared<TLcc1Projection>(a, f, v[3], v[4], v[5], v[6], v[2]));
+    c.Projection->Set(TProjectionKind::LambertTwoParallels,
+                      std::make_shared<TLcc2Projection>(a, f, v[3], v[4], v[0], v[1], v[5], v[6]));
     return true;
 }
 
@@ -267,20 +276,18 @@ void ForgetGridTextReports(TSettingNumbers& numbers) {
     numbers.Clear(kGridPositionKey);
 }
 
-TGridPosition ProjectToGrid(const TGridCache& c, bool lambert, bool oneParallel, double latitude,
-                            double longitude, double altitude) {
+TGridPosition ProjectToGrid(const TGridCache& c, TProjectionKind kind, double latitude, double longitude,
+                            double altitude) {
     TGridPosition out;
     if (!HasPosition(latitude, longitude)) return out;
-    if (!(lambert ? c.HasLambert : c.HasTm) || !c.Projection) {
-        out.Error = lambert ? QStringLiteral("The Lambert parameters are not read")
-                            : QStringLiteral("The Transverse Mercator parameters are not read");
-        return out;
-    }
-    const TSondaraGridPoint p = lambert ? c.Projection->Lambert(oneParallel, latitude, longitude, altitude)
-                                        : c.Projection->TransverseMercator(latitude, longitude);
+    const TSondaraGridPoint p = c.Projection ? c.Projection->Project(kind, latitude, longitude, altitude)
+                                             : TSondaraGridPoint{TSondaraGridPoint::TFailure::NotSet};
     switch (p.Failure) {
     case TSondaraGridPoint::TFailure::None:
         break;
+    case TSondaraGridPoint::TFailure::NotSet:
+        out.Error = QStringLiteral("The %1 parameters are not read").arg(QLatin1String(ProjectionName(kind)));
+        return out;
     case TSondaraGridPoint::TFailure::DatumShift:
         out.Error = QStringLiteral("The datum shift gives no position on the local ellipsoid");
         return out;

@@ -58,33 +58,33 @@ struct TVesselShape {
 // The values read once for the program run: the datum and the vessel shape at the first tick, each
 // projection's parameters at the first tick that projects with it, and the grid built from them.
 struct TGridCache {
-    std::string DatumText;     // WGS-84 then the local datum
-    std::string EllipsoidText; // WGS-84 a f, local a f
-    std::string TmText;        // CM RL SF FE FN
-    double Grid[7] = {};       // a, f, CM, RL, SF, FE, FN
-    double Lcc[7] = {}; // parallel 1, parallel 2 (rad), scale factor, origin latitude, CM (rad), FE, FN
+    std::string DatumText; // WGS-84 then the local datum
+    double Grid[7] = {};   // a, f, CM, RL, SF, FE, FN
+    // The local a and f as extended values, as the Transverse Mercator series takes them: a as typed,
+    // f as typed or the general form of its reciprocal.
+    long double LocalEllipsoid[2] = {};
     TVesselShape Shape;
     std::optional<TSondaraGrid> Projection; // the datum shift, and each projection once read
-    bool HasTm = false;                     // CM to FN of Grid and TmText are read
-    bool HasLambert = false;                // Lcc is read
+    // Whether the parameters of `kind` are read.
+    bool Has(TProjectionKind kind) const { return Projection && Projection->Has(kind); }
 };
 
 // Reads the datum and vessel-shape texts through `numbers` (labels are the settings' captions); none
 // when any does not convert or the flattening is unusable (each such text reported once, `reason`
 // given the first failing text's report). The "Flattening" text is an inverse flattening above 1 (its
-// reciprocal goes into the datum and ellipsoid texts) and a flattening between 0 and 1 (kept as
+// reciprocal goes into the datum text) and a flattening between 0 and 1 (kept as
 // typed); any other value is refused. The projection texts are not read here.
 std::optional<TGridCache> BuildGridCache(const TGridTexts& texts, TSettingNumbers& numbers,
                                          QString* reason = nullptr);
 std::optional<TGridCache> BuildGridCache(const TGridSettings& settings, TSettingNumbers& numbers,
                                          QString* reason = nullptr);
-// Reads the texts of one projection (Lambert or Transverse Mercator) into the cache once; the other
-// projection's texts are not read. Returns whether the cache holds that projection; when a text does
-// not convert (reported once, `reason` given the report), the cache is unchanged and the next call
-// reads the texts again.
-bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, bool lambert, TSettingNumbers& numbers,
-                         QString* reason = nullptr);
-bool ReadProjectionTexts(TGridCache& cache, const TGridSettings& settings, bool lambert,
+// Reads the texts of one projection (Lambert, both forms, or Transverse Mercator) into the cache
+// once; the other projection's texts are not read. Returns whether the cache holds that projection;
+// when a text does not convert (reported once, `reason` given the report), the cache is unchanged and
+// the next call reads the texts again.
+bool ReadProjectionTexts(TGridCache& cache, const TGridTexts& texts, TProjectionKind kind,
+                         TSettingNumbers& numbers, QString* reason = nullptr);
+bool ReadProjectionTexts(TGridCache& cache, const TGridSettings& settings, TProjectionKind kind,
                          TSettingNumbers& numbers, QString* reason = nullptr);
 // Reports why a position has no grid position, once under one key until the reports are forgotten.
 void ReportNoGridPosition(TSettingNumbers& numbers, const QString& reason);
@@ -99,12 +99,11 @@ struct TGridPosition {
     QString Error;          // why Ok is false, for a report; empty for no position (0,0)
 };
 
-// Projects the WGS-84 position onto the grid with the cache's TSondaraGrid: Lambert (one or two
-// standard parallels) after the datum shift, else Transverse Mercator. A position of 0,0, a step that
-// gives no finite number, a projection whose texts the cache does not hold, or a rejected Lambert set
-// or forward call gives Ok false.
-TGridPosition ProjectToGrid(const TGridCache& cache, bool lambert, bool oneParallel, double latitude,
-                            double longitude, double altitude);
+// Projects the WGS-84 position onto the grid of `kind` with the cache's TSondaraGrid. A position of
+// 0,0, a step that gives no finite number, a projection whose texts the cache does not hold, or a
+// rejected Lambert set or forward call gives Ok false.
+TGridPosition ProjectToGrid(const TGridCache& cache, TProjectionKind kind, double latitude, double longitude,
+                            double altitude);
 
 struct TSegment {
     double E1, N1, E2, N2;

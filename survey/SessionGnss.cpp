@@ -9,14 +9,6 @@
 
 namespace varnel {
 
-namespace {
-
-QString Fixed(double value, int decimals) {
-    return QString::fromStdString(FloatToStrF(value, TFloatFormat::ffFixed, 15, decimals));
-}
-
-} // namespace
-
 void TSurveySession::GnssConnected() {
     Tell(QStringLiteral("Connected to GPS on ") + ZGPS1->DevicePath());
     // A GGA interval is measured within one opening of the port only.
@@ -166,20 +158,19 @@ void TSurveySession::GnssPosition(double latitude, double longitude, double alti
 
 // The datum and vessel-shape values, and those of the chosen projection only, are read once for the
 // run; while any of them does not convert (reported once per start), nothing is projected.
-bool TSurveySession::ReadGridSettings(bool lambert, QString* reason) {
-    if (GridCache && (lambert ? GridCache->HasLambert : GridCache->HasTm)) return true;
+bool TSurveySession::ReadGridSettings(TProjectionKind kind, QString* reason) {
+    if (GridCache && GridCache->Has(kind)) return true;
     const TGridSettings texts = *LiveGridSettings(Settings);
     if (!GridCache) GridCache = BuildGridCache(texts, *numbers_, reason);
-    return GridCache && ReadProjectionTexts(*GridCache, texts, lambert, *numbers_, reason);
+    return GridCache && ReadProjectionTexts(*GridCache, texts, kind, *numbers_, reason);
 }
 
 TGridPosition TSurveySession::GridPositionOf(double latitude, double longitude, double altitude) {
     TGridPosition grid;
     if (!Settings.Device || !Settings.Shape) return grid;
-    const bool lambert = Settings.Device->Lambert;
-    if (ReadGridSettings(lambert, &grid.Error)) {
-        grid = ProjectToGrid(*GridCache, lambert, Settings.Device->LambertOneParallel, latitude, longitude,
-                             altitude);
+    const TProjectionKind kind = Settings.Device->Projection;
+    if (ReadGridSettings(kind, &grid.Error)) {
+        grid = ProjectToGrid(*GridCache, kind, latitude, longitude, altitude);
         if (!grid.Error.isEmpty()) ReportNoGridPosition(*numbers_, grid.Error);
     }
     const QString status =
@@ -209,7 +200,7 @@ void TSurveySession::MapTick() {
     result.Satellites = ZGPS1->GetSatellites();
     if (position) result.RTKAntennaHeight = live.RTKAntennaHeight;
     // The tide the rows carry, whoever set the offsets and whether their window is open.
-    result.TideText = position && live.RTKTide ? Fixed(*live.RTKTide, 2) : QStringLiteral("-");
+    result.TideText = position && live.RTKTide ? FixedQText(*live.RTKTide, 2, 15) : QStringLiteral("-");
     if (!position) result.MissingText = live.PositionAge.MissingText();
     // Since when there is no position, once there was one.
     const QString missing = live.PositionAge.LastPositionTime().isValid() ? result.MissingText : QString();

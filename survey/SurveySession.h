@@ -296,7 +296,7 @@ class TSurveySession : public QObject {
     void TakeOffsetsInUse(const TOffsetsInUse& inUse);
     void KeepSoundings(const TDepthCorrection& depths, const QString& type);
     void LogSoundings(const TTelegramValues& values, const TDepthCorrection& depths, const QString& type);
-    bool ReadGridSettings(bool lambert, QString* reason);
+    bool ReadGridSettings(TProjectionKind kind, QString* reason);
     void UpdateMapTimer();
 
     TLiveState live_;

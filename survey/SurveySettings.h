@@ -31,10 +31,9 @@ struct TDeviceSettingsValues {
     QString TelegramType;   // e.g. "NMEA DPT"
     QString TelegramFormat; // its scan format
     bool SensorOn = false;
-    bool GyroOn = false;             // the heading comes from the gyro sentence
-    bool Lambert = false;            // Lambert conformal conic, else transverse Mercator
-    bool LambertOneParallel = false; // Lambert with one standard parallel
-    TGridSettings Grid;              // datum and projection (the vessel shape's fields stay empty)
+    bool GyroOn = false; // the heading comes from the gyro sentence
+    TProjectionKind Projection = TProjectionKind::TransverseMercator;
+    TGridSettings Grid; // datum and projection (the vessel shape's fields stay empty)
     // The two port tabs: as the apply reads them, and their texts.
     TPortTabValues GpsPort, SensorPort;
     TPortTabTexts GpsPortTexts, SensorPortTexts;

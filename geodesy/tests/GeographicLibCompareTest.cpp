@@ -1,5 +1,6 @@
 // The geodetic routines against GeographicLib: exact geocentric conversion, the Krüger series
 // transverse Mercator (accurate to nanometres within the zone) and the geodesic inverse.
+#include "geodesy/GeodeticEcef.h"
 #include "geodesy/TextRoutines.h"
 #include "geodesy/TransverseMercator.h"
 #include "geodesy/Vincenty.h"

@@ -114,9 +114,11 @@ void ExpectSameTmToGeodetic(const std::string& grid, const std::string& datum) {
     if (ScanLongDoubles(grid, point, 2, true) != 2) return;
     const std::optional<TDatumShift> shift = TDatumShift::Read(datum);
     long double angles[2], v[2];
-    ExpectReadAsText(shift && TmToGeodetic(Tm(), *shift, point, kFixed, angles) && PassOn(kFixed, angles, v),
+    ExpectReadAsText(shift && UnprojectAndShift(Tm(), *shift, point, kFixed, angles) &&
+                         PassOn(kFixed, angles, v),
                      v, text);
-    ExpectWrittenAsText(shift && TmToGeodetic(Tm(), *shift, point, kWritten, v), v, text, kAngleDecimals);
+    ExpectWrittenAsText(shift && UnprojectAndShift(Tm(), *shift, point, kWritten, v), v, text,
+                        kAngleDecimals);
 }
 
 // A text that reads as exactly these doubles; empty where `plain` asks for plain decimals (the
@@ -170,7 +172,7 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
     long double grid[2], v[2];
     double withHeight[3];
     ExpectReadAsText(ScanDoubles(geographic + " 0", withHeight, 3, true) == 3 && shift &&
-                         GeodeticToTm(*shift, Tm(), withHeight, kFixed, grid) && ReadBackBoth(grid, v),
+                         ShiftAndProject(*shift, Tm(), withHeight, kFixed, grid) && ReadBackBoth(grid, v),
                      v, tm);
 
     // The objects on points already read: what the texts of exactly those numbers give.
@@ -188,7 +190,7 @@ void ExpectSame(const std::string& geographic, const std::string& ecef, const st
         const double angles[3] = {point[0], point[1], 0};
         const std::string two = ExactText(angles, 2, false);
         ExpectReadAsText(
-            shift && GeodeticToTm(*shift, Tm(), angles, kFixed, grid) && ReadBackBoth(grid, v), v,
+            shift && ShiftAndProject(*shift, Tm(), angles, kFixed, grid) && ReadBackBoth(grid, v), v,
             uncached::GeodeticToTm(two, datum, kProjection, kEllipsoid, varnel::DefaultOutputPrecisions()));
     }
     if (ScanDoubles(ecef, point, 3, true) == 3) {

@@ -1,4 +1,5 @@
 #include "geodesy/TransverseMercator.h"
+#include "geodesy/TextRoutines.h"
 
 #include "geodesy/testing/TestDatums.h"
 #include "platform/NumberText.h"
@@ -397,6 +398,51 @@ TEST(TransverseMercator, GeodeticToTmProjectsTheDatumStepsText) {
     const std::string datum = DatumText(kWgs84, kWgs84);
     EXPECT_EQ(GeodeticToTm("41.5 29.25", datum, kUtm35, kGridEllipsoids, varnel::DefaultOutputPrecisions()),
               TmForward("41.5 29.25", kUtm35, kGridEllipsoids));
+}
+
+// The object built from numbers is the one its texts read as; numbers that are not finite give one
+// that refuses every point with their bit, and a point outside the series is refused as outside,
+// unless the series holds nowhere (a scale factor of 0).
+TEST(TransverseMercator, BuiltFromNumbersAsFromItsTextsRefusingWithItsBits) {
+    const TTmProjection numbers(TTmNumbers{6378137, 0.0033528106647474L, 27, 0, 0.9996L, 500000, 0});
+    const std::optional<TTmProjection> texts = TTmProjection::Read(kUtm35, kWgsEllipsoid);
+    ASSERT_TRUE(texts && numbers.Status() && texts->Status());
+    long double e1 = 0, n1 = 0, e2 = 0, n2 = 0, lat = 0, lon = 0;
+    ASSERT_TRUE(numbers.Forward(41.25L, 29.5L, e1, n1));
+    ASSERT_TRUE(texts->Forward(41.25L, 29.5L, e2, n2));
+    EXPECT_EQ(e1, e2);
+    EXPECT_EQ(n1, n2);
+    ASSERT_TRUE(numbers.Reverse(e1, n1, lat, lon));
+    EXPECT_NEAR(static_cast<double>(lat), 41.25, 1e-8); // the series within a millimetre
+    EXPECT_NEAR(static_cast<double>(lon), 29.5, 1e-8);
+    EXPECT_EQ(numbers.Convergence(41.25L, 29.5L),
+              static_cast<double>(TmGridConvergence(6378137, 0.0033528106647474, 27, 41.25, 29.5)));
+
+    const struct {
+        TTmNumbers numbers;
+        long double latitude, longitude;
+        unsigned bits;
+        const char* what;
+    } cases[] = {
+        {{6378137, 0.0033528106647474L, 27, 0, 0.9996L, 500000, 0}, 41, 45, kTmOutsideError, "18° east"},
+        {{6378137, 0.0033528106647474L, 27, 0, 0, 500000, 0}, 41, 28, kTmNowhereError, "scale factor 0"},
+        {{6378137, NAN, 27, 0, 0.9996L, 500000, 0}, 41, 28, kTmParametersError, "flattening not a number"},
+        {{6378137, 0.0033528106647474L, 27, 0, INFINITY, 500000, 0},
+         41,
+         28,
+         kTmParametersError,
+         "infinite scale factor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTmProjection tm(c.numbers);
+        long double e = -1, n = -1;
+        const TProjectionResult r = tm.Forward(c.latitude, c.longitude, e, n);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.Bits(), c.bits);
+        EXPECT_EQ(e, -1); // untouched
+        EXPECT_EQ(tm.Status().Bits(), c.bits == kTmParametersError ? kTmParametersError : 0u);
+    }
 }
 
 } // namespace

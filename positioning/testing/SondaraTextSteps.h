@@ -1,7 +1,7 @@
 // Sondara's grid position through its text steps, as the map tick computed it before it held a grid
 // object: the position written in general form into the datum and Transverse Mercator text steps,
-// their results read back, and the Lambert parameters set into the process-wide records at every
-// point. The reference that TSondaraGrid must equal to the bit; a position whose text steps give no
+// their results read back, and the Lambert parameters set into the Lambert routines' records at
+// every point. The reference that TSondaraGrid must equal to the bit; a position whose text steps give no
 // grid point although its datum step gives one and the projection text reads is one the projection
 // refuses (TmOutside).
 #pragma once
@@ -11,7 +11,7 @@
 #include "platform/Pi.h"
 #include "positioning/LambertConformalConic.h"
 #include "positioning/SondaraGrid.h"
-#include "positioning/SondaraProjections.h"
+#include "positioning/TextRoutines.h"
 
 #include <cmath>
 #include <string>
@@ -65,12 +65,14 @@ inline TSondaraGridPoint GridPositionThroughTexts(const TSondaraGridTexts& g, TG
     const bool one = kind == TGridKind::LambertOne;
     const double* p = g.lcc;
     unsigned errors = 0;
-    const double n = one ? Lcc1SetParameters(g.a, g.f, p[3], p[4], p[5], p[6], p[2], &errors)
-                         : Lcc2SetParameters(g.a, g.f, p[3], p[4], p[0], p[1], p[5], p[6], &errors);
+    TLambertRecords records;
+    const double n = one ? Lcc1SetParameters(records, g.a, g.f, p[3], p[4], p[5], p[6], p[2], &errors)
+                         : Lcc2SetParameters(records, g.a, g.f, p[3], p[4], p[0], p[1], p[5], p[6], &errors);
     double e = 0, nn = 0;
     if (errors == 0)
-        errors = one ? Lcc1Forward(local[0] * kPiDouble / 180.0, local[1] * kPiDouble / 180.0, e, nn)
-                     : Lcc2Forward(local[0] * kPiDouble / 180.0, local[1] * kPiDouble / 180.0, e, nn);
+        errors =
+            one ? Lcc1Forward(records, local[0] * kPiDouble / 180.0, local[1] * kPiDouble / 180.0, e, nn)
+                : Lcc2Forward(records, local[0] * kPiDouble / 180.0, local[1] * kPiDouble / 180.0, e, nn);
     if (errors != 0 || !std::isfinite(e) || !std::isfinite(nn) || !std::isfinite(n)) {
         out.Failure = TFailure::LambertRejected;
         out.LambertErrors = errors;

@@ -2,6 +2,7 @@
 // the parameter checks and the state the two records share.
 #include "positioning/LambertConformalConic.h"
 #include "platform/testing/ReferenceTool.h"
+#include "positioning/TextRoutines.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -49,39 +50,41 @@ std::vector<GridPoint> ProjLcc(const QStringList& lccParameters, double a, doubl
     return out;
 }
 
-void SetStartTwoParallels() {
-    Lcc2SetParameters(kWgsA, kWgsF, 45 * kDeg, 0, 40 * kDeg, 50 * kDeg, 0, 0);
+void SetStartTwoParallels(TLambertRecords& records) {
+    Lcc2SetParameters(records, kWgsA, kWgsF, 45 * kDeg, 0, 40 * kDeg, 50 * kDeg, 0, 0);
 }
 
 } // namespace
 
-// Runs first in its process: the records before any setter call.
+// The records before any setter call.
 TEST(Lambert, StartValuesBeforeAnySetter) {
+    TLambertRecords records;
     double a, f, phi0, lambda0, fe, fn, k0, phi1, phi2;
-    Lcc1GetParameters(a, f, phi0, lambda0, fe, fn, k0);
+    Lcc1GetParameters(records, a, f, phi0, lambda0, fe, fn, k0);
     EXPECT_EQ(a, 6378137.0);
     EXPECT_EQ(f, 0.0033528106647474805);
     EXPECT_DOUBLE_EQ(phi0, 45 * kDeg);
     EXPECT_EQ(k0, 1.0);
-    Lcc2GetParameters(a, f, phi0, lambda0, phi1, phi2, fe, fn);
+    Lcc2GetParameters(records, a, f, phi0, lambda0, phi1, phi2, fe, fn);
     EXPECT_DOUBLE_EQ(phi1, 40 * kDeg);
     EXPECT_DOUBLE_EQ(phi2, 50 * kDeg);
     EXPECT_DOUBLE_EQ(phi0, 45 * kDeg);
     // The one-parallel start projection is φ₀ = 45°, k₀ = 1 on WGS-84.
     GridPoint p;
-    ASSERT_EQ(Lcc1Forward(45 * kDeg, 0, p.easting, p.northing), 0u);
+    ASSERT_EQ(Lcc1Forward(records, 45 * kDeg, 0, p.easting, p.northing), 0u);
     EXPECT_EQ(p.easting, 0);
     EXPECT_NEAR(p.northing, 0, 1e-6);
 }
 
 TEST(Lambert, TwoParallelSetterDerivesTheStartValues) {
+    TLambertRecords records;
     unsigned errors = 0xFFFF;
-    const double n =
-        Lcc2SetParameters(kWgsA, 0.0033528106647474805, 45 * kDeg, 0, 40 * kDeg, 50 * kDeg, 0, 0, &errors);
+    const double n = Lcc2SetParameters(records, kWgsA, 0.0033528106647474805, 45 * kDeg, 0, 40 * kDeg,
+                                       50 * kDeg, 0, 0, &errors);
     EXPECT_EQ(errors, 0u);
     EXPECT_NEAR(n, 0.7080207451636, 1e-13);
     double a, f, lat0, lambda0, fe, fn, k0;
-    Lcc1GetParameters(a, f, lat0, lambda0, fe, fn, k0);
+    Lcc1GetParameters(records, a, f, lat0, lambda0, fe, fn, k0);
     EXPECT_NEAR(lat0, 0.78669154042193, 1e-14);
     EXPECT_NEAR(k0, 0.99620424745181, 1e-14);
     EXPECT_NEAR(fn, 8204.2214438468, 1e-9);
@@ -102,6 +105,7 @@ void PrintTo(const LccCase& c, std::ostream* os) {
 class LambertVersusProj : public ::testing::TestWithParam<LccCase> {};
 
 TEST_P(LambertVersusProj, ForwardToAMicrometreInverseToANanodegree) {
+    TLambertRecords records;
     VARNEL_REQUIRE_TOOL("cs2cs");
     const LccCase& c = GetParam();
     std::vector<std::pair<double, double>> points; // latitude, longitude in degrees
@@ -115,21 +119,22 @@ TEST_P(LambertVersusProj, ForwardToAMicrometreInverseToANanodegree) {
 
     unsigned errors = 0xFFFF;
     if (c.twoParallels)
-        Lcc2SetParameters(c.a, c.f, c.phi0 * kDeg, c.lambda0 * kDeg, c.phi1 * kDeg, c.phi2 * kDeg, c.fe, c.fn,
-                          &errors);
+        Lcc2SetParameters(records, c.a, c.f, c.phi0 * kDeg, c.lambda0 * kDeg, c.phi1 * kDeg, c.phi2 * kDeg,
+                          c.fe, c.fn, &errors);
     else
-        Lcc1SetParameters(c.a, c.f, c.phi0 * kDeg, c.lambda0 * kDeg, c.fe, c.fn, c.k0, &errors);
+        Lcc1SetParameters(records, c.a, c.f, c.phi0 * kDeg, c.lambda0 * kDeg, c.fe, c.fn, c.k0, &errors);
     ASSERT_EQ(errors, 0u);
     auto forward = c.twoParallels ? Lcc2Forward : Lcc1Forward;
     auto inverse = c.twoParallels ? Lcc2Inverse : Lcc1Inverse;
     for (size_t i = 0; i < points.size(); ++i) {
         const auto [lat, lon] = points[i];
         GridPoint got;
-        ASSERT_EQ(forward(lat * kDeg, lon * kDeg, got.easting, got.northing), 0u) << lat << " " << lon;
+        ASSERT_EQ(forward(records, lat * kDeg, lon * kDeg, got.easting, got.northing), 0u)
+            << lat << " " << lon;
         EXPECT_NEAR(got.easting, want[i].easting, 1e-6) << lat << " " << lon;
         EXPECT_NEAR(got.northing, want[i].northing, 1e-6) << lat << " " << lon;
         double phi = 0, lambda = 0;
-        ASSERT_EQ(inverse(got.easting, got.northing, phi, lambda), 0u) << lat << " " << lon;
+        ASSERT_EQ(inverse(records, got.easting, got.northing, phi, lambda), 0u) << lat << " " << lon;
         EXPECT_NEAR(phi / kDeg, lat, 1e-9) << lat << " " << lon;
         EXPECT_NEAR(std::remainder(lambda / kDeg - lon, 360.0), 0, 1e-9) << lat << " " << lon;
     }
@@ -204,24 +209,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LccCase>& info) { return std::string(info.param.name); });
 
 TEST(Lambert, OriginProjectsOntoTheFalseOrigin) {
-    Lcc1SetParameters(kWgsA, kWgsF, 41 * kDeg, 29 * kDeg, 500000, 250000, 0.9996);
+    TLambertRecords records;
+    Lcc1SetParameters(records, kWgsA, kWgsF, 41 * kDeg, 29 * kDeg, 500000, 250000, 0.9996);
     GridPoint p;
-    ASSERT_EQ(Lcc1Forward(41 * kDeg, 29 * kDeg, p.easting, p.northing), 0u);
+    ASSERT_EQ(Lcc1Forward(records, 41 * kDeg, 29 * kDeg, p.easting, p.northing), 0u);
     EXPECT_EQ(p.easting, 500000);
     EXPECT_EQ(p.northing, 250000);
 
-    Lcc2SetParameters(kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
-    ASSERT_EQ(Lcc2Forward(39 * kDeg, 35 * kDeg, p.easting, p.northing), 0u);
+    Lcc2SetParameters(records, kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
+    ASSERT_EQ(Lcc2Forward(records, 39 * kDeg, 35 * kDeg, p.easting, p.northing), 0u);
     EXPECT_NEAR(p.easting, 500000, 1e-9);
     EXPECT_NEAR(p.northing, 0, 1e-9);
     double phi, lambda;
-    ASSERT_EQ(Lcc2Forward(40 * kDeg, 36 * kDeg, p.easting, p.northing), 0u);
-    ASSERT_EQ(Lcc2Inverse(p.easting, p.northing, phi, lambda), 0u);
+    ASSERT_EQ(Lcc2Forward(records, 40 * kDeg, 36 * kDeg, p.easting, p.northing), 0u);
+    ASSERT_EQ(Lcc2Inverse(records, p.easting, p.northing, phi, lambda), 0u);
     EXPECT_NEAR(phi / kDeg, 40, 1e-9);
     EXPECT_NEAR(lambda / kDeg, 36, 1e-9);
 }
 
 TEST(Lambert, RejectedParametersChangeNothing) {
+    TLambertRecords records;
     struct Case {
         const char* what;
         double a, inverseFlattening, phi0Deg, lambda0, k0;
@@ -235,15 +242,15 @@ TEST(Lambert, RejectedParametersChangeNothing) {
         {"central meridian -4", kWgsA, 298.257223563, 45, -4, 1, kLcc1CentralMeridianError},
         {"not a number", kWgsA, 298.257223563, NAN, 0, NAN, kLcc1OriginLatitudeError | kLcc1ScaleFactorError},
     };
-    const double n0 = Lcc1SetParameters(kWgsA, kWgsF, 52 * kDeg, 0.1, 10, 20, 0.99);
+    const double n0 = Lcc1SetParameters(records, kWgsA, kWgsF, 52 * kDeg, 0.1, 10, 20, 0.99);
     for (const Case& c : cases) {
         unsigned errors = 0;
-        const double n =
-            Lcc1SetParameters(c.a, 1 / c.inverseFlattening, c.phi0Deg * kDeg, c.lambda0, 0, 0, c.k0, &errors);
+        const double n = Lcc1SetParameters(records, c.a, 1 / c.inverseFlattening, c.phi0Deg * kDeg, c.lambda0,
+                                           0, 0, c.k0, &errors);
         EXPECT_EQ(errors, c.bits) << c.what;
         EXPECT_EQ(n, n0) << c.what;
         double a, f, phi0, lambda0, fe, fn, k0;
-        Lcc1GetParameters(a, f, phi0, lambda0, fe, fn, k0);
+        Lcc1GetParameters(records, a, f, phi0, lambda0, fe, fn, k0);
         EXPECT_EQ(phi0, 52 * kDeg) << c.what;
         EXPECT_EQ(k0, 0.99) << c.what;
         EXPECT_EQ(fe, 10) << c.what;
@@ -251,6 +258,7 @@ TEST(Lambert, RejectedParametersChangeNothing) {
 }
 
 TEST(Lambert, RejectedTwoParallelSetsChangeNothing) {
+    TLambertRecords records;
     struct Case {
         const char* what;
         double inverseFlattening, phi0, phi1, phi2, lambda0; // degrees
@@ -268,29 +276,31 @@ TEST(Lambert, RejectedTwoParallelSetsChangeNothing) {
         // setter used to accept this and leave the one-parallel record on the previous projection.
         {"equivalent on the equator", 298.257223563, 45, 0, 1e-10, 0, kLcc2EquivalentError},
     };
-    const double n0 = Lcc2SetParameters(kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
+    const double n0 =
+        Lcc2SetParameters(records, kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
     GridPoint before;
-    ASSERT_EQ(Lcc2Forward(40 * kDeg, 36 * kDeg, before.easting, before.northing), 0u);
+    ASSERT_EQ(Lcc2Forward(records, 40 * kDeg, 36 * kDeg, before.easting, before.northing), 0u);
     for (const Case& c : cases) {
         unsigned errors = 0;
-        const double n = Lcc2SetParameters(kWgsA, 1 / c.inverseFlattening, c.phi0 * kDeg, c.lambda0 * kDeg,
-                                           c.phi1 * kDeg, c.phi2 * kDeg, 0, 0, &errors);
+        const double n = Lcc2SetParameters(records, kWgsA, 1 / c.inverseFlattening, c.phi0 * kDeg,
+                                           c.lambda0 * kDeg, c.phi1 * kDeg, c.phi2 * kDeg, 0, 0, &errors);
         EXPECT_EQ(errors, c.bits) << c.what;
         EXPECT_EQ(n, n0) << c.what;
         double a, f, phi0, lambda0, phi1, phi2, fe, fn;
-        Lcc2GetParameters(a, f, phi0, lambda0, phi1, phi2, fe, fn);
+        Lcc2GetParameters(records, a, f, phi0, lambda0, phi1, phi2, fe, fn);
         EXPECT_EQ(phi1, 37 * kDeg) << c.what;
         EXPECT_EQ(fe, 500000) << c.what;
         GridPoint after;
-        ASSERT_EQ(Lcc2Forward(40 * kDeg, 36 * kDeg, after.easting, after.northing), 0u);
+        ASSERT_EQ(Lcc2Forward(records, 40 * kDeg, 36 * kDeg, after.easting, after.northing), 0u);
         EXPECT_EQ(after.easting, before.easting) << c.what;
         EXPECT_EQ(after.northing, before.northing) << c.what;
     }
-    SetStartTwoParallels();
+    SetStartTwoParallels(records);
 }
 
 TEST(Lambert, ForwardAndInverseRanges) {
-    Lcc1SetParameters(kWgsA, kWgsF, 45 * kDeg, 0, 1000, 2000, 1);
+    TLambertRecords records;
+    Lcc1SetParameters(records, kWgsA, kWgsF, 45 * kDeg, 0, 1000, 2000, 1);
     const double halfPi = 90 * kDeg;
     struct Case {
         const char* what;
@@ -305,48 +315,78 @@ TEST(Lambert, ForwardAndInverseRanges) {
     };
     for (const Case& c : cases) {
         GridPoint p{-1, -1};
-        EXPECT_EQ(Lcc1Forward(c.phi, c.lambda, p.easting, p.northing), c.bits) << c.what;
+        EXPECT_EQ(Lcc1Forward(records, c.phi, c.lambda, p.easting, p.northing), c.bits) << c.what;
         EXPECT_EQ(p.easting, -1) << c.what; // outputs untouched
         EXPECT_EQ(p.northing, -1) << c.what;
     }
 
     // The near pole is the apex of the cone, and the inverse of the apex is that pole.
     GridPoint apex, origin;
-    ASSERT_EQ(Lcc1Forward(halfPi, 0.3, apex.easting, apex.northing), 0u);
-    ASSERT_EQ(Lcc1Forward(45 * kDeg, 0, origin.easting, origin.northing), 0u);
+    ASSERT_EQ(Lcc1Forward(records, halfPi, 0.3, apex.easting, apex.northing), 0u);
+    ASSERT_EQ(Lcc1Forward(records, 45 * kDeg, 0, origin.easting, origin.northing), 0u);
     EXPECT_EQ(apex.easting, 1000);
     double phi = 0, lambda = 1;
-    ASSERT_EQ(Lcc1Inverse(apex.easting, apex.northing, phi, lambda), 0u);
+    ASSERT_EQ(Lcc1Inverse(records, apex.easting, apex.northing, phi, lambda), 0u);
     EXPECT_EQ(phi, halfPi);
     EXPECT_EQ(lambda, 0);
 
     // Longitudes past pi wrap: 3.5 rad is 3.5 - 2 pi.
     GridPoint wrapped, direct;
-    ASSERT_EQ(Lcc1Forward(0.7, 3.5, wrapped.easting, wrapped.northing), 0u);
-    ASSERT_EQ(Lcc1Forward(0.7, 3.5 - 2 * 3.141592653589793, direct.easting, direct.northing), 0u);
+    ASSERT_EQ(Lcc1Forward(records, 0.7, 3.5, wrapped.easting, wrapped.northing), 0u);
+    ASSERT_EQ(Lcc1Forward(records, 0.7, 3.5 - 2 * 3.141592653589793, direct.easting, direct.northing), 0u);
     EXPECT_NEAR(wrapped.easting, direct.easting, 1e-6);
     EXPECT_NEAR(wrapped.northing, direct.northing, 1e-6);
 
     double untouched = -1;
-    EXPECT_EQ(Lcc1Inverse(1000 + 4.1e7, 2000, untouched, untouched), kLcc1EastingError);
-    EXPECT_EQ(Lcc1Inverse(1000, 2000 - 4.1e7, untouched, untouched), kLcc1NorthingError);
+    EXPECT_EQ(Lcc1Inverse(records, 1000 + 4.1e7, 2000, untouched, untouched), kLcc1EastingError);
+    EXPECT_EQ(Lcc1Inverse(records, 1000, 2000 - 4.1e7, untouched, untouched), kLcc1NorthingError);
     EXPECT_EQ(untouched, -1);
 }
 
 // Every two-parallel call puts the equivalent projection into the one-parallel record.
 TEST(Lambert, TwoParallelCallsSetTheOneParallelProjection) {
-    Lcc2SetParameters(kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
+    TLambertRecords records;
+    Lcc2SetParameters(records, kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
     GridPoint two, one;
-    ASSERT_EQ(Lcc2Forward(40 * kDeg, 36 * kDeg, two.easting, two.northing), 0u);
-    ASSERT_EQ(Lcc1Forward(40 * kDeg, 36 * kDeg, one.easting, one.northing), 0u);
+    ASSERT_EQ(Lcc2Forward(records, 40 * kDeg, 36 * kDeg, two.easting, two.northing), 0u);
+    ASSERT_EQ(Lcc1Forward(records, 40 * kDeg, 36 * kDeg, one.easting, one.northing), 0u);
     EXPECT_EQ(one.easting, two.easting);
     EXPECT_EQ(one.northing, two.northing);
 
-    Lcc1SetParameters(kWgsA, kWgsF, 45 * kDeg, 0, 0, 0, 1);
-    ASSERT_EQ(Lcc1Forward(40 * kDeg, 36 * kDeg, one.easting, one.northing), 0u);
+    Lcc1SetParameters(records, kWgsA, kWgsF, 45 * kDeg, 0, 0, 0, 1);
+    ASSERT_EQ(Lcc1Forward(records, 40 * kDeg, 36 * kDeg, one.easting, one.northing), 0u);
     EXPECT_NE(one.easting, two.easting);
-    ASSERT_EQ(Lcc2Forward(40 * kDeg, 36 * kDeg, one.easting, one.northing),
+    ASSERT_EQ(Lcc2Forward(records, 40 * kDeg, 36 * kDeg, one.easting, one.northing),
               0u); // the two-parallel record is kept
     EXPECT_EQ(one.easting, two.easting);
-    SetStartTwoParallels();
+    SetStartTwoParallels(records);
+}
+
+// The objects in degrees give what the routines on radians give; numbers they refuse give an object
+// that refuses every point with the setter's bits; the convergence is −n (λ − λ₀).
+TEST(Lambert, TheObjectsInDegreesAsTheRoutinesOnRadians) {
+    TLambertRecords records;
+    Lcc2SetParameters(records, kWgsA, kWgsF, 39 * kDeg, 35 * kDeg, 37 * kDeg, 41 * kDeg, 500000, 0);
+    const TLcc2Projection two(kWgsA, kWgsF, 39, 35, 37, 41, 500000, 0);
+    ASSERT_TRUE(two.Status());
+    GridPoint want;
+    ASSERT_EQ(Lcc2Forward(records, 40 * kDeg, 36 * kDeg, want.easting, want.northing), 0u);
+    long double e = 0, n = 0, lat = 0, lon = 0;
+    ASSERT_TRUE(two.Forward(40, 36, e, n));
+    EXPECT_NEAR(static_cast<double>(e), want.easting, 1e-6);
+    EXPECT_NEAR(static_cast<double>(n), want.northing, 1e-6);
+    ASSERT_TRUE(two.Reverse(e, n, lat, lon));
+    EXPECT_NEAR(static_cast<double>(lat), 40, 1e-9);
+    EXPECT_NEAR(static_cast<double>(lon), 36, 1e-9);
+    EXPECT_DOUBLE_EQ(two.Convergence(40, 36), -two.ConeConstant() * 1.0);
+    EXPECT_DOUBLE_EQ(two.Convergence(40, -179), -two.ConeConstant() * 146.0); // across 180°
+
+    const TLcc1Projection badScale(kWgsA, kWgsF, 39, 35, 0, 0, 5);
+    EXPECT_EQ(badScale.Status().Bits(), kLcc1ScaleFactorError);
+    EXPECT_EQ(badScale.Forward(40, 36, e, n).Bits(), kLcc1ScaleFactorError);
+    EXPECT_EQ(badScale.Reverse(0, 0, lat, lon).Bits(), kLcc1ScaleFactorError);
+    const TLcc2Projection opposite(kWgsA, kWgsF, 0, 35, 30, -30, 0, 0);
+    EXPECT_EQ(opposite.Forward(40, 36, e, n).Bits(), kLcc2OppositeParallelsError);
+    const TLcc1Projection one(kWgsA, kWgsF, 39, 35, 0, 0, 1);
+    EXPECT_EQ(one.Forward(-90, 36, e, n).Bits(), kLcc1LatitudeError); // the pole away from the apex
 }

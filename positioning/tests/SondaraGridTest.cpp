@@ -93,15 +93,26 @@ constexpr TKind kKinds[] = {TKind::Tm, TKind::LambertOne, TKind::LambertTwo};
 TSondaraGrid GridOf(const TGridCase& c) {
     const TSondaraGridTexts& g = c.texts;
     TSondaraGrid grid(g.datum);
-    grid.SetTransverseMercator(g.projection, g.ellipsoid, g.a, g.f, g.centralMeridian);
-    grid.SetLambert(g.a, g.f, g.lcc);
+    // Texts that do not read give a projection that refuses every point.
+    const std::optional<TTmProjection> tm = ReadGridProjection(g.projection, g.ellipsoid);
+    grid.Set(TProjectionKind::TransverseMercator,
+             std::make_shared<TTmProjection>(tm ? *tm : TTmProjection(TTmNumbers{NAN})));
+    const double* p = g.lcc;
+    grid.Set(TProjectionKind::LambertOneParallel,
+             std::make_shared<TLcc1Projection>(
+                 TLcc1Projection::FromRadians(g.a, g.f, p[3], p[4], p[5], p[6], p[2])));
+    grid.Set(TProjectionKind::LambertTwoParallels,
+             std::make_shared<TLcc2Projection>(
+                 TLcc2Projection::FromRadians(g.a, g.f, p[3], p[4], p[0], p[1], p[5], p[6])));
     return grid;
 }
 
 TSondaraGridPoint OnNumbers(const TSondaraGrid& grid, TKind kind, double latitude, double longitude,
                             double altitude) {
-    return kind == TKind::Tm ? grid.TransverseMercator(latitude, longitude)
-                             : grid.Lambert(kind == TKind::LambertOne, latitude, longitude, altitude);
+    const TProjectionKind projection = kind == TKind::Tm           ? TProjectionKind::TransverseMercator
+                                       : kind == TKind::LambertOne ? TProjectionKind::LambertOneParallel
+                                                                   : TProjectionKind::LambertTwoParallels;
+    return grid.Project(projection, latitude, longitude, altitude);
 }
 
 struct TPosition {
@@ -222,10 +233,11 @@ TEST(SondaraGrid, SweepOfTheGlobeAsTheTextSteps) {
 
 TEST(SondaraGrid, ProjectionsNotSetAreRefused) {
     const TSondaraGrid grid(kGrids[0].texts.datum);
-    EXPECT_FALSE(grid.HasTransverseMercator());
-    EXPECT_FALSE(grid.HasLambert());
-    EXPECT_EQ(grid.TransverseMercator(41, 29).Failure, TFailure::TmNumber);
-    EXPECT_EQ(grid.Lambert(true, 41, 29, 0).Failure, TFailure::LambertRejected);
+    for (TProjectionKind kind : {TProjectionKind::TransverseMercator, TProjectionKind::LambertOneParallel,
+                                 TProjectionKind::LambertTwoParallels}) {
+        EXPECT_FALSE(grid.Has(kind));
+        EXPECT_EQ(grid.Project(kind, 41, 29, 0).Failure, TFailure::NotSet);
+    }
 }
 
 TEST(SondaraGrid, GridPositionsOfTheTextStepsBeforeTheObject) {
@@ -416,11 +428,12 @@ TEST(SondaraGrid, GridPositionsAsProj) {
 // kilometres. WGS-84 unshifted; UTM zone 60 south and Lambert with parallels 15° S and 20° S on 180°.
 TEST(SondaraGrid, AcrossTheAntimeridianAsCctAndGeographicLib) {
     TSondaraGrid grid(kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0");
-    grid.SetTransverseMercator("177 0 0.9996 500000 10000000",
-                               "6378137.0 0.0033528106647474 6378137 0.0033528106647474", 6378137,
-                               0.0033528106647474, 177);
-    const double lambert[7] = {-15 * kDeg, -20 * kDeg, 1, -17.5 * kDeg, 180 * kDeg, 500000, 1000000};
-    grid.SetLambert(6378137, 0.0033528106647474, lambert);
+    grid.Set(TProjectionKind::TransverseMercator,
+             std::make_shared<TTmProjection>(
+                 TTmNumbers{6378137, 0.0033528106647474L, 177, 0, 0.9996L, 500000, 10000000}));
+    grid.Set(TProjectionKind::LambertTwoParallels,
+             std::make_shared<TLcc2Projection>(6378137, 0.0033528106647474, -17.5, 180, -15, -20, 500000,
+                                               1000000));
     // Easting and northing: cct +proj=utm +zone=60 +south and +proj=lcc +lat_1=-15 +lat_2=-20
     // +lat_0=-17.5 +lon_0=180 +x_0=500000 +y_0=1000000 (the series within 4 mm 5° from the central
     // meridian; the datum step's 8 decimals 1.1 mm). Convergence: −γ of GeographicLib's
@@ -449,7 +462,7 @@ TEST(SondaraGrid, AcrossTheAntimeridianAsCctAndGeographicLib) {
     // 17° and 60° west of the central meridian, 179° off next to the pole: the series would be off
     // by metres to kilometres.
     for (const auto& [latitude, longitude] : {std::pair{-17.5, 160.0}, {-17.5, 117.0}, {-89.99, -4.0}})
-        EXPECT_EQ(static_cast<int>(grid.TransverseMercator(latitude, longitude).Failure),
+        EXPECT_EQ(static_cast<int>(OnNumbers(grid, TKind::Tm, latitude, longitude, 0).Failure),
                   static_cast<int>(TFailure::TmOutside))
             << latitude << " " << longitude;
 }

@@ -1,6 +1,6 @@
 // Sondara's pipeline steps: the fixed-decimal ECEF-to-geodetic step, the projection on the second
 // ellipsoid of the ellipsoid text, and the grid convergence.
-#include "positioning/SondaraProjections.h"
+#include "positioning/TextRoutines.h"
 
 #include "geodesy/AngleUnits.h"
 #include "geodesy/GeodeticEcef.h"
@@ -138,7 +138,7 @@ void ExpectSondaraTexts(double latitude, double longitude, const std::string& da
     const std::optional<TTmProjection> tm = ReadGridProjection(kProjection, ellipsoid);
     const double p[3] = {latitude, longitude, 0};
     long double grid[2];
-    const bool converted = shift && tm && GeodeticToTm(*shift, *tm, p, TRounding::SondaraFixed(), grid);
+    const bool converted = shift && tm && ShiftAndProject(*shift, *tm, p, TRounding::SondaraFixed(), grid);
     ASSERT_EQ(converted ? FloatToStr(grid[0]) + ' ' + FloatToStr(grid[1]) : "0", text) << point;
 }
 

@@ -1,6 +1,6 @@
 // The grid convergence and point scale of Redfearn's series against GeographicLib's exact transverse
 // Mercator.
-#include "positioning/SondaraProjections.h"
+#include "positioning/TextRoutines.h"
 
 #include <GeographicLib/TransverseMercator.hpp>
 #include <gtest/gtest.h>

@@ -767,11 +767,11 @@ TEST_F(LiveSessionTest, ABadGridSettingIsToldOnceAndKeepsTheVesselOffTheGridUnti
          [](TSurveySettings& s) { s.Shape->Amount = IntSetting("2"); }},
         {"one Lambert parallel with a scale factor of 5",
          [](TSurveySettings& s) {
-             s.Device->Lambert = s.Device->LambertOneParallel = true;
+             s.Device->Projection = TProjectionKind::LambertOneParallel;
              s.Device->Grid.LccScaleFactor = FloatSetting("5");
          },
          "Lambert parameters rejected: bits 0x0040",
-         [](TSurveySettings& s) { s.Device->LambertOneParallel = false; }},
+         [](TSurveySettings& s) { s.Device->Projection = TProjectionKind::LambertTwoParallels; }},
     };
     const std::vector<std::string> epochs = SerialCaptureEpochs("gnss-rtk-run-10hz.nmea", "GGA");
     ASSERT_FALSE(epochs.empty());

@@ -95,7 +95,7 @@ TEST_F(LiveSettingsTest, EditsChangedInHiddenWindowsReachTheLivePath) {
     ASSERT_TRUE(settings.Device);
     EXPECT_EQ(settings.Device->TelegramFormat, "%*6s,%lf");
     EXPECT_EQ(settings.Device->TelegramType, "NMEA DPT");
-    EXPECT_TRUE(settings.Device->Lambert);
+    EXPECT_NE(settings.Device->Projection, TProjectionKind::TransverseMercator);
     EXPECT_EQ(settings.Device->Grid.CentralMeridian.Value, 33.0);
     w->FShape->edRadious->setText("25");
     ASSERT_TRUE(settings.Shape);

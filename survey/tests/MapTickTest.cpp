@@ -16,6 +16,10 @@ using namespace varnel;
 using varnel::testing::ReadNumbers;
 using varnel::testing::RunTool;
 
+constexpr TProjectionKind kTm = TProjectionKind::TransverseMercator;
+constexpr TProjectionKind kLambert1 = TProjectionKind::LambertOneParallel;
+constexpr TProjectionKind kLambert2 = TProjectionKind::LambertTwoParallels;
+
 namespace {
 
 TEST(MapTickStatus, FixTextsStatusAndOverlay) {
@@ -49,8 +53,8 @@ TGridCache Cache(const TGridTexts& texts = Texts()) {
     auto cache = BuildGridCache(texts, numbers);
     EXPECT_TRUE(cache.has_value());
     if (!cache) return TGridCache{};
-    EXPECT_TRUE(ReadProjectionTexts(*cache, texts, false, numbers));
-    EXPECT_TRUE(ReadProjectionTexts(*cache, texts, true, numbers));
+    EXPECT_TRUE(ReadProjectionTexts(*cache, texts, kTm, numbers));
+    EXPECT_TRUE(ReadProjectionTexts(*cache, texts, kLambert2, numbers));
     return *cache;
 }
 
@@ -67,26 +71,26 @@ std::vector<long double> Cs2cs(const std::string& target, double lat, double lon
 TEST(MapTickProjection, GridPositionsMatchProj) {
     VARNEL_REQUIRE_TOOL("cs2cs");
     const TGridCache cache = Cache();
-    EXPECT_EQ(cache.TmText, "27 0 1 500000 0");
-    EXPECT_EQ(cache.EllipsoidText, "6378137.0 0.0033528106647474 6378388 0.0033670033670034");
+    EXPECT_EQ(cache.LocalEllipsoid[0], 6378388);
+    EXPECT_EQ(cache.LocalEllipsoid[1], 0.0033670033670034L);
     struct Case {
-        bool lambert, oneParallel;
+        TProjectionKind kind;
         std::string proj;
         double lat, lon;
     };
     const std::string lcc2 = "+proj=lcc +lat_1=36 +lat_2=42 +lat_0=39 +lon_0=35 +x_0=1000000 +y_0=500000";
     const std::string lcc1 = "+proj=lcc +lat_1=39 +lat_0=39 +lon_0=35 +k_0=0.9999 +x_0=1000000 +y_0=500000";
     const Case cases[] = {
-        {false, false, "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0", 40.25, 29.5},
-        {false, false, "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0", 37.1, 24.6},
-        {true, false, lcc2, 38.2, 33.1},
-        {true, false, lcc2, 41.7, 37.9},
-        {true, true, lcc1, 38.2, 33.1},
-        {true, true, lcc1, 40.9, 36.4},
+        {kTm, "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0", 40.25, 29.5},
+        {kTm, "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0", 37.1, 24.6},
+        {kLambert2, lcc2, 38.2, 33.1},
+        {kLambert2, lcc2, 41.7, 37.9},
+        {kLambert1, lcc1, 38.2, 33.1},
+        {kLambert1, lcc1, 40.9, 36.4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.proj + " " + std::to_string(c.lat));
-        const TGridPosition p = ProjectToGrid(cache, c.lambert, c.oneParallel, c.lat, c.lon, 0.0);
+        const TGridPosition p = ProjectToGrid(cache, c.kind, c.lat, c.lon, 0.0);
         ASSERT_TRUE(p.Ok) << p.Error.toStdString();
         const auto expected = Cs2cs(c.proj, c.lat, c.lon);
         EXPECT_NEAR(p.Easting, static_cast<double>(expected[0]), 0.005);
@@ -111,23 +115,23 @@ TEST(MapTickProjection, GridPositionsWithADatumShiftAndRotationsMatchProj) {
                                "0.0033670033670034 2.5 0.8 -1.6 2.4 -87 -98 -121");
     const std::string towgs84 = "+towgs84=-87,-98,-121,-0.8,1.6,-2.4,2.5";
     struct Case {
-        bool lambert, oneParallel;
+        TProjectionKind kind;
         std::string proj;
         double lat, lon;
         const char* what;
     };
     const std::string tm = "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0";
     const Case cases[] = {
-        {false, false, tm, 40.25, 29.5, "TM 2.5 degrees east of the central meridian"},
-        {false, false, tm, 37.1, 24.6, "TM 2.4 degrees west"},
-        {true, false, "+proj=lcc +lat_1=36 +lat_2=42 +lat_0=39 +lon_0=35 +x_0=1000000 +y_0=500000", 41.7,
-         37.9, "Lambert, two parallels"},
-        {true, true, "+proj=lcc +lat_1=39 +lat_0=39 +lon_0=35 +k_0=0.9999 +x_0=1000000 +y_0=500000", 38.2,
+        {kTm, tm, 40.25, 29.5, "TM 2.5 degrees east of the central meridian"},
+        {kTm, tm, 37.1, 24.6, "TM 2.4 degrees west"},
+        {kLambert2, "+proj=lcc +lat_1=36 +lat_2=42 +lat_0=39 +lon_0=35 +x_0=1000000 +y_0=500000", 41.7, 37.9,
+         "Lambert, two parallels"},
+        {kLambert1, "+proj=lcc +lat_1=39 +lat_0=39 +lon_0=35 +k_0=0.9999 +x_0=1000000 +y_0=500000", 38.2,
          33.1, "Lambert, one parallel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TGridPosition p = ProjectToGrid(cache, c.lambert, c.oneParallel, c.lat, c.lon, 0.0);
+        const TGridPosition p = ProjectToGrid(cache, c.kind, c.lat, c.lon, 0.0);
         ASSERT_TRUE(p.Ok) << p.Error.toStdString();
         const auto expected = Cs2cs(c.proj, c.lat, c.lon, towgs84);
         EXPECT_NEAR(p.Easting, static_cast<double>(expected[0]), 0.005); // metres
@@ -138,20 +142,21 @@ TEST(MapTickProjection, GridPositionsWithADatumShiftAndRotationsMatchProj) {
 TEST(MapTickProjection, ConvergenceFollowsTheGridNorthOfBothProjections) {
     // atan2(ΔE, ΔN) of a step north along the meridian: negative east of the central meridian.
     const TGridCache cache = Cache();
-    const std::pair<bool, double> cases[] = {{false, 29.5}, {false, 25.0}, {true, 37.0}, {true, 33.5}};
-    for (auto [lambert, lon] : cases) {
+    const std::pair<TProjectionKind, double> cases[] = {
+        {kTm, 29.5}, {kTm, 25.0}, {kLambert2, 37.0}, {kLambert2, 33.5}};
+    for (auto [kind, lon] : cases) {
         {
-            SCOPED_TRACE(std::to_string(lambert) + " " + std::to_string(lon));
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(lon));
             const double lat = 40.0;
-            const TGridPosition a = ProjectToGrid(cache, lambert, false, lat, lon, 0);
-            const TGridPosition b = ProjectToGrid(cache, lambert, false, lat + 1e-6, lon, 0);
+            const TGridPosition a = ProjectToGrid(cache, kind, lat, lon, 0);
+            const TGridPosition b = ProjectToGrid(cache, kind, lat + 1e-6, lon, 0);
             ASSERT_TRUE(a.Ok && b.Ok);
             const double measured = std::atan2(b.Easting - a.Easting, b.Northing - a.Northing) * 180 / M_PI;
             EXPECT_NEAR(a.Convergence, measured, 1e-4);
         }
     }
     // on the central meridian of the two-parallel Lambert the convergence is 0
-    EXPECT_NEAR(ProjectToGrid(cache, true, false, 40, 35, 0).Convergence, 0, 1e-6);
+    EXPECT_NEAR(ProjectToGrid(cache, kLambert2, 40, 35, 0).Convergence, 0, 1e-6);
 }
 
 TEST(MapTickProjection, GridPositionsAreThoseOfTheTextStepsOnTheCachesTexts) {
@@ -163,25 +168,37 @@ TEST(MapTickProjection, GridPositionsAreThoseOfTheTextStepsOnTheCachesTexts) {
     texts.ShiftX = "-87";
     texts.ShiftZ = "-121";
     const TGridCache cache = Cache(texts);
-    varnel::testing::TSondaraGridTexts steps{
-        cache.DatumText, cache.EllipsoidText, cache.TmText, cache.Grid[0], cache.Grid[1], cache.Grid[2], {}};
-    std::copy(std::begin(cache.Lcc), std::end(cache.Lcc), steps.lcc);
+    // The ellipsoid and projection texts as the text steps took them: the typed texts joined.
+    const std::string ellipsoid = "6378137.0 0.0033528106647474 " + texts.SemiMajorAxis.toStdString() + " " +
+                                  texts.Flattening.toStdString();
+    const std::string projection = (QStringList{texts.CentralMeridian, texts.ReferenceLatitude,
+                                                texts.ScaleFactor, texts.FalseEasting, texts.FalseNorthing})
+                                       .join(' ')
+                                       .toStdString();
+    varnel::testing::TSondaraGridTexts steps{cache.DatumText, ellipsoid,     projection, cache.Grid[0],
+                                             cache.Grid[1],   cache.Grid[2], {}};
+    // The Lambert numbers as the settings read them: degrees to radians for the angles.
+    const QString lcc[] = {texts.LccParallel1,      texts.LccParallel2,       texts.LccScaleFactor,
+                           texts.LccOriginLatitude, texts.LccCentralMeridian, texts.LccFalseEasting,
+                           texts.LccFalseNorthing};
+    for (int i = 0; i < 7; ++i) {
+        const double v = static_cast<double>(StrToFloat(lcc[i]));
+        steps.lcc[i] = i == 2 || i >= 5 ? v : v * M_PI / 180.0;
+    }
     using varnel::testing::TGridKind;
-    const std::pair<bool, bool> kinds[] = {{false, false}, {true, true}, {true, false}}; // TM, Lambert 1, 2
+    const std::pair<TProjectionKind, TGridKind> kinds[] = {
+        {kTm, TGridKind::Tm}, {kLambert1, TGridKind::LambertOne}, {kLambert2, TGridKind::LambertTwo}};
     const double positions[][3] = {{41.00205761166667, 28.501131500000002, 41.25},
                                    {-33.8688197, 151.2092955, 58.0},
                                    {37.1, 52.0, 0},
                                    {89.9999999, 12.3, 0}};
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    for (auto [lambert, oneParallel] : kinds)
+    for (auto [kind, textKind] : kinds)
         for (const auto& p : positions) {
-            SCOPED_TRACE(std::to_string(lambert) + std::to_string(oneParallel) + " " + std::to_string(p[0]));
-            const TGridKind kind = !lambert      ? TGridKind::Tm
-                                   : oneParallel ? TGridKind::LambertOne
-                                                 : TGridKind::LambertTwo;
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(p[0]));
             const TSondaraGridPoint want =
-                varnel::testing::GridPositionThroughTexts(steps, kind, p[0], p[1], p[2]);
-            const TGridPosition got = ProjectToGrid(cache, lambert, oneParallel, p[0], p[1], p[2]);
+                varnel::testing::GridPositionThroughTexts(steps, textKind, p[0], p[1], p[2]);
+            const TGridPosition got = ProjectToGrid(cache, kind, p[0], p[1], p[2]);
             ASSERT_EQ(got.Ok, want.Failure == TSondaraGridPoint::TFailure::None) << got.Error.toStdString();
             EXPECT_EQ(bits(got.Easting), bits(want.Easting));
             EXPECT_EQ(bits(got.Northing), bits(want.Northing));
@@ -191,8 +208,8 @@ TEST(MapTickProjection, GridPositionsAreThoseOfTheTextStepsOnTheCachesTexts) {
 
 TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {
     const TGridCache cache = Cache();
-    EXPECT_FALSE(ProjectToGrid(cache, false, false, 0, 0, 0).Ok); // 0,0: no fix yet
-    EXPECT_FALSE(ProjectToGrid(cache, true, true, 0, 0, 0).Ok);
+    EXPECT_FALSE(ProjectToGrid(cache, kTm, 0, 0, 0).Ok); // 0,0: no fix yet
+    EXPECT_FALSE(ProjectToGrid(cache, kLambert1, 0, 0, 0).Ok);
 
     // a first start without geodetic settings: nothing to cache, each bad text reported once
     QStringList lines;
@@ -210,12 +227,12 @@ TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {
     // a scale factor out of range: the setter's bits, no position, the start values never used
     texts = Texts();
     texts.LccScaleFactor = "5";
-    const TGridPosition p = ProjectToGrid(Cache(texts), true, true, 38, 33, 0);
+    const TGridPosition p = ProjectToGrid(Cache(texts), kLambert1, 38, 33, 0);
     EXPECT_FALSE(p.Ok);
     EXPECT_EQ(p.Error, "Lambert parameters rejected: bits 0x0040");
     texts = Texts();
     texts.LccParallel1 = "-42"; // opposite parallels
-    EXPECT_EQ(ProjectToGrid(Cache(texts), true, false, 38, 33, 0).Error,
+    EXPECT_EQ(ProjectToGrid(Cache(texts), kLambert2, 38, 33, 0).Error,
               "Lambert parameters rejected: bits 0x0400");
 }
 
@@ -230,29 +247,30 @@ TEST(MapTickProjection, OnlyTheChosenProjectionsTextsAreReadAndAFailureIsReporte
         lcc->clear();
     std::optional<TGridCache> cache = BuildGridCache(texts, numbers);
     ASSERT_TRUE(cache);
-    EXPECT_FALSE(ProjectToGrid(*cache, false, false, 40.25, 29.5, 0).Ok) << "TM texts not read yet";
-    ASSERT_TRUE(ReadProjectionTexts(*cache, texts, false, numbers));
-    EXPECT_TRUE(ProjectToGrid(*cache, false, false, 40.25, 29.5, 0).Ok);
+    EXPECT_FALSE(ProjectToGrid(*cache, kTm, 40.25, 29.5, 0).Ok) << "TM texts not read yet";
+    ASSERT_TRUE(ReadProjectionTexts(*cache, texts, kTm, numbers));
+    EXPECT_TRUE(ProjectToGrid(*cache, kTm, 40.25, 29.5, 0).Ok);
     EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
 
     // Lambert chosen later: its empty texts fail, reported once each, and the TM part stays.
-    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, true, numbers));
-    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, true, numbers));
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, kLambert2, numbers));
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, kLambert2, numbers));
     EXPECT_EQ(lines.size(), 7);
-    EXPECT_FALSE(ProjectToGrid(*cache, true, false, 40.25, 29.5, 0).Ok);
-    EXPECT_TRUE(ProjectToGrid(*cache, false, false, 40.25, 29.5, 0).Ok);
+    EXPECT_FALSE(ProjectToGrid(*cache, kLambert2, 40.25, 29.5, 0).Ok);
+    EXPECT_TRUE(ProjectToGrid(*cache, kTm, 40.25, 29.5, 0).Ok);
     ForgetGridTextReports(numbers); // a new start reports them again
-    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, true, numbers));
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, kLambert2, numbers));
     EXPECT_EQ(lines.size(), 14);
 
     // Once read, the texts are not read again: their later changes do not reach the map.
     const TGridTexts filled = Texts();
-    ASSERT_TRUE(ReadProjectionTexts(*cache, filled, true, numbers));
-    EXPECT_TRUE(ProjectToGrid(*cache, true, false, 38.2, 33.1, 0).Ok);
+    ASSERT_TRUE(ReadProjectionTexts(*cache, filled, kLambert2, numbers));
+    EXPECT_TRUE(ProjectToGrid(*cache, kLambert2, 38.2, 33.1, 0).Ok);
+    const TGridPosition before = ProjectToGrid(*cache, kTm, 40.25, 29.5, 0);
     TGridTexts moved = filled;
     moved.CentralMeridian = "30";
-    EXPECT_TRUE(ReadProjectionTexts(*cache, moved, false, numbers));
-    EXPECT_EQ(cache->TmText, "27 0 1 500000 0");
+    EXPECT_TRUE(ReadProjectionTexts(*cache, moved, kTm, numbers));
+    EXPECT_EQ(ProjectToGrid(*cache, kTm, 40.25, 29.5, 0).Easting, before.Easting);
 }
 
 TEST(MapTickProjection, TheFlatteningEditTakesAFlatteningOrItsInverse) {
@@ -274,12 +292,12 @@ TEST(MapTickProjection, TheFlatteningEditTakesAFlatteningOrItsInverse) {
         TGridTexts texts = Texts();
         texts.Flattening = c.typed;
         const TGridCache cache = Cache(texts);
-        EXPECT_EQ(cache.EllipsoidText, std::string("6378137.0 0.0033528106647474 6378388 ") + c.inDatum);
+        EXPECT_EQ(cache.LocalEllipsoid[1], StrToFloat(std::string(c.inDatum))); // as the text step read it
         EXPECT_NE(cache.DatumText.find(std::string(" 6378388 ") + c.inDatum + " 0 "), std::string::npos)
             << cache.DatumText;
         EXPECT_NEAR(cache.Grid[1], 1 / 297.0, 1e-16);
         const std::string tm = "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0";
-        const TGridPosition p = ProjectToGrid(cache, false, false, 40.25, 29.5, 0.0);
+        const TGridPosition p = ProjectToGrid(cache, kTm, 40.25, 29.5, 0.0);
         ASSERT_TRUE(p.Ok) << p.Error.toStdString();
         const auto expected = Cs2cs(tm, 40.25, 29.5);                    // +a=6378388 +rf=297
         EXPECT_NEAR(p.Easting, static_cast<double>(expected[0]), 0.005); // metres
@@ -325,21 +343,20 @@ TEST(MapTickProjection, EveryFailureToProjectSaysWhy) {
     texts.CentralMeridian = "";
     std::optional<TGridCache> cache = BuildGridCache(texts, numbers, &reason);
     ASSERT_TRUE(cache);
-    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, false, numbers, &reason));
+    EXPECT_FALSE(ReadProjectionTexts(*cache, texts, kTm, numbers, &reason));
     EXPECT_EQ(reason, "Central Meridian: '' is not a valid floating point value");
-    EXPECT_EQ(ProjectToGrid(*cache, false, false, 40, 29, 0).Error,
-              "The Transverse Mercator parameters are not read");
+    EXPECT_EQ(ProjectToGrid(*cache, kTm, 40, 29, 0).Error, "The Transverse Mercator parameters are not read");
 
     // 0,0 is no position: no grid position and nothing to report.
     const TGridCache full = Cache();
-    EXPECT_TRUE(ProjectToGrid(full, false, false, 0, 0, 0).Error.isEmpty());
+    EXPECT_TRUE(ProjectToGrid(full, kTm, 0, 0, 0).Error.isEmpty());
     // A semi-major axis that gives no ellipsoid.
     texts = Texts();
     texts.SemiMajorAxis = "0";
-    const TGridPosition tm = ProjectToGrid(Cache(texts), false, false, 40, 29, 0);
+    const TGridPosition tm = ProjectToGrid(Cache(texts), kTm, 40, 29, 0);
     EXPECT_FALSE(tm.Ok);
     EXPECT_EQ(tm.Error, "The Transverse Mercator projection gives no number for the position");
-    const TGridPosition lcc = ProjectToGrid(Cache(texts), true, false, 40, 29, 0);
+    const TGridPosition lcc = ProjectToGrid(Cache(texts), kLambert2, 40, 29, 0);
     EXPECT_FALSE(lcc.Ok);
     EXPECT_FALSE(lcc.Error.isEmpty());
 }

@@ -394,8 +394,8 @@ TEST_F(RealtimeModeTest, ScriptedRunDrawsTheVesselAndTheTrackOnTheCanvas) {
         grid.emplace_back(live.VesselEasting, live.VesselNorthing);
     }
     ASSERT_TRUE(session->GridCache);
-    const varnel::TGridPosition last =
-        varnel::ProjectToGrid(*session->GridCache, false, false, 41.004, 27.0, 592.3);
+    const varnel::TGridPosition last = varnel::ProjectToGrid(
+        *session->GridCache, varnel::TProjectionKind::TransverseMercator, 41.004, 27.0, 592.3);
     EXPECT_NEAR(live.VesselEasting, last.Easting, 1e-6);
     EXPECT_NEAR(live.VesselNorthing, last.Northing, 1e-6);
     EXPECT_NEAR(live.VesselEasting, 500000.0, 1e-3);

@@ -141,12 +141,16 @@ bool HelmertOnText(const std::string& point, const DatumSide<T>& side, long doub
 std::optional<TDatumShift> TDatumShift::Read(const std::string& datum) {
     long double n[kDatumCount];
     if (Scan(datum, n, kDatumCount) < kDatumCount) return std::nullopt;
+    double d[kDatumCount];
+    return Of(n, Scan(datum, d, kDatumCount) == kDatumCount ? d : nullptr);
+}
+
+TDatumShift TDatumShift::Of(const long double (&n)[18], const double* d) {
     auto data = std::make_shared<TData>();
     data->reverse[0].Set(n);
     data->reverse[1].Set(n + 9);
     data->reverseFirst = TEllipsoidEcef(n[0], n[1]);
-    double d[kDatumCount];
-    if (Scan(datum, d, kDatumCount) == kDatumCount) {
+    if (d) {
         data->forwardRead = true;
         data->forward[0].Set(d);
         data->forward[1].Set(d + 9);

@@ -61,6 +61,10 @@ class TDatumShift {
   public:
     // Nothing when the datum text holds fewer than 18 finite numbers.
     static std::optional<TDatumShift> Read(const std::string& datum);
+    // The datum shift of the 18 numbers of a datum text, in its order, as they read as extended values
+    // and as doubles (`doubles` null where they do not all read as finite doubles: then no point
+    // converts forward). Read is the text's numbers through this.
+    static TDatumShift Of(const long double (&extended)[18], const double* doubles);
 
     // point: latitude, longitude (degrees) and height (metres) on the first datum. ForwardXyz: X, Y,
     // Z on the second datum, rounded by `rounding`; Forward: its geodetic point on the second datum's

@@ -50,8 +50,6 @@ const char* ProjectionName(TProjectionKind kind) {
     return kEntries[static_cast<int>(kind)].name;
 }
 
-TSondaraGrid::TSondaraGrid(const std::string& datum) : shift_(TDatumShift::Read(datum)) {}
-
 void TSondaraGrid::Set(TProjectionKind kind, std::shared_ptr<const TMapProjection> projection) {
     projections_[Index(kind)] = std::move(projection);
 }

@@ -1,7 +1,7 @@
 // Sondara's grid position: a WGS-84 position to the local grid on numbers, with the datum shift and
 // the projections built once.
 //
-// The datum shift (TDatumShift of the datum text: 18 numbers, WGS-84 first, the local datum second)
+// The datum shift (TDatumShift of the datum's 18 numbers, WGS-84 first, the local datum second)
 // takes the position to the local ellipsoid with Sondara's geodetic step (TRounding::SondaraFixed:
 // 8 degree and 2 distance decimals); the projection in force then projects the local position. Every
 // number passed between the steps is the one the text steps read back (sondara::TransformGeodeticDatum,
@@ -42,10 +42,10 @@ struct TSondaraGridPoint {
 
 class TSondaraGrid {
   public:
-    // `datum`: WGS-84 then the local datum. A text that does not read as 18 finite numbers (or whose
-    // seven parameters do not read back) refuses every point (TmNumber, or DatumShift for Lambert),
-    // as the text steps do.
-    explicit TSondaraGrid(const std::string& datum);
+    // `shift`: WGS-84 then the local datum (TDatumShift::Read of a datum text, or TDatumShift::Of its
+    // numbers). None, or a shift whose seven parameters do not read back, refuses every point
+    // (TmNumber, or DatumShift for Lambert), as the text steps do.
+    explicit TSondaraGrid(std::optional<TDatumShift> shift) : shift_(std::move(shift)) {}
 
     // The projection of `kind` on the local ellipsoid: TTmProjection for Transverse Mercator,
     // TLcc1Projection and TLcc2Projection for Lambert. One whose numbers were refused refuses every

@@ -82,13 +82,6 @@ const char* const kLambertLabels[] = {
     "Standard Parallel 1",      "Standard Parallel 2",   "Lambert Scale Factor",  "Central Parallel",
     "Lambert Central Meridian", "Lambert False Easting", "Lambert False Northing"};
 
-std::string Joined(std::initializer_list<const QString*> texts) {
-    QStringList words;
-    for (const QString* s : texts)
-        words << s->trimmed();
-    return words.join(QLatin1Char(' ')).toStdString();
-}
-
 // The report keys of a failed projection and of a flattening out of range.
 const QString kGridPositionKey = QStringLiteral("Grid position");
 const QString kFlatteningKey = QStringLiteral("Flattening range");
@@ -129,6 +122,26 @@ std::optional<TFlattening> Flattening(double value, const QString& typed) {
         general.Angle(1.0L / value, extended))
         return TFlattening{f, extended, FloatToStr(1.0L / value)};
     return std::nullopt;
+}
+
+// The datum shift from WGS-84 to the local datum of the settings: WGS-84's numbers, then the local
+// a, f and seven parameters, each text read once as an extended value and as a double (the numbers a
+// datum text joined of these texts reads as). No forward direction where one is no finite double.
+std::optional<TDatumShift> DatumShiftOf(const TGridSettings& t, const TFlattening& flattening) {
+    long double extended[18] = {6378137.0L, 0.0033528106647474L};
+    double doubles[18] = {6378137.0, 0.0033528106647474};
+    const std::string texts[9] = {
+        t.SemiMajorAxis.Text.trimmed().toStdString(), flattening.text,
+        t.Ppm.Text.trimmed().toStdString(),           t.RotX.Text.trimmed().toStdString(),
+        t.RotY.Text.trimmed().toStdString(),          t.RotZ.Text.trimmed().toStdString(),
+        t.ShiftX.Text.trimmed().toStdString(),        t.ShiftY.Text.trimmed().toStdString(),
+        t.ShiftZ.Text.trimmed().toStdString()};
+    bool finite = true;
+    for (int i = 0; i < 9; ++i) {
+        if (!TryStrToFloat(texts[i], extended[9 + i]) || !std::isfinite(extended[9 + i])) return std::nullopt;
+        finite = TryStrToDouble(texts[i], doubles[9 + i]) && finite;
+    }
+    return TDatumShift::Of(extended, finite ? doubles : nullptr);
 }
 
 } // namespace
@@ -213,11 +226,7 @@ std::optional<TGridCache> BuildGridCache(const TGridSettings& t, TSettingNumbers
     c.Grid[1] = flattening->value;
     c.LocalEllipsoid[0] = StrToFloat(t.SemiMajorAxis.Text);
     c.LocalEllipsoid[1] = flattening->extended;
-    const QString f = QString::fromStdString(flattening->text);
-    c.DatumText = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
-                  Joined({&t.SemiMajorAxis.Text, &f, &t.Ppm.Text, &t.RotX.Text, &t.RotY.Text, &t.RotZ.Text,
-                          &t.ShiftX.Text, &t.ShiftY.Text, &t.ShiftZ.Text});
-    c.Projection.emplace(c.DatumText);
+    c.Projection.emplace(DatumShiftOf(t, *flattening));
     return c;
 }
 

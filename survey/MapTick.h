@@ -58,8 +58,7 @@ struct TVesselShape {
 // The values read once for the program run: the datum and the vessel shape at the first tick, each
 // projection's parameters at the first tick that projects with it, and the grid built from them.
 struct TGridCache {
-    std::string DatumText; // WGS-84 then the local datum
-    double Grid[7] = {};   // a, f, CM, RL, SF, FE, FN
+    double Grid[7] = {}; // a, f, CM, RL, SF, FE, FN
     // The local a and f as extended values, as the Transverse Mercator series takes them: a as typed,
     // f as typed or the general form of its reciprocal.
     long double LocalEllipsoid[2] = {};

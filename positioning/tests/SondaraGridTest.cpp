@@ -92,7 +92,7 @@ constexpr TKind kKinds[] = {TKind::Tm, TKind::LambertOne, TKind::LambertTwo};
 
 TSondaraGrid GridOf(const TGridCase& c) {
     const TSondaraGridTexts& g = c.texts;
-    TSondaraGrid grid(g.datum);
+    TSondaraGrid grid(TDatumShift::Read(g.datum));
     // Texts that do not read give a projection that refuses every point.
     const std::optional<TTmProjection> tm = ReadGridProjection(g.projection, g.ellipsoid);
     grid.Set(TProjectionKind::TransverseMercator,
@@ -232,7 +232,7 @@ TEST(SondaraGrid, SweepOfTheGlobeAsTheTextSteps) {
 }
 
 TEST(SondaraGrid, ProjectionsNotSetAreRefused) {
-    const TSondaraGrid grid(kGrids[0].texts.datum);
+    const TSondaraGrid grid(TDatumShift::Read(kGrids[0].texts.datum));
     for (TProjectionKind kind : {TProjectionKind::TransverseMercator, TProjectionKind::LambertOneParallel,
                                  TProjectionKind::LambertTwoParallels}) {
         EXPECT_FALSE(grid.Has(kind));
@@ -427,7 +427,7 @@ TEST(SondaraGrid, GridPositionsAsProj) {
 // 0.15°); a position the Transverse Mercator series cannot project was given a grid position wrong by
 // kilometres. WGS-84 unshifted; UTM zone 60 south and Lambert with parallels 15° S and 20° S on 180°.
 TEST(SondaraGrid, AcrossTheAntimeridianAsCctAndGeographicLib) {
-    TSondaraGrid grid(kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0");
+    TSondaraGrid grid(TDatumShift::Read(kWgs + "6378137 0.0033528106647474 0 0 0 0 0 0 0"));
     grid.Set(TProjectionKind::TransverseMercator,
              std::make_shared<TTmProjection>(
                  TTmNumbers{6378137, 0.0033528106647474L, 177, 0, 0.9996L, 500000, 10000000}));

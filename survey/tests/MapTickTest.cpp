@@ -58,6 +58,45 @@ TGridCache Cache(const TGridTexts& texts = Texts()) {
     return *cache;
 }
 
+// The datum text the text steps take for these settings: WGS-84, then the local a, f (`flattening`, as
+// the datum takes it) and seven parameters as typed, joined.
+std::string DatumTextOf(const TGridTexts& t, const QString& flattening) {
+    return "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
+           QStringList{t.SemiMajorAxis.trimmed(), flattening,         t.Ppm.trimmed(),
+                       t.RotX.trimmed(),          t.RotY.trimmed(),   t.RotZ.trimmed(),
+                       t.ShiftX.trimmed(),        t.ShiftY.trimmed(), t.ShiftZ.trimmed()}
+               .join(' ')
+               .toStdString();
+}
+
+// The text steps' inputs for these settings: the datum, ellipsoid and projection texts as the text
+// steps took them (the typed texts joined, f as the datum takes it), the Lambert numbers as the
+// settings read them (degrees to radians for the angles).
+varnel::testing::TSondaraGridTexts StepsOf(const TGridTexts& texts, const QString& flattening,
+                                           const TGridCache& cache) {
+    const std::string ellipsoid =
+        "6378137.0 0.0033528106647474 " + texts.SemiMajorAxis.toStdString() + " " + flattening.toStdString();
+    const std::string projection = (QStringList{texts.CentralMeridian, texts.ReferenceLatitude,
+                                                texts.ScaleFactor, texts.FalseEasting, texts.FalseNorthing})
+                                       .join(' ')
+                                       .toStdString();
+    varnel::testing::TSondaraGridTexts steps{DatumTextOf(texts, flattening),
+                                             ellipsoid,
+                                             projection,
+                                             cache.Grid[0],
+                                             cache.Grid[1],
+                                             cache.Grid[2],
+                                             {}};
+    const QString lcc[] = {texts.LccParallel1,      texts.LccParallel2,       texts.LccScaleFactor,
+                           texts.LccOriginLatitude, texts.LccCentralMeridian, texts.LccFalseEasting,
+                           texts.LccFalseNorthing};
+    for (int i = 0; i < 7; ++i) {
+        const double x = static_cast<double>(StrToFloat(lcc[i]));
+        steps.lcc[i] = i == 2 || i >= 5 ? x : x * M_PI / 180.0;
+    }
+    return steps;
+}
+
 std::vector<long double> Cs2cs(const std::string& target, double lat, double lon,
                                const std::string& towgs84 = "+towgs84=0,0,0") {
     const auto out = RunTool("cs2cs",
@@ -111,8 +150,6 @@ TEST(MapTickProjection, GridPositionsWithADatumShiftAndRotationsMatchProj) {
     texts.ShiftY = "-98";
     texts.ShiftZ = "-121";
     const TGridCache cache = Cache(texts);
-    EXPECT_EQ(cache.DatumText, "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 6378388 "
-                               "0.0033670033670034 2.5 0.8 -1.6 2.4 -87 -98 -121");
     const std::string towgs84 = "+towgs84=-87,-98,-121,-0.8,1.6,-2.4,2.5";
     struct Case {
         TProjectionKind kind;
@@ -160,50 +197,55 @@ TEST(MapTickProjection, ConvergenceFollowsTheGridNorthOfBothProjections) {
 }
 
 TEST(MapTickProjection, GridPositionsAreThoseOfTheTextStepsOnTheCachesTexts) {
-    // The cache's grid object is built from its own texts and numbers: the text steps on those give
-    // the same easting, northing and convergence to the bit.
-    TGridTexts texts = Texts();
-    texts.Ppm = "2.5";
-    texts.RotX = "0.8";
-    texts.ShiftX = "-87";
-    texts.ShiftZ = "-121";
-    const TGridCache cache = Cache(texts);
-    // The ellipsoid and projection texts as the text steps took them: the typed texts joined.
-    const std::string ellipsoid = "6378137.0 0.0033528106647474 " + texts.SemiMajorAxis.toStdString() + " " +
-                                  texts.Flattening.toStdString();
-    const std::string projection = (QStringList{texts.CentralMeridian, texts.ReferenceLatitude,
-                                                texts.ScaleFactor, texts.FalseEasting, texts.FalseNorthing})
-                                       .join(' ')
-                                       .toStdString();
-    varnel::testing::TSondaraGridTexts steps{cache.DatumText, ellipsoid,     projection, cache.Grid[0],
-                                             cache.Grid[1],   cache.Grid[2], {}};
-    // The Lambert numbers as the settings read them: degrees to radians for the angles.
-    const QString lcc[] = {texts.LccParallel1,      texts.LccParallel2,       texts.LccScaleFactor,
-                           texts.LccOriginLatitude, texts.LccCentralMeridian, texts.LccFalseEasting,
-                           texts.LccFalseNorthing};
-    for (int i = 0; i < 7; ++i) {
-        const double v = static_cast<double>(StrToFloat(lcc[i]));
-        steps.lcc[i] = i == 2 || i >= 5 ? v : v * M_PI / 180.0;
+    // The cache's grid object is built from the numbers its settings read: the text steps on the typed
+    // texts joined give the same easting, northing and convergence to the bit, also for texts whose
+    // extended value and double differ in their last bits.
+    struct Variant {
+        const char *a, *f, *ppm, *rx, *ry, *rz, *dx, *dy, *dz;
+        const char* inDatum; // f as the datum text takes it
+    };
+    const Variant variants[] = {
+        {"6378388", "0.0033670033670034", "2.5", "0.8", "0", "0", "-87", "0", "-121", "0.0033670033670034"},
+        {" 6378388.000000000000000001 ", "297.0000000000001", "+2.5e0", "8E-1", ".1234567890123456789",
+         "1e-17", "-87.", " 98 ", "-121.00000000000000000000001", "0.00336700336700337"},
+        {"6377397.155", "0.00334277318217481333", "-1.1e-3", "-0.33333333333333333333", "0.7", "-2.4", "582",
+         "105", "414", "0.00334277318217481333"},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.a + std::string(" ") + v.f + " " + v.ry);
+        TGridTexts texts = Texts();
+        texts.SemiMajorAxis = v.a;
+        texts.Flattening = v.f;
+        texts.Ppm = v.ppm;
+        texts.RotX = v.rx;
+        texts.RotY = v.ry;
+        texts.RotZ = v.rz;
+        texts.ShiftX = v.dx;
+        texts.ShiftY = v.dy;
+        texts.ShiftZ = v.dz;
+        const TGridCache cache = Cache(texts);
+        const varnel::testing::TSondaraGridTexts steps = StepsOf(texts, v.inDatum, cache);
+        using varnel::testing::TGridKind;
+        const std::pair<TProjectionKind, TGridKind> kinds[] = {
+            {kTm, TGridKind::Tm}, {kLambert1, TGridKind::LambertOne}, {kLambert2, TGridKind::LambertTwo}};
+        const double positions[][3] = {{41.00205761166667, 28.501131500000002, 41.25},
+                                       {-33.8688197, 151.2092955, 58.0},
+                                       {37.1, 52.0, 0},
+                                       {89.9999999, 12.3, 0}};
+        const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+        for (auto [kind, textKind] : kinds)
+            for (const auto& p : positions) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(p[0]));
+                const TSondaraGridPoint want =
+                    varnel::testing::GridPositionThroughTexts(steps, textKind, p[0], p[1], p[2]);
+                const TGridPosition got = ProjectToGrid(cache, kind, p[0], p[1], p[2]);
+                ASSERT_EQ(got.Ok, want.Failure == TSondaraGridPoint::TFailure::None)
+                    << got.Error.toStdString();
+                EXPECT_EQ(bits(got.Easting), bits(want.Easting));
+                EXPECT_EQ(bits(got.Northing), bits(want.Northing));
+                EXPECT_EQ(bits(got.Convergence), bits(want.Convergence));
+            }
     }
-    using varnel::testing::TGridKind;
-    const std::pair<TProjectionKind, TGridKind> kinds[] = {
-        {kTm, TGridKind::Tm}, {kLambert1, TGridKind::LambertOne}, {kLambert2, TGridKind::LambertTwo}};
-    const double positions[][3] = {{41.00205761166667, 28.501131500000002, 41.25},
-                                   {-33.8688197, 151.2092955, 58.0},
-                                   {37.1, 52.0, 0},
-                                   {89.9999999, 12.3, 0}};
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    for (auto [kind, textKind] : kinds)
-        for (const auto& p : positions) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(p[0]));
-            const TSondaraGridPoint want =
-                varnel::testing::GridPositionThroughTexts(steps, textKind, p[0], p[1], p[2]);
-            const TGridPosition got = ProjectToGrid(cache, kind, p[0], p[1], p[2]);
-            ASSERT_EQ(got.Ok, want.Failure == TSondaraGridPoint::TFailure::None) << got.Error.toStdString();
-            EXPECT_EQ(bits(got.Easting), bits(want.Easting));
-            EXPECT_EQ(bits(got.Northing), bits(want.Northing));
-            EXPECT_EQ(bits(got.Convergence), bits(want.Convergence));
-        }
 }
 
 TEST(MapTickProjection, NoPositionBadCacheAndRejectedLambertProjectNothing) {
@@ -293,8 +335,11 @@ TEST(MapTickProjection, TheFlatteningEditTakesAFlatteningOrItsInverse) {
         texts.Flattening = c.typed;
         const TGridCache cache = Cache(texts);
         EXPECT_EQ(cache.LocalEllipsoid[1], StrToFloat(std::string(c.inDatum))); // as the text step read it
-        EXPECT_NE(cache.DatumText.find(std::string(" 6378388 ") + c.inDatum + " 0 "), std::string::npos)
-            << cache.DatumText;
+        // The datum takes f as the text that holds it: the text steps on that datum text, to the bit.
+        const TSondaraGridPoint viaText = varnel::testing::GridPositionThroughTexts(
+            StepsOf(texts, c.inDatum, cache), varnel::testing::TGridKind::Tm, 40.25, 29.5, 0.0);
+        EXPECT_EQ(viaText.Easting, ProjectToGrid(cache, kTm, 40.25, 29.5, 0.0).Easting);
+        EXPECT_EQ(viaText.Northing, ProjectToGrid(cache, kTm, 40.25, 29.5, 0.0).Northing);
         EXPECT_NEAR(cache.Grid[1], 1 / 297.0, 1e-16);
         const std::string tm = "+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=500000 +y_0=0";
         const TGridPosition p = ProjectToGrid(cache, kTm, 40.25, 29.5, 0.0);
